@@ -1,0 +1,33 @@
+# One static library per layer. Sources are picked up by folder, so adding a
+# file to a layer needs no edit here; the dependencies listed are the only
+# layers a layer may use. Each layer's tests live in the mirrored folder under
+# tests/ and build into one test program.
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+function(slides_layer name dir)
+  cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_LIBS})
+    target_compile_options(${name} PRIVATE ${SLIDES_WARNINGS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_LIBS})
+  endif()
+
+  if(SLIDES_TESTS)
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+    if(tsrcs)
+      string(REPLACE "/" "_" tname "${dir}")
+      add_executable(test_${tname} ${tsrcs})
+      target_link_libraries(test_${tname} PRIVATE ${name} slides_test_support ${L_TEST_LIBS}
+                            GTest::gtest GTest::gmock GTest::gtest_main)
+      target_compile_options(test_${tname} PRIVATE ${SLIDES_WARNINGS})
+      add_test(NAME ${tname} COMMAND test_${tname} --gtest_brief=1)
+      set_tests_properties(${tname} PROPERTIES ENVIRONMENT "SLIDES_SHARED_DIR=${SLIDES_SHARED_DIR}")
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,164 @@
+#include "base/json/value.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fatal.h"
+
+namespace slides::json {
+
+Object::Object(std::initializer_list<Member> members)
+    : Object(from_unsorted(std::vector<Member>(members))) {}
+
+std::vector<Object::Member>::const_iterator Object::lower_bound(std::string_view key) const {
+  return std::lower_bound(members_.begin(), members_.end(), key,
+                          [](const Member& m, std::string_view k) { return std::string_view(m.first) < k; });
+}
+
+const Value* Object::find(std::string_view key) const {
+  auto it = lower_bound(key);
+  if (it != members_.end() && it->first == key) return &it->second;
+  return nullptr;
+}
+
+Value* Object::find(std::string_view key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
+
+Value& Object::operator[](std::string_view key) {
+  auto pos = lower_bound(key) - members_.begin();
+  if (static_cast<size_t>(pos) < members_.size() && members_[pos].first == key) return members_[pos].second;
+  return members_.emplace(members_.begin() + pos, std::string(key), Value())->second;
+}
+
+void Object::insert_or_assign(std::string key, Value value) {
+  auto pos = lower_bound(key) - members_.begin();
+  if (static_cast<size_t>(pos) < members_.size() && members_[pos].first == key) {
+    members_[pos].second = std::move(value);
+  } else {
+    members_.emplace(members_.begin() + pos, std::move(key), std::move(value));
+  }
+}
+
+bool Object::erase(std::string_view key) {
+  auto pos = lower_bound(key) - members_.begin();
+  if (static_cast<size_t>(pos) < members_.size() && members_[pos].first == key) {
+    members_.erase(members_.begin() + pos);
+    return true;
+  }
+  return false;
+}
+
+std::optional<Value> Object::take(std::string_view key) {
+  auto pos = lower_bound(key) - members_.begin();
+  if (static_cast<size_t>(pos) < members_.size() && members_[pos].first == key) {
+    Value v = std::move(members_[pos].second);
+    members_.erase(members_.begin() + pos);
+    return v;
+  }
+  return std::nullopt;
+}
+
+Object Object::from_unsorted(std::vector<Member> members) {
+  Object out;
+  bool sorted = true;
+  for (size_t i = 1; i < members.size(); ++i) {
+    if (!(members[i - 1].first < members[i].first)) {
+      sorted = false;
+      break;
+    }
+  }
+  if (!sorted) {
+    // Stable, so that of repeated keys the last one written stays last.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.first < b.first; });
+    size_t w = 0;
+    for (size_t r = 0; r < members.size(); ++r) {
+      if (r + 1 < members.size() && members[r + 1].first == members[r].first) continue;
+      if (w != r) members[w] = std::move(members[r]);
+      ++w;
+    }
+    members.resize(w);
+  }
+  out.members_ = std::move(members);
+  return out;
+}
+
+Value Value::from_int(int64_t v) {
+  Value out;
+  out.set_int(v);
+  return out;
+}
+
+Value::Value(double v) {
+  if (std::isfinite(v)) data_ = v;
+}
+
+bool Value::as_bool() const {
+  if (!is_bool()) fatal("JSON: значение не логическое");
+  return std::get<bool>(data_);
+}
+uint64_t Value::as_uint() const {
+  if (!is_uint()) fatal("JSON: значение не целое без знака");
+  return std::get<uint64_t>(data_);
+}
+int64_t Value::as_int() const {
+  auto v = to_i64();
+  if (!v) fatal("JSON: значение не целое со знаком");
+  return *v;
+}
+double Value::as_float() const {
+  auto v = to_f64();
+  if (!v) fatal("JSON: значение не число");
+  return *v;
+}
+const std::string& Value::as_string() const {
+  if (!is_string()) fatal("JSON: значение не строка");
+  return std::get<std::string>(data_);
+}
+std::string& Value::as_string() {
+  if (!is_string()) fatal("JSON: значение не строка");
+  return std::get<std::string>(data_);
+}
+const Array& Value::as_array() const {
+  if (!is_array()) fatal("JSON: значение не массив");
+  return std::get<Array>(data_);
+}
+Array& Value::as_array() {
+  if (!is_array()) fatal("JSON: значение не массив");
+  return std::get<Array>(data_);
+}
+const Object& Value::as_object() const {
+  if (!is_object()) fatal("JSON: значение не объект");
+  return std::get<Object>(data_);
+}
+Object& Value::as_object() {
+  if (!is_object()) fatal("JSON: значение не объект");
+  return std::get<Object>(data_);
+}
+
+std::optional<uint64_t> Value::to_u64() const {
+  if (auto* u = std::get_if<uint64_t>(&data_)) return *u;
+  return std::nullopt;
+}
+
+std::optional<int64_t> Value::to_i64() const {
+  if (auto* u = std::get_if<uint64_t>(&data_)) {
+    if (*u <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(*u);
+    return std::nullopt;
+  }
+  if (auto* i = std::get_if<int64_t>(&data_)) return *i;
+  return std::nullopt;
+}
+
+std::optional<double> Value::to_f64() const {
+  if (auto* u = std::get_if<uint64_t>(&data_)) return static_cast<double>(*u);
+  if (auto* i = std::get_if<int64_t>(&data_)) return static_cast<double>(*i);
+  if (auto* d = std::get_if<double>(&data_)) return *d;
+  return std::nullopt;
+}
+
+const Value* Value::get(std::string_view key) const {
+  if (auto* o = if_object()) return o->find(key);
+  return nullptr;
+}
+
+}  // namespace slides::json

@@ -1,0 +1,137 @@
+// The JSON value tree: null, bool, unsigned and signed 64-bit integers, 64-bit
+// floats, texts, arrays and objects whose keys are kept in byte order.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace slides::json {
+
+class Value;
+using Array = std::vector<Value>;
+
+// An object: unique keys, iterated in ascending byte order.
+class Object {
+ public:
+  using Member = std::pair<std::string, Value>;
+  using iterator = std::vector<Member>::iterator;
+  using const_iterator = std::vector<Member>::const_iterator;
+
+  Object() = default;
+  Object(std::initializer_list<Member> members);
+
+  size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+
+  const Value* find(std::string_view key) const;
+  Value* find(std::string_view key);
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+  // The member's value, inserted as null when missing.
+  Value& operator[](std::string_view key);
+  void insert_or_assign(std::string key, Value value);
+  bool erase(std::string_view key);
+  // Takes a member out, or none when it is missing.
+  std::optional<Value> take(std::string_view key);
+
+  // Builds an object from members in any order; of repeated keys the last wins.
+  static Object from_unsorted(std::vector<Member> members);
+
+  bool operator==(const Object& other) const;
+
+ private:
+  std::vector<Member>::const_iterator lower_bound(std::string_view key) const;
+  std::vector<Member> members_;
+};
+
+enum class Kind : uint8_t { Null, Bool, UInt, Int, Float, String, Array, Object };
+
+class Value {
+ public:
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : data_(b) {}
+  Value(int v) { set_int(v); }
+  Value(long v) { set_int(v); }
+  Value(long long v) { set_int(v); }
+  Value(unsigned v) : data_(static_cast<uint64_t>(v)) {}
+  Value(unsigned long v) : data_(static_cast<uint64_t>(v)) {}
+  Value(unsigned long long v) : data_(static_cast<uint64_t>(v)) {}
+  // A non-negative signed number is kept as unsigned, so 1 signed equals 1 unsigned.
+  static Value from_int(int64_t v);
+  // A float that is not finite becomes null: JSON has no form for it.
+  Value(double v);
+  Value(std::string s) : data_(std::move(s)) {}
+  Value(std::string_view s) : data_(std::string(s)) {}
+  Value(const char* s) : data_(std::string(s)) {}
+  Value(Array a) : data_(std::move(a)) {}
+  Value(Object o) : data_(std::move(o)) {}
+
+  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  bool is_null() const { return kind() == Kind::Null; }
+  bool is_bool() const { return kind() == Kind::Bool; }
+  bool is_uint() const { return kind() == Kind::UInt; }
+  bool is_int() const { return kind() == Kind::Int; }
+  bool is_float() const { return kind() == Kind::Float; }
+  // A whole number: unsigned or signed (not a float, even 1.0).
+  bool is_integer() const { return is_uint() || is_int(); }
+  bool is_number() const { return is_uint() || is_int() || is_float(); }
+  bool is_string() const { return kind() == Kind::String; }
+  bool is_array() const { return kind() == Kind::Array; }
+  bool is_object() const { return kind() == Kind::Object; }
+
+  // Checked access: asking for the wrong kind is a broken invariant.
+  bool as_bool() const;
+  uint64_t as_uint() const;
+  int64_t as_int() const;
+  double as_float() const;
+  const std::string& as_string() const;
+  std::string& as_string();
+  const Array& as_array() const;
+  Array& as_array();
+  const Object& as_object() const;
+  Object& as_object();
+
+  // Unchecked views: null when the value is of another kind.
+  const bool* if_bool() const { return std::get_if<bool>(&data_); }
+  const std::string* if_string() const { return std::get_if<std::string>(&data_); }
+  const Array* if_array() const { return std::get_if<Array>(&data_); }
+  Array* if_array() { return std::get_if<Array>(&data_); }
+  const Object* if_object() const { return std::get_if<Object>(&data_); }
+  Object* if_object() { return std::get_if<Object>(&data_); }
+
+  // Numeric conversions that never lose information.
+  std::optional<uint64_t> to_u64() const;
+  std::optional<int64_t> to_i64() const;
+  // Any number as a 64-bit float.
+  std::optional<double> to_f64() const;
+
+  // Object member lookup; null when this is not an object or has no such key.
+  const Value* get(std::string_view key) const;
+
+  // Equality of kind and content: 1 and 1.0 differ, 0.0 equals -0.0.
+  bool operator==(const Value& other) const { return data_ == other.data_; }
+
+ private:
+  void set_int(int64_t v) {
+    if (v >= 0) {
+      data_ = static_cast<uint64_t>(v);
+    } else {
+      data_ = v;
+    }
+  }
+  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object> data_;
+};
+
+inline bool Object::operator==(const Object& other) const { return members_ == other.members_; }
+
+}  // namespace slides::json

@@ -1,0 +1,287 @@
+#include "base/json/write.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace slides::json {
+
+void append_float(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out.append("null");
+    return;
+  }
+  // Shortest round-trip digits in scientific form, e.g. "1.5e-07".
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+  bool negative = false;
+  if (!sci.empty() && sci[0] == '-') {
+    negative = true;
+    sci.remove_prefix(1);
+  }
+  size_t e_pos = sci.find('e');
+  std::string_view mantissa = sci.substr(0, e_pos);
+  int exponent = 0;
+  std::from_chars(sci.data() + e_pos + 1 + (sci[e_pos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+  char digits[32];
+  size_t nd = 0;
+  for (char c : mantissa) {
+    if (c != '.') digits[nd++] = c;
+  }
+  if (negative) out.push_back('-');
+  if (exponent >= -5 && exponent <= 15) {
+    if (exponent >= 0) {
+      const size_t int_digits = static_cast<size_t>(exponent) + 1;
+      if (nd <= int_digits) {
+        out.append(digits, nd);
+        out.append(int_digits - nd, '0');
+        out.append(".0");
+      } else {
+        out.append(digits, int_digits);
+        out.push_back('.');
+        out.append(digits + int_digits, nd - int_digits);
+      }
+    } else {
+      out.append("0.");
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out.append(digits, nd);
+    }
+    return;
+  }
+  out.push_back(digits[0]);
+  if (nd > 1) {
+    out.push_back('.');
+    out.append(digits + 1, nd - 1);
+  }
+  out.push_back('e');
+  out.push_back(exponent < 0 ? '-' : '+');
+  out.append(std::to_string(exponent < 0 ? -exponent : exponent));
+}
+
+std::string format_float(double v) {
+  std::string out;
+  append_float(out, v);
+  return out;
+}
+
+namespace {
+
+// 0: as is; otherwise the letter of a short escape, or 'u' for \u00XX.
+constexpr auto kEscapes = [] {
+  struct Table {
+    char e[256];
+  } t{};
+  for (int c = 0; c < 0x20; ++c) t.e[c] = 'u';
+  t.e['\b'] = 'b';
+  t.e['\t'] = 't';
+  t.e['\n'] = 'n';
+  t.e['\f'] = 'f';
+  t.e['\r'] = 'r';
+  t.e['"'] = '"';
+  t.e['\\'] = '\\';
+  return t;
+}();
+
+void append_uint(std::string& out, uint64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+void append_int(std::string& out, int64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view s) {
+  out.push_back('"');
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char e = kEscapes.e[static_cast<unsigned char>(s[i])];
+    if (e == 0) continue;
+    out.append(s.data() + start, i - start);
+    out.push_back('\\');
+    if (e == 'u') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      auto c = static_cast<unsigned char>(s[i]);
+      out.append("u00");
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    } else {
+      out.push_back(e);
+    }
+    start = i + 1;
+  }
+  out.append(s.data() + start, s.size() - start);
+  out.push_back('"');
+}
+
+void append_compact(std::string& out, const Value& value) {
+  switch (value.kind()) {
+    case Kind::Null:
+      out.append("null");
+      return;
+    case Kind::Bool:
+      out.append(value.as_bool() ? "true" : "false");
+      return;
+    case Kind::UInt:
+      append_uint(out, value.as_uint());
+      return;
+    case Kind::Int:
+      append_int(out, value.as_int());
+      return;
+    case Kind::Float:
+      append_float(out, value.as_float());
+      return;
+    case Kind::String:
+      append_string(out, value.as_string());
+      return;
+    case Kind::Array: {
+      out.push_back('[');
+      bool first = true;
+      for (const Value& item : value.as_array()) {
+        if (!first) out.push_back(',');
+        first = false;
+        append_compact(out, item);
+      }
+      out.push_back(']');
+      return;
+    }
+    case Kind::Object: {
+      out.push_back('{');
+      bool first = true;
+      for (const auto& [k, v] : value.as_object()) {
+        if (!first) out.push_back(',');
+        first = false;
+        append_string(out, k);
+        out.push_back(':');
+        append_compact(out, v);
+      }
+      out.push_back('}');
+      return;
+    }
+  }
+}
+
+std::string to_compact(const Value& value) {
+  std::string out;
+  append_compact(out, value);
+  return out;
+}
+
+std::string to_pretty(const Value& value) {
+  Writer w(Writer::Style::Pretty);
+  w.value(value);
+  return w.take();
+}
+
+Writer::Writer(Style style) : style_(style) { out_.reserve(128); }
+
+void Writer::indent() { out_.append(2 * has_entry_.size(), ' '); }
+
+void Writer::begin_entry() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (has_entry_.empty()) return;
+  if (style_ == Style::Pretty) {
+    out_.append(has_entry_.back() ? ",\n" : "\n");
+    indent();
+  } else if (has_entry_.back()) {
+    out_.push_back(',');
+  }
+  has_entry_.back() = true;
+}
+
+void Writer::key(std::string_view k) {
+  begin_entry();
+  append_string(out_, k);
+  out_.append(style_ == Style::Pretty ? ": " : ":");
+  after_key_ = true;
+}
+
+void Writer::begin_object() {
+  begin_entry();
+  out_.push_back('{');
+  has_entry_.push_back(false);
+}
+
+void Writer::begin_array() {
+  begin_entry();
+  out_.push_back('[');
+  has_entry_.push_back(false);
+}
+
+void Writer::end_object() {
+  bool had = has_entry_.back();
+  has_entry_.pop_back();
+  if (had && style_ == Style::Pretty) {
+    out_.push_back('\n');
+    indent();
+  }
+  out_.push_back('}');
+}
+
+void Writer::end_array() {
+  bool had = has_entry_.back();
+  has_entry_.pop_back();
+  if (had && style_ == Style::Pretty) {
+    out_.push_back('\n');
+    indent();
+  }
+  out_.push_back(']');
+}
+
+void Writer::null() {
+  begin_entry();
+  out_.append("null");
+}
+void Writer::boolean(bool b) {
+  begin_entry();
+  out_.append(b ? "true" : "false");
+}
+void Writer::uint(uint64_t v) {
+  begin_entry();
+  append_uint(out_, v);
+}
+void Writer::integer(int64_t v) {
+  begin_entry();
+  append_int(out_, v);
+}
+void Writer::number(double v) {
+  begin_entry();
+  append_float(out_, v);
+}
+void Writer::string(std::string_view s) {
+  begin_entry();
+  append_string(out_, s);
+}
+
+void Writer::value(const Value& v) {
+  switch (v.kind()) {
+    case Kind::Array:
+      begin_array();
+      for (const Value& item : v.as_array()) value(item);
+      end_array();
+      return;
+    case Kind::Object:
+      begin_object();
+      for (const auto& [k, item] : v.as_object()) {
+        key(k);
+        value(item);
+      }
+      end_object();
+      return;
+    default:
+      begin_entry();
+      append_compact(out_, v);
+      return;
+  }
+}
+
+}  // namespace slides::json

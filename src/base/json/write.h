@@ -1,0 +1,67 @@
+// JSON text: the compact form of replies, the two-space pretty form, and one
+// streaming writer that emits keys in whatever order it is given them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/value.h"
+
+namespace slides::json {
+
+// The text of a 64-bit float: the shortest digits that read back to the same value,
+// plainly written for decimal exponents -5 to 15 ("100.0", "0.001") and in
+// scientific form otherwise ("1e+16", "1.5e-7"); "null" when it is not finite.
+void append_float(std::string& out, double v);
+std::string format_float(double v);
+
+// A JSON string: quotes, reverse solidus and control characters escaped, with the
+// short forms \b \t \n \f \r; everything else written as it is.
+void append_string(std::string& out, std::string_view s);
+
+// The compact form: no white space, object keys in byte order.
+void append_compact(std::string& out, const Value& value);
+std::string to_compact(const Value& value);
+
+// The pretty form: two-space indentation, object keys in byte order.
+std::string to_pretty(const Value& value);
+
+// Writes JSON as it is told, entry by entry. In an object each value follows a
+// call to key(); in an array values follow each other.
+class Writer {
+ public:
+  enum class Style { Compact, Pretty };
+  explicit Writer(Style style = Style::Pretty);
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  void key(std::string_view k);
+
+  void null();
+  void boolean(bool b);
+  void uint(uint64_t v);
+  void integer(int64_t v);
+  void number(double v);
+  void string(std::string_view s);
+  // A whole value tree (its objects' keys in byte order).
+  void value(const Value& v);
+
+  const std::string& text() const { return out_; }
+  std::string take() { return std::move(out_); }
+
+ private:
+  void begin_entry();
+  void indent();
+
+  Style style_;
+  std::string out_;
+  // Per open container: whether it has an entry yet.
+  std::vector<bool> has_entry_;
+  bool after_key_ = false;
+};
+
+}  // namespace slides::json

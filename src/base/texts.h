@@ -1,0 +1,40 @@
+// The fixed texts of the program that more than one layer may need.
+#pragma once
+
+#include <string_view>
+
+namespace slides::texts {
+
+// Stops for broken invariants (see base/fatal.h).
+inline constexpr std::string_view kDescriptionSerialises = "описание сериализуется";
+inline constexpr std::string_view kSnapshotSerialises = "снимок сериализуется";
+inline constexpr std::string_view kReportSerialises = "отчёт сериализуется";
+
+// The command line.
+inline constexpr std::string_view kUsageLine =
+    "slides snapshot <файл.pptx> | slides session [--open <файл.pptx>] | slides save <файл.pptx> "
+    "<куда.pptx> [--ops <разговор.jsonl>] | slides protocol";
+inline constexpr std::string_view kSessionBroken = "сеанс оборвался: {}";
+inline constexpr std::string_view kMacroWarning =
+    "WARNING: VBA macro execution is ON ({}=on): macro_run executes code that arrived inside an "
+    "opened file";
+inline constexpr std::string_view kMacroSwitchVariable = "VELLUMARK_MACROS";
+
+// The request envelope.
+inline constexpr std::string_view kRequestNotUtf8 = "строка запроса не UTF-8: {}";
+inline constexpr std::string_view kRequestNotJson = "строка запроса не JSON: {}";
+inline constexpr std::string_view kRequestWithoutOp = "в запросе нет строкового поля op";
+inline constexpr std::string_view kAuthorNotText = "поле author конверта — непустая строка";
+inline constexpr std::string_view kExpectedRevisionNotWhole =
+    "поле expectedRevision конверта — целое неотрицательное число";
+
+// Base64.
+inline constexpr std::string_view kBase64BadLength =
+    "строка base64 длиной {} с добивкой {}: длина обязана делиться на 4";
+inline constexpr std::string_view kBase64BadLetter = "буква {} не из алфавита base64";
+
+// UTF-8.
+inline constexpr std::string_view kUtf8Invalid = "invalid utf-8 sequence of {} bytes from index {}";
+inline constexpr std::string_view kUtf8Incomplete = "incomplete utf-8 byte sequence from index {}";
+
+}  // namespace slides::texts
