@@ -1,0 +1,41 @@
+#include "model/element.h"
+
+namespace slides::model {
+
+std::string_view element_kind(const Element& element) {
+  return element_kind_names[element.index()];
+}
+
+#define SLIDES_SHARED_FIELD(fn, field, type)                                              \
+  const type& fn(const Element& element) {                                                \
+    return std::visit([](const auto& e) -> const type& { return e.field; }, element);     \
+  }                                                                                       \
+  type& fn(Element& element) {                                                            \
+    return std::visit([](auto& e) -> type& { return e.field; }, element);                 \
+  }
+
+SLIDES_SHARED_FIELD(element_id, id, std::string)
+SLIDES_SHARED_FIELD(element_transform, transform, Transform)
+SLIDES_SHARED_FIELD(element_group_id, groupId, std::optional<std::string>)
+SLIDES_SHARED_FIELD(element_alt_text, altText, std::optional<std::string>)
+SLIDES_SHARED_FIELD(element_decorative, decorative, std::optional<bool>)
+SLIDES_SHARED_FIELD(element_hidden, hidden, std::optional<bool>)
+SLIDES_SHARED_FIELD(element_no_select, noSelect, std::optional<bool>)
+
+#undef SLIDES_SHARED_FIELD
+
+const Element* find_element(const std::vector<Element>& elements, std::string_view id) {
+  for (const Element& element : elements) {
+    if (element_id(element) == id) return &element;
+  }
+  return nullptr;
+}
+
+Element* find_element(std::vector<Element>& elements, std::string_view id) {
+  for (Element& element : elements) {
+    if (element_id(element) == id) return &element;
+  }
+  return nullptr;
+}
+
+}  // namespace slides::model

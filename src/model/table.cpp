@@ -1,0 +1,34 @@
+#include "model/table.h"
+
+namespace slides::model {
+
+bool cell_borders_is_empty(const CellBorders& borders) { return borders == CellBorders{}; }
+
+bool style_borders_is_empty(const StyleBorders& borders) { return borders == StyleBorders{}; }
+
+bool table_style_parts_is_empty(const TableStyleParts& parts) {
+  return parts == TableStyleParts{};
+}
+
+std::optional<TableStylePart>* table_style_part_slot(TableStyleParts& parts,
+                                                     std::string_view name) {
+  struct Slot {
+    std::string_view name;
+    std::optional<TableStylePart> TableStyleParts::*field;
+  };
+  static constexpr Slot slots[] = {
+      {"wholeTbl", &TableStyleParts::wholeTbl}, {"band1V", &TableStyleParts::band1V},
+      {"band2V", &TableStyleParts::band2V},     {"band1H", &TableStyleParts::band1H},
+      {"band2H", &TableStyleParts::band2H},     {"lastCol", &TableStyleParts::lastCol},
+      {"firstCol", &TableStyleParts::firstCol}, {"lastRow", &TableStyleParts::lastRow},
+      {"firstRow", &TableStyleParts::firstRow}, {"seCell", &TableStyleParts::seCell},
+      {"swCell", &TableStyleParts::swCell},     {"neCell", &TableStyleParts::neCell},
+      {"nwCell", &TableStyleParts::nwCell},
+  };
+  for (const Slot& slot : slots) {
+    if (slot.name == name) return &(parts.*slot.field);
+  }
+  return nullptr;
+}
+
+}  // namespace slides::model
