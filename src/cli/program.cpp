@@ -1,7 +1,127 @@
 #include "cli/program.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "base/json/write.h"
+#include "base/texts.h"
+#include "base/utf8.h"
+#include "cli/envelope.h"
+#include "cli/io.h"
+#include "cli/session.h"
+#include "protocol/catalogue.h"
+
 namespace slides::cli {
 
-int run_program(int, char**) { return 2; }
+namespace {
+
+void print_line(int fd, std::string_view text) {
+  std::string line(text);
+  line.push_back('\n');
+  FdSink sink(fd);
+  (void)sink.write(line);
+}
+
+int usage() {
+  print_line(STDERR_FILENO, texts::kUsageLine);
+  return 2;
+}
+
+int command_protocol() {
+  json::Value description = protocol::protocol_description(protocol::catalogue_names());
+  std::string text = json::to_pretty(description);
+  text.push_back('\n');
+  FdSink out(STDOUT_FILENO);
+  return out.write(text).ok() ? 0 : 1;
+}
+
+// The package reader is not part of the program yet: a file can be read but not opened.
+constexpr std::string_view kReadingUnavailable = "чтение пакетов ещё не поддерживается";
+
+int command_snapshot(const std::string& path) {
+  auto bytes = read_whole_file(path);
+  if (!bytes.ok()) {
+    print_line(STDERR_FILENO, fill("{}: {}", path, bytes.error()));
+    return 1;
+  }
+  print_line(STDERR_FILENO, fill("{}: {}", path, kReadingUnavailable));
+  return 1;
+}
+
+int command_session(const std::optional<std::string>& open_path) {
+  Session session = new_session();
+  if (session.macros_enabled) {
+    print_line(STDERR_FILENO, fill(texts::kMacroWarning, texts::kMacroSwitchVariable));
+  }
+  if (open_path) {
+    auto bytes = read_whole_file(*open_path);
+    if (!bytes.ok()) {
+      print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
+      return 1;
+    }
+    print_line(STDERR_FILENO, fill("{}: {}", *open_path, kReadingUnavailable));
+    return 1;
+  }
+  FdSource input(STDIN_FILENO);
+  FdSink output(STDOUT_FILENO);
+  auto ended = run_session(input, output, session);
+  if (!ended.ok()) {
+    print_line(STDERR_FILENO, fill(texts::kSessionBroken, ended.error()));
+    return 1;
+  }
+  return 0;
+}
+
+int command_save(const std::string& source, const std::string&, const std::optional<std::string>& ops) {
+  if (ops) {
+    auto conversation = read_whole_file(*ops);
+    if (!conversation.ok()) {
+      print_line(STDERR_FILENO, conversation.error());
+      return 1;
+    }
+    if (!utf8::is_valid(*conversation)) {
+      print_line(STDERR_FILENO, "stream did not contain valid UTF-8");
+      return 1;
+    }
+  }
+  auto bytes = read_whole_file(source);
+  if (!bytes.ok()) {
+    print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
+    return 1;
+  }
+  print_line(STDERR_FILENO, kReadingUnavailable);
+  return 1;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+  // A closed output must surface as a write error, not end the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  switch (args.size()) {
+    case 1:
+      if (args[0] == "protocol") return command_protocol();
+      if (args[0] == "session") return command_session(std::nullopt);
+      break;
+    case 2:
+      if (args[0] == "snapshot") return command_snapshot(args[1]);
+      break;
+    case 3:
+      if (args[0] == "session" && args[1] == "--open") return command_session(args[2]);
+      if (args[0] == "save") return command_save(args[1], args[2], std::nullopt);
+      break;
+    case 5:
+      if (args[0] == "save" && args[3] == "--ops") return command_save(args[1], args[2], args[4]);
+      break;
+    default:
+      break;
+  }
+  return usage();
+}
 
 }  // namespace slides::cli

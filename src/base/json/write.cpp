@@ -151,20 +151,23 @@ void append_compact(std::string& out, const Value& value) {
       out.push_back(']');
       return;
     }
-    case Kind::Object: {
-      out.push_back('{');
-      bool first = true;
-      for (const auto& [k, v] : value.as_object()) {
-        if (!first) out.push_back(',');
-        first = false;
-        append_string(out, k);
-        out.push_back(':');
-        append_compact(out, v);
-      }
-      out.push_back('}');
+    case Kind::Object:
+      append_compact(out, value.as_object());
       return;
-    }
   }
+}
+
+void append_compact(std::string& out, const Object& object) {
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [k, v] : object) {
+    if (!first) out.push_back(',');
+    first = false;
+    append_string(out, k);
+    out.push_back(':');
+    append_compact(out, v);
+  }
+  out.push_back('}');
 }
 
 std::string to_compact(const Value& value) {

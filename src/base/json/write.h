@@ -23,6 +23,7 @@ void append_string(std::string& out, std::string_view s);
 
 // The compact form: no white space, object keys in byte order.
 void append_compact(std::string& out, const Value& value);
+void append_compact(std::string& out, const Object& object);
 std::string to_compact(const Value& value);
 
 // The pretty form: two-space indentation, object keys in byte order.

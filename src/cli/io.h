@@ -1,0 +1,69 @@
+// The byte streams a session reads requests from and writes replies to.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace slides::cli {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes; 0 means the input has ended.
+  virtual Result<size_t, std::string> read(char* buffer, size_t size) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual Result<void, std::string> write(std::string_view bytes) = 0;
+  virtual Result<void, std::string> flush() = 0;
+};
+
+// A file descriptor as a source or sink (standard input and output).
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  Result<size_t, std::string> read(char* buffer, size_t size) override;
+
+ private:
+  int fd_;
+};
+
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  Result<void, std::string> write(std::string_view bytes) override;
+  Result<void, std::string> flush() override { return {}; }
+
+ private:
+  int fd_;
+};
+
+// Reads lines through a fixed buffer; each line keeps its line feed.
+class LineReader {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+  explicit LineReader(ByteSource& source) : source_(source) {}
+  // Replaces `line` with the next line (with its line feed, if it had one).
+  // An empty line means the input has ended.
+  Result<void, std::string> next_line(std::string& line);
+
+ private:
+  ByteSource& source_;
+  char buffer_[kBufferSize];
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+// The system's text for an errno value, e.g. "Broken pipe (os error 32)".
+std::string system_error_text(int error_number);
+
+// Reads a whole file; the error is the system's text.
+Result<std::string, std::string> read_whole_file(const std::string& path);
+Result<void, std::string> write_whole_file(const std::string& path, std::string_view bytes);
+
+}  // namespace slides::cli

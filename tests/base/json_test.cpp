@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/json/parse.h"
+#include "base/json/write.h"
+
+namespace slides::json {
+namespace {
+
+std::string parse_error(std::string_view text) {
+  auto r = parse(text);
+  return r.ok() ? "ok" : r.error().to_string();
+}
+
+TEST(JsonParse, ErrorMessagesAndPositions) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"   ", "EOF while parsing a value at line 1 column 3"},
+      {"[", "EOF while parsing a list at line 1 column 1"},
+      {"[1,", "EOF while parsing a value at line 1 column 3"},
+      {"{", "EOF while parsing an object at line 1 column 1"},
+      {"{\"a\"", "EOF while parsing an object at line 1 column 4"},
+      {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+      {"\"abc", "EOF while parsing a string at line 1 column 4"},
+      {"\"\\", "EOF while parsing a string at line 1 column 2"},
+      {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+      {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+      {"tru", "EOF while parsing a value at line 1 column 3"},
+      {"trux", "expected ident at line 1 column 4"},
+      {"nul1", "expected ident at line 1 column 4"},
+      {"x", "expected value at line 1 column 1"},
+      {"[,1]", "expected value at line 1 column 2"},
+      {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+      {"\"\\x\"", "invalid escape at line 1 column 3"},
+      {"\"\\u12G4\"", "invalid escape at line 1 column 6"},
+      {"-", "EOF while parsing a value at line 1 column 1"},
+      {"-a", "invalid number at line 1 column 2"},
+      {"01", "invalid number at line 1 column 2"},
+      {"1.", "EOF while parsing a value at line 1 column 2"},
+      {"1.x", "invalid number at line 1 column 3"},
+      {"1e", "EOF while parsing a value at line 1 column 2"},
+      {"1e+", "EOF while parsing a value at line 1 column 3"},
+      {"1ex", "invalid number at line 1 column 3"},
+      {"1e400", "number out of range at line 1 column 5"},
+      {"-1e400", "number out of range at line 1 column 6"},
+      {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {"{1:2}", "key must be a string at line 1 column 2"},
+      {"\"\\uDC00\"", "lone leading surrogate in hex escape at line 1 column 7"},
+      {"\"\\uD800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
+      {"\"\\uD800x\"", "unexpected end of hex escape at line 1 column 8"},
+      {"\"\\uD800\\x\"", "unexpected end of hex escape at line 1 column 9"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"{} {}", "trailing characters at line 1 column 4"},
+      {"1 x", "trailing characters at line 1 column 3"},
+      {"\"\xFF\"", "invalid unicode code point at line 1 column 3"},
+      {"[\n1\n,]", "trailing comma at line 3 column 2"},
+      {"{}\x0B", "trailing characters at line 1 column 3"},  // vertical tab is not JSON white space
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(parse_error(text), message) << testing::PrintToString(text);
+  }
+}
+
+TEST(JsonParse, NestingLimit) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(parse(nested(127)).ok());
+  EXPECT_EQ(parse_error(nested(128)), "recursion limit exceeded at line 1 column 128");
+  std::string objects;
+  for (int i = 0; i < 127; ++i) objects += "{\"a\":";
+  objects += "1" + std::string(127, '}');
+  EXPECT_TRUE(parse(objects).ok());
+  EXPECT_FALSE(parse("{\"a\":" + objects + "}").ok());
+  // Far deeper input is refused without exhausting the stack.
+  EXPECT_FALSE(parse(std::string(1000000, '[')).ok());
+}
+
+TEST(JsonParse, NumbersKeepTheirKind) {
+  struct Case {
+    std::string text;
+    Value expected;
+  };
+  const Case cases[] = {
+      {"0", Value(0u)},
+      {"-0", Value(0u)},
+      {"18446744073709551615", Value(18446744073709551615ull)},
+      {"18446744073709551616", Value(18446744073709551616.0)},
+      {"-9223372036854775808", Value::from_int(std::numeric_limits<int64_t>::min())},
+      {"-9223372036854775809", Value(-9223372036854775809.0)},
+      {"-7", Value(-7)},
+      {"1.0", Value(1.0)},
+      {"1e2", Value(100.0)},
+      {"1E-2", Value(0.01)},
+      {"0.1", Value(0.1)},
+      {"1e-400", Value(0.0)},
+      {"2.2250738585072011e-308", Value(2.2250738585072011e-308)},
+  };
+  for (const auto& c : cases) {
+    auto r = parse(c.text);
+    ASSERT_TRUE(r.ok()) << c.text;
+    EXPECT_EQ(r->kind(), c.expected.kind()) << c.text;
+    EXPECT_EQ(*r, c.expected) << c.text;
+  }
+  EXPECT_NE(Value(1u), Value(1.0));
+  EXPECT_EQ(Value(1), Value(1u));
+  EXPECT_EQ(Value(0.0), Value(-0.0));
+  EXPECT_TRUE(Value(std::nan("")).is_null());
+}
+
+TEST(JsonParse, StringsObjectsAndDuplicates) {
+  auto r = parse(R"({"b":1,"a":"\u00e9\ud83d\ude00\n\/","b":[true,false,null]})");
+  ASSERT_TRUE(r.ok());
+  const Object& o = r->as_object();
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_EQ(o.begin()->first, "a");  // keys in byte order
+  EXPECT_EQ(o.find("a")->as_string(), "\u00e9\U0001F600\n/");
+  EXPECT_EQ(*o.find("b"), Value(Array{true, false, nullptr}));  // the last occurrence counts
+  EXPECT_TRUE(parse(" \t\r\n{}\r\n ").ok());
+}
+
+TEST(JsonWrite, FloatText) {
+  const std::pair<double, std::string> cases[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {100.0, "100.0"},
+      {12.5, "12.5"},
+      {0.001, "0.001"},
+      {1e-5, "0.00001"},
+      {1e-6, "1e-6"},
+      {1.5e-7, "1.5e-7"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e+16"},
+      {2.5e20, "2.5e+20"},
+      {123456789012345.67, "123456789012345.67"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-1.25, "-1.25"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {std::nan(""), "null"},
+  };
+  for (const auto& [v, text] : cases) {
+    EXPECT_EQ(format_float(v), text) << v;
+    if (std::isfinite(v)) {
+      auto back = parse(text);
+      ASSERT_TRUE(back.ok()) << text;
+      EXPECT_EQ(back->to_f64(), v) << text;
+    }
+  }
+}
+
+TEST(JsonWrite, CompactEscapesAndOrder) {
+  Value v = Object{{"z", 1}, {"a", Array{"q\"\\\b\f\n\r\t\x01\x1f/\x7f\u00e9", -3, 2.5, nullptr, true}}};
+  EXPECT_EQ(to_compact(v), "{\"a\":[\"q\\\"\\\\\\b\\f\\n\\r\\t\\u0001\\u001f/\x7f\u00e9\",-3,2.5,null,true],\"z\":1}");
+  auto back = parse(to_compact(v));
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(*back, v);
+}
+
+TEST(JsonWrite, PrettyLayout) {
+  Value v = Object{{"b", Array{}}, {"a", Object{}}, {"c", Array{1, Object{{"k", "v"}}}}};
+  EXPECT_EQ(to_pretty(v),
+            "{\n"
+            "  \"a\": {},\n"
+            "  \"b\": [],\n"
+            "  \"c\": [\n"
+            "    1,\n"
+            "    {\n"
+            "      \"k\": \"v\"\n"
+            "    }\n"
+            "  ]\n"
+            "}");
+  EXPECT_EQ(to_pretty(Value(1.0)), "1.0");
+}
+
+TEST(JsonWrite, StreamingWriterKeepsTheGivenKeyOrder) {
+  for (auto style : {Writer::Style::Pretty, Writer::Style::Compact}) {
+    Writer w(style);
+    w.begin_object();
+    w.key("zeta");
+    w.uint(1);
+    w.key("alpha");
+    w.begin_array();
+    w.integer(-2);
+    w.number(0.5);
+    w.string("s");
+    w.boolean(false);
+    w.null();
+    w.value(Object{{"y", 1}, {"x", 2}});
+    w.end_array();
+    w.key("empty");
+    w.begin_object();
+    w.end_object();
+    w.end_object();
+    if (style == Writer::Style::Compact) {
+      EXPECT_EQ(w.text(), R"({"zeta":1,"alpha":[-2,0.5,"s",false,null,{"x":2,"y":1}],"empty":{}})");
+    } else {
+      EXPECT_EQ(w.text(),
+                "{\n  \"zeta\": 1,\n  \"alpha\": [\n    -2,\n    0.5,\n    \"s\",\n    false,\n    null,\n"
+                "    {\n      \"x\": 2,\n      \"y\": 1\n    }\n  ],\n  \"empty\": {}\n}");
+    }
+  }
+}
+
+TEST(JsonValue, ObjectEditing) {
+  Object o;
+  o["b"] = 2;
+  o.insert_or_assign("a", 1);
+  o.insert_or_assign("b", 3);
+  EXPECT_EQ(to_compact(Value(o)), R"({"a":1,"b":3})");
+  EXPECT_TRUE(o.erase("a"));
+  EXPECT_FALSE(o.erase("a"));
+  EXPECT_EQ(o.take("b"), Value(3));
+  EXPECT_TRUE(o.empty());
+}
+
+}  // namespace
+}  // namespace slides::json
