@@ -1,30 +1,36 @@
-// Box<T>: one value of T on the heap, owned outright. Copying a box copies the
-// value, equality compares the values; it stands for a record field that is
-// seldom present or that would make its record recursive in size.
+// Small value wrappers used by deck records.
+//
+// Box<T>        an optional T held through an owning pointer (for large or
+//               recursive records): copies deeply, == compares the contents.
+// Settable<T>   three states: unset, set to nothing (cleared), set to a value.
+// Uncompared<T> a field that is copied with its record but is left out of the
+//               record's equality (and, by not being described, of its JSON form).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
-
-#include "base/fatal.h"
 
 namespace slides::model {
 
 template <class T>
 class Box {
  public:
-  Box() : p_(std::make_unique<T>()) {}
+  using value_type = T;
+
+  Box() = default;
+  Box(std::nullopt_t) {}
   Box(const T& value) : p_(std::make_unique<T>(value)) {}
   Box(T&& value) : p_(std::make_unique<T>(std::move(value))) {}
-  Box(const Box& other) : p_(std::make_unique<T>(*other)) {}
-  // A moved-from box may only be assigned to or destroyed.
-  Box(Box&& other) noexcept : p_(std::move(other.p_)) {}
+  Box(const Box& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
+  Box(Box&&) noexcept = default;
   Box& operator=(const Box& other) {
-    if (this != &other) p_ = std::make_unique<T>(*other);
+    if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
     return *this;
   }
-  Box& operator=(Box&& other) noexcept {
-    p_.swap(other.p_);
+  Box& operator=(Box&&) noexcept = default;
+  Box& operator=(std::nullopt_t) {
+    p_.reset();
     return *this;
   }
   Box& operator=(const T& value) {
@@ -35,25 +41,39 @@ class Box {
     p_ = std::make_unique<T>(std::move(value));
     return *this;
   }
-  ~Box() = default;
 
-  T& operator*() { return get(); }
-  const T& operator*() const { return get(); }
-  T* operator->() { return &get(); }
-  const T* operator->() const { return &get(); }
-  T& get() {
-    if (!p_) fatal("пустая коробка");
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  T* get() { return p_.get(); }
+  const T* get() const { return p_.get(); }
+  void reset() { p_.reset(); }
+  template <class... A>
+  T& emplace(A&&... args) {
+    p_ = std::make_unique<T>(std::forward<A>(args)...);
     return *p_;
   }
-  const T& get() const {
-    if (!p_) fatal("пустая коробка");
-    return *p_;
-  }
 
-  bool operator==(const Box& other) const { return get() == other.get(); }
+  friend bool operator==(const Box& a, const Box& b) {
+    if (!a.p_ || !b.p_) return !a.p_ && !b.p_;
+    return *a.p_ == *b.p_;
+  }
 
  private:
   std::unique_ptr<T> p_;
+};
+
+// Unset is the outer none; cleared is a present inner none.
+template <class T>
+using Settable = std::optional<std::optional<T>>;
+
+template <class T>
+struct Uncompared {
+  T value{};
+  bool operator==(const Uncompared&) const { return true; }
 };
 
 }  // namespace slides::model

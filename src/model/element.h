@@ -93,17 +93,15 @@ inline constexpr std::array<std::string_view, 5> opaque_kind_names{"chart", "sma
                                                                     "ole", "other"};
 
 // Why a graphic frame has nothing to show: tagged on "kind", content under "value".
-struct ChartKindReason {
-  std::string value;  // the chart kind the model does not hold
-  bool operator==(const ChartKindReason&) const = default;
-};
+// The text alternative is "chartKind": a chart of a kind the model does not hold,
+// named as its chart part names it.
 struct NoDrawingReason {
   bool operator==(const NoDrawingReason&) const = default;
 };
 struct NoPreviewReason {
   bool operator==(const NoPreviewReason&) const = default;
 };
-using OpaqueReason = std::variant<ChartKindReason, NoDrawingReason, NoPreviewReason>;
+using OpaqueReason = std::variant<std::string, NoDrawingReason, NoPreviewReason>;
 
 // The four edges of a text rectangle as shares of the box: left, top, right, bottom.
 using TextRect = std::array<double, 4>;
@@ -119,10 +117,10 @@ struct ShapeElement {
   std::optional<int64_t> fillAlpha;
   std::optional<int64_t> lineAlpha;
   std::optional<ShapeGradient> lineGradient;
-  std::optional<Box<LineEnd>> lineHead;
-  std::optional<Box<LineEnd>> lineTail;
+  Box<LineEnd> lineHead;
+  Box<LineEnd> lineTail;
   std::optional<BackgroundGradient> gradient;
-  std::optional<Box<PictureFill>> pictureFill;
+  Box<PictureFill> pictureFill;
   std::optional<PatternFill> patternFill;
   std::optional<Hyperlink> link;
   std::string text;
@@ -170,7 +168,7 @@ struct TextElement {
   std::optional<ThemeColorRef> fillTheme;
   std::optional<int64_t> fillAlpha;
   std::optional<BackgroundGradient> gradient;
-  std::optional<Box<PictureFill>> pictureFill;
+  Box<PictureFill> pictureFill;
   std::string preset;
   std::vector<ShapePath> paths;
   std::optional<TextRect> textRect;
@@ -259,7 +257,7 @@ struct OpaqueElement {
   std::optional<bool> noSelect;
   std::vector<ShapeElement> shapes;
   std::optional<std::string> equation;
-  std::optional<Box<ChartView>> chart;
+  Box<ChartView> chart;
   std::optional<OpaqueReason> reason;
   bool operator==(const OpaqueElement&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/box.h"
 #include "model/fill.h"
 #include "model/text.h"
 
@@ -29,7 +30,7 @@ struct TableCell {
   std::vector<TextRun> runs;
   // Three states: absent (the table style decides), present but empty (no fill),
   // present with a colour text (solid fill).
-  std::optional<std::optional<std::string>> fill;
+  Settable<std::string> fill;
   CellBorders borders;
   std::optional<int64_t> gridSpan;
   std::optional<int64_t> rowSpan;

@@ -103,28 +103,21 @@ struct BulletNumber {
 };
 using ParagraphBullet = std::variant<BulletNone, BulletChar, BulletNumber>;
 
-// Line or paragraph spacing, untagged: a bare number is a multiple of the single
-// line (1.0 is 100 %), {"points": n} an exact spacing.
-struct SpacingShare {
-  double value = 0.0;
-  bool operator==(const SpacingShare&) const = default;
-};
+// Line or paragraph spacing, untagged: a bare number (the double alternative) is
+// a multiple of the single line (1.0 is 100 %), {"points": n} an exact spacing.
 struct SpacingPoints {
   double points = 0.0;
   bool operator==(const SpacingPoints&) const = default;
 };
-using TextSpacing = std::variant<SpacingShare, SpacingPoints>;
+using TextSpacing = std::variant<double, SpacingPoints>;
 
-// Bullet size, untagged: a bare number is a share of the text size, {"points": n} points.
-struct BulletShare {
-  double value = 0.0;
-  bool operator==(const BulletShare&) const = default;
-};
+// Bullet size, untagged: a bare number (the double alternative) is a share of the
+// text size (1.0 is 100 %), {"points": n} a size in points.
 struct BulletPoints {
   double points = 0.0;
   bool operator==(const BulletPoints&) const = default;
 };
-using BulletSize = std::variant<BulletShare, BulletPoints>;
+using BulletSize = std::variant<double, BulletPoints>;
 
 struct TabStop {
   int64_t position = 0;

@@ -84,8 +84,8 @@ TEST(ElementRecords, BoxedFieldsCopyDeeplyAndCompareByValue) {
   a.lineHead = LineEnd{"triangle", "med", "lg"};
   ShapeElement b = a;
   EXPECT_EQ(a, b);
-  (*b.pictureFill)->alpha = 40;
-  EXPECT_FALSE((*a.pictureFill)->alpha.has_value());
+  b.pictureFill->alpha = 40;
+  EXPECT_FALSE(a.pictureFill->alpha.has_value());
   EXPECT_NE(a, b);
   b = a;
   EXPECT_EQ(a, b);
@@ -97,8 +97,8 @@ TEST(ElementRecords, BoxedFieldsCopyDeeplyAndCompareByValue) {
   o.part = OpaqueKind::Chart;
   o.chart = ChartView{};
   OpaqueElement p = o;
-  (*p.chart)->categories.push_back("Q1");
-  EXPECT_TRUE((*o.chart)->categories.empty());
+  p.chart->categories.push_back("Q1");
+  EXPECT_TRUE(o.chart->categories.empty());
   EXPECT_NE(o, p);
 }
 
@@ -109,7 +109,7 @@ TEST(ElementRecords, NestedShapesAndReasons) {
   b.shapes[0].fillAlpha = 50;
   EXPECT_NE(a, b);
 
-  EXPECT_NE(OpaqueReason{ChartKindReason{"bubble"}}, OpaqueReason{ChartKindReason{"radar"}});
+  EXPECT_NE(OpaqueReason{std::string("bubble")}, OpaqueReason{std::string("radar")});
   EXPECT_NE(OpaqueReason{NoDrawingReason{}}, OpaqueReason{NoPreviewReason{}});
 
   TextElement t1, t2;
@@ -123,7 +123,7 @@ TEST(ElementRecords, VariantsOfTextRecords) {
   ParagraphBullet unnumbered = BulletNumber{"arabicPeriod", std::nullopt};
   ParagraphBullet fromOne = BulletNumber{"arabicPeriod", 1u};
   EXPECT_NE(unnumbered, fromOne);
-  EXPECT_NE(TextSpacing{SpacingShare{12.0}}, TextSpacing{SpacingPoints{12.0}});
+  EXPECT_NE(TextSpacing{12.0}, TextSpacing{SpacingPoints{12.0}});
   EXPECT_EQ(ParagraphFormat{}, ParagraphFormat{});
 }
 
