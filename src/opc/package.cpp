@@ -1,0 +1,206 @@
+#include "opc/package.h"
+
+#include <vector>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "base/utf8.h"
+#include "opc/zip.h"
+
+namespace slides::opc {
+
+namespace {
+
+// The first bytes of an OLE compound file.
+constexpr std::string_view CFB_SIGNATURE{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
+constexpr std::string_view CFB_REFUSAL =
+    "контейнер CFB, а не zip: файл зашифрован паролем или сохранён в двоичном формате "
+    "97–2003";
+
+constexpr std::string_view PACKAGE_RELATIONSHIPS_PART = "/_rels/.rels";
+
+constexpr std::string_view NEW_CONTENT_TYPES =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+
+std::string part_name_of_entry(std::string_view entry_name) {
+  size_t first = entry_name.find_first_not_of('/');
+  if (first == std::string_view::npos) first = entry_name.size();
+  std::string name = "/";
+  name.append(entry_name.substr(first));
+  return name;
+}
+
+bool contains_strict_prefix(std::string_view bytes) {
+  return bytes.find(STRICT_NAMESPACE_PREFIX) != std::string_view::npos;
+}
+
+// The XML parts of a package: the content types part and every part whose name
+// ends with ".xml" or ".rels" (in any letter case).
+bool is_xml_part_name(std::string_view name) {
+  auto ends_with_ci = [&](std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           text::ascii_iequals(name.substr(name.size() - suffix.size()), suffix);
+  };
+  return name == CONTENT_TYPES_PART || ends_with_ci(".xml") || ends_with_ci(".rels");
+}
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+  size_t at = 0;
+  while ((at = s.find(from, at)) != std::string::npos) {
+    s.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+}  // namespace
+
+PackageError PackageError::not_zip(std::string detail) {
+  return PackageError{Kind::NotZip, {}, std::move(detail)};
+}
+
+PackageError PackageError::missing_part(std::string part) {
+  return PackageError{Kind::MissingPart, std::move(part), {}};
+}
+
+PackageError PackageError::bad_part(std::string part, std::string detail) {
+  return PackageError{Kind::BadPart, std::move(part), std::move(detail)};
+}
+
+std::string display_package_error(const PackageError& error) {
+  switch (error.kind) {
+    case PackageError::Kind::NotZip:
+      return fill("пакет не читается как zip: {}", error.detail);
+    case PackageError::Kind::MissingPart:
+      return fill("части {} в пакете нет", error.part);
+    case PackageError::Kind::BadPart:
+      return fill("часть {} не разбирается: {}", error.part, error.detail);
+  }
+  return fill("пакет не читается как zip: {}", error.detail);
+}
+
+std::string strict_namespace_rewrite(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t cursor = 0;
+  for (;;) {
+    size_t at = text.find(STRICT_NAMESPACE_PREFIX, cursor);
+    if (at == std::string_view::npos) break;
+    out.append(text.substr(cursor, at - cursor));
+    size_t tail_start = at + STRICT_NAMESPACE_PREFIX.size();
+    size_t tail_end = text.find_first_of(" \"'<", tail_start);
+    if (tail_end == std::string_view::npos) tail_end = text.size();
+    std::string_view tail = text.substr(tail_start, tail_end - tail_start);
+    size_t slash = tail.find('/');
+    std::string_view head = slash == std::string_view::npos ? tail : tail.substr(0, slash);
+    std::string rest(slash == std::string_view::npos ? std::string_view() : tail.substr(slash + 1));
+    replace_all(rest, "extendedProperties", "extended-properties");
+    replace_all(rest, "customProperties", "custom-properties");
+    out.append("http://schemas.openxmlformats.org/");
+    out.append(head);
+    out.append("/2006/");
+    out.append(rest);
+    cursor = tail_end;
+  }
+  out.append(text.substr(cursor));
+  return out;
+}
+
+bool is_strict_package(const Package& package) {
+  for (std::string_view name : {CONTENT_TYPES_PART, PACKAGE_RELATIONSHIPS_PART}) {
+    auto it = package.parts.find(name);
+    if (it != package.parts.end() && contains_strict_prefix(it->second)) return true;
+  }
+  return false;
+}
+
+PackageResult<Package> open_package(std::string_view bytes) {
+  return open_package(bytes, OpenLimits{});
+}
+
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits) {
+  if (bytes.size() >= CFB_SIGNATURE.size() && bytes.substr(0, CFB_SIGNATURE.size()) == CFB_SIGNATURE) {
+    return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
+  }
+  Package package;
+  auto read = zip::read_archive(bytes, zip::ReadLimits{limits.max_inflated_bytes},
+                                [&](std::string entry_name, std::string content) {
+                                  package.parts.insert_or_assign(part_name_of_entry(entry_name),
+                                                                 std::move(content));
+                                });
+  if (!read.ok()) return err(PackageError::not_zip(std::move(read).error()));
+
+  // Strict packages are brought to the Transitional namespaces so that readers see
+  // only those. Only the XML parts of a package that declares itself Strict are
+  // touched: in any other part, or in a Transitional package, the same characters
+  // are user text (a hyperlink, a quoted URI) and stay as they are.
+  if (is_strict_package(package)) {
+    for (auto& [name, content] : package.parts) {
+      if (is_xml_part_name(name) && contains_strict_prefix(content) && utf8::is_valid(content)) {
+        content = strict_namespace_rewrite(content);
+      }
+    }
+  }
+  return package;
+}
+
+Package new_package() {
+  Package package;
+  package.parts.emplace(std::string(CONTENT_TYPES_PART), std::string(NEW_CONTENT_TYPES));
+  return package;
+}
+
+PackageResult<std::string_view> part_bytes(const Package& package, std::string_view name) {
+  auto it = package.parts.find(name);
+  if (it == package.parts.end()) return err(PackageError::missing_part(std::string(name)));
+  return std::string_view(it->second);
+}
+
+PackageResult<std::string_view> part_text(const Package& package, std::string_view name) {
+  std::string_view bytes = SLIDES_TRY(part_bytes(package, name));
+  if (auto bad = utf8::validate(bytes)) {
+    return err(PackageError::bad_part(std::string(name), bad->message()));
+  }
+  return bytes;
+}
+
+bool has_part(const Package& package, std::string_view name) {
+  return package.parts.find(name) != package.parts.end();
+}
+
+void put_part(Package& package, std::string name, std::string bytes) {
+  package.parts.insert_or_assign(std::move(name), std::move(bytes));
+}
+
+std::optional<std::string> remove_part(Package& package, std::string_view name) {
+  auto it = package.parts.find(name);
+  if (it == package.parts.end()) return std::nullopt;
+  std::string bytes = std::move(it->second);
+  package.parts.erase(it);
+  return bytes;
+}
+
+PackageResult<std::string> package_to_zip(const Package& package) {
+  std::vector<zip::WriteEntry> entries;
+  entries.reserve(package.parts.size());
+  auto entry_name = [](std::string_view name) {
+    size_t first = name.find_first_not_of('/');
+    return first == std::string_view::npos ? std::string_view() : name.substr(first);
+  };
+  auto content_types = package.parts.find(CONTENT_TYPES_PART);
+  if (content_types != package.parts.end()) {
+    entries.push_back({entry_name(content_types->first), content_types->second});
+  }
+  for (const auto& [name, bytes] : package.parts) {
+    if (name == CONTENT_TYPES_PART) continue;
+    entries.push_back({entry_name(name), bytes});
+  }
+  auto written = zip::write_archive(entries);
+  if (!written.ok()) return err(PackageError::not_zip(std::move(written).error()));
+  return std::move(written).value();
+}
+
+}  // namespace slides::opc

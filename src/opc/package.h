@@ -1,0 +1,88 @@
+// A presentation package held whole in memory: part names mapped to bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace slides::opc {
+
+// Every failure of the package container.
+struct PackageError {
+  enum class Kind {
+    NotZip,       // detail: the bytes are no readable ZIP package, or the ZIP writer failed
+    MissingPart,  // part: a required part the package lacks
+    BadPart,      // part, detail: a part that exists but cannot be used
+  };
+
+  Kind kind = Kind::NotZip;
+  std::string part;
+  std::string detail;
+
+  static PackageError not_zip(std::string detail);
+  static PackageError missing_part(std::string part);
+  static PackageError bad_part(std::string part, std::string detail);
+
+  bool operator==(const PackageError&) const = default;
+};
+
+// "пакет не читается как zip: {}", "части {} в пакете нет" or "часть {} не разбирается: {}".
+std::string display_package_error(const PackageError& error);
+
+template <class T>
+using PackageResult = Result<T, PackageError>;
+
+// The part map. Names are compared byte for byte, so the map's order is the byte
+// order of the UTF-8 names. A package that `open_package` made holds only names
+// beginning with exactly one "/"; `put_part` stores any name it is given.
+struct Package {
+  std::map<std::string, std::string, std::less<>> parts;
+
+  bool operator==(const Package&) const = default;
+};
+
+inline constexpr std::string_view CONTENT_TYPES_PART = "/[Content_Types].xml";
+
+// The prefix of every namespace URI of the Strict form of the file format.
+inline constexpr std::string_view STRICT_NAMESPACE_PREFIX = "http://purl.oclc.org/ooxml/";
+
+// The most bytes that the entries of one package may inflate to, all together.
+inline constexpr uint64_t MAX_INFLATED_PACKAGE_BYTES = uint64_t{1} << 31;
+
+struct OpenLimits {
+  uint64_t max_inflated_bytes = MAX_INFLATED_PACKAGE_BYTES;
+};
+
+// Reads the bytes of a ZIP package. Every failure is NotZip.
+PackageResult<Package> open_package(std::string_view bytes);
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits);
+
+// A package holding only a content types part with the "rels" and "xml" defaults.
+Package new_package();
+
+// The views borrow the package's storage until it next changes.
+PackageResult<std::string_view> part_bytes(const Package& package, std::string_view name);
+// The part's bytes as UTF-8 text; a byte-order mark is kept.
+PackageResult<std::string_view> part_text(const Package& package, std::string_view name);
+bool has_part(const Package& package, std::string_view name);
+void put_part(Package& package, std::string name, std::string bytes);
+std::optional<std::string> remove_part(Package& package, std::string_view name);
+
+// The ZIP bytes of the package: the content types part first, then the others in
+// name order; Deflate at the default level, every entry dated 1980-01-01 00:00:00.
+// The same package always gives the same bytes.
+PackageResult<std::string> package_to_zip(const Package& package);
+
+// Rewrites every Strict namespace URI of the text to its Transitional form.
+std::string strict_namespace_rewrite(std::string_view text);
+
+// True when the package declares itself Strict: its content types part or its
+// package relationships use a Strict namespace.
+bool is_strict_package(const Package& package);
+
+}  // namespace slides::opc

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "opc/package.h"
+#include "zip_builder.h"
+
+namespace slides::opc {
+namespace {
+
+using testing::build_zip;
+using testing::RawEntry;
+
+constexpr std::string_view CFB_DETAIL =
+    "контейнер CFB, а не zip: файл зашифрован паролем или сохранён в двоичном формате 97–2003";
+
+std::vector<RawEntry> minimal_entries() {
+  return {
+      {"[Content_Types].xml", "<Types/>"},
+      {"_rels/.rels", "<Relationships/>"},
+      {"ppt/presentation.xml", "<p:presentation/>"},
+  };
+}
+
+std::vector<std::string> names_of(const Package& package) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : package.parts) names.push_back(name);
+  return names;
+}
+
+TEST(PackageOpen, MinimalPackageGivesPartsInByteOrder) {
+  auto entries = minimal_entries();
+  entries.push_back({"PPT/Upper.xml", "u"});
+  auto opened = open_package(build_zip(entries));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  EXPECT_EQ(names_of(opened.value()),
+            (std::vector<std::string>{"/PPT/Upper.xml", "/[Content_Types].xml", "/_rels/.rels",
+                                      "/ppt/presentation.xml"}));
+  EXPECT_EQ(opened.value().parts.at("/ppt/presentation.xml"), "<p:presentation/>");
+}
+
+TEST(PackageOpen, StoredAndDeflatedEntriesBothRead) {
+  std::string big(5000, 'x');
+  auto opened = open_package(build_zip({{"a.bin", big, /*deflate=*/false}, {"b.bin", big, true}}));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  EXPECT_EQ(opened.value().parts.at("/a.bin"), big);
+  EXPECT_EQ(opened.value().parts.at("/b.bin"), big);
+}
+
+TEST(PackageOpen, CompoundFileIsRefusedWithItsOwnText) {
+  std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  cfb += build_zip(minimal_entries());  // nothing after the signature is looked at
+  auto opened = open_package(cfb);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error(), PackageError::not_zip(std::string(CFB_DETAIL)));
+  EXPECT_EQ(display_package_error(opened.error()),
+            "пакет не читается как zip: " + std::string(CFB_DETAIL));
+}
+
+struct RefusedCase {
+  const char* label;
+  std::string bytes;
+};
+
+TEST(PackageOpen, BytesTheReaderRefusesAreNotZip) {
+  std::string zip = build_zip(minimal_entries());
+  const std::vector<RefusedCase> cases = {
+      {"empty input", ""},
+      {"seven signature bytes", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A", 7)},
+      {"plain text", "this is not an archive at all, just some words"},
+      {"truncated end record", zip.substr(0, zip.size() - 5)},
+      {"damaged directory", [&] {
+         std::string z = zip;
+         z[z.size() - 22 + 16] ^= 0x55;  // directory offset
+         return z;
+       }()},
+  };
+  for (const auto& c : cases) {
+    auto opened = open_package(c.bytes);
+    ASSERT_FALSE(opened.ok()) << c.label;
+    EXPECT_EQ(opened.error().kind, PackageError::Kind::NotZip) << c.label;
+    EXPECT_FALSE(opened.error().detail.empty()) << c.label;
+    EXPECT_NE(opened.error().detail, CFB_DETAIL) << c.label;
+  }
+}
+
+TEST(PackageOpen, EntriesTheReaderCannotReadFailTheWholeOpen) {
+  const std::string content = "<p:sld>some slide text to compress</p:sld>";
+  struct EntryCase {
+    const char* label;
+    RawEntry entry;
+  };
+  std::vector<EntryCase> cases;
+  {
+    RawEntry e{"ppt/slides/slide1.xml", content};
+    e.crc = 0x12345678;
+    cases.push_back({"CRC mismatch", e});
+  }
+  {
+    RawEntry e{"ppt/slides/slide1.xml", content, false};
+    e.crc = 0x12345678;
+    cases.push_back({"CRC mismatch of a stored entry", e});
+  }
+  {
+    RawEntry e{"ppt/slides/slide1.xml", content};
+    e.flags = 1;  // encrypted, and no password is offered
+    cases.push_back({"encrypted entry", e});
+  }
+  {
+    RawEntry e{"ppt/", ""};
+    e.flags = 1;  // an encrypted directory fails too: entries are opened first
+    cases.push_back({"encrypted directory", e});
+  }
+  {
+    RawEntry e{"ppt/slides/slide1.xml", content};
+    e.method = 77;
+    cases.push_back({"unknown method", e});
+  }
+  {
+    RawEntry e{"ppt/slides/slide1.xml", content};
+    e.stored_data = std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6);
+    cases.push_back({"corrupt deflate data", e});
+  }
+  for (auto& c : cases) {
+    auto entries = minimal_entries();
+    entries.push_back(c.entry);
+    entries.push_back({"ppt/slides/slide2.xml", "fine"});
+    auto opened = open_package(build_zip(entries));
+    ASSERT_FALSE(opened.ok()) << c.label;
+    EXPECT_EQ(opened.error().kind, PackageError::Kind::NotZip) << c.label;
+    EXPECT_FALSE(opened.error().detail.empty()) << c.label;
+  }
+}
+
+TEST(PackageOpen, CrcErrorNamesTheReadersText) {
+  RawEntry e{"a.xml", "abc"};
+  e.crc = 1;
+  auto opened = open_package(build_zip({e}));
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().detail.find("CRC"), std::string::npos) << opened.error().detail;
+}
+
+TEST(PackageOpen, DirectoryEntriesAreSkippedAndLeadingSlashesDropped) {
+  auto opened = open_package(build_zip({
+      {"ppt/", ""},
+      {"ppt\\media\\", ""},
+      {"ppt/x.xml", "first"},
+      {"//ppt/y.xml", "y"},
+      {"/ppt/x.xml", "second"},
+      {"///", ""},
+  }));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  EXPECT_EQ(names_of(opened.value()), (std::vector<std::string>{"/ppt/x.xml", "/ppt/y.xml"}));
+  EXPECT_EQ(opened.value().parts.at("/ppt/x.xml"), "second");
+}
+
+TEST(PackageOpen, ArchiveWithOnlyDirectoriesIsAnEmptyPackage) {
+  auto opened = open_package(build_zip({{"ppt/", ""}}));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  EXPECT_TRUE(opened.value().parts.empty());
+  auto none = open_package(build_zip({}));
+  ASSERT_TRUE(none.ok()) << display_package_error(none.error());
+  EXPECT_TRUE(none.value().parts.empty());
+}
+
+TEST(PackageOpen, EntryInflatingBeyondItsDeclaredSizeIsRefused) {
+  // A small entry whose directory record understates what its data inflates to.
+  RawEntry bomb{"ppt/media/bomb.bin", std::string(1 << 20, '\0')};
+  bomb.declared_size = 100;
+  auto entries = minimal_entries();
+  entries.push_back(bomb);
+  auto opened = open_package(build_zip(entries));
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().kind, PackageError::Kind::NotZip);
+  EXPECT_EQ(opened.error().detail,
+            "entry ppt/media/bomb.bin inflates beyond its declared size of 100 bytes");
+
+  RawEntry zero{"zero.bin", "x"};
+  zero.declared_size = 0;
+  auto zero_opened = open_package(build_zip({zero}));
+  ASSERT_FALSE(zero_opened.ok());
+  EXPECT_EQ(zero_opened.error().detail, "entry zero.bin inflates beyond its declared size of 0 bytes");
+}
+
+TEST(PackageOpen, OverstatedSizeIsNotAllocated) {
+  // Declares almost 4 GiB for a few bytes: the buffer follows the data, not the
+  // declaration, and the entry's CRC-32 still vouches for what was read.
+  RawEntry liar{"ppt/x.xml", "tiny"};
+  liar.declared_size = 0xFFFFFFF0u;
+  auto opened = open_package(build_zip({liar}), OpenLimits{0xFFFFFFFFu});
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  EXPECT_EQ(opened.value().parts.at("/ppt/x.xml"), "tiny");
+}
+
+TEST(PackageOpen, TotalInflatedBytesAreCapped) {
+  const std::string part(600, 'a');
+  const std::string zip = build_zip({{"a.bin", part}, {"b.bin", part}});
+  struct Case {
+    uint64_t limit;
+    bool opens;
+  };
+  for (const Case& c : {Case{1200, true}, Case{1199, false}, Case{600, false}, Case{0, false}}) {
+    auto opened = open_package(zip, OpenLimits{c.limit});
+    EXPECT_EQ(opened.ok(), c.opens) << c.limit;
+    if (!opened.ok()) {
+      EXPECT_EQ(opened.error(),
+                PackageError::not_zip("the entries inflate beyond " + std::to_string(c.limit) +
+                                      " bytes in all"))
+          << c.limit;
+    }
+  }
+  EXPECT_EQ(MAX_INFLATED_PACKAGE_BYTES, uint64_t{2} * 1024 * 1024 * 1024);
+}
+
+TEST(PackageOpen, DuplicateEntriesCountTowardsTheCap) {
+  const std::string part(600, 'a');
+  auto opened = open_package(build_zip({{"a.bin", part}, {"/a.bin", part}}), OpenLimits{1000});
+  ASSERT_FALSE(opened.ok());
+}
+
+// Strict packages.
+
+constexpr std::string_view STRICT_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument\" "
+    "Target=\"ppt/presentation.xml\"/></Relationships>";
+constexpr std::string_view TRANSITIONAL_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"ppt/presentation.xml\"/></Relationships>";
+constexpr std::string_view STRICT_SLIDE =
+    "<p:sld xmlns:p=\"http://purl.oclc.org/ooxml/presentationml/main\"/>";
+constexpr std::string_view TRANSITIONAL_SLIDE =
+    "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>";
+constexpr std::string_view USER_TEXT = "see http://purl.oclc.org/ooxml/presentationml/main here";
+
+TEST(PackageOpen, StrictPackageHasItsXmlPartsRewritten) {
+  std::string png("\x89PNG\r\n\x1a\n\xff", 9);
+  png += "http://purl.oclc.org/ooxml/x";
+  auto opened = open_package(build_zip({
+      {"[Content_Types].xml", "<Types/>"},
+      {"_rels/.rels", std::string(STRICT_RELS)},
+      {"ppt/slides/slide1.xml", std::string(STRICT_SLIDE)},
+      {"ppt/slides/_rels/slide1.xml.rels", "<x a=\"http://purl.oclc.org/ooxml/officeDocument/relationships/image\"/>"},
+      {"docProps/app.XML", "<x a=\"http://purl.oclc.org/ooxml/officeDocument/extendedProperties\"/>"},
+      {"ppt/media/image1.png", png},
+      {"ppt/notes.txt", std::string(USER_TEXT)},
+  }));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  const auto& parts = opened.value().parts;
+  EXPECT_EQ(parts.at("/_rels/.rels"), TRANSITIONAL_RELS);
+  EXPECT_EQ(parts.at("/ppt/slides/slide1.xml"), TRANSITIONAL_SLIDE);
+  EXPECT_EQ(parts.at("/ppt/slides/_rels/slide1.xml.rels"),
+            "<x a=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\"/>");
+  EXPECT_EQ(parts.at("/docProps/app.XML"),
+            "<x a=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\"/>");
+  EXPECT_EQ(parts.at("/ppt/media/image1.png"), png);       // not UTF-8
+  EXPECT_EQ(parts.at("/ppt/notes.txt"), USER_TEXT);         // not an XML part
+}
+
+TEST(PackageOpen, StrictnessIsDeclaredByContentTypesOrPackageRelationships) {
+  struct Case {
+    const char* label;
+    std::string content_types;
+    std::string rels;
+    bool strict;
+  };
+  const std::vector<Case> cases = {
+      {"strict package relationships", "<Types/>", std::string(STRICT_RELS), true},
+      {"strict content types", "<Types a=\"http://purl.oclc.org/ooxml/x/y\"/>",
+       std::string(TRANSITIONAL_RELS), true},
+      {"transitional", "<Types/>", std::string(TRANSITIONAL_RELS), false},
+  };
+  for (const auto& c : cases) {
+    auto opened = open_package(build_zip({
+        {"[Content_Types].xml", c.content_types},
+        {"_rels/.rels", c.rels},
+        {"ppt/slides/slide1.xml", std::string(STRICT_SLIDE)},
+    }));
+    ASSERT_TRUE(opened.ok()) << c.label;
+    EXPECT_EQ(opened.value().parts.at("/ppt/slides/slide1.xml"),
+              c.strict ? TRANSITIONAL_SLIDE : STRICT_SLIDE)
+        << c.label;
+  }
+}
+
+TEST(PackageOpen, IsStrictPackageLooksAtContentTypesAndPackageRelationshipsOnly) {
+  Package package;
+  put_part(package, "/ppt/slides/slide1.xml", std::string(STRICT_SLIDE));
+  EXPECT_FALSE(is_strict_package(package));
+  put_part(package, "/_rels/.rels", std::string(STRICT_RELS));
+  EXPECT_TRUE(is_strict_package(package));
+  remove_part(package, "/_rels/.rels");
+  put_part(package, "/[Content_Types].xml", "<Types a=\"http://purl.oclc.org/ooxml/x\"/>");
+  EXPECT_TRUE(is_strict_package(package));
+}
+
+TEST(PackageOpen, TransitionalPackageKeepsUserTextThatLooksStrict) {
+  // A hyperlink and a run of text that quote a Strict URI in an ordinary deck.
+  std::string slide =
+      "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><a:t>" +
+      std::string(USER_TEXT) + "</a:t></p:sld>";
+  std::string rels =
+      "<Relationships><Relationship Id=\"rId2\" Target=\"http://purl.oclc.org/ooxml/info\" "
+      "TargetMode=\"External\"/></Relationships>";
+  auto opened = open_package(build_zip({
+      {"[Content_Types].xml", "<Types/>"},
+      {"_rels/.rels", std::string(TRANSITIONAL_RELS)},
+      {"ppt/slides/slide1.xml", slide},
+      {"ppt/slides/_rels/slide1.xml.rels", rels},
+  }));
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(opened.value().parts.at("/ppt/slides/slide1.xml"), slide);
+  EXPECT_EQ(opened.value().parts.at("/ppt/slides/_rels/slide1.xml.rels"), rels);
+}
+
+TEST(StrictNamespaceRewrite, RewritesEveryStrictUri) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"xmlns:p=\"http://purl.oclc.org/ooxml/presentationml/main\"",
+       "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\""},
+      {"http://purl.oclc.org/ooxml/officeDocument/relationships/extendedProperties",
+       "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties"},
+      {"'http://purl.oclc.org/ooxml/officeDocument/customProperties'",
+       "'http://schemas.openxmlformats.org/officeDocument/2006/custom-properties'"},
+      // "extendedProperties" in the head is left alone.
+      {"http://purl.oclc.org/ooxml/extendedProperties/extendedProperties<",
+       "http://schemas.openxmlformats.org/extendedProperties/2006/extended-properties<"},
+      {"\"http://purl.oclc.org/ooxml/abc\"", "\"http://schemas.openxmlformats.org/abc/2006/\""},
+      {"\"http://purl.oclc.org/ooxml/\"", "\"http://schemas.openxmlformats.org//2006/\""},
+      {"a=\"http://purl.oclc.org/ooxml/x/1 http://purl.oclc.org/ooxml/y/2\"",
+       "a=\"http://schemas.openxmlformats.org/x/2006/1 http://schemas.openxmlformats.org/y/2006/2\""},
+      {"end http://purl.oclc.org/ooxml/drawingml/main",
+       "end http://schemas.openxmlformats.org/drawingml/2006/main"},
+      {"nothing here", "nothing here"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(strict_namespace_rewrite(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace slides::opc

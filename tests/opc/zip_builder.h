@@ -1,0 +1,162 @@
+// Builds small ZIP archives byte by byte, so that a test can spoil exactly one
+// field, and lists the records of an archive for checks on what was written.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slides::opc::testing {
+
+struct RawEntry {
+  std::string name;
+  std::string content;
+  bool deflate = true;
+  uint16_t flags = 0;                     // general purpose bit flags
+  std::optional<uint32_t> crc;            // a CRC-32 other than the content's
+  std::optional<uint32_t> declared_size;  // an uncompressed size other than the content's
+  std::optional<uint16_t> method;         // a method other than Deflate or Stored
+  std::optional<std::string> stored_data; // compressed bytes other than the content's
+};
+
+inline std::string deflate_raw(std::string_view data) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::string out(deflateBound(&z, data.size()) + 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+inline uint32_t crc_of(std::string_view data) {
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+inline void put16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+inline void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+inline uint32_t get16(std::string_view s, size_t at) {
+  return static_cast<uint8_t>(s[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8);
+}
+inline uint32_t get32(std::string_view s, size_t at) { return get16(s, at) | (get16(s, at + 2) << 16); }
+
+inline std::string build_zip(const std::vector<RawEntry>& entries) {
+  std::string out;
+  std::string directory;
+  for (const RawEntry& e : entries) {
+    std::string data = e.stored_data ? *e.stored_data : (e.deflate ? deflate_raw(e.content) : e.content);
+    uint16_t method = e.method ? *e.method : (e.deflate ? 8 : 0);
+    uint32_t crc = e.crc ? *e.crc : crc_of(e.content);
+    uint32_t size = e.declared_size ? *e.declared_size : static_cast<uint32_t>(e.content.size());
+    uint32_t offset = static_cast<uint32_t>(out.size());
+    auto header = [&](std::string& h, bool central) {
+      put32(h, central ? 0x02014b50 : 0x04034b50);
+      if (central) put16(h, 20);  // version made by
+      put16(h, 20);               // version needed
+      put16(h, e.flags);
+      put16(h, method);
+      put16(h, 0);       // time
+      put16(h, 0x0021);  // date
+      put32(h, crc);
+      put32(h, static_cast<uint32_t>(data.size()));
+      put32(h, size);
+      put16(h, static_cast<uint32_t>(e.name.size()));
+      put16(h, 0);  // extra
+      if (central) {
+        put16(h, 0);  // comment
+        put16(h, 0);  // disk
+        put16(h, 0);  // internal attributes
+        put32(h, 0);  // external attributes
+        put32(h, offset);
+      }
+      h += e.name;
+    };
+    header(out, false);
+    out += data;
+    header(directory, true);
+  }
+  uint32_t directory_offset = static_cast<uint32_t>(out.size());
+  out += directory;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put32(out, static_cast<uint32_t>(directory.size()));
+  put32(out, directory_offset);
+  put16(out, 0);
+  return out;
+}
+
+// The fields of one central-directory record and of the local header it points to.
+struct ListedEntry {
+  std::string name;
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint16_t central_extra = 0;
+  uint16_t local_extra = 0;
+  uint16_t local_flags = 0;
+  uint16_t local_time = 0;
+  uint16_t local_date = 0;
+  uint16_t version_needed = 0;
+};
+
+struct Listing {
+  std::vector<ListedEntry> entries;
+  uint16_t comment_length = 0;
+};
+
+// Lists a simple archive (no ZIP64, no archive comment search beyond the end record).
+inline Listing list_zip(std::string_view zip) {
+  Listing listing;
+  if (zip.size() < 22) throw std::runtime_error("too short");
+  size_t end = zip.size() - 22;
+  if (get32(zip, end) != 0x06054b50) throw std::runtime_error("no end record");
+  listing.comment_length = static_cast<uint16_t>(get16(zip, end + 20));
+  uint32_t count = get16(zip, end + 10);
+  size_t at = get32(zip, end + 16);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (get32(zip, at) != 0x02014b50) throw std::runtime_error("bad central record");
+    ListedEntry e;
+    e.version_needed = static_cast<uint16_t>(get16(zip, at + 6));
+    e.flags = static_cast<uint16_t>(get16(zip, at + 8));
+    e.method = static_cast<uint16_t>(get16(zip, at + 10));
+    e.time = static_cast<uint16_t>(get16(zip, at + 12));
+    e.date = static_cast<uint16_t>(get16(zip, at + 14));
+    uint32_t name_length = get16(zip, at + 28);
+    e.central_extra = static_cast<uint16_t>(get16(zip, at + 30));
+    uint32_t comment_length = get16(zip, at + 32);
+    size_t local = get32(zip, at + 42);
+    e.name = std::string(zip.substr(at + 46, name_length));
+    if (get32(zip, local) != 0x04034b50) throw std::runtime_error("bad local header");
+    e.local_flags = static_cast<uint16_t>(get16(zip, local + 6));
+    e.local_time = static_cast<uint16_t>(get16(zip, local + 10));
+    e.local_date = static_cast<uint16_t>(get16(zip, local + 12));
+    e.local_extra = static_cast<uint16_t>(get16(zip, local + 28));
+    listing.entries.push_back(e);
+    at += 46 + name_length + e.central_extra + comment_length;
+  }
+  return listing;
+}
+
+}  // namespace slides::opc::testing
