@@ -1,0 +1,322 @@
+// The XML reader: a read-only, namespace-aware tree of a whole UTF-8 text that
+// knows the byte range of every node and attribute in that text.
+//
+// The tree borrows the text: every name and every value that needs no resolving
+// is a view into it, so the text must outlive the document. Values with entity
+// or character references, or with line breaks to normalise, are resolved into
+// storage that the document owns.
+//
+// Offsets are byte offsets into the text exactly as given (a leading byte order
+// mark included), so writers can splice the text by them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace slides::opc {
+
+// Why a text is not a document we read: what went wrong and the byte offset
+// where the reader noticed it.
+struct XmlError {
+  std::string message;
+  size_t offset = 0;
+
+  // "{message} at byte {offset}".
+  std::string text() const;
+  bool operator==(const XmlError&) const = default;
+};
+
+// Elements may nest at most this deep (the root element is at depth 1).
+inline constexpr size_t kXmlMaxDepth = 512;
+
+// The namespace that the prefix "xml" is always bound to.
+inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+enum class XmlNodeKind : uint8_t {
+  Root,                   // the document itself: the root element and the comments and
+                          // processing instructions around it are its children
+  Element,
+  Text,                   // character data, references resolved
+  CData,                  // a CDATA section; its text is the content between the markers
+  Comment,                // its text is the content between "<!--" and "-->"
+  ProcessingInstruction,  // its target and its text (the data after the target)
+};
+
+// A byte range [start, end) of the text.
+struct XmlRange {
+  size_t start = 0;
+  size_t end = 0;
+  size_t size() const { return end - start; }
+  bool operator==(const XmlRange&) const = default;
+};
+
+struct XmlAttribute {
+  std::string_view namespace_uri;   // empty when the attribute has no namespace
+  std::string_view prefix;          // as written; empty when unprefixed
+  std::string_view local_name;
+  std::string_view qualified_name;  // as written
+  std::string_view value;           // references resolved, white space normalised
+  uint32_t start = 0;               // the first byte of the name
+  uint32_t end = 0;                 // just past the closing quote
+  uint32_t name_length = 0;         // bytes of the qualified name
+  uint32_t eq_length = 0;           // bytes of "=" with the white space around it
+
+  XmlRange range() const { return {start, end}; }
+  // The value as written, quotes included.
+  XmlRange value_range() const { return {start + name_length + eq_length, end}; }
+  // The value as written, between the quotes.
+  XmlRange value_inner_range() const { return {start + name_length + eq_length + 1, end - 1}; }
+  bool has_namespace() const { return !namespace_uri.empty(); }
+};
+
+// One namespace declaration (xmlns="..." or xmlns:p="..."), kept apart from the
+// attributes. An empty prefix is the default namespace; an empty URI undeclares
+// it (xmlns="").
+struct XmlNamespaceDecl {
+  std::string_view prefix;
+  std::string_view uri;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  XmlRange range() const { return {start, end}; }
+};
+
+class XmlDocument;
+
+namespace detail {
+inline constexpr uint32_t kNoNode = UINT32_MAX;
+
+struct XmlNodeData {
+  std::string_view name;  // element: qualified name; processing instruction: target
+  std::string_view text;  // text, CDATA, comment, processing instruction data
+  std::string_view ns;    // element: namespace URI
+  uint32_t start = 0, end = 0;
+  uint32_t open_end = 0;     // element: just past its start tag
+  uint32_t close_start = 0;  // element: where its end tag starts ("</"), or end when self-closing
+  uint32_t parent = kNoNode, first_child = kNoNode, last_child = kNoNode;
+  uint32_t next_sibling = kNoNode, prev_sibling = kNoNode;
+  uint32_t subtree_end = 0;  // the index just past the node's last descendant
+  uint32_t attr_begin = 0, attr_end = 0;
+  uint32_t decl_begin = 0, decl_end = 0;
+  uint32_t prefix_length = 0;  // element: bytes of the prefix (without ":")
+  XmlNodeKind kind = XmlNodeKind::Root;
+  bool self_closing = false;
+};
+}  // namespace detail
+
+// A handle on one node of a document: cheap to copy, valid while the document
+// lives. A default-made handle is the null node; every navigation from it gives
+// the null node again, so lookups can be chained.
+class XmlNode {
+ public:
+  XmlNode() = default;
+
+  explicit operator bool() const { return doc_ != nullptr; }
+  bool operator==(const XmlNode& other) const { return doc_ == other.doc_ && index_ == other.index_; }
+
+  const XmlDocument* document() const { return doc_; }
+  // The node's position in document order (the root node is 0).
+  uint32_t index() const { return index_; }
+
+  // The null node answers Root.
+  XmlNodeKind kind() const { return doc_ ? data().kind : XmlNodeKind::Root; }
+  bool is_element() const { return doc_ && data().kind == XmlNodeKind::Element; }
+  // Text or CDATA.
+  bool is_text() const {
+    return doc_ && (data().kind == XmlNodeKind::Text || data().kind == XmlNodeKind::CData);
+  }
+
+  // Elements: the expanded name and the name as written.
+  std::string_view namespace_uri() const { return doc_ ? data().ns : std::string_view(); }
+  std::string_view local_name() const;
+  std::string_view qualified_name() const { return doc_ && is_element() ? data().name : std::string_view(); }
+  std::string_view prefix() const;
+  bool has_name(std::string_view ns, std::string_view local) const {
+    return is_element() && data().ns == ns && local_name() == local;
+  }
+
+  // The node's bytes in the text: for an element from its "<" to the end of its
+  // end tag or "/>"; for the root node the whole text.
+  XmlRange range() const { return doc_ ? XmlRange{data().start, data().end} : XmlRange{}; }
+  size_t start() const { return range().start; }
+  size_t end() const { return range().end; }
+  // Elements: just past the start tag (the end of "/>" for a self-closing one).
+  size_t open_end() const { return doc_ ? data().open_end : 0; }
+  // Elements: the "<" of the end tag (the element's end for a self-closing one).
+  size_t close_start() const { return doc_ ? data().close_start : 0; }
+  bool is_self_closing() const { return doc_ && data().self_closing; }
+
+  // Text and CDATA: the character data; comments: the comment; processing
+  // instructions: the data after the target (leading white space dropped).
+  std::string_view text() const { return doc_ ? data().text : std::string_view(); }
+  // Processing instructions: the target.
+  std::string_view pi_target() const {
+    return doc_ && data().kind == XmlNodeKind::ProcessingInstruction ? data().name : std::string_view();
+  }
+
+  XmlNode parent() const { return link(&detail::XmlNodeData::parent); }
+  XmlNode first_child() const { return link(&detail::XmlNodeData::first_child); }
+  XmlNode last_child() const { return link(&detail::XmlNodeData::last_child); }
+  XmlNode next_sibling() const { return link(&detail::XmlNodeData::next_sibling); }
+  XmlNode prev_sibling() const { return link(&detail::XmlNodeData::prev_sibling); }
+  XmlNode first_element_child() const;
+  XmlNode last_element_child() const;
+  XmlNode next_element_sibling() const;
+  XmlNode prev_element_sibling() const;
+  bool has_children() const { return doc_ && data().first_child != detail::kNoNode; }
+
+  class ChildIterator;
+  class ChildRange;
+  // All children in document order.
+  ChildRange children() const;
+  // Element children in document order.
+  ChildRange element_children() const;
+
+  // The node's descendants (not the node itself) are the nodes with the indices
+  // [index() + 1, descendants_end()) of the document, in document order.
+  uint32_t descendants_end() const { return doc_ ? data().subtree_end : 0; }
+
+  // Elements: the attributes in document order, namespace declarations excepted.
+  std::span<const XmlAttribute> attributes() const;
+  // The attribute without namespace of that local name.
+  const XmlAttribute* find_attribute(std::string_view local) const;
+  // The attribute of that namespace and local name (an empty namespace finds one
+  // without namespace).
+  const XmlAttribute* find_attribute(std::string_view ns, std::string_view local) const;
+  std::optional<std::string_view> attribute(std::string_view local) const {
+    const XmlAttribute* a = find_attribute(local);
+    return a ? std::optional<std::string_view>(a->value) : std::nullopt;
+  }
+  std::optional<std::string_view> attribute(std::string_view ns, std::string_view local) const {
+    const XmlAttribute* a = find_attribute(ns, local);
+    return a ? std::optional<std::string_view>(a->value) : std::nullopt;
+  }
+
+  // Elements: the namespace declarations written on this element.
+  std::span<const XmlNamespaceDecl> namespace_declarations() const;
+  // The namespace URI that a prefix stands for at this element ("" for the
+  // default namespace); none when it is not bound (or the default namespace is
+  // undeclared).
+  std::optional<std::string_view> lookup_namespace(std::string_view prefix) const;
+  // A prefix bound to the URI at this element, the nearest declaration first
+  // ("" when it is the default namespace); none when no prefix in scope stands
+  // for it.
+  std::optional<std::string_view> lookup_prefix(std::string_view uri) const;
+
+ private:
+  friend class XmlDocument;
+  XmlNode(const XmlDocument* doc, uint32_t index) : doc_(doc), index_(index) {}
+  const detail::XmlNodeData& data() const;
+  XmlNode link(uint32_t detail::XmlNodeData::*member) const;
+
+  const XmlDocument* doc_ = nullptr;
+  uint32_t index_ = 0;
+};
+
+class XmlNode::ChildIterator {
+ public:
+  using value_type = XmlNode;
+  using difference_type = std::ptrdiff_t;
+  ChildIterator() = default;
+  ChildIterator(XmlNode node, bool elements_only) : node_(node), elements_only_(elements_only) {}
+  XmlNode operator*() const { return node_; }
+  ChildIterator& operator++() {
+    node_ = elements_only_ ? node_.next_element_sibling() : node_.next_sibling();
+    return *this;
+  }
+  ChildIterator operator++(int) {
+    ChildIterator old = *this;
+    ++*this;
+    return old;
+  }
+  bool operator==(const ChildIterator& other) const { return node_ == other.node_; }
+
+ private:
+  XmlNode node_;
+  bool elements_only_ = false;
+};
+
+class XmlNode::ChildRange {
+ public:
+  ChildRange(XmlNode first, bool elements_only) : first_(first), elements_only_(elements_only) {}
+  ChildIterator begin() const { return ChildIterator(first_, elements_only_); }
+  ChildIterator end() const { return ChildIterator(XmlNode(), elements_only_); }
+  bool empty() const { return !first_; }
+
+ private:
+  XmlNode first_;
+  bool elements_only_;
+};
+
+inline XmlNode::ChildRange XmlNode::children() const { return ChildRange(first_child(), false); }
+inline XmlNode::ChildRange XmlNode::element_children() const {
+  return ChildRange(first_element_child(), true);
+}
+
+class XmlDocument {
+ public:
+  // Parses the whole text. Refused: text that is not UTF-8, a document type
+  // declaration, nesting deeper than kXmlMaxDepth, a text of 4 GiB or more, and
+  // everything that is not well-formed or not namespace-well-formed. A leading
+  // byte order mark is passed over.
+  static Result<XmlDocument, XmlError> parse(std::string_view text);
+
+  XmlDocument(XmlDocument&&) noexcept = default;
+  XmlDocument& operator=(XmlDocument&&) noexcept = default;
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+  ~XmlDocument();
+
+  // The text the document was parsed from.
+  std::string_view text() const { return text_; }
+  XmlNode root() const { return XmlNode(this, 0); }
+  XmlNode root_element() const { return XmlNode(this, root_element_); }
+  size_t node_count() const { return nodes_.size(); }
+  // The node at a position in document order.
+  XmlNode node(uint32_t index) const { return index < nodes_.size() ? XmlNode(this, index) : XmlNode(); }
+
+ private:
+  friend class XmlNode;
+  friend class XmlParser;
+  XmlDocument() = default;
+
+  std::string_view text_;
+  std::vector<detail::XmlNodeData> nodes_;
+  std::vector<XmlAttribute> attributes_;
+  std::vector<XmlNamespaceDecl> decls_;
+  // Resolved texts, in chunks that never move.
+  std::vector<std::unique_ptr<char[]>> storage_;
+  uint32_t root_element_ = 0;
+};
+
+// Parses the whole text (see XmlDocument::parse).
+inline Result<XmlDocument, XmlError> parse_xml(std::string_view text) { return XmlDocument::parse(text); }
+
+inline const detail::XmlNodeData& XmlNode::data() const { return doc_->nodes_[index_]; }
+
+inline XmlNode XmlNode::link(uint32_t detail::XmlNodeData::*member) const {
+  if (!doc_) return XmlNode();
+  uint32_t i = data().*member;
+  return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
+}
+
+inline std::string_view XmlNode::local_name() const {
+  if (!is_element()) return {};
+  const auto& d = data();
+  return d.prefix_length ? d.name.substr(d.prefix_length + 1) : d.name;
+}
+
+inline std::string_view XmlNode::prefix() const {
+  if (!is_element()) return {};
+  return data().name.substr(0, data().prefix_length);
+}
+
+}  // namespace slides::opc
