@@ -1,0 +1,160 @@
+#include "opc/part_name.h"
+
+#include <vector>
+
+#include "base/text.h"
+#include "base/utf8.h"
+
+namespace slides::opc {
+
+namespace {
+
+std::vector<std::string_view> segments_of(std::string_view name) {
+  std::vector<std::string_view> segments;
+  size_t at = 0;
+  while (at <= name.size()) {
+    size_t slash = name.find('/', at);
+    if (slash == std::string_view::npos) slash = name.size();
+    if (slash > at) segments.push_back(name.substr(at, slash - at));
+    at = slash + 1;
+  }
+  return segments;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+        hex_value(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// The source name up to its last "/": empty for "/", for a name directly under
+// the root and for a name without "/".
+std::string_view directory_of(std::string_view source) {
+  size_t slash = source.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : source.substr(0, slash);
+}
+
+bool is_unreserved(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string rels_part_name(std::string_view part_name) {
+  if (part_name == PACKAGE_ROOT) return "/_rels/.rels";
+  size_t slash = part_name.rfind('/');
+  if (slash == std::string_view::npos) return "/_rels/" + std::string(part_name) + ".rels";
+  std::string out(part_name.substr(0, slash));
+  out += "/_rels/";
+  out += part_name.substr(slash + 1);
+  out += ".rels";
+  return out;
+}
+
+std::optional<std::string> normalize_part_path(std::string_view path) {
+  std::vector<std::string_view> kept;
+  for (std::string_view segment : segments_of(path)) {
+    if (segment == ".") continue;
+    if (segment == "..") {
+      if (kept.empty()) return std::nullopt;
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(segment);
+  }
+  std::string out;
+  for (std::string_view segment : kept) {
+    out += '/';
+    out += segment;
+  }
+  if (out.empty()) out = "/";
+  return out;
+}
+
+std::optional<std::string> resolve_target(std::string_view source, std::string_view target) {
+  std::string slashed(target);
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  std::string decoded = percent_decode(slashed);
+  const std::string& reference = utf8::is_valid(decoded) ? decoded : slashed;
+  if (!reference.empty() && reference.front() == '/') return normalize_part_path(reference);
+  std::string path(directory_of(source));
+  path += '/';
+  path += reference;
+  return normalize_part_path(path);
+}
+
+std::string relative_target(std::string_view source, std::string_view target) {
+  auto source_segments = segments_of(source);
+  auto target_segments = segments_of(target);
+  size_t source_dirs = source_segments.empty() ? 0 : source_segments.size() - 1;
+  size_t target_dirs = target_segments.empty() ? 0 : target_segments.size() - 1;
+  size_t common = 0;
+  while (common < source_dirs && common < target_dirs &&
+         source_segments[common] == target_segments[common]) {
+    ++common;
+  }
+  std::string out;
+  auto separate = [&] {
+    if (!out.empty()) out += '/';
+  };
+  for (size_t i = common; i < source_dirs; ++i) {
+    separate();
+    out += "..";
+  }
+  for (size_t i = common; i < target_segments.size(); ++i) {
+    separate();
+    out += percent_encode_segment(target_segments[i]);
+  }
+  return out;
+}
+
+std::string percent_encode_segment(std::string_view segment) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(segment.size());
+  for (char ch : segment) {
+    auto c = static_cast<unsigned char>(ch);
+    if (is_unreserved(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(HEX[c >> 4]);
+      out.push_back(HEX[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::string canonical_part_name(const Package& package, std::string_view name) {
+  if (package.parts.find(name) != package.parts.end()) return std::string(name);
+  for (const auto& [part, bytes] : package.parts) {
+    if (part.size() == name.size() && text::ascii_iequals(part, name)) return part;
+  }
+  return std::string(name);
+}
+
+std::string_view part_name_extension(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+}  // namespace slides::opc

@@ -1,0 +1,42 @@
+// Part names: the relationships part of a part, and the conversions between an
+// absolute part name and the relative reference that a relationship writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "opc/package.h"
+
+namespace slides::opc {
+
+// The source name of the package itself.
+inline constexpr std::string_view PACKAGE_ROOT = "/";
+
+// "/" gives "/_rels/.rels"; /ppt/presentation.xml gives /ppt/_rels/presentation.xml.rels.
+std::string rels_part_name(std::string_view part_name);
+
+// Drops empty and "." segments and lets ".." remove the segment before it; none
+// when a ".." finds nothing left to remove. The result begins with "/".
+std::optional<std::string> normalize_part_path(std::string_view path);
+
+// The absolute part name that a Target written in the relationships of `source`
+// refers to (backslashes as slashes, percent escapes decoded when they give
+// UTF-8); none when its ".." segments climb above the package root.
+std::optional<std::string> resolve_target(std::string_view source, std::string_view target);
+
+// The relative reference from `source` to `target` to write as a Target.
+std::string relative_target(std::string_view source, std::string_view target);
+
+// The segment with every byte outside the letters, digits and "-._~!$&'()*+,;=:@"
+// written as "%" and two upper-case hexadecimal digits.
+std::string percent_encode_segment(std::string_view segment);
+
+// The name itself when the package has a part of exactly that name, else the first
+// part name (in map order) equal to it ignoring ASCII case, else the name itself.
+std::string canonical_part_name(const Package& package, std::string_view name);
+
+// The text after the last "." of the whole name; empty when there is none.
+std::string_view part_name_extension(std::string_view name);
+
+}  // namespace slides::opc
