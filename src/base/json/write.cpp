@@ -73,13 +73,13 @@ constexpr auto kEscapes = [] {
     char e[256];
   } t{};
   for (int c = 0; c < 0x20; ++c) t.e[c] = 'u';
-  t.e['\b'] = 'b';
-  t.e['\t'] = 't';
-  t.e['\n'] = 'n';
-  t.e['\f'] = 'f';
-  t.e['\r'] = 'r';
-  t.e['"'] = '"';
-  t.e['\\'] = '\\';
+  t.e[0x08] = 'b';
+  t.e[0x09] = 't';
+  t.e[0x0A] = 'n';
+  t.e[0x0C] = 'f';
+  t.e[0x0D] = 'r';
+  t.e[0x22] = '"';
+  t.e[0x5C] = '\\';
   return t;
 }();
 
