@@ -1,0 +1,109 @@
+// The deck and the small presentation-level records that hang off it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/describe.h"
+
+namespace slides::model {
+
+// A page size in EMU.
+struct PageSize {
+  int64_t width = 0;
+  int64_t height = 0;
+  bool operator==(const PageSize&) const = default;
+};
+inline auto describe(Tag<PageSize>) {
+  return record<PageSize>("PageSize", field("width", &PageSize::width), field("height", &PageSize::height));
+}
+
+struct Section {
+  std::string id;
+  std::string name;
+  std::vector<std::string> slideIds;
+  bool operator==(const Section&) const = default;
+};
+inline auto describe(Tag<Section>) {
+  return record<Section>("Section", field("id", &Section::id), field("name", &Section::name),
+                         field("slideIds", &Section::slideIds));
+}
+
+// A custom show: its number, its name and the slides it plays in order.
+struct CustomShow {
+  uint64_t id = 0;
+  std::string name;
+  std::vector<std::string> slideIds;
+  bool operator==(const CustomShow&) const = default;
+};
+inline auto describe(Tag<CustomShow>) {
+  return record<CustomShow>("CustomShow", field("id", &CustomShow::id), field("name", &CustomShow::name),
+                            field("slideIds", &CustomShow::slideIds));
+}
+
+// 1-based numbers of the first and last slide shown.
+struct ShowRange {
+  uint64_t from = 0;
+  uint64_t to = 0;
+  bool operator==(const ShowRange&) const = default;
+};
+inline auto describe(Tag<ShowRange>) {
+  return record<ShowRange>("ShowRange", field("from", &ShowRange::from).as_usize(),
+                           field("to", &ShowRange::to).as_usize());
+}
+
+struct ShowSettings {
+  bool useTimings = false;
+  bool loop = false;
+  bool showNarration = false;
+  bool showAnimation = false;
+  bool showMediaControls = true;
+  std::optional<ShowRange> range;
+  std::optional<uint64_t> customShow;
+  bool operator==(const ShowSettings&) const = default;
+};
+inline auto describe(Tag<ShowSettings>) {
+  return record<ShowSettings>("ShowSettings", field("useTimings", &ShowSettings::useTimings),
+                              field("loop", &ShowSettings::loop),
+                              field("showNarration", &ShowSettings::showNarration),
+                              field("showAnimation", &ShowSettings::showAnimation),
+                              field("showMediaControls", &ShowSettings::showMediaControls).or_default(true),
+                              field("range", &ShowSettings::range).omit_none(),
+                              field("customShow", &ShowSettings::customShow).omit_none());
+}
+
+// The date of notes and handout pages: its text and, for an automatic date,
+// the date field type ("datetime", "datetime1" … "datetime13").
+struct FooterDate {
+  std::string text;
+  std::optional<std::string> field;
+  bool operator==(const FooterDate&) const = default;
+};
+inline auto describe(Tag<FooterDate>) {
+  return record<FooterDate>("FooterDate", model::field("text", &FooterDate::text),
+                            model::field("field", &FooterDate::field).omit_none());
+}
+
+struct NotesHeaderFooter {
+  std::optional<std::string> header;
+  std::optional<std::string> footer;
+  std::optional<FooterDate> date;
+  bool pageNumber = false;
+  bool operator==(const NotesHeaderFooter&) const = default;
+};
+inline auto describe(Tag<NotesHeaderFooter>) {
+  return record<NotesHeaderFooter>("NotesHeaderFooter", field("header", &NotesHeaderFooter::header).omit_none(),
+                                   field("footer", &NotesHeaderFooter::footer).omit_none(),
+                                   field("date", &NotesHeaderFooter::date).omit_none(),
+                                   field("pageNumber", &NotesHeaderFooter::pageNumber));
+}
+
+enum class NotesPlaceholderKind { Header, Date, SlideImage, Body, Footer, PageNumber };
+inline auto describe(Tag<NotesPlaceholderKind>) {
+  return enumeration<NotesPlaceholderKind>("NotesPlaceholderKind",
+                                           {"header", "date", "slideImage", "body", "footer", "pageNumber"});
+}
+
+}  // namespace slides::model
