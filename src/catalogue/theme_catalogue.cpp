@@ -212,6 +212,12 @@ constexpr DesignVariant recolored(const DesignVariant& base, const SchemeColors&
               base.text_colors, background_style, base.title_slide);
 }
 
+constexpr DesignVariant with_fonts(DesignVariant look, Fonts fonts) {
+  look.major_font = fonts.major;
+  look.minor_font = fonts.minor;
+  return look;
+}
+
 // The accents in the order 3, 6, 1, 4, 5, 2.
 constexpr SchemeColors shuffled_accents(SchemeColors colors) {
   const SchemeColors from = colors;
@@ -423,11 +429,12 @@ constexpr SchemeColors kIntegralViolet =
            "#755DD9", "#665EB8", "#45A5ED", "#5982DB", "#0066FF", "#666699");
 constexpr std::array<DesignVariant, 7> kIntegralVariants = {
     recolored(kIntegral, shuffled_accents(kIntegral.colors), "lt1", 1),
-    recolored(kIntegral, kIntegralGreen, "lt1", 1),
-    recolored(kIntegral, kIntegralOrange, "lt1", 1),
+    with_fonts(recolored(kIntegral, kIntegralGreen, "lt1", 1), {"Gill Sans MT", "Gill Sans MT"}),
+    with_fonts(recolored(kIntegral, kIntegralOrange, "lt1", 1), {"Corbel", "Corbel"}),
     recolored(kIntegral, kIntegralViolet, "lt1", 1),
     flipped(kIntegral, with_links(kIntegral.colors, "#8FD14F", "#D9A35B")),
-    flipped(kIntegral, with_links(kIntegralGreen, "#8FD14F", "#D9A35B")),
+    with_fonts(flipped(kIntegral, with_links(kIntegralGreen, "#8FD14F", "#D9A35B")),
+               {"Gill Sans MT", "Gill Sans MT"}),
     flipped(kIntegral, with_links(kIntegralViolet, "#66A3FF", "#A3A3D1")),
 };
 
