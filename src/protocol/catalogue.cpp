@@ -247,13 +247,13 @@ std::vector<std::string> catalogue_names() {
   return names;
 }
 
-json::Value operation_descriptor(const OperationSpec& spec) {
+json::Value operation_descriptor(const OperationSpec& row) {
   return json::Object{
-      {"batchable", spec.batchable},
-      {"expectsRevision", spec.writes},
-      {"kind", spec.writes ? "write" : "read"},
-      {"name", spec.name},
-      {"replicable", spec.replicable},
+      {"batchable", row.batchable},
+      {"expectsRevision", row.writes},
+      {"kind", row.writes ? "write" : "read"},
+      {"name", row.name},
+      {"replicable", row.replicable},
   };
 }
 

@@ -36,7 +36,7 @@ const OperationSpec* find_operation(std::string_view name);
 bool is_known_operation(std::string_view name);
 std::vector<std::string> catalogue_names();
 
-json::Value operation_descriptor(const OperationSpec& spec);
+json::Value operation_descriptor(const OperationSpec& row);
 json::Array operation_descriptors();
 // {"implemented", "kind", "operations", "protocol", "refusalCodes"}.
 json::Object protocol_description(const std::vector<std::string>& implemented);
