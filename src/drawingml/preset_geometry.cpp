@@ -1,0 +1,164 @@
+#include "drawingml/preset_geometry.h"
+
+#include <algorithm>
+
+namespace slides::drawingml {
+
+namespace {
+
+std::vector<GuideFormula> guide_list(uint32_t first, uint32_t count) {
+  std::vector<GuideFormula> out;
+  out.reserve(count);
+  for (const preset_data::Guide& g : preset_data::guides().subspan(first, count)) {
+    out.push_back({std::string(g.name), std::string(g.formula)});
+  }
+  return out;
+}
+
+bool named_by(std::span<const GuideFormula> adjust, std::string_view name) {
+  return std::any_of(adjust.begin(), adjust.end(), [&](const GuideFormula& a) { return a.name == name; });
+}
+
+// An attribute value in double quotes. Tab, line feed and carriage return are
+// written as references so that they survive attribute normalisation.
+void append_attribute_value(std::string& out, std::string_view value) {
+  for (const char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+// The name in the first `name="..."` of a piece of markup.
+std::string_view name_attribute(std::string_view piece) {
+  constexpr std::string_view kName = "name=\"";
+  const size_t at = piece.find(kName);
+  if (at == std::string_view::npos) return {};
+  const size_t start = at + kName.size();
+  const size_t end = piece.find('"', start);
+  return piece.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+}  // namespace
+
+std::span<const PresetGeometry> preset_geometries() { return preset_data::presets(); }
+
+const PresetGeometry* find_preset_geometry(std::string_view name) {
+  for (const PresetGeometry& row : preset_data::presets()) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+int preset_geometry_flag(std::string_view name) {
+  const PresetGeometry* row = find_preset_geometry(name);
+  return row ? row->aspect_dependent : 0;
+}
+
+std::optional<GeometryDefinition> preset_definition(std::string_view name,
+                                                    std::span<const GuideFormula> adjust) {
+  const PresetGeometry* row = find_preset_geometry(name);
+  if (!row) return std::nullopt;
+  GeometryDefinition def;
+  def.adjust.assign(adjust.begin(), adjust.end());
+  for (GuideFormula& d : guide_list(row->first_adjust, row->adjust_count)) {
+    if (!named_by(adjust, d.name)) def.adjust.push_back(std::move(d));
+  }
+  def.guides = guide_list(row->first_guide, row->guide_count);
+  const std::span<const std::string_view> args = preset_data::args();
+  if (row->rect_first_arg != preset_data::kNoRect) {
+    const std::span<const std::string_view> edges = args.subspan(row->rect_first_arg, 4);
+    def.rect = TextRectDefinition{std::string(edges[0]), std::string(edges[1]), std::string(edges[2]),
+                                  std::string(edges[3])};
+  }
+  for (const preset_data::Path& p : preset_data::paths().subspan(row->first_path, row->path_count)) {
+    PathDefinition path{std::string(p.w), std::string(p.h), p.fill, p.stroke, {}};
+    for (const preset_data::Step& s : preset_data::steps().subspan(p.first_step, p.step_count)) {
+      PathStep step{s.kind, {}};
+      for (const std::string_view a : args.subspan(s.first_arg, s.arg_count)) step.args.emplace_back(a);
+      path.steps.push_back(std::move(step));
+    }
+    def.paths.push_back(std::move(path));
+  }
+  return def;
+}
+
+std::optional<std::string> render_preset_definition(std::string_view name,
+                                                    std::span<const GuideFormula> adjust) {
+  const PresetGeometry* row = find_preset_geometry(name);
+  if (!row) return std::nullopt;
+  std::string out = "<geom xmlns=\"";
+  out += kDrawingMlNamespace;
+  out += "\"><avLst>";
+  for (const GuideFormula& a : adjust) {
+    out += "<gd name=\"";
+    append_attribute_value(out, a.name);
+    out += "\" fmla=\"";
+    append_attribute_value(out, a.formula);
+    out += "\"/>";
+  }
+  // The defaults, one `gd` per piece, minus those the shape sets itself.
+  std::string_view defaults = row->av_list;
+  while (!defaults.empty()) {
+    const size_t end = defaults.find("/>");
+    const size_t length = end == std::string_view::npos ? defaults.size() : end + 2;
+    const std::string_view piece = defaults.substr(0, length);
+    defaults.remove_prefix(length);
+    if (!named_by(adjust, name_attribute(piece))) out += piece;
+  }
+  out += "</avLst><gdLst>";
+  out += row->gd_list;
+  out += "</gdLst>";
+  out += row->rect;
+  out += "<pathLst>";
+  out += row->path_list;
+  out += "</pathLst></geom>";
+  return out;
+}
+
+std::optional<std::vector<GeometryPath>> preset_paths(std::string_view name,
+                                                      std::span<const GuideFormula> adjust, double w,
+                                                      double h) {
+  const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
+  if (!def) return std::nullopt;
+  return evaluate_paths(*def, w, h);
+}
+
+std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+                                         double w, double h) {
+  const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
+  if (!def) return std::nullopt;
+  return evaluate_text_rect(*def, w, h);
+}
+
+bool preset_needs_evaluation(std::string_view name, std::span<const GuideFormula> adjust, int64_t width,
+                             int64_t height) {
+  return !adjust.empty() || (preset_geometry_flag(name) == 1 && width != height);
+}
+
+PresetShapeGeometry preset_shape_geometry(std::string_view name, std::span<const GuideFormula> adjust,
+                                          int64_t width, int64_t height) {
+  PresetShapeGeometry out{std::string(name), {}};
+  if (preset_needs_evaluation(name, adjust, width, height)) {
+    if (std::optional<std::vector<GeometryPath>> paths =
+            preset_paths(name, adjust, static_cast<double>(width), static_cast<double>(height))) {
+      out.paths = std::move(*paths);
+    }
+  }
+  return out;
+}
+
+std::optional<TextRect> preset_shape_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+                                               int64_t width, int64_t height) {
+  if (!preset_needs_evaluation(name, adjust, width, height)) return std::nullopt;
+  return preset_text_rect(name, adjust, static_cast<double>(width), static_cast<double>(height));
+}
+
+}  // namespace slides::drawingml

@@ -1,0 +1,76 @@
+// The DrawingML preset shapes: lookups over the preset table and the evaluation
+// of a preset's outline and text rectangle at a shape's size with its adjust
+// values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawingml/geometry.h"
+#include "drawingml/preset_geometry_data.h"
+
+namespace slides::drawingml {
+
+// The main DrawingML namespace.
+inline constexpr std::string_view kDrawingMlNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+// The 187 presets in their fixed order.
+std::span<const PresetGeometry> preset_geometries();
+
+// The preset of exactly that name (case-sensitive), or null.
+const PresetGeometry* find_preset_geometry(std::string_view name);
+
+// The aspect flag of the named preset; 0 for a name outside the table.
+int preset_geometry_flag(std::string_view name);
+
+// The preset's definition with the shape's adjust values: the shape's values
+// first, in order, then the preset's defaults that none of them names. None for
+// a name outside the table.
+std::optional<GeometryDefinition> preset_definition(std::string_view name,
+                                                    std::span<const GuideFormula> adjust);
+
+// The same definition as one DrawingML `geom` element. The adjust names and
+// formulas are escaped, so no value can break or add markup.
+std::optional<std::string> render_preset_definition(std::string_view name,
+                                                    std::span<const GuideFormula> adjust);
+
+// The preset's outline at a box of width w and height h; none for a name outside
+// the table.
+std::optional<std::vector<GeometryPath>> preset_paths(std::string_view name,
+                                                      std::span<const GuideFormula> adjust, double w,
+                                                      double h);
+
+// The preset's text rectangle at a box of width w and height h; none for a name
+// outside the table, for a preset without one and when it is the whole box.
+std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+                                         double w, double h);
+
+// Whether a preset shape's outline must be evaluated rather than described by
+// its name alone: when it has adjust values, or when its outline depends on the
+// aspect ratio and the box is not square. The same rule decides whether a preset
+// shape gets a text rectangle. Width and height are the shape's extents in EMU.
+bool preset_needs_evaluation(std::string_view name, std::span<const GuideFormula> adjust, int64_t width,
+                             int64_t height);
+
+// What a preset shape keeps of its geometry: the name as written and, when the
+// rule above asks for it, the evaluated paths (empty otherwise, and for a name
+// outside the table).
+struct PresetShapeGeometry {
+  std::string preset;
+  std::vector<GeometryPath> paths;
+  bool operator==(const PresetShapeGeometry&) const = default;
+};
+
+PresetShapeGeometry preset_shape_geometry(std::string_view name, std::span<const GuideFormula> adjust,
+                                          int64_t width, int64_t height);
+
+// The text rectangle of a preset shape under the same rule; none when the rule
+// does not ask for evaluation.
+std::optional<TextRect> preset_shape_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+                                               int64_t width, int64_t height);
+
+}  // namespace slides::drawingml
