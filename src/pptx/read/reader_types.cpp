@@ -1,0 +1,70 @@
+#include "pptx/read/reader_types.h"
+
+#include "base/format.h"
+
+namespace slides::pptx {
+
+void record_fallback_note(LoadNotes& notes, std::string_view location, std::string_view kind,
+                          std::string_view name) {
+  notes.skipped.push_back(LoadNote{std::string(location), std::string(kind), std::string(name)});
+}
+
+void record_fidelity_note(LoadNotes& notes, std::string_view location, std::string_view kind,
+                          std::string_view name) {
+  notes.approximated.push_back(LoadNote{std::string(location), std::string(kind), std::string(name)});
+}
+
+ReadError ReadError::package_failure(opc::PackageError error) {
+  ReadError e;
+  e.kind = Kind::PackageFailure;
+  e.package = std::move(error);
+  return e;
+}
+
+ReadError ReadError::xml(std::string part, std::string message) {
+  ReadError e;
+  e.kind = Kind::Xml;
+  e.part = std::move(part);
+  e.message = std::move(message);
+  return e;
+}
+
+ReadError ReadError::theme_failure(std::string text) {
+  ReadError e;
+  e.kind = Kind::ThemeFailure;
+  e.message = std::move(text);
+  return e;
+}
+
+ReadError ReadError::not_presentation(std::string message) {
+  ReadError e;
+  e.kind = Kind::NotPresentation;
+  e.message = std::move(message);
+  return e;
+}
+
+ReadError ReadError::corrupt(std::string part, std::string detail) {
+  ReadError e;
+  e.kind = Kind::Corrupt;
+  e.part = std::move(part);
+  e.message = std::move(detail);
+  return e;
+}
+
+std::string display_read_error(const ReadError& error) {
+  switch (error.kind) {
+    case ReadError::Kind::PackageFailure:
+      return opc::display_package_error(error.package);
+    case ReadError::Kind::Xml:
+      return fill("часть {} не XML: {}", error.part, error.message);
+    case ReadError::Kind::ThemeFailure:
+      return error.message;
+    case ReadError::Kind::NotPresentation:
+      return fill("пакет не презентация: {}", error.message);
+    case ReadError::Kind::Corrupt:
+      return fill("часть {} повреждена: {}", error.part, error.message);
+  }
+  return error.message;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,167 @@
+// What every reader of a presentation package shares: the notes of a load, the
+// reader's error with its texts, the per-part context that the shape-tree
+// readers work in, and the shape-tree entry points that the presentation reader
+// calls for every master, layout and slide.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/element.h"
+#include "model/table.h"
+#include "model/text.h"
+#include "model/theme.h"
+#include "opc/package.h"
+#include "opc/xml.h"
+
+namespace slides::opc {
+struct Relationship;
+}  // namespace slides::opc
+
+namespace slides::drawingml {
+struct ParsedTheme;
+struct ColorMap;
+struct CharacterProperties;
+}  // namespace slides::drawingml
+
+namespace slides::pptx {
+
+// One note of a reader (and of the writers, whose notes become "unsaved").
+//   location: the model id of the master, layout, theme or slide concerned,
+//             "presentation", or a part name such as "/docProps/core.xml";
+//   kind:     a lower-case kebab-case code ("page-size-default", …);
+//   name:     a detail (a relationship id, a part name, an element name) or "".
+struct LoadNote {
+  std::string location;
+  std::string kind;
+  std::string name;
+  bool operator==(const LoadNote&) const = default;
+};
+
+// The note holder of one load: what was dropped (skipped) and what was kept
+// only approximately (approximated), each in the order recorded. One exists per
+// load, owned by the presentation reader and lent to every reader.
+//
+// The shape-tree readers keep two load-wide tables here as well (run templates
+// and paragraph run defaults, keyed by element id); they travel with the notes
+// into the load result for the save pipeline.
+struct LoadNotes {
+  std::vector<LoadNote> skipped;
+  std::vector<LoadNote> approximated;
+};
+
+// Appends a note to the skipped list. Never merges, never fails.
+void record_fallback_note(LoadNotes& notes, std::string_view location, std::string_view kind,
+                          std::string_view name);
+// Appends a note to the approximated list.
+void record_fidelity_note(LoadNotes& notes, std::string_view location, std::string_view kind,
+                          std::string_view name);
+
+// Why a package could not be read at all. Everything short of these becomes a
+// note and the read goes on.
+struct ReadError {
+  enum class Kind {
+    PackageFailure,   // package: the package container's error, its text unchanged
+    Xml,              // part, message: a part that is not XML we read
+    ThemeFailure,     // message: the theme parser's own text
+    NotPresentation,  // message: why the package is no presentation
+    Corrupt,          // part, message: a part that parses but breaks a rule its reader needs
+  };
+
+  Kind kind = Kind::NotPresentation;
+  opc::PackageError package;
+  std::string part;
+  std::string message;
+
+  static ReadError package_failure(opc::PackageError error);
+  static ReadError xml(std::string part, std::string message);
+  static ReadError theme_failure(std::string text);
+  static ReadError not_presentation(std::string message);
+  static ReadError corrupt(std::string part, std::string detail);
+
+  bool operator==(const ReadError&) const = default;
+};
+
+// The user-visible text: the package error's own text, "часть {} не XML: {}",
+// the theme error's own text, "пакет не презентация: {}" or
+// "часть {} повреждена: {}".
+std::string display_read_error(const ReadError& error);
+
+template <class T>
+using ReadResult = Result<T, ReadError>;
+
+// A text style as the readers use it: the default run properties (a:defRPr)
+// of its nine levels, level 1 first, and the level-1 paragraph alignment; read
+// from p:defaultTextStyle, p:titleStyle, p:bodyStyle, p:otherStyle or a
+// placeholder's a:lstStyle.
+struct TextStyleLevels {
+  std::vector<drawingml::CharacterProperties> levels;
+  std::optional<model::ParagraphAlign> align;
+};
+// What the read keeps per master and per layout beside their model records, and
+// one master or layout placeholder shape as read (defined with the master and
+// layout readers).
+struct MasterEntry;
+struct LayoutEntry;
+struct PlaceholderShape;
+// The notes that the table-style reader leaves for the tables that use a style
+// (defined with the table-style reader).
+struct TableStyleNoteMap;
+
+// The context that one part's shape tree is read in: built by the presentation
+// reader for each master, layout and slide (and for the table styles), lent
+// read-only to every shape-tree reader. Everything it refers to outlives it.
+struct ReadContext {
+  // The id of the slide, layout or master whose tree is read ("tableStyles" for
+  // the table styles): the location of every note and the prefix of every element id.
+  std::string owner_id;
+  const drawingml::ParsedTheme* theme = nullptr;
+  // The presentation's default text style: the last fallback of run and
+  // paragraph formats.
+  const TextStyleLevels* default_text_style = nullptr;
+  // The part's relationships, internal targets as absolute part names.
+  const std::vector<opc::Relationship>* relationships = nullptr;
+  const opc::Package* package = nullptr;
+  // The twelve colours of the part's theme, and of the deck's main theme.
+  const model::ThemeColors* theme_colors = nullptr;
+  const model::ThemeColors* main_theme_colors = nullptr;
+  // Slide part name to slide id, for links to slides.
+  const std::map<std::string, std::string, std::less<>>* slide_index = nullptr;
+  // The deck's table styles as read, with the notes they leave for tables.
+  const std::vector<model::TableStyle>* table_styles = nullptr;
+  const TableStyleNoteMap* table_style_notes = nullptr;
+  // The a:effectStyle elements of the theme's a:effectStyleLst, in order.
+  std::vector<opc::XmlNode> theme_effect_styles;
+  // The colour map in force for the part.
+  const drawingml::ColorMap* color_map = nullptr;
+  // For a slide its layout and master, for a layout its master; none otherwise.
+  const LayoutEntry* layout = nullptr;
+  const MasterEntry* master = nullptr;
+  // Keep a plain scheme colour as its slot name instead of resolving it.
+  bool keep_slots = false;
+  // The level-1 alignment of the default text style.
+  std::optional<model::ParagraphAlign> default_align;
+  // The part's theme is the deck's main theme.
+  bool uses_main_theme = true;
+};
+
+// How a tree's placeholder shapes are treated: slides keep them as elements;
+// layouts and masters skip them (they are read as placeholders instead).
+enum class PlaceholderMode { Keep, Skip };
+
+// The elements of one shape tree (p:spTree), in document order. Never fails:
+// what cannot be read is dropped or approximated with a note.
+std::vector<model::Element> read_shape_tree(const ReadContext& context, opc::XmlNode sp_tree,
+                                            PlaceholderMode mode, LoadNotes& notes);
+
+// The elements of a layout's or master's shape tree that are not placeholders;
+// empty when the part has no p:cSld/p:spTree.
+std::vector<model::Element> read_non_placeholder_elements(const ReadContext& context,
+                                                          const opc::XmlDocument& document,
+                                                          LoadNotes& notes);
+
+}  // namespace slides::pptx
