@@ -1,0 +1,22 @@
+// Fetching and parsing the parts of a package for the readers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "opc/package.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// The part's text parsed whole. The document borrows the package's storage, so
+// the package must outlive it and stay unchanged. A missing or non-UTF-8 part
+// is a PackageFailure, a text that does not parse an Xml error naming the part.
+ReadResult<opc::XmlDocument> read_part_xml(const opc::Package& package, std::string_view part_name);
+
+// The model id of a master, layout or theme: the part name's last segment with
+// every trailing ".xml" removed (/ppt/theme/theme1.xml gives theme1).
+std::string part_base_name(std::string_view part_name);
+
+}  // namespace slides::pptx
