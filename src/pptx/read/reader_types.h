@@ -24,7 +24,6 @@ struct Relationship;
 
 namespace slides::drawingml {
 struct ParsedTheme;
-struct ColorMap;
 struct CharacterProperties;
 }  // namespace slides::drawingml
 
@@ -136,8 +135,9 @@ struct ReadContext {
   const TableStyleNoteMap* table_style_notes = nullptr;
   // The a:effectStyle elements of the theme's a:effectStyleLst, in order.
   std::vector<opc::XmlNode> theme_effect_styles;
-  // The colour map in force for the part.
-  const drawingml::ColorMap* color_map = nullptr;
+  // The colour map in force for the part (a drawingml::ColorMap: scheme colour
+  // name to theme slot).
+  const std::map<std::string, std::string, std::less<>>* color_map = nullptr;
   // For a slide its layout and master, for a layout its master; none otherwise.
   const LayoutEntry* layout = nullptr;
   const MasterEntry* master = nullptr;
