@@ -69,8 +69,8 @@ bool beyond_largest(std::string_view mantissa, std::string_view exponent) {
   const size_t point = std::min(mantissa.find('.'), mantissa.size());
   const size_t first = mantissa.find_first_of("123456789");
   if (first == std::string_view::npos) return false;
-  int64_t position = first < point ? static_cast<int64_t>(point - first)
-                                   : -static_cast<int64_t>(first - point - 1);
+  int64_t position =
+      first < point ? static_cast<int64_t>(point - first) : -static_cast<int64_t>(first - point - 1);
   int64_t exp = 0;
   bool negative = false;
   size_t i = 0;
@@ -154,8 +154,8 @@ GuideTable guides_for_box(const GeometryDefinition& geometry, double w, double h
   return table;
 }
 
-std::optional<GeometryPath> evaluate_path(const GeometryDefinition& geometry, const PathDefinition& path,
-                                          double w, double h) {
+std::optional<model::ShapePath> evaluate_path(const GeometryDefinition& geometry, const PathDefinition& path,
+                                              double w, double h) {
   const double pw = path_extent(path.w, w);
   const double ph = path_extent(path.h, h);
   const GuideTable table = guides_for_box(geometry, pw, ph);
@@ -209,7 +209,7 @@ std::optional<GeometryPath> evaluate_path(const GeometryDefinition& geometry, co
     }
   }
   if (out.d.empty()) return std::nullopt;
-  return GeometryPath{std::move(out.d), path.fill, path.stroke};
+  return model::ShapePath{std::move(out.d), path.fill, path.stroke};
 }
 
 }  // namespace
@@ -356,11 +356,12 @@ std::string coordinate_text(double v) {
   return std::string(buffer, end);
 }
 
-std::optional<std::vector<GeometryPath>> evaluate_paths(const GeometryDefinition& geometry, double w,
-                                                        double h) {
-  std::vector<GeometryPath> paths;
+std::optional<std::vector<model::ShapePath>> evaluate_paths(const GeometryDefinition& geometry, double w,
+                                                            double h) {
+  std::vector<model::ShapePath> paths;
   for (const PathDefinition& path : geometry.paths) {
-    if (std::optional<GeometryPath> p = evaluate_path(geometry, path, w, h)) paths.push_back(std::move(*p));
+    if (std::optional<model::ShapePath> p = evaluate_path(geometry, path, w, h))
+      paths.push_back(std::move(*p));
   }
   if (paths.empty()) return std::nullopt;
   return paths;

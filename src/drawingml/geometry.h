@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/element.h"
+
 namespace slides::drawingml {
 
 // One guide (a `gd` of an avLst or gdLst): its name and its formula, such as
@@ -67,15 +69,6 @@ struct GeometryDefinition {
   std::optional<TextRectDefinition> rect;  // none when absent or missing an edge
   std::vector<PathDefinition> paths;       // pathLst, in order
   bool operator==(const GeometryDefinition&) const = default;
-};
-
-// One evaluated path: `d` is a path text of "M", "L", "C", "Q" and "Z" commands
-// with coordinates in percent of the box ("M0 0 L100 0 L100 100 L0 100 Z").
-struct GeometryPath {
-  std::string d;
-  bool fill = true;
-  bool stroke = true;
-  bool operator==(const GeometryPath&) const = default;
 };
 
 // The text rectangle in percent of the box's width and height.
@@ -129,9 +122,10 @@ std::string coordinate_text(double v);
 inline constexpr int kMaxArcTurns = 100;
 
 // The paths of the geometry at a box of width w and height h; none when no path
-// yields a command.
-std::optional<std::vector<GeometryPath>> evaluate_paths(const GeometryDefinition& geometry, double w,
-                                                        double h);
+// yields a command. Each path text is a sequence of "M", "L", "C", "Q" and "Z"
+// commands with coordinates in percent of the box ("M0 0 L100 0 L100 100 L0 100 Z").
+std::optional<std::vector<model::ShapePath>> evaluate_paths(const GeometryDefinition& geometry, double w,
+                                                            double h);
 
 // The text rectangle at a box of width w and height h; none when the geometry
 // has no complete rect or the rectangle is the whole box.

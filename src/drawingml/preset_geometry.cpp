@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+
 namespace slides::drawingml {
 
 namespace {
@@ -15,25 +18,9 @@ std::vector<GuideFormula> guide_list(uint32_t first, uint32_t count) {
   return out;
 }
 
-bool named_by(std::span<const GuideFormula> adjust, std::string_view name) {
-  return std::any_of(adjust.begin(), adjust.end(), [&](const GuideFormula& a) { return a.name == name; });
-}
-
-// An attribute value in double quotes. Tab, line feed and carriage return are
-// written as references so that they survive attribute normalisation.
-void append_attribute_value(std::string& out, std::string_view value) {
-  for (const char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out.push_back(c);
-    }
-  }
+bool named_by(std::span<const model::ShapeAdjust> adjust, std::string_view name) {
+  return std::any_of(adjust.begin(), adjust.end(),
+                     [&](const model::ShapeAdjust& a) { return a.name == name; });
 }
 
 // The name in the first `name="..."` of a piece of markup.
@@ -63,11 +50,11 @@ int preset_geometry_flag(std::string_view name) {
 }
 
 std::optional<GeometryDefinition> preset_definition(std::string_view name,
-                                                    std::span<const GuideFormula> adjust) {
+                                                    std::span<const model::ShapeAdjust> adjust) {
   const PresetGeometry* row = find_preset_geometry(name);
   if (!row) return std::nullopt;
   GeometryDefinition def;
-  def.adjust.assign(adjust.begin(), adjust.end());
+  for (const model::ShapeAdjust& a : adjust) def.adjust.push_back({a.name, a.formula});
   for (GuideFormula& d : guide_list(row->first_adjust, row->adjust_count)) {
     if (!named_by(adjust, d.name)) def.adjust.push_back(std::move(d));
   }
@@ -91,17 +78,17 @@ std::optional<GeometryDefinition> preset_definition(std::string_view name,
 }
 
 std::optional<std::string> render_preset_definition(std::string_view name,
-                                                    std::span<const GuideFormula> adjust) {
+                                                    std::span<const model::ShapeAdjust> adjust) {
   const PresetGeometry* row = find_preset_geometry(name);
   if (!row) return std::nullopt;
   std::string out = "<geom xmlns=\"";
-  out += kDrawingMlNamespace;
+  out += opc::ns::kDrawingML;
   out += "\"><avLst>";
-  for (const GuideFormula& a : adjust) {
+  for (const model::ShapeAdjust& a : adjust) {
     out += "<gd name=\"";
-    append_attribute_value(out, a.name);
+    out += opc::escape_xml(a.name);
     out += "\" fmla=\"";
-    append_attribute_value(out, a.formula);
+    out += opc::escape_xml(a.formula);
     out += "\"/>";
   }
   // The defaults, one `gd` per piece, minus those the shape sets itself.
@@ -123,31 +110,31 @@ std::optional<std::string> render_preset_definition(std::string_view name,
   return out;
 }
 
-std::optional<std::vector<GeometryPath>> preset_paths(std::string_view name,
-                                                      std::span<const GuideFormula> adjust, double w,
-                                                      double h) {
+std::optional<std::vector<model::ShapePath>> preset_paths(std::string_view name,
+                                                          std::span<const model::ShapeAdjust> adjust,
+                                                          double w, double h) {
   const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
   if (!def) return std::nullopt;
   return evaluate_paths(*def, w, h);
 }
 
-std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
                                          double w, double h) {
   const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
   if (!def) return std::nullopt;
   return evaluate_text_rect(*def, w, h);
 }
 
-bool preset_needs_evaluation(std::string_view name, std::span<const GuideFormula> adjust, int64_t width,
+bool preset_needs_evaluation(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
                              int64_t height) {
   return !adjust.empty() || (preset_geometry_flag(name) == 1 && width != height);
 }
 
-PresetShapeGeometry preset_shape_geometry(std::string_view name, std::span<const GuideFormula> adjust,
-                                          int64_t width, int64_t height) {
-  PresetShapeGeometry out{std::string(name), {}};
+ShapeGeometry preset_shape_geometry(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                    int64_t width, int64_t height) {
+  ShapeGeometry out{std::string(name), {}};
   if (preset_needs_evaluation(name, adjust, width, height)) {
-    if (std::optional<std::vector<GeometryPath>> paths =
+    if (std::optional<std::vector<model::ShapePath>> paths =
             preset_paths(name, adjust, static_cast<double>(width), static_cast<double>(height))) {
       out.paths = std::move(*paths);
     }
@@ -155,8 +142,9 @@ PresetShapeGeometry preset_shape_geometry(std::string_view name, std::span<const
   return out;
 }
 
-std::optional<TextRect> preset_shape_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
-                                               int64_t width, int64_t height) {
+std::optional<TextRect> preset_shape_text_rect(std::string_view name,
+                                               std::span<const model::ShapeAdjust> adjust, int64_t width,
+                                               int64_t height) {
   if (!preset_needs_evaluation(name, adjust, width, height)) return std::nullopt;
   return preset_text_rect(name, adjust, static_cast<double>(width), static_cast<double>(height));
 }

@@ -12,11 +12,9 @@
 
 #include "drawingml/geometry.h"
 #include "drawingml/preset_geometry_data.h"
+#include "model/element.h"
 
 namespace slides::drawingml {
-
-// The main DrawingML namespace.
-inline constexpr std::string_view kDrawingMlNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
 
 // The 187 presets in their fixed order.
 std::span<const PresetGeometry> preset_geometries();
@@ -31,46 +29,49 @@ int preset_geometry_flag(std::string_view name);
 // first, in order, then the preset's defaults that none of them names. None for
 // a name outside the table.
 std::optional<GeometryDefinition> preset_definition(std::string_view name,
-                                                    std::span<const GuideFormula> adjust);
+                                                    std::span<const model::ShapeAdjust> adjust);
 
 // The same definition as one DrawingML `geom` element. The adjust names and
 // formulas are escaped, so no value can break or add markup.
 std::optional<std::string> render_preset_definition(std::string_view name,
-                                                    std::span<const GuideFormula> adjust);
+                                                    std::span<const model::ShapeAdjust> adjust);
 
 // The preset's outline at a box of width w and height h; none for a name outside
 // the table.
-std::optional<std::vector<GeometryPath>> preset_paths(std::string_view name,
-                                                      std::span<const GuideFormula> adjust, double w,
-                                                      double h);
+std::optional<std::vector<model::ShapePath>> preset_paths(std::string_view name,
+                                                          std::span<const model::ShapeAdjust> adjust,
+                                                          double w, double h);
 
 // The preset's text rectangle at a box of width w and height h; none for a name
 // outside the table, for a preset without one and when it is the whole box.
-std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
+std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
                                          double w, double h);
 
 // Whether a preset shape's outline must be evaluated rather than described by
 // its name alone: when it has adjust values, or when its outline depends on the
 // aspect ratio and the box is not square. The same rule decides whether a preset
 // shape gets a text rectangle. Width and height are the shape's extents in EMU.
-bool preset_needs_evaluation(std::string_view name, std::span<const GuideFormula> adjust, int64_t width,
+bool preset_needs_evaluation(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
                              int64_t height);
 
-// What a preset shape keeps of its geometry: the name as written and, when the
-// rule above asks for it, the evaluated paths (empty otherwise, and for a name
-// outside the table).
-struct PresetShapeGeometry {
+// What a shape keeps of its geometry: the preset's name ("custGeom" for a custom
+// geometry) and its evaluated paths, possibly none.
+struct ShapeGeometry {
   std::string preset;
-  std::vector<GeometryPath> paths;
-  bool operator==(const PresetShapeGeometry&) const = default;
+  std::vector<model::ShapePath> paths;
+  bool operator==(const ShapeGeometry&) const = default;
 };
 
-PresetShapeGeometry preset_shape_geometry(std::string_view name, std::span<const GuideFormula> adjust,
-                                          int64_t width, int64_t height);
+// A preset shape's geometry: the name as written and, when the rule above asks
+// for it, the evaluated paths (none otherwise, and none for a name outside the
+// table).
+ShapeGeometry preset_shape_geometry(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                    int64_t width, int64_t height);
 
 // The text rectangle of a preset shape under the same rule; none when the rule
 // does not ask for evaluation.
-std::optional<TextRect> preset_shape_text_rect(std::string_view name, std::span<const GuideFormula> adjust,
-                                               int64_t width, int64_t height);
+std::optional<TextRect> preset_shape_text_rect(std::string_view name,
+                                               std::span<const model::ShapeAdjust> adjust, int64_t width,
+                                               int64_t height);
 
 }  // namespace slides::drawingml

@@ -76,7 +76,7 @@ TEST(GuideFormula, EveryOperator) {
       {"", 0},
       {"   ", 0},
       {"unknown 1 2 3", 0},
-      {"VAL 7", 0},  // operators are compared exactly
+      {"VAL 7", 0},         // operators are compared exactly
       {"+- 1 2 3 4 5", 0},  // words past the third operand are ignored
       {"*/ 1e308 10 1", kInf},
   };
@@ -98,7 +98,9 @@ TEST(GuideFormula, WordsAreSeparatedByAnyUnicodeWhiteSpace) {
   const GuideTable table = builtin_guides(100, 100);
   const char* formulas[] = {
       "+-  1\t2 \n 0",
-      "\xC2\xA0+-\xE3\x80\x80" "1\xE2\x80\x83" "2 0 ",  // no-break space, ideographic space, em space
+      "\xC2\xA0+-\xE3\x80\x80"
+      "1\xE2\x80\x83"
+      "2 0 ",  // no-break space, ideographic space, em space
   };
   for (const char* f : formulas) {
     SCOPED_TRACE(f);
@@ -116,9 +118,8 @@ TEST(GuideFormula, OperandsAreGuidesThenNumbersThenZero) {
     double expected;
   };
   const Case cases[] = {
-      {"w", 100}, {"h", 50}, {"5", 9},       // a guide named like a number shadows it
-      {"6", 6},   {"adj7", 0}, {"", 0},
-      {" 6", 0},  {"6 ", 0},  {"W", 0},     // names are exact
+      {"w", 100}, {"h", 50},   {"5", 9},  // a guide named like a number shadows it
+      {"6", 6},   {"adj7", 0}, {"", 0},  {" 6", 0}, {"6 ", 0}, {"W", 0},  // names are exact
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -133,17 +134,42 @@ TEST(GuideFormula, NumbersAsRead) {
     std::optional<double> expected;
   };
   const Case cases[] = {
-      {"5", 5},          {"+5", 5},         {"-5", -5},        {".5", 0.5},
-      {"5.", 5},         {"-.25", -0.25},   {"1e3", 1000},     {"1E+3", 1000},
-      {"2.5e-1", 0.25},  {"007", 7},        {"inf", kInf},     {"-Infinity", -kInf},
-      {"INF", kInf},     {"NaN", kNaN},     {"-nan", kNaN},    {"1e400", kInf},
-      {"-1e400", -kInf}, {"1e-400", 0},     {"0e99999999999999999999", 0},
-      {"", std::nullopt},       {" 5", std::nullopt},     {"5 ", std::nullopt},
-      {"+", std::nullopt},      {".", std::nullopt},      {"e5", std::nullopt},
-      {"5e", std::nullopt},     {"5e+", std::nullopt},    {"0x10", std::nullopt},
-      {"1_000", std::nullopt},  {"nan(1)", std::nullopt}, {"infinit", std::nullopt},
-      {"--5", std::nullopt},    {"+-5", std::nullopt},    {"5..", std::nullopt},
-      {"1,5", std::nullopt},    {"adj", std::nullopt},
+      {"5", 5},
+      {"+5", 5},
+      {"-5", -5},
+      {".5", 0.5},
+      {"5.", 5},
+      {"-.25", -0.25},
+      {"1e3", 1000},
+      {"1E+3", 1000},
+      {"2.5e-1", 0.25},
+      {"007", 7},
+      {"inf", kInf},
+      {"-Infinity", -kInf},
+      {"INF", kInf},
+      {"NaN", kNaN},
+      {"-nan", kNaN},
+      {"1e400", kInf},
+      {"-1e400", -kInf},
+      {"1e-400", 0},
+      {"0e99999999999999999999", 0},
+      {"", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"+", std::nullopt},
+      {".", std::nullopt},
+      {"e5", std::nullopt},
+      {"5e", std::nullopt},
+      {"5e+", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1_000", std::nullopt},
+      {"nan(1)", std::nullopt},
+      {"infinit", std::nullopt},
+      {"--5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"5..", std::nullopt},
+      {"1,5", std::nullopt},
+      {"adj", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -161,11 +187,12 @@ TEST(GuideTable, BuiltinGuides) {
     double expected;
   };
   const Case cases[] = {
-      {"w", 200},       {"h", 100},       {"l", 0},          {"t", 0},         {"r", 200},
-      {"b", 100},       {"hc", 100},      {"vc", 50},        {"ss", 100},      {"ls", 200},
-      {"cd2", 10800000}, {"cd4", 5400000}, {"cd8", 2700000}, {"3cd4", 16200000}, {"3cd8", 8100000},
-      {"5cd8", 13500000}, {"7cd8", 18900000}, {"wd2", 100},  {"wd32", 6.25},    {"hd3", 100.0 / 3},
-      {"hd16", 6.25},   {"ssd8", 12.5},   {"ssd5", 20},      {"wd12", 200.0 / 12},
+      {"w", 200},         {"h", 100},         {"l", 0},          {"t", 0},
+      {"r", 200},         {"b", 100},         {"hc", 100},       {"vc", 50},
+      {"ss", 100},        {"ls", 200},        {"cd2", 10800000}, {"cd4", 5400000},
+      {"cd8", 2700000},   {"3cd4", 16200000}, {"3cd8", 8100000}, {"5cd8", 13500000},
+      {"7cd8", 18900000}, {"wd2", 100},       {"wd32", 6.25},    {"hd3", 100.0 / 3},
+      {"hd16", 6.25},     {"ssd8", 12.5},     {"ssd5", 20},      {"wd12", 200.0 / 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +277,7 @@ std::string path_text(const GeometryDefinition& g, double w, double h) {
   const auto paths = evaluate_paths(g, w, h);
   if (!paths) return "<none>";
   std::string out;
-  for (const GeometryPath& p : *paths) out += (out.empty() ? "" : " | ") + p.d;
+  for (const model::ShapePath& p : *paths) out += (out.empty() ? "" : " | ") + p.d;
   return out;
 }
 
@@ -301,18 +328,22 @@ TEST(GeometryPaths, Arcs) {
     const char* expected;
   };
   const Case cases[] = {
-      {"quarter", {move("100", "50"), arc("50", "50", "0", "5400000")},
+      {"quarter",
+       {move("100", "50"), arc("50", "50", "0", "5400000")},
        "M100 50 C100 77.614 77.614 100 50 100"},
-      {"negative quarter", {move("100", "50"), arc("50", "50", "0", "-5400000")},
+      {"negative quarter",
+       {move("100", "50"), arc("50", "50", "0", "-5400000")},
        "M100 50 C100 22.386 77.614 0 50 0"},
-      {"full turn", {move("100", "50"), arc("50", "50", "0", "21600000")},
+      {"full turn",
+       {move("100", "50"), arc("50", "50", "0", "21600000")},
        "M100 50 C100 77.614 77.614 100 50 100 C22.386 100 0 77.614 0 50 C0 22.386 22.386 0 50 0 "
        "C77.614 0 100 22.386 100 50"},
       {"zero sweep", {move("100", "50"), arc("50", "50", "0", "0")}, "M100 50"},
       {"zero radius", {move("100", "50"), arc("0", "50", "0", "5400000")}, "M100 50"},
       {"absent operands are zero", {move("100", "50"), arc("50", "50", "0", "")}, "M100 50"},
       // The arc continues from where the previous one ended.
-      {"two quarters", {move("100", "50"), arc("50", "50", "0", "5400000"), arc("50", "50", "cd4", "cd4")},
+      {"two quarters",
+       {move("100", "50"), arc("50", "50", "0", "5400000"), arc("50", "50", "cd4", "cd4")},
        "M100 50 C100 77.614 77.614 100 50 100 C22.386 100 0 77.614 0 50"},
       // A skipped cubic leaves the current point where it was.
       {"after a skipped cubic",
@@ -371,7 +402,7 @@ TEST(GeometryPaths, GuidesAndSwitches) {
   g.paths.push_back({"", "", true, false, {line("r", "t")}});
   const auto paths = evaluate_paths(g, 100, 100);
   ASSERT_TRUE(paths.has_value());
-  const std::vector<GeometryPath> expected{{"M20 80", false, false}, {"L100 0", true, false}};
+  const std::vector<model::ShapePath> expected{{"M20 80", false, false}, {"L100 0", true, false}};
   EXPECT_EQ(*paths, expected);
 
   EXPECT_FALSE(evaluate_paths(GeometryDefinition{}, 100, 100).has_value());

@@ -13,12 +13,12 @@
 namespace slides::drawingml {
 namespace {
 
-using Adjust = std::vector<GuideFormula>;
+using Adjust = std::vector<model::ShapeAdjust>;
 
-std::string joined(const std::optional<std::vector<GeometryPath>>& paths) {
+std::string joined(const std::optional<std::vector<model::ShapePath>>& paths) {
   if (!paths) return "<none>";
   std::string out;
-  for (const GeometryPath& p : *paths) {
+  for (const model::ShapePath& p : *paths) {
     out += out.empty() ? "" : " | ";
     out += p.d;
     if (!p.fill) out += " [no fill]";
@@ -45,12 +45,14 @@ TEST(PresetTable, Rows) {
     if (row.rect.empty()) {
       without_rect.push_back(row.name);
     } else {
-      EXPECT_TRUE(row.rect.starts_with("<rect xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "));
+      EXPECT_TRUE(
+          row.rect.starts_with("<rect xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "));
     }
     EXPECT_TRUE(row.path_list.starts_with("<path"));
     // One self-closed gd per adjust value.
     size_t closings = 0;
-    for (size_t at = row.av_list.find("/>"); at != std::string_view::npos; at = row.av_list.find("/>", at + 2)) {
+    for (size_t at = row.av_list.find("/>"); at != std::string_view::npos;
+         at = row.av_list.find("/>", at + 2)) {
       ++closings;
     }
     EXPECT_EQ(closings, row.adjust_count);
@@ -58,7 +60,8 @@ TEST(PresetTable, Rows) {
   EXPECT_EQ(names.size(), 187u);
   EXPECT_EQ(flagged, 82u);
   EXPECT_EQ(empty_adjust_lists, 64u);
-  EXPECT_EQ(without_rect, (std::vector<std::string_view>{"chartPlus", "chartStar", "chartX", "line", "lineInv"}));
+  EXPECT_EQ(without_rect,
+            (std::vector<std::string_view>{"chartPlus", "chartStar", "chartX", "line", "lineInv"}));
 }
 
 TEST(PresetTable, Lookups) {
@@ -68,9 +71,15 @@ TEST(PresetTable, Lookups) {
     int flag;
   };
   const Case cases[] = {
-      {"roundRect", true, 1},  {"ellipse", true, 0},    {"rect", true, 0},
-      {"rightArrow", true, 1}, {"upArrow", true, 0},    {"RECT", false, 0},
-      {"", false, 0},          {"textBox", false, 0},   {"flowChartOffPageConnector", false, 0},
+      {"roundRect", true, 1},
+      {"ellipse", true, 0},
+      {"rect", true, 0},
+      {"rightArrow", true, 1},
+      {"upArrow", true, 0},
+      {"RECT", false, 0},
+      {"", false, 0},
+      {"textBox", false, 0},
+      {"flowChartOffPageConnector", false, 0},
       {"flowChartOffpageConnector", true, 0},
   };
   for (const Case& c : cases) {
@@ -89,7 +98,8 @@ TEST(PresetTable, Lookups) {
 TEST(PresetTable, AspectFlagMatchesTheOutlines) {
   for (const PresetGeometry& row : preset_geometries()) {
     SCOPED_TRACE(row.name);
-    const bool differs = joined(preset_paths(row.name, {}, 100, 100)) != joined(preset_paths(row.name, {}, 200, 100));
+    const bool differs =
+        joined(preset_paths(row.name, {}, 100, 100)) != joined(preset_paths(row.name, {}, 200, 100));
     EXPECT_EQ(differs, row.aspect_dependent == 1);
   }
 }
@@ -103,36 +113,65 @@ TEST(PresetPaths, WellKnownPresets) {
   };
   const Case cases[] = {
       {"rect", {}, 300, 200, "M0 0 L100 0 L100 100 L0 100 Z"},
-      {"roundRect", {}, 100, 100,
+      {"roundRect",
+       {},
+       100,
+       100,
        "M0 16.667 C0 7.462 7.462 0 16.667 0 L83.333 0 C92.538 0 100 7.462 100 16.667 L100 83.333 "
        "C100 92.538 92.538 100 83.333 100 L16.667 100 C7.462 100 0 92.538 0 83.333 Z"},
-      {"roundRect", {}, 200, 100,
+      {"roundRect",
+       {},
+       200,
+       100,
        "M0 16.667 C0 7.462 3.731 0 8.333 0 L91.667 0 C96.269 0 100 7.462 100 16.667 L100 83.333 "
        "C100 92.538 96.269 100 91.667 100 L8.334 100 C3.731 100 0 92.538 0 83.333 Z"},
-      {"roundRect", {{"adj", "val 10000"}}, 200, 100,
+      {"roundRect",
+       {{"adj", "val 10000"}},
+       200,
+       100,
        "M0 10 C0 4.477 2.239 0 5 0 L95 0 C97.761 0 100 4.477 100 10 L100 90 C100 95.523 97.761 100 95 100 "
        "L5 100 C2.239 100 0 95.523 0 90 Z"},
       // The adjust value is pinned to half the shorter side: a stadium.
-      {"roundRect", {{"adj", "val 90000"}}, 200, 100,
-       "M0 50 C0 22.386 11.193 0 25 0 L75 0 C88.807 0 100 22.386 100 50 L100 50 C100 77.614 88.807 100 75 100 "
+      {"roundRect",
+       {{"adj", "val 90000"}},
+       200,
+       100,
+       "M0 50 C0 22.386 11.193 0 25 0 L75 0 C88.807 0 100 22.386 100 50 L100 50 C100 77.614 88.807 100 75 "
+       "100 "
        "L25 100 C11.193 100 0 77.614 0 50 Z"},
-      {"ellipse", {}, 100, 100,
+      {"ellipse",
+       {},
+       100,
+       100,
        "M0 50 C0 22.386 22.386 0 50 0 C77.614 0 100 22.386 100 50 C100 77.614 77.614 100 50 100 "
        "C22.386 100 0 77.614 0 50 Z"},
-      {"ellipse", {}, 12192000, 6858000,
+      {"ellipse",
+       {},
+       12192000,
+       6858000,
        "M0 50 C0 22.386 22.386 0 50 0 C77.614 0 100 22.386 100 50 C100 77.614 77.614 100 50 100 "
        "C22.386 100 0 77.614 0 50 Z"},
       {"rightArrow", {}, 200, 100, "M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z"},
       {"rightArrow", {}, 100, 100, "M0 25 L50 25 L50 0 L100 50 L50 100 L50 75 L0 75 Z"},
       {"triangle", {{"adj", "val 50000"}}, 100, 50, "M0 100 L50 0 L100 100 Z"},
       {"triangle", {{"adj", "val 0"}}, 100, 100, "M0 100 L0 0 L100 100 Z"},
-      {"star5", {}, 100, 100,
+      {"star5",
+       {},
+       100,
+       100,
        "M0 38.197 L38.197 38.197 L50 0 L61.803 38.197 L100 38.197 L69.098 61.803 L80.902 100 L50 76.393 "
        "L19.098 100 L30.902 61.803 Z"},
       // arcTo, and one filled path without stroke beside one stroked path without fill.
-      {"arc", {}, 100, 100,
-       "M50 0 C77.614 0 100 22.386 100 50 L50 50 Z [no stroke] | M50 0 C77.614 0 100 22.386 100 50 [no fill]"},
-      {"pie", {}, 100, 100,
+      {"arc",
+       {},
+       100,
+       100,
+       "M50 0 C77.614 0 100 22.386 100 50 L50 50 Z [no stroke] | M50 0 C77.614 0 100 22.386 100 50 [no "
+       "fill]"},
+      {"pie",
+       {},
+       100,
+       100,
        "M100 50 C100 77.614 77.614 100 50 100 C22.386 100 0 77.614 0 50 C0 22.386 22.386 0 50 0 L50 50 Z"},
       {"line", {}, 100, 0, "M0 0 L100 0"},
   };
@@ -157,7 +196,9 @@ TEST(PresetPaths, AdjustValues) {
       {"a formula on guides", {{"adj", "*/ 100000 1 4"}}, "M0 100 L25 0 L100 100 Z"},
       {"a formula that names nothing", {{"adj", "val nothing"}}, "M0 100 L0 0 L100 100 Z"},
       // Markup in a value stays a value: the word after val names nothing.
-      {"markup in a formula", {{"adj", "val 0\"/><gd name=\"adj\" fmla=\"val 100000"}}, "M0 100 L0 0 L100 100 Z"},
+      {"markup in a formula",
+       {{"adj", "val 0\"/><gd name=\"adj\" fmla=\"val 100000"}},
+       "M0 100 L0 0 L100 100 Z"},
       {"markup in a name", {{"adj\"/><gd name=\"adj", "val 0"}}, "M0 100 L50 0 L100 100 Z"},
   };
   for (const Case& c : cases) {
@@ -170,8 +211,10 @@ TEST(PresetDefinition, AdjustValuesComeFirstAndReplaceDefaults) {
   const Adjust adjust{{"adj3", "val 1"}, {"adj1", "val 2"}, {"adj3", "val 3"}};
   const std::optional<GeometryDefinition> def = preset_definition("accentCallout2", adjust);
   ASSERT_TRUE(def.has_value());
-  const Adjust expected{{"adj3", "val 1"}, {"adj1", "val 2"}, {"adj3", "val 3"},     {"adj2", "val -8333"},
-                        {"adj4", "val -16667"}, {"adj5", "val 112500"}, {"adj6", "val -46667"}};
+  const std::vector<GuideFormula> expected{
+      {"adj3", "val 1"},      {"adj1", "val 2"},      {"adj3", "val 3"},      {"adj2", "val -8333"},
+      {"adj4", "val -16667"}, {"adj5", "val 112500"}, {"adj6", "val -46667"},
+  };
   EXPECT_EQ(def->adjust, expected);
   EXPECT_FALSE(preset_definition("nothing", {}).has_value());
 }
@@ -179,28 +222,33 @@ TEST(PresetDefinition, AdjustValuesComeFirstAndReplaceDefaults) {
 TEST(PresetDefinition, RenderedMarkup) {
   EXPECT_FALSE(render_preset_definition("textBox", {}).has_value());
 
-  const std::optional<std::string> triangle = render_preset_definition("triangle", Adjust{{"adj", "val 25000"}});
+  const std::optional<std::string> triangle =
+      render_preset_definition("triangle", Adjust{{"adj", "val 25000"}});
   ASSERT_TRUE(triangle.has_value());
   const PresetGeometry& row = *find_preset_geometry("triangle");
-  EXPECT_EQ(*triangle, "<geom xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><avLst>"
-                       "<gd name=\"adj\" fmla=\"val 25000\"/></avLst><gdLst>" +
-                           std::string(row.gd_list) + "</gdLst>" + std::string(row.rect) + "<pathLst>" +
-                           std::string(row.path_list) + "</pathLst></geom>");
+  EXPECT_EQ(*triangle,
+            "<geom xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><avLst>"
+            "<gd name=\"adj\" fmla=\"val 25000\"/></avLst><gdLst>" +
+                std::string(row.gd_list) + "</gdLst>" + std::string(row.rect) + "<pathLst>" +
+                std::string(row.path_list) + "</pathLst></geom>");
 
   // Defaults follow the shape's values, minus those it names.
-  const std::optional<std::string> callout = render_preset_definition("accentCallout1", Adjust{{"adj2", "val 7"}});
+  const std::optional<std::string> callout =
+      render_preset_definition("accentCallout1", Adjust{{"adj2", "val 7"}});
   ASSERT_TRUE(callout.has_value());
-  EXPECT_NE(callout->find("<avLst><gd name=\"adj2\" fmla=\"val 7\"/><gd name=\"adj1\" fmla=\"val 18750\"/>"
-                          "<gd name=\"adj3\" fmla=\"val 112500\"/><gd name=\"adj4\" fmla=\"val -38333\"/></avLst>"),
-            std::string::npos);
+  EXPECT_NE(
+      callout->find("<avLst><gd name=\"adj2\" fmla=\"val 7\"/><gd name=\"adj1\" fmla=\"val 18750\"/>"
+                    "<gd name=\"adj3\" fmla=\"val 112500\"/><gd name=\"adj4\" fmla=\"val -38333\"/></avLst>"),
+      std::string::npos);
 
   // Names and formulas cannot add markup.
   const std::optional<std::string> escaped =
       render_preset_definition("rect", Adjust{{"a\"<&>", "val\t1\"/><x y=\"\n"}});
   ASSERT_TRUE(escaped.has_value());
-  EXPECT_NE(escaped->find("<avLst><gd name=\"a&quot;&lt;&amp;&gt;\" fmla=\"val&#9;1&quot;/&gt;&lt;x y=&quot;&#10;\"/>"
-                          "</avLst>"),
-            std::string::npos);
+  EXPECT_NE(
+      escaped->find("<avLst><gd name=\"a&quot;&lt;&amp;&gt;\" fmla=\"val\t1&quot;/&gt;&lt;x y=&quot;\n\"/>"
+                    "</avLst>"),
+      std::string::npos);
 }
 
 TEST(PresetTextRect, WellKnownPresets) {
@@ -230,7 +278,7 @@ TEST(PresetTextRect, WellKnownPresets) {
   }
 }
 
-TEST(PresetShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline) {
+TEST(ShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline) {
   struct Case {
     const char* name;
     Adjust adjust;
@@ -245,7 +293,10 @@ TEST(PresetShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline
       {"rightArrow", {}, 200, 100, "M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z", true},
       {"rightArrow", {}, 100, 100, "", false},
       {"upArrow", {}, 100, 200, "", false},
-      {"ellipse", {{"adj", "val 1"}}, 100, 100,
+      {"ellipse",
+       {{"adj", "val 1"}},
+       100,
+       100,
        "M0 50 C0 22.386 22.386 0 50 0 C77.614 0 100 22.386 100 50 C100 77.614 77.614 100 50 100 "
        "C22.386 100 0 77.614 0 50 Z",
        true},
@@ -256,7 +307,7 @@ TEST(PresetShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
-    const PresetShapeGeometry g = preset_shape_geometry(c.name, c.adjust, c.w, c.h);
+    const ShapeGeometry g = preset_shape_geometry(c.name, c.adjust, c.w, c.h);
     EXPECT_EQ(g.preset, c.name);
     EXPECT_EQ(g.paths.empty() ? std::string() : joined(g.paths), c.paths);
     EXPECT_EQ(preset_shape_text_rect(c.name, c.adjust, c.w, c.h).has_value(), c.has_text_rect);
@@ -276,19 +327,27 @@ TEST(PresetPaths, EveryPresetStaysFinite) {
   };
   const Adjust extremes[] = {
       {},
-      {{"adj", "val -2147483647"}, {"adj1", "val -2147483647"}, {"adj2", "val -2147483647"},
-       {"adj3", "val -2147483647"}, {"adj4", "val -2147483647"}, {"adj5", "val -2147483647"}},
-      {{"adj", "val 2147483647"}, {"adj1", "val 2147483647"}, {"adj2", "val 2147483647"},
-       {"adj3", "val 2147483647"}, {"adj4", "val 2147483647"}, {"adj5", "val 2147483647"}},
+      {{"adj", "val -2147483647"},
+       {"adj1", "val -2147483647"},
+       {"adj2", "val -2147483647"},
+       {"adj3", "val -2147483647"},
+       {"adj4", "val -2147483647"},
+       {"adj5", "val -2147483647"}},
+      {{"adj", "val 2147483647"},
+       {"adj1", "val 2147483647"},
+       {"adj2", "val 2147483647"},
+       {"adj3", "val 2147483647"},
+       {"adj4", "val 2147483647"},
+       {"adj5", "val 2147483647"}},
   };
   for (const PresetGeometry& row : preset_geometries()) {
     for (const auto& [w, h] : sizes) {
       for (const Adjust& adjust : extremes) {
         SCOPED_TRACE(std::string(row.name) + " " + std::to_string(w) + "x" + std::to_string(h) + " adjust " +
                      (adjust.empty() ? "default" : adjust[0].formula));
-        const std::optional<std::vector<GeometryPath>> paths = preset_paths(row.name, adjust, w, h);
+        const std::optional<std::vector<model::ShapePath>> paths = preset_paths(row.name, adjust, w, h);
         ASSERT_TRUE(paths.has_value());
-        for (const GeometryPath& p : *paths) EXPECT_TRUE(finite_path_text(p.d)) << p.d;
+        for (const model::ShapePath& p : *paths) EXPECT_TRUE(finite_path_text(p.d)) << p.d;
         if (const std::optional<TextRect> r = preset_text_rect(row.name, adjust, w, h)) {
           EXPECT_TRUE(std::isfinite(r->left) && std::isfinite(r->top) && std::isfinite(r->right) &&
                       std::isfinite(r->bottom));
@@ -327,11 +386,16 @@ TEST(ShapeGallery, Rows) {
     bool line_like;
   };
   const Case cases[] = {
-      {"line", true, true},          {"scribble", true, true},
-      {"freeform", true, false},     {"textBox", true, false},
-      {"rect", true, false},         {"flowChartOffPageConnector", true, false},
-      {"flowChartOffpageConnector", false, false}, {"lineInv", false, false},
-      {"Line", false, false},        {"", false, false},
+      {"line", true, true},
+      {"scribble", true, true},
+      {"freeform", true, false},
+      {"textBox", true, false},
+      {"rect", true, false},
+      {"flowChartOffPageConnector", true, false},
+      {"flowChartOffpageConnector", false, false},
+      {"lineInv", false, false},
+      {"Line", false, false},
+      {"", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
