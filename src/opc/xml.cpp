@@ -144,9 +144,8 @@ class XmlParser {
 
 std::string_view XmlParser::store(std::string_view text) {
   if (text.empty()) return {};
-  constexpr size_t kChunk = 16384;
   if (text.size() > chunk_left_) {
-    size_t size = std::max(kChunk, text.size());
+    size_t size = std::max(std::clamp<size_t>(n_ / 8, 256, 16384), text.size());
     doc_.storage_.push_back(std::make_unique<char[]>(size));
     chunk_ = doc_.storage_.back().get();
     chunk_left_ = size;
@@ -796,8 +795,12 @@ bool XmlParser::parse_end_tag() {
 bool XmlParser::run() {
   if (n_ >= UINT32_MAX - 1) return fail("the text is 4 GiB or larger", 0);
   if (auto bad = utf8::validate(std::string_view(s_, n_))) return fail(bad->message(), bad->valid_up_to);
+  // Office markup runs about 33 bytes a node and 37 an attribute.
   doc_.nodes_.reserve(n_ / 24 + 4);
-  doc_.attributes_.reserve(n_ / 48 + 4);
+  doc_.attributes_.reserve(n_ / 28 + 4);
+  bindings_.reserve(16);
+  open_.reserve(32);
+  binding_marks_.reserve(32);
   bindings_.push_back(Binding{"xml", kXmlNamespace});
   auto& root = doc_.nodes_.emplace_back();
   root.kind = XmlNodeKind::Root;
