@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "model/describe.h"
+#include "model/element.h"
+#include "model/slide.h"
+#include "model/table.h"
+#include "model/theme.h"
 
 namespace slides::model {
 
@@ -105,5 +109,67 @@ inline auto describe(Tag<NotesPlaceholderKind>) {
   return enumeration<NotesPlaceholderKind>("NotesPlaceholderKind",
                                            {"header", "date", "slideImage", "body", "footer", "pageNumber"});
 }
+
+// A placeholder of the notes or handout master: its kind and box in EMU.
+struct NotesPlaceholder {
+  NotesPlaceholderKind kind = NotesPlaceholderKind::Header;
+  Transform transform;
+  bool operator==(const NotesPlaceholder&) const = default;
+};
+inline auto describe(Tag<NotesPlaceholder>) {
+  return record<NotesPlaceholder>("NotesPlaceholder", field("kind", &NotesPlaceholder::kind),
+                                  field("transform", &NotesPlaceholder::transform));
+}
+
+// The placeholders of the notes master or of the handout master.
+struct NotesMaster {
+  std::vector<NotesPlaceholder> placeholders;
+  bool operator==(const NotesMaster&) const = default;
+};
+inline auto describe(Tag<NotesMaster>) {
+  return record<NotesMaster>("NotesMaster", field("placeholders", &NotesMaster::placeholders));
+}
+
+// The typed presentation.
+struct Deck {
+  std::string id;
+  std::string title;
+  PageSize pageSize;
+  std::optional<uint32_t> firstSlideNumber;
+  std::optional<PageSize> notesSize;
+  std::vector<Slide> slides;
+  Theme theme;
+  std::vector<Theme> masterThemes;
+  std::vector<Master> masters;
+  std::vector<Layout> layouts;
+  std::optional<ShowSettings> show;
+  std::optional<NotesHeaderFooter> notesHeaderFooter;
+  std::optional<NotesMaster> notesMaster;
+  std::optional<NotesMaster> handoutMaster;
+  std::vector<Section> sections;
+  std::vector<CustomShow> customShows;
+  std::vector<TableStyle> tableStyles;
+  std::optional<bool> readOnlyRecommended;
+  uint64_t rev = 0;
+  bool operator==(const Deck&) const = default;
+};
+inline auto describe(Tag<Deck>) {
+  using D = Deck;
+  return record<D>("Deck", field("id", &D::id), field("title", &D::title), field("pageSize", &D::pageSize),
+                   field("firstSlideNumber", &D::firstSlideNumber).omit_none(),
+                   field("notesSize", &D::notesSize).omit_none(), field("slides", &D::slides),
+                   field("theme", &D::theme), field("masterThemes", &D::masterThemes).omit_empty(),
+                   field("masters", &D::masters), field("layouts", &D::layouts), field("show", &D::show).omit_none(),
+                   field("notesHeaderFooter", &D::notesHeaderFooter).omit_none(),
+                   field("notesMaster", &D::notesMaster).omit_none(),
+                   field("handoutMaster", &D::handoutMaster).omit_none(),
+                   field("sections", &D::sections).omit_empty(), field("customShows", &D::customShows).omit_empty(),
+                   field("tableStyles", &D::tableStyles).omit_empty(),
+                   field("readOnlyRecommended", &D::readOnlyRecommended).omit_none(), field("rev", &D::rev));
+}
+
+// The theme a master draws with: the deck theme when the ids match, else the
+// first master theme with the master's themeId, else the deck theme.
+const Theme& theme_of_master(const Deck& deck, const Master& master);
 
 }  // namespace slides::model

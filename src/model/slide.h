@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "model/animation.h"
+#include "model/box.h"
 #include "model/describe.h"
+#include "model/element.h"
+#include "model/fill.h"
+#include "model/text.h"
 
 namespace slides::model {
 
@@ -21,6 +26,160 @@ struct ColorMapping {
 inline auto describe(Tag<ColorMapping>) {
   return record<ColorMapping>("ColorMapping", field("bg1", &ColorMapping::bg1), field("tx1", &ColorMapping::tx1),
                               field("bg2", &ColorMapping::bg2), field("tx2", &ColorMapping::tx2));
+}
+
+// The style of one list level (0 is the first level). Absent fields are not
+// set by the level; a level that sets nothing is not stored.
+struct LevelStyle {
+  uint8_t level = 0;
+  std::optional<ParagraphBullet> bullet;
+  std::optional<int64_t> marginLeft;
+  std::optional<int64_t> indent;
+  std::optional<ParagraphAlign> align;
+  std::optional<TextSpacing> lineSpacing;
+  std::optional<TextSpacing> spaceBefore;
+  std::optional<TextSpacing> spaceAfter;
+  std::optional<std::string> bulletColor;
+  std::optional<BulletSize> bulletSize;
+  std::vector<TabStop> tabs;
+  std::optional<double> size;
+  std::optional<std::string> font;
+  std::optional<std::string> color;
+  std::optional<bool> bold;
+  std::optional<bool> italic;
+  std::optional<bool> caps;
+  bool operator==(const LevelStyle&) const = default;
+};
+inline auto describe(Tag<LevelStyle>) {
+  using L = LevelStyle;
+  return record<L>("LevelStyle", field("level", &L::level), field("bullet", &L::bullet).omit_none(),
+                   field("marginLeft", &L::marginLeft).omit_none(), field("indent", &L::indent).omit_none(),
+                   field("align", &L::align).omit_none(), field("lineSpacing", &L::lineSpacing).omit_none(),
+                   field("spaceBefore", &L::spaceBefore).omit_none(),
+                   field("spaceAfter", &L::spaceAfter).omit_none(),
+                   field("bulletColor", &L::bulletColor).omit_none(),
+                   field("bulletSize", &L::bulletSize).omit_none(), field("tabs", &L::tabs).omit_empty(),
+                   field("size", &L::size).omit_none(), field("font", &L::font).omit_none(),
+                   field("color", &L::color).omit_none(), field("bold", &L::bold).omit_none(),
+                   field("italic", &L::italic).omit_none(), field("caps", &L::caps).omit_none());
+}
+
+// A master's title, body and other text styles (titleStyle, bodyStyle, otherStyle).
+struct MasterTextStyles {
+  std::vector<LevelStyle> title;
+  std::vector<LevelStyle> body;
+  std::vector<LevelStyle> other;
+  bool operator==(const MasterTextStyles&) const = default;
+};
+inline auto describe(Tag<MasterTextStyles>) {
+  using M = MasterTextStyles;
+  return record<M>("MasterTextStyles", field("title", &M::title).omit_empty(),
+                   field("body", &M::body).omit_empty(), field("other", &M::other).omit_empty());
+}
+
+// A placeholder of a layout or master: what slide placeholders with the same
+// idx inherit.
+struct Placeholder {
+  uint32_t idx = 0;
+  std::optional<PlaceholderKind> kind;
+  std::optional<Transform> transform;
+  std::optional<double> fontSize;
+  std::optional<ParagraphAlign> align;
+  std::optional<TextAnchor> anchor;
+  std::vector<LevelStyle> levels;
+  // What the package reader found in the placeholder's own text body, kept for
+  // the package writer only: neither written to JSON nor compared.
+  Uncompared<std::optional<std::string>> sourceText;
+  Uncompared<std::optional<TextBody>> sourceBody;
+  bool operator==(const Placeholder&) const = default;
+};
+inline auto describe(Tag<Placeholder>) {
+  using P = Placeholder;
+  return record<P>("Placeholder", field("idx", &P::idx), field("kind", &P::kind), field("transform", &P::transform),
+                   field("fontSize", &P::fontSize), field("align", &P::align).omit_none(),
+                   field("anchor", &P::anchor).omit_none(), field("levels", &P::levels).omit_empty());
+}
+
+struct Slide {
+  std::optional<ColorMapping> colorMap;
+  std::string id;
+  std::string layoutId;
+  std::vector<Element> elements;
+  std::string notes;
+  bool hidden = false;
+  Transition transition;
+  std::optional<std::string> background;
+  std::optional<BackgroundGradient> backgroundGradient;
+  std::optional<int64_t> backgroundAlpha;
+  std::optional<PictureFill> backgroundPicture;
+  std::vector<Animation> animations;
+  std::vector<Comment> comments;
+  bool hidesMasterShapes = false;
+  bool operator==(const Slide&) const = default;
+};
+inline auto describe(Tag<Slide>) {
+  using S = Slide;
+  return record<S>("Slide", field("colorMap", &S::colorMap).omit_none(), field("id", &S::id),
+                   field("layoutId", &S::layoutId), field("elements", &S::elements), field("notes", &S::notes),
+                   field("hidden", &S::hidden), field("transition", &S::transition),
+                   field("background", &S::background).omit_none(),
+                   field("backgroundGradient", &S::backgroundGradient).omit_none(),
+                   field("backgroundAlpha", &S::backgroundAlpha).omit_none(),
+                   field("backgroundPicture", &S::backgroundPicture).omit_none(),
+                   field("animations", &S::animations).omit_empty(), field("comments", &S::comments).omit_empty(),
+                   field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
+}
+
+struct Layout {
+  std::optional<ColorMapping> colorMap;
+  std::string id;
+  std::string name;
+  std::string masterId;
+  std::optional<std::string> layoutType;
+  std::vector<Placeholder> placeholders;
+  std::optional<std::string> background;
+  std::optional<BackgroundGradient> backgroundGradient;
+  std::optional<PictureFill> backgroundPicture;
+  std::vector<Element> elements;
+  bool hidesMasterShapes = false;
+  bool operator==(const Layout&) const = default;
+};
+inline auto describe(Tag<Layout>) {
+  using L = Layout;
+  return record<L>("Layout", field("colorMap", &L::colorMap).omit_none(), field("id", &L::id),
+                   field("name", &L::name), field("masterId", &L::masterId),
+                   field("layoutType", &L::layoutType).omit_none(), field("placeholders", &L::placeholders),
+                   field("background", &L::background).omit_none(),
+                   field("backgroundGradient", &L::backgroundGradient).omit_none(),
+                   field("backgroundPicture", &L::backgroundPicture).omit_none(),
+                   field("elements", &L::elements).omit_empty(),
+                   field("hidesMasterShapes", &L::hidesMasterShapes).omit_false());
+}
+
+struct Master {
+  std::optional<ColorMapping> colorMap;
+  std::string id;
+  std::string name;
+  std::string themeId;
+  std::string background;
+  std::optional<BackgroundGradient> backgroundGradient;
+  std::optional<PictureFill> backgroundPicture;
+  std::optional<uint8_t> backgroundStyle;
+  std::vector<Placeholder> placeholders;
+  MasterTextStyles textStyles;
+  std::vector<Element> elements;
+  bool preserve = false;
+  bool operator==(const Master&) const = default;
+};
+inline auto describe(Tag<Master>) {
+  using M = Master;
+  return record<M>("Master", field("colorMap", &M::colorMap).omit_none(), field("id", &M::id),
+                   field("name", &M::name), field("themeId", &M::themeId), field("background", &M::background),
+                   field("backgroundGradient", &M::backgroundGradient).omit_none(),
+                   field("backgroundPicture", &M::backgroundPicture).omit_none(),
+                   field("backgroundStyle", &M::backgroundStyle).omit_none(),
+                   field("placeholders", &M::placeholders), field("textStyles", &M::textStyles).omit_default(),
+                   field("elements", &M::elements).omit_empty(), field("preserve", &M::preserve).omit_false());
 }
 
 }  // namespace slides::model
