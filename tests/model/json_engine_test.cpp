@@ -9,6 +9,7 @@
 #include "base/json/write.h"
 #include "model/json_read.h"
 #include "model/json_write.h"
+#include "model/generate.h"
 
 namespace slides::model {
 namespace probe {
@@ -466,6 +467,28 @@ TEST(ModelJsonRead, FlattenedRecordReadsObjectsOnly) {
       {R"({"angle":0,"scaled":true,"stops":[],"kind":"circle","left":50})", "(read)"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error<probe::FlatGradient>(c.input, c.road), c.message) << c.input;
+}
+
+TEST(ModelJsonRead, GeneratedValuesReadBackInBothForms) {
+  using testing::Fill;
+  for (Fill fill : {Fill::Empty, Fill::Full, Fill::Extreme}) {
+    size_t arrays = 0;
+    for (size_t turn = 0; turn < 8; ++turn) {
+      Probe p = testing::generated<Probe>(fill, turn);
+      json::Value object = to_json(p);
+      auto a = from_json<Probe>(object);
+      ASSERT_TRUE(a.ok()) << a.error().message << "\n" << json::to_compact(object);
+      EXPECT_EQ(a.value(), p) << json::to_compact(object);
+      bool representable = true;
+      json::Value array = testing::array_form(p, representable);
+      if (!representable) continue;
+      ++arrays;
+      auto b = from_json<Probe>(array);
+      ASSERT_TRUE(b.ok()) << b.error().message << "\n" << json::to_compact(array);
+      EXPECT_EQ(b.value(), p) << json::to_compact(array);
+    }
+    EXPECT_GT(arrays, 0u) << "no value of this fill had an array form";
+  }
 }
 
 TEST(ModelJsonRead, MalformedValuesNeverCrash) {
