@@ -25,9 +25,22 @@ struct Gen {
 template <class T>
 void generate(T& out, Gen& g);
 
+// Empty values take each field's default where it has one.
 template <class R>
 void generate_fields(R& out, Gen& g) {
-  std::apply([&](const auto&... f) { (generate(out.*(f.member), g), ...); }, description<R>().fields);
+  std::apply(
+      [&](const auto&... f) {
+        (
+            [&] {
+              if (g.fill == Fill::Empty && f.has_default) {
+                out.*(f.member) = f.dflt;
+              } else {
+                generate(out.*(f.member), g);
+              }
+            }(),
+            ...);
+      },
+      description<R>().fields);
 }
 
 // How many items a list gets at this depth.
