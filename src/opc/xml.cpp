@@ -78,9 +78,11 @@ std::string describe_byte(unsigned char b) {
 
 }  // namespace
 
+namespace {
+
 class XmlParser {
  public:
-  XmlParser(std::string_view text, XmlDocument& doc) : s_(text.data()), n_(text.size()), doc_(doc) {}
+  XmlParser(std::string_view text, detail::XmlTree& doc) : s_(text.data()), n_(text.size()), doc_(doc) {}
 
   bool run();
   XmlError take_error() { return std::move(error_); }
@@ -129,7 +131,7 @@ class XmlParser {
   const char* s_;
   size_t n_;
   size_t pos_ = 0;
-  XmlDocument& doc_;
+  detail::XmlTree& doc_;
   XmlError error_;
   bool failed_ = false;
 
@@ -146,8 +148,8 @@ std::string_view XmlParser::store(std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > chunk_left_) {
     size_t size = std::max(std::clamp<size_t>(n_ / 8, 256, 16384), text.size());
-    doc_.storage_.push_back(std::make_unique<char[]>(size));
-    chunk_ = doc_.storage_.back().get();
+    doc_.storage.push_back(std::make_unique<char[]>(size));
+    chunk_ = doc_.storage.back().get();
     chunk_left_ = size;
   }
   std::memcpy(chunk_, text.data(), text.size());
@@ -158,18 +160,18 @@ std::string_view XmlParser::store(std::string_view text) {
 }
 
 uint32_t XmlParser::add_node(XmlNodeKind kind, size_t start) {
-  auto index = static_cast<uint32_t>(doc_.nodes_.size());
+  auto index = static_cast<uint32_t>(doc_.nodes.size());
   uint32_t parent = open_.empty() ? 0 : open_.back();
-  auto& node = doc_.nodes_.emplace_back();
+  auto& node = doc_.nodes.emplace_back();
   node.kind = kind;
   node.start = static_cast<uint32_t>(start);
   node.parent = parent;
   node.subtree_end = index + 1;
-  auto& p = doc_.nodes_[parent];
+  auto& p = doc_.nodes[parent];
   if (p.last_child == detail::kNoNode) {
     p.first_child = index;
   } else {
-    doc_.nodes_[p.last_child].next_sibling = index;
+    doc_.nodes[p.last_child].next_sibling = index;
     node.prev_sibling = p.last_child;
   }
   p.last_child = index;
@@ -384,7 +386,7 @@ bool XmlParser::parse_text() {
     }
   }
   uint32_t index = add_node(XmlNodeKind::Text, start);
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.end = static_cast<uint32_t>(pos_);
   node.text = resolved ? store(scratch_) : std::string_view(s_ + start, pos_ - start);
   return true;
@@ -465,7 +467,7 @@ bool XmlParser::parse_comment() {
   bool has_cr;
   if (!check_chars(body, p, has_cr)) return false;
   uint32_t index = add_node(XmlNodeKind::Comment, start);
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.end = static_cast<uint32_t>(p + 3);
   node.text = has_cr ? normalise_line_ends(body, p) : std::string_view(s_ + body, p - body);
   pos_ = p + 3;
@@ -481,7 +483,7 @@ bool XmlParser::parse_cdata() {
   bool has_cr;
   if (!check_chars(body, p, has_cr)) return false;
   uint32_t index = add_node(XmlNodeKind::CData, start);
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.end = static_cast<uint32_t>(p + 3);
   node.text = has_cr ? normalise_line_ends(body, p) : std::string_view(s_ + body, p - body);
   pos_ = p + 3;
@@ -510,7 +512,7 @@ bool XmlParser::parse_pi() {
   bool has_cr;
   if (!check_chars(body, p, has_cr)) return false;
   uint32_t index = add_node(XmlNodeKind::ProcessingInstruction, start);
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.end = static_cast<uint32_t>(p + 2);
   node.name = target;
   node.text = has_cr ? normalise_line_ends(body, p) : std::string_view(s_ + body, p - body);
@@ -618,12 +620,12 @@ bool XmlParser::parse_start_tag() {
   if (!parse_name(prefix_length, true)) return false;
   uint32_t index = add_node(XmlNodeKind::Element, start);
   {
-    auto& node = doc_.nodes_[index];
+    auto& node = doc_.nodes[index];
     node.name = std::string_view(s_ + start + 1, pos_ - start - 1);
     node.prefix_length = static_cast<uint32_t>(prefix_length);
   }
-  const auto attr_begin = static_cast<uint32_t>(doc_.attributes_.size());
-  const auto decl_begin = static_cast<uint32_t>(doc_.decls_.size());
+  const auto attr_begin = static_cast<uint32_t>(doc_.attributes.size());
+  const auto decl_begin = static_cast<uint32_t>(doc_.decls.size());
   binding_marks_.push_back(static_cast<uint32_t>(bindings_.size()));
   bool self_closing = false;
   for (;;) {
@@ -663,8 +665,8 @@ bool XmlParser::parse_start_tag() {
     std::string_view local = attr_prefix_length ? qname.substr(attr_prefix_length + 1) : qname;
     if (qname == "xmlns" || prefix == "xmlns") {
       std::string_view declared = prefix.empty() ? std::string_view() : local;
-      for (size_t i = decl_begin; i < doc_.decls_.size(); ++i) {
-        if (doc_.decls_[i].prefix == declared) return fail(fill("duplicate attribute {}", qname), attr_start);
+      for (size_t i = decl_begin; i < doc_.decls.size(); ++i) {
+        if (doc_.decls[i].prefix == declared) return fail(fill("duplicate attribute {}", qname), attr_start);
       }
       if (declared == "xmlns") return fail("the prefix xmlns must not be declared", attr_start);
       if (declared == "xml" && value != kXmlNamespace) {
@@ -677,7 +679,7 @@ bool XmlParser::parse_start_tag() {
       if (!declared.empty() && value.empty()) {
         return fail(fill("the prefix {} must not be bound to an empty namespace", declared), attr_start);
       }
-      doc_.decls_.push_back(XmlNamespaceDecl{declared, value, static_cast<uint32_t>(attr_start),
+      doc_.decls.push_back(XmlNamespaceDecl{declared, value, static_cast<uint32_t>(attr_start),
                                              static_cast<uint32_t>(pos_)});
       bindings_.push_back(Binding{declared, value});
     } else {
@@ -690,10 +692,10 @@ bool XmlParser::parse_start_tag() {
       a.end = static_cast<uint32_t>(pos_);
       a.name_length = static_cast<uint32_t>(qname.size());
       a.eq_length = static_cast<uint32_t>(quote_pos - name_end);
-      doc_.attributes_.push_back(a);
+      doc_.attributes.push_back(a);
     }
   }
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.open_end = static_cast<uint32_t>(pos_);
   node.self_closing = self_closing;
   if (!finish_start_tag(index, attr_begin, decl_begin)) return false;
@@ -711,11 +713,11 @@ bool XmlParser::parse_start_tag() {
 // Resolves the namespaces of an element and its attributes once the whole start
 // tag is read (declarations may follow the attributes that use them).
 bool XmlParser::finish_start_tag(uint32_t index, uint32_t attr_begin, uint32_t decl_begin) {
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   node.attr_begin = attr_begin;
-  node.attr_end = static_cast<uint32_t>(doc_.attributes_.size());
+  node.attr_end = static_cast<uint32_t>(doc_.attributes.size());
   node.decl_begin = decl_begin;
-  node.decl_end = static_cast<uint32_t>(doc_.decls_.size());
+  node.decl_end = static_cast<uint32_t>(doc_.decls.size());
   std::string_view prefix = node.name.substr(0, node.prefix_length);
   if (prefix.empty()) {
     node.ns = resolve(std::string_view()).value_or(std::string_view());
@@ -728,7 +730,7 @@ bool XmlParser::finish_start_tag(uint32_t index, uint32_t attr_begin, uint32_t d
     if (!uri) return fail(fill("undeclared namespace prefix {}", prefix), node.start + 1);
     node.ns = *uri;
   }
-  XmlAttribute* attrs = doc_.attributes_.data() + attr_begin;
+  XmlAttribute* attrs = doc_.attributes.data() + attr_begin;
   const size_t count = node.attr_end - attr_begin;
   for (size_t i = 0; i < count; ++i) {
     XmlAttribute& a = attrs[i];
@@ -775,7 +777,7 @@ bool XmlParser::parse_end_tag() {
   if (!parse_name(prefix_length, true)) return false;
   std::string_view name(s_ + start + 2, pos_ - start - 2);
   uint32_t index = open_.back();
-  auto& node = doc_.nodes_[index];
+  auto& node = doc_.nodes[index];
   if (name != node.name) {
     return fail(fill("end tag </{}> does not match the start tag <{}> at byte {}", name, node.name, node.start), start);
   }
@@ -785,7 +787,7 @@ bool XmlParser::parse_end_tag() {
   ++pos_;
   node.close_start = static_cast<uint32_t>(start);
   node.end = static_cast<uint32_t>(pos_);
-  node.subtree_end = static_cast<uint32_t>(doc_.nodes_.size());
+  node.subtree_end = static_cast<uint32_t>(doc_.nodes.size());
   open_.pop_back();
   bindings_.resize(binding_marks_.back());
   binding_marks_.pop_back();
@@ -796,13 +798,13 @@ bool XmlParser::run() {
   if (n_ >= UINT32_MAX - 1) return fail("the text is 4 GiB or larger", 0);
   if (auto bad = utf8::validate(std::string_view(s_, n_))) return fail(bad->message(), bad->valid_up_to);
   // Office markup runs about 33 bytes a node and 37 an attribute.
-  doc_.nodes_.reserve(n_ / 24 + 4);
-  doc_.attributes_.reserve(n_ / 28 + 4);
+  doc_.nodes.reserve(n_ / 24 + 4);
+  doc_.attributes.reserve(n_ / 28 + 4);
   bindings_.reserve(16);
   open_.reserve(32);
   binding_marks_.reserve(32);
   bindings_.push_back(Binding{"xml", kXmlNamespace});
-  auto& root = doc_.nodes_.emplace_back();
+  auto& root = doc_.nodes.emplace_back();
   root.kind = XmlNodeKind::Root;
   root.start = 0;
   root.end = static_cast<uint32_t>(n_);
@@ -814,11 +816,11 @@ bool XmlParser::run() {
   }
   if (!parse_misc_outside_root()) return false;
   if (pos_ >= n_) return fail("no root element", pos_);
-  doc_.root_element_ = static_cast<uint32_t>(doc_.nodes_.size());
+  doc_.root_element = static_cast<uint32_t>(doc_.nodes.size());
   if (!parse_start_tag()) return false;
   while (!open_.empty()) {
     if (pos_ >= n_) {
-      const auto& node = doc_.nodes_[open_.back()];
+      const auto& node = doc_.nodes[open_.back()];
       return fail(fill("unexpected end of text: element <{}> at byte {} is not closed", node.name, node.start), pos_);
     }
     if (s_[pos_] != '<') {
@@ -849,16 +851,18 @@ bool XmlParser::run() {
   }
   seen_root_ = true;
   if (!parse_misc_outside_root()) return false;
-  doc_.nodes_[0].subtree_end = static_cast<uint32_t>(doc_.nodes_.size());
+  doc_.nodes[0].subtree_end = static_cast<uint32_t>(doc_.nodes.size());
   return true;
 }
 
+}  // namespace
+
 Result<XmlDocument, XmlError> XmlDocument::parse(std::string_view text) {
-  XmlDocument doc;
-  doc.text_ = text;
-  XmlParser parser(text, doc);
+  auto tree = std::make_unique<detail::XmlTree>();
+  tree->text = text;
+  XmlParser parser(text, *tree);
   if (!parser.run()) return err(parser.take_error());
-  return doc;
+  return XmlDocument(std::move(tree));
 }
 
 // Node navigation and lookups.
@@ -890,7 +894,7 @@ XmlNode XmlNode::prev_element_sibling() const {
 std::span<const XmlAttribute> XmlNode::attributes() const {
   if (!is_element()) return {};
   const auto& d = data();
-  return std::span<const XmlAttribute>(doc_->attributes_.data() + d.attr_begin, d.attr_end - d.attr_begin);
+  return std::span<const XmlAttribute>(doc_->attributes.data() + d.attr_begin, d.attr_end - d.attr_begin);
 }
 
 const XmlAttribute* XmlNode::find_attribute(std::string_view local) const {
@@ -910,7 +914,7 @@ const XmlAttribute* XmlNode::find_attribute(std::string_view ns, std::string_vie
 std::span<const XmlNamespaceDecl> XmlNode::namespace_declarations() const {
   if (!is_element()) return {};
   const auto& d = data();
-  return std::span<const XmlNamespaceDecl>(doc_->decls_.data() + d.decl_begin, d.decl_end - d.decl_begin);
+  return std::span<const XmlNamespaceDecl>(doc_->decls.data() + d.decl_begin, d.decl_end - d.decl_begin);
 }
 
 std::optional<std::string_view> XmlNode::lookup_namespace(std::string_view prefix) const {

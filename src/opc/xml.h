@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <span>
@@ -110,10 +111,22 @@ struct XmlNodeData {
   XmlNodeKind kind = XmlNodeKind::Root;
   bool self_closing = false;
 };
+
+// What a document owns. It stays where it is while the document moves, so node
+// handles survive the move.
+struct XmlTree {
+  std::string_view text;
+  std::vector<XmlNodeData> nodes;
+  std::vector<XmlAttribute> attributes;
+  std::vector<XmlNamespaceDecl> decls;
+  // Resolved texts, in chunks that never move.
+  std::vector<std::unique_ptr<char[]>> storage;
+  uint32_t root_element = 0;
+};
 }  // namespace detail
 
 // A handle on one node of a document: cheap to copy, valid while the document
-// lives. A default-made handle is the null node; every navigation from it gives
+// lives (moving the document keeps it valid). A default-made handle is the null node; every navigation from it gives
 // the null node again, so lookups can be chained.
 class XmlNode {
  public:
@@ -122,9 +135,13 @@ class XmlNode {
   explicit operator bool() const { return doc_ != nullptr; }
   bool operator==(const XmlNode& other) const { return doc_ == other.doc_ && index_ == other.index_; }
 
-  const XmlDocument* document() const { return doc_; }
   // The node's position in document order (the root node is 0).
   uint32_t index() const { return index_; }
+  // The node at a position in document order of the same document (the null
+  // node past its end).
+  XmlNode at(uint32_t index) const {
+    return doc_ && index < doc_->nodes.size() ? XmlNode(doc_, index) : XmlNode();
+  }
 
   // The null node answers Root.
   XmlNodeKind kind() const { return doc_ ? data().kind : XmlNodeKind::Root; }
@@ -183,6 +200,11 @@ class XmlNode {
   // The node's descendants (not the node itself) are the nodes with the indices
   // [index() + 1, descendants_end()) of the document, in document order.
   uint32_t descendants_end() const { return doc_ ? data().subtree_end : 0; }
+  class DescendantIterator;
+  class DescendantRange;
+  // All descendants in document order; iterate backwards (or through
+  // std::views::reverse) for reverse document order.
+  DescendantRange descendants() const;
 
   // Elements: the attributes in document order, namespace declarations excepted.
   std::span<const XmlAttribute> attributes() const;
@@ -213,11 +235,11 @@ class XmlNode {
 
  private:
   friend class XmlDocument;
-  XmlNode(const XmlDocument* doc, uint32_t index) : doc_(doc), index_(index) {}
-  const detail::XmlNodeData& data() const;
+  XmlNode(const detail::XmlTree* doc, uint32_t index) : doc_(doc), index_(index) {}
+  const detail::XmlNodeData& data() const { return doc_->nodes[index_]; }
   XmlNode link(uint32_t detail::XmlNodeData::*member) const;
 
-  const XmlDocument* doc_ = nullptr;
+  const detail::XmlTree* doc_ = nullptr;
   uint32_t index_ = 0;
 };
 
@@ -256,6 +278,51 @@ class XmlNode::ChildRange {
   bool elements_only_;
 };
 
+class XmlNode::DescendantIterator {
+ public:
+  using value_type = XmlNode;
+  using difference_type = std::ptrdiff_t;
+  using iterator_concept = std::bidirectional_iterator_tag;
+  DescendantIterator() = default;
+  DescendantIterator(XmlNode first, uint32_t index) : node_(first.doc_ ? XmlNode(first.doc_, index) : XmlNode()) {}
+  XmlNode operator*() const { return node_; }
+  DescendantIterator& operator++() {
+    ++node_.index_;
+    return *this;
+  }
+  DescendantIterator operator++(int) {
+    DescendantIterator old = *this;
+    ++*this;
+    return old;
+  }
+  DescendantIterator& operator--() {
+    --node_.index_;
+    return *this;
+  }
+  DescendantIterator operator--(int) {
+    DescendantIterator old = *this;
+    --*this;
+    return old;
+  }
+  bool operator==(const DescendantIterator& other) const { return node_ == other.node_; }
+
+ private:
+  XmlNode node_;
+};
+
+class XmlNode::DescendantRange {
+ public:
+  explicit DescendantRange(XmlNode node) : node_(node) {}
+  DescendantIterator begin() const { return DescendantIterator(node_, node_.index_ + 1); }
+  DescendantIterator end() const { return DescendantIterator(node_, node_.descendants_end()); }
+  bool empty() const { return !node_ || node_.descendants_end() == node_.index_ + 1; }
+
+ private:
+  XmlNode node_;
+};
+
+inline XmlNode::DescendantRange XmlNode::descendants() const { return DescendantRange(*this); }
+
 inline XmlNode::ChildRange XmlNode::children() const { return ChildRange(first_child(), false); }
 inline XmlNode::ChildRange XmlNode::element_children() const {
   return ChildRange(first_element_child(), true);
@@ -276,31 +343,20 @@ class XmlDocument {
   ~XmlDocument();
 
   // The text the document was parsed from.
-  std::string_view text() const { return text_; }
-  XmlNode root() const { return XmlNode(this, 0); }
-  XmlNode root_element() const { return XmlNode(this, root_element_); }
-  size_t node_count() const { return nodes_.size(); }
-  // The node at a position in document order.
-  XmlNode node(uint32_t index) const { return index < nodes_.size() ? XmlNode(this, index) : XmlNode(); }
+  std::string_view text() const { return tree_->text; }
+  XmlNode root() const { return XmlNode(tree_.get(), 0); }
+  XmlNode root_element() const { return XmlNode(tree_.get(), tree_->root_element); }
+  size_t node_count() const { return tree_->nodes.size(); }
+  // The node at a position in document order (the null node past the end).
+  XmlNode node(uint32_t index) const { return root().at(index); }
 
  private:
-  friend class XmlNode;
-  friend class XmlParser;
-  XmlDocument() = default;
-
-  std::string_view text_;
-  std::vector<detail::XmlNodeData> nodes_;
-  std::vector<XmlAttribute> attributes_;
-  std::vector<XmlNamespaceDecl> decls_;
-  // Resolved texts, in chunks that never move.
-  std::vector<std::unique_ptr<char[]>> storage_;
-  uint32_t root_element_ = 0;
+  explicit XmlDocument(std::unique_ptr<detail::XmlTree> tree) : tree_(std::move(tree)) {}
+  std::unique_ptr<detail::XmlTree> tree_;
 };
 
 // Parses the whole text (see XmlDocument::parse).
 inline Result<XmlDocument, XmlError> parse_xml(std::string_view text) { return XmlDocument::parse(text); }
-
-inline const detail::XmlNodeData& XmlNode::data() const { return doc_->nodes_[index_]; }
 
 inline XmlNode XmlNode::link(uint32_t detail::XmlNodeData::*member) const {
   if (!doc_) return XmlNode();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,17 @@ TEST(XmlReader, NavigationAndDescendants) {
     order.emplace_back(n.is_element() ? n.local_name() : n.text());
   }
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "t", "c", "d"}));
+  std::vector<std::string> forward, backward;
+  for (XmlNode n : r.descendants()) forward.emplace_back(n.is_element() ? n.local_name() : n.text());
+  for (XmlNode n : r.first_child().descendants() | std::views::reverse) {
+    backward.emplace_back(n.is_element() ? n.local_name() : n.text());
+  }
+  EXPECT_EQ(forward, order);
+  EXPECT_EQ(backward, (std::vector<std::string>{"c", "t", "b"}));
+  EXPECT_TRUE(r.first_child().first_child().descendants().empty());
+  EXPECT_TRUE(XmlNode().descendants().empty());
+  EXPECT_EQ(r.at(r.index() + 2).local_name(), "b");
+  EXPECT_EQ(doc.root().descendants_end(), doc.node_count());
   XmlNode a = r.first_element_child();
   EXPECT_EQ(a.last_element_child().local_name(), "c");
   EXPECT_EQ(a.last_element_child().prev_element_sibling().local_name(), "b");
@@ -367,9 +379,13 @@ TEST(XmlReader, DocumentMovesWithItsResolvedTexts) {
   std::string text = "<r a=\"&amp;\">&lt;</r>";
   auto r = parse_xml(text);
   ASSERT_TRUE(r.ok());
+  XmlNode before = r->root_element();
   XmlDocument moved = std::move(r).value();
   EXPECT_EQ(moved.root_element().attribute("a"), "&");
   EXPECT_EQ(moved.root_element().first_child().text(), "<");
+  // Handles taken before the move still work.
+  EXPECT_EQ(before, moved.root_element());
+  EXPECT_EQ(before.attribute("a"), "&");
 }
 
 }  // namespace
