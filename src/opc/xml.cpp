@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/format.h"
@@ -91,7 +93,12 @@ class XmlParser {
   struct Binding {
     std::string_view prefix;
     std::string_view uri;
+    uint32_t shadowed;  // the binding of the same prefix this one hides, or kNone
   };
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // Past this many bindings in scope, prefixes resolve through a map instead of
+  // a scan, so no document makes resolving quadratic.
+  static constexpr size_t kScanLimit = 32;
 
   bool fail(std::string message, size_t at) {
     if (!failed_) {
@@ -136,6 +143,10 @@ class XmlParser {
   bool failed_ = false;
 
   std::vector<Binding> bindings_;
+  std::unordered_map<std::string_view, uint32_t> latest_;  // prefix -> its binding in scope
+  std::unordered_set<std::string_view> declared_;           // prefixes of a tag with many declarations
+  void bind(std::string_view prefix, std::string_view uri);
+  void unbind_to(size_t mark);
   std::vector<uint32_t> open_;           // open elements, innermost last
   std::vector<uint32_t> binding_marks_;  // bindings_ size when each open element started
   std::string scratch_;
@@ -179,6 +190,11 @@ uint32_t XmlParser::add_node(XmlNodeKind kind, size_t start) {
 }
 
 std::optional<std::string_view> XmlParser::resolve(std::string_view prefix) const {
+  if (bindings_.size() > kScanLimit) {
+    auto it = latest_.find(prefix);
+    if (it == latest_.end() || bindings_[it->second].uri.empty()) return std::nullopt;
+    return bindings_[it->second].uri;
+  }
   for (size_t i = bindings_.size(); i-- > 0;) {
     if (bindings_[i].prefix == prefix) {
       if (bindings_[i].uri.empty()) return std::nullopt;
@@ -186,6 +202,25 @@ std::optional<std::string_view> XmlParser::resolve(std::string_view prefix) cons
     }
   }
   return std::nullopt;
+}
+
+void XmlParser::bind(std::string_view prefix, std::string_view uri) {
+  auto [it, inserted] = latest_.try_emplace(prefix, 0);
+  uint32_t shadowed = inserted ? kNone : it->second;
+  it->second = static_cast<uint32_t>(bindings_.size());
+  bindings_.push_back(Binding{prefix, uri, shadowed});
+}
+
+void XmlParser::unbind_to(size_t mark) {
+  while (bindings_.size() > mark) {
+    const Binding& b = bindings_.back();
+    if (b.shadowed == kNone) {
+      latest_.erase(b.prefix);
+    } else {
+      latest_[b.prefix] = b.shadowed;
+    }
+    bindings_.pop_back();
+  }
 }
 
 // A byte the scanners stopped at that is never allowed: a control character,
@@ -665,8 +700,18 @@ bool XmlParser::parse_start_tag() {
     std::string_view local = attr_prefix_length ? qname.substr(attr_prefix_length + 1) : qname;
     if (qname == "xmlns" || prefix == "xmlns") {
       std::string_view declared = prefix.empty() ? std::string_view() : local;
-      for (size_t i = decl_begin; i < doc_.decls.size(); ++i) {
-        if (doc_.decls[i].prefix == declared) return fail(fill("duplicate attribute {}", qname), attr_start);
+      if (doc_.decls.size() - decl_begin <= 16) {
+        for (size_t i = decl_begin; i < doc_.decls.size(); ++i) {
+          if (doc_.decls[i].prefix == declared) return fail(fill("duplicate attribute {}", qname), attr_start);
+        }
+      } else if (!declared_.insert(declared).second) {
+        return fail(fill("duplicate attribute {}", qname), attr_start);
+      }
+      if (doc_.decls.size() - decl_begin == 16) {
+        // From here on the prefixes of this tag are checked through a set.
+        declared_.clear();
+        for (size_t i = decl_begin; i < doc_.decls.size(); ++i) declared_.insert(doc_.decls[i].prefix);
+        declared_.insert(declared);
       }
       if (declared == "xmlns") return fail("the prefix xmlns must not be declared", attr_start);
       if (declared == "xml" && value != kXmlNamespace) {
@@ -681,7 +726,7 @@ bool XmlParser::parse_start_tag() {
       }
       doc_.decls.push_back(XmlNamespaceDecl{declared, value, static_cast<uint32_t>(attr_start),
                                              static_cast<uint32_t>(pos_)});
-      bindings_.push_back(Binding{declared, value});
+      bind(declared, value);
     } else {
       XmlAttribute a;
       a.prefix = prefix;
@@ -702,7 +747,7 @@ bool XmlParser::parse_start_tag() {
   if (self_closing) {
     node.end = static_cast<uint32_t>(pos_);
     node.close_start = node.end;
-    bindings_.resize(binding_marks_.back());
+    unbind_to(binding_marks_.back());
     binding_marks_.pop_back();
   } else {
     open_.push_back(index);
@@ -789,7 +834,7 @@ bool XmlParser::parse_end_tag() {
   node.end = static_cast<uint32_t>(pos_);
   node.subtree_end = static_cast<uint32_t>(doc_.nodes.size());
   open_.pop_back();
-  bindings_.resize(binding_marks_.back());
+  unbind_to(binding_marks_.back());
   binding_marks_.pop_back();
   return true;
 }
@@ -797,13 +842,15 @@ bool XmlParser::parse_end_tag() {
 bool XmlParser::run() {
   if (n_ >= UINT32_MAX - 1) return fail("the text is 4 GiB or larger", 0);
   if (auto bad = utf8::validate(std::string_view(s_, n_))) return fail(bad->message(), bad->valid_up_to);
-  // Office markup runs about 33 bytes a node and 37 an attribute.
-  doc_.nodes.reserve(n_ / 24 + 4);
-  doc_.attributes.reserve(n_ / 28 + 4);
+  // Office markup runs about 33 bytes a node and 37 an attribute; big texts
+  // grow their vectors as they go rather than reserve for the worst case.
+  constexpr size_t kReserveCap = size_t{1} << 18;
+  doc_.nodes.reserve(std::min(n_ / 24 + 4, kReserveCap));
+  doc_.attributes.reserve(std::min(n_ / 28 + 4, kReserveCap));
   bindings_.reserve(16);
   open_.reserve(32);
   binding_marks_.reserve(32);
-  bindings_.push_back(Binding{"xml", kXmlNamespace});
+  bind("xml", kXmlNamespace);
   auto& root = doc_.nodes.emplace_back();
   root.kind = XmlNodeKind::Root;
   root.start = 0;

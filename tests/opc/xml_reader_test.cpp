@@ -375,6 +375,31 @@ TEST(XmlReader, ManyAttributesAreCheckedForDuplicates) {
   EXPECT_EQ(r.error().offset, text.size() + 1);
 }
 
+TEST(XmlReader, ManyNamespaceDeclarationsResolveAndShadow) {
+  // More bindings in scope than a scan looks through.
+  std::string decls;
+  for (int i = 0; i < 40; ++i) decls += " xmlns:p" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"";
+  std::string text = "<r" + decls + " xmlns=\"urn:d\"><p3:a p39:x=\"1\"><b xmlns=\"urn:e\" xmlns:p3=\"urn:inner\">"
+                     "<p3:c/></b><p3:d/><e/></p3:a></r>";
+  XmlDocument doc = parse_ok(text);
+  XmlNode a = doc.root_element().first_child();
+  EXPECT_EQ(a.namespace_uri(), "urn:3");
+  EXPECT_EQ(a.attribute("urn:39", "x"), "1");
+  XmlNode b = a.first_child();
+  EXPECT_EQ(b.namespace_uri(), "urn:e");
+  EXPECT_EQ(b.first_child().namespace_uri(), "urn:inner");
+  // Out of b, p3 and the default namespace are what they were.
+  XmlNode d = b.next_sibling();
+  EXPECT_EQ(d.namespace_uri(), "urn:3");
+  EXPECT_EQ(d.next_sibling().namespace_uri(), "urn:d");
+  EXPECT_FALSE(parse_xml("<r" + decls + "><p40:a/></r>").ok());
+
+  auto duplicate = parse_xml("<r" + decls + " xmlns:p7=\"urn:again\"/>");
+  ASSERT_FALSE(duplicate.ok());
+  EXPECT_EQ(duplicate.error().message, "duplicate attribute xmlns:p7");
+  EXPECT_EQ(duplicate.error().offset, decls.size() + 3);
+}
+
 TEST(XmlReader, DocumentMovesWithItsResolvedTexts) {
   std::string text = "<r a=\"&amp;\">&lt;</r>";
   auto r = parse_xml(text);
