@@ -24,8 +24,8 @@ Each preset row carries:
     box, differs between a square box and a box twice as wide as tall. The script
     works it out by evaluating every preset the way the engine does.
 
-Everything emitted is constexpr data of string_view and integers, so the file
-compiles quickly.
+Everything emitted is constexpr data of string_view literals (with their length,
+so the compiler measures no string) and integers, so the file compiles quickly.
 """
 
 import math
@@ -250,7 +250,7 @@ def outline(shape, w, h):
 def cpp_string(text, indent):
     """A string literal, cut at element boundaries into lines of moderate length."""
     if text == "":
-        return '""'
+        return '""sv'
     pieces, line = [], ""
     for part in text.replace("><", ">\x00<").split("\x00"):
         if line and len(line) + len(part) > 90:
@@ -259,11 +259,11 @@ def cpp_string(text, indent):
         line += part
     pieces.append(line)
     escaped = ['"' + p.replace("\\", "\\\\").replace('"', '\\"') + '"' for p in pieces]
-    return ("\n" + " " * indent).join(escaped)
+    return ("\n" + " " * indent).join(escaped) + "sv"
 
 
 def cpp_view(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"sv'
 
 
 def main():
@@ -330,6 +330,9 @@ def main():
     w("")
     w("namespace slides::drawingml::preset_data {")
     w("namespace {")
+    w("")
+    w("// Literals with their length, so the compiler measures no string.")
+    w("using namespace std::string_view_literals;")
     w("")
     w("constexpr std::string_view kArgs[] = {")
     for i in range(0, len(args), 8):
