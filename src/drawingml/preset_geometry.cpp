@@ -23,14 +23,14 @@ bool named_by(std::span<const model::ShapeAdjust> adjust, std::string_view name)
                      [&](const model::ShapeAdjust& a) { return a.name == name; });
 }
 
-// The name in the first `name="..."` of a piece of markup.
-std::string_view name_attribute(std::string_view piece) {
+// The name in the first `name="..."` of a run of markup.
+std::string_view name_attribute(std::string_view markup) {
   constexpr std::string_view kName = "name=\"";
-  const size_t at = piece.find(kName);
+  const size_t at = markup.find(kName);
   if (at == std::string_view::npos) return {};
   const size_t start = at + kName.size();
-  const size_t end = piece.find('"', start);
-  return piece.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  const size_t end = markup.find('"', start);
+  return markup.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 }  // namespace
@@ -91,14 +91,14 @@ std::optional<std::string> render_preset_definition(std::string_view name,
     out += opc::escape_xml(a.formula);
     out += "\"/>";
   }
-  // The defaults, one `gd` per piece, minus those the shape sets itself.
+  // The defaults, one `gd` element at a time, minus those the shape sets itself.
   std::string_view defaults = row->av_list;
   while (!defaults.empty()) {
     const size_t end = defaults.find("/>");
     const size_t length = end == std::string_view::npos ? defaults.size() : end + 2;
-    const std::string_view piece = defaults.substr(0, length);
+    const std::string_view element = defaults.substr(0, length);
     defaults.remove_prefix(length);
-    if (!named_by(adjust, name_attribute(piece))) out += piece;
+    if (!named_by(adjust, name_attribute(element))) out += element;
   }
   out += "</avLst><gdLst>";
   out += row->gd_list;
