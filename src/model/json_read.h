@@ -127,9 +127,10 @@ bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_
     if (seen & bit) return r.fail(duplicate_field(key));
     seen |= bit;
     bool ok = true;
+    const json::Value& field_value = value;  // a plain reference: lambdas cannot capture bindings everywhere
     at_index<N>(static_cast<size_t>(i), [&]<size_t I>() {
       const auto& f = std::get<I>(d.fields);
-      ok = read_field_value(f, out.*(f.member), value, r);
+      ok = read_field_value(f, out.*(f.member), field_value, r);
     });
     if (!ok) return false;
   }
