@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "opc/content_types.h"
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "support/test_support.h"
 
 namespace slides::opc {
@@ -27,6 +29,30 @@ TEST(PackageCorpus, EveryDeckOpensAndRoundTrips) {
     auto again = package_to_zip(package);
     ASSERT_TRUE(again.ok());
     EXPECT_TRUE(zip.value() == again.value()) << "writing twice gave different bytes";
+
+    // Every relationships part reads, the main part is reachable from the root,
+    // and every part has a content type.
+    for (const auto& [name, bytes] : package.parts) {
+      if (!name.ends_with(".rels")) continue;
+      size_t rels_dir = name.rfind("/_rels/");
+      ASSERT_NE(rels_dir, std::string::npos) << name;
+      std::string source = name.substr(0, rels_dir) + "/" +
+                           name.substr(rels_dir + 7, name.size() - rels_dir - 7 - 5);
+      if (source == "/") source = std::string(PACKAGE_ROOT);
+      auto read = read_relationships(package, source);
+      EXPECT_TRUE(read.ok()) << name << ": " << display_package_error(read.error());
+    }
+    auto main_part = relationship_target_by_type(package, PACKAGE_ROOT, "/officeDocument");
+    ASSERT_TRUE(main_part.ok());
+    ASSERT_TRUE(main_part.value().has_value());
+    auto reached = reachable_parts(package);
+    EXPECT_TRUE(reached.contains(*main_part.value()));
+    for (const auto& [name, bytes] : package.parts) {
+      if (name == CONTENT_TYPES_PART) continue;
+      auto type = default_content_type(package, name);
+      ASSERT_TRUE(type.ok()) << display_package_error(type.error());
+      EXPECT_TRUE(type.value().has_value()) << name;
+    }
 
     auto reopened = open_package(zip.value());
     ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());

@@ -1,0 +1,242 @@
+#include "opc/relationships.h"
+
+#include <limits>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "opc/package_markup.h"
+#include "opc/xml_patch.h"
+
+namespace slides::opc {
+
+namespace {
+
+constexpr std::string_view XML_DECLARATION =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// The relationships part of a source, read and parsed. The document borrows the
+// package's storage: it is valid until the package next changes.
+struct ParsedRels {
+  std::string name;
+  std::string_view text;
+  XmlDocument document;
+};
+
+PackageResult<ParsedRels> parse_rels(const Package& package, std::string rels_name) {
+  std::string_view text = SLIDES_TRY(part_text(package, rels_name));
+  auto parsed = parse_xml(text);
+  if (!parsed.ok()) return err(PackageError::bad_part(std::move(rels_name), parsed.error().text()));
+  return ParsedRels{std::move(rels_name), text, std::move(parsed).value()};
+}
+
+bool is_relationship_element(XmlNode node) {
+  return node.has_name(RELATIONSHIPS_NAMESPACE, "Relationship");
+}
+
+std::string attribute_or_empty(XmlNode element, std::string_view local) {
+  return std::string(element.attribute(local).value_or(std::string_view()));
+}
+
+// The number of an Id written "rId", an optional "+" and decimal digits that fit
+// in 64 bits; none for any other Id.
+std::optional<uint64_t> rid_number(std::string_view id) {
+  if (!id.starts_with("rId")) return std::nullopt;
+  std::string_view digits = id.substr(3);
+  if (digits.starts_with("+")) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// Adds the relationship element built from the Id, the type and the target
+// attributes to the relationships part of the source; returns the new Id.
+PackageResult<std::string> add_relationship(Package& package, std::string_view source,
+                                            std::string_view type,
+                                            std::string_view target_attributes) {
+  auto existing = SLIDES_TRY(read_relationships(package, source));
+  std::string id = next_relationship_id(existing);
+  auto element_in = [&](std::string_view start_tag) {
+    return fill("{} Id=\"{}\" Type=\"{}\" {}/>", start_tag, id, escape_xml(type), target_attributes);
+  };
+  std::string rels_name = rels_part_name(source);
+  if (!has_part(package, rels_name)) {
+    std::string text(XML_DECLARATION);
+    text += "<Relationships xmlns=\"";
+    text += RELATIONSHIPS_NAMESPACE;
+    text += "\">";
+    text += element_in("<Relationship");
+    text += "</Relationships>";
+    put_part(package, std::move(rels_name), std::move(text));
+    return id;
+  }
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, rels_name));
+  XmlPatch patch(rels.text);
+  // The element must land in the relationships namespace to be read back, also
+  // when the root binds it to a prefix.
+  XmlNode root = rels.document.root_element();
+  patch_append_child(patch, root,
+                     element_in(start_tag_in_scope(root, RELATIONSHIPS_NAMESPACE, "Relationship")));
+  std::string text = finish_patch(std::move(patch));
+  put_part(package, std::move(rels.name), std::move(text));
+  return id;
+}
+
+PackageError no_such_relationship(std::string rels_name, std::string_view id) {
+  return PackageError::bad_part(std::move(rels_name), fill("связи {} нет", id));
+}
+
+}  // namespace
+
+std::string next_relationship_id(const std::vector<Relationship>& existing) {
+  constexpr uint64_t MAX = std::numeric_limits<uint64_t>::max();
+  std::optional<uint64_t> largest;
+  for (const Relationship& r : existing) {
+    if (auto n = rid_number(r.id); n && (!largest || *n > *largest)) largest = n;
+  }
+  // The count stops at the largest 64-bit number instead of wrapping to zero.
+  uint64_t n = !largest ? 1 : (*largest == MAX ? MAX : *largest + 1);
+  auto taken = [&](uint64_t candidate) {
+    std::string id = fill("rId{}", candidate);
+    for (const Relationship& r : existing) {
+      if (r.id == id) return true;
+    }
+    return false;
+  };
+  while (taken(n) && n < MAX) ++n;
+  if (taken(n)) {
+    // Every number up from the largest is in use: take the smallest free one.
+    // There are fewer relationships than numbers, so one is free.
+    n = 1;
+    while (taken(n)) ++n;
+  }
+  return fill("rId{}", n);
+}
+
+Relationship relationship_from_element(const Package& package, XmlNode element,
+                                       std::string_view source) {
+  Relationship r;
+  r.target = attribute_or_empty(element, "Target");
+  r.id = attribute_or_empty(element, "Id");
+  r.type = attribute_or_empty(element, "Type");
+  auto mode = element.attribute("TargetMode");
+  if ((mode && *mode == "External") || r.target.find("://") != std::string::npos ||
+      r.target.starts_with("#")) {
+    r.target_mode = TargetMode::External;
+    return r;
+  }
+  auto resolved = resolve_target(source, r.target);
+  if (!resolved) {
+    r.target_mode = TargetMode::Unresolved;
+    return r;
+  }
+  r.target_mode = TargetMode::Internal;
+  r.target = canonical_part_name(package, *resolved);
+  return r;
+}
+
+PackageResult<std::vector<Relationship>> read_relationships(const Package& package,
+                                                            std::string_view source) {
+  std::string rels_name = rels_part_name(source);
+  std::vector<Relationship> out;
+  if (!has_part(package, rels_name)) return out;
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+  const XmlDocument& doc = rels.document;
+  for (uint32_t i = 0; i < doc.node_count(); ++i) {
+    XmlNode node = doc.node(i);
+    if (is_relationship_element(node)) out.push_back(relationship_from_element(package, node, source));
+  }
+  return out;
+}
+
+PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,
+                                                                      std::string_view source,
+                                                                      std::string_view type_suffix) {
+  auto relationships = SLIDES_TRY(read_relationships(package, source));
+  for (Relationship& r : relationships) {
+    if (r.target_mode == TargetMode::Internal && r.type.ends_with(type_suffix)) {
+      return std::optional<std::string>(std::move(r.target));
+    }
+  }
+  return std::optional<std::string>();
+}
+
+PackageResult<std::string> add_internal_relationship(Package& package, std::string_view source,
+                                                     std::string_view type,
+                                                     std::string_view target_part) {
+  std::string attributes =
+      fill("Target=\"{}\"", escape_xml(relative_target(source, target_part)));
+  return add_relationship(package, source, type, attributes);
+}
+
+PackageResult<std::string> add_external_relationship(Package& package, std::string_view source,
+                                                     std::string_view type,
+                                                     std::string_view target) {
+  std::string attributes = fill("Target=\"{}\" TargetMode=\"External\"", escape_xml(target));
+  return add_relationship(package, source, type, attributes);
+}
+
+XmlNode find_relationship_element(const XmlDocument& document, std::string_view id) {
+  for (uint32_t i = 0; i < document.node_count(); ++i) {
+    XmlNode node = document.node(i);
+    if (!is_relationship_element(node)) continue;
+    auto written = node.attribute("Id");
+    if (written && *written == id) return node;
+  }
+  return XmlNode();
+}
+
+PackageResult<bool> remove_relationship(Package& package, std::string_view source,
+                                        std::string_view id) {
+  std::string rels_name = rels_part_name(source);
+  if (!has_part(package, rels_name)) return false;
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+  XmlNode element = find_relationship_element(rels.document, id);
+  if (!element) return false;
+  XmlPatch patch(rels.text);
+  patch_delete(patch, element.start(), element.end());
+  std::string text = finish_patch(std::move(patch));
+  put_part(package, std::move(rels.name), std::move(text));
+  return true;
+}
+
+PackageResult<void> retarget_relationship(Package& package, std::string_view source,
+                                          std::string_view id, std::string_view new_target_part) {
+  std::string value = escape_xml(relative_target(source, new_target_part));
+  std::string rels_name = rels_part_name(source);
+  if (!has_part(package, rels_name)) return err(no_such_relationship(std::move(rels_name), id));
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+  XmlNode element = find_relationship_element(rels.document, id);
+  // The Target that reading takes is the one without a namespace prefix.
+  const XmlAttribute* target = element ? element.find_attribute("Target") : nullptr;
+  if (!target) return err(no_such_relationship(std::move(rels.name), id));
+  XmlPatch patch(rels.text);
+  XmlRange inner = target->value_inner_range();
+  patch_replace(patch, inner.start, inner.end, value);
+  std::string text = finish_patch(std::move(patch));
+  put_part(package, std::move(rels.name), std::move(text));
+  return {};
+}
+
+std::set<std::string, std::less<>> reachable_parts(const Package& package) {
+  std::set<std::string, std::less<>> reached;
+  std::vector<std::string> stack{std::string(PACKAGE_ROOT)};
+  while (!stack.empty()) {
+    std::string source = std::move(stack.back());
+    stack.pop_back();
+    auto relationships = read_relationships(package, source);
+    if (!relationships.ok()) continue;
+    for (Relationship& r : relationships.value()) {
+      if (r.target_mode != TargetMode::Internal || !has_part(package, r.target)) continue;
+      if (reached.insert(r.target).second) stack.push_back(std::move(r.target));
+    }
+  }
+  return reached;
+}
+
+}  // namespace slides::opc

@@ -1,0 +1,80 @@
+// Relationships between the parts of a package: reading them, adding, removing
+// and retargeting them by splicing the relationships part, and the parts that
+// can be reached from the package root.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "opc/package.h"
+#include "opc/part_name.h"
+#include "opc/xml.h"
+
+namespace slides::opc {
+
+inline constexpr std::string_view RELATIONSHIPS_NAMESPACE =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+
+enum class TargetMode {
+  Internal,    // the target is an absolute part name (the part need not exist)
+  External,    // the target is the attribute value as read
+  Unresolved,  // a reference whose ".." climbs above the package root, as read
+};
+
+struct Relationship {
+  TargetMode target_mode = TargetMode::Internal;
+  std::string target;
+  std::string id;
+  std::string type;
+
+  bool operator==(const Relationship&) const = default;
+};
+
+// The relationships of the source part (PACKAGE_ROOT for the package itself) in
+// document order; empty when it has no relationships part.
+PackageResult<std::vector<Relationship>> read_relationships(const Package& package,
+                                                            std::string_view source);
+
+// The record of one Relationship element of the relationships part of `source`.
+Relationship relationship_from_element(const Package& package, XmlNode element,
+                                       std::string_view source);
+
+// The Target of the first Internal relationship whose Type ends with the suffix.
+PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,
+                                                                      std::string_view source,
+                                                                      std::string_view type_suffix);
+
+// Add a relationship and return its new Id; the relationships part is created
+// when the source has none.
+PackageResult<std::string> add_internal_relationship(Package& package, std::string_view source,
+                                                     std::string_view type,
+                                                     std::string_view target_part);
+PackageResult<std::string> add_external_relationship(Package& package, std::string_view source,
+                                                     std::string_view type,
+                                                     std::string_view target);
+
+// True when a relationship with the Id was removed.
+PackageResult<bool> remove_relationship(Package& package, std::string_view source,
+                                        std::string_view id);
+
+// Points the relationship with the Id at another part; BadPart "связи {} нет"
+// when there is no such relationship.
+PackageResult<void> retarget_relationship(Package& package, std::string_view source,
+                                          std::string_view id, std::string_view new_target_part);
+
+// The existing parts that a chain of Internal relationships from the package
+// root reaches, in byte order of their names.
+std::set<std::string, std::less<>> reachable_parts(const Package& package);
+
+// The first Relationship element (relationships namespace) whose Id is `id`.
+XmlNode find_relationship_element(const XmlDocument& document, std::string_view id);
+
+// The Id for a new relationship beside these: "rId" and one more than the
+// largest number of the Ids written "rId" + number, skipping Ids already taken.
+std::string next_relationship_id(const std::vector<Relationship>& existing);
+
+}  // namespace slides::opc
