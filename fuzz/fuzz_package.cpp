@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "opc/content_types.h"
 #include "opc/package.h"
+#include "opc/relationships.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace slides::opc;
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (opened.error().kind != PackageError::Kind::NotZip) __builtin_trap();
     (void)display_package_error(opened.error());
     return 0;
+  }
+  // The readers of relationships and content types take whatever the package holds.
+  (void)reachable_parts(opened.value());
+  for (const auto& [name, bytes] : opened.value().parts) {
+    (void)default_content_type(opened.value(), name);
+    (void)read_relationships(opened.value(), name);
   }
   auto zip = package_to_zip(opened.value());
   if (!zip.ok()) __builtin_trap();
