@@ -126,7 +126,7 @@ PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& li
     return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   }
   Package package;
-  auto read = zip::read_archive(bytes, zip::ReadLimits{limits.max_inflated_bytes},
+  auto read = zip::read_archive(bytes, zip::ReadLimits{.max_total_bytes = limits.max_inflated_bytes},
                                 [&](std::string entry_name, std::string content) {
                                   package.parts.insert_or_assign(part_name_of_entry(entry_name),
                                                                  std::move(content));

@@ -60,16 +60,16 @@ bool is_directory_name(std::string_view name) {
 Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view name,
                                             uint64_t declared, uint64_t compressed,
                                             uint64_t input_size, uint64_t budget,
-                                            uint64_t max_total) {
+                                            const ReadLimits& limits) {
   const uint64_t limit = std::min(declared, budget);
   const uint64_t honest = std::min(compressed, input_size) * FIRST_BUFFER_RATIO + 64;
   std::string data;
-  data.resize(static_cast<size_t>(std::min(limit + 1, honest)));
+  data.resize(static_cast<size_t>(std::min({limit + 1, honest, limits.first_buffer_max})));
   uint64_t got = 0;
   for (;;) {
     if (got == data.size()) {
       if (got > limit) break;
-      uint64_t grown = std::max<uint64_t>(got * 2, 65536);
+      uint64_t grown = std::max<uint64_t>(got * 2, 4096);
       data.resize(static_cast<size_t>(std::min(limit + 1, grown)));
     }
     zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
@@ -82,7 +82,7 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
     if (declared <= budget) {
       return err(fill("entry {} inflates beyond its declared size of {} bytes", name, declared));
     }
-    return err(fill("the entries inflate beyond {} bytes in all", max_total));
+    return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
   }
   data.resize(static_cast<size_t>(got));
   return data;
@@ -131,8 +131,7 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
     const uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : UINT64_MAX;
     const uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : bytes.size();
     const uint64_t budget = limits.max_total_bytes - total;
-    auto content = read_entry(file.get(), name, declared, compressed, bytes.size(), budget,
-                              limits.max_total_bytes);
+    auto content = read_entry(file.get(), name, declared, compressed, bytes.size(), budget, limits);
     if (!content.ok()) return err(std::move(content).error());
     total += content.value().size();
     visit(std::move(name), std::move(content).value());

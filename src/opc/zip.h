@@ -15,6 +15,9 @@ namespace slides::opc::zip {
 struct ReadLimits {
   // The most bytes that all entries together may inflate to.
   uint64_t max_total_bytes = 0;
+  // An entry's buffer starts at most this large and then grows with the data, so
+  // that a declared size alone never makes a large allocation.
+  uint64_t first_buffer_max = uint64_t{64} << 20;
 };
 
 // Called once per entry that is not a directory, in central-directory order, with
