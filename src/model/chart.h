@@ -1,29 +1,22 @@
 // The typed reading of a chart frame that the model keeps beside the chart part.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "model/describe.h"
 #include "model/fill.h"
 
 namespace slides::model {
 
 enum class ChartKind { Column, Bar, Line, Pie, Doughnut, Area, Scatter };
-inline constexpr std::array<std::string_view, 7> chart_kind_names{
-    "column", "bar", "line", "pie", "doughnut", "area", "scatter"};
 
 enum class ChartLegend { Left, Right, Top, Bottom };
-inline constexpr std::array<std::string_view, 4> chart_legend_names{"left", "right", "top",
-                                                                     "bottom"};
 
 enum class ChartGrouping { Standard, Stacked, PercentStacked };
-inline constexpr std::array<std::string_view, 3> chart_grouping_names{"standard", "stacked",
-                                                                       "percentStacked"};
 
 struct ChartSeries {
   std::optional<std::string> name;
@@ -119,5 +112,90 @@ struct ChartView {
   std::vector<ChartLayer> combo;
   bool operator==(const ChartView&) const = default;
 };
+
+// ---- JSON descriptions ------------------------------------------------------
+
+inline auto describe(Tag<ChartKind>) {
+  return enumeration<ChartKind>("ChartKind",
+                                {"column", "bar", "line", "pie", "doughnut", "area", "scatter"});
+}
+inline auto describe(Tag<ChartLegend>) {
+  return enumeration<ChartLegend>("ChartLegend", {"left", "right", "top", "bottom"});
+}
+inline auto describe(Tag<ChartGrouping>) {
+  return enumeration<ChartGrouping>("ChartGrouping", {"standard", "stacked", "percentStacked"});
+}
+inline auto describe(Tag<ChartSeries>) {
+  return record<ChartSeries>(
+      "ChartSeries", field("name", &ChartSeries::name).omit_none(),
+      field("color", &ChartSeries::color).omit_none(), field("values", &ChartSeries::values),
+      field("x", &ChartSeries::x).omit_empty(), field("points", &ChartSeries::points).omit_empty(),
+      field("noLine", &ChartSeries::noLine).omit_false(),
+      field("noMarkers", &ChartSeries::noMarkers).omit_false(),
+      field("symbol", &ChartSeries::symbol).omit_none(),
+      field("markerSize", &ChartSeries::markerSize).omit_none(),
+      field("lineWidth", &ChartSeries::lineWidth).omit_none(),
+      field("words", &ChartSeries::words).omit_empty());
+}
+inline auto describe(Tag<ChartAxis>) {
+  return record<ChartAxis>("ChartAxis", field("min", &ChartAxis::min), field("max", &ChartAxis::max),
+                           field("unit", &ChartAxis::unit),
+                           field("format", &ChartAxis::format).omit_none(),
+                           field("ticks", &ChartAxis::ticks).omit_empty(),
+                           field("deleted", &ChartAxis::deleted).omit_false(),
+                           field("noLine", &ChartAxis::noLine).omit_false());
+}
+inline auto describe(Tag<ChartBox>) {
+  return record<ChartBox>("ChartBox", field("x", &ChartBox::x), field("y", &ChartBox::y),
+                          field("width", &ChartBox::width).omit_none(),
+                          field("height", &ChartBox::height).omit_none(),
+                          field("edge", &ChartBox::edge).omit_false(),
+                          field("inner", &ChartBox::inner).omit_false());
+}
+inline auto describe(Tag<ChartText>) {
+  return record<ChartText>("ChartText", field("size", &ChartText::size).omit_none(),
+                           field("bold", &ChartText::bold).omit_none(),
+                           field("italic", &ChartText::italic).omit_none(),
+                           field("color", &ChartText::color).omit_none(),
+                           field("colorTheme", &ChartText::colorTheme).omit_none(),
+                           field("family", &ChartText::family).omit_none());
+}
+inline auto describe(Tag<ChartLayer>) {
+  return record<ChartLayer>("ChartLayer", field("kind", &ChartLayer::kind),
+                            field("series", &ChartLayer::series),
+                            field("grouping", &ChartLayer::grouping).omit_none(),
+                            field("gap", &ChartLayer::gap).or_default(150),
+                            field("overlap", &ChartLayer::overlap).omit_none(),
+                            field("labels", &ChartLayer::labels).omit_false(),
+                            field("axis", &ChartLayer::axis).omit_none());
+}
+inline auto describe(Tag<ChartView>) {
+  return record<ChartView>(
+      "ChartView", field("kind", &ChartView::kind),
+      field("categories", &ChartView::categories).omit_empty(),
+      field("series", &ChartView::series), field("title", &ChartView::title).omit_none(),
+      field("titleSizes", &ChartView::titleSizes).omit_empty(),
+      field("legend", &ChartView::legend).omit_none(),
+      field("gridlines", &ChartView::gridlines).omit_false(),
+      field("labels", &ChartView::labels).omit_false(), field("axis", &ChartView::axis),
+      field("gap", &ChartView::gap).or_default(150),
+      field("grouping", &ChartView::grouping).omit_none(),
+      field("overlap", &ChartView::overlap).omit_none(),
+      field("varyColors", &ChartView::varyColors).omit_false(),
+      field("firstSlice", &ChartView::firstSlice).omit_if(0),
+      field("hole", &ChartView::hole).omit_none(), field("xAxis", &ChartView::xAxis).omit_none(),
+      field("palette", &ChartView::palette).omit_empty(),
+      field("gridWidth", &ChartView::gridWidth).omit_none(),
+      field("gridColor", &ChartView::gridColor).omit_none(),
+      field("axisColor", &ChartView::axisColor).omit_none(),
+      field("gridTheme", &ChartView::gridTheme).omit_none(),
+      field("axisTheme", &ChartView::axisTheme).omit_none(),
+      field("plotFill", &ChartView::plotFill).omit_none(),
+      field("categoriesDeleted", &ChartView::categoriesDeleted).omit_false(),
+      field("layout", &ChartView::layout).omit_empty(),
+      field("labelFormat", &ChartView::labelFormat).omit_none(),
+      field("categoryRotation", &ChartView::categoryRotation).omit_none(),
+      field("text", &ChartView::text).omit_empty(), field("combo", &ChartView::combo).omit_empty());
+}
 
 }  // namespace slides::model

@@ -34,6 +34,8 @@
 //   .as_usize()         an unsigned 64-bit field whose errors say "usize"
 //   .flatten()          a nested record whose keys stand at this level; the
 //                       record is then read from objects only
+//   .tag_items(k, v)    a list of records whose items are written with the
+//                       entry k: v first (read back, k is an unknown key)
 // A record that refuses unknown keys: record<X>(...).refuse_unknown().
 //
 // Field types understood: std::string, bool, uint8_t, uint32_t, uint64_t,
@@ -98,6 +100,9 @@ struct Field {
   bool has_default = false;
   bool usize = false;
   bool flat = false;
+  // For a list of records written as tagged objects: the tag entry put first in each item.
+  std::string_view item_tag_key;
+  std::string_view item_tag_value;
   M dflt{};
 
   Field omit_none() const {
@@ -141,6 +146,14 @@ struct Field {
   Field flatten() const {
     Field f = *this;
     f.flat = true;
+    return f;
+  }
+  // Writes each item of a list of records with the entry key: value first, as a
+  // tagged variant holding that record would be written; reading skips the tag.
+  Field tag_items(std::string_view key, std::string_view value) const {
+    Field f = *this;
+    f.item_tag_key = key;
+    f.item_tag_value = value;
     return f;
   }
 };

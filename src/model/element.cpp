@@ -3,7 +3,7 @@
 namespace slides::model {
 
 std::string_view element_kind(const Element& element) {
-  return element_kind_names[element.index()];
+  return description<Element>().names[element.index()];
 }
 
 #define SLIDES_SHARED_FIELD(fn, field, type)                                              \

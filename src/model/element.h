@@ -12,6 +12,7 @@
 
 #include "model/box.h"
 #include "model/chart.h"
+#include "model/describe.h"
 #include "model/fill.h"
 #include "model/table.h"
 #include "model/text.h"
@@ -84,13 +85,9 @@ using PathCommand = std::variant<PathMove, PathLine, PathCurve, PathClose>;
 
 // The placeholder roles that text elements and placeholders share.
 enum class PlaceholderKind { Title, Subtitle, Body, Picture, Date, Footer, Number };
-inline constexpr std::array<std::string_view, 7> placeholder_kind_names{
-    "title", "subtitle", "body", "picture", "date", "footer", "number"};
 
 // What a graphic frame holds.
 enum class OpaqueKind { Chart, Smartart, Equation, Ole, Other };
-inline constexpr std::array<std::string_view, 5> opaque_kind_names{"chart", "smartart", "equation",
-                                                                    "ole", "other"};
 
 // Why a graphic frame has nothing to show: tagged on "kind", content under "value".
 // The text alternative is "chartKind": a chart of a kind the model does not hold,
@@ -266,9 +263,6 @@ struct OpaqueElement {
 using Element =
     std::variant<ShapeElement, TextElement, PictureElement, TableElement, InkElement, OpaqueElement>;
 
-inline constexpr std::array<std::string_view, 6> element_kind_names{"shape", "text",  "picture",
-                                                                     "table", "ink",   "opaque"};
-
 // The tag value of the element's kind.
 std::string_view element_kind(const Element& element);
 
@@ -291,5 +285,164 @@ std::optional<bool>& element_no_select(Element& element);
 // The first element of the list with this id, or null.
 const Element* find_element(const std::vector<Element>& elements, std::string_view id);
 Element* find_element(std::vector<Element>& elements, std::string_view id);
+
+// ---- JSON descriptions ------------------------------------------------------
+
+inline auto describe(Tag<Transform>) {
+  return record<Transform>("Transform", field("x", &Transform::x), field("y", &Transform::y),
+                           field("width", &Transform::width), field("height", &Transform::height),
+                           field("rotation", &Transform::rotation));
+}
+inline auto describe(Tag<PathSpace>) {
+  return record<PathSpace>("PathSpace", field("width", &PathSpace::width),
+                           field("height", &PathSpace::height));
+}
+inline auto describe(Tag<SlidePoint>) {
+  return record<SlidePoint>("SlidePoint", field("x", &SlidePoint::x), field("y", &SlidePoint::y));
+}
+inline auto describe(Tag<ShapeAdjust>) {
+  return record<ShapeAdjust>("ShapeAdjust", field("name", &ShapeAdjust::name),
+                             field("formula", &ShapeAdjust::formula));
+}
+inline auto describe(Tag<ShapePath>) {
+  return record<ShapePath>("ShapePath", field("d", &ShapePath::d),
+                           field("fill", &ShapePath::fill).omit_if(true),
+                           field("stroke", &ShapePath::stroke).omit_if(true));
+}
+inline auto describe(Tag<PathMove>) {
+  return record<PathMove>("Move", field("x", &PathMove::x), field("y", &PathMove::y))
+      .refuse_unknown();
+}
+inline auto describe(Tag<PathLine>) {
+  return record<PathLine>("Line", field("x", &PathLine::x), field("y", &PathLine::y))
+      .refuse_unknown();
+}
+inline auto describe(Tag<PathCurve>) {
+  return record<PathCurve>("Curve", field("x1", &PathCurve::x1), field("y1", &PathCurve::y1),
+                           field("x2", &PathCurve::x2), field("y2", &PathCurve::y2),
+                           field("x", &PathCurve::x), field("y", &PathCurve::y))
+      .refuse_unknown();
+}
+inline auto describe(Tag<PathCommand>) {
+  return internally_tagged<PathCommand>("PathCommand", "op", {"move", "line", "curve", "close"},
+                                        {"Move", "Line", "Curve", "Close"});
+}
+inline auto describe(Tag<PlaceholderKind>) {
+  return enumeration<PlaceholderKind>(
+      "PlaceholderKind", {"title", "subtitle", "body", "picture", "date", "footer", "number"});
+}
+inline auto describe(Tag<OpaqueKind>) {
+  return enumeration<OpaqueKind>("OpaqueKind", {"chart", "smartart", "equation", "ole", "other"});
+}
+inline auto describe(Tag<OpaqueReason>) {
+  return adjacently_tagged<OpaqueReason>("OpaqueReason", "kind", "value",
+                                         {"chartKind", "noDrawing", "noPreview"},
+                                         {"ChartKind", "NoDrawing", "NoPreview"});
+}
+
+inline auto describe(Tag<ShapeElement>) {
+  using E = ShapeElement;
+  return record<E>(
+      "ShapeElement", field("id", &E::id), field("preset", &E::preset),
+      field("transform", &E::transform), field("fill", &E::fill),
+      field("fillTheme", &E::fillTheme).omit_none(), field("line", &E::line).omit_none(),
+      field("lineTheme", &E::lineTheme).omit_none(), field("fillAlpha", &E::fillAlpha).omit_none(),
+      field("lineAlpha", &E::lineAlpha).omit_none(),
+      field("lineGradient", &E::lineGradient).omit_none(),
+      field("lineHead", &E::lineHead).omit_none(), field("lineTail", &E::lineTail).omit_none(),
+      field("gradient", &E::gradient).omit_none(),
+      field("pictureFill", &E::pictureFill).omit_none(),
+      field("patternFill", &E::patternFill).omit_none(), field("link", &E::link).omit_none(),
+      field("text", &E::text), field("runs", &E::runs).omit_empty(),
+      field("body", &E::body).omit_none(), field("groupId", &E::groupId),
+      field("altText", &E::altText).omit_none(), field("decorative", &E::decorative).omit_none(),
+      field("hidden", &E::hidden).omit_none(), field("noSelect", &E::noSelect).omit_none(),
+      field("flipH", &E::flipH).omit_false(), field("flipV", &E::flipV).omit_false(),
+      field("lockAspect", &E::lockAspect).omit_false(), field("effects", &E::effects).omit_none(),
+      field("paths", &E::paths).omit_empty(), field("adjust", &E::adjust).omit_empty(),
+      field("textRect", &E::textRect).omit_none(),
+      field("align", &E::align).omit_if(ParagraphAlign::Left),
+      field("anchor", &E::anchor).omit_if(TextAnchor::Top));
+}
+inline auto describe(Tag<TextElement>) {
+  using E = TextElement;
+  return record<E>(
+      "TextElement", field("id", &E::id), field("transform", &E::transform),
+      field("link", &E::link).omit_none(), field("text", &E::text),
+      field("runs", &E::runs).omit_empty(), field("paragraphs", &E::paragraphs).omit_empty(),
+      field("body", &E::body).omit_none(), field("placeholder", &E::placeholder),
+      field("placeholderIdx", &E::placeholderIdx).omit_none(), field("inherited", &E::inherited),
+      field("style", &E::style), field("groupId", &E::groupId),
+      field("altText", &E::altText).omit_none(), field("decorative", &E::decorative).omit_none(),
+      field("hidden", &E::hidden).omit_none(), field("noSelect", &E::noSelect).omit_none(),
+      field("line", &E::line).omit_none(), field("lineTheme", &E::lineTheme).omit_none(),
+      field("lineAlpha", &E::lineAlpha).omit_none(),
+      field("lineGradient", &E::lineGradient).omit_none(), field("fill", &E::fill).omit_none(),
+      field("fillTheme", &E::fillTheme).omit_none(), field("fillAlpha", &E::fillAlpha).omit_none(),
+      field("gradient", &E::gradient).omit_none(),
+      field("pictureFill", &E::pictureFill).omit_none(), field("preset", &E::preset).omit_empty(),
+      field("paths", &E::paths).omit_empty(), field("textRect", &E::textRect).omit_none(),
+      field("align", &E::align).omit_if(ParagraphAlign::Left),
+      field("anchor", &E::anchor).omit_if(TextAnchor::Top),
+      field("lockAspect", &E::lockAspect).omit_false(), field("effects", &E::effects).omit_none());
+}
+inline auto describe(Tag<PictureElement>) {
+  using E = PictureElement;
+  return record<E>(
+      "PictureElement", field("id", &E::id), field("transform", &E::transform),
+      field("mediaId", &E::mediaId), field("link", &E::link).omit_none(),
+      field("media", &E::media).omit_none(), field("groupId", &E::groupId),
+      field("altText", &E::altText).omit_none(), field("decorative", &E::decorative).omit_none(),
+      field("hidden", &E::hidden).omit_none(), field("noSelect", &E::noSelect).omit_none(),
+      field("crop", &E::crop).omit_none(), field("preset", &E::preset).omit_empty(),
+      field("paths", &E::paths).omit_empty(), field("alpha", &E::alpha).omit_none(),
+      field("flipH", &E::flipH).omit_false(), field("flipV", &E::flipV).omit_false(),
+      field("lockAspect", &E::lockAspect).omit_false(), field("line", &E::line).omit_none(),
+      field("lineAlpha", &E::lineAlpha).omit_none(),
+      field("lineGradient", &E::lineGradient).omit_none(),
+      field("effects", &E::effects).omit_none(), field("recolor", &E::recolor).omit_none());
+}
+inline auto describe(Tag<TableElement>) {
+  using E = TableElement;
+  return record<E>(
+      "TableElement", field("id", &E::id), field("transform", &E::transform),
+      field("columns", &E::columns), field("rows", &E::rows), field("style", &E::style).omit_none(),
+      field("firstRow", &E::firstRow), field("bandRow", &E::bandRow),
+      field("firstCol", &E::firstCol).omit_false(), field("lastRow", &E::lastRow).omit_false(),
+      field("lastCol", &E::lastCol).omit_false(), field("bandCol", &E::bandCol).omit_false(),
+      field("groupId", &E::groupId), field("altText", &E::altText).omit_none(),
+      field("decorative", &E::decorative).omit_none(), field("hidden", &E::hidden).omit_none(),
+      field("noSelect", &E::noSelect).omit_none());
+}
+inline auto describe(Tag<InkElement>) {
+  using E = InkElement;
+  return record<E>("InkElement", field("id", &E::id), field("transform", &E::transform),
+                   field("path", &E::path), field("points", &E::points),
+                   field("color", &E::color), field("width", &E::width),
+                   field("groupId", &E::groupId), field("altText", &E::altText).omit_none(),
+                   field("decorative", &E::decorative).omit_none(),
+                   field("hidden", &E::hidden).omit_none(),
+                   field("noSelect", &E::noSelect).omit_none());
+}
+inline auto describe(Tag<OpaqueElement>) {
+  using E = OpaqueElement;
+  return record<E>(
+      "OpaqueElement", field("id", &E::id), field("transform", &E::transform),
+      field("part", &E::part), field("flipH", &E::flipH).omit_false(),
+      field("flipV", &E::flipV).omit_false(), field("title", &E::title).omit_none(),
+      field("preview", &E::preview).omit_none(), field("groupId", &E::groupId),
+      field("altText", &E::altText).omit_none(), field("decorative", &E::decorative).omit_none(),
+      field("hidden", &E::hidden).omit_none(), field("noSelect", &E::noSelect).omit_none(),
+      // Each kept shape is written as a whole element of kind "shape"; read back,
+      // the tag is an unknown key of the shape record and is passed over.
+      field("shapes", &E::shapes).omit_empty().tag_items("kind", "shape"),
+      field("equation", &E::equation).omit_none(), field("chart", &E::chart).omit_none(),
+      field("reason", &E::reason).omit_none());
+}
+inline auto describe(Tag<Element>) {
+  return internally_tagged<Element>("Element", "kind",
+                                    {"shape", "text", "picture", "table", "ink", "opaque"},
+                                    {"", "", "", "", "", ""});
+}
 
 }  // namespace slides::model

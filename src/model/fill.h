@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/describe.h"
+
 namespace slides::model {
 
 // One DrawingML colour modifier ("lumMod", "tint", ...) with its `val`,
@@ -86,12 +88,11 @@ struct GradientPath {
   bool operator==(const GradientPath&) const = default;
 };
 
-// A ShapeGradient laid out flat, with an optional path: the gradient of
-// backgrounds, of shape and text elements and of text styles.
+// A ShapeGradient whose angle, scaled and stops stand flat beside an optional
+// path in the JSON form: the gradient of backgrounds, of shape and text
+// elements and of text styles.
 struct BackgroundGradient {
-  double angle = 0.0;
-  bool scaled = false;
-  std::vector<GradientStop> stops;
+  ShapeGradient gradient;
   std::optional<GradientPath> path;
   bool operator==(const BackgroundGradient&) const = default;
 };
@@ -171,7 +172,6 @@ struct PictureRecolor {
 };
 
 enum class ShadowKind { Outer, Inner, Preset };
-inline constexpr std::array<std::string_view, 3> shadow_kind_names{"outer", "inner", "preset"};
 
 struct ShapeShadow {
   ShadowKind kind = ShadowKind::Outer;
@@ -226,5 +226,134 @@ struct ShapeEffects {
   std::optional<FillOverlay> fillOverlay;
   bool operator==(const ShapeEffects&) const = default;
 };
+
+// ---- JSON descriptions ------------------------------------------------------
+
+inline auto describe(Tag<ColorOp>) {
+  return record<ColorOp>("ColorOp", field("op", &ColorOp::op), field("value", &ColorOp::value));
+}
+inline auto describe(Tag<StyleColorOp>) {
+  return record<StyleColorOp>("StyleColorOp", field("op", &StyleColorOp::op),
+                              field("value", &StyleColorOp::value));
+}
+inline auto describe(Tag<StyleColor>) {
+  return record<StyleColor>("StyleColor", field("color", &StyleColor::color).omit_none(),
+                            field("ops", &StyleColor::ops),
+                            field("alpha", &StyleColor::alpha).omit_none());
+}
+inline auto describe(Tag<ThemeColorRef>) {
+  return record<ThemeColorRef>("ThemeColorRef", field("slot", &ThemeColorRef::slot),
+                               field("ops", &ThemeColorRef::ops).omit_empty(),
+                               field("scheme", &ThemeColorRef::scheme).omit_none());
+}
+inline auto describe(Tag<ShapeLine>) {
+  return record<ShapeLine>("ShapeLine", field("color", &ShapeLine::color),
+                           field("width", &ShapeLine::width), field("dash", &ShapeLine::dash));
+}
+inline auto describe(Tag<LineEnd>) {
+  return record<LineEnd>("LineEnd", field("kind", &LineEnd::kind), field("width", &LineEnd::width),
+                         field("length", &LineEnd::length));
+}
+inline auto describe(Tag<GradientStop>) {
+  return record<GradientStop>("GradientStop", field("position", &GradientStop::position),
+                              field("color", &GradientStop::color),
+                              field("alpha", &GradientStop::alpha).omit_none());
+}
+inline auto describe(Tag<ShapeGradient>) {
+  return record<ShapeGradient>("ShapeGradient", field("angle", &ShapeGradient::angle),
+                               field("scaled", &ShapeGradient::scaled),
+                               field("stops", &ShapeGradient::stops));
+}
+inline auto describe(Tag<GradientPath>) {
+  return record<GradientPath>("GradientPath", field("kind", &GradientPath::kind),
+                              field("left", &GradientPath::left), field("top", &GradientPath::top),
+                              field("right", &GradientPath::right),
+                              field("bottom", &GradientPath::bottom));
+}
+inline auto describe(Tag<BackgroundGradient>) {
+  return record<BackgroundGradient>(
+      "BackgroundGradient", field("gradient", &BackgroundGradient::gradient).flatten(),
+      field("path", &BackgroundGradient::path).omit_none());
+}
+inline auto describe(Tag<PatternFill>) {
+  return record<PatternFill>("PatternFill", field("preset", &PatternFill::preset),
+                             field("foreground", &PatternFill::foreground),
+                             field("background", &PatternFill::background),
+                             field("foregroundAlpha", &PatternFill::foregroundAlpha).omit_none(),
+                             field("backgroundAlpha", &PatternFill::backgroundAlpha).omit_none())
+      .refuse_unknown();
+}
+inline auto describe(Tag<Crop>) {
+  return record<Crop>("Crop", field("left", &Crop::left), field("top", &Crop::top),
+                      field("right", &Crop::right), field("bottom", &Crop::bottom));
+}
+inline auto describe(Tag<PictureTile>) {
+  return record<PictureTile>("PictureTile", field("x", &PictureTile::x), field("y", &PictureTile::y),
+                             field("scaleX", &PictureTile::scaleX),
+                             field("scaleY", &PictureTile::scaleY), field("flip", &PictureTile::flip),
+                             field("align", &PictureTile::align));
+}
+inline auto describe(Tag<PictureFill>) {
+  return record<PictureFill>("PictureFill", field("mediaId", &PictureFill::mediaId),
+                             field("crop", &PictureFill::crop).omit_none(),
+                             field("stretch", &PictureFill::stretch).omit_none(),
+                             field("tile", &PictureFill::tile).omit_none(),
+                             field("alpha", &PictureFill::alpha).omit_none(),
+                             field("duotone", &PictureFill::duotone).omit_none());
+}
+inline auto describe(Tag<ColorChange>) {
+  return record<ColorChange>("ColorChange", field("from", &ColorChange::from),
+                             field("to", &ColorChange::to),
+                             field("toAlpha", &ColorChange::toAlpha).omit_none(),
+                             field("ignoreAlpha", &ColorChange::ignoreAlpha).omit_false());
+}
+inline auto describe(Tag<PictureRecolor>) {
+  return record<PictureRecolor>("PictureRecolor",
+                                field("grayscale", &PictureRecolor::grayscale).omit_false(),
+                                field("duotone", &PictureRecolor::duotone).omit_none(),
+                                field("brightness", &PictureRecolor::brightness).omit_none(),
+                                field("contrast", &PictureRecolor::contrast).omit_none(),
+                                field("colorChange", &PictureRecolor::colorChange).omit_none());
+}
+inline auto describe(Tag<ShadowKind>) {
+  return enumeration<ShadowKind>("ShadowKind", {"outer", "inner", "preset"});
+}
+inline auto describe(Tag<ShapeShadow>) {
+  return record<ShapeShadow>("ShapeShadow", field("kind", &ShapeShadow::kind),
+                             field("preset", &ShapeShadow::preset).omit_none(),
+                             field("color", &ShapeShadow::color), field("alpha", &ShapeShadow::alpha),
+                             field("blur", &ShapeShadow::blur),
+                             field("distance", &ShapeShadow::distance),
+                             field("direction", &ShapeShadow::direction),
+                             field("scaleX", &ShapeShadow::scaleX).omit_none(),
+                             field("scaleY", &ShapeShadow::scaleY).omit_none());
+}
+inline auto describe(Tag<ShapeReflection>) {
+  return record<ShapeReflection>("ShapeReflection", field("alpha", &ShapeReflection::alpha),
+                                 field("size", &ShapeReflection::size),
+                                 field("blur", &ShapeReflection::blur),
+                                 field("distance", &ShapeReflection::distance),
+                                 field("direction", &ShapeReflection::direction).omit_none());
+}
+inline auto describe(Tag<ShapeGlow>) {
+  return record<ShapeGlow>("ShapeGlow", field("color", &ShapeGlow::color),
+                           field("alpha", &ShapeGlow::alpha), field("radius", &ShapeGlow::radius));
+}
+inline auto describe(Tag<ShapeSoftEdges>) {
+  return record<ShapeSoftEdges>("ShapeSoftEdges", field("radius", &ShapeSoftEdges::radius));
+}
+inline auto describe(Tag<FillOverlay>) {
+  return record<FillOverlay>("FillOverlay", field("blend", &FillOverlay::blend),
+                             field("color", &FillOverlay::color).omit_none(),
+                             field("alpha", &FillOverlay::alpha).omit_none(),
+                             field("gradient", &FillOverlay::gradient).omit_none());
+}
+inline auto describe(Tag<ShapeEffects>) {
+  return record<ShapeEffects>("ShapeEffects", field("shadow", &ShapeEffects::shadow).omit_none(),
+                              field("reflection", &ShapeEffects::reflection).omit_none(),
+                              field("glow", &ShapeEffects::glow).omit_none(),
+                              field("softEdges", &ShapeEffects::softEdges).omit_none(),
+                              field("fillOverlay", &ShapeEffects::fillOverlay).omit_none());
+}
 
 }  // namespace slides::model

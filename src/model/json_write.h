@@ -97,6 +97,20 @@ json::Value value_of(const T& v) {
   }
 }
 
+// A list of records, each item an object with the field's item tag first.
+template <class F, class L>
+json::Value tagged_items(const F& f, const L& list) {
+  json::Array a;
+  a.reserve(list.size());
+  for (const auto& item : list) {
+    Members m;
+    m.emplace_back(std::string(f.item_tag_key), json::Value(f.item_tag_value));
+    append_fields(m, item);
+    a.push_back(json::Value(json::Object::from_unsorted(std::move(m))));
+  }
+  return json::Value(std::move(a));
+}
+
 template <class R>
 void append_fields(Members& out, const R& rec) {
   const auto& d = description<R>();
@@ -111,6 +125,15 @@ void append_fields(Members& out, const R& rec) {
                 return;
               }
               if (omitted(f, v)) return;
+              using M = std::remove_cvref_t<decltype(v)>;
+              if constexpr (IsVector<M>::value) {
+                if constexpr (DescribedRecord<typename M::value_type>) {
+                  if (!f.item_tag_key.empty()) {
+                    out.emplace_back(std::string(f.key), tagged_items(f, v));
+                    return;
+                  }
+                }
+              }
               out.emplace_back(std::string(f.key), value_of(v));
             }(),
             ...);
@@ -206,6 +229,23 @@ void stream_fields(json::Writer& w, const R& rec) {
               }
               if (omitted(f, v)) return;
               w.key(f.key);
+              using M = std::remove_cvref_t<decltype(v)>;
+              if constexpr (IsVector<M>::value) {
+                if constexpr (DescribedRecord<typename M::value_type>) {
+                  if (!f.item_tag_key.empty()) {
+                    w.begin_array();
+                    for (const auto& item : v) {
+                      w.begin_object();
+                      w.key(f.item_tag_key);
+                      w.string(f.item_tag_value);
+                      stream_fields(w, item);
+                      w.end_object();
+                    }
+                    w.end_array();
+                    return;
+                  }
+                }
+              }
               stream(w, v);
             }(),
             ...);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/box.h"
+#include "model/describe.h"
 #include "model/fill.h"
 #include "model/text.h"
 
@@ -144,5 +145,98 @@ bool table_style_parts_is_empty(const TableStyleParts& parts);
 
 // The slot of `parts` whose field name equals `name` exactly, or null.
 std::optional<TableStylePart>* table_style_part_slot(TableStyleParts& parts, std::string_view name);
+
+// ---- JSON descriptions ------------------------------------------------------
+
+inline auto describe(Tag<CellBorders>) {
+  return record<CellBorders>("CellBorders", field("left", &CellBorders::left).omit_none(),
+                             field("right", &CellBorders::right).omit_none(),
+                             field("top", &CellBorders::top).omit_none(),
+                             field("bottom", &CellBorders::bottom).omit_none(),
+                             field("diagonalDown", &CellBorders::diagonalDown).omit_none(),
+                             field("diagonalUp", &CellBorders::diagonalUp).omit_none());
+}
+inline auto describe(Tag<TableCell>) {
+  return record<TableCell>("TableCell", field("text", &TableCell::text),
+                           field("runs", &TableCell::runs).omit_empty(),
+                           field("fill", &TableCell::fill).omit_none(),
+                           field("borders", &TableCell::borders).omit_default(),
+                           field("gridSpan", &TableCell::gridSpan).omit_none(),
+                           field("rowSpan", &TableCell::rowSpan).omit_none(),
+                           field("hMerge", &TableCell::hMerge).omit_false(),
+                           field("vMerge", &TableCell::vMerge).omit_false(),
+                           field("anchor", &TableCell::anchor).omit_none(),
+                           field("insets", &TableCell::insets).omit_none(),
+                           field("vertical", &TableCell::vertical).omit_none(),
+                           field("paragraphs", &TableCell::paragraphs).omit_empty());
+}
+inline auto describe(Tag<TableRow>) {
+  return record<TableRow>("TableRow", field("height", &TableRow::height),
+                          field("cells", &TableRow::cells));
+}
+inline auto describe(Tag<MediaBookmark>) {
+  return record<MediaBookmark>("MediaBookmark", field("name", &MediaBookmark::name),
+                               field("time", &MediaBookmark::time));
+}
+inline auto describe(Tag<CaptionTrack>) {
+  return record<CaptionTrack>("CaptionTrack", field("id", &CaptionTrack::id),
+                              field("label", &CaptionTrack::label),
+                              field("lang", &CaptionTrack::lang), field("part", &CaptionTrack::part));
+}
+inline auto describe(Tag<MediaLink>) {
+  return record<MediaLink>("MediaLink", field("kind", &MediaLink::kind),
+                           field("mediaId", &MediaLink::mediaId),
+                           field("fullScreen", &MediaLink::fullScreen).omit_none(),
+                           field("showWhenStopped", &MediaLink::showWhenStopped).omit_none(),
+                           field("loopPlay", &MediaLink::loopPlay).omit_none(),
+                           field("bookmarks", &MediaLink::bookmarks).omit_empty(),
+                           field("trimStart", &MediaLink::trimStart).omit_none(),
+                           field("trimEnd", &MediaLink::trimEnd).omit_none(),
+                           field("fadeIn", &MediaLink::fadeIn).omit_none(),
+                           field("fadeOut", &MediaLink::fadeOut).omit_none(),
+                           field("volume", &MediaLink::volume).omit_none(),
+                           field("mute", &MediaLink::mute).omit_none(),
+                           field("rewind", &MediaLink::rewind).omit_none(),
+                           field("captions", &MediaLink::captions).omit_empty());
+}
+inline auto describe(Tag<StyleFill>) {
+  return record<StyleFill>("StyleFill", field("color", &StyleFill::color),
+                           field("alpha", &StyleFill::alpha).omit_none());
+}
+inline auto describe(Tag<StyleBorders>) {
+  return record<StyleBorders>("StyleBorders", field("left", &StyleBorders::left).omit_none(),
+                              field("right", &StyleBorders::right).omit_none(),
+                              field("top", &StyleBorders::top).omit_none(),
+                              field("bottom", &StyleBorders::bottom).omit_none(),
+                              field("insideH", &StyleBorders::insideH).omit_none(),
+                              field("insideV", &StyleBorders::insideV).omit_none());
+}
+inline auto describe(Tag<TableStylePart>) {
+  return record<TableStylePart>("TableStylePart", field("fill", &TableStylePart::fill).omit_none(),
+                                field("ink", &TableStylePart::ink).omit_none(),
+                                field("bold", &TableStylePart::bold).omit_none(),
+                                field("italic", &TableStylePart::italic).omit_none(),
+                                field("borders", &TableStylePart::borders).omit_default());
+}
+inline auto describe(Tag<TableStyleParts>) {
+  using P = TableStyleParts;
+  return record<P>("TableStyleParts", field("wholeTbl", &P::wholeTbl).omit_none(),
+                   field("band1V", &P::band1V).omit_none(), field("band2V", &P::band2V).omit_none(),
+                   field("band1H", &P::band1H).omit_none(), field("band2H", &P::band2H).omit_none(),
+                   field("lastCol", &P::lastCol).omit_none(),
+                   field("firstCol", &P::firstCol).omit_none(),
+                   field("lastRow", &P::lastRow).omit_none(),
+                   field("firstRow", &P::firstRow).omit_none(),
+                   field("seCell", &P::seCell).omit_none(), field("swCell", &P::swCell).omit_none(),
+                   field("neCell", &P::neCell).omit_none(), field("nwCell", &P::nwCell).omit_none());
+}
+inline auto describe(Tag<TableStyle>) {
+  return record<TableStyle>("TableStyle", field("id", &TableStyle::id),
+                            field("name", &TableStyle::name),
+                            field("background", &TableStyle::background).omit_none(),
+                            field("backgroundGradient", &TableStyle::backgroundGradient).omit_none(),
+                            field("backgroundEffects", &TableStyle::backgroundEffects).omit_none(),
+                            field("parts", &TableStyle::parts).omit_default());
+}
 
 }  // namespace slides::model

@@ -3,42 +3,31 @@
 // text element and the click action of runs and elements.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "model/describe.h"
 #include "model/fill.h"
 
 namespace slides::model {
 
 // The theme's major or minor font.
 enum class ThemeFontSlot { Major, Minor };
-inline constexpr std::array<std::string_view, 2> theme_font_slot_names{"major", "minor"};
 
 enum class TextCap { None, All, Small };
-inline constexpr std::array<std::string_view, 3> text_cap_names{"none", "all", "small"};
 
 enum class ParagraphAlign { Left, Center, Right, Justify };
-inline constexpr std::array<std::string_view, 4> paragraph_align_names{"left", "center", "right",
-                                                                        "justify"};
 
 enum class TabAlign { Left, Center, Right, Decimal };
-inline constexpr std::array<std::string_view, 4> tab_align_names{"left", "center", "right",
-                                                                  "decimal"};
 
 enum class TextVertical { Horz, Vert, Vert270, WordArtVert, EaVert, MongolianVert, WordArtVertRtl };
-inline constexpr std::array<std::string_view, 7> text_vertical_names{
-    "horz", "vert", "vert270", "wordArtVert", "eaVert", "mongolianVert", "wordArtVertRtl"};
 
 enum class TextAutofit { None, Shrink, Resize };
-inline constexpr std::array<std::string_view, 3> text_autofit_names{"none", "shrink", "resize"};
 
 enum class TextAnchor { Top, Middle, Bottom };
-inline constexpr std::array<std::string_view, 3> text_anchor_names{"top", "middle", "bottom"};
 
 // The click action of elements and runs, tagged on "kind".
 struct UrlLink {
@@ -183,5 +172,138 @@ struct TextStyle {
   std::optional<ShapeEffects> effects;
   bool operator==(const TextStyle&) const = default;
 };
+
+// ---- JSON descriptions ------------------------------------------------------
+
+inline auto describe(Tag<ThemeFontSlot>) {
+  return enumeration<ThemeFontSlot>("ThemeFontSlot", {"major", "minor"});
+}
+inline auto describe(Tag<TextCap>) {
+  return enumeration<TextCap>("TextCap", {"none", "all", "small"});
+}
+inline auto describe(Tag<ParagraphAlign>) {
+  return enumeration<ParagraphAlign>("ParagraphAlign", {"left", "center", "right", "justify"});
+}
+inline auto describe(Tag<TabAlign>) {
+  return enumeration<TabAlign>("TabAlign", {"left", "center", "right", "decimal"});
+}
+inline auto describe(Tag<TextVertical>) {
+  return enumeration<TextVertical>("TextVertical", {"horz", "vert", "vert270", "wordArtVert", "eaVert",
+                                                    "mongolianVert", "wordArtVertRtl"});
+}
+inline auto describe(Tag<TextAutofit>) {
+  return enumeration<TextAutofit>("TextAutofit", {"none", "shrink", "resize"});
+}
+inline auto describe(Tag<TextAnchor>) {
+  return enumeration<TextAnchor>("TextAnchor", {"top", "middle", "bottom"});
+}
+
+inline auto describe(Tag<UrlLink>) { return record<UrlLink>("Url", field("url", &UrlLink::url)); }
+inline auto describe(Tag<SlideLink>) {
+  return record<SlideLink>("Slide", field("slideId", &SlideLink::slideId));
+}
+inline auto describe(Tag<JumpLink>) { return record<JumpLink>("Jump", field("jump", &JumpLink::jump)); }
+inline auto describe(Tag<MacroLink>) {
+  return record<MacroLink>("Macro", field("name", &MacroLink::name));
+}
+inline auto describe(Tag<Hyperlink>) {
+  return internally_tagged<Hyperlink>("Hyperlink", "kind", {"url", "slide", "jump", "macro"},
+                                      {"Url", "Slide", "Jump", "Macro"});
+}
+
+inline auto describe(Tag<TextRun>) {
+  return record<TextRun>(
+      "TextRun", field("text", &TextRun::text), field("bold", &TextRun::bold).omit_none(),
+      field("italic", &TextRun::italic).omit_none(),
+      field("underline", &TextRun::underline).omit_none(),
+      field("strike", &TextRun::strike).omit_none(), field("size", &TextRun::size).omit_none(),
+      field("font", &TextRun::font).omit_none(), field("fontTheme", &TextRun::fontTheme).omit_none(),
+      field("eastAsianFont", &TextRun::eastAsianFont).omit_none(),
+      field("complexFont", &TextRun::complexFont).omit_none(),
+      field("color", &TextRun::color).omit_none(),
+      field("colorTheme", &TextRun::colorTheme).omit_none(),
+      field("baseline", &TextRun::baseline).omit_none(),
+      field("highlight", &TextRun::highlight).omit_none(),
+      field("spacing", &TextRun::spacing).omit_none(), field("link", &TextRun::link).omit_none(),
+      field("field", &TextRun::field).omit_none(), field("lang", &TextRun::lang).omit_none(),
+      field("colorAlpha", &TextRun::colorAlpha).omit_none(), field("cap", &TextRun::cap).omit_none(),
+      field("fillNone", &TextRun::fillNone).omit_none(),
+      field("underlineStyle", &TextRun::underlineStyle).omit_none(),
+      field("strikeStyle", &TextRun::strikeStyle).omit_none());
+}
+
+inline auto describe(Tag<BulletChar>) {
+  return record<BulletChar>("Char", field("char", &BulletChar::char_),
+                            field("font", &BulletChar::font).omit_none());
+}
+inline auto describe(Tag<BulletNumber>) {
+  return record<BulletNumber>("Number", field("scheme", &BulletNumber::scheme),
+                              field("startAt", &BulletNumber::startAt).omit_none());
+}
+inline auto describe(Tag<ParagraphBullet>) {
+  return internally_tagged<ParagraphBullet>("ParagraphBullet", "kind", {"none", "char", "number"},
+                                            {"None", "Char", "Number"});
+}
+
+inline auto describe(Tag<SpacingPoints>) {
+  return record<SpacingPoints>("Points", field("points", &SpacingPoints::points));
+}
+inline auto describe(Tag<TextSpacing>) { return untagged<TextSpacing>("TextSpacing"); }
+inline auto describe(Tag<BulletPoints>) {
+  return record<BulletPoints>("Points", field("points", &BulletPoints::points));
+}
+inline auto describe(Tag<BulletSize>) { return untagged<BulletSize>("BulletSize"); }
+
+inline auto describe(Tag<TabStop>) {
+  return record<TabStop>("TabStop", field("position", &TabStop::position),
+                         field("align", &TabStop::align).omit_if(TabAlign::Left));
+}
+
+inline auto describe(Tag<ParagraphFormat>) {
+  return record<ParagraphFormat>(
+      "ParagraphFormat", field("level", &ParagraphFormat::level).omit_if(0),
+      field("bullet", &ParagraphFormat::bullet).omit_none(),
+      field("lineSpacing", &ParagraphFormat::lineSpacing).omit_none(),
+      field("spaceBefore", &ParagraphFormat::spaceBefore).omit_none(),
+      field("spaceAfter", &ParagraphFormat::spaceAfter).omit_none(),
+      field("align", &ParagraphFormat::align).omit_none(),
+      field("rtl", &ParagraphFormat::rtl).omit_false(),
+      field("marginLeft", &ParagraphFormat::marginLeft).omit_none(),
+      field("indent", &ParagraphFormat::indent).omit_none(),
+      field("bulletColor", &ParagraphFormat::bulletColor).omit_none(),
+      field("bulletSize", &ParagraphFormat::bulletSize).omit_none(),
+      field("tabs", &ParagraphFormat::tabs).omit_empty());
+}
+
+inline auto describe(Tag<TextInsets>) {
+  return record<TextInsets>("TextInsets", field("left", &TextInsets::left),
+                            field("top", &TextInsets::top), field("right", &TextInsets::right),
+                            field("bottom", &TextInsets::bottom));
+}
+inline auto describe(Tag<TextColumns>) {
+  return record<TextColumns>("TextColumns", field("count", &TextColumns::count),
+                             field("spacing", &TextColumns::spacing));
+}
+inline auto describe(Tag<TextBody>) {
+  return record<TextBody>("TextBody", field("insets", &TextBody::insets).omit_none(),
+                          field("columns", &TextBody::columns).omit_none(),
+                          field("vertical", &TextBody::vertical).omit_none(),
+                          field("autofit", &TextBody::autofit).omit_none(),
+                          field("wrap", &TextBody::wrap).omit_none(),
+                          field("fontScale", &TextBody::fontScale).omit_none(),
+                          field("lineSpacingReduction", &TextBody::lineSpacingReduction).omit_none());
+}
+
+inline auto describe(Tag<TextStyle>) {
+  return record<TextStyle>("TextStyle", field("fontFamily", &TextStyle::fontFamily),
+                           field("fontSize", &TextStyle::fontSize), field("color", &TextStyle::color),
+                           field("colorTheme", &TextStyle::colorTheme).omit_none(),
+                           field("bold", &TextStyle::bold).omit_none(),
+                           field("italic", &TextStyle::italic).omit_none(),
+                           field("caps", &TextStyle::caps).omit_none(),
+                           field("outline", &TextStyle::outline).omit_none(),
+                           field("gradient", &TextStyle::gradient).omit_none(),
+                           field("effects", &TextStyle::effects).omit_none());
+}
 
 }  // namespace slides::model
