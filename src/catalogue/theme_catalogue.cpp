@@ -1,6 +1,7 @@
 #include "catalogue/theme_catalogue.h"
 
 #include <cstddef>
+#include <string>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -155,12 +156,14 @@ using TextTable = std::array<TextColors, 4>;
 // Dark text on the light backgrounds, light text on the dark ones.
 constexpr TextTable kPlainText = {{{"dk1", "dk1"}, {"dk1", "dk1"}, {"lt1", "lt1"}, {"lt1", "lt1"}}};
 // Titles in the second dark colour on the light backgrounds.
-constexpr TextTable kDarkTitles = {{{"dk2", "dk1"}, {"dk2", "dk1"}, {"lt1", "lt1"}, {"lt1", "lt1"}}};
+constexpr TextTable kDarkTitles = {
+    {{"dk2", "dk1"}, {"dk2", "dk1"}, {"lt1", "lt1"}, {"lt1", "lt1"}}};
 // Titles in the first accent on the light backgrounds.
 constexpr TextTable kAccentTitles = {
     {{"accent1", "dk1"}, {"accent1", "dk1"}, {"lt1", "lt1"}, {"lt1", "lt1"}}};
 // Softer body text on the dark backgrounds.
-constexpr TextTable kSoftDarkText = {{{"dk1", "dk1"}, {"dk2", "dk1"}, {"lt1", "lt2"}, {"lt1", "lt2"}}};
+constexpr TextTable kSoftDarkText = {
+    {{"dk1", "dk1"}, {"dk2", "dk1"}, {"lt1", "lt2"}, {"lt1", "lt2"}}};
 // White titles on every background but the first light one.
 constexpr TextTable kFrameText = {
     {{"dk1", "dk1"}, {"#FFFFFF", "dk1"}, {"#FFFFFF", "lt1"}, {"#FFFFFF", "lt1"}}};
@@ -729,6 +732,24 @@ const DesignVariant* design_variant(const ThemeDesign& design, std::uint32_t n) 
 const DesignVariant* theme_design_variant(std::string_view id, std::uint32_t n) {
   const ThemeDesign* design = find_theme_design(id);
   return design ? design_variant(*design, n) : nullptr;
+}
+
+model::ThemeColors theme_colors_from_scheme(std::span<const SlotColor> colors) {
+  auto slot = [&](std::string_view name) { return std::string(scheme_slot_value(colors, name)); };
+  model::ThemeColors out;
+  out.dk1 = slot("dk1");
+  out.lt1 = slot("lt1");
+  out.dk2 = slot("dk2");
+  out.lt2 = slot("lt2");
+  out.accent1 = slot("accent1");
+  out.accent2 = slot("accent2");
+  out.accent3 = slot("accent3");
+  out.accent4 = slot("accent4");
+  out.accent5 = slot("accent5");
+  out.accent6 = slot("accent6");
+  out.hlink = slot("hlink");
+  out.folHlink = slot("folHlink");
+  return out;
 }
 
 std::string_view scheme_slot_value(std::span<const SlotColor> colors, std::string_view slot) {

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/theme.h"
+
 namespace slides::catalogue {
 
 // The twelve theme colour slots, in scheme order.
@@ -109,6 +111,10 @@ const ThemeDesign* find_theme_design(std::string_view id);
 // past the last variant and an unknown id give null.
 const DesignVariant* theme_design_variant(std::string_view id, std::uint32_t n);
 const DesignVariant* design_variant(const ThemeDesign& design, std::uint32_t n);
+
+// The twelve colours of a colour scheme or of a design look, each slot taken
+// by name with scheme_slot_value.
+model::ThemeColors theme_colors_from_scheme(std::span<const SlotColor> colors);
 
 // The colour of the first pair whose slot name equals `slot`. Every catalogue
 // row holds all twelve slots, so a missing one stops the program.

@@ -172,6 +172,30 @@ TEST(SchemeSlotValueDeathTest, MissingSlotIsABrokenInvariant) {
   EXPECT_DEATH((void)scheme_slot_value(only, "DK1"), "гнездо DK1 каталога");
 }
 
+TEST(ThemeColorsFromScheme, EverySlotFromItsPair) {
+  const model::ThemeColors colors =
+      theme_colors_from_scheme(color_scheme_by_id("grayscale")->colors);
+  EXPECT_EQ(colors.dk1, "#000000");
+  EXPECT_EQ(colors.lt2, "#F8F8F8");
+  EXPECT_EQ(colors.dk2, "#000000");
+  EXPECT_EQ(colors.accent1, "#DDDDDD");
+  EXPECT_EQ(colors.accent6, "#4D4D4D");
+  EXPECT_EQ(colors.hlink, "#5F5F5F");
+  EXPECT_EQ(colors.folHlink, "#919191");
+
+  // The pairs are found by name, not by position.
+  SchemeColors reversed = color_scheme_by_id("office")->colors;
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_EQ(theme_colors_from_scheme(reversed),
+            theme_colors_from_scheme(color_scheme_by_id("office")->colors));
+}
+
+TEST(ThemeColorsFromSchemeDeathTest, MissingSlotIsABrokenInvariant) {
+  SchemeColors colors = color_scheme_by_id("office")->colors;
+  colors[11].slot = "folhlink";
+  EXPECT_DEATH((void)theme_colors_from_scheme(colors), "гнездо folHlink каталога");
+}
+
 TEST(ThemeDesigns, CatalogueOrderNamesAndVariantCounts) {
   struct Row {
     sv id;
