@@ -533,6 +533,9 @@ bool XmlParser::parse_pi() {
   const size_t target_start = pos_;
   if (!parse_name(prefix_length, false)) return false;
   std::string_view target(s_ + target_start, pos_ - target_start);
+  if (size_t colon = target.find(':'); colon != std::string_view::npos) {
+    return fail("a processing instruction target must not contain \":\"", target_start + colon);
+  }
   if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l') {
     if (target == "xml") return fail("the XML declaration is allowed only at the start of the text", start);
     return fail("a processing instruction must not be named \"xml\" in any case", target_start);

@@ -329,6 +329,7 @@ TEST(XmlReader, ErrorsCarryMessageAndOffset) {
       {"<?xml version=\"1.0\" standalone=\"maybe\"?><r/>", "standalone must be \"yes\" or \"no\" in the XML declaration", 0},
       {"<?xml version=\"1.0\" x=\"1\"?><r/>", "malformed XML declaration", 20},
       {"<r><!x></r>", "unknown markup after \"<!\"", 3},
+      {"<r><?a:b x?></r>", "a processing instruction target must not contain \":\"", 6},
       {"<r/ >", "\">\" was expected after \"/\"", 3},
       {"<r></r x>", "\">\" was expected to close the end tag", 7},
   };
