@@ -184,7 +184,9 @@ constexpr FooterRow kFooterRow[] = {
 };
 
 sv kind_name(PlaceholderKind kind) {
-  return model::placeholder_kind_names[static_cast<std::size_t>(kind)];
+  static constexpr sv kNames[] = {"title", "subtitle", "body", "picture",
+                                  "date",  "footer",   "number"};
+  return kNames[static_cast<std::size_t>(kind)];
 }
 
 model::Transform master_box(PlaceholderKind kind) {
