@@ -1,6 +1,9 @@
 #include "catalogue/builtin_layouts.h"
 
 #include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -269,8 +272,9 @@ model::Layout builtin_layout(std::string_view id, std::string_view name,
 std::vector<model::Layout> builtin_layouts() {
   std::vector<model::Layout> out;
   out.reserve(kLayouts.size());
-  for (const LayoutRow& row : kLayouts)
+  for (const LayoutRow& row : kLayouts) {
     out.push_back(builtin_layout(row.id, row.name, row.placeholders));
+  }
   return out;
 }
 
