@@ -1,0 +1,146 @@
+#include "drawingml/character.h"
+
+#include "opc/xml_lookup.h"
+
+namespace slides::drawingml {
+
+using opc::XmlNode;
+
+namespace {
+
+XmlNode dml_child(XmlNode node, std::string_view name) { return opc::find_child(node, opc::ns::kDrawingML, name); }
+
+std::optional<bool> three_state(std::optional<std::string_view> value) {
+  if (!value) return std::nullopt;
+  if (*value == "true" || *value == "1") return true;
+  if (*value == "false" || *value == "0") return false;
+  return std::nullopt;
+}
+
+bool same_color(const Color& a, const Color& b) {
+  return a.base == b.base && modifiers_equal(a.modifiers, b.modifiers);
+}
+
+bool same_optional_color(const std::optional<Color>& a, const std::optional<Color>& b) {
+  if (!a || !b) return !a && !b;
+  return same_color(*a, *b);
+}
+
+bool same_fill(const std::optional<DrawingFill>& a, const std::optional<DrawingFill>& b) {
+  if (!a || !b) return !a && !b;
+  if (a->index() != b->index()) return false;
+  if (const auto* sa = std::get_if<SolidFill>(&*a)) return same_color(sa->color, std::get<SolidFill>(*b).color);
+  if (const auto* ua = std::get_if<UnsupportedFill>(&*a)) return ua->name == std::get<UnsupportedFill>(*b).name;
+  return true;
+}
+
+bool same_optional_line(const std::optional<LineProps>& a, const std::optional<LineProps>& b) {
+  if (!a || !b) return !a && !b;
+  return line_props_equal(*a, *b);
+}
+
+bool same_size(const std::optional<double>& a, const std::optional<double>& b) {
+  if (!a || !b) return !a && !b;
+  return *a == *b;
+}
+
+bool same_run(const CharacterProperties& a, const CharacterProperties& b) {
+  return a.fill_none == b.fill_none && same_size(a.size, b.size) && same_optional_color(a.color, b.color) &&
+         a.latin == b.latin && same_optional_line(a.line, b.line) && a.bold == b.bold && a.italic == b.italic &&
+         a.underline == b.underline && a.underline_style == b.underline_style && a.cap == b.cap;
+}
+
+// A line draws unless its fill is noFill; a line without a fill child draws.
+bool draws(const std::optional<LineProps>& line) {
+  return line && !(line->fill && std::holds_alternative<NoFill>(*line->fill));
+}
+
+std::optional<Color> uniform_gradient_color(XmlNode grad_fill) {
+  auto grad = read_gradient_fill(grad_fill);
+  if (!grad || grad->stops.empty()) return std::nullopt;
+  const Color& first = grad->stops.front().color;
+  for (const GradStop& stop : grad->stops) {
+    if (!same_color(stop.color, first)) return std::nullopt;
+  }
+  return first;
+}
+
+}  // namespace
+
+bool modifiers_equal(const std::vector<ColorModifier>& a, const std::vector<ColorModifier>& b) { return a == b; }
+
+bool line_props_equal(const LineProps& a, const LineProps& b) {
+  return a.width == b.width && same_fill(a.fill, b.fill) && a.dash == b.dash;
+}
+
+CharacterProperties read_character_properties(XmlNode node) {
+  CharacterProperties out;
+  if (auto sz = int_attribute(node, "sz")) out.size = static_cast<double>(*sz) / 100.0;
+
+  if (XmlNode solid = dml_child(node, "solidFill")) out.color = read_child_color(solid);
+  if (!out.color) {
+    if (XmlNode grad = dml_child(node, "gradFill")) out.color = uniform_gradient_color(grad);
+  }
+
+  if (auto typeface = attribute_value(dml_child(node, "latin"), "typeface")) out.latin = std::string(*typeface);
+  out.line = read_line_child(node);
+  out.bold = three_state(attribute_value(node, "b"));
+  out.italic = three_state(attribute_value(node, "i"));
+  if (auto u = attribute_value(node, "u")) {
+    out.underline = *u != "none";
+    out.underline_style = std::string(*u);
+  }
+  if (auto cap = attribute_value(node, "cap")) {
+    if (*cap == "all" || *cap == "small" || *cap == "none") out.cap = std::string(*cap);
+  }
+  auto fill = find_fill(node);
+  out.fill_none = fill && std::holds_alternative<NoFill>(*fill);
+  return out;
+}
+
+std::vector<CharacterProperties> collect_run_properties(XmlNode node) {
+  std::vector<CharacterProperties> out;
+  auto add = [&](XmlNode n) {
+    if (!n.has_name(opc::ns::kDrawingML, "r")) return;
+    XmlNode rpr = dml_child(n, "rPr");
+    out.push_back(rpr ? read_character_properties(rpr) : CharacterProperties{});
+  };
+  add(node);
+  for (XmlNode n : node.descendants()) add(n);
+  return out;
+}
+
+RunPropertiesSummary summarize_run_properties(XmlNode node) {
+  RunPropertiesSummary out;
+  std::vector<CharacterProperties> runs = collect_run_properties(node);
+  if (runs.empty()) return out;
+  const CharacterProperties& first = runs.front();
+  out.first = first;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const CharacterProperties& run = runs[i];
+    if (draws(run.line)) out.has_outline = true;
+    if (i == 0) continue;
+    if (!same_run(first, run)) out.mixed = true;
+    if (!first.line) {
+      if (run.line) out.outline_mixed = true;
+    } else if (!run.line || !line_props_equal(*first.line, *run.line)) {
+      out.outline_mixed = true;
+    }
+  }
+  return out;
+}
+
+CharacterProperties read_font_ref(XmlNode node) {
+  CharacterProperties out;
+  if (auto idx = attribute_value(node, "idx")) {
+    if (*idx == "major") {
+      out.latin = "+mj-lt";
+    } else if (*idx == "minor") {
+      out.latin = "+mn-lt";
+    }
+  }
+  out.color = read_child_color(node);
+  return out;
+}
+
+}  // namespace slides::drawingml

@@ -1,0 +1,50 @@
+// Character properties (rPr, defRPr, endParaRPr) read as written, without
+// resolving anything against a theme, and the summary of the runs of a text
+// body: the first run's properties and whether the runs agree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawingml/color.h"
+#include "drawingml/fill.h"
+#include "opc/xml.h"
+
+namespace slides::drawingml {
+
+struct CharacterProperties {
+  std::optional<double> size;             // points (sz in hundredths of a point)
+  std::optional<LineProps> line;          // the text outline
+  std::optional<Color> color;             // unresolved
+  std::optional<std::string> latin;       // typeface as written ("+mj-lt" stays)
+  std::optional<std::string> underline_style;  // the u value as written
+  std::optional<std::string> cap;         // "all", "small" or "none"
+  bool fill_none = false;                 // the first fill child is noFill
+  std::optional<bool> bold;
+  std::optional<bool> italic;
+  std::optional<bool> underline;          // false only for u="none"
+  bool operator==(const CharacterProperties&) const = default;
+};
+
+struct RunPropertiesSummary {
+  CharacterProperties first;
+  bool has_outline = false;
+  bool mixed = false;
+  bool outline_mixed = false;
+};
+
+// Reads one character-properties element; its own name is not looked at.
+CharacterProperties read_character_properties(opc::XmlNode node);
+// The rPr of every DrawingML run among the node and its descendants, in
+// document order; the empty record for a run without one.
+std::vector<CharacterProperties> collect_run_properties(opc::XmlNode node);
+RunPropertiesSummary summarize_run_properties(opc::XmlNode node);
+
+// A fontRef: latin "+mj-lt" for idx "major", "+mn-lt" for "minor", and its colour.
+CharacterProperties read_font_ref(opc::XmlNode node);
+
+bool modifiers_equal(const std::vector<ColorModifier>& a, const std::vector<ColorModifier>& b);
+bool line_props_equal(const LineProps& a, const LineProps& b);
+
+}  // namespace slides::drawingml
