@@ -19,3 +19,10 @@ write('stored.zip', [('[Content_Types].xml', ct), ('ppt/', b''), ('/ppt/a.bin', 
 write('strict.zip', [('[Content_Types].xml', ct), ('_rels/.rels', srels), ('ppt/presentation.xml', spres), ('docProps/app.xml', b'<x a="http://purl.oclc.org/ooxml/officeDocument/extendedProperties"/>')])
 write('empty.zip', [])
 open(os.path.join(out, 'cfb.bin'), 'wb').write(bytes.fromhex('D0CF11E0A1B11AE1') + b'\0' * 8)
+# Texts that do not open as a package are tried as a relationships part and as
+# the content types part.
+def text(name, data):
+    open(os.path.join(out, name), 'wb').write(data)
+text('rels.xml', b'<?xml version="1.0"?>\n' + rels.replace(b'</Relationships>', b'<Relationship Id="rId7" Type="t" Target="../media/x.png"/><Relationship Id="rId2" Type="t" Target="http://e.com" TargetMode="External"/></Relationships>'))
+text('rels-prefixed.xml', b'<r:Relationships xmlns:r="http://schemas.openxmlformats.org/package/2006/relationships"/>')
+text('content-types.xml', ct.replace(b'</Types>', b'<Override PartName="/PPT/A.xml"/></Types>'))
