@@ -4,6 +4,7 @@
 
 #include "opc/xml.h"
 #include "pptx/read/node_helpers.h"
+#include "fixture.h"
 
 namespace slides::pptx {
 namespace {
@@ -12,20 +13,7 @@ constexpr std::string_view kNs =
     R"( xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main")"
     R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
 
-// The document borrows its text, so the text is kept beside it.
-struct Parsed {
-  std::unique_ptr<std::string> text;
-  opc::XmlDocument doc;
-  opc::XmlNode root_element() const { return doc.root_element(); }
-  operator const opc::XmlDocument&() const { return doc; }
-};
-
-Parsed parse(std::string text) {
-  auto owned = std::make_unique<std::string>(std::move(text));
-  auto doc = opc::parse_xml(*owned);
-  if (!doc.ok()) ADD_FAILURE() << *owned;
-  return Parsed{std::move(owned), std::move(doc).value()};
-}
+using testing::parse;
 
 TEST(PlaceholderType, Normalizes) {
   const std::pair<std::string, std::string> cases[] = {
@@ -37,7 +25,7 @@ TEST(PlaceholderType, Normalizes) {
   };
   for (const auto& [xml, type] : cases) {
     std::string text = "<p:ph" + std::string(kNs) + xml.substr(5);
-    Parsed doc = parse(text);
+    testing::Parsed doc = parse(text);
     EXPECT_EQ(placeholder_type(doc.root_element()), type) << xml;
   }
 }
@@ -49,30 +37,30 @@ TEST(PlaceholderIdx, UnsignedThirtyTwoBit) {
       {"0", 0u},                   {"+", std::nullopt},
   };
   for (const auto& [idx, want] : cases) {
-    Parsed doc = parse("<p:ph" + std::string(kNs) + " idx=\"" + idx + "\"/>");
+    testing::Parsed doc = parse("<p:ph" + std::string(kNs) + " idx=\"" + idx + "\"/>");
     EXPECT_EQ(placeholder_idx(doc.root_element()), want) << idx;
   }
-  Parsed none = parse("<p:ph" + std::string(kNs) + "/>");
+  testing::Parsed none = parse("<p:ph" + std::string(kNs) + "/>");
   EXPECT_EQ(placeholder_idx(none.root_element()), std::nullopt);
 }
 
 TEST(NodeHelpers, NvChildAndNonVisualProperties) {
-  Parsed doc = parse("<p:sp" + std::string(kNs) +
+  testing::Parsed doc = parse("<p:sp" + std::string(kNs) +
                                R"(><a:extLst/><p:nvSpPr><p:cNvPr id="3a" name="Title 1"/></p:nvSpPr></p:sp>)");
   opc::XmlNode nv = find_nv_child(doc.root_element());
   ASSERT_TRUE(nv);
   EXPECT_EQ(nv.local_name(), "nvSpPr");
   EXPECT_EQ(read_non_visual_properties(doc.root_element()), (NonVisualProperties{"3a", "Title 1"}));
-  Parsed bare = parse("<p:sp" + std::string(kNs) + "/>");
+  testing::Parsed bare = parse("<p:sp" + std::string(kNs) + "/>");
   EXPECT_EQ(read_non_visual_properties(bare.root_element()), NonVisualProperties{});
 }
 
 TEST(NodeHelpers, SpTreeAndCsldName) {
-  Parsed doc =
+  testing::Parsed doc =
       parse("<p:sld" + std::string(kNs) + R"(><p:cSld name="Intro"><p:spTree/></p:cSld></p:sld>)");
   EXPECT_TRUE(find_sp_tree(doc));
   EXPECT_EQ(read_csld_name(doc), "Intro");
-  Parsed empty_name = parse("<p:sld" + std::string(kNs) + R"(><p:cSld name=""/></p:sld>)");
+  testing::Parsed empty_name = parse("<p:sld" + std::string(kNs) + R"(><p:cSld name=""/></p:sld>)");
   EXPECT_FALSE(find_sp_tree(empty_name));
   EXPECT_EQ(read_csld_name(empty_name), std::nullopt);
 }
@@ -118,7 +106,7 @@ TEST(NotesText, BodyPlaceholderAtAnyDepth) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    Parsed doc = parse(head + c.tree + tail);
+    testing::Parsed doc = parse(head + c.tree + tail);
     EXPECT_EQ(read_notes_text(doc), c.want) << c.tree;
   }
 }
@@ -128,7 +116,7 @@ TEST(Numbers, UnsignedAndSwitches) {
   EXPECT_EQ(parse_unsigned_u64("18446744073709551616"), std::nullopt);
   EXPECT_EQ(parse_unsigned_u64("-0"), std::nullopt);
   EXPECT_EQ(parse_unsigned_u64("1 2"), std::nullopt);
-  Parsed doc = parse(R"(<x a="0" b="false" c="False" d="" e="no"/>)");
+  testing::Parsed doc = parse(R"(<x a="0" b="false" c="False" d="" e="no"/>)");
   EXPECT_FALSE(switch_attribute(doc.root_element(), "a"));
   EXPECT_FALSE(switch_attribute(doc.root_element(), "b"));
   for (std::string_view on : {"c", "d", "e", "absent"}) EXPECT_TRUE(switch_attribute(doc.root_element(), on)) << on;
