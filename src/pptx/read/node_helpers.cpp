@@ -129,10 +129,8 @@ std::optional<uint32_t> sld_id_from_slide_id(std::string_view slide_id) {
 opc::XmlNode find_notes_body_shape(const opc::XmlDocument& document) {
   opc::XmlNode tree = find_sp_tree(document);
   if (!tree) return {};
-  // The descendants of a node are a contiguous run of the document's nodes, so
-  // the walk needs no recursion.
-  for (uint32_t i = tree.index() + 1; i < tree.descendants_end(); ++i) {
-    opc::XmlNode node = document.node(i);
+  // The descendants are walked in document order without recursion.
+  for (opc::XmlNode node : tree.descendants()) {
     if (!node.has_name(p::kPresentationML, "sp")) continue;
     opc::XmlNode ph = find_placeholder_element(node);
     if (ph && placeholder_type(ph) == "body") return node;

@@ -187,8 +187,7 @@ ReadResult<std::optional<model::NotesHeaderFooter>> read_notes_header_footer(con
   if (tree && date_sp && hf && switch_attribute(hf, "dt") && date_body) {
     model::FooterDate date;
     date.text = opc::plain_text(date_body);
-    for (uint32_t i = date_body.index() + 1; i < date_body.descendants_end(); ++i) {
-      opc::XmlNode node = doc->node(i);
+    for (opc::XmlNode node : date_body.descendants()) {
       if (!node.has_name(ns::kDrawingML, "fld")) continue;
       if (auto type = node.attribute("type")) date.field = std::string(*type);
       break;

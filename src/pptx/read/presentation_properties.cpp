@@ -30,10 +30,7 @@ opc::XmlNode first_element(const opc::XmlDocument& document, std::string_view ns
 
 opc::XmlNode find_show_media_controls(opc::XmlNode show_pr) {
   opc::XmlNode ext_lst = opc::find_child(show_pr, opc::ns::kPresentationML, "extLst");
-  if (!ext_lst) return {};
-  const opc::XmlDocument* doc = ext_lst.document();
-  for (uint32_t i = ext_lst.index() + 1; i < ext_lst.descendants_end(); ++i) {
-    opc::XmlNode node = doc->node(i);
+  for (opc::XmlNode node : ext_lst.descendants()) {
     if (node.has_name(opc::ns::kP14, "showMediaCtrls")) return node;
   }
   return {};
@@ -85,8 +82,7 @@ ReadResult<std::optional<bool>> read_readonly_recommended(const opc::Package& pa
   for (uint32_t i = 0; i < doc->node_count(); ++i) {
     opc::XmlNode ext = doc->node(i);
     if (!ext.has_name(opc::ns::kPresentationML, "ext") || ext.attribute("uri") != kReadonlyExtUri) continue;
-    for (uint32_t j = ext.index() + 1; j < ext.descendants_end(); ++j) {
-      opc::XmlNode node = doc->node(j);
+    for (opc::XmlNode node : ext.descendants()) {
       if (!node.has_name(opc::ns::kP1710, "readonlyRecommended")) continue;
       std::optional<std::string_view> val = node.attribute("val");
       if (val == "true" || val == "1") return std::optional<bool>(true);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/deck.h"
 #include "model/element.h"
 #include "model/table.h"
 #include "model/text.h"
@@ -92,6 +93,16 @@ std::string display_read_error(const ReadError& error);
 
 template <class T>
 using ReadResult = Result<T, ReadError>;
+
+// What reading a package gives: the deck, the notes in the order recorded, and
+// the kinds of parts read, each once in the order first read ("presentation"
+// first, then among "theme", "master", "layout", "comments", "slide").
+struct LoadResult {
+  model::Deck deck;
+  std::vector<LoadNote> skipped;
+  std::vector<LoadNote> approximated;
+  std::vector<std::string> parts;
+};
 
 // A text style as the readers use it: the default run properties (a:defRPr)
 // of its nine levels, level 1 first, and the level-1 paragraph alignment; read
