@@ -915,6 +915,13 @@ Result<XmlDocument, XmlError> XmlDocument::parse(std::string_view text) {
   return XmlDocument(std::move(tree));
 }
 
+Result<OwnedXmlDocument, XmlError> OwnedXmlDocument::parse(std::string text) {
+  auto owned = std::make_unique<const std::string>(std::move(text));
+  auto doc = XmlDocument::parse(*owned);
+  if (!doc.ok()) return err(std::move(doc).error());
+  return OwnedXmlDocument(std::move(owned), std::move(doc).value());
+}
+
 // Node navigation and lookups.
 
 XmlNode XmlNode::first_element_child() const {

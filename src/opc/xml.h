@@ -358,6 +358,25 @@ class XmlDocument {
 // Parses the whole text (see XmlDocument::parse).
 inline Result<XmlDocument, XmlError> parse_xml(std::string_view text) { return XmlDocument::parse(text); }
 
+// A document that owns the text it was parsed from, for texts that have no
+// other home (markup a writer has just rendered, say). Moving it keeps both the
+// text and the node handles valid.
+class OwnedXmlDocument {
+ public:
+  static Result<OwnedXmlDocument, XmlError> parse(std::string text);
+
+  std::string_view text() const { return *text_; }
+  const XmlDocument& document() const { return doc_; }
+  XmlNode root() const { return doc_.root(); }
+  XmlNode root_element() const { return doc_.root_element(); }
+
+ private:
+  OwnedXmlDocument(std::unique_ptr<const std::string> text, XmlDocument doc)
+      : text_(std::move(text)), doc_(std::move(doc)) {}
+  std::unique_ptr<const std::string> text_;
+  XmlDocument doc_;
+};
+
 inline XmlNode XmlNode::link(uint32_t detail::XmlNodeData::*member) const {
   if (!doc_) return XmlNode();
   uint32_t i = data().*member;

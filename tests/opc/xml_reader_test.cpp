@@ -414,5 +414,23 @@ TEST(XmlReader, DocumentMovesWithItsResolvedTexts) {
   EXPECT_EQ(before.attribute("a"), "&");
 }
 
+TEST(XmlReader, OwnedDocumentKeepsItsText) {
+  // A short text lives inside the string object itself, so it must not move.
+  auto r = OwnedXmlDocument::parse("<r a=\"1\">x</r>");
+  ASSERT_TRUE(r.ok());
+  XmlNode before = r->root_element();
+  OwnedXmlDocument owned = std::move(r).value();
+  std::vector<OwnedXmlDocument> many;
+  many.push_back(std::move(owned));
+  EXPECT_EQ(many[0].root_element(), before);
+  EXPECT_EQ(many[0].root_element().attribute("a"), "1");
+  EXPECT_EQ(many[0].root_element().first_child().text(), "x");
+  EXPECT_EQ(many[0].text(), "<r a=\"1\">x</r>");
+  EXPECT_EQ(many[0].document().text().data(), many[0].text().data());
+  auto bad = OwnedXmlDocument::parse("<r>");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().offset, 3u);
+}
+
 }  // namespace
 }  // namespace slides::opc
