@@ -50,6 +50,8 @@ ColorMap read_color_map(opc::XmlNode element);
 // The slot a scheme colour name stands for; names the map lacks pass through.
 std::string map_scheme_color(const ColorMap& map, std::string_view name);
 
+// A colour meant to carry transparency goes through split_alpha first; an
+// "alpha" modifier left on it is refused like any unsupported modifier.
 ColorResolution resolve_color(const model::ThemeColors& colors, const Color& color, const ColorMap& map);
 // Like resolve_color, but a scheme colour without modifiers comes back as its
 // slot name.

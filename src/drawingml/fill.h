@@ -165,7 +165,7 @@ std::optional<LineProps> read_line_child(opc::XmlNode node);
 // an opaque solid or no fill, a single compound line and a preset dash.
 bool is_plain_border_line(opc::XmlNode line);
 
-// The 54 preset pattern names, in their order of the markup's schema.
+// Whether the name is one of the 54 preset pattern names (exact bytes).
 bool is_preset_pattern(std::string_view name);
 
 }  // namespace slides::drawingml

@@ -49,8 +49,9 @@ struct SlotValue {
   bool exact = false;
 };
 
-SlotValue read_slot(XmlNode clr_scheme, XmlNode slot_element, std::string_view slot) {
-  std::string fallback(default_slot_color(slot));
+// `fallback` is the slot's built-in colour, taken when the theme's own cannot be used.
+SlotValue read_slot(XmlNode clr_scheme, XmlNode slot_element, std::string_view slot, std::string_view fallback_color) {
+  std::string fallback(fallback_color);
   auto color = read_child_color(slot_element);
   if (!color) return {fallback, false};
   if (const RgbBase* rgb = color->rgb()) {
@@ -84,13 +85,6 @@ void read_fill_list(XmlNode list, std::vector<DrawingFill>& fills, std::vector<s
 
 std::string ThemeError::text() const {
   return kind == Kind::NotXml ? fill("тема не XML: {}", detail) : fill("в теме нет узла {}", detail);
-}
-
-std::string_view default_slot_color(std::string_view slot) {
-  for (const SlotDefault& s : kSlots) {
-    if (s.slot == slot) return s.color;
-  }
-  fatal("у слота темы нет цвета по умолчанию");
 }
 
 std::optional<std::string> apply_supported_modifiers(std::string_view base,
@@ -137,7 +131,7 @@ Result<ParsedTheme, ThemeError> parse_theme(std::string_view text) {
   for (const SlotDefault& slot : kSlots) {
     XmlNode element = dml_child(clr_scheme, slot.slot);
     if (!element) return err(ThemeError::missing_node(fill("a:{}", slot.slot)));
-    SlotValue value = read_slot(clr_scheme, element, slot.slot);
+    SlotValue value = read_slot(clr_scheme, element, slot.slot, slot.color);
     theme.colors.*slot.field = std::move(value.color);
     if (!value.exact) theme.approximated_slots.emplace_back(slot.slot);
   }

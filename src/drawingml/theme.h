@@ -60,7 +60,4 @@ model::ScriptFonts read_script_fonts(opc::XmlNode font_collection);
 std::optional<std::string> apply_supported_modifiers(std::string_view base,
                                                      const std::vector<ColorModifier>& modifiers);
 
-// The colour a slot takes when the theme's own cannot be used.
-std::string_view default_slot_color(std::string_view slot);
-
 }  // namespace slides::drawingml
