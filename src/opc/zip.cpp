@@ -63,18 +63,19 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
                                             const ReadLimits& limits) {
   const uint64_t limit = std::min(declared, budget);
   const uint64_t honest = std::min(compressed, input_size) * FIRST_BUFFER_RATIO + 64;
+  // The buffer is reserved, not filled: the inflated bytes are its first writes.
   std::string data;
-  data.resize(static_cast<size_t>(std::min({limit + 1, honest, limits.first_buffer_max})));
+  data.reserve(static_cast<size_t>(std::min({limit, honest, limits.first_buffer_max})));
+  char chunk[16384];
   uint64_t got = 0;
   for (;;) {
-    if (got == data.size()) {
-      if (got > limit) break;
-      uint64_t grown = std::max<uint64_t>(got * 2, 4096);
-      data.resize(static_cast<size_t>(std::min(limit + 1, grown)));
-    }
-    zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
+    // One byte more than the limit allows tells a longer entry from one that fits.
+    const uint64_t room = limit - got;
+    const uint64_t want = room >= sizeof chunk ? sizeof chunk : room + 1;
+    zip_int64_t n = zip_fread(file, chunk, want);
     if (n < 0) return err(error_text(zip_file_get_error(file)));
     if (n == 0) break;
+    data.append(chunk, static_cast<size_t>(n));
     got += static_cast<uint64_t>(n);
     if (got > limit) break;
   }
@@ -84,7 +85,6 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
     }
     return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
   }
-  data.resize(static_cast<size_t>(got));
   return data;
 }
 

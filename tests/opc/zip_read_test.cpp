@@ -48,5 +48,13 @@ TEST(ZipRead, DeclaredSizeStopsAGrowingBuffer) {
   EXPECT_EQ(read.error(), "entry bomb inflates beyond its declared size of 50000 bytes");
 }
 
+TEST(ZipRead, UnlimitedAllowanceReadsWhole) {
+  const std::string content(40000, 'q');
+  auto read = read_all(build_zip({{"a", content}, {"b", "small"}}),
+                       {.max_total_bytes = UINT64_MAX, .first_buffer_max = UINT64_MAX});
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), (Entries{{"a", content}, {"b", "small"}}));
+}
+
 }  // namespace
 }  // namespace slides::opc
