@@ -1,0 +1,44 @@
+// TEMPORARY: minimal stand-ins for the readers declared in shape_tree_parts.h,
+// so that the walker and the shape reader link and run before the real readers
+// exist. The element readers read nothing and record nothing; the fill, outline
+// and effect readers give nothing. Each function here goes when its real reader
+// lands (and this file with the last of them).
+#include "pptx/read/shape_tree_parts.h"
+
+namespace slides::pptx {
+
+void read_picture(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&, const std::optional<std::string>&,
+                  std::vector<model::Element>&, LoadNotes&) {}
+
+void read_table(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&, const std::optional<std::string>&,
+                std::vector<model::Element>&, LoadNotes&) {}
+
+void read_graphic_frame(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&,
+                        const std::optional<std::string>&, std::vector<model::Element>&, LoadNotes&) {}
+
+void read_ink_content_part(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&,
+                           const std::optional<std::string>&, std::vector<model::Element>&, LoadNotes&) {}
+
+ShapeFillReading read_shape_fill(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view, LoadNotes&) {
+  return {};
+}
+
+ShapeFillReading read_text_element_fill(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view,
+                                        LoadNotes&) {
+  return {};
+}
+
+OutlineReading read_outline(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view, LoadNotes&) {
+  return {};
+}
+
+std::optional<model::ShapeEffects> read_shape_effects(const ReadContext&, opc::XmlNode, opc::XmlNode,
+                                                      std::string_view, LoadNotes&) {
+  return std::nullopt;
+}
+
+void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, LoadNotes&) {}
+
+std::optional<model::LineEnd> read_line_end(opc::XmlNode, std::string_view) { return std::nullopt; }
+
+}  // namespace slides::pptx
