@@ -1,0 +1,107 @@
+#include "pptx/read/nv_props.h"
+
+#include "opc/xml_lookup.h"
+#include "pptx/read/node_helpers.h"
+
+namespace slides::pptx {
+
+namespace {
+
+opc::XmlNode find_cnvpr(opc::XmlNode element) {
+  return opc::find_child_by_name(find_nv_child(element), "cNvPr");
+}
+
+}  // namespace
+
+std::optional<std::string> read_alt_text(opc::XmlNode element) {
+  std::optional<std::string_view> descr = find_cnvpr(element).attribute("descr");
+  if (!descr || descr->empty()) return std::nullopt;
+  return std::string(*descr);
+}
+
+std::optional<bool> read_decorative_flag(opc::XmlNode element) {
+  opc::XmlNode cnvpr = find_cnvpr(element);
+  if (!cnvpr) return std::nullopt;
+  for (opc::XmlNode node : cnvpr.descendants()) {
+    if (!node.has_name(kDecorativeNamespace, "decorative")) continue;
+    if (opc::bool_attribute(node, "val")) return true;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> read_hidden_flag(opc::XmlNode element) {
+  if (opc::bool_attribute(find_cnvpr(element), "hidden")) return true;
+  return std::nullopt;
+}
+
+std::optional<LockSpec> lock_spec_of(std::string_view local_name) {
+  static const std::vector<std::string_view> shape_locks = {
+      "noGrp", "noRot", "noMove", "noResize", "noEditPoints", "noAdjustHandles", "noChangeArrowheads",
+      "noChangeShapeType"};
+  if (local_name == "sp") return LockSpec{"cNvSpPr", "spLocks", shape_locks};
+  if (local_name == "cxnSp") return LockSpec{"cNvCxnSpPr", "cxnSpLocks", shape_locks};
+  if (local_name == "grpSp")
+    return LockSpec{"cNvGrpSpPr", "grpSpLocks", {"noGrp", "noUngrp", "noRot", "noMove", "noResize"}};
+  if (local_name == "pic") {
+    std::vector<std::string_view> locks = shape_locks;
+    locks.push_back("noCrop");
+    return LockSpec{"cNvPicPr", "picLocks", std::move(locks)};
+  }
+  if (local_name == "graphicFrame")
+    return LockSpec{"cNvGraphicFramePr", "graphicFrameLocks", {"noGrp", "noDrilldown", "noMove", "noResize"}};
+  return std::nullopt;
+}
+
+std::optional<LockTarget> find_locks_element(opc::XmlNode element) {
+  if (!element.is_element()) return std::nullopt;
+  std::optional<LockSpec> spec = lock_spec_of(element.local_name());
+  if (!spec) return std::nullopt;
+  opc::XmlNode nv = find_nv_child(element);
+  if (!nv) return std::nullopt;
+  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, spec->properties_name);
+  if (!properties) return std::nullopt;
+  return LockTarget{properties, spec->properties_name, spec->locks_name, std::move(spec->locks)};
+}
+
+opc::XmlNode find_locks(opc::XmlNode element) {
+  std::optional<LockTarget> target = find_locks_element(element);
+  if (!target) return {};
+  return opc::find_child(target->properties, opc::ns::kDrawingML, target->locks_name);
+}
+
+bool read_lock_aspect(opc::XmlNode element) { return opc::bool_attribute(find_locks(element), "noChangeAspect"); }
+
+bool read_no_select(opc::XmlNode element) {
+  std::optional<LockTarget> target = find_locks_element(element);
+  if (!target) return false;
+  opc::XmlNode locks = opc::find_child(target->properties, opc::ns::kDrawingML, target->locks_name);
+  if (!locks) return false;
+  for (std::string_view lock : target->locks) {
+    if (!opc::bool_attribute(locks, lock)) return opc::bool_attribute(locks, "noSelect");
+  }
+  return true;
+}
+
+std::string element_id_for(const ReadContext& context, std::string_view cnvpr_id) {
+  std::string id;
+  id.reserve(context.owner_id.size() + 1 + cnvpr_id.size());
+  id += context.owner_id;
+  id += '-';
+  id += cnvpr_id;
+  return id;
+}
+
+CommonNonVisual read_common_non_visual(const ReadContext& context, opc::XmlNode element) {
+  NonVisualProperties nv = read_non_visual_properties(element);
+  CommonNonVisual out;
+  out.id = element_id_for(context, nv.id);
+  out.name = std::move(nv.name);
+  out.altText = read_alt_text(element);
+  out.decorative = read_decorative_flag(element);
+  out.hidden = read_hidden_flag(element);
+  if (read_no_select(element)) out.noSelect = true;
+  return out;
+}
+
+}  // namespace slides::pptx
