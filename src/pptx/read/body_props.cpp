@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
@@ -43,8 +44,13 @@ std::optional<uint32_t> parse_text_percentage(std::string_view text) {
 }
 
 std::optional<model::TextVertical> text_vertical_from_name(std::string_view name) {
-  for (size_t i = 0; i < model::text_vertical_names.size(); ++i) {
-    if (model::text_vertical_names[i] == name) return static_cast<model::TextVertical>(i);
+  using V = model::TextVertical;
+  static constexpr std::pair<std::string_view, V> names[] = {
+      {"horz", V::Horz},       {"vert", V::Vert},     {"vert270", V::Vert270},
+      {"wordArtVert", V::WordArtVert}, {"eaVert", V::EaVert}, {"mongolianVert", V::MongolianVert},
+      {"wordArtVertRtl", V::WordArtVertRtl}};
+  for (const auto& entry : names) {
+    if (entry.first == name) return entry.second;
   }
   return std::nullopt;
 }
