@@ -227,6 +227,12 @@ struct ShapeEffects {
   bool operator==(const ShapeEffects&) const = default;
 };
 
+// The outline that stands in where none is given: dk1, 9525 EMU (0.75 pt), solid.
+ShapeLine default_outline();
+
+// True when the recolouring changes nothing: no grayscale and every adjustment absent.
+bool picture_recolor_is_empty(const PictureRecolor& recolor);
+
 // ---- JSON descriptions ------------------------------------------------------
 
 inline auto describe(Tag<ColorOp>) {
