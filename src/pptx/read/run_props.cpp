@@ -1,0 +1,258 @@
+#include "pptx/read/run_props.h"
+
+#include <cmath>
+
+#include "drawingml/color_map.h"
+#include "drawingml/fill.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/hyperlink.h"
+
+namespace slides::pptx {
+
+namespace {
+
+const model::TextRun& blank_run() {
+  static const model::TextRun blank;
+  return blank;
+}
+
+const drawingml::ColorMap& context_map(const ReadContext& context) {
+  static const drawingml::ColorMap fallback = drawingml::default_color_map();
+  return context.color_map ? *context.color_map : fallback;
+}
+
+const model::ThemeColors& context_colors(const ReadContext& context) {
+  static const model::ThemeColors empty;
+  if (context.theme_colors) return *context.theme_colors;
+  if (context.theme) return context.theme->colors;
+  return empty;
+}
+
+bool is_theme_slot(std::string_view name) {
+  static constexpr std::string_view slots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                               "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+  for (std::string_view slot : slots) {
+    if (slot == name) return true;
+  }
+  return false;
+}
+
+std::optional<model::TextCap> cap_of(const std::optional<std::string>& value) {
+  if (value == "all") return model::TextCap::All;
+  if (value == "small") return model::TextCap::Small;
+  if (value == "none") return model::TextCap::None;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_known_underline_style(std::string_view value) {
+  static constexpr std::string_view styles[] = {
+      "sng",      "dbl",         "heavy",   "words",       "dotted",        "dottedHeavy",
+      "dash",     "dashHeavy",   "dashLong", "dashLongHeavy", "dotDash",    "dotDashHeavy",
+      "dotDotDash", "dotDotDashHeavy", "wavy", "wavyHeavy", "wavyDbl"};
+  for (std::string_view s : styles) {
+    if (s == value) return true;
+  }
+  return false;
+}
+
+std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface) {
+  if (theme && typeface.size() >= 3) {
+    if (typeface.starts_with("+mj")) return theme->fonts.major;
+    if (typeface.starts_with("+mn")) return theme->fonts.minor;
+  }
+  return std::string(typeface);
+}
+
+drawingml::AlphaSplit split_color_alpha(const std::optional<drawingml::Color>& color) {
+  return drawingml::split_alpha(color);
+}
+
+drawingml::ColorResolution resolve_context_color(const ReadContext& context, const drawingml::Color& color) {
+  return drawingml::resolve_color(context_colors(context), color, context_map(context));
+}
+
+std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
+                                                              const drawingml::ColorMap& map) {
+  const drawingml::SchemeBase* scheme = color.scheme();
+  if (!scheme) return std::nullopt;
+  std::string slot = drawingml::map_scheme_color(map, scheme->name);
+  if (!is_theme_slot(slot)) return std::nullopt;
+  model::ThemeColorRef ref;
+  if (slot != scheme->name) ref.scheme = scheme->name;
+  ref.slot = std::move(slot);
+  for (const drawingml::ColorModifier& m : color.modifiers) ref.ops.push_back(model::ColorOp{m.name, m.val});
+  return ref;
+}
+
+std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
+                                                   const model::ThemeColors& colors) {
+  std::optional<std::string> base = drawingml::theme_color_by_slot(colors, ref.slot);
+  if (!base) return std::nullopt;
+  std::vector<drawingml::ColorModifier> modifiers;
+  for (const model::ColorOp& op : ref.ops) modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
+  auto applied = drawingml::apply_color_transforms(*base, modifiers);
+  if (!applied.ok()) return std::nullopt;
+  return std::move(applied).value();
+}
+
+std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
+                                                   const std::optional<drawingml::Color>& color,
+                                                   const std::optional<std::string>& hex) {
+  if (!color || !hex || !hex->starts_with('#')) return std::nullopt;
+  drawingml::AlphaSplit split = split_color_alpha(color);
+  if (!split.color) return std::nullopt;
+  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, context_map(context));
+  if (!ref) return std::nullopt;
+  std::optional<std::string> resolved = resolve_theme_color_ref(*ref, context_colors(context));
+  if (resolved != *hex) return std::nullopt;
+  return ref;
+}
+
+model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode properties, size_t paragraph) {
+  const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
+  const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
+                                                        : drawingml::CharacterProperties{};
+  model::TextRun run;
+
+  if (own.size && (!style || *own.size != style->fontSize)) run.size = own.size;
+
+  if (own.latin) {
+    std::string font = resolve_typeface(context.theme, *own.latin);
+    if (!style || font != style->fontFamily) {
+      if (*own.latin == "+mj-lt") run.fontTheme = model::ThemeFontSlot::Major;
+      if (*own.latin == "+mn-lt") run.fontTheme = model::ThemeFontSlot::Minor;
+      run.font = std::move(font);
+    }
+  }
+
+  if (own.color) {
+    drawingml::AlphaSplit split = split_color_alpha(own.color);
+    run.colorAlpha = split.alpha;
+    if (split.color) {
+      auto resolved = resolve_context_color(context, *split.color);
+      if (resolved.ok() && (!style || resolved.value() != style->color)) {
+        run.color = resolved.value();
+        run.colorTheme = theme_color_of(context, own.color, run.color);
+      }
+    }
+  }
+
+  for (std::string_view script : {"ea", "cs"}) {
+    std::optional<std::string_view> face =
+        opc::find_child(properties, opc::ns::kDrawingML, script).attribute("typeface");
+    if (face && !face->empty()) (script == "ea" ? run.eastAsianFont : run.complexFont) = std::string(*face);
+  }
+
+  auto relative = [](std::optional<bool> own_flag, std::optional<bool> inherited_flag,
+                     std::optional<bool> style_flag) -> std::optional<bool> {
+    std::optional<bool> effective = own_flag ? own_flag : inherited_flag;
+    if (effective == true) return true;
+    if (inherited_flag == true || style_flag == true) return false;
+    return std::nullopt;
+  };
+  run.bold = relative(own.bold, from.bold, style ? style->bold : std::nullopt);
+  run.italic = relative(own.italic, from.italic, style ? style->italic : std::nullopt);
+
+  {
+    std::optional<bool> effective = own.underline ? own.underline : from.underline;
+    if (effective == true) {
+      run.underline = true;
+    } else if (effective == false && from.underline == true) {
+      run.underline = false;
+    }
+  }
+  if (!own.underline_style) {
+    run.underlineStyle = from.underlineStyle;
+  } else if (is_known_underline_style(*own.underline_style)) {
+    run.underlineStyle = own.underline_style;
+  }
+
+  if (std::optional<std::string_view> strike = properties.attribute("strike")) {
+    if (*strike != "noStrike" && *strike != "false" && *strike != "0") {
+      run.strike = true;
+      if (*strike == "sngStrike" || *strike == "dblStrike") run.strikeStyle = std::string(*strike);
+    }
+  }
+
+  {
+    std::optional<model::TextCap> own_cap = cap_of(own.cap);
+    std::optional<model::TextCap> effective = own_cap ? own_cap : from.cap;
+    if (effective == model::TextCap::All || effective == model::TextCap::Small) {
+      run.cap = effective;
+    } else if (from.cap == model::TextCap::All || from.cap == model::TextCap::Small ||
+               (style && style->caps == true)) {
+      run.cap = model::TextCap::None;
+    }
+  }
+
+  if (own.fill_none) run.fillNone = true;
+
+  if (std::optional<int64_t> baseline = opc::i64_attribute(properties, "baseline")) {
+    run.baseline = std::round(static_cast<double>(*baseline) / 100000.0 * 100000.0) / 1000.0;
+  }
+  if (std::optional<int64_t> spc = opc::i64_attribute(properties, "spc")) {
+    run.spacing = static_cast<double>(*spc) / 100.0;
+  }
+  if (opc::XmlNode highlight = opc::find_child(properties, opc::ns::kDrawingML, "highlight")) {
+    if (std::optional<drawingml::Color> color = drawingml::read_child_color(highlight)) {
+      auto resolved = resolve_context_color(context, *color);
+      if (resolved.ok()) run.highlight = resolved.value();
+    }
+  }
+  if (std::optional<std::string_view> lang = properties.attribute("lang")) {
+    if (*lang != "en-US") run.lang = std::string(*lang);
+  }
+  run.link = link_of(read_hyperlink_action(context, opc::find_child(properties, opc::ns::kDrawingML, "hlinkClick")));
+  normalize_run_styles(run);
+  return run;
+}
+
+void normalize_run_styles(model::TextRun& run) {
+  if (run.underline != true || run.underlineStyle == "sng") run.underlineStyle.reset();
+  if (run.strike != true || run.strikeStyle == "sngStrike") run.strikeStyle.reset();
+}
+
+bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
+  model::TextRun x = a;
+  x.text = b.text;
+  return x == b;
+}
+
+bool is_plain_run(const model::TextRun& run) { return same_run_properties(run, blank_run()); }
+
+std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
+  if (text.empty()) {
+    if (runs.empty()) return {};
+    model::TextRun first = std::move(runs.front());
+    first.text.clear();
+    normalize_run_styles(first);
+    if (is_plain_run(first)) return {};
+    return {std::move(first)};
+  }
+  std::vector<model::TextRun> out;
+  for (model::TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    normalize_run_styles(run);
+    if (!out.empty() && same_run_properties(out.back(), run)) {
+      out.back().text += run.text;
+    } else {
+      out.push_back(std::move(run));
+    }
+  }
+  for (const model::TextRun& run : out) {
+    if (!is_plain_run(run)) return out;
+  }
+  return {};
+}
+
+std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs) {
+  if (!runs.empty()) return runs;
+  model::TextRun run;
+  run.text = std::string(text);
+  return {std::move(run)};
+}
+
+}  // namespace slides::pptx

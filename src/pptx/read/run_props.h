@@ -1,0 +1,82 @@
+// Run properties: one a:rPr or a:endParaRPr turned into the formatting fields
+// of a TextRun, stored relative to what the run inherits (its paragraph's list
+// level and its element's text style); and the run-list normalisation that the
+// text readers share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawingml/character.h"
+#include "drawingml/color.h"
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "model/text.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// "+mj…" gives the theme's major Latin font, "+mn…" the minor one (the first
+// three characters decide); any other typeface is returned unchanged.
+std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface);
+
+// The colour without its alpha modifiers, and the opacity in whole percent when
+// below 100.
+drawingml::AlphaSplit split_color_alpha(const std::optional<drawingml::Color>& color);
+
+// The theme reference of a colour whose resolved value is `hex`: only when the
+// colour names one of the twelve slots (through the colour map) and the slot
+// with the colour's modifiers gives exactly `hex`.
+std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
+                                                   const std::optional<drawingml::Color>& color,
+                                                   const std::optional<std::string>& hex);
+
+// The slot reference of a scheme colour naming one of the twelve theme slots
+// through the colour map, with the colour's modifiers; none otherwise.
+std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
+                                                              const drawingml::ColorMap& map);
+// The slot's colour with the reference's modifiers applied; none for an
+// unknown slot or a modifier the arithmetic does not know.
+std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
+                                                   const model::ThemeColors& colors);
+
+// The colour of the context's theme and colour map; the error is the
+// resolver's note code.
+drawingml::ColorResolution resolve_context_color(const ReadContext& context, const drawingml::Color& color);
+
+// The run defaults a paragraph's list level gives; only bold, italic,
+// underline, underlineStyle and cap are read.
+using InheritedRuns = std::vector<model::TextRun>;
+
+// One run's formatting from its character properties (or the null node), the
+// paragraph's inherited record (entry `paragraph`, a blank run past the end)
+// and the element's text style (or none). Text and field stay empty.
+model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode properties, size_t paragraph);
+
+// underlineStyle only with underline and other than "sng"; strikeStyle only with
+// strike and other than "sngStrike".
+void normalize_run_styles(model::TextRun& run);
+
+// A run with nothing set but its text.
+bool is_plain_run(const model::TextRun& run);
+// Every field but the text equal.
+bool same_run_properties(const model::TextRun& a, const model::TextRun& b);
+
+// The runs as the model keeps them: for a text, empty runs dropped, styles
+// normalised, neighbours with equal properties merged, and no list at all when
+// every run is plain; for an empty text, the first run's formatting alone when
+// it is not plain.
+std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
+
+// The runs, or one plain run with the whole text when there are none.
+std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);
+
+// The DrawingML underline types other than "none".
+bool is_known_underline_style(std::string_view value);
+
+}  // namespace slides::pptx

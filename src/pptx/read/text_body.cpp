@@ -1,0 +1,68 @@
+#include "pptx/read/text_body.h"
+
+#include <optional>
+#include <string>
+
+#include "opc/xml_lookup.h"
+
+namespace slides::pptx {
+
+namespace {
+
+// A run whose text is "\n": from the end properties when given, else a copy of
+// the last run (its link and field included), else a blank run.
+void push_break_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                    std::vector<model::TextRun>& runs, opc::XmlNode end_properties, size_t paragraph) {
+  model::TextRun run;
+  if (end_properties) {
+    run = read_run(context, style, inherited, end_properties, paragraph);
+  } else if (!runs.empty()) {
+    run = runs.back();
+  }
+  run.text.assign(1, '\n');
+  runs.push_back(std::move(run));
+}
+
+}  // namespace
+
+std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode child : body.element_children()) {
+    if (child.has_name(opc::ns::kDrawingML, "p")) out.push_back(child);
+  }
+  return out;
+}
+
+std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
+                                           const model::TextStyle* style, const InheritedRuns& inherited) {
+  std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
+  std::vector<model::TextRun> runs;
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0) {
+      opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
+      push_break_run(context, style, inherited, runs, end, i - 1);
+    }
+    for (opc::XmlNode child : paragraphs[i].element_children()) {
+      if (child.namespace_uri() != opc::ns::kDrawingML) continue;
+      std::string_view name = child.local_name();
+      if (name == "r" || name == "fld") {
+        std::optional<std::string> t = opc::element_text(opc::find_child(child, opc::ns::kDrawingML, "t"));
+        if (!t || t->empty()) continue;
+        model::TextRun run =
+            read_run(context, style, inherited, opc::find_child(child, opc::ns::kDrawingML, "rPr"), i);
+        run.text = std::move(*t);
+        if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
+        runs.push_back(std::move(run));
+      } else if (name == "br") {
+        push_break_run(context, style, inherited, runs, opc::XmlNode(), i);
+      }
+    }
+  }
+  if (text.empty() && !paragraphs.empty()) {
+    opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
+    if (end) runs.push_back(read_run(context, style, inherited, end, paragraphs.size() - 1));
+  }
+  return normalize_runs(text, std::move(runs));
+}
+
+}  // namespace slides::pptx

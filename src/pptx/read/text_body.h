@@ -1,0 +1,26 @@
+// Text bodies read into the model's run list: the runs of every paragraph with
+// "\n" runs for paragraph ends and line breaks, so that the runs' texts joined
+// give exactly the element's plain text; each run carries the formatting that
+// differs from its element's text style and its paragraph's list level.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+#include "pptx/read/run_props.h"
+
+namespace slides::pptx {
+
+// The DrawingML a:p children of a text body, in order.
+std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
+
+// The normalised runs of a text body. `text` is the body's plain text,
+// `style` the element's text style (none for table cells and frames),
+// `inherited` one record per paragraph from its list level (possibly empty).
+std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
+                                           const model::TextStyle* style, const InheritedRuns& inherited);
+
+}  // namespace slides::pptx
