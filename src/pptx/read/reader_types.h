@@ -52,6 +52,11 @@ struct LoadNote {
 struct LoadNotes {
   std::vector<LoadNote> skipped;
   std::vector<LoadNote> approximated;
+  // Element id to the run defaults of its paragraphs (one per paragraph), kept
+  // when one of them is not blank.
+  std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
+  // Element id to the run template of a drawn shape, kept when not blank.
+  std::map<std::string, model::TextRun, std::less<>> shape_run_templates;
 };
 
 // Appends a note to the skipped list. Never merges, never fails.

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawingml/color.h"
+#include "drawingml/fill.h"
 #include "model/box.h"
 #include "model/element.h"
 #include "model/fill.h"
@@ -76,6 +78,20 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
 // style that its p:style effectRef names.
 std::optional<model::ShapeEffects> read_shape_effects(const ReadContext& context, opc::XmlNode sp_pr,
                                                       opc::XmlNode style, std::string_view name, LoadNotes& notes);
+
+// The effects of an element's a:effectLst (of p:spPr, an a:rPr, a theme
+// a:effectStyle …); `reference` is an effectRef's colour, standing in for phClr.
+// None when nothing of the list is kept.
+std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc::XmlNode node,
+                                                const std::optional<drawingml::Color>& reference,
+                                                std::string_view name, LoadNotes& notes);
+
+// A parsed gradient resolved against the context's theme; `prefix` starts the
+// codes of its notes ("fill", "outline", "text"). None when it cannot be kept.
+std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& context,
+                                                          const drawingml::GradFill& gradient,
+                                                          std::string_view prefix, std::string_view name,
+                                                          LoadNotes& notes);
 
 // Records one "link-action" note when a click action anywhere in the element
 // has no model form.

@@ -37,6 +37,17 @@ std::optional<model::ShapeEffects> read_shape_effects(const ReadContext&, opc::X
   return std::nullopt;
 }
 
+std::optional<model::ShapeEffects> read_effects(const ReadContext&, opc::XmlNode,
+                                                const std::optional<drawingml::Color>&, std::string_view,
+                                                LoadNotes&) {
+  return std::nullopt;
+}
+
+std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext&, const drawingml::GradFill&,
+                                                          std::string_view, std::string_view, LoadNotes&) {
+  return std::nullopt;
+}
+
 void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, LoadNotes&) {}
 
 std::optional<model::LineEnd> read_line_end(opc::XmlNode, std::string_view) { return std::nullopt; }

@@ -1,0 +1,222 @@
+#include "pptx/read/text_style.h"
+
+#include <vector>
+
+#include "drawingml/color_map.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/text_body.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr int64_t kDefaultOutlineWidth = 9525;
+
+const drawingml::ColorMap& map_of(const ReadContext& context) {
+  static const drawingml::ColorMap fallback = drawingml::default_color_map();
+  return context.color_map ? *context.color_map : fallback;
+}
+
+std::optional<std::string> resolve_split(const ReadContext& context, const std::optional<drawingml::Color>& color) {
+  drawingml::AlphaSplit split = split_color_alpha(color);
+  if (!split.color) return std::nullopt;
+  auto resolved = resolve_context_color(context, *split.color);
+  if (!resolved.ok()) return std::nullopt;
+  return resolved.value();
+}
+
+// The DrawingML runs below a body, in document order.
+std::vector<opc::XmlNode> run_nodes(opc::XmlNode body) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode node : body.descendants()) {
+    if (node.has_name(opc::ns::kDrawingML, "r")) out.push_back(node);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string default_text_color(const ReadContext& context) {
+  auto resolved = resolve_context_color(context, drawingml::scheme_color("tx1"));
+  if (resolved.ok()) return resolved.value();
+  if (context.theme_colors) return context.theme_colors->dk1;
+  if (context.theme) return context.theme->colors.dk1;
+  return "#000000";
+}
+
+std::optional<model::ThemeColorRef> level_color_theme(const ReadContext& context, PropertiesChain chain,
+                                                      const std::string& color) {
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry || !entry->color) continue;
+    drawingml::AlphaSplit split = split_color_alpha(entry->color);
+    if (!split.color || split.color->rgb()) return std::nullopt;
+    const drawingml::SchemeBase* scheme = split.color->scheme();
+    if (scheme && scheme->name == "tx1" && split.color->modifiers.empty() &&
+        drawingml::map_scheme_color(map_of(context), "tx1") == "dk1") {
+      return std::nullopt;
+    }
+    return theme_color_of(context, split.color, color);
+  }
+  return std::nullopt;
+}
+
+model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
+                                        const drawingml::CharacterProperties* own, bool use_major_font,
+                                        bool record_notes, std::string_view detail, LoadNotes& notes) {
+  model::TextStyle style;
+  const drawingml::CharacterProperties* with_face = nullptr;
+  const drawingml::CharacterProperties* with_size = nullptr;
+  const drawingml::CharacterProperties* with_color = nullptr;
+  const drawingml::CharacterProperties* with_line = nullptr;
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry) continue;
+    if (!with_face && entry->latin) with_face = entry;
+    if (!with_size && entry->size) with_size = entry;
+    if (!with_color && entry->color) with_color = entry;
+    if (!with_line && entry->line) with_line = entry;
+    if (!style.bold && entry->bold) style.bold = entry->bold;
+    if (!style.italic && entry->italic) style.italic = entry->italic;
+  }
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (entry && entry->cap) {
+      if (*entry->cap == "all") style.caps = true;
+      break;
+    }
+  }
+
+  if (with_face) {
+    style.fontFamily = resolve_typeface(context.theme, *with_face->latin);
+  } else if (context.theme) {
+    style.fontFamily = use_major_font ? context.theme->fonts.major : context.theme->fonts.minor;
+  }
+
+  style.fontSize = with_size ? *with_size->size : kDefaultFontSize;
+  if (!with_size && record_notes && !(own && own->size == kDefaultFontSize)) {
+    record_fidelity_note(notes, context.owner_id, "text-size-default", detail);
+  }
+
+  const std::string fallback_color = default_text_color(context);
+  if (with_color) {
+    drawingml::AlphaSplit split = split_color_alpha(with_color->color);
+    auto resolved = split.color ? resolve_context_color(context, *split.color)
+                                : drawingml::ColorResolution(err(std::string("color-none")));
+    if (resolved.ok()) {
+      style.color = resolved.value();
+    } else {
+      record_fidelity_note(notes, context.owner_id, resolved.error(), detail);
+      style.color = fallback_color;
+    }
+  } else {
+    style.color = fallback_color;
+    bool own_matches = own && own->color && resolve_split(context, own->color) == fallback_color;
+    if (record_notes && !own_matches) record_fidelity_note(notes, context.owner_id, "text-color-default", detail);
+  }
+  style.colorTheme = level_color_theme(context, chain, style.color);
+
+  if (with_line) {
+    const drawingml::LineProps& line = *with_line->line;
+    model::ShapeLine outline;
+    if (line.fill) {
+      if (const drawingml::SolidFill* solid = std::get_if<drawingml::SolidFill>(&*line.fill)) {
+        outline.color = resolve_split(context, solid->color);
+      }
+    }
+    outline.width = line.width.value_or(kDefaultOutlineWidth);
+    outline.dash = line.dash.value_or("solid");
+    style.outline = std::move(outline);
+  }
+  return style;
+}
+
+bool same_markup(opc::XmlNode a, opc::XmlNode b) {
+  if (!a || !b) return !a && !b;
+  // Both subtrees are walked side by side in document order.
+  uint32_t ia = a.index(), ib = b.index();
+  const uint32_t end_a = a.descendants_end(), end_b = b.descendants_end();
+  if (end_a - ia != end_b - ib) return false;
+  for (; ia < end_a; ++ia, ++ib) {
+    opc::XmlNode x = a.at(ia), y = b.at(ib);
+    if (x.kind() != y.kind() || x.qualified_name() != y.qualified_name() || x.text() != y.text()) return false;
+    if (x.descendants_end() - ia != y.descendants_end() - ib) return false;
+    if (x.is_element()) {
+      auto xa = x.attributes(), ya = y.attributes();
+      if (xa.size() != ya.size()) return false;
+      for (size_t k = 0; k < xa.size(); ++k) {
+        if (xa[k].qualified_name != ya[k].qualified_name || xa[k].value != ya[k].value) return false;
+      }
+    }
+  }
+  return true;
+}
+
+RunDisagreement runs_disagree(opc::XmlNode body) {
+  RunDisagreement out;
+  std::vector<drawingml::CharacterProperties> runs;
+  for (opc::XmlNode r : run_nodes(body)) {
+    opc::XmlNode r_pr = opc::find_child(r, opc::ns::kDrawingML, "rPr");
+    runs.push_back(r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{});
+  }
+  for (size_t i = 1; i < runs.size(); ++i) {
+    out.sizes = out.sizes || runs[i].size != runs[0].size;
+    out.typefaces = out.typefaces || runs[i].latin != runs[0].latin;
+    out.colors = out.colors || runs[i].color != runs[0].color;
+  }
+  return out;
+}
+
+model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
+                                 bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes) {
+  std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
+  std::optional<drawingml::CharacterProperties> own;
+  if (body && runs.empty()) {
+    std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
+    if (!paragraphs.empty()) {
+      opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
+      if (end) own = drawingml::read_character_properties(end);
+    }
+  }
+  model::TextStyle style = text_style_from_levels(context, chain, own ? &*own : nullptr, use_major_font,
+                                                  record_notes, detail, notes);
+  if (!body) return style;
+
+  if (!runs.empty()) {
+    std::vector<opc::XmlNode> properties;
+    for (opc::XmlNode r : runs) properties.push_back(opc::find_child(r, opc::ns::kDrawingML, "rPr"));
+    auto differs = [&](std::string_view child) {
+      opc::XmlNode first = opc::find_child(properties[0], opc::ns::kDrawingML, child);
+      for (size_t i = 1; i < properties.size(); ++i) {
+        if (!same_markup(first, opc::find_child(properties[i], opc::ns::kDrawingML, child))) return true;
+      }
+      return false;
+    };
+    if (differs("effectLst")) record_fidelity_note(notes, context.owner_id, "text-effects-run", detail);
+    if (std::optional<model::ShapeEffects> effects = read_effects(context, properties[0], std::nullopt, detail, notes)) {
+      style.effects = std::move(effects);
+    }
+    if (differs("gradFill")) record_fidelity_note(notes, context.owner_id, "text-gradient-run", detail);
+    opc::XmlNode grad = opc::find_child(properties[0], opc::ns::kDrawingML, "gradFill");
+    if (std::optional<drawingml::GradFill> parsed = grad ? drawingml::read_gradient_fill(grad) : std::nullopt) {
+      if (std::optional<model::BackgroundGradient> gradient = resolve_gradient(context, *parsed, "text", detail, notes)) {
+        if (!gradient->gradient.stops.empty()) style.color = gradient->gradient.stops.front().color;
+        style.gradient = std::move(gradient);
+      }
+    }
+  }
+
+  RunDisagreement disagree = runs_disagree(body);
+  if (!disagree.sizes && !disagree.typefaces && !disagree.colors) return style;
+  LoadNotes scratch;
+  PropertiesChain rest = chain.empty() ? chain : chain.subspan(1);
+  model::TextStyle inherited =
+      text_style_from_levels(context, rest, nullptr, use_major_font, record_notes, detail, scratch);
+  if (disagree.sizes) style.fontSize = inherited.fontSize;
+  if (disagree.typefaces) style.fontFamily = inherited.fontFamily;
+  if (disagree.colors) style.color = inherited.color;
+  if (!style.outline) style.outline = inherited.outline;
+  style.colorTheme.reset();
+  return style;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,56 @@
+// The text style of a text-bearing element: font, size, colour, bold, italic,
+// capitals, outline, gradient and effects, from a chain of character
+// properties read nearest first (the runs, the list levels, the placeholders
+// followed, the master's text styles), ending with the theme's fonts and the
+// default size and colour.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "drawingml/character.h"
+#include "model/text.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+using PropertiesChain = std::span<const drawingml::CharacterProperties* const>;
+
+inline constexpr double kDefaultFontSize = 18.0;
+
+// The scheme colour tx1 through the context's colour map and theme, or the
+// theme's dk1 as stored when that does not resolve.
+std::string default_text_color(const ReadContext& context);
+
+// The style of a chain with `own` as the formatting of an empty body (or
+// none); no gradient and no effects. With `record_notes` the fallbacks to the
+// default size and colour are noted; an unresolvable chain colour always is.
+model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
+                                        const drawingml::CharacterProperties* own, bool use_major_font,
+                                        bool record_notes, std::string_view detail, LoadNotes& notes);
+
+// The colour theme reference of a style whose colour is `color`, from the
+// chain's first colour.
+std::optional<model::ThemeColorRef> level_color_theme(const ReadContext& context, PropertiesChain chain,
+                                                      const std::string& color);
+
+// The full style of an element with its text body (or the null node): the
+// formatting of an empty body, the runs' effects and gradient, and where the
+// runs disagree on size, typeface or colour the inherited value. The chain
+// starts with the run-level entry.
+model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
+                                 bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes);
+
+struct RunDisagreement {
+  bool sizes = false;
+  bool typefaces = false;
+  bool colors = false;
+};
+RunDisagreement runs_disagree(opc::XmlNode body);
+
+// Whether two elements are the same markup: names, attributes and content alike.
+bool same_markup(opc::XmlNode a, opc::XmlNode b);
+
+}  // namespace slides::pptx
