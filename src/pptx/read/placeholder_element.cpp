@@ -1,0 +1,78 @@
+#include "pptx/read/placeholder_element.h"
+
+namespace slides::pptx {
+
+const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, std::string_view type) {
+  if (type == "title") return sources.title_style;
+  if (type == "body" || type == "subTitle") return sources.body_style;
+  return sources.other_style;
+}
+
+std::optional<model::PlaceholderKind> placeholder_element_kind(std::string_view type) {
+  using K = model::PlaceholderKind;
+  if (type == "title") return K::Title;
+  if (type == "subTitle") return K::Subtitle;
+  if (type == "body") return K::Body;
+  if (type == "pic") return K::Picture;
+  if (type == "dt") return K::Date;
+  if (type == "ftr") return K::Footer;
+  if (type == "sldNum") return K::Number;
+  return std::nullopt;
+}
+
+PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
+                                   std::optional<uint32_t> idx) {
+  if (idx) {
+    for (const PlaceholderTemplate& t : templates) {
+      if (t.idx == idx) return &t;
+    }
+  }
+  std::vector<const PlaceholderTemplate*> candidates;
+  for (const PlaceholderTemplate& t : templates) {
+    if (t.type == type) candidates.push_back(&t);
+  }
+  if (candidates.empty()) return std::monostate{};
+  if (candidates.size() == 1) return candidates.front();
+  const uint32_t wanted = idx.value_or(0);
+  const PlaceholderTemplate* found = nullptr;
+  for (const PlaceholderTemplate* t : candidates) {
+    if (t->idx.value_or(0) != wanted) continue;
+    if (found) return AmbiguousBinding{};
+    found = t;
+  }
+  if (!found) return AmbiguousBinding{};
+  return found;
+}
+
+std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
+                                                                                std::string_view type,
+                                                                                std::optional<uint32_t> idx) {
+  std::vector<const PlaceholderTemplate*> bound;
+  const std::pair<const std::vector<PlaceholderTemplate>*, std::optional<uint32_t>> lists[] = {
+      {sources.layout, idx}, {sources.master, std::nullopt}};
+  for (const auto& list : lists) {
+    if (!list.first) continue;
+    PlaceholderMatch match = match_placeholder(*list.first, type, list.second);
+    if (std::holds_alternative<AmbiguousBinding>(match)) return std::nullopt;
+    if (const PlaceholderTemplate* const* t = std::get_if<const PlaceholderTemplate*>(&match)) bound.push_back(*t);
+  }
+  return bound;
+}
+
+BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates) {
+  for (const PlaceholderTemplate* t : templates) {
+    const BodyProperties& from = t->body;
+    if (!own.left) own.left = from.left;
+    if (!own.top) own.top = from.top;
+    if (!own.right) own.right = from.right;
+    if (!own.bottom) own.bottom = from.bottom;
+    if (!own.column_spacing) own.column_spacing = from.column_spacing;
+    if (!own.column_count) own.column_count = from.column_count;
+    if (!own.wrap) own.wrap = from.wrap;
+    if (!own.vertical) own.vertical = from.vertical;
+    if (!own.autofit) own.autofit = from.autofit;
+  }
+  return own;
+}
+
+}  // namespace slides::pptx

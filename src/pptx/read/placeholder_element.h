@@ -1,0 +1,80 @@
+// Slide placeholders: how a placeholder shape binds to the placeholders of its
+// layout and master, and what it takes from them (box, text levels, alignment,
+// anchor, body settings, geometry and fill).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "drawingml/character.h"
+#include "model/box.h"
+#include "model/element.h"
+#include "pptx/read/body_props.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// One placeholder shape of a layout or master as the binding reads it.
+struct PlaceholderTemplate {
+  std::optional<model::Transform> transform;
+  // The defRPr of the nine levels of its own a:lstStyle, level 1 first.
+  std::vector<drawingml::CharacterProperties> levels;
+  BodyProperties body;
+  std::optional<std::string> fill;
+  std::optional<int64_t> fillAlpha;
+  std::optional<model::BackgroundGradient> gradient;
+  model::Box<model::PictureFill> pictureFill;
+  std::string preset;  // empty when it has no geometry
+  std::vector<model::ShapePath> paths;
+  std::optional<uint32_t> idx;
+  std::string type;  // placeholder_type of its p:ph
+  std::optional<model::TextAnchor> anchor;
+  std::optional<model::ParagraphAlign> align;
+};
+
+// What the placeholders of a part can bind to: the templates of the layout and
+// of the master in force (each none when there is none) and the master's three
+// text styles.
+struct PlaceholderSources {
+  const std::vector<PlaceholderTemplate>* layout = nullptr;
+  const std::vector<PlaceholderTemplate>* master = nullptr;
+  const TextStyleLevels* title_style = nullptr;
+  const TextStyleLevels* body_style = nullptr;
+  const TextStyleLevels* other_style = nullptr;
+};
+
+// Supplied by the presentation reader from the layout and master records that
+// the context refers to.
+PlaceholderSources placeholder_sources(const ReadContext& context);
+
+// The master text style of a type: "title" the title style, "body" and
+// "subTitle" the body style, any other the other style.
+const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, std::string_view type);
+
+// "title", "subTitle", "body", "pic", "dt", "ftr", "sldNum"; none for any other.
+std::optional<model::PlaceholderKind> placeholder_element_kind(std::string_view type);
+
+struct AmbiguousBinding {};
+using PlaceholderMatch = std::variant<std::monostate, const PlaceholderTemplate*, AmbiguousBinding>;
+
+// One list: the first template with the idx wins whatever its type; otherwise
+// the templates of the type, among several the single one whose idx (0 when
+// unset) equals the wanted idx (0 when none).
+PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
+                                   std::optional<uint32_t> idx);
+
+// The layout's match by type and idx, then the master's by type alone; none
+// when either is ambiguous.
+std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
+                                                                                std::string_view type,
+                                                                                std::optional<uint32_t> idx);
+
+// The shape's own body properties with every unset value taken from the first
+// template that sets it (the autofit as one unit).
+BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates);
+
+}  // namespace slides::pptx

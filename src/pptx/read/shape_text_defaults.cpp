@@ -1,0 +1,137 @@
+#include "pptx/read/shape_text_defaults.h"
+
+#include "opc/xml_lookup.h"
+#include "pptx/read/list_style.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/paragraph_props.h"
+#include "pptx/read/text_body.h"
+
+namespace slides::pptx {
+
+size_t paragraph_level(opc::XmlNode paragraph) {
+  opc::XmlNode p_pr = opc::find_child(paragraph, opc::ns::kDrawingML, "pPr");
+  std::optional<std::string_view> lvl = p_pr.attribute("lvl");
+  if (!lvl) return 0;
+  std::optional<uint32_t> level = parse_unsigned_u32(*lvl);
+  if (!level) return 0;
+  return *level > 8 ? 8 : *level;
+}
+
+std::optional<std::string> known_underline_style(const drawingml::CharacterProperties& level) {
+  if (level.underline_style && is_known_underline_style(*level.underline_style)) return level.underline_style;
+  return std::nullopt;
+}
+
+InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body, std::span<const LevelList> inherited,
+                                          const std::string& element_id, LoadNotes& notes) {
+  if (!body) return {};
+  const std::vector<drawingml::CharacterProperties> own =
+      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
+  std::vector<LevelList> chain{&own};
+  chain.insert(chain.end(), inherited.begin(), inherited.end());
+  InheritedRuns runs;
+  bool any = false;
+  for (opc::XmlNode p : paragraph_nodes(body)) {
+    const size_t level = paragraph_level(p);
+    model::TextRun run;
+    bool underline_decided = false;
+    for (LevelList list : chain) {
+      if (!list || level >= list->size()) continue;
+      const drawingml::CharacterProperties& record = (*list)[level];
+      if (!run.bold && record.bold) run.bold = record.bold;
+      if (!run.italic && record.italic) run.italic = record.italic;
+      if (!run.underline && record.underline) run.underline = record.underline;
+      if (!underline_decided && record.underline) {
+        underline_decided = true;
+        run.underlineStyle = known_underline_style(record);
+      }
+      if (!run.cap && record.cap) {
+        if (*record.cap == "all") run.cap = model::TextCap::All;
+        if (*record.cap == "none") run.cap = model::TextCap::None;
+        if (*record.cap == "small") run.cap = model::TextCap::Small;
+      }
+    }
+    any = any || !(run == model::TextRun{});
+    runs.push_back(std::move(run));
+  }
+  if (any) notes.paragraph_run_defaults[element_id] = runs;
+  return runs;
+}
+
+std::optional<model::TextAnchor> body_anchor(opc::XmlNode body) {
+  std::optional<std::string_view> anchor =
+      opc::find_child(body, opc::ns::kDrawingML, "bodyPr").attribute("anchor");
+  if (anchor == "t") return model::TextAnchor::Top;
+  if (anchor == "ctr") return model::TextAnchor::Middle;
+  if (anchor == "b") return model::TextAnchor::Bottom;
+  return std::nullopt;
+}
+
+AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
+                                                    std::optional<model::ParagraphAlign> default_align) {
+  AnchorAndParagraphs out;
+  model::ParagraphAlign align = default_align.value_or(model::ParagraphAlign::Left);
+  std::vector<model::ParagraphFormat> formats;
+  if (body) {
+    out.anchor = body_anchor(body).value_or(model::TextAnchor::Top);
+    formats = read_paragraph_formats(text, body);
+    if (std::optional<model::ParagraphAlign> own =
+            read_level1_alignment(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"))) {
+      align = *own;
+    }
+  }
+  HoistedAlignment hoisted = hoist_paragraph_align(text, std::move(formats), align);
+  out.align = hoisted.align;
+  out.paragraphs = std::move(hoisted.paragraphs);
+  return out;
+}
+
+std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
+                                            std::string_view text, const std::string& element_id,
+                                            std::string_view name, LoadNotes& notes) {
+  const std::vector<drawingml::CharacterProperties> own =
+      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
+  opc::XmlNode font_ref_node = opc::find_child(style, opc::ns::kDrawingML, "fontRef");
+  const drawingml::CharacterProperties font_ref =
+      font_ref_node ? drawingml::read_font_ref(font_ref_node) : drawingml::CharacterProperties{};
+
+  model::TextRun tmpl;
+  const bool from_ref = !own[0].color && font_ref.color;
+  const std::optional<drawingml::Color>& color = own[0].color ? own[0].color : font_ref.color;
+  if (color) {
+    drawingml::AlphaSplit split = split_color_alpha(color);
+    auto resolved = split.color ? resolve_context_color(context, *split.color)
+                                : drawingml::ColorResolution(err(std::string("color-none")));
+    if (resolved.ok()) {
+      tmpl.color = resolved.value();
+      tmpl.colorAlpha = split.alpha;
+      tmpl.colorTheme = theme_color_of(context, color, tmpl.color);
+    } else {
+      record_fidelity_note(notes, context.owner_id, from_ref ? std::string("text-fontref") : resolved.error(), name);
+    }
+  }
+  if (const std::optional<std::string>& face = own[0].latin ? own[0].latin : font_ref.latin) {
+    tmpl.font = resolve_typeface(context.theme, *face);
+  }
+
+  std::vector<LevelList> defaults;
+  if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, body, defaults, element_id, notes);
+  std::vector<model::TextRun> runs = read_text_runs(context, body, text, nullptr, run_defaults);
+  if (tmpl.color || tmpl.font) {
+    runs = runs_of_text(text, std::move(runs));
+    for (model::TextRun& run : runs) {
+      if (!run.color) {
+        run.color = tmpl.color;
+        run.colorAlpha = tmpl.colorAlpha;
+        run.colorTheme = tmpl.colorTheme;
+      }
+      if (!run.font) run.font = tmpl.font;
+    }
+    runs = normalize_runs(text, std::move(runs));
+  }
+  if (!(tmpl == model::TextRun{})) notes.shape_run_templates[element_id] = tmpl;
+  return runs;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,57 @@
+// What a shape's text inherits before its runs are read: the per-paragraph run
+// defaults of its list levels, the run template of a drawn shape (colour and
+// font from its own list style or its theme font reference), and the anchor,
+// alignment and paragraph formats of text boxes and drawn shapes.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawingml/character.h"
+#include "model/text.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+#include "pptx/read/run_props.h"
+
+namespace slides::pptx {
+
+// Nine level records of a list style, a placeholder template or a text style.
+using LevelList = const std::vector<drawingml::CharacterProperties>*;
+
+// The lvl of the paragraph's a:pPr, 0 to 8 (above 8 gives 8; unreadable 0).
+size_t paragraph_level(opc::XmlNode paragraph);
+
+// The level's raw underline value when it is a known underline type.
+std::optional<std::string> known_underline_style(const drawingml::CharacterProperties& level);
+
+// One run per paragraph of the body: bold, italic, underline, underline style
+// and capitals from the first list (the body's own a:lstStyle, then
+// `inherited`) that sets each at the paragraph's level. Stored under the
+// element id in the notes' table when one of them is not blank.
+InheritedRuns read_paragraph_run_defaults(const ReadContext& context, opc::XmlNode body,
+                                          std::span<const LevelList> inherited, const std::string& element_id,
+                                          LoadNotes& notes);
+
+struct AnchorAndParagraphs {
+  model::TextAnchor anchor = model::TextAnchor::Top;
+  model::ParagraphAlign align = model::ParagraphAlign::Left;
+  std::vector<model::ParagraphFormat> paragraphs;
+};
+// The anchor of bodyPr, the paragraph formats and the element alignment (the
+// body's own level-1 alignment, else `default_align`, else left).
+AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
+                                                    std::optional<model::ParagraphAlign> default_align);
+
+// bodyPr anchor: "ctr" middle, "b" bottom, "t" top; none for anything else.
+std::optional<model::TextAnchor> body_anchor(opc::XmlNode body);
+
+// The runs of a drawn shape's text, with the template's colour and font filling
+// the runs that set neither; the template is kept in the notes' table when not blank.
+std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
+                                            std::string_view text, const std::string& element_id,
+                                            std::string_view name, LoadNotes& notes);
+
+}  // namespace slides::pptx
