@@ -1,0 +1,351 @@
+#include "pptx/read/shape.h"
+
+#include "drawingml/character.h"
+#include "drawingml/fill.h"
+#include "drawingml/geometry_read.h"
+#include "drawingml/preset_geometry.h"
+#include "pptx/read/body_props.h"
+#include "pptx/read/hyperlink.h"
+#include "pptx/read/list_style.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/nv_props.h"
+#include "pptx/read/paragraph_props.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/shape_text_defaults.h"
+#include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/text_body.h"
+#include "pptx/read/text_style.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using drawingml::CharacterProperties;
+
+model::Transform transform_of(const opc::Xfrm& x) { return model::Transform{x.x, x.y, x.cx, x.cy, x.rotation}; }
+
+// What every road reads before the road is chosen.
+struct Common {
+  CommonNonVisual nv;
+  opc::XmlNode sp_pr, style, body;
+  std::optional<opc::Xfrm> own;  // mapped through the group's transform
+  bool lock_aspect = false;
+  std::optional<model::Hyperlink> link;
+  std::string text;
+  drawingml::RunPropertiesSummary uniform;
+};
+
+// The text rectangle as shares of the box, for preset geometries only.
+std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::string& preset,
+                                            const std::vector<model::ShapeAdjust>& adjust,
+                                            const model::Transform& box) {
+  if (!sp_pr || preset.empty() || drawingml::has_custom_geometry(sp_pr)) return std::nullopt;
+  if (adjust.empty() && !(drawingml::preset_geometry_flag(preset) && box.width != box.height)) return std::nullopt;
+  std::optional<drawingml::TextRect> rect = drawingml::preset_text_rect(
+      preset, adjust, static_cast<double>(box.width), static_cast<double>(box.height));
+  if (!rect) return std::nullopt;
+  return model::TextRect{rect->left / 100.0, rect->top / 100.0, rect->right / 100.0, rect->bottom / 100.0};
+}
+
+// fillTheme and lineTheme: the style references' colours, kept only when they
+// reproduce the element's own colours.
+void theme_refs(const ReadContext& context, opc::XmlNode style, const std::optional<std::string>& fill,
+                const std::optional<std::string>& line, std::optional<model::ThemeColorRef>& fill_theme,
+                std::optional<model::ThemeColorRef>& line_theme) {
+  if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "fillRef")) {
+    fill_theme = theme_color_of(context, drawingml::read_style_ref(ref).color, fill);
+  }
+  if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "lnRef")) {
+    line_theme = theme_color_of(context, drawingml::read_style_ref(ref).color, line);
+  }
+}
+
+CharacterProperties font_ref_of(opc::XmlNode style) {
+  opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "fontRef");
+  return ref ? drawingml::read_font_ref(ref) : CharacterProperties{};
+}
+
+void text_notes(const ReadContext& context, const Common& c, LoadNotes& notes) {
+  if (c.own && (c.own->flip_h || c.own->flip_v)) record_fidelity_note(notes, context.owner_id, "flip", c.nv.name);
+  if (c.uniform.has_outline && c.uniform.outline_mixed) {
+    record_fidelity_note(notes, context.owner_id, "text-outline-run", c.nv.name);
+  }
+}
+
+void apply_outline(const OutlineReading& outline, std::optional<model::ShapeLine>& line,
+                   std::optional<int64_t>& line_alpha, std::optional<model::ShapeGradient>& gradient) {
+  line = outline.line;
+  gradient = outline.gradient;
+  if (outline.alpha && line && line->color) line_alpha = outline.alpha;
+}
+
+void apply_fill(ShapeFillReading fill, model::TextElement& e) {
+  e.fill = std::move(fill.fill);
+  if (e.fill) e.fillAlpha = fill.fillAlpha;
+  e.gradient = std::move(fill.gradient);
+  e.pictureFill = std::move(fill.pictureFill);
+}
+
+// The fields the text roads share: identity, flags, link and text.
+model::TextElement text_element_base(const Common& c, const std::optional<std::string>& group_id) {
+  model::TextElement e;
+  e.id = c.nv.id;
+  e.link = c.link;
+  e.text = c.text;
+  e.groupId = group_id;
+  e.altText = c.nv.altText;
+  e.decorative = c.nv.decorative;
+  e.hidden = c.nv.hidden;
+  e.noSelect = c.nv.noSelect;
+  e.lockAspect = c.lock_aspect;
+  return e;
+}
+
+void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
+                   std::vector<model::Element>& out, LoadNotes& notes) {
+  model::TextElement e = text_element_base(c, group_id);
+  if (c.own) e.transform = transform_of(*c.own);
+  text_notes(context, c, notes);
+  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+
+  const std::vector<CharacterProperties> own_levels =
+      read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  const CharacterProperties font_ref = font_ref_of(c.style);
+  std::vector<const CharacterProperties*> chain{&c.uniform.first, &own_levels[0], &font_ref};
+  if (context.default_text_style && !context.default_text_style->levels.empty()) {
+    chain.push_back(&context.default_text_style->levels[0]);
+  }
+  e.style = read_text_style(context, c.body, chain, false, false, c.nv.name, notes);
+
+  std::vector<LevelList> defaults;
+  if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, defaults, e.id, notes);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults);
+
+  AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
+  e.anchor = text.anchor;
+  e.align = text.align;
+  e.paragraphs = std::move(text.paragraphs);
+
+  apply_fill(read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes), e);
+
+  std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
+  if (std::optional<drawingml::ShapeGeometry> geometry =
+          drawingml::read_geometry(c.sp_pr, adjust, e.transform.width, e.transform.height)) {
+    if (!(geometry->preset == "rect" && geometry->paths.empty())) {
+      e.preset = geometry->preset;
+      e.paths = std::move(geometry->paths);
+    }
+    e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
+  }
+  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  e.body = text_body_from_properties(c.body);
+  e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
+  out.push_back(std::move(e));
+}
+
+void read_placeholder(const ReadContext& context, const PlaceholderSources& sources, const Common& c,
+                      opc::XmlNode ph, model::PlaceholderKind kind, std::string_view type,
+                      const std::optional<std::string>& group_id, std::vector<model::Element>& out,
+                      LoadNotes& notes) {
+  const std::optional<uint32_t> idx = placeholder_idx(ph);
+  std::optional<std::vector<const PlaceholderTemplate*>> bound = find_bound_placeholders(sources, type, idx);
+  model::TextElement e = text_element_base(c, group_id);
+  if (c.own) {
+    e.transform = transform_of(*c.own);
+  } else {
+    if (!bound) {
+      record_fallback_note(notes, context.owner_id, "placeholder-ambiguous", c.nv.name);
+      return;
+    }
+    const PlaceholderTemplate* with_box = nullptr;
+    for (const PlaceholderTemplate* t : *bound) {
+      if (t->transform) {
+        with_box = t;
+        break;
+      }
+    }
+    if (!with_box) {
+      record_fallback_note(notes, context.owner_id, "placeholder-without-geometry", c.nv.name);
+      return;
+    }
+    e.transform = *with_box->transform;
+    e.inherited = true;
+  }
+  const std::vector<const PlaceholderTemplate*> templates = bound.value_or(std::vector<const PlaceholderTemplate*>{});
+  const TextStyleLevels* master_style = bound ? master_style_for_type(sources, type) : nullptr;
+  std::vector<LevelList> levels;
+  for (const PlaceholderTemplate* t : templates) levels.push_back(&t->levels);
+  if (master_style) levels.push_back(&master_style->levels);
+  if (!bound) record_fidelity_note(notes, context.owner_id, "placeholder-style-ambiguous", c.nv.name);
+
+  const CharacterProperties font_ref = font_ref_of(c.style);
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, levels, e.id, notes);
+  text_notes(context, c, notes);
+  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+
+  std::vector<const CharacterProperties*> chain{&c.uniform.first, &font_ref};
+  for (LevelList list : levels) {
+    if (!list->empty()) chain.push_back(&(*list)[0]);
+  }
+  e.style = read_text_style(context, c.body, chain, kind == model::PlaceholderKind::Title, true, c.nv.name, notes);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults);
+
+  // Alignment: the body's own level 1, the templates, the master style, left.
+  std::optional<model::ParagraphAlign> align;
+  if (c.body) align = read_level1_alignment(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  for (const PlaceholderTemplate* t : templates) {
+    if (!align) align = t->align;
+  }
+  if (!align && master_style) align = master_style->align;
+  std::optional<model::TextAnchor> anchor = c.body ? body_anchor(c.body) : std::nullopt;
+  for (const PlaceholderTemplate* t : templates) {
+    if (!anchor) anchor = t->anchor;
+  }
+  e.anchor = anchor.value_or(model::TextAnchor::Top);
+  std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
+                                                       : std::vector<model::ParagraphFormat>{};
+  HoistedAlignment hoisted =
+      hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
+  e.align = hoisted.align;
+  e.paragraphs = std::move(hoisted.paragraphs);
+
+  apply_fill(read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes), e);
+  std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
+  std::optional<drawingml::ShapeGeometry> geometry =
+      c.sp_pr ? drawingml::read_geometry(c.sp_pr, adjust, e.transform.width, e.transform.height) : std::nullopt;
+  if (geometry) {
+    if (geometry->preset != "rect") e.preset = geometry->preset;
+    e.paths = geometry->paths;
+  }
+  if (!e.fill && !e.gradient && !e.pictureFill && !geometry) {
+    for (const PlaceholderTemplate* t : templates) {
+      if (t->preset.empty() && !t->fill) continue;
+      e.preset = t->preset;
+      e.paths = t->paths;
+      e.fill = t->fill;
+      e.fillAlpha = t->fillAlpha;
+      e.gradient = t->gradient;
+      e.pictureFill = t->pictureFill;
+      break;
+    }
+  }
+  if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
+  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
+  e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
+  e.placeholder = kind;
+  e.placeholderIdx = idx.value_or(0);
+  out.push_back(std::move(e));
+}
+
+void read_drawn_shape(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
+                      std::vector<model::Element>& out, LoadNotes& notes) {
+  model::ShapeElement e;
+  e.id = c.nv.id;
+  if (c.own) {
+    e.transform = transform_of(*c.own);
+    e.flipH = c.own->flip_h;
+    e.flipV = c.own->flip_v;
+  }
+  std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
+  std::optional<drawingml::ShapeGeometry> geometry =
+      drawingml::read_geometry(c.sp_pr, adjust, e.transform.width, e.transform.height);
+  if (!geometry) {
+    record_fallback_note(notes, context.owner_id,
+                         drawingml::has_custom_geometry(c.sp_pr) ? "custom-geometry" : "shape-without-preset",
+                         c.nv.name);
+    return;
+  }
+  e.preset = geometry->preset;
+  e.paths = std::move(geometry->paths);
+  e.adjust = adjust;
+  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+  ShapeFillReading fill = read_shape_fill(context, c.sp_pr, c.style, c.nv.name, notes);
+  e.fill = std::move(fill.fill);
+  if (e.fill) e.fillAlpha = fill.fillAlpha;
+  e.gradient = std::move(fill.gradient);
+  e.pictureFill = std::move(fill.pictureFill);
+  e.patternFill = std::move(fill.patternFill);
+  e.text = c.text;
+  if (c.body) e.runs = read_shape_text(context, c.body, c.style, e.text, e.id, c.nv.name, notes);
+  e.textRect = text_rect_of(c.sp_pr, e.preset, adjust, e.transform);
+  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  if (e.line) {
+    if (std::optional<model::LineEnd> head = read_line_end(c.sp_pr, "headEnd")) e.lineHead = std::move(*head);
+    if (std::optional<model::LineEnd> tail = read_line_end(c.sp_pr, "tailEnd")) e.lineTail = std::move(*tail);
+  }
+  e.align = read_text_anchor_and_paragraphs(c.body, e.text, std::nullopt).align;
+  e.anchor = c.body ? body_anchor(c.body).value_or(model::TextAnchor::Top) : model::TextAnchor::Top;
+  e.body = text_body_from_properties(c.body);
+  e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
+  e.link = c.link;
+  e.groupId = group_id;
+  e.altText = c.nv.altText;
+  e.decorative = c.nv.decorative;
+  e.hidden = c.nv.hidden;
+  e.noSelect = c.nv.noSelect;
+  e.lockAspect = c.lock_aspect;
+  out.push_back(std::move(e));
+}
+
+bool looks_like_text_box(opc::XmlNode sp, opc::XmlNode sp_pr) {
+  opc::XmlNode cnv_sp_pr = opc::find_child(find_nv_child(sp), opc::ns::kPresentationML, "cNvSpPr");
+  if (cnv_sp_pr && opc::bool_attribute(cnv_sp_pr, "txBox")) return true;
+  if (drawingml::has_custom_geometry(sp_pr) || drawingml::preset_geometry_name(sp_pr)) return false;
+  for (std::string_view fill : {"solidFill", "gradFill", "blipFill", "pattFill", "grpFill"}) {
+    if (opc::find_child(sp_pr, opc::ns::kDrawingML, fill)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_shape_with(const ReadContext& context, const PlaceholderSources& sources, opc::XmlNode sp,
+                     const std::optional<opc::Xfrm>& parent, const std::optional<std::string>& group_id,
+                     std::vector<model::Element>& out, LoadNotes& notes) {
+  Common c;
+  c.nv = read_common_non_visual(context, sp);
+  c.sp_pr = opc::find_child(sp, opc::ns::kPresentationML, "spPr");
+  c.style = opc::find_child(sp, opc::ns::kPresentationML, "style");
+  c.body = opc::find_child(sp, opc::ns::kPresentationML, "txBody");
+  if (c.sp_pr) {
+    c.own = opc::read_xfrm(c.sp_pr);
+    if (c.own && parent) c.own = opc::apply_group_transform(*parent, *c.own);
+  }
+  c.lock_aspect = read_lock_aspect(sp);
+  opc::XmlNode cnvpr = opc::find_child(find_nv_child(sp), opc::ns::kPresentationML, "cNvPr");
+  c.link = link_of(read_hyperlink_action(context, opc::find_child(cnvpr, opc::ns::kDrawingML, "hlinkClick")));
+  if (c.body) {
+    c.text = opc::plain_text(c.body);
+    c.uniform = drawingml::summarize_run_properties(c.body);
+  }
+  check_link_actions(context, sp, c.nv.name, notes);
+
+  if (opc::XmlNode ph = find_placeholder_element(sp)) {
+    std::string_view type = placeholder_type(ph);
+    std::optional<model::PlaceholderKind> kind = placeholder_element_kind(type);
+    if (!kind) {
+      record_fallback_note(notes, context.owner_id, "placeholder-" + std::string(type), c.nv.name);
+      return;
+    }
+    read_placeholder(context, sources, c, ph, *kind, type, group_id, out, notes);
+    return;
+  }
+  if (!c.sp_pr) {
+    record_fallback_note(notes, context.owner_id, "shape-without-geometry", c.nv.name);
+    return;
+  }
+  if (looks_like_text_box(sp, c.sp_pr)) {
+    read_text_box(context, c, group_id, out, notes);
+  } else {
+    read_drawn_shape(context, c, group_id, out, notes);
+  }
+}
+
+void read_shape(const ReadContext& context, opc::XmlNode sp, const std::optional<opc::Xfrm>& parent,
+                const std::optional<std::string>& group_id, std::vector<model::Element>& out, LoadNotes& notes) {
+  read_shape_with(context, placeholder_sources(context), sp, parent, group_id, out, notes);
+}
+
+}  // namespace slides::pptx
