@@ -55,13 +55,13 @@ std::optional<LockSpec> lock_spec_of(std::string_view local_name) {
 
 std::optional<LockTarget> find_locks_element(opc::XmlNode element) {
   if (!element.is_element()) return std::nullopt;
-  std::optional<LockSpec> spec = lock_spec_of(element.local_name());
-  if (!spec) return std::nullopt;
+  std::optional<LockSpec> kind_locks = lock_spec_of(element.local_name());
+  if (!kind_locks) return std::nullopt;
   opc::XmlNode nv = find_nv_child(element);
   if (!nv) return std::nullopt;
-  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, spec->properties_name);
+  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, kind_locks->properties_name);
   if (!properties) return std::nullopt;
-  return LockTarget{properties, spec->properties_name, spec->locks_name, std::move(spec->locks)};
+  return LockTarget{properties, kind_locks->properties_name, kind_locks->locks_name, std::move(kind_locks->locks)};
 }
 
 opc::XmlNode find_locks(opc::XmlNode element) {

@@ -45,7 +45,7 @@ struct LockTarget {
   std::vector<std::string_view> locks;
 };
 // The element's non-visual properties element (p:cNvSpPr, p:cNvPicPr …) with its
-// lock specification; none for an element kind without locks or when the nv
+// lock table row; none for an element kind without locks or when the nv
 // block or the properties element is missing.
 std::optional<LockTarget> find_locks_element(opc::XmlNode element);
 
