@@ -37,6 +37,8 @@
 //   .tag_items(k, v)    a list of records whose items are written with the
 //                       entry k: v first (read back, k is an unknown key)
 // A record that refuses unknown keys: record<X>(...).refuse_unknown().
+// The modifiers work on the temporary that field(...) returns; the fields of a
+// description are visited with for_each_field(description<X>(), f).
 //
 // Field types understood: std::string, bool, uint8_t, uint32_t, uint64_t,
 // int64_t, double, described enums/records/variants, std::optional<T>,
@@ -105,56 +107,60 @@ struct Field {
   std::string_view item_tag_value;
   M dflt{};
 
-  Field omit_none() const {
-    Field f = *this;
-    f.omit = Omit::None;
-    f.has_default = true;
-    return f;
+  // The modifiers change the field in place and hand it on (no copies: a
+  // copy of a default would pull in the copying of whole record trees).
+  Field&& omit_none() && {
+    omit = Omit::None;
+    has_default = true;
+    return std::move(*this);
   }
-  Field omit_empty() const {
-    Field f = *this;
-    f.omit = Omit::Empty;
-    f.has_default = true;
-    return f;
+  Field&& omit_empty() && {
+    omit = Omit::Empty;
+    has_default = true;
+    return std::move(*this);
   }
-  Field omit_false() const {
-    Field f = *this;
-    f.omit = Omit::False;
-    f.has_default = true;
-    return f;
+  Field&& omit_false() && {
+    omit = Omit::False;
+    has_default = true;
+    return std::move(*this);
   }
-  Field omit_default() const { return omit_if(M{}); }
-  Field omit_if(M value) const {
-    Field f = *this;
-    f.omit = Omit::Equal;
-    f.has_default = true;
-    f.dflt = std::move(value);
-    return f;
+  Field&& omit_default() && {
+    omit = Omit::Equal;
+    has_default = true;
+    return std::move(*this);
   }
-  Field or_default(M value = M{}) const {
-    Field f = *this;
-    f.has_default = true;
-    f.dflt = std::move(value);
-    return f;
+  template <class V>
+  Field&& omit_if(V&& value) && {
+    omit = Omit::Equal;
+    has_default = true;
+    dflt = std::forward<V>(value);
+    return std::move(*this);
   }
-  Field as_usize() const {
+  Field&& or_default() && {
+    has_default = true;
+    return std::move(*this);
+  }
+  template <class V>
+  Field&& or_default(V&& value) && {
+    has_default = true;
+    dflt = std::forward<V>(value);
+    return std::move(*this);
+  }
+  Field&& as_usize() && {
     static_assert(std::is_same_v<M, uint64_t>, "usize fields are unsigned 64-bit");
-    Field f = *this;
-    f.usize = true;
-    return f;
+    usize = true;
+    return std::move(*this);
   }
-  Field flatten() const {
-    Field f = *this;
-    f.flat = true;
-    return f;
+  Field&& flatten() && {
+    flat = true;
+    return std::move(*this);
   }
   // Writes each item of a list of records with the entry key: value first, as a
   // tagged variant holding that record would be written; reading skips the tag.
-  Field tag_items(std::string_view key, std::string_view value) const {
-    Field f = *this;
-    f.item_tag_key = key;
-    f.item_tag_value = value;
-    return f;
+  Field&& tag_items(std::string_view key, std::string_view value) && {
+    item_tag_key = key;
+    item_tag_value = value;
+    return std::move(*this);
   }
 };
 
@@ -165,6 +171,24 @@ Field<R, M> field(std::string_view key, M R::*member) {
 
 enum class DescKind : uint8_t { Record, Enum, Internal, Adjacent, Untagged };
 
+// The fields of a record: a plain aggregate (much cheaper to build than a
+// std::tuple), visited with for_each_field and field_at<I>.
+template <size_t I, class F>
+struct FieldSlot {
+  F field;
+};
+template <class Seq, class... F>
+struct FieldListImpl;
+template <size_t... I, class... F>
+struct FieldListImpl<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {};
+template <class... F>
+using FieldList = FieldListImpl<std::index_sequence_for<F...>, F...>;
+
+template <size_t I, class F>
+const F& field_at(const FieldSlot<I, F>& slot) {
+  return slot.field;
+}
+
 template <class R, class... F>
 struct RecordDesc {
   static constexpr DescKind kind = DescKind::Record;
@@ -174,15 +198,14 @@ struct RecordDesc {
 
   std::string name;
   std::string text;  // "struct Name"
-  std::tuple<F...> fields;
+  FieldList<F...> fields;
   std::array<std::string_view, sizeof...(F)> keys{};
   bool deny_unknown = false;
   bool has_flat = false;
 
-  RecordDesc refuse_unknown() const {
-    RecordDesc d = *this;
-    d.deny_unknown = true;
-    return d;
+  RecordDesc&& refuse_unknown() && {
+    deny_unknown = true;
+    return std::move(*this);
   }
   // Position of the (non-flattened) field with this key, or -1.
   int index_of(std::string_view key) const {
@@ -194,12 +217,14 @@ struct RecordDesc {
 };
 
 template <class R, class... F>
-RecordDesc<R, F...> record(std::string_view name, F... fields) {
-  static_assert((std::is_same_v<typename F::Record, R> && ...), "fields of another record");
-  RecordDesc<R, F...> d{std::string(name), "struct " + std::string(name), std::tuple<F...>(fields...)};
+auto record(std::string_view name, F&&... fields) {
+  static_assert((std::is_same_v<typename std::remove_cvref_t<F>::Record, R> && ...), "fields of another record");
   size_t i = 0;
-  ((d.keys[i++] = fields.flat ? std::string_view() : fields.key), ...);
-  d.has_flat = (fields.flat || ... || false);
+  std::array<std::string_view, sizeof...(F)> keys{};
+  ((keys[i++] = fields.flat ? std::string_view() : fields.key), ...);
+  bool has_flat = (fields.flat || ... || false);
+  RecordDesc<R, std::remove_cvref_t<F>...> d{std::string(name), "struct " + std::string(name),
+                                             {{std::move(fields)}...}, keys, false, has_flat};
   return d;
 }
 
@@ -280,6 +305,14 @@ VariantDesc<V, DescKind::Adjacent> adjacently_tagged(std::string_view name, std:
 template <class V>
 VariantDesc<V, DescKind::Untagged> untagged(std::string_view name) {
   return {std::string(name), {}, {}, {}, {}, "untagged enum " + std::string(name)};
+}
+
+// Calls f(field) for every field of the description, in declaration order.
+template <class D, class Fn>
+void for_each_field(const D& d, Fn&& f) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (f(field_at<I>(d.fields)), ...);
+  }(std::make_index_sequence<D::size>{});
 }
 
 // ---- Looking descriptions up --------------------------------------------

@@ -89,7 +89,8 @@ template <size_t N, class F>
 void at_index(size_t i, F&& f) {
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((i == I ? (f.template operator()<I>(), true) : false) || ...);
-  }(std::make_index_sequence<N>{});
+  }
+  (std::make_index_sequence<N>{});
 }
 
 template <class R>
@@ -129,7 +130,7 @@ bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_
     bool ok = true;
     const json::Value& field_value = value;  // a plain reference: lambdas cannot capture bindings everywhere
     at_index<N>(static_cast<size_t>(i), [&]<size_t I>() {
-      const auto& f = std::get<I>(d.fields);
+      const auto& f = field_at<I>(d.fields);
       ok = read_field_value(f, out.*(f.member), field_value, r);
     });
     if (!ok) return false;
@@ -137,46 +138,34 @@ bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_
   // Flattened parts read from the entries set aside, always buffered.
   if (d.has_flat) {
     bool ok = true;
-    std::apply(
-        [&](const auto&... f) {
-          (
-              [&] {
-                if (!ok || !f.flat) return;
-                using M = std::remove_cvref_t<decltype(out.*(f.member))>;
-                if constexpr (DescribedRecord<M>) {
-                  Road saved = r.road;
-                  r.road = Road::Buffered;
-                  ok = read_fields_object(out.*(f.member), aside, r, {});
-                  r.road = saved;
-                }
-              }(),
-              ...);
-        },
-        d.fields);
+    for_each_field(d, [&](const auto& f) {
+      if (!ok || !f.flat) return;
+      using M = std::remove_cvref_t<decltype(out.*(f.member))>;
+      if constexpr (DescribedRecord<M>) {
+        Road saved = r.road;
+        r.road = Road::Buffered;
+        ok = read_fields_object(out.*(f.member), aside, r, {});
+        r.road = saved;
+      }
+    });
     if (!ok) return false;
   }
   // Settle the fields not given, in declaration order.
   bool ok = true;
   size_t index = 0;
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              size_t i = index++;
-              if (!ok || f.flat || (seen & (uint64_t{1} << i))) return;
-              auto& target = out.*(f.member);
-              using M = std::remove_cvref_t<decltype(target)>;
-              if (f.has_default) {
-                target = f.dflt;
-              } else if constexpr (IsOptional<M>::value) {
-                target = M{};
-              } else {
-                ok = r.fail(missing_field(f.key));
-              }
-            }(),
-            ...);
-      },
-      d.fields);
+  for_each_field(d, [&](const auto& f) {
+    size_t i = index++;
+    if (!ok || f.flat || (seen & (uint64_t{1} << i))) return;
+    auto& target = out.*(f.member);
+    using M = std::remove_cvref_t<decltype(target)>;
+    if (f.has_default) {
+      target = f.dflt;
+    } else if constexpr (IsOptional<M>::value) {
+      target = M{};
+    } else {
+      ok = r.fail(missing_field(f.key));
+    }
+  });
   return ok;
 }
 
@@ -186,24 +175,18 @@ bool read_fields_array(R& out, std::span<const json::Value> items, Reader& r, st
   constexpr size_t N = std::remove_cvref_t<decltype(d)>::size;
   bool ok = true;
   size_t index = 0;
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              size_t i = index++;
-              if (!ok) return;
-              auto& target = out.*(f.member);
-              if (i < items.size()) {
-                ok = read_field_value(f, target, items[i], r);
-              } else if (f.has_default) {
-                target = f.dflt;
-              } else {
-                ok = r.fail(invalid_length(i, record_length_text(text, N)));
-              }
-            }(),
-            ...);
-      },
-      d.fields);
+  for_each_field(d, [&](const auto& f) {
+    size_t i = index++;
+    if (!ok) return;
+    auto& target = out.*(f.member);
+    if (i < items.size()) {
+      ok = read_field_value(f, target, items[i], r);
+    } else if (f.has_default) {
+      target = f.dflt;
+    } else {
+      ok = r.fail(invalid_length(i, record_length_text(text, N)));
+    }
+  });
   if (!ok) return false;
   if (items.size() > N) return fail_leftover(r, items.size(), N);
   return true;
@@ -293,7 +276,8 @@ bool read_adjacent(V& out, const json::Value& v, Reader& r) {
       using A = std::remove_cvref_t<decltype(alt)>;
       if constexpr (UnitAlternative<A>) {
         if (content && !content->is_null()) {
-          ok = r.fail(invalid_type(*content, "unit variant " + d.name + "::" + std::string(d.declared[index])));
+          ok = r.fail(
+              invalid_type(*content, "unit variant " + d.name + "::" + std::string(d.declared[index])));
         }
       } else {
         if (!content) {
@@ -354,7 +338,8 @@ bool read_untagged(V& out, const json::Value& v, Reader& r) {
           }
         }(),
         ...);
-  }(std::make_index_sequence<std::variant_size_v<Var>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<Var>>{});
   if (!done) return r.fail("data did not match any variant of untagged enum " + d.name);
   return true;
 }

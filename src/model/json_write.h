@@ -114,31 +114,25 @@ json::Value tagged_items(const F& f, const L& list) {
 template <class R>
 void append_fields(Members& out, const R& rec) {
   const auto& d = description<R>();
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              const auto& v = rec.*(f.member);
-              if (f.flat) {
-                using M = std::remove_cvref_t<decltype(v)>;
-                if constexpr (DescribedRecord<M>) append_fields(out, v);
-                return;
-              }
-              if (omitted(f, v)) return;
-              using M = std::remove_cvref_t<decltype(v)>;
-              if constexpr (IsVector<M>::value) {
-                if constexpr (DescribedRecord<typename M::value_type>) {
-                  if (!f.item_tag_key.empty()) {
-                    out.emplace_back(std::string(f.key), tagged_items(f, v));
-                    return;
-                  }
-                }
-              }
-              out.emplace_back(std::string(f.key), value_of(v));
-            }(),
-            ...);
-      },
-      d.fields);
+  for_each_field(d, [&](const auto& f) {
+    const auto& v = rec.*(f.member);
+    if (f.flat) {
+      using M = std::remove_cvref_t<decltype(v)>;
+      if constexpr (DescribedRecord<M>) append_fields(out, v);
+      return;
+    }
+    if (omitted(f, v)) return;
+    using M = std::remove_cvref_t<decltype(v)>;
+    if constexpr (IsVector<M>::value) {
+      if constexpr (DescribedRecord<typename M::value_type>) {
+        if (!f.item_tag_key.empty()) {
+          out.emplace_back(std::string(f.key), tagged_items(f, v));
+          return;
+        }
+      }
+    }
+    out.emplace_back(std::string(f.key), value_of(v));
+  });
 }
 
 template <class T>
@@ -217,40 +211,34 @@ void stream(json::Writer& w, const T& v) {
 template <class R>
 void stream_fields(json::Writer& w, const R& rec) {
   const auto& d = description<R>();
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              const auto& v = rec.*(f.member);
-              if (f.flat) {
-                using M = std::remove_cvref_t<decltype(v)>;
-                if constexpr (DescribedRecord<M>) stream_fields(w, v);
-                return;
-              }
-              if (omitted(f, v)) return;
-              w.key(f.key);
-              using M = std::remove_cvref_t<decltype(v)>;
-              if constexpr (IsVector<M>::value) {
-                if constexpr (DescribedRecord<typename M::value_type>) {
-                  if (!f.item_tag_key.empty()) {
-                    w.begin_array();
-                    for (const auto& item : v) {
-                      w.begin_object();
-                      w.key(f.item_tag_key);
-                      w.string(f.item_tag_value);
-                      stream_fields(w, item);
-                      w.end_object();
-                    }
-                    w.end_array();
-                    return;
-                  }
-                }
-              }
-              stream(w, v);
-            }(),
-            ...);
-      },
-      d.fields);
+  for_each_field(d, [&](const auto& f) {
+    const auto& v = rec.*(f.member);
+    if (f.flat) {
+      using M = std::remove_cvref_t<decltype(v)>;
+      if constexpr (DescribedRecord<M>) stream_fields(w, v);
+      return;
+    }
+    if (omitted(f, v)) return;
+    w.key(f.key);
+    using M = std::remove_cvref_t<decltype(v)>;
+    if constexpr (IsVector<M>::value) {
+      if constexpr (DescribedRecord<typename M::value_type>) {
+        if (!f.item_tag_key.empty()) {
+          w.begin_array();
+          for (const auto& item : v) {
+            w.begin_object();
+            w.key(f.item_tag_key);
+            w.string(f.item_tag_value);
+            stream_fields(w, item);
+            w.end_object();
+          }
+          w.end_array();
+          return;
+        }
+      }
+    }
+    stream(w, v);
+  });
 }
 
 }  // namespace write_detail

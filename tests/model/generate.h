@@ -28,19 +28,13 @@ void generate(T& out, Gen& g);
 // Empty values take each field's default where it has one.
 template <class R>
 void generate_fields(R& out, Gen& g) {
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              if (g.fill == Fill::Empty && f.has_default) {
-                out.*(f.member) = f.dflt;
-              } else {
-                generate(out.*(f.member), g);
-              }
-            }(),
-            ...);
-      },
-      description<R>().fields);
+  for_each_field(description<R>(), [&](const auto& f) {
+    if (g.fill == Fill::Empty && f.has_default) {
+      out.*(f.member) = f.dflt;
+    } else {
+      generate(out.*(f.member), g);
+    }
+  });
 }
 
 // How many items a list gets at this depth.
@@ -65,17 +59,25 @@ void generate(T& out, Gen& g) {
   } else if constexpr (std::is_same_v<T, bool>) {
     out = g.fill == Fill::Empty ? false : g.fill == Fill::Full ? true : (turn % 2 == 0);
   } else if constexpr (std::is_same_v<T, double>) {
-    static const double extremes[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                                      std::numeric_limits<double>::denorm_min(), -0.0, 1e-300, 9007199254740993.0,
+    static const double extremes[] = {std::numeric_limits<double>::max(),
+                                      -std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::denorm_min(),
+                                      -0.0,
+                                      1e-300,
+                                      9007199254740993.0,
                                       0.1};
-    out = g.fill == Fill::Empty ? 0.0 : g.fill == Fill::Full ? 12.5 + static_cast<double>(turn) : extremes[turn % 7];
+    out = g.fill == Fill::Empty  ? 0.0
+          : g.fill == Fill::Full ? 12.5 + static_cast<double>(turn)
+                                 : extremes[turn % 7];
   } else if constexpr (std::is_same_v<T, int64_t>) {
     out = g.fill == Fill::Empty  ? 0
           : g.fill == Fill::Full ? -914400 * static_cast<int64_t>(turn % 7 + 1)
           : turn % 2             ? std::numeric_limits<int64_t>::min()
                                  : std::numeric_limits<int64_t>::max();
   } else if constexpr (std::is_integral_v<T>) {
-    out = g.fill == Fill::Empty ? 0 : g.fill == Fill::Full ? static_cast<T>(turn % 100 + 1) : std::numeric_limits<T>::max();
+    out = g.fill == Fill::Empty  ? 0
+          : g.fill == Fill::Full ? static_cast<T>(turn % 100 + 1)
+                                 : std::numeric_limits<T>::max();
   } else if constexpr (IsOptional<T>::value) {
     using Inner = std::remove_cvref_t<decltype(*out)>;
     if (g.fill == Fill::Empty || g.depth > 8) {
@@ -163,26 +165,20 @@ template <class R>
 void append_array_fields(json::Array& out, const R& rec, bool& representable) {
   size_t keep = out.size();
   bool unset_pending = false;
-  std::apply(
-      [&](const auto&... f) {
-        (
-            [&] {
-              const auto& v = rec.*(f.member);
-              using M = std::remove_cvref_t<decltype(v)>;
-              out.push_back(array_form(v, representable));
-              bool at_default = false;
-              if constexpr (std::equality_comparable<M>) at_default = f.has_default && v == f.dflt;
-              if (!at_default) {
-                keep = out.size();
-                if (unset_pending) representable = false;
-              }
-              if constexpr (IsSettable<M>::value) {
-                if (!v.has_value()) unset_pending = true;
-              }
-            }(),
-            ...);
-      },
-      description<R>().fields);
+  for_each_field(description<R>(), [&](const auto& f) {
+    const auto& v = rec.*(f.member);
+    using M = std::remove_cvref_t<decltype(v)>;
+    out.push_back(array_form(v, representable));
+    bool at_default = false;
+    if constexpr (std::equality_comparable<M>) at_default = f.has_default && v == f.dflt;
+    if (!at_default) {
+      keep = out.size();
+      if (unset_pending) representable = false;
+    }
+    if constexpr (IsSettable<M>::value) {
+      if (!v.has_value()) unset_pending = true;
+    }
+  });
   out.resize(keep);
 }
 
