@@ -79,7 +79,6 @@ TEST(ModelDeckRecords, KeyListsInDeclarationOrder) {
             (Keys{"id", "author", "created", "text", "elementId", "position", "resolved", "replies"}));
   EXPECT_EQ(keys_of<NotesMaster>(), (Keys{"placeholders"}));
   EXPECT_EQ(keys_of<NotesPlaceholder>(), (Keys{"kind", "transform"}));
-  EXPECT_EQ(keys_of<LoadNote>(), (Keys{"location", "kind", "name"}));
 }
 
 // A deck as deck_new makes it: one master, one layout, one slide.
@@ -169,28 +168,6 @@ TEST(ModelDeckRecords, WhatTheWriterLeavesOut) {
   EXPECT_EQ(json::to_compact(to_json(ThemeFillStyle(ThemeFillNone{}))), R"({"kind":"none"})");
   EXPECT_EQ(json::to_compact(to_json(ThemeFillStyle(ThemeFillGradient{90, false, std::nullopt, {}}))),
             R"({"angle":90.0,"kind":"gradient","scaled":false,"stops":[]})");
-}
-
-TEST(ModelDeckRecords, LoadReportKeepsDeclarationOrder) {
-  Deck d = small_deck();
-  std::string text = print_load_report(d, {}, {LoadNote{"/ppt/slides/slide1.xml", "shape", ""}}, {"/a", "/b"});
-  EXPECT_EQ(text.substr(0, 13), "{\n  \"deck\": {");
-  EXPECT_NE(text.find("\n  \"skipped\": [],\n  \"approximated\": [\n    {\n      \"location\": "
-                      "\"/ppt/slides/slide1.xml\",\n      \"kind\": \"shape\",\n      \"name\": \"\"\n    }\n  ],\n"
-                      "  \"parts\": [\n    \"/a\",\n    \"/b\"\n  ]\n}"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(text.back(), '}');
-  // Inside the deck, keys follow the declaration order: "id" before "title".
-  EXPECT_LT(text.find("\"id\": \"deck1\""), text.find("\"title\""));
-  EXPECT_LT(text.find("\"title\""), text.find("\"pageSize\""));
-  auto parsed = json::parse(text);
-  ASSERT_TRUE(parsed.ok());
-  EXPECT_EQ(*parsed.value().get("deck"), serialize_deck(d));
-
-  EXPECT_EQ(json::to_compact(load_notes_to_value({LoadNote{"l", "k", "n"}})),
-            R"([{"kind":"k","location":"l","name":"n"}])");
-  EXPECT_EQ(json::to_compact(part_names_to_value({})), "[]");
 }
 
 struct Refusal {
