@@ -15,7 +15,7 @@ namespace {
 template <class T>
 std::vector<std::string> keys_of() {
   std::vector<std::string> out;
-  std::apply([&](const auto&... f) { (out.emplace_back(f.key), ...); }, description<T>().fields);
+  for_each_field(description<T>(), [&](const auto& f) { out.emplace_back(f.key); });
   return out;
 }
 
