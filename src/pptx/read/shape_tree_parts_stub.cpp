@@ -53,3 +53,29 @@ void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, Load
 std::optional<model::LineEnd> read_line_end(opc::XmlNode, std::string_view) { return std::nullopt; }
 
 }  // namespace slides::pptx
+// TEMPORARY as well: the theme without its format scheme, and no picture fills.
+#include "pptx/read/part_access.h"
+#include "pptx/read/shape_tree_services.h"
+
+namespace slides::pptx {
+
+model::Theme theme_from_parsed(std::string_view part_name, const drawingml::ParsedTheme& parsed,
+                               const opc::XmlDocument&) {
+  model::Theme theme;
+  theme.id = part_base_name(part_name);
+  theme.name = parsed.name;
+  theme.colors = parsed.colors;
+  theme.fonts = parsed.fonts;
+  theme.colorsId = theme.id;
+  theme.fontsId = theme.id;
+  theme.variant = 1;
+  return theme;
+}
+
+Result<model::PictureFill, std::string> read_picture_fill(const drawingml::BlipFill&,
+                                                          const std::vector<opc::Relationship>&,
+                                                          const drawingml::ParsedTheme&, const drawingml::ColorMap&) {
+  return err(std::string("unsupported"));
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,157 @@
+#include "pptx/read/backgrounds.h"
+
+#include <algorithm>
+
+#include "drawingml/color.h"
+#include "drawingml/fill.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/shape_tree_services.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+
+opc::XmlNode find_bg(const opc::XmlDocument& document) {
+  opc::XmlNode csld = opc::find_child(document.root_element(), ns::kPresentationML, "cSld");
+  return opc::find_child(csld, ns::kPresentationML, "bg");
+}
+
+// The explicit fill of a bgPr with its alpha split off.
+std::optional<drawingml::DrawingFill> fill_without_alpha(opc::XmlNode bg_pr, std::optional<int64_t>* alpha) {
+  std::optional<drawingml::DrawingFill> fill = drawingml::find_fill(bg_pr);
+  if (fill) {
+    if (auto* solid = std::get_if<drawingml::SolidFill>(&*fill)) {
+      drawingml::AlphaSplit split = drawingml::split_alpha(solid->color);
+      if (split.color) solid->color = *split.color;
+      if (alpha) *alpha = split.alpha;
+    }
+  }
+  return fill;
+}
+
+std::optional<model::BackgroundGradient> build_gradient(const drawingml::GradFill& grad,
+                                                        const BackgroundContext& context) {
+  model::BackgroundGradient out;
+  for (const drawingml::GradStop& stop : grad.stops) {
+    drawingml::AlphaSplit split = drawingml::split_alpha(stop.color);
+    if (!split.color) return std::nullopt;
+    auto color = drawingml::resolve_color(context.theme->colors, *split.color, *context.color_map);
+    if (!color.ok()) return std::nullopt;
+    out.gradient.stops.push_back(model::GradientStop{static_cast<double>(stop.pos) / 1000.0, *color, split.alpha});
+  }
+  if (out.gradient.stops.empty()) return std::nullopt;
+  std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(), [](const model::GradientStop& a, const model::GradientStop& b) {
+    return a.position < b.position;
+  });
+  auto path = convert_gradient_path(grad.path);
+  if (!path.ok()) return std::nullopt;
+  out.path = *path;
+  out.gradient.angle = static_cast<double>(grad.angle) / 60000.0;
+  out.gradient.scaled = grad.scaled;
+  return out;
+}
+
+bool has_picture_effects(const drawingml::BlipFill& fill) {
+  return fill.lum || fill.color_change || fill.grayscale || !fill.unsupported.empty();
+}
+
+}  // namespace
+
+BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
+                                             const drawingml::ColorMap& map) {
+  opc::XmlNode bg = find_bg(document);
+  if (!bg) return NoBackground{};
+  drawingml::FillResolution resolved = std::optional<std::string>();
+  if (opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr")) {
+    resolved = drawingml::resolve_fill(theme, fill_without_alpha(bg_pr, nullptr), std::nullopt, map, false);
+  } else if (opc::XmlNode bg_ref = opc::find_child(bg, ns::kPresentationML, "bgRef")) {
+    resolved = drawingml::resolve_fill_ref(theme, drawingml::read_style_ref(bg_ref), map);
+  } else {
+    return BackgroundUnresolved{"missing"};
+  }
+  if (!resolved.ok()) return BackgroundUnresolved{std::move(resolved).error()};
+  return BackgroundColor{std::move(resolved).value()};
+}
+
+ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
+                                 std::string_view location, LoadNotes& notes) {
+  ParsedBackground out;
+  BackgroundColorOutcome outcome = read_background_color(document, *context.theme, *context.color_map);
+  if (std::holds_alternative<NoBackground>(outcome)) return out;
+
+  opc::XmlNode bg = find_bg(document);
+  opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr");
+  opc::XmlNode bg_ref = bg_pr ? opc::XmlNode() : opc::find_child(bg, ns::kPresentationML, "bgRef");
+
+  if (const auto* plain = std::get_if<BackgroundColor>(&outcome); plain && plain->color) {
+    out.color = plain->color;
+    if (bg_pr) {
+      std::optional<int64_t> alpha;
+      std::optional<drawingml::DrawingFill> fill = fill_without_alpha(bg_pr, &alpha);
+      if (fill && std::holds_alternative<drawingml::SolidFill>(*fill)) out.alpha = alpha;
+    }
+    return out;
+  }
+
+  std::optional<drawingml::GradFill> grad;
+  if (bg_pr) {
+    grad = drawingml::read_gradient_child(bg_pr);
+  } else if (bg_ref) {
+    grad = drawingml::theme_background_gradient_for_ref(*context.theme, drawingml::read_style_ref(bg_ref));
+  }
+  if (grad) {
+    if (std::optional<model::BackgroundGradient> gradient = build_gradient(*grad, context)) {
+      out.color = gradient->gradient.stops.front().color;
+      out.gradient = std::move(gradient);
+      return out;
+    }
+  }
+
+  std::optional<drawingml::BlipFill> blip;
+  const std::vector<opc::Relationship>* rels = nullptr;
+  if (bg_pr) {
+    blip = drawingml::read_blip_fill_child(bg_pr);
+    rels = context.part_relationships;
+  } else if (bg_ref) {
+    blip = drawingml::theme_background_picture_for_ref(*context.theme, drawingml::read_style_ref(bg_ref));
+    rels = context.theme_relationships;
+  }
+  if (blip && rels) {
+    auto picture = read_picture_fill(*blip, *rels, *context.theme, *context.color_map);
+    if (picture.ok()) {
+      if (has_picture_effects(*blip)) record_fidelity_note(notes, location, "picture-fill-effect", "");
+      out.picture = std::move(picture).value();
+      auto bg1 = drawingml::resolve_color(context.theme->colors, drawingml::scheme_color("bg1"), *context.color_map);
+      out.color = bg1.ok() ? *bg1 : context.theme->colors.lt1;
+      return out;
+    }
+  }
+  out.unresolved = true;
+  return out;
+}
+
+std::vector<opc::XmlNode> theme_effect_style_nodes(const opc::XmlDocument& document) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode node : document.root().descendants()) {
+    if (!node.has_name(ns::kDrawingML, "effectStyleLst")) continue;
+    for (opc::XmlNode child : node.element_children()) {
+      if (child.has_name(ns::kDrawingML, "effectStyle")) out.push_back(child);
+    }
+    break;
+  }
+  return out;
+}
+
+Result<std::optional<model::GradientPath>, std::string> convert_gradient_path(
+    const std::optional<drawingml::GradPath>& path) {
+  if (!path) return std::optional<model::GradientPath>();
+  if (path->kind != "rect" && path->kind != "shape" && path->kind != "circle") return err(path->kind);
+  return std::optional<model::GradientPath>(model::GradientPath{path->kind, static_cast<double>(path->l) / 1000.0,
+                                                                static_cast<double>(path->t) / 1000.0,
+                                                                static_cast<double>(path->r) / 1000.0,
+                                                                static_cast<double>(path->b) / 1000.0});
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,64 @@
+// Backgrounds of masters, layouts and slides (p:cSld/p:bg), and the effect-style
+// lists of theme parts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "model/fill.h"
+#include "opc/relationships.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// What a part's background holds: opacity and colour of a plain background, a
+// gradient or a picture; `unresolved` when there is a background but none of
+// them could be taken from it. All absent and not unresolved: no background.
+struct ParsedBackground {
+  std::optional<int64_t> alpha;
+  std::optional<model::PictureFill> picture;
+  std::optional<model::BackgroundGradient> gradient;
+  std::optional<std::string> color;
+  bool unresolved = false;
+  bool operator==(const ParsedBackground&) const = default;
+};
+
+struct BackgroundContext {
+  const drawingml::ParsedTheme* theme = nullptr;
+  const drawingml::ColorMap* color_map = nullptr;
+  const std::vector<opc::Relationship>* part_relationships = nullptr;
+  const std::vector<opc::Relationship>* theme_relationships = nullptr;
+};
+
+// The plain colour of a background.
+struct NoBackground {
+  bool operator==(const NoBackground&) const = default;
+};
+struct BackgroundColor {
+  std::optional<std::string> color;
+  bool operator==(const BackgroundColor&) const = default;
+};
+struct BackgroundUnresolved {
+  std::string code;  // "fill-gradFill", "missing", a colour code …
+  bool operator==(const BackgroundUnresolved&) const = default;
+};
+using BackgroundColorOutcome = std::variant<NoBackground, BackgroundColor, BackgroundUnresolved>;
+
+BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
+                                             const drawingml::ColorMap& map);
+
+// The whole background; records "picture-fill-effect" when a picture loses effects.
+ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
+                                 std::string_view location, LoadNotes& notes);
+
+// The a:effectStyle children of the first a:effectStyleLst of a theme document.
+std::vector<opc::XmlNode> theme_effect_style_nodes(const opc::XmlDocument& document);
+
+}  // namespace slides::pptx

@@ -1,0 +1,312 @@
+#include "pptx/read/masters.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/backgrounds.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/part_access.h"
+#include "pptx/read/shape_tree_services.h"
+#include "pptx/read/text_levels.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+
+ReadResult<std::vector<opc::Relationship>> relationships_of(const opc::Package& package, std::string_view part) {
+  auto rels = opc::read_relationships(package, part);
+  if (!rels.ok()) return err(ReadError::package_failure(std::move(rels).error()));
+  return std::move(rels).value();
+}
+
+// Reads the theme part into the caches the first time a master names it.
+ReadResult<void> cache_theme(ReadState& state, const std::string& theme_part) {
+  if (state.themes.count(theme_part)) return {};
+  auto text = opc::part_text(state.package, theme_part);
+  if (!text.ok()) return err(ReadError::package_failure(std::move(text).error()));
+  auto parsed = drawingml::parse_theme(*text);
+  if (!parsed.ok()) return err(ReadError::theme_failure(parsed.error().text()));
+  std::string theme_id = part_base_name(theme_part);
+  for (const std::string& slot : parsed->approximated_slots) {
+    record_fidelity_note(state.notes, theme_id, "theme-slot-approximated", slot);
+  }
+  auto rels = relationships_of(state.package, theme_part);
+  if (!rels.ok()) return err(std::move(rels).error());
+  auto doc = read_part_xml(state.package, theme_part);
+  if (!doc.ok()) return err(std::move(doc).error());
+  auto entry = std::make_unique<ThemeCacheEntry>(
+      ThemeCacheEntry{std::move(parsed).value(), std::move(rels).value(), std::move(doc).value(), {}});
+  entry->effect_styles = theme_effect_style_nodes(entry->document);
+  state.themes.emplace(theme_part, std::move(entry));
+  state.add_part_kind("theme");
+  return {};
+}
+
+MasterTextDefaults read_master_styles(opc::XmlNode root, model::MasterTextStyles& levels) {
+  opc::XmlNode tx_styles = opc::find_child(root, ns::kPresentationML, "txStyles");
+  opc::XmlNode title = opc::find_child(tx_styles, ns::kPresentationML, "titleStyle");
+  opc::XmlNode body = opc::find_child(tx_styles, ns::kPresentationML, "bodyStyle");
+  opc::XmlNode other = opc::find_child(tx_styles, ns::kPresentationML, "otherStyle");
+  levels.title = read_list_levels(title, 0, LIST_LEVELS - 1);
+  levels.body = read_list_levels(body, 0, LIST_LEVELS - 1);
+  levels.other = read_list_levels(other, 0, LIST_LEVELS - 1);
+  return MasterTextDefaults{read_text_style_levels(title), read_text_style_levels(body),
+                            read_text_style_levels(other)};
+}
+
+ReadContext shape_context(const ReadState& state, std::string owner_id, const ThemeCacheEntry& theme,
+                          const std::string& theme_part, const drawingml::ColorMap& map,
+                          const std::vector<opc::Relationship>& rels) {
+  ReadContext context;
+  context.owner_id = std::move(owner_id);
+  context.theme = &theme.parsed;
+  context.default_text_style = &state.default_text_style;
+  context.relationships = &rels;
+  context.package = &state.package;
+  context.theme_colors = &theme.parsed.colors;
+  auto main_theme = state.themes.find(state.first_theme_part);
+  context.main_theme_colors = main_theme != state.themes.end() ? &main_theme->second->parsed.colors
+                                                               : &theme.parsed.colors;
+  context.slide_index = &state.slide_targets;
+  context.theme_effect_styles = theme.effect_styles;
+  context.color_map = &map;
+  context.default_align = state.default_text_style.align;
+  context.uses_main_theme = theme_part == state.first_theme_part;
+  return context;
+}
+
+// The layout relationships of a master in reading order: those listed in
+// p:sldLayoutIdLst in list order, then the others in relationship order.
+std::vector<const opc::Relationship*> ordered_layouts(opc::XmlNode root, const std::vector<opc::Relationship>& rels) {
+  std::vector<std::string_view> listed;
+  opc::XmlNode list = opc::find_child(root, ns::kPresentationML, "sldLayoutIdLst");
+  for (opc::XmlNode id : list.element_children()) {
+    if (!id.has_name(ns::kPresentationML, "sldLayoutId")) continue;
+    if (auto rid = id.attribute(ns::kRelationships, "id")) listed.push_back(*rid);
+  }
+  std::vector<const opc::Relationship*> out;
+  for (const opc::Relationship& r : rels) {
+    if (text::ends_with(r.type, "/slideLayout")) out.push_back(&r);
+  }
+  auto rank = [&](const opc::Relationship* r) {
+    auto it = std::find(listed.begin(), listed.end(), r->id);
+    return it == listed.end() ? listed.size() : static_cast<size_t>(it - listed.begin());
+  };
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const opc::Relationship* a, const opc::Relationship* b) { return rank(a) < rank(b); });
+  return out;
+}
+
+// Reads one layout of the master; a layout that cannot be read is skipped with
+// a note, so one broken layout does not cost the deck.
+void read_layout(ReadState& state, const MasterEntry& master, const opc::Relationship& rel,
+                 const ThemeCacheEntry& theme, std::vector<std::unique_ptr<LayoutEntry>>& out) {
+  const std::string& master_id = master.master.id;
+  if (rel.target_mode != opc::TargetMode::Internal) {
+    record_fallback_note(state.notes, master_id, "layout-outside-package", rel.id);
+    return;
+  }
+  auto doc = read_part_xml(state.package, rel.target);
+  auto rels = relationships_of(state.package, rel.target);
+  if (!doc.ok() || !rels.ok()) {
+    record_fallback_note(state.notes, master_id, "layout-unreadable", rel.target);
+    return;
+  }
+  auto entry = std::make_unique<LayoutEntry>();
+  entry->part_name = rel.target;
+  entry->master_index = state.masters.size();
+  entry->color_map = part_color_map(*doc, master.color_map);
+  model::Layout& layout = entry->layout;
+  layout.id = part_base_name(rel.target);
+  opc::XmlNode tree = find_sp_tree(*doc);
+  entry->placeholder_shapes = read_placeholder_shapes(tree);
+
+  BackgroundContext bg{&theme.parsed, &entry->color_map, &*rels, &theme.relationships};
+  ParsedBackground background = read_background(*doc, bg, layout.id, state.notes);
+  layout.background = background.color;
+  layout.backgroundGradient = background.gradient;
+  layout.backgroundPicture = background.picture;
+  entry->background_approximated = background.unresolved;
+
+  ReadContext context = shape_context(state, layout.id, theme, master.theme_part, entry->color_map, *rels);
+  context.master = &master;
+  layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
+  layout.placeholders =
+      layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
+  layout.colorMap = read_color_map_override(*doc);
+  layout.name = read_csld_name(*doc).value_or(layout.id);
+  layout.masterId = master_id;
+  if (auto type = doc->root_element().attribute("type")) layout.layoutType = std::string(*type);
+  layout.hidesMasterShapes = !switch_attribute(doc->root_element(), "showMasterSp");
+  out.push_back(std::move(entry));
+  state.add_part_kind("layout");
+}
+
+}  // namespace
+
+void ReadState::add_part_kind(std::string_view kind) {
+  if (std::find(parts.begin(), parts.end(), kind) == parts.end()) parts.emplace_back(kind);
+}
+
+std::optional<std::string> relationship_target_in_list(const std::vector<opc::Relationship>& list,
+                                                       std::string_view type_suffix) {
+  for (const opc::Relationship& r : list) {
+    if (r.target_mode == opc::TargetMode::Internal && text::ends_with(r.type, type_suffix)) return r.target;
+  }
+  return std::nullopt;
+}
+
+model::ColorMapping resolve_color_mapping(const drawingml::ColorMap& map) {
+  return model::ColorMapping{drawingml::map_scheme_color(map, "bg1"), drawingml::map_scheme_color(map, "tx1"),
+                             drawingml::map_scheme_color(map, "bg2"), drawingml::map_scheme_color(map, "tx2")};
+}
+
+namespace {
+opc::XmlNode override_mapping(const opc::XmlDocument& document) {
+  opc::XmlNode ovr = opc::find_child(document.root_element(), ns::kPresentationML, "clrMapOvr");
+  return opc::find_child(ovr, ns::kDrawingML, "overrideClrMapping");
+}
+}  // namespace
+
+drawingml::ColorMap part_color_map(const opc::XmlDocument& document, const drawingml::ColorMap& inherited) {
+  opc::XmlNode mapping = override_mapping(document);
+  return mapping ? drawingml::read_color_map(mapping) : inherited;
+}
+
+std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocument& document) {
+  opc::XmlNode mapping = override_mapping(document);
+  if (!mapping) return std::nullopt;
+  return resolve_color_mapping(drawingml::read_color_map(mapping));
+}
+
+model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std::string_view major,
+                                            std::string_view minor) {
+  for (auto* list : {&styles.title, &styles.body, &styles.other}) {
+    for (model::LevelStyle& level : *list) {
+      if (!level.font || level.font->size() < 3) continue;
+      if (text::starts_with(*level.font, "+mj")) {
+        level.font = std::string(major);
+      } else if (text::starts_with(*level.font, "+mn")) {
+        level.font = std::string(minor);
+      }
+    }
+  }
+  return styles;
+}
+
+void finish_deck(model::Deck& deck) {
+  const model::ColorMapping defaults;
+  std::map<std::string, model::ColorMapping, std::less<>> master_maps;
+  for (model::Master& master : deck.masters) {
+    if (master.colorMap == defaults) master.colorMap.reset();
+    master_maps[master.id] = master.colorMap.value_or(defaults);
+  }
+  std::map<std::string, model::ColorMapping, std::less<>> layout_maps;
+  for (model::Layout& layout : deck.layouts) {
+    auto it = master_maps.find(layout.masterId);
+    model::ColorMapping inherited = it != master_maps.end() ? it->second : defaults;
+    if (layout.colorMap == inherited) layout.colorMap.reset();
+    layout_maps[layout.id] = layout.colorMap.value_or(inherited);
+  }
+  for (model::Slide& slide : deck.slides) {
+    auto it = layout_maps.find(slide.layoutId);
+    model::ColorMapping inherited = it != layout_maps.end() ? it->second : defaults;
+    if (slide.colorMap == inherited) slide.colorMap.reset();
+  }
+}
+
+ReadResult<void> read_master_entry(ReadState& state, std::string_view master_part) {
+  const std::string master_name(master_part);
+  auto doc = read_part_xml(state.package, master_name);
+  if (!doc.ok()) return err(std::move(doc).error());
+  auto rels = relationships_of(state.package, master_name);
+  if (!rels.ok()) return err(std::move(rels).error());
+  std::optional<std::string> theme_part = relationship_target_in_list(*rels, "/theme");
+  if (!theme_part) return err(ReadError::not_presentation(fill("у {} нет темы", master_name)));
+  if (auto cached = cache_theme(state, *theme_part); !cached.ok()) return err(std::move(cached).error());
+  const ThemeCacheEntry& theme = *state.themes.at(*theme_part);
+
+  auto entry = std::make_unique<MasterEntry>();
+  entry->theme_part = *theme_part;
+  model::Master& master = entry->master;
+  master.id = part_base_name(master_name);
+  opc::XmlNode root = doc->root_element();
+
+  if (opc::XmlNode clr_map = opc::find_child(root, ns::kPresentationML, "clrMap")) {
+    entry->color_map = drawingml::read_color_map(clr_map);
+  } else {
+    record_fidelity_note(state.notes, master.id, "color-map-default", "");
+    entry->color_map = drawingml::default_color_map();
+  }
+  opc::XmlNode tree = find_sp_tree(*doc);
+  if (!tree) return err(ReadError::not_presentation(fill("у {} нет p:spTree", master_name)));
+  model::MasterTextStyles levels;
+  entry->styles = read_master_styles(root, levels);
+  if (state.masters.empty() && state.first_theme_part.empty()) state.first_theme_part = *theme_part;
+
+  ReadContext context = shape_context(state, master.id, theme, *theme_part, entry->color_map, *rels);
+  entry->placeholder_shapes = read_placeholder_shapes(tree);
+  master.elements = read_non_placeholder_elements(context, *doc, state.notes);
+
+  BackgroundColorOutcome outcome = read_background_color(*doc, theme.parsed, entry->color_map);
+  const std::string& lt1 = theme.parsed.colors.lt1;
+  if (const auto* plain = std::get_if<BackgroundColor>(&outcome)) {
+    if (plain->color) {
+      master.background = *plain->color;
+    } else {
+      record_fidelity_note(state.notes, master.id, "background-none", "");
+      master.background = lt1;
+    }
+  } else if (const auto* unresolved = std::get_if<BackgroundUnresolved>(&outcome)) {
+    BackgroundContext bg{&theme.parsed, &entry->color_map, &*rels, &theme.relationships};
+    ParsedBackground background = read_background(*doc, bg, master.id, state.notes);
+    if (background.unresolved || (!background.gradient && !background.picture)) {
+      record_fidelity_note(state.notes, master.id, "background-" + unresolved->code, "");
+      master.background = lt1;
+    } else {
+      master.background = background.color.value_or(lt1);
+      master.backgroundGradient = std::move(background.gradient);
+      master.backgroundPicture = std::move(background.picture);
+    }
+  } else {
+    master.background = "#FFFFFF";
+  }
+
+  master.colorMap = resolve_color_mapping(entry->color_map);
+  master.name = read_csld_name(*doc).value_or(master.id);
+  master.themeId = part_base_name(*theme_part);
+  master.placeholders = master_placeholders_to_model(entry->placeholder_shapes, entry->styles);
+  master.textStyles = resolve_level_fonts(std::move(levels), theme.parsed.fonts.major, theme.parsed.fonts.minor);
+  master.preserve = opc::bool_attribute(root, "preserve");
+  state.add_part_kind("master");
+
+  std::vector<std::unique_ptr<LayoutEntry>> layouts;
+  for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
+
+  state.masters.push_back(std::move(entry));
+  for (auto& layout : layouts) {
+    state.layout_index[layout->part_name] = state.layouts.size();
+    state.layouts.push_back(std::move(layout));
+  }
+  return {};
+}
+
+std::vector<model::Theme> build_master_themes(const ReadState& state) {
+  std::vector<model::Theme> out;
+  for (const auto& entry : state.masters) {
+    if (entry->theme_part == state.first_theme_part) continue;
+    bool seen = std::any_of(out.begin(), out.end(),
+                            [&](const model::Theme& t) { return t.id == entry->master.themeId; });
+    if (seen) continue;
+    const ThemeCacheEntry& theme = *state.themes.at(entry->theme_part);
+    out.push_back(theme_from_parsed(entry->theme_part, theme.parsed, theme.document));
+  }
+  return out;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,102 @@
+// Slide masters with their themes and layouts, read in one pass for the
+// presentation reader, and what the slides need of them later.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "model/deck.h"
+#include "model/slide.h"
+#include "opc/package.h"
+#include "opc/relationships.h"
+#include "opc/xml.h"
+#include "pptx/read/placeholders.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+struct MasterEntry {
+  model::Master master;
+  std::vector<PlaceholderShape> placeholder_shapes;
+  MasterTextDefaults styles;
+  std::string theme_part;
+  drawingml::ColorMap color_map;  // as read, before resolution
+};
+
+struct LayoutEntry {
+  std::string part_name;
+  model::Layout layout;
+  std::vector<PlaceholderShape> placeholder_shapes;
+  drawingml::ColorMap color_map;  // its own override, or its master's
+  bool background_approximated = false;
+  size_t master_index = 0;
+};
+
+// A theme part read once per load.
+struct ThemeCacheEntry {
+  drawingml::ParsedTheme parsed;
+  std::vector<opc::Relationship> relationships;
+  opc::XmlDocument document;
+  std::vector<opc::XmlNode> effect_styles;
+};
+
+// What one load holds while it reads: the notes, the parts list, the default
+// text style, the masters and layouts read so far and the theme caches. Entries
+// are held by pointer so that the read contexts may point at them while the
+// lists grow.
+struct ReadState {
+  explicit ReadState(const opc::Package& p) : package(p) {}
+
+  const opc::Package& package;
+  std::string presentation_part;
+  LoadNotes notes;
+  std::vector<std::string> parts{"presentation"};
+  TextStyleLevels default_text_style;
+  std::map<std::string, std::string, std::less<>> slide_targets;
+  std::vector<std::unique_ptr<MasterEntry>> masters;
+  std::vector<std::unique_ptr<LayoutEntry>> layouts;
+  // Layout part name to its position in `layouts`.
+  std::map<std::string, size_t, std::less<>> layout_index;
+  std::map<std::string, std::unique_ptr<ThemeCacheEntry>, std::less<>> themes;
+  std::string first_theme_part;
+  drawingml::ColorMap default_color_map;
+
+  // Adds a kind to the parts list unless it is there already.
+  void add_part_kind(std::string_view kind);
+};
+
+// Reads one master, its theme (once per load) and its layouts into the state.
+ReadResult<void> read_master_entry(ReadState& state, std::string_view master_part);
+
+// The themes of the masters other than the main theme, each once, in the order
+// of the first master that uses it.
+std::vector<model::Theme> build_master_themes(const ReadState& state);
+
+// The model's mapping of a colour map: the slots of bg1, tx1, bg2 and tx2.
+model::ColorMapping resolve_color_mapping(const drawingml::ColorMap& map);
+
+// The root's p:clrMapOvr/a:overrideClrMapping as a colour map, else the inherited one.
+drawingml::ColorMap part_color_map(const opc::XmlDocument& document, const drawingml::ColorMap& inherited);
+// The root's override resolved to a mapping; none without an a:overrideClrMapping.
+std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocument& document);
+
+// Level fonts "+mj…" and "+mn…" replaced by the theme's major and minor typefaces.
+model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std::string_view major,
+                                            std::string_view minor);
+
+// Clears every master, layout and slide colour map that equals what the record
+// would inherit without one.
+void finish_deck(model::Deck& deck);
+
+// The target of the first internal relationship whose Type ends with the suffix.
+std::optional<std::string> relationship_target_in_list(const std::vector<opc::Relationship>& list,
+                                                       std::string_view type_suffix);
+
+}  // namespace slides::pptx

@@ -1,0 +1,183 @@
+#include "pptx/read/presentation.h"
+
+#include <optional>
+#include <vector>
+
+#include "base/format.h"
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/core_properties.h"
+#include "pptx/read/masters.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/notes_masters.h"
+#include "pptx/read/part_access.h"
+#include "pptx/read/presentation_properties.h"
+#include "pptx/read/shape_tree_services.h"
+#include "pptx/read/slides.h"
+#include "pptx/read/text_levels.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+
+struct ListEntry {
+  std::string rid;
+  std::optional<std::string> target;
+  std::optional<uint64_t> number;
+};
+
+// The children of a p:sldIdLst or p:sldMasterIdLst with their relationship
+// targets (internal relationships only).
+std::vector<ListEntry> read_id_list(opc::XmlNode list, std::string_view child_name,
+                                    const std::vector<opc::Relationship>& rels) {
+  std::vector<ListEntry> out;
+  for (opc::XmlNode child : list.element_children()) {
+    if (!child.has_name(ns::kPresentationML, child_name)) continue;
+    ListEntry entry;
+    entry.rid = std::string(child.attribute(ns::kRelationships, "id").value_or(""));
+    for (const opc::Relationship& r : rels) {
+      if (r.id != entry.rid) continue;
+      if (r.target_mode == opc::TargetMode::Internal) entry.target = r.target;
+      break;
+    }
+    entry.number = parse_unsigned_u64(child.attribute("id").value_or(""));
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+// cx and cy of a size element, both required.
+std::optional<model::PageSize> read_size(opc::XmlNode element) {
+  std::optional<int64_t> cx = opc::i64_attribute(element, "cx");
+  std::optional<int64_t> cy = opc::i64_attribute(element, "cy");
+  if (!cx || !cy) return std::nullopt;
+  return model::PageSize{*cx, *cy};
+}
+
+template <class T>
+ReadResult<T> fail(ReadError error) {
+  return err(std::move(error));
+}
+
+}  // namespace
+
+ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title) {
+  auto main_target = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+  if (!main_target.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(main_target).error()));
+  if (!*main_target) return fail<LoadResult>(ReadError::not_presentation("нет связи officeDocument"));
+  const std::string main_part = **main_target;
+  auto doc = read_part_xml(package, main_part);
+  if (!doc.ok()) return fail<LoadResult>(std::move(doc).error());
+  opc::XmlNode root = doc->root_element();
+  if (!root.has_name(ns::kPresentationML, "presentation")) {
+    return fail<LoadResult>(ReadError::not_presentation(fill("{} не p:presentation", main_part)));
+  }
+
+  ReadState state(package);
+  state.presentation_part = main_part;
+  model::Deck deck;
+
+  if (auto size = read_size(opc::find_child(root, ns::kPresentationML, "sldSz"))) {
+    deck.pageSize = *size;
+  } else {
+    record_fidelity_note(state.notes, "presentation", "page-size-default", "");
+    deck.pageSize = model::PageSize{DEFAULT_SLIDE_WIDTH, DEFAULT_SLIDE_HEIGHT};
+  }
+  state.default_text_style = read_text_style_levels(opc::find_child(root, ns::kPresentationML, "defaultTextStyle"));
+
+  auto rels = opc::read_relationships(package, main_part);
+  if (!rels.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(rels).error()));
+
+  std::vector<ListEntry> slide_list =
+      read_id_list(opc::find_child(root, ns::kPresentationML, "sldIdLst"), "sldId", *rels);
+  std::vector<std::optional<uint64_t>> numbers;
+  for (const ListEntry& e : slide_list) numbers.push_back(e.number);
+  std::vector<std::string> slide_ids = slide_id_from_sld_id(numbers);
+  for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
+    if (slide_list[i].target) state.slide_targets[*slide_list[i].target] = slide_ids[i];
+  }
+
+  for (const ListEntry& master :
+       read_id_list(opc::find_child(root, ns::kPresentationML, "sldMasterIdLst"), "sldMasterId", *rels)) {
+    if (!master.target) {
+      record_fallback_note(state.notes, "presentation", "master-unresolved", master.rid);
+      continue;
+    }
+    if (auto read = read_master_entry(state, *master.target); !read.ok()) {
+      return fail<LoadResult>(std::move(read).error());
+    }
+  }
+  if (state.masters.empty()) return fail<LoadResult>(ReadError::not_presentation("в презентации нет мастера"));
+  deck.masterThemes = build_master_themes(state);
+  state.default_color_map = drawingml::default_color_map();
+
+  for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
+    if (!slide_list[i].target) {
+      record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
+      continue;
+    }
+    build_slide(state, *slide_list[i].target, slide_ids[i], deck.slides);
+  }
+
+  deck.title = read_core_title(package, state.notes).value_or(std::string(fallback_title));
+  auto show = read_show_settings(package, main_part, state.notes);
+  if (!show.ok()) return fail<LoadResult>(std::move(show).error());
+  deck.show = std::move(show).value();
+
+  const ThemeCacheEntry& main_theme = *state.themes.at(state.first_theme_part);
+  deck.theme = theme_from_parsed(state.first_theme_part, main_theme.parsed, main_theme.document);
+
+  if (auto first = parse_unsigned_u32(root.attribute("firstSlideNum").value_or("")); first && *first != 1) {
+    deck.firstSlideNumber = *first;
+  }
+  if (auto notes_size = read_size(opc::find_child(root, ns::kPresentationML, "notesSz"))) {
+    if (!(notes_size->width == NOTES_PAGE_WIDTH && notes_size->height == NOTES_PAGE_HEIGHT)) {
+      deck.notesSize = *notes_size;
+    }
+  }
+  deck.id = "deck";
+  auto readonly = read_readonly_recommended(package, main_part);
+  if (!readonly.ok()) return fail<LoadResult>(std::move(readonly).error());
+  deck.readOnlyRecommended = *readonly;
+
+  for (const auto& master : state.masters) deck.masters.push_back(std::move(master->master));
+  for (const auto& layout : state.layouts) deck.layouts.push_back(std::move(layout->layout));
+
+  auto header_footer = read_notes_header_footer(package, main_part, state.notes);
+  if (!header_footer.ok()) return fail<LoadResult>(std::move(header_footer).error());
+  deck.notesHeaderFooter = std::move(header_footer).value();
+  model::PageSize notes_page = deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
+  for (NotesPage page : {NotesPage::Notes, NotesPage::Handout}) {
+    auto master = read_notes_master(package, main_part, page, notes_page.width, notes_page.height, state.notes);
+    if (!master.ok()) return fail<LoadResult>(std::move(master).error());
+    (page == NotesPage::Notes ? deck.notesMaster : deck.handoutMaster) = std::move(master).value();
+  }
+  deck.rev = 0;
+  finish_deck(deck);
+
+  LoadResult result;
+  result.deck = std::move(deck);
+  result.skipped = std::move(state.notes.skipped);
+  result.approximated = std::move(state.notes.approximated);
+  result.parts = std::move(state.parts);
+  return result;
+}
+
+ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title) {
+  auto package = opc::open_package(bytes);
+  if (!package.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(package).error()));
+  return read_presentation(*package, fallback_title);
+}
+
+ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title) {
+  auto package = opc::open_package(bytes);
+  if (!package.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(package).error()));
+  auto result = read_presentation(*package, fallback_title);
+  if (!result.ok()) return fail<OpenedDeck>(std::move(result).error());
+  return OpenedDeck{std::move(result).value(), std::move(package).value()};
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,31 @@
+// The door of the package reader: a whole presentation package read into a
+// typed deck with the notes of what was dropped or kept only approximately.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "opc/package.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// The default slide size when p:sldSz does not read, and the default notes page.
+inline constexpr int64_t DEFAULT_SLIDE_WIDTH = 12192000;
+inline constexpr int64_t DEFAULT_SLIDE_HEIGHT = 6858000;
+
+// Reads a package already opened. `fallback_title` is the deck's title when the
+// core properties give none. The package must stay unchanged during the call.
+ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title);
+
+// Opens the file's bytes as a package and reads it; the package is dropped.
+ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title);
+
+// The same, handing back the opened package beside the result.
+struct OpenedDeck {
+  LoadResult result;
+  opc::Package package;
+};
+ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title);
+
+}  // namespace slides::pptx

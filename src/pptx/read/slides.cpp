@@ -1,0 +1,89 @@
+#include "pptx/read/slides.h"
+
+#include "model/animation.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/backgrounds.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/part_access.h"
+
+namespace slides::pptx {
+
+void build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
+                 std::vector<model::Slide>& slides) {
+  const std::string part(slide_part);
+  const std::string id(slide_id);
+  auto doc = read_part_xml(state.package, part);
+  auto rels = opc::read_relationships(state.package, part);
+  if (!doc.ok() || !rels.ok()) {
+    record_fallback_note(state.notes, id, "slide-unreadable", part);
+    return;
+  }
+
+  const LayoutEntry* layout = nullptr;
+  const MasterEntry* master = nullptr;
+  if (auto target = relationship_target_in_list(*rels, "/slideLayout")) {
+    auto it = state.layout_index.find(*target);
+    if (it != state.layout_index.end()) {
+      layout = state.layouts[it->second].get();
+      master = state.masters[layout->master_index].get();
+    }
+  }
+  if (!layout) record_fidelity_note(state.notes, id, "slide-without-layout", "");
+
+  const std::string& theme_part = master ? master->theme_part : state.first_theme_part;
+  const ThemeCacheEntry& theme = *state.themes.at(theme_part);
+  drawingml::ColorMap color_map = part_color_map(*doc, layout ? layout->color_map : state.default_color_map);
+
+  model::Slide slide;
+  slide.id = id;
+  BackgroundContext bg{&theme.parsed, &color_map, &*rels, &theme.relationships};
+  ParsedBackground background = read_background(*doc, bg, id, state.notes);
+  if (background.unresolved) {
+    record_fidelity_note(state.notes, id, "background-slide", "");
+  } else if (!background.color && layout && layout->background_approximated) {
+    record_fidelity_note(state.notes, id, "background-layout", layout->layout.id);
+  }
+  slide.background = background.color;
+  slide.backgroundGradient = std::move(background.gradient);
+  slide.backgroundAlpha = background.alpha;
+  slide.backgroundPicture = std::move(background.picture);
+
+  ReadContext context;
+  context.owner_id = id;
+  context.theme = &theme.parsed;
+  context.default_text_style = &state.default_text_style;
+  context.relationships = &*rels;
+  context.package = &state.package;
+  context.theme_colors = &theme.parsed.colors;
+  context.main_theme_colors = &state.themes.at(state.first_theme_part)->parsed.colors;
+  context.slide_index = &state.slide_targets;
+  context.theme_effect_styles = theme.effect_styles;
+  context.color_map = &color_map;
+  context.layout = layout;
+  context.master = master;
+  context.default_align = state.default_text_style.align;
+  context.uses_main_theme = theme_part == state.first_theme_part;
+  if (opc::XmlNode tree = find_sp_tree(*doc)) {
+    slide.elements = read_shape_tree(context, tree, PlaceholderMode::Keep, state.notes);
+  }
+
+  if (auto notes_part = relationship_target_in_list(*rels, "/notesSlide")) {
+    auto notes_doc = read_part_xml(state.package, *notes_part);
+    if (notes_doc.ok()) {
+      slide.notes = read_notes_text(*notes_doc);
+    } else {
+      record_fidelity_note(state.notes, id, "notes-unreadable", *notes_part);
+    }
+  }
+
+  opc::XmlNode root = doc->root_element();
+  slide.hidden = !switch_attribute(root, "show");
+  slide.transition = model::default_transition();
+  slide.colorMap = read_color_map_override(*doc);
+  slide.layoutId = layout ? layout->layout.id : std::string();
+  slide.hidesMasterShapes = !switch_attribute(root, "showMasterSp");
+  slides.push_back(std::move(slide));
+  state.add_part_kind("slide");
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,127 @@
+#include "pptx/read/text_levels.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "opc/xml_lookup.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+
+opc::XmlNode level_element(opc::XmlNode style, size_t level) {
+  std::string name = "lvl" + std::to_string(level + 1) + "pPr";
+  return opc::find_child(style, ns::kDrawingML, name);
+}
+
+// A decimal floating-point number, the whole text (sign, fraction, exponent and
+// the words inf, infinity and nan in any case).
+std::optional<double> parse_double(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view body = text;
+  if (body.front() == '+') {
+    body.remove_prefix(1);
+    if (body.empty() || body.front() == '-' || body.front() == '+') return std::nullopt;
+  }
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+  return value;
+}
+
+double round_half_away(double v) { return std::round(v); }
+
+bool usable(double v) { return std::isfinite(v) && !(v < 0.0); }
+
+}  // namespace
+
+std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode style) {
+  std::vector<drawingml::CharacterProperties> out(LIST_LEVELS);
+  if (!style) return out;
+  for (size_t i = 0; i < LIST_LEVELS; ++i) {
+    opc::XmlNode def = opc::find_child(level_element(style, i), ns::kDrawingML, "defRPr");
+    if (def) out[i] = drawingml::read_character_properties(def);
+  }
+  return out;
+}
+
+std::optional<model::ParagraphAlign> paragraph_align_from(std::optional<std::string_view> algn) {
+  if (algn == "l") return model::ParagraphAlign::Left;
+  if (algn == "ctr") return model::ParagraphAlign::Center;
+  if (algn == "r") return model::ParagraphAlign::Right;
+  if (algn == "just") return model::ParagraphAlign::Justify;
+  return std::nullopt;
+}
+
+std::optional<model::ParagraphAlign> read_level1_alignment(opc::XmlNode style) {
+  return paragraph_align_from(level_element(style, 0).attribute("algn"));
+}
+
+TextStyleLevels read_text_style_levels(opc::XmlNode style) {
+  return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style)};
+}
+
+std::optional<model::TextSpacing> read_spacing_value(opc::XmlNode spacing) {
+  opc::XmlNode pts = opc::find_child(spacing, ns::kDrawingML, "spcPts");
+  if (std::optional<std::string_view> val = pts.attribute("val")) {
+    std::optional<double> v = parse_double(*val);
+    if (v && usable(*v)) return model::TextSpacing{model::SpacingPoints{round_half_away(*v) / 100.0}};
+  }
+  opc::XmlNode pct = opc::find_child(spacing, ns::kDrawingML, "spcPct");
+  std::optional<std::string_view> val = pct.attribute("val");
+  if (!val) return std::nullopt;
+  if (!val->empty() && val->back() == '%') {
+    std::optional<double> p = parse_double(val->substr(0, val->size() - 1));
+    if (!p || !usable(*p)) return std::nullopt;
+    return model::TextSpacing{round_half_away(*p) / 100.0};
+  }
+  std::optional<double> v = parse_double(*val);
+  if (!v || !usable(*v)) return std::nullopt;
+  return model::TextSpacing{round_half_away(*v / 1000.0) / 100.0};
+}
+
+std::optional<std::string> read_typeface_child(opc::XmlNode run_properties, std::string_view name) {
+  opc::XmlNode child = opc::find_child(run_properties, ns::kDrawingML, name);
+  std::optional<std::string_view> face = child.attribute("typeface");
+  if (!face || face->empty()) return std::nullopt;
+  return std::string(*face);
+}
+
+std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t level) {
+  opc::XmlNode el = level_element(list_style, level);
+  if (!el) return std::nullopt;
+  model::LevelStyle out;
+  out.level = static_cast<uint8_t>(level);
+  out.marginLeft = opc::i64_attribute(el, "marL");
+  out.indent = opc::i64_attribute(el, "indent");
+  out.align = paragraph_align_from(el.attribute("algn"));
+  out.lineSpacing = read_spacing_value(opc::find_child(el, ns::kDrawingML, "lnSpc"));
+  out.spaceBefore = read_spacing_value(opc::find_child(el, ns::kDrawingML, "spcBef"));
+  out.spaceAfter = read_spacing_value(opc::find_child(el, ns::kDrawingML, "spcAft"));
+  opc::XmlNode def = opc::find_child(el, ns::kDrawingML, "defRPr");
+  if (def) {
+    drawingml::CharacterProperties props = drawingml::read_character_properties(def);
+    out.size = props.size;
+    out.font = props.latin;
+    out.bold = props.bold;
+    out.italic = props.italic;
+    if (props.cap) out.caps = *props.cap == "all";
+  }
+  model::LevelStyle empty;
+  empty.level = out.level;
+  if (out == empty) return std::nullopt;
+  return out;
+}
+
+std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last) {
+  std::vector<model::LevelStyle> out;
+  for (size_t i = first; i <= last && i < LIST_LEVELS; ++i) {
+    if (auto level = read_list_level(list_style, i)) out.push_back(std::move(*level));
+  }
+  return out;
+}
+
+}  // namespace slides::pptx

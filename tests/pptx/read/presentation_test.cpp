@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "fixture.h"
+#include "opc/relationships.h"
+#include "pptx/read/presentation.h"
+#include "support/test_support.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::Rel;
+using testing::rels;
+
+const std::string kPres = "/ppt/presentation.xml";
+const std::string kPresRels = "/ppt/_rels/presentation.xml.rels";
+const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kSlide = "/ppt/slides/slide1.xml";
+const std::string kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
+
+ReadResult<LoadResult> read(const DeckFixture& f) { return read_presentation(f.package(), "Fallback"); }
+
+LoadResult read_ok(const DeckFixture& f) {
+  auto result = read(f);
+  if (!result.ok()) {
+    ADD_FAILURE() << display_read_error(result.error());
+    return {};
+  }
+  return std::move(result).value();
+}
+
+std::string read_error(const DeckFixture& f) {
+  auto result = read(f);
+  if (result.ok()) return "(read)";
+  return display_read_error(result.error());
+}
+
+bool has_note(const std::vector<LoadNote>& notes, const LoadNote& note) {
+  return std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+TEST(ReadPresentation, MinimalDeck) {
+  LoadResult r = read_ok(DeckFixture());
+  const model::Deck& deck = r.deck;
+  EXPECT_EQ(deck.id, "deck");
+  EXPECT_EQ(deck.title, "Fallback");
+  EXPECT_EQ(deck.pageSize, (model::PageSize{12192000, 6858000}));
+  EXPECT_EQ(deck.notesSize, std::nullopt);
+  EXPECT_EQ(deck.firstSlideNumber, std::nullopt);
+  ASSERT_EQ(deck.slides.size(), 1u);
+  EXPECT_EQ(deck.slides[0].id, "slide1");
+  EXPECT_EQ(deck.slides[0].layoutId, "slideLayout1");
+  EXPECT_EQ(deck.slides[0].colorMap, std::nullopt);
+  ASSERT_EQ(deck.masters.size(), 1u);
+  EXPECT_EQ(deck.masters[0].id, "slideMaster1");
+  EXPECT_EQ(deck.masters[0].name, "slideMaster1");
+  EXPECT_EQ(deck.masters[0].themeId, "theme1");
+  EXPECT_EQ(deck.masters[0].background, "#FFFFFF");
+  EXPECT_EQ(deck.masters[0].colorMap, std::nullopt);
+  ASSERT_EQ(deck.layouts.size(), 1u);
+  EXPECT_EQ(deck.layouts[0].name, "Title Slide");
+  EXPECT_EQ(deck.layouts[0].masterId, "slideMaster1");
+  EXPECT_EQ(deck.layouts[0].layoutType, "title");
+  EXPECT_EQ(deck.theme.id, "theme1");
+  EXPECT_EQ(deck.theme.colors.accent1, "#4472C4");
+  EXPECT_TRUE(deck.masterThemes.empty());
+  EXPECT_EQ(r.parts, (std::vector<std::string>{"presentation", "theme", "master", "layout", "slide"}));
+  EXPECT_TRUE(r.skipped.empty());
+  EXPECT_TRUE(r.approximated.empty());
+}
+
+TEST(ReadPresentation, SkeletonErrors) {
+  struct Case {
+    const char* what;
+    std::function<void(DeckFixture&)> change;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no officeDocument", [](DeckFixture& f) { f.parts["/_rels/.rels"] = rels({}); },
+       "пакет не презентация: нет связи officeDocument"},
+      {"main part is a document",
+       [](DeckFixture& f) {
+         f.parts["/_rels/.rels"] = rels({{"rId1", "officeDocument", "word/document.xml"}});
+         f.parts["/word/document.xml"] =
+             R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)";
+       },
+       "пакет не презентация: /word/document.xml не p:presentation"},
+      {"main part with a DTD",
+       [](DeckFixture& f) { f.parts[kPres] = "<!DOCTYPE p><p:presentation/>"; }, ""},
+      {"only master unresolved",
+       [](DeckFixture& f) { f.replace(kPres, R"(r:id="rId1")", R"(r:id="rId77")"); },
+       "пакет не презентация: в презентации нет мастера"},
+      {"master without theme",
+       [](DeckFixture& f) { f.parts[kMasterRels] = rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}}); },
+       "пакет не презентация: у /ppt/slideMasters/slideMaster1.xml нет темы"},
+      {"master without shape tree",
+       [](DeckFixture& f) {
+         std::string& m = f.parts[kMaster];
+         m.erase(m.find("<p:cSld>"), m.find("</p:cSld>") + 9 - m.find("<p:cSld>"));
+       },
+       "пакет не презентация: у /ppt/slideMasters/slideMaster1.xml нет p:spTree"},
+      {"theme not XML", [](DeckFixture& f) { f.parts["/ppt/theme/theme1.xml"] = "<a:theme"; }, "тема не XML: "},
+      {"theme missing", [](DeckFixture& f) { f.parts.erase("/ppt/theme/theme1.xml"); },
+       "части /ppt/theme/theme1.xml в пакете нет"},
+      {"presentation rels broken", [](DeckFixture& f) { f.parts[kPresRels] = "<Relationships"; }, "часть"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture f;
+    c.change(f);
+    std::string error = read_error(f);
+    EXPECT_NE(error, "(read)") << c.what;
+    if (c.what == std::string("main part with a DTD")) {
+      EXPECT_TRUE(error.starts_with("часть /ppt/presentation.xml не XML: ")) << error;
+    } else {
+      EXPECT_TRUE(error.starts_with(c.error)) << c.what << ": " << error;
+    }
+  }
+}
+
+TEST(ReadDeck, NotAPackage) {
+  for (std::string bytes : {std::string(), std::string("just some text")}) {
+    auto result = read_deck(bytes, "x");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ReadError::Kind::PackageFailure);
+    EXPECT_TRUE(display_read_error(result.error()).starts_with("пакет не читается как zip: "));
+  }
+  std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  cfb.resize(1024, '\0');
+  auto result = read_deck(cfb, "x");
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(display_read_error(result.error()).find("контейнер CFB"), std::string::npos);
+}
+
+TEST(ReadDeck, ZipRoundAndOpenedPackage) {
+  DeckFixture f;
+  auto zip = opc::package_to_zip(f.package());
+  ASSERT_TRUE(zip.ok());
+  auto read = read_deck(*zip, "x");
+  ASSERT_TRUE(read.ok());
+  auto opened = open_deck(*zip, "x");
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(opened->result.deck, read->deck);
+  EXPECT_TRUE(opc::has_part(opened->package, kSlide));
+}
+
+TEST(ReadPresentation, SlideSize) {
+  struct Case {
+    std::string sld_sz;
+    model::PageSize size;
+    bool note;
+  };
+  const Case cases[] = {
+      {R"(<p:sldSz cx="9144000" cy="-1"/>)", {9144000, -1}, false},
+      {R"(<p:sldSz cx="+9144000" cy="6858000"/>)", {9144000, 6858000}, false},
+      {R"(<p:sldSz cx="91 44000" cy="6858000"/>)", {12192000, 6858000}, true},
+      {R"(<p:sldSz cx="9144000"/>)", {12192000, 6858000}, true},
+      {"", {12192000, 6858000}, true},
+  };
+  for (const Case& c : cases) {
+    DeckFixture f;
+    f.replace(kPres, R"(<p:sldSz cx="12192000" cy="6858000"/>)", c.sld_sz);
+    LoadResult r = read_ok(f);
+    EXPECT_EQ(r.deck.pageSize, c.size) << c.sld_sz;
+    EXPECT_EQ(has_note(r.approximated, {"presentation", "page-size-default", ""}), c.note) << c.sld_sz;
+  }
+}
+
+TEST(ReadPresentation, FirstSlideNumberAndNotesSize) {
+  const std::pair<std::string, std::optional<uint32_t>> firsts[] = {
+      {R"( firstSlideNum="1")", std::nullopt}, {"", std::nullopt}, {R"( firstSlideNum="0")", 0u},
+      {R"( firstSlideNum="-2")", std::nullopt}, {R"( firstSlideNum="+7")", 7u},
+      {R"( firstSlideNum="4294967296")", std::nullopt},
+  };
+  for (const auto& [attr, want] : firsts) {
+    DeckFixture f;
+    f.replace(kPres, "<p:presentation ", "<p:presentation" + attr + " ");
+    EXPECT_EQ(read_ok(f).deck.firstSlideNumber, want) << attr;
+  }
+  const std::pair<std::string, std::optional<model::PageSize>> sizes[] = {
+      {R"(<p:notesSz cx="6858000" cy="9144000"/>)", std::nullopt},
+      {R"(<p:notesSz cx="9144000" cy="6858000"/>)", model::PageSize{9144000, 6858000}},
+      {R"(<p:notesSz cx="9144000"/>)", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [element, want] : sizes) {
+    DeckFixture f;
+    f.replace(kPres, R"(<p:notesSz cx="6858000" cy="9144000"/>)", element);
+    LoadResult r = read_ok(f);
+    EXPECT_EQ(r.deck.notesSize, want) << element;
+    EXPECT_TRUE(r.approximated.empty());
+  }
+}
+
+// A deck with the slides of the given p:sldId elements, each pointing at its own
+// copy of slide1 (relationship ids rId10, rId11 …).
+DeckFixture with_slides(const std::vector<std::string>& ids) {
+  DeckFixture f;
+  std::string list;
+  std::vector<Rel> more;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    std::string rid = "rId" + std::to_string(10 + i);
+    std::string name = "slides/s" + std::to_string(i) + ".xml";
+    list += "<p:sldId" + ids[i] + " r:id=\"" + rid + "\"/>";
+    more.push_back({rid, "slide", name});
+    f.parts["/ppt/" + name] = f.parts[kSlide];
+    f.parts["/ppt/slides/_rels/s" + std::to_string(i) + ".xml.rels"] = f.parts[kSlideRels];
+  }
+  f.replace(kPres, R"(<p:sldId id="256" r:id="rId2"/>)", list);
+  f.add_rels(kPresRels, more);
+  return f;
+}
+
+std::vector<std::string> slide_ids(const LoadResult& r) {
+  std::vector<std::string> out;
+  for (const auto& s : r.deck.slides) out.push_back(s.id);
+  return out;
+}
+
+TEST(ReadPresentation, SlideIds) {
+  using S = std::vector<std::string>;
+  EXPECT_EQ(slide_ids(read_ok(with_slides({R"( id="300")", R"( id="300")"}))), (S{"slide45", "slide46"}));
+  EXPECT_EQ(slide_ids(read_ok(with_slides({R"( id="255")", R"( id="2147483648")", R"( id="256")"}))),
+            (S{"slide2", "slide3", "slide1"}));
+  EXPECT_EQ(slide_ids(read_ok(with_slides({""}))), (S{"slide1"}));
+}
+
+TEST(ReadPresentation, UnresolvedSlidesKeepTheNumbering) {
+  DeckFixture f = with_slides({R"( id="256")", R"( id="400")", R"( id="257")"});
+  f.add_rels(kPresRels, {{"rId50", "slide", "http://example.com/x.xml", true}});
+  f.replace(kPres, R"(r:id="rId11")", R"(r:id="rId50")");
+  LoadResult r = read_ok(f);
+  EXPECT_EQ(slide_ids(r), (std::vector<std::string>{"slide1", "slide2"}));
+  EXPECT_EQ(r.skipped, (std::vector<LoadNote>{{"slide145", "slide-unresolved", "rId50"}}));
+
+  DeckFixture missing_rel;
+  missing_rel.replace(kPres, R"(r:id="rId2")", R"(r:id="rId99")");
+  LoadResult m = read_ok(missing_rel);
+  EXPECT_TRUE(m.deck.slides.empty());
+  EXPECT_EQ(m.skipped, (std::vector<LoadNote>{{"slide1", "slide-unresolved", "rId99"}}));
+  EXPECT_EQ(m.parts, (std::vector<std::string>{"presentation", "theme", "master", "layout"}));
+}
+
+TEST(ReadPresentation, NoSlideList) {
+  DeckFixture f;
+  f.replace(kPres, R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst>)", "");
+  LoadResult r = read_ok(f);
+  EXPECT_TRUE(r.deck.slides.empty());
+  EXPECT_TRUE(r.skipped.empty());
+}
+
+TEST(ReadPresentation, BrokenSlideIsSkippedAndTheRestReads) {
+  DeckFixture f = with_slides({R"( id="256")", R"( id="257")"});
+  f.parts["/ppt/slides/s0.xml"] = "<p:sld";
+  LoadResult r = read_ok(f);
+  EXPECT_EQ(slide_ids(r), (std::vector<std::string>{"slide2"}));
+  EXPECT_TRUE(has_note(r.skipped, {"slide1", "slide-unreadable", "/ppt/slides/s0.xml"}));
+}
+
+TEST(ReadPresentation, Title) {
+  DeckFixture f;
+  f.parts["/docProps/core.xml"] =
+      R"(<cp:coreProperties xmlns:cp="x" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>  Plan </dc:title></cp:coreProperties>)";
+  EXPECT_EQ(read_ok(f).deck.title, "Plan");
+  f.parts["/docProps/core.xml"] =
+      R"(<cp:coreProperties xmlns:cp="x" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>   </dc:title></cp:coreProperties>)";
+  LoadResult blank = read_ok(f);
+  EXPECT_EQ(blank.deck.title, "Fallback");
+  EXPECT_TRUE(blank.approximated.empty());
+}
+
+TEST(ReadPresentation, SlideFlags) {
+  struct Case {
+    std::string attrs;
+    bool hidden;
+    bool hides_master;
+  };
+  const Case cases[] = {
+      {R"( show="0")", true, false},        {R"( show="false")", true, false},
+      {R"( show="true")", false, false},    {R"( show="yes")", false, false},
+      {"", false, false},                   {R"( showMasterSp="0")", false, true},
+      {R"( showMasterSp="off")", false, false},
+  };
+  for (const Case& c : cases) {
+    DeckFixture f;
+    f.parts[kSlide] = testing::slide_xml("", c.attrs);
+    LoadResult r = read_ok(f);
+    ASSERT_EQ(r.deck.slides.size(), 1u);
+    EXPECT_EQ(r.deck.slides[0].hidden, c.hidden) << c.attrs;
+    EXPECT_EQ(r.deck.slides[0].hidesMasterShapes, c.hides_master) << c.attrs;
+  }
+}
+
+TEST(ReadPresentation, SlideWithoutLayout) {
+  DeckFixture f;
+  f.parts[kSlideRels] = rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout9.xml"}});
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.slides.size(), 1u);
+  EXPECT_EQ(r.deck.slides[0].layoutId, "");
+  EXPECT_TRUE(has_note(r.approximated, {"slide1", "slide-without-layout", ""}));
+}
+
+TEST(ReadPresentation, NotesText) {
+  DeckFixture f;
+  f.add_rels(kSlideRels, {{"rId2", "notesSlide", "../notesSlides/notesSlide1.xml"}});
+  f.parts["/ppt/notesSlides/notesSlide1.xml"] =
+      "<p:notes" + testing::kNs + "><p:cSld><p:spTree>" +
+      testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:p><a:r><a:t>Say hi</a:t></a:r></a:p>") +
+      "</p:spTree></p:cSld></p:notes>";
+  EXPECT_EQ(read_ok(f).deck.slides[0].notes, "Say hi");
+
+  f.parts["/ppt/notesSlides/notesSlide1.xml"] = "not xml";
+  LoadResult broken = read_ok(f);
+  ASSERT_EQ(broken.deck.slides.size(), 1u);
+  EXPECT_EQ(broken.deck.slides[0].notes, "");
+  EXPECT_TRUE(has_note(broken.approximated, {"slide1", "notes-unreadable", "/ppt/notesSlides/notesSlide1.xml"}));
+}
+
+TEST(ReadPresentation, TwoIdenticalProblemsGiveTwoNotes) {
+  DeckFixture f = with_slides({R"( id="256")", R"( id="257")"});
+  for (const char* rels_part : {"/ppt/slides/_rels/s0.xml.rels", "/ppt/slides/_rels/s1.xml.rels"}) {
+    f.parts[rels_part] = rels({});
+  }
+  LoadResult r = read_ok(f);
+  EXPECT_EQ(r.approximated, (std::vector<LoadNote>{{"slide1", "slide-without-layout", ""},
+                                                   {"slide2", "slide-without-layout", ""}}));
+}
+
+TEST(Corpus, EveryDeckReadsOrFailsWithAReadError) {
+  std::vector<std::string> decks = slides::testing::corpus_decks();
+  if (decks.empty()) GTEST_SKIP() << "no corpus";
+  for (const std::string& path : decks) {
+    std::string bytes = slides::testing::read_file(path);
+    auto package = opc::open_package(bytes);
+    auto result = read_deck(bytes, "deck");
+    if (!result.ok()) {
+      // A failure is a value with its text, never a crash.
+      EXPECT_FALSE(display_read_error(result.error()).empty()) << path;
+      continue;
+    }
+    ASSERT_TRUE(package.ok()) << path;
+    // The slide count equals the package's slide list, less the entries noted
+    // as unresolved or unreadable.
+    size_t listed = 0;
+    auto main = opc::relationship_target_by_type(*package, "/", "/officeDocument");
+    ASSERT_TRUE(main.ok() && main->has_value()) << path;
+    auto text = opc::part_text(*package, **main);
+    ASSERT_TRUE(text.ok()) << path;
+    auto doc = opc::parse_xml(*text);
+    ASSERT_TRUE(doc.ok()) << path;
+    for (opc::XmlNode n : doc->root().descendants()) {
+      if (n.has_name("http://schemas.openxmlformats.org/presentationml/2006/main", "sldId")) ++listed;
+    }
+    size_t dropped = 0;
+    for (const LoadNote& n : result->skipped) {
+      if (n.kind == "slide-unresolved" || n.kind == "slide-unreadable") ++dropped;
+    }
+    EXPECT_EQ(result->deck.slides.size() + dropped, listed) << path;
+    EXPECT_EQ(result->parts.front(), "presentation") << path;
+  }
+}
+
+}  // namespace
+}  // namespace slides::pptx
