@@ -1,6 +1,8 @@
 #include "pptx/read/part_access.h"
 
+#include "base/format.h"
 #include "base/text.h"
+#include "opc/content_types.h"
 
 namespace slides::pptx {
 
@@ -17,6 +19,21 @@ std::string part_base_name(std::string_view part_name) {
   std::string_view base = slash == std::string_view::npos ? part_name : part_name.substr(slash + 1);
   while (text::ends_with(base, ".xml")) base.remove_suffix(4);
   return std::string(base);
+}
+
+Result<MediaPart, PartLookupError> package_part(const opc::Package& package, std::string_view part_name) {
+  auto bytes = opc::part_bytes(package, part_name);
+  if (!bytes.ok()) return err(PartLookupError{fill("the package has no part {}", part_name), false});
+  auto type = opc::default_content_type(package, part_name);
+  std::optional<std::string> content_type = type.ok() ? *type : std::nullopt;
+  if (content_type && content_type->size() >= 6 &&
+      (text::starts_with(*content_type, "image/") || text::starts_with(*content_type, "video/") ||
+       text::starts_with(*content_type, "audio/"))) {
+    return MediaPart{*content_type, std::string(*bytes)};
+  }
+  return err(PartLookupError{
+      fill("{} is not an image: {}", part_name, content_type ? *content_type : std::string("no content type")),
+      true});
 }
 
 }  // namespace slides::pptx

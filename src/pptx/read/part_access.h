@@ -19,4 +19,23 @@ ReadResult<opc::XmlDocument> read_part_xml(const opc::Package& package, std::str
 // every trailing ".xml" removed (/ppt/theme/theme1.xml gives theme1).
 std::string part_base_name(std::string_view part_name);
 
+// Why `package_part` gave no media: the message, and whether the part exists
+// but is not a picture, audio or video part.
+struct PartLookupError {
+  std::string message;
+  bool not_media = false;
+  bool operator==(const PartLookupError&) const = default;
+};
+
+struct MediaPart {
+  std::string content_type;
+  std::string bytes;
+  bool operator==(const MediaPart&) const = default;
+};
+
+// A picture, audio or video part with its content type, for the session to hand
+// out: "the package has no part {}" when it is missing, "{} is not an image: {}"
+// (with the content type, or "no content type") when it is no media part.
+Result<MediaPart, PartLookupError> package_part(const opc::Package& package, std::string_view part_name);
+
 }  // namespace slides::pptx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixture.h"
 #include "pptx/read/core_properties.h"
 #include "pptx/read/part_access.h"
 
@@ -73,6 +74,32 @@ TEST(CoreProperties, Title) {
     }
     EXPECT_TRUE(notes.skipped.empty());
   }
+}
+
+}  // namespace
+}  // namespace slides::pptx
+
+namespace slides::pptx {
+namespace {
+
+TEST(PartAccess, PackagePart) {
+  testing::DeckFixture f;
+  f.parts["/ppt/media/image1.png"] = "PNGDATA";
+  f.parts["/ppt/media/clip.bin"] = "x";
+  opc::Package package = f.package();
+  auto image = package_part(package, "/ppt/media/image1.png");
+  ASSERT_TRUE(image.ok());
+  EXPECT_EQ(*image, (MediaPart{"image/png", "PNGDATA"}));
+  auto missing = package_part(package, "/ppt/media/none.png");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), (PartLookupError{"the package has no part /ppt/media/none.png", false}));
+  auto untyped = package_part(package, "/ppt/media/clip.bin");
+  ASSERT_FALSE(untyped.ok());
+  EXPECT_EQ(untyped.error(), (PartLookupError{"/ppt/media/clip.bin is not an image: no content type", true}));
+  auto slide = package_part(package, "/ppt/slides/slide1.xml");
+  ASSERT_FALSE(slide.ok());
+  EXPECT_TRUE(slide.error().not_media);
+  EXPECT_TRUE(slide.error().message.starts_with("/ppt/slides/slide1.xml is not an image: ")) << slide.error().message;
 }
 
 }  // namespace

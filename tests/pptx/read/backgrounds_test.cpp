@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "fixture.h"
+#include "pptx/read/backgrounds.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::parse;
+
+struct Env {
+  drawingml::ParsedTheme theme;
+  drawingml::ColorMap map = drawingml::default_color_map();
+  std::vector<opc::Relationship> rels;
+  BackgroundContext context() { return BackgroundContext{&theme, &map, &rels, &rels}; }
+};
+
+Env env() {
+  Env e;
+  std::string text = testing::theme_xml("Office", "FAFAFA");
+  auto parsed = drawingml::parse_theme(text);
+  if (!parsed.ok()) ADD_FAILURE() << parsed.error().text();
+  e.theme = std::move(parsed).value();
+  return e;
+}
+
+testing::Parsed part(std::string_view bg) {
+  return parse("<p:sld" + testing::kNs + "><p:cSld>" + std::string(bg) + "<p:spTree/></p:cSld></p:sld>");
+}
+
+TEST(Backgrounds, SolidWithAlpha) {
+  Env e = env();
+  testing::Parsed doc =
+      part(R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg1"><a:alpha val="60000"/></a:schemeClr></a:solidFill></p:bgPr></p:bg>)");
+  LoadNotes notes;
+  ParsedBackground bg = read_background(doc, e.context(), "slide1", notes);
+  EXPECT_EQ(bg.color, "#FAFAFA");
+  EXPECT_EQ(bg.alpha, 60);
+  EXPECT_FALSE(bg.unresolved);
+}
+
+TEST(Backgrounds, ThemeReferences) {
+  Env e = env();
+  LoadNotes notes;
+  testing::Parsed plain = part(R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)");
+  ParsedBackground first = read_background(plain, e.context(), "slide1", notes);
+  EXPECT_EQ(first.color, "#FAFAFA");
+  EXPECT_EQ(first.alpha, std::nullopt);
+
+  testing::Parsed grad = part(R"(<p:bg><p:bgRef idx="1003"><a:srgbClr val="112233"/></p:bgRef></p:bg>)");
+  ParsedBackground g = read_background(grad, e.context(), "slide1", notes);
+  ASSERT_TRUE(g.gradient);
+  ASSERT_EQ(g.gradient->gradient.stops.size(), 2u);
+  EXPECT_EQ(g.gradient->gradient.stops[0].color, "#112233");
+  EXPECT_EQ(g.gradient->gradient.stops[1].color, "#000000");
+  EXPECT_EQ(g.gradient->gradient.angle, 90.0);
+  EXPECT_EQ(g.color, "#112233");
+  EXPECT_FALSE(g.unresolved);
+}
+
+TEST(Backgrounds, GradientStopsAndPaths) {
+  Env e = env();
+  LoadNotes notes;
+  auto gradient = [](std::string_view stops, std::string_view shade) {
+    return "<p:bg><p:bgPr><a:gradFill><a:gsLst>" + std::string(stops) + "</a:gsLst>" + std::string(shade) +
+           "</a:gradFill></p:bgPr></p:bg>";
+  };
+  const std::string stops =
+      R"(<a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="50000"><a:srgbClr val="00FF00"/></a:gs><a:gs pos="50000"><a:srgbClr val="000001"/></a:gs>)";
+  testing::Parsed sorted = part(gradient(stops, R"(<a:lin ang="2700000" scaled="1"/>)"));
+  ParsedBackground bg = read_background(sorted, e.context(), "slide1", notes);
+  ASSERT_TRUE(bg.gradient);
+  std::vector<std::pair<double, std::string>> got;
+  for (const auto& s : bg.gradient->gradient.stops) got.emplace_back(s.position, s.color);
+  EXPECT_EQ(got, (std::vector<std::pair<double, std::string>>{
+                     {0.0, "#FF0000"}, {50.0, "#00FF00"}, {50.0, "#000001"}, {100.0, "#0000FF"}}));
+  EXPECT_EQ(bg.gradient->gradient.angle, 45.0);
+  EXPECT_TRUE(bg.gradient->gradient.scaled);
+  EXPECT_EQ(bg.color, "#FF0000");
+
+  testing::Parsed shape_path = part(gradient(stops, R"(<a:path path="shape"><a:fillToRect l="50000" t="25000" r="50000" b="75000"/></a:path>)"));
+  bg = read_background(shape_path, e.context(), "slide1", notes);
+  ASSERT_TRUE(bg.gradient && bg.gradient->path);
+  EXPECT_EQ(*bg.gradient->path, (model::GradientPath{"shape", 50.0, 25.0, 50.0, 75.0}));
+
+  for (std::string bad : {gradient(stops, R"(<a:path path="spiral"/>)"),
+                          gradient(R"(<a:gs pos="0"><a:prstClr val="notAColour"/></a:gs>)", "")}) {
+    testing::Parsed doc = part(bad);
+    bg = read_background(doc, e.context(), "slide1", notes);
+    EXPECT_FALSE(bg.gradient) << bad;
+    EXPECT_TRUE(bg.unresolved) << bad;
+  }
+  EXPECT_TRUE(notes.approximated.empty());
+}
+
+TEST(Backgrounds, ColourOutcomes) {
+  Env e = env();
+  struct Case {
+    std::string bg;
+    BackgroundColorOutcome outcome;
+    bool unresolved;
+  };
+  const Case cases[] = {
+      {"", NoBackground{}, false},
+      {"<p:bg/>", BackgroundUnresolved{"missing"}, true},
+      {R"(<p:bg><p:bgPr><a:noFill/></p:bgPr></p:bg>)", BackgroundColor{std::nullopt}, true},
+      {R"(<p:bg><p:bgPr><a:pattFill prst="pct5"/></p:bgPr></p:bg>)", BackgroundUnresolved{"fill-pattFill"}, true},
+      {R"(<p:bg><p:bgRef idx="0"/></p:bg>)", BackgroundColor{std::nullopt}, true},
+      {R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="abcdef"/></a:solidFill></p:bgPr></p:bg>)",
+       BackgroundColor{"#ABCDEF"}, false},
+  };
+  for (const Case& c : cases) {
+    testing::Parsed doc = part(c.bg);
+    EXPECT_EQ(read_background_color(doc, e.theme, e.map), c.outcome) << c.bg;
+    LoadNotes notes;
+    EXPECT_EQ(read_background(doc, e.context(), "slide1", notes).unresolved, c.unresolved) << c.bg;
+  }
+}
+
+TEST(Backgrounds, EffectStyleNodes) {
+  testing::Parsed theme = parse(testing::theme_xml());
+  EXPECT_EQ(theme_effect_style_nodes(theme).size(), 3u);
+  testing::Parsed bare = parse(R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/>)");
+  EXPECT_TRUE(theme_effect_style_nodes(bare).empty());
+}
+
+}  // namespace
+}  // namespace slides::pptx

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture.h"
+#include "pptx/read/presentation.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::rels;
+
+const std::string kPres = "/ppt/presentation.xml";
+const std::string kPresRels = "/ppt/_rels/presentation.xml.rels";
+const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kLayout = "/ppt/slideLayouts/slideLayout1.xml";
+
+LoadResult read_ok(const DeckFixture& f) {
+  auto result = read_presentation(f.package(), "Fallback");
+  if (!result.ok()) {
+    ADD_FAILURE() << display_read_error(result.error());
+    return {};
+  }
+  return std::move(result).value();
+}
+
+bool has_note(const std::vector<LoadNote>& notes, const LoadNote& note) {
+  return std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+// A second master (slideMaster2) with its own layout (slideLayout2) and the given theme part.
+void add_second_master(DeckFixture& f, const std::string& theme_target) {
+  f.replace(kPres, "</p:sldMasterIdLst>", R"(<p:sldMasterId id="2147483650" r:id="rId30"/></p:sldMasterIdLst>)");
+  f.add_rels(kPresRels, {{"rId30", "slideMaster", "slideMasters/slideMaster2.xml"}});
+  f.parts["/ppt/slideMasters/slideMaster2.xml"] = testing::master_xml();
+  f.parts["/ppt/slideMasters/_rels/slideMaster2.xml.rels"] =
+      rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}, {"rId2", "theme", theme_target}});
+  f.parts["/ppt/slideLayouts/slideLayout2.xml"] = testing::layout_xml("Second");
+}
+
+TEST(Masters, SharedThemeIsReadOnce) {
+  DeckFixture f;
+  f.parts["/ppt/theme/theme1.xml"] = testing::theme_xml("Office", "FFFFFE");
+  f.replace("/ppt/theme/theme1.xml", R"(<a:srgbClr val="FFFFFE"/>)",
+            R"(<a:srgbClr val="FFFFFE"><a:lumMod val="50000"/></a:srgbClr>)");
+  add_second_master(f, "../theme/theme1.xml");
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.masters.size(), 2u);
+  EXPECT_TRUE(r.deck.masterThemes.empty());
+  EXPECT_EQ(std::count(r.parts.begin(), r.parts.end(), "theme"), 1);
+  EXPECT_EQ(std::count_if(r.approximated.begin(), r.approximated.end(),
+                          [](const LoadNote& n) { return n.kind == "theme-slot-approximated"; }),
+            1);
+  ASSERT_EQ(r.deck.layouts.size(), 2u);
+  EXPECT_EQ(r.deck.layouts[1].masterId, "slideMaster2");
+}
+
+TEST(Masters, SecondThemeBecomesAMasterTheme) {
+  DeckFixture f;
+  add_second_master(f, "../theme/theme2.xml");
+  f.parts["/ppt/theme/theme2.xml"] = testing::theme_xml("Other");
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.masterThemes.size(), 1u);
+  EXPECT_EQ(r.deck.masterThemes[0].id, "theme2");
+  EXPECT_EQ(r.deck.masterThemes[0].name, "Other");
+  EXPECT_EQ(r.deck.masters[1].themeId, "theme2");
+  EXPECT_EQ(r.deck.theme.id, "theme1");
+}
+
+TEST(Masters, LayoutOrder) {
+  DeckFixture f;
+  f.parts[kMasterRels] = rels({{"rId2", "slideLayout", "../slideLayouts/slideLayout2.xml"},
+                               {"rId3", "slideLayout", "../slideLayouts/slideLayout1.xml"},
+                               {"rId4", "slideLayout", "../slideLayouts/slideLayout4.xml"},
+                               {"rId9", "theme", "../theme/theme1.xml"},
+                               {"rId5", "slideLayout", "http://example.com/l.xml", true}});
+  f.replace(kMaster, R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)",
+            R"(<p:sldLayoutId id="2147483649" r:id="rId3"/><p:sldLayoutId id="2147483650" r:id="rId2"/><p:sldLayoutId id="2147483651"/>)");
+  f.parts["/ppt/slideLayouts/slideLayout2.xml"] = testing::layout_xml("Two");
+  f.parts["/ppt/slideLayouts/slideLayout4.xml"] = testing::layout_xml("Four");
+  LoadResult r = read_ok(f);
+  std::vector<std::string> ids;
+  for (const auto& l : r.deck.layouts) ids.push_back(l.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"slideLayout1", "slideLayout2", "slideLayout4"}));
+  EXPECT_TRUE(has_note(r.skipped, {"slideMaster1", "layout-outside-package", "rId5"}));
+}
+
+TEST(Masters, BrokenLayoutIsSkipped) {
+  DeckFixture f;
+  f.parts[kLayout] = "<p:sldLayout";
+  LoadResult r = read_ok(f);
+  EXPECT_TRUE(r.deck.layouts.empty());
+  EXPECT_TRUE(has_note(r.skipped, {"slideMaster1", "layout-unreadable", kLayout}));
+  EXPECT_TRUE(has_note(r.approximated, {"slide1", "slide-without-layout", ""}));
+}
+
+TEST(Masters, ColourMapAndBackground) {
+  DeckFixture f;
+  f.replace(kMaster, testing::kClrMap, "");
+  f.replace(kMaster, R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)",
+            R"(<p:bg><p:bgPr><a:pattFill prst="pct5"/></p:bgPr></p:bg>)");
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.masters.size(), 1u);
+  EXPECT_EQ(r.deck.masters[0].colorMap, std::nullopt);
+  EXPECT_EQ(r.deck.masters[0].background, "#FFFFFF");
+  EXPECT_TRUE(has_note(r.approximated, {"slideMaster1", "color-map-default", ""}));
+  EXPECT_TRUE(has_note(r.approximated, {"slideMaster1", "background-fill-pattFill", ""}));
+
+  DeckFixture none;
+  none.replace(kMaster, R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)",
+               R"(<p:bg><p:bgPr><a:noFill/></p:bgPr></p:bg>)");
+  EXPECT_TRUE(has_note(read_ok(none).approximated, {"slideMaster1", "background-none", ""}));
+
+  DeckFixture swapped;
+  swapped.replace(kMaster, R"(bg1="lt1" tx1="dk1")", R"(bg1="dk1" tx1="lt1")");
+  LoadResult s = read_ok(swapped);
+  ASSERT_TRUE(s.deck.masters[0].colorMap);
+  EXPECT_EQ(s.deck.masters[0].colorMap->bg1, "dk1");
+  EXPECT_EQ(s.deck.masters[0].background, "#000000");
+  EXPECT_EQ(s.deck.layouts[0].colorMap, std::nullopt);
+}
+
+TEST(Masters, LayoutWithoutShapeTreeAndItsBackgroundNote) {
+  DeckFixture f;
+  f.parts[kLayout] = "<p:sldLayout" + testing::kNs +
+                     R"(><p:cSld><p:bg><p:bgPr><a:pattFill prst="pct5"/></p:bgPr></p:bg></p:cSld></p:sldLayout>)";
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.layouts.size(), 1u);
+  EXPECT_TRUE(r.deck.layouts[0].placeholders.empty());
+  EXPECT_EQ(r.deck.layouts[0].name, "slideLayout1");
+  EXPECT_EQ(r.deck.layouts[0].layoutType, std::nullopt);
+  EXPECT_TRUE(has_note(r.approximated, {"slide1", "background-layout", "slideLayout1"}));
+
+  // The same slide with its own background gets no note.
+  f.parts["/ppt/slides/slide1.xml"] = testing::slide_xml().replace(
+      testing::slide_xml().find("<p:cSld>"), 8,
+      R"(<p:cSld><p:bg><p:bgPr><a:solidFill><a:srgbClr val="123456"/></a:solidFill></p:bgPr></p:bg>)");
+  LoadResult own = read_ok(f);
+  EXPECT_FALSE(has_note(own.approximated, {"slide1", "background-layout", "slideLayout1"}));
+  EXPECT_EQ(own.deck.slides[0].background, "#123456");
+}
+
+TEST(Masters, PlaceholdersAndTextStyles) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle/></p:txStyles>",
+            R"(<p:txStyles><p:titleStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400"><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle><a:lvl1pPr algn="l"><a:defRPr sz="3200"><a:latin typeface="+mn-ea"/></a:defRPr></a:lvl1pPr></p:bodyStyle><p:otherStyle/></p:txStyles>)");
+  f.replace(kMaster, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)"));
+  f.replace(kLayout, "<p:grpSpPr/>", "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="ctrTitle"/>)") +
+                                         testing::placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)"));
+  f.replace(kMaster, "<p:sldMaster ", R"(<p:sldMaster preserve="1" )");
+  LoadResult r = read_ok(f);
+  const model::Master& master = r.deck.masters[0];
+  EXPECT_TRUE(master.preserve);
+  ASSERT_EQ(master.placeholders.size(), 2u);
+  EXPECT_EQ(master.placeholders[0].fontSize, 44.0);
+  EXPECT_EQ(master.placeholders[0].align, model::ParagraphAlign::Center);
+  ASSERT_EQ(master.textStyles.title.size(), 1u);
+  EXPECT_EQ(master.textStyles.title[0].font, "Calibri Light");
+  EXPECT_EQ(master.textStyles.body[0].font, "Calibri");
+  const model::Layout& layout = r.deck.layouts[0];
+  ASSERT_EQ(layout.placeholders.size(), 2u);
+  EXPECT_EQ(layout.placeholders[0].kind, model::PlaceholderKind::Title);
+  EXPECT_EQ(layout.placeholders[0].fontSize, 44.0);
+  EXPECT_EQ(layout.placeholders[1].kind, model::PlaceholderKind::Subtitle);
+  EXPECT_EQ(layout.placeholders[1].fontSize, 32.0);
+  EXPECT_EQ(layout.placeholders[1].align, model::ParagraphAlign::Left);
+}
+
+}  // namespace
+}  // namespace slides::pptx
