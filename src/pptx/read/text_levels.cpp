@@ -5,6 +5,8 @@
 #include <string>
 
 #include "opc/xml_lookup.h"
+#include "pptx/read/list_style.h"
+#include "pptx/read/paragraph_props.h"
 
 namespace slides::pptx {
 
@@ -48,18 +50,6 @@ std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode
   return out;
 }
 
-std::optional<model::ParagraphAlign> paragraph_align_from(std::optional<std::string_view> algn) {
-  if (algn == "l") return model::ParagraphAlign::Left;
-  if (algn == "ctr") return model::ParagraphAlign::Center;
-  if (algn == "r") return model::ParagraphAlign::Right;
-  if (algn == "just") return model::ParagraphAlign::Justify;
-  return std::nullopt;
-}
-
-std::optional<model::ParagraphAlign> read_level1_alignment(opc::XmlNode style) {
-  return paragraph_align_from(level_element(style, 0).attribute("algn"));
-}
-
 TextStyleLevels read_text_style_levels(opc::XmlNode style) {
   return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style)};
 }
@@ -97,7 +87,7 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
   out.level = static_cast<uint8_t>(level);
   out.marginLeft = opc::i64_attribute(el, "marL");
   out.indent = opc::i64_attribute(el, "indent");
-  out.align = paragraph_align_from(el.attribute("algn"));
+  out.align = paragraph_align_of(el.attribute("algn"));
   out.lineSpacing = read_spacing_value(opc::find_child(el, ns::kDrawingML, "lnSpc"));
   out.spaceBefore = read_spacing_value(opc::find_child(el, ns::kDrawingML, "spcBef"));
   out.spaceAfter = read_spacing_value(opc::find_child(el, ns::kDrawingML, "spcAft"));

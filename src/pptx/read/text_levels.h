@@ -22,14 +22,8 @@ inline constexpr size_t LIST_LEVELS = 9;
 // an empty record for a missing level, nine for a null element.
 std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode style);
 
-// The algn of the style's a:lvl1pPr: "l", "ctr", "r", "just"; none otherwise.
-std::optional<model::ParagraphAlign> read_level1_alignment(opc::XmlNode style);
-
 // Both of the above.
 TextStyleLevels read_text_style_levels(opc::XmlNode style);
-
-// The paragraph alignment of an algn value; none for anything else.
-std::optional<model::ParagraphAlign> paragraph_align_from(std::optional<std::string_view> algn);
 
 // The levels first..last (0 to 8) of a list style that set anything, in order.
 std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last);

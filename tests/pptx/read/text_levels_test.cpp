@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "pptx/read/text_levels.h"
+#include "pptx/read/list_style.h"
 
 namespace slides::pptx {
 namespace {
