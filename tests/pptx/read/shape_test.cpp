@@ -1,0 +1,406 @@
+#include "pptx/read/shape.h"
+
+#include <gtest/gtest.h>
+
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "fixture.h"
+#include "opc/relationships.h"
+#include "pptx/read/hyperlink.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/text_body.h"
+#include "shape_markup.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::markup;
+
+struct Context {
+  drawingml::ParsedTheme theme;
+  drawingml::ColorMap map = drawingml::default_color_map();
+  TextStyleLevels defaults;
+  std::vector<opc::Relationship> rels;
+  std::map<std::string, std::string, std::less<>> slides{{"/ppt/slides/slide3.xml", "slide3"}};
+  ReadContext context;
+
+  Context() {
+    auto parsed = drawingml::parse_theme(testing::theme_xml());
+    EXPECT_TRUE(parsed.ok());
+    if (parsed.ok()) theme = std::move(parsed).value();
+    defaults.levels.resize(9);
+    rels.push_back({opc::TargetMode::External, "https://example.com/", "rIdUrl", "hyperlink"});
+    rels.push_back({opc::TargetMode::Internal, "/ppt/slides/slide3.xml", "rIdSlide", "slide"});
+    context.owner_id = "slide1";
+    context.theme = &theme;
+    context.theme_colors = &theme.colors;
+    context.color_map = &map;
+    context.default_text_style = &defaults;
+    context.relationships = &rels;
+    context.slide_index = &slides;
+  }
+};
+
+struct Read {
+  std::vector<model::Element> elements;
+  LoadNotes notes;
+};
+
+const std::string kBox = R"(<a:xfrm><a:off x="10" y="20"/><a:ext cx="200" cy="100"/></a:xfrm>)";
+
+std::string sp(std::string_view sp_pr, std::string_view body = "", std::string_view nv_pr = "",
+               std::string_view cnv_sp_pr = "<p:cNvSpPr/>", std::string_view cnv_inner = "") {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Shape 4">)" + std::string(cnv_inner) + "</p:cNvPr>" +
+         std::string(cnv_sp_pr) + "<p:nvPr>" + std::string(nv_pr) + "</p:nvPr></p:nvSpPr>" + std::string(sp_pr) +
+         (body.empty() ? "" : "<p:txBody><a:bodyPr/>" + std::string(body) + "</p:txBody>") + "</p:sp>";
+}
+
+Read read(const Context& c, std::string_view shape, const PlaceholderSources& sources = {}) {
+  auto m = markup(shape);
+  Read r;
+  read_shape_with(c.context, sources, m.node(), std::nullopt, std::nullopt, r.elements, r.notes);
+  return r;
+}
+
+TEST(ShapeRoads, SpPrWithOnlyAnXfrmIsATextBox) {
+  Context c;
+  Read r = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p><a:r><a:t>Hi</a:t></a:r></a:p>"));
+  ASSERT_EQ(r.elements.size(), 1u);
+  const auto& e = std::get<model::TextElement>(r.elements[0]);
+  EXPECT_EQ(e.id, "slide1-4");
+  EXPECT_EQ(e.text, "Hi");
+  EXPECT_EQ(e.transform, (model::Transform{10, 20, 200, 100, 0}));
+  EXPECT_EQ(e.style.fontFamily, "Calibri");
+  EXPECT_EQ(e.style.fontSize, 18.0);
+  EXPECT_EQ(e.style.color, "#000000");
+  EXPECT_TRUE(e.runs.empty());
+}
+
+TEST(ShapeRoads, PresetWithoutFillIsAShapeAndKeepsRect) {
+  Context c;
+  Read r = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="rect"/></p:spPr>)"));
+  ASSERT_EQ(r.elements.size(), 1u);
+  EXPECT_EQ(std::get<model::ShapeElement>(r.elements[0]).preset, "rect");
+}
+
+TEST(ShapeRoads, TextBoxDropsRectButKeepsOtherPresets) {
+  Context c;
+  const std::string tx_box = R"(<p:cNvSpPr txBox="1"/>)";
+  Read rect = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="rect"/></p:spPr>)", "<a:p/>", "", tx_box));
+  EXPECT_EQ(std::get<model::TextElement>(rect.elements.at(0)).preset, "");
+  Read round = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="roundRect"/></p:spPr>)", "<a:p/>", "", tx_box));
+  EXPECT_EQ(std::get<model::TextElement>(round.elements.at(0)).preset, "roundRect");
+}
+
+TEST(ShapeRoads, DroppedShapesAreNoted) {
+  Context c;
+  const std::pair<std::string, std::string> cases[] = {
+      {sp(""), "shape-without-geometry"},
+      {sp("<p:spPr>" + kBox + R"(<a:prstGeom/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)"),
+       "shape-without-preset"},
+      {sp("<p:spPr>" + kBox + R"(<a:custGeom/></p:spPr>)"), "custom-geometry"},
+      {sp("<p:spPr/>", "", R"(<p:ph type="tbl"/>)"), "placeholder-tbl"},
+      {sp("<p:spPr/>", "", R"(<p:ph type="hdr"/>)"), "placeholder-hdr"},
+      {sp("<p:spPr/>", "", R"(<p:ph type="body"/>)"), "placeholder-without-geometry"},
+  };
+  for (const auto& [shape, kind] : cases) {
+    Read r = read(c, shape);
+    EXPECT_TRUE(r.elements.empty()) << kind;
+    ASSERT_EQ(r.notes.skipped.size(), 1u) << kind;
+    EXPECT_EQ(r.notes.skipped[0], (LoadNote{"slide1", kind, "Shape 4"}));
+  }
+}
+
+TEST(ShapeRoads, FlipsNotedOnTextKeptOnShapes) {
+  Context c;
+  const std::string flipped = R"(<a:xfrm flipH="1"><a:off x="0" y="0"/><a:ext cx="10" cy="10"/></a:xfrm>)";
+  Read text = read(c, sp("<p:spPr>" + flipped + "</p:spPr>", "<a:p/>"));
+  ASSERT_EQ(text.elements.size(), 1u);
+  ASSERT_EQ(text.notes.approximated.size(), 1u);
+  EXPECT_EQ(text.notes.approximated[0].kind, "flip");
+  Read shape = read(c, sp("<p:spPr>" + flipped + R"(<a:prstGeom prst="ellipse"/></p:spPr>)"));
+  EXPECT_TRUE(std::get<model::ShapeElement>(shape.elements.at(0)).flipH);
+  EXPECT_TRUE(shape.notes.approximated.empty());
+}
+
+TEST(ShapeRoads, NoXfrmGivesAZeroBox) {
+  Context c;
+  Read r = read(c, sp(R"(<p:spPr><a:prstGeom prst="ellipse"/></p:spPr>)"));
+  EXPECT_EQ(model::element_transform(r.elements.at(0)), model::Transform{});
+}
+
+TEST(ShapeRoads, TextRectOnlyForFlaggedPresetsOutOfSquareOrAdjusted) {
+  Context c;
+  auto rect_of = [&](std::string_view prst, int64_t cx, int64_t cy) {
+    std::string box = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) + "\" cy=\"" +
+                      std::to_string(cy) + "\"/></a:xfrm>";
+    Read r = read(c, sp("<p:spPr>" + box + "<a:prstGeom prst=\"" + std::string(prst) + "\"/></p:spPr>"));
+    return std::get<model::ShapeElement>(r.elements.at(0)).textRect;
+  };
+  EXPECT_TRUE(rect_of("hexagon", 200, 100));
+  EXPECT_FALSE(rect_of("hexagon", 100, 100));
+  EXPECT_FALSE(rect_of("ellipse", 200, 100));
+}
+
+TEST(ShapeFlags, HiddenNoSelectAltTextAndLink) {
+  Context c;
+  Read hidden = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="S" hidden="0" descr="Alt"><a:hlinkClick r:id="rIdUrl"/></p:cNvPr><p:cNvSpPr><a:spLocks noSelect="1" noChangeAspect="1"/></p:cNvSpPr><p:nvPr/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
+  const auto& e = std::get<model::ShapeElement>(hidden.elements.at(0));
+  EXPECT_EQ(e.hidden, std::nullopt);
+  EXPECT_EQ(e.noSelect, true);
+  EXPECT_TRUE(e.lockAspect);
+  EXPECT_EQ(e.altText, "Alt");
+  EXPECT_EQ(e.link, model::Hyperlink(model::UrlLink{"https://example.com/"}));
+  Read no_id = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr name="S" hidden="true"/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
+  EXPECT_EQ(model::element_id(no_id.elements.at(0)), "slide1-");
+  EXPECT_EQ(model::element_hidden(no_id.elements.at(0)), true);
+}
+
+// --- placeholders ---
+
+PlaceholderTemplate tmpl(std::string type, std::optional<uint32_t> idx, std::optional<model::Transform> box = {}) {
+  PlaceholderTemplate t;
+  t.type = std::move(type);
+  t.idx = idx;
+  t.transform = box;
+  t.levels.resize(9);
+  return t;
+}
+
+TEST(Placeholders, MatchByIdxThenType) {
+  std::vector<PlaceholderTemplate> layout{tmpl("title", std::nullopt), tmpl("body", 1)};
+  auto match = match_placeholder(layout, "title", 1);
+  ASSERT_TRUE(std::holds_alternative<const PlaceholderTemplate*>(match));
+  EXPECT_EQ(std::get<const PlaceholderTemplate*>(match)->type, "body");
+
+  std::vector<PlaceholderTemplate> two{tmpl("body", std::nullopt), tmpl("body", 2)};
+  EXPECT_EQ(std::get<const PlaceholderTemplate*>(match_placeholder(two, "body", std::nullopt)), &two[0]);
+  std::vector<PlaceholderTemplate> ambiguous{tmpl("body", 1), tmpl("body", 2)};
+  EXPECT_TRUE(std::holds_alternative<AmbiguousBinding>(match_placeholder(ambiguous, "body", 3)));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(match_placeholder(ambiguous, "subTitle", std::nullopt)));
+}
+
+TEST(Placeholders, BoxFromTheFirstTemplateWithOne) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", 1)};
+  std::vector<PlaceholderTemplate> master{tmpl("body", std::nullopt, model::Transform{1, 2, 3, 4, 0})};
+  layout[0].body.left = 5;
+  master[0].body.left = 9;
+  master[0].body.top = 7;
+  PlaceholderSources sources{&layout, &master, nullptr, nullptr, nullptr};
+  Read r = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="5"/>)"), sources);
+  ASSERT_EQ(r.elements.size(), 1u);
+  const auto& e = std::get<model::TextElement>(r.elements[0]);
+  EXPECT_EQ(e.transform, (model::Transform{1, 2, 3, 4, 0}));
+  EXPECT_TRUE(e.inherited);
+  EXPECT_EQ(e.placeholder, model::PlaceholderKind::Body);
+  EXPECT_EQ(e.placeholderIdx, 5u);
+  ASSERT_TRUE(e.body && e.body->insets);
+  EXPECT_EQ(*e.body->insets, (model::TextInsets{5, 7, 91440, 45720}));
+}
+
+TEST(Placeholders, AmbiguousBindingDropsOrApproximates) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{}), tmpl("body", 2, model::Transform{})};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  Read dropped = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
+  EXPECT_TRUE(dropped.elements.empty());
+  EXPECT_EQ(dropped.notes.skipped.at(0).kind, "placeholder-ambiguous");
+  Read own = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
+  ASSERT_EQ(own.elements.size(), 1u);
+  EXPECT_FALSE(std::get<model::TextElement>(own.elements[0]).inherited);
+  EXPECT_EQ(own.notes.approximated.at(0).kind, "placeholder-style-ambiguous");
+}
+
+TEST(Placeholders, InheritsGeometryAndFillOnlyWithoutOwn) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
+  layout[0].preset = "ellipse";
+  layout[0].fill = "#FF0000";
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  Read r = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p/>", "<p:ph/>"), sources);
+  const auto& e = std::get<model::TextElement>(r.elements.at(0));
+  EXPECT_EQ(e.preset, "ellipse");
+  EXPECT_EQ(e.fill, "#FF0000");
+  EXPECT_EQ(e.align, model::ParagraphAlign::Left);
+}
+
+TEST(Placeholders, CentredTitleUsesTheMajorFont) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("title", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  Read r = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>T</a:t></a:r></a:p>", R"(<p:ph type="ctrTitle"/>)"), sources);
+  const auto& e = std::get<model::TextElement>(r.elements.at(0));
+  EXPECT_EQ(e.placeholder, model::PlaceholderKind::Title);
+  EXPECT_EQ(e.style.fontFamily, "Calibri Light");
+  EXPECT_EQ(e.placeholderIdx, 0u);
+}
+
+// --- runs ---
+
+std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, const model::TextStyle* style = nullptr,
+                                    const InheritedRuns& inherited = {}) {
+  auto m = markup("<p:txBody><a:bodyPr/>" + std::string(body) + "</p:txBody>");
+  return read_text_runs(c.context, m.node(), opc::plain_text(m.node()), style, inherited);
+}
+
+TEST(TextRuns, JoinedRunsGiveThePlainText) {
+  Context c;
+  auto runs = runs_of(c, R"(<a:p><a:r><a:rPr b="1"/><a:t>A</a:t></a:r><a:endParaRPr i="1"/></a:p><a:p><a:br/><a:fld type="slidenum"><a:t>3</a:t></a:fld><a:fld><a:t>x</a:t></a:fld></a:p>)");
+  std::string joined;
+  for (const auto& r : runs) joined += r.text;
+  EXPECT_EQ(joined, "A\n\n3x");
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[0].bold, true);
+  EXPECT_EQ(runs[1].italic, true);  // the separator takes the first paragraph's end properties
+  EXPECT_EQ(runs[3].field, "slidenum");
+  EXPECT_EQ(runs[4].field, "");
+}
+
+TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
+  Context c;
+  EXPECT_TRUE(runs_of(c, R"(<a:p><a:r><a:t>A</a:t></a:r></a:p><a:p><a:r><a:t>B</a:t></a:r></a:p>)").empty());
+  EXPECT_TRUE(runs_of(c, R"(<a:p><a:r><a:rPr b="1"/></a:r></a:p>)").empty());
+  model::TextStyle style;
+  style.fontSize = 18;
+  auto empty = runs_of(c, R"(<a:p><a:endParaRPr sz="4000"/></a:p>)", &style);
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(empty[0].text, "");
+  EXPECT_EQ(empty[0].size, 40.0);
+}
+
+TEST(TextRuns, SeparatorRepeatsTheLastRunWithoutEndProperties) {
+  Context c;
+  auto runs = runs_of(c, R"(<a:p><a:r><a:rPr><a:hlinkClick r:id="rIdUrl"/></a:rPr><a:t>A</a:t></a:r></a:p><a:p><a:r><a:t>B</a:t></a:r></a:p>)");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "A\n");
+  EXPECT_TRUE(runs[0].link);
+}
+
+model::TextRun run_of(const Context& c, std::string_view rpr, const model::TextStyle* style = nullptr,
+                      const InheritedRuns& inherited = {}) {
+  auto m = markup(rpr);
+  return read_run(c.context, style, inherited, m.node(), 0);
+}
+
+TEST(RunProperties, RelativeToStyleAndLevel) {
+  Context c;
+  model::TextStyle style;
+  style.fontSize = 18;
+  style.fontFamily = "Arial";
+  EXPECT_EQ(run_of(c, R"(<a:rPr sz="1800"/>)", &style).size, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr sz="1801"/>)", &style).size, 18.01);
+  model::TextRun minor = run_of(c, R"(<a:rPr><a:latin typeface="+mn-lt"/></a:rPr>)", &style);
+  EXPECT_EQ(minor.font, "Calibri");
+  EXPECT_EQ(minor.fontTheme, model::ThemeFontSlot::Minor);
+  style.fontFamily = "Calibri";
+  EXPECT_EQ(run_of(c, R"(<a:rPr><a:latin typeface="+mn-lt"/></a:rPr>)", &style).font, std::nullopt);
+
+  InheritedRuns bold_level(1);
+  bold_level[0].bold = true;
+  EXPECT_EQ(run_of(c, R"(<a:rPr b="0"/>)", nullptr, bold_level).bold, false);
+  EXPECT_EQ(run_of(c, R"(<a:rPr b="0"/>)").bold, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr b="1"/>)").bold, true);
+
+  InheritedRuns underlined(1);
+  underlined[0].underline = true;
+  EXPECT_EQ(run_of(c, R"(<a:rPr u="none"/>)", nullptr, underlined).underline, false);
+  model::TextRun sng = run_of(c, R"(<a:rPr u="sng"/>)");
+  EXPECT_EQ(sng.underline, true);
+  EXPECT_EQ(sng.underlineStyle, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr u="dbl"/>)").underlineStyle, "dbl");
+
+  InheritedRuns capped(1);
+  capped[0].cap = model::TextCap::All;
+  EXPECT_EQ(run_of(c, R"(<a:rPr cap="none"/>)", nullptr, capped).cap, model::TextCap::None);
+  capped[0].cap = model::TextCap::Small;
+  EXPECT_EQ(run_of(c, R"(<a:rPr/>)", nullptr, capped).cap, model::TextCap::Small);
+}
+
+TEST(RunProperties, StrikeBaselineSpacingLang) {
+  Context c;
+  EXPECT_EQ(run_of(c, R"(<a:rPr strike="noStrike"/>)").strike, std::nullopt);
+  model::TextRun dbl = run_of(c, R"(<a:rPr strike="dblStrike"/>)");
+  EXPECT_EQ(dbl.strike, true);
+  EXPECT_EQ(dbl.strikeStyle, "dblStrike");
+  EXPECT_EQ(run_of(c, R"(<a:rPr strike="sngStrike"/>)").strikeStyle, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr baseline="-25000"/>)").baseline, -25.0);
+  EXPECT_EQ(run_of(c, R"(<a:rPr baseline="30000"/>)").baseline, 30.0);
+  EXPECT_EQ(run_of(c, R"(<a:rPr baseline="3.5"/>)").baseline, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr spc="-150"/>)").spacing, -1.5);
+  EXPECT_EQ(run_of(c, R"(<a:rPr lang="en-US"/>)").lang, std::nullopt);
+  EXPECT_EQ(run_of(c, R"(<a:rPr lang="ru-RU"/>)").lang, "ru-RU");
+}
+
+TEST(RunProperties, ColourWithAlphaAndThemeReference) {
+  Context c;
+  model::TextRun run =
+      run_of(c, R"(<a:rPr><a:solidFill><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr></a:solidFill></a:rPr>)");
+  EXPECT_EQ(run.color, "#4472C4");
+  EXPECT_EQ(run.colorAlpha, 50);
+  ASSERT_TRUE(run.colorTheme);
+  EXPECT_EQ(run.colorTheme->slot, "accent1");
+  EXPECT_TRUE(run.colorTheme->ops.empty());
+  model::TextRun opaque =
+      run_of(c, R"(<a:rPr><a:solidFill><a:srgbClr val="112233"><a:alpha val="100000"/></a:srgbClr></a:solidFill></a:rPr>)");
+  EXPECT_EQ(opaque.colorAlpha, std::nullopt);
+  EXPECT_EQ(opaque.colorTheme, std::nullopt);
+}
+
+// --- hyperlinks ---
+
+model::Hyperlink link(std::string_view s) { return model::Hyperlink(model::UrlLink{std::string(s)}); }
+
+TEST(Hyperlinks, Actions) {
+  Context c;
+  auto action = [&](std::string_view xml) {
+    auto m = markup(xml);
+    return read_hyperlink_action(c.context, m.node());
+  };
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id="rIdUrl"/>)"), LinkReading(link("https://example.com/")));
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id="rIdSlide"/>)"), LinkReading(UnmappedLink{}));
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id="rIdSlide" action="ppaction://hlinksldjump"/>)"),
+            LinkReading(model::Hyperlink(model::SlideLink{"slide3"})));
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=firstslide"/>)"),
+            LinkReading(model::Hyperlink(model::JumpLink{"first"})));
+  EXPECT_EQ(action(R"(<a:hlinkClick action="ppaction://hlinkshowjump?jump=endshow"/>)"), LinkReading(UnmappedLink{}));
+  EXPECT_EQ(action(R"(<a:hlinkClick action="ppaction://macro?name=Module1.Go"/>)"),
+            LinkReading(model::Hyperlink(model::MacroLink{"Module1.Go"})));
+  EXPECT_EQ(action(R"(<a:hlinkClick action="ppaction://macro?name=  "/>)"), LinkReading(UnmappedLink{}));
+  EXPECT_EQ(action(R"(<a:hlinkClick action="ppaction://media"/>)"), LinkReading(NoLink{}));
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id=""/>)"), LinkReading(NoLink{}));
+  EXPECT_EQ(action(R"(<a:hlinkClick r:id=""><a:snd r:embed="rId1" name="x"/></a:hlinkClick>)"),
+            LinkReading(UnmappedLink{}));
+  EXPECT_EQ(read_hyperlink_action(c.context, opc::XmlNode()), LinkReading(NoLink{}));
+}
+
+}  // namespace
+}  // namespace slides::pptx
+
+#include "pptx/read/color_map_override.h"
+
+namespace slides::pptx {
+namespace {
+
+TEST(ColorMapOverride, OverrideOrFallback) {
+  auto master_mapping = testing::document("p:sld", "<p:cSld/><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>");
+  drawingml::ColorMap fallback = drawingml::default_color_map();
+  fallback["bg1"] = "dk2";
+  EXPECT_EQ(slide_color_map(*master_mapping.doc, fallback), fallback);
+  EXPECT_EQ(color_map_override(*master_mapping.doc), std::nullopt);
+
+  auto over = testing::document(
+      "p:sldLayout", R"(<p:cSld/><p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1"/></p:clrMapOvr>)");
+  drawingml::ColorMap map = slide_color_map(*over.doc, fallback);
+  EXPECT_EQ(map.at("bg1"), "dk1");
+  EXPECT_EQ(map.at("tx1"), "lt1");
+  EXPECT_EQ(map.at("bg2"), "lt2");  // the default, not the fallback's
+  std::optional<model::ColorMapping> mapping = color_map_override(*over.doc);
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(mapping->bg1, "dk1");
+  EXPECT_EQ(mapping->tx1, "lt1");
+  EXPECT_EQ(mapping->tx2, "dk2");
+}
+
+}  // namespace
+}  // namespace slides::pptx
