@@ -250,11 +250,14 @@ TEST(TextRuns, JoinedRunsGiveThePlainText) {
   std::string joined;
   for (const auto& r : runs) joined += r.text;
   EXPECT_EQ(joined, "A\n\n3x");
-  ASSERT_EQ(runs.size(), 5u);
+  // The separator takes the first paragraph's end properties; the break that
+  // opens the second paragraph copies the run before it, so the two merge.
+  ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0].bold, true);
-  EXPECT_EQ(runs[1].italic, true);  // the separator takes the first paragraph's end properties
-  EXPECT_EQ(runs[3].field, "slidenum");
-  EXPECT_EQ(runs[4].field, "");
+  EXPECT_EQ(runs[1].text, "\n\n");
+  EXPECT_EQ(runs[1].italic, true);
+  EXPECT_EQ(runs[2].field, "slidenum");
+  EXPECT_EQ(runs[3].field, "");
 }
 
 TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
