@@ -1,0 +1,321 @@
+// The "changed" report, per-slide revisions and the quality report.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "base/format.h"
+#include "base/json/write.h"
+#include "base/text.h"
+#include "document/request.h"
+#include "document/shared.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+const json::Array& array_at(const json::Value& value, std::string_view key) {
+  static const json::Array kEmpty;
+  const json::Value* found = param(value, key);
+  return found != nullptr && found->is_array() ? found->as_array() : kEmpty;
+}
+
+std::string id_of(const json::Value& value) {
+  const json::Value* id = param(value, "id");
+  return id != nullptr && id->is_string() ? id->as_string() : std::string();
+}
+
+std::vector<std::string> ids_of(const json::Array& items) {
+  std::vector<std::string> ids;
+  ids.reserve(items.size());
+  for (const json::Value& item : items) ids.push_back(id_of(item));
+  return ids;
+}
+
+bool holds(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+std::vector<std::string> keep_listed(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::set<std::string> in_b(b.begin(), b.end());
+  std::vector<std::string> out;
+  for (const auto& id : a) {
+    if (in_b.count(id) != 0) out.push_back(id);
+  }
+  return out;
+}
+
+bool order_changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::set<std::string> in_before(before.begin(), before.end());
+  for (const auto& id : after) {
+    if (in_before.count(id) == 0) return true;
+  }
+  return keep_listed(before, after) != keep_listed(after, before);
+}
+
+json::Value strings(const std::vector<std::string>& list) {
+  json::Array out;
+  for (const auto& s : list) out.emplace_back(s);
+  return out;
+}
+
+std::vector<std::string> missing_from(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::set<std::string> in_b(b.begin(), b.end());
+  std::vector<std::string> out;
+  for (const auto& id : a) {
+    if (in_b.count(id) == 0) out.push_back(id);
+  }
+  return out;
+}
+
+const json::Value* first_with_id(const json::Array& items, const std::vector<std::string>& ids, const std::string& id) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (ids[i] == id) return &items[i];
+  }
+  return nullptr;
+}
+
+json::Object element_entry(const json::Value& before, const json::Value& after) {
+  const json::Array& before_elements = array_at(before, "elements");
+  const json::Array& after_elements = array_at(after, "elements");
+  auto before_ids = ids_of(before_elements);
+  auto after_ids = ids_of(after_elements);
+  json::Array put;
+  for (size_t i = 0; i < after_elements.size(); ++i) {
+    const json::Value* old = first_with_id(before_elements, before_ids, after_ids[i]);
+    if (old == nullptr || !(*old == after_elements[i])) put.push_back(after_elements[i]);
+  }
+  json::Object entry;
+  entry.insert_or_assign("slideId", json::Value(id_of(after)));
+  entry.insert_or_assign("put", json::Value(std::move(put)));
+  entry.insert_or_assign("removed", strings(missing_from(before_ids, after_ids)));
+  if (order_changed(before_ids, after_ids)) entry.insert_or_assign("order", strings(after_ids));
+  return entry;
+}
+
+json::Value without_elements(const json::Value& slide) {
+  json::Value copy = slide;
+  if (json::Object* object = copy.if_object()) object->insert_or_assign("elements", json::Value(json::Array{}));
+  return copy;
+}
+
+}  // namespace
+
+std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
+  static const json::Object kNone;
+  const json::Object& b = before.if_object() ? *before.if_object() : kNone;
+  const json::Object& a = after.if_object() ? *after.if_object() : kNone;
+  json::Object out;
+  std::set<std::string> keys;
+  for (const auto& [key, value] : b) keys.insert(key);
+  for (const auto& [key, value] : a) keys.insert(key);
+  json::Object deck;
+  json::Array unset;
+  for (const std::string& key : keys) {
+    if (key == "rev" || key == "slides" || key == "slideRevisions") continue;
+    const json::Value* old = b.find(key);
+    const json::Value* now = a.find(key);
+    if (now != nullptr && (old == nullptr || !(*old == *now))) deck.insert_or_assign(key, *now);
+    if (now == nullptr) unset.emplace_back(key);
+  }
+  if (!deck.empty()) out.insert_or_assign("deck", json::Value(std::move(deck)));
+  if (!unset.empty()) out.insert_or_assign("unset", json::Value(std::move(unset)));
+  const json::Array& before_slides = array_at(before, "slides");
+  const json::Array& after_slides = array_at(after, "slides");
+  auto before_ids = ids_of(before_slides);
+  auto after_ids = ids_of(after_slides);
+  auto removed = missing_from(before_ids, after_ids);
+  if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
+  if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
+  json::Array slides;
+  json::Array elements;
+  for (size_t i = 0; i < after_slides.size(); ++i) {
+    const json::Value* old = first_with_id(before_slides, before_ids, after_ids[i]);
+    if (old == nullptr) {
+      slides.push_back(after_slides[i]);
+    } else if (*old == after_slides[i]) {
+      continue;
+    } else if (without_elements(*old) == without_elements(after_slides[i])) {
+      elements.emplace_back(element_entry(*old, after_slides[i]));
+    } else {
+      slides.push_back(after_slides[i]);
+    }
+  }
+  if (!slides.empty()) out.insert_or_assign("slides", json::Value(std::move(slides)));
+  if (!elements.empty()) out.insert_or_assign("elements", json::Value(std::move(elements)));
+  if (auto revisions = slide_revisions_delta(before, after)) {
+    out.insert_or_assign("revisions", json::Value(std::move(*revisions)));
+  }
+  if (out.empty()) return std::nullopt;
+  const json::Value* from = b.find("rev");
+  out.insert_or_assign("from", from != nullptr ? *from : json::Value(nullptr));
+  return out;
+}
+
+// ---- per-slide revisions -----------------------------------------------------------
+
+RevisionSnapshot compute_revisions(const model::Deck& deck) {
+  RevisionSnapshot snapshot;
+  json::Array presentation;
+  presentation.push_back(model::to_json(deck.pageSize));
+  presentation.push_back(model::to_json(deck.tableStyles));
+  snapshot.deck = json::to_compact(json::Value(std::move(presentation)));
+  for (const model::Layout& layout : deck.layouts) snapshot.layouts[layout.id] = json::to_compact(model::to_json(layout));
+  for (const model::Master& master : deck.masters) {
+    json::Array pair;
+    pair.push_back(model::to_json(master));
+    pair.push_back(model::to_json(model::theme_of_master(deck, master)));
+    snapshot.masters[master.id] = json::to_compact(json::Value(std::move(pair)));
+  }
+  for (const model::Slide& slide : deck.slides) {
+    json::Value value = model::to_json(slide);
+    if (json::Object* object = value.if_object()) {
+      for (std::string_view key : {"notes", "comments", "animations", "transition", "hidden"}) object->erase(key);
+    }
+    snapshot.slides[slide.id] = json::to_compact(value);
+  }
+  return snapshot;
+}
+
+void reset_revisions(RevisionState& state, const model::Deck& deck) {
+  state.snapshot = compute_revisions(deck);
+  state.slideRevisions.clear();
+  for (const model::Slide& slide : deck.slides) state.slideRevisions[slide.id] = 0;
+}
+
+namespace {
+
+const std::string* entry(const std::map<std::string, std::string>& map, const std::string& key) {
+  auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+bool differs(const std::string* a, const std::string* b) {
+  if (a == nullptr || b == nullptr) return a != b;
+  return *a != *b;
+}
+
+}  // namespace
+
+void update_revisions(RevisionState& state, const model::Deck& deck) {
+  RevisionSnapshot now = compute_revisions(deck);
+  const RevisionSnapshot& old = state.snapshot;
+  for (const model::Slide& slide : deck.slides) {
+    std::string master_id;
+    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    bool changed = old.deck != now.deck || differs(entry(old.slides, slide.id), entry(now.slides, slide.id)) ||
+                   differs(entry(old.layouts, slide.layoutId), entry(now.layouts, slide.layoutId)) ||
+                   differs(entry(old.masters, master_id), entry(now.masters, master_id));
+    auto found = state.slideRevisions.find(slide.id);
+    if (found == state.slideRevisions.end()) {
+      state.slideRevisions[slide.id] = 0;
+    } else if (changed || entry(old.slides, slide.id) == nullptr) {
+      if (found->second != UINT64_MAX) found->second += 1;
+    }
+  }
+  state.snapshot = std::move(now);
+}
+
+void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value) {
+  json::Object* object = value.if_object();
+  if (object == nullptr) return;
+  json::Object revisions;
+  for (const model::Slide& slide : deck.slides) {
+    auto found = state.slideRevisions.find(slide.id);
+    if (found != state.slideRevisions.end() && found->second > 0) {
+      revisions.insert_or_assign(slide.id, json::Value(found->second));
+    }
+  }
+  object->insert_or_assign("slideRevisions", json::Value(std::move(revisions)));
+}
+
+std::optional<json::Object> slide_revisions_delta(const json::Value& before, const json::Value& after) {
+  const json::Value* now = param(after, "slideRevisions");
+  if (now == nullptr || !now->is_object()) return std::nullopt;
+  const json::Value* old = param(before, "slideRevisions");
+  json::Object out;
+  for (const auto& [key, value] : now->as_object()) {
+    const json::Value* was = old != nullptr ? param(*old, key) : nullptr;
+    if (was == nullptr || !(*was == value)) out.insert_or_assign(key, value);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+// ---- quality report --------------------------------------------------------------------
+
+std::optional<std::array<double, 3>> hex_color_fractions(const json::Value* value) {
+  if (value == nullptr || !value->is_string()) return std::nullopt;
+  const std::string& text = value->as_string();
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::array<double, 3> out{};
+  for (size_t i = 0; i < 3; ++i) {
+    int hi = digit(text[1 + 2 * i]);
+    int lo = digit(text[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out[i] = static_cast<double>(hi * 16 + lo) / 255.0;
+  }
+  return out;
+}
+
+namespace {
+
+double luminance(const std::array<double, 3>& rgb) {
+  auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+std::optional<double> number_at(const json::Value* object, std::string_view key) {
+  if (object == nullptr) return std::nullopt;
+  const json::Value* v = param(*object, key);
+  if (v == nullptr || !v->is_number()) return std::nullopt;
+  return v->as_float();
+}
+
+}  // namespace
+
+std::vector<std::string> quality_report(const std::vector<json::Value>& slides, double page_width,
+                                        double page_height) {
+  std::vector<std::string> out;
+  for (const json::Value& slide : slides) {
+    std::string slide_id = id_of(slide);
+    for (const json::Value& item : array_at(slide, "elements")) {
+      std::string element_id = id_of(item);
+      const json::Value* transform = param(item, "transform");
+      auto x = number_at(transform, "x");
+      auto y = number_at(transform, "y");
+      auto w = number_at(transform, "width");
+      auto h = number_at(transform, "height");
+      if (x && y && w && h && (*x < 0 || *y < 0 || *x + *w > page_width || *y + *h > page_height)) {
+        out.push_back(fill("{} on {} goes past the slide edge", element_id, slide_id));
+      }
+      const json::Value* kind = param(item, "kind");
+      if (kind == nullptr || !kind->is_string() || kind->as_string() != "shape") continue;
+      auto fill_color = hex_color_fractions(param(item, "fill"));
+      const json::Value* runs = param(item, "runs");
+      if (!fill_color || runs == nullptr || !runs->is_array()) continue;
+      double l_fill = luminance(*fill_color);
+      for (const json::Value& run : runs->as_array()) {
+        const json::Value* text = param(run, "text");
+        if (text == nullptr || !text->is_string() || text::trim(text->as_string()).empty()) continue;
+        auto color = hex_color_fractions(param(run, "color"));
+        if (!color) continue;
+        double l_text = luminance(*color);
+        double ratio = (std::max(l_fill, l_text) + 0.05) / (std::min(l_fill, l_text) + 0.05);
+        if (ratio < 3) {
+          out.push_back(fill("{} on {} has low text contrast against its fill", element_id, slide_id));
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace slides::document

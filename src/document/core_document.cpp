@@ -1,0 +1,142 @@
+#include "document/core_document.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/fatal.h"
+#include "base/format.h"
+#include "document/shared.h"
+
+namespace slides::document {
+
+DocumentError document_error(std::string_view code, std::string reason) {
+  return DocumentError{code, std::move(reason), std::nullopt, std::nullopt};
+}
+
+CoreDocument clone_document(const CoreDocument& document) { return document; }
+
+CoreDocument empty_document(OperationLookup operations) {
+  CoreDocument document;
+  document.operations = std::move(operations);
+  return document;
+}
+
+namespace {
+
+// The number after a prefix: optional "+", digits only, fitting in 64 bits.
+std::optional<uint64_t> number_after(std::string_view id, std::string_view prefix) {
+  if (id.size() <= prefix.size() || id.substr(0, prefix.size()) != prefix) return std::nullopt;
+  return parse_u64(id.substr(prefix.size()));
+}
+
+}  // namespace
+
+CoreDocument open_document(model::Deck deck, OperationLookup operations) {
+  CoreDocument document = empty_document(std::move(operations));
+  uint64_t highest = number_after(deck.id, "deck").value_or(0);
+  for (const model::Slide& slide : deck.slides) {
+    highest = std::max(highest, number_after(slide.id, "slide").value_or(0));
+  }
+  // A counter that reached the top stays there: take_next_id refuses from then on.
+  document.next_id = highest == std::numeric_limits<uint64_t>::max() ? highest : highest + 1;
+  for (const model::Slide& slide : deck.slides) {
+    document.element_counters[slide.id] = std::max<uint64_t>(max_element_number(slide), 1);
+  }
+  document.deck = std::move(deck);
+  return document;
+}
+
+std::vector<std::string> document_slide_ids(const CoreDocument& document) {
+  std::vector<std::string> ids;
+  if (!document.deck) return ids;
+  ids.reserve(document.deck->slides.size());
+  for (const model::Slide& slide : document.deck->slides) ids.push_back(slide.id);
+  return ids;
+}
+
+model::Deck& open_deck(CoreDocument& document) {
+  if (!document.deck) fatal("колода открыта");
+  return *document.deck;
+}
+
+const model::Deck& open_deck(const CoreDocument& document) {
+  if (!document.deck) fatal("колода открыта");
+  return *document.deck;
+}
+
+DocResult<std::string> take_next_id(CoreDocument& document, std::string_view prefix) {
+  if (document.next_id == std::numeric_limits<uint64_t>::max()) {
+    return err(document_error("invalid-params", "the document has used up its numbers for new ids"));
+  }
+  std::string id = fill("{}{}", prefix, document.next_id);
+  document.next_id += 1;
+  return id;
+}
+
+DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group) {
+  uint64_t k = 1;
+  auto found = document.element_counters.find(slide_id);
+  if (found != document.element_counters.end()) {
+    k = found->second;
+  } else if (document.deck) {
+    for (const model::Slide& slide : document.deck->slides) {
+      if (slide.id == slide_id) {
+        k = std::max<uint64_t>(max_element_number(slide), 1);
+        break;
+      }
+    }
+  }
+  if (k == std::numeric_limits<uint64_t>::max()) {
+    return err(document_error("invalid-params", fill("slide {} has used up its numbers for new element ids", slide_id)));
+  }
+  uint64_t n = k + 1;
+  document.element_counters[slide_id] = n;
+  return fill("{}-{}{}", slide_id, group ? "g" : "", n);
+}
+
+ThemeState capture_theme_state(const model::Deck& deck) {
+  ThemeState state;
+  state.theme = deck.theme;
+  state.masterThemes = deck.masterThemes;
+  state.masters = deck.masters;
+  state.layouts = deck.layouts;
+  for (size_t s = 0; s < deck.slides.size(); ++s) {
+    const auto& elements = deck.slides[s].elements;
+    for (size_t e = 0; e < elements.size(); ++e) {
+      if (const auto* text = std::get_if<model::TextElement>(&elements[e])) {
+        state.textStyles.push_back(ThemeState::TextStyleAt{s, e, text->style});
+      }
+    }
+  }
+  return state;
+}
+
+void restore_theme_state(const ThemeState& state, model::Deck& deck) {
+  deck.theme = state.theme;
+  deck.masterThemes = state.masterThemes;
+  deck.masters = state.masters;
+  deck.layouts = state.layouts;
+  for (const auto& at : state.textStyles) {
+    if (at.slide >= deck.slides.size()) continue;
+    auto& elements = deck.slides[at.slide].elements;
+    if (at.element >= elements.size()) continue;
+    if (auto* text = std::get_if<model::TextElement>(&elements[at.element])) text->style = at.style;
+  }
+}
+
+LayoutsState capture_layouts_state(const model::Deck& deck) {
+  LayoutsState state;
+  state.layouts = deck.layouts;
+  state.masters = deck.masters;
+  for (const auto& slide : deck.slides) state.slides.push_back(std::make_shared<const model::Slide>(slide));
+  return state;
+}
+
+void restore_layouts_state(const LayoutsState& state, model::Deck& deck) {
+  deck.layouts = state.layouts;
+  deck.masters = state.masters;
+  deck.slides.clear();
+  for (const auto& slide : state.slides) deck.slides.push_back(*slide);
+}
+
+}  // namespace slides::document

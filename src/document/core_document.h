@@ -1,0 +1,191 @@
+// The open document of a session: the deck, its history, its media and the
+// counters from which new ids are made.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/json/value.h"
+#include "base/result.h"
+#include "model/deck.h"
+
+namespace slides::document {
+
+// The refusal of an operation: a kebab-case code, an English reason, and the
+// index of the failing step when the request was a history batch.
+struct DocumentError {
+  std::string_view code;
+  std::string reason;
+  std::optional<uint64_t> rev;
+  std::optional<size_t> step;
+  bool operator==(const DocumentError&) const = default;
+};
+
+DocumentError document_error(std::string_view code, std::string reason);
+
+template <class T>
+using DocResult = Result<T, DocumentError>;
+
+// What the core document needs to know of one catalogue row.
+struct OperationFlags {
+  bool writes = false;
+  bool batchable = false;
+};
+// Looks an operation name up in the catalogue (exact bytes); none for names outside it.
+using OperationLookup = std::function<std::optional<OperationFlags>(std::string_view)>;
+
+// Slides in the history are shared and never changed once recorded.
+using SlidePtr = std::shared_ptr<const model::Slide>;
+using ElementPtr = std::shared_ptr<const model::Element>;
+
+// The theme-wide state that a theme edit changes.
+struct ThemeState {
+  model::Theme theme;
+  std::vector<model::Theme> masterThemes;
+  std::vector<model::Master> masters;
+  std::vector<model::Layout> layouts;
+  // (slide position, element position, style) of every text element.
+  struct TextStyleAt {
+    size_t slide = 0;
+    size_t element = 0;
+    model::TextStyle style;
+    bool operator==(const TextStyleAt&) const = default;
+  };
+  std::vector<TextStyleAt> textStyles;
+  bool operator==(const ThemeState&) const = default;
+};
+
+struct LayoutsState {
+  std::vector<model::Layout> layouts;
+  std::vector<model::Master> masters;
+  std::vector<SlidePtr> slides;
+};
+
+struct DeckChange;
+using ChangePtr = std::shared_ptr<const DeckChange>;
+
+namespace change {
+struct InsertSlide { size_t index = 0; SlidePtr slide; };
+struct RemoveSlide { size_t index = 0; SlidePtr slide; };
+struct MoveSlide { size_t from = 0; size_t to = 0; };
+struct ReplaceSlide { size_t index = 0; SlidePtr before; SlidePtr after; };
+struct SetPageSize { model::PageSize before, after; };
+struct SetFirstSlideNumber { std::optional<uint32_t> before, after; };
+struct SetReadOnlyRecommended { std::optional<bool> before, after; };
+struct SetNotesSize { std::optional<model::PageSize> before, after; };
+struct SetShow { std::optional<model::ShowSettings> before, after; };
+struct SetCustomShows { std::vector<model::CustomShow> before, after; };
+struct SetNotesHeaderFooter { std::optional<model::NotesHeaderFooter> before, after; };
+struct SetMasterPlaceholders { bool handout = false; std::optional<model::NotesMaster> before, after; };
+struct ApplyTransitionToAll { std::vector<model::Transition> before; model::Transition after; };
+struct SetThemeState { std::shared_ptr<const ThemeState> before, after; };
+struct ClearComments { std::vector<std::pair<size_t, std::vector<model::Comment>>> slides; };
+struct ReplaceSlideList { std::vector<SlidePtr> before, after; };
+struct InsertSlides { size_t index = 0; std::vector<SlidePtr> slides; };
+struct SetSections { ChangePtr inner; std::vector<model::Section> before, after; };
+struct ReorderSlides {
+  std::optional<std::vector<std::string>> beforeOrder, afterOrder;
+  std::vector<model::Section> before, after;
+};
+struct ElementState { size_t index = 0; ElementPtr element; };
+struct ElementChange {
+  std::optional<ElementState> before, after;
+  std::string elementId;
+};
+struct EditElements { std::string slideId; std::vector<ElementChange> changes; };
+struct Batch { std::vector<DeckChange> changes; };
+struct TextSplice {
+  bool hasCopies = false;
+  uint64_t start = 0;
+  ElementPtr beforeElement, afterElement;
+  std::string slideId, elementId, removed, inserted;
+};
+struct SetLayoutsState { std::shared_ptr<const LayoutsState> before, after; };
+}  // namespace change
+
+struct DeckChange {
+  std::variant<change::InsertSlide, change::RemoveSlide, change::MoveSlide, change::ReplaceSlide,
+               change::SetPageSize, change::SetFirstSlideNumber, change::SetReadOnlyRecommended,
+               change::SetNotesSize, change::SetShow, change::SetCustomShows, change::SetNotesHeaderFooter,
+               change::SetMasterPlaceholders, change::ApplyTransitionToAll, change::SetThemeState,
+               change::ClearComments, change::ReplaceSlideList, change::InsertSlides, change::SetSections,
+               change::ReorderSlides, change::EditElements, change::Batch, change::TextSplice,
+               change::SetLayoutsState>
+      kind;
+};
+
+struct HistoryEntry {
+  std::optional<std::string> author;
+  DeckChange change;
+  uint64_t rev = 0;
+};
+
+struct MediaItem {
+  std::string id;
+  std::shared_ptr<const std::string> data;  // shared between copies of the document
+  std::string contentType;
+};
+
+// The revision inputs as of the last update, as compact JSON texts.
+struct RevisionSnapshot {
+  std::string deck;
+  std::map<std::string, std::string> layouts;
+  std::map<std::string, std::string> masters;
+  std::map<std::string, std::string> slides;
+};
+
+struct RevisionState {
+  RevisionSnapshot snapshot;
+  std::map<std::string, uint64_t> slideRevisions;
+};
+
+struct CoreDocument {
+  std::optional<model::Deck> deck;
+  std::vector<HistoryEntry> undo;
+  std::vector<HistoryEntry> redo;
+  std::optional<std::string> author;
+  uint64_t next_id = 1;
+  std::map<std::string, uint64_t> element_counters;
+  std::vector<MediaItem> media;
+  uint64_t next_media_number = 1;
+  std::set<std::string> package_parts;
+  std::map<std::string, std::string> opaque_origins;
+  std::optional<RevisionState> revisions;
+  std::map<std::string, uint32_t> media_durations;
+  std::optional<uint64_t> undoneTextStep;
+  // The operation catalogue the document checks names against.
+  OperationLookup operations;
+};
+
+// A copy of the document; requests applied to it never reach the original.
+// History records and media bytes are immutable and shared between the two.
+CoreDocument clone_document(const CoreDocument& document);
+
+CoreDocument empty_document(OperationLookup operations);
+CoreDocument open_document(model::Deck deck, OperationLookup operations);
+
+std::vector<std::string> document_slide_ids(const CoreDocument& document);
+
+// The open deck; a missing one is a broken invariant.
+model::Deck& open_deck(CoreDocument& document);
+const model::Deck& open_deck(const CoreDocument& document);
+
+// "{prefix}{n}" from the shared counter, which then rises; refuses when the counter is spent.
+DocResult<std::string> take_next_id(CoreDocument& document, std::string_view prefix);
+// "{slideId}-{g}{n}" from the slide's element counter.
+DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group);
+
+ThemeState capture_theme_state(const model::Deck& deck);
+void restore_theme_state(const ThemeState& state, model::Deck& deck);
+LayoutsState capture_layouts_state(const model::Deck& deck);
+void restore_layouts_state(const LayoutsState& state, model::Deck& deck);
+
+}  // namespace slides::document

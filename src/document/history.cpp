@@ -1,0 +1,567 @@
+#include "document/history.h"
+
+#include <algorithm>
+
+#include "base/fatal.h"
+#include "base/utf16.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+void check_index(size_t index, size_t limit) {
+  if (index > limit) fatal("шаг истории указывает за пределы списка слайдов");
+}
+
+void insert_slide(model::Deck& deck, size_t index, const SlidePtr& slide) {
+  check_index(index, deck.slides.size());
+  deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(index), *slide);
+}
+
+void remove_slide(model::Deck& deck, size_t index) {
+  check_index(index + 1, deck.slides.size());
+  deck.slides.erase(deck.slides.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void move_slide(model::Deck& deck, size_t from, size_t to) {
+  check_index(from + 1, deck.slides.size());
+  model::Slide moving = std::move(deck.slides[from]);
+  deck.slides.erase(deck.slides.begin() + static_cast<std::ptrdiff_t>(from));
+  check_index(to, deck.slides.size());
+  deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+}
+
+std::vector<model::Slide> copy_slides(const std::vector<SlidePtr>& slides) {
+  std::vector<model::Slide> out;
+  out.reserve(slides.size());
+  for (const SlidePtr& slide : slides) out.push_back(*slide);
+  return out;
+}
+
+void rebuild_in_order(model::Deck& deck, const std::vector<std::string>& order) {
+  std::vector<std::optional<model::Slide>> rest;
+  rest.reserve(deck.slides.size());
+  for (model::Slide& slide : deck.slides) rest.emplace_back(std::move(slide));
+  std::vector<model::Slide> out;
+  out.reserve(rest.size());
+  for (const std::string& id : order) {
+    for (auto& slot : rest) {
+      if (slot && slot->id == id) {
+        out.push_back(std::move(*slot));
+        slot.reset();
+        break;
+      }
+    }
+  }
+  for (auto& slot : rest) {
+    if (slot) out.push_back(std::move(*slot));
+  }
+  deck.slides = std::move(out);
+}
+
+model::Slide* find_slide(model::Deck& deck, std::string_view id) {
+  for (model::Slide& slide : deck.slides) {
+    if (slide.id == id) return &slide;
+  }
+  return nullptr;
+}
+
+const model::Slide* find_slide(const model::Deck& deck, std::string_view id) {
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.id == id) return &slide;
+  }
+  return nullptr;
+}
+
+void apply_element_changes(const change::EditElements& edit, model::Deck& deck, bool forward) {
+  model::Slide* slide = find_slide(deck, edit.slideId);
+  if (slide == nullptr) return;
+  auto& elements = slide->elements;
+  elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                [&edit](const model::Element& e) {
+                                  for (const auto& c : edit.changes) {
+                                    if (model::element_id(e) == c.elementId) return true;
+                                  }
+                                  return false;
+                                }),
+                 elements.end());
+  std::vector<const change::ElementState*> targets;
+  for (const auto& c : edit.changes) {
+    const auto& state = forward ? c.after : c.before;
+    if (state) targets.push_back(&*state);
+  }
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const change::ElementState* a, const change::ElementState* b) { return a->index < b->index; });
+  for (const change::ElementState* target : targets) {
+    size_t at = std::min(target->index, elements.size());
+    elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), *target->element);
+  }
+}
+
+model::Element* find_splice_element(model::Deck& deck, const change::TextSplice& splice) {
+  model::Slide* slide = find_slide(deck, splice.slideId);
+  if (slide == nullptr) return nullptr;
+  return model::find_element(slide->elements, splice.elementId);
+}
+
+void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool forward) {
+  model::Element* element = find_splice_element(deck, splice);
+  if (element == nullptr) return;
+  if (splice.hasCopies) {
+    const ElementPtr& expected = forward ? splice.beforeElement : splice.afterElement;
+    const ElementPtr& other = forward ? splice.afterElement : splice.beforeElement;
+    if (expected && other && *element == *expected) {
+      *element = *other;
+      return;
+    }
+  }
+  const std::string* current = element_text(*element);
+  if (current == nullptr) return;
+  const std::string& old_text = forward ? splice.removed : splice.inserted;
+  const std::string& new_text = forward ? splice.inserted : splice.removed;
+  size_t old_len = utf16::length(old_text);
+  if (splice.start > current->size() * 2 + 2) return;
+  auto next = utf16::splice(*current, static_cast<size_t>(splice.start), static_cast<size_t>(splice.start) + old_len,
+                            new_text);
+  if (!next) return;
+  set_element_text(*element, *next);
+}
+
+void apply_theme_state(const std::shared_ptr<const ThemeState>& state, model::Deck& deck) {
+  if (state) restore_theme_state(*state, deck);
+}
+
+void apply_layouts_state(const std::shared_ptr<const LayoutsState>& state, model::Deck& deck) {
+  if (state) restore_layouts_state(*state, deck);
+}
+
+}  // namespace
+
+void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
+  std::visit(
+      Overloaded{
+          [&](const change::InsertSlide& c) {
+            if (forward) insert_slide(deck, c.index, c.slide);
+            else remove_slide(deck, c.index);
+          },
+          [&](const change::RemoveSlide& c) {
+            if (forward) remove_slide(deck, c.index);
+            else insert_slide(deck, c.index, c.slide);
+          },
+          [&](const change::MoveSlide& c) {
+            if (forward) move_slide(deck, c.from, c.to);
+            else move_slide(deck, c.to, c.from);
+          },
+          [&](const change::ReplaceSlide& c) {
+            check_index(c.index + 1, deck.slides.size());
+            deck.slides[c.index] = forward ? *c.after : *c.before;
+          },
+          [&](const change::SetPageSize& c) { deck.pageSize = forward ? c.after : c.before; },
+          [&](const change::SetFirstSlideNumber& c) { deck.firstSlideNumber = forward ? c.after : c.before; },
+          [&](const change::SetReadOnlyRecommended& c) {
+            deck.readOnlyRecommended = forward ? c.after : c.before;
+          },
+          [&](const change::SetNotesSize& c) { deck.notesSize = forward ? c.after : c.before; },
+          [&](const change::SetShow& c) { deck.show = forward ? c.after : c.before; },
+          [&](const change::SetCustomShows& c) { deck.customShows = forward ? c.after : c.before; },
+          [&](const change::SetNotesHeaderFooter& c) { deck.notesHeaderFooter = forward ? c.after : c.before; },
+          [&](const change::SetMasterPlaceholders& c) {
+            auto& target = c.handout ? deck.handoutMaster : deck.notesMaster;
+            target = forward ? c.after : c.before;
+          },
+          [&](const change::ApplyTransitionToAll& c) {
+            size_t n = std::min(c.before.size(), deck.slides.size());
+            for (size_t i = 0; i < n; ++i) deck.slides[i].transition = forward ? c.after : c.before[i];
+          },
+          [&](const change::SetThemeState& c) { apply_theme_state(forward ? c.after : c.before, deck); },
+          [&](const change::ClearComments& c) {
+            for (const auto& [index, comments] : c.slides) {
+              if (index >= deck.slides.size()) continue;
+              if (forward) deck.slides[index].comments.clear();
+              else deck.slides[index].comments = comments;
+            }
+          },
+          [&](const change::ReplaceSlideList& c) { deck.slides = copy_slides(forward ? c.after : c.before); },
+          [&](const change::InsertSlides& c) {
+            if (forward) {
+              check_index(c.index, deck.slides.size());
+              auto copies = copy_slides(c.slides);
+              deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(c.index),
+                                 std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+            } else {
+              check_index(c.index + c.slides.size(), deck.slides.size());
+              auto first = deck.slides.begin() + static_cast<std::ptrdiff_t>(c.index);
+              deck.slides.erase(first, first + static_cast<std::ptrdiff_t>(c.slides.size()));
+            }
+          },
+          [&](const change::SetSections& c) {
+            if (c.inner) apply_change(*c.inner, deck, forward);
+            deck.sections = forward ? c.after : c.before;
+          },
+          [&](const change::ReorderSlides& c) {
+            const auto& order = forward ? c.afterOrder : c.beforeOrder;
+            if (c.beforeOrder && c.afterOrder && order) rebuild_in_order(deck, *order);
+            deck.sections = forward ? c.after : c.before;
+          },
+          [&](const change::EditElements& c) { apply_element_changes(c, deck, forward); },
+          [&](const change::Batch& c) {
+            if (forward) {
+              for (const DeckChange& inner : c.changes) apply_change(inner, deck, true);
+            } else {
+              for (auto it = c.changes.rbegin(); it != c.changes.rend(); ++it) apply_change(*it, deck, false);
+            }
+          },
+          [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward); },
+          [&](const change::SetLayoutsState& c) { apply_layouts_state(forward ? c.after : c.before, deck); },
+      },
+      change.kind);
+}
+
+uint64_t commit_change(CoreDocument& document, DeckChange change) {
+  model::Deck& deck = open_deck(document);
+  apply_change(change, deck, true);
+  deck.rev += 1;
+  document.undo.push_back(HistoryEntry{document.author, std::move(change), deck.rev});
+  document.redo.clear();
+  return deck.rev;
+}
+
+namespace {
+
+// The state test of one change against the deck: does the deck hold what the
+// change left (undo) or what it found (redo)? `exact_only` limits the test to
+// the kinds whose ownership of a part can be told apart from later edits of
+// others (element edits, text splices and batches of them); the other kinds
+// then give false.
+bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only);
+
+bool text_splice_matches(const change::TextSplice& c, const model::Deck& deck, bool undo) {
+  const model::Slide* slide = find_slide(deck, c.slideId);
+  if (slide == nullptr) return false;
+  const model::Element* element = model::find_element(slide->elements, c.elementId);
+  if (element == nullptr) return false;
+  if (c.hasCopies) {
+    const ElementPtr& expected = undo ? c.afterElement : c.beforeElement;
+    if (expected && *element == *expected) return true;
+  }
+  const std::string* text = element_text(*element);
+  if (text == nullptr) return false;
+  const std::string& expected = undo ? c.inserted : c.removed;
+  size_t len = utf16::length(expected);
+  size_t total = utf16::length(*text);
+  if (c.start > total || len > total - c.start) return false;
+  auto from = utf16::byte_offset(*text, static_cast<size_t>(c.start));
+  auto to = utf16::byte_offset(*text, static_cast<size_t>(c.start) + len);
+  if (!from || !to) return false;
+  return std::string_view(*text).substr(*from, *to - *from) == expected;
+}
+
+bool edit_elements_match(const change::EditElements& c, const model::Deck& deck, bool undo) {
+  const model::Slide* slide = find_slide(deck, c.slideId);
+  if (slide == nullptr) return false;
+  for (const auto& element_change : c.changes) {
+    const model::Element* found = model::find_element(slide->elements, element_change.elementId);
+    const auto& expected = undo ? element_change.after : element_change.before;
+    if (found != nullptr) {
+      if (!expected || !(*found == *expected->element)) return false;
+    } else if (expected) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool slides_equal(const std::vector<model::Slide>& slides, size_t from, const std::vector<SlidePtr>& expected) {
+  if (from > slides.size() || expected.size() > slides.size() - from) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (!(slides[from + i] == *expected[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> slide_order(const model::Deck& deck) {
+  std::vector<std::string> ids;
+  for (const auto& slide : deck.slides) ids.push_back(slide.id);
+  return ids;
+}
+
+bool batch_matches(const change::Batch& c, const model::Deck& deck, bool undo, bool exact_only) {
+  // Each nested change is tested against the deck as the changes after it (for
+  // an undo) or before it (for a redo) leave it, on a scratch copy.
+  if (c.changes.empty()) return true;
+  if (c.changes.size() == 1) return state_matches(c.changes.front(), deck, undo, exact_only);
+  model::Deck scratch = deck;
+  if (undo) {
+    for (auto it = c.changes.rbegin(); it != c.changes.rend(); ++it) {
+      if (!state_matches(*it, scratch, true, exact_only)) return false;
+      apply_change(*it, scratch, false);
+    }
+  } else {
+    for (const DeckChange& inner : c.changes) {
+      if (!state_matches(inner, scratch, false, exact_only)) return false;
+      apply_change(inner, scratch, true);
+    }
+  }
+  return true;
+}
+
+bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only) {
+  if (const auto* splice = std::get_if<change::TextSplice>(&change.kind)) return text_splice_matches(*splice, deck, undo);
+  if (const auto* edit = std::get_if<change::EditElements>(&change.kind)) return edit_elements_match(*edit, deck, undo);
+  if (const auto* batch = std::get_if<change::Batch>(&change.kind)) return batch_matches(*batch, deck, undo, exact_only);
+  if (exact_only) return false;
+  const size_t count = deck.slides.size();
+  return std::visit(
+      Overloaded{
+          [&](const change::InsertSlide& c) {
+            if (undo) return c.index < count && deck.slides[c.index] == *c.slide;
+            return c.index <= count;
+          },
+          [&](const change::RemoveSlide& c) {
+            if (undo) return c.index <= count;
+            return c.index < count && deck.slides[c.index] == *c.slide;
+          },
+          [&](const change::MoveSlide& c) { return c.from < count && c.to < count; },
+          [&](const change::ReplaceSlide& c) {
+            return c.index < count && deck.slides[c.index] == *(undo ? c.after : c.before);
+          },
+          [&](const change::SetPageSize& c) { return deck.pageSize == (undo ? c.after : c.before); },
+          [&](const change::SetFirstSlideNumber& c) { return deck.firstSlideNumber == (undo ? c.after : c.before); },
+          [&](const change::SetReadOnlyRecommended& c) {
+            return deck.readOnlyRecommended == (undo ? c.after : c.before);
+          },
+          [&](const change::SetNotesSize& c) { return deck.notesSize == (undo ? c.after : c.before); },
+          [&](const change::SetShow& c) { return deck.show == (undo ? c.after : c.before); },
+          [&](const change::SetCustomShows& c) { return deck.customShows == (undo ? c.after : c.before); },
+          [&](const change::SetNotesHeaderFooter& c) {
+            return deck.notesHeaderFooter == (undo ? c.after : c.before);
+          },
+          [&](const change::SetMasterPlaceholders& c) {
+            const auto& target = c.handout ? deck.handoutMaster : deck.notesMaster;
+            return target == (undo ? c.after : c.before);
+          },
+          [&](const change::ApplyTransitionToAll& c) {
+            size_t n = std::min(c.before.size(), count);
+            for (size_t i = 0; i < n; ++i) {
+              if (!(deck.slides[i].transition == (undo ? c.after : c.before[i]))) return false;
+            }
+            return true;
+          },
+          [&](const change::SetThemeState& c) {
+            const auto& expected = undo ? c.after : c.before;
+            return expected && capture_theme_state(deck) == *expected;
+          },
+          [&](const change::ClearComments& c) {
+            for (const auto& [index, comments] : c.slides) {
+              if (index >= count) return false;
+              if (undo ? !deck.slides[index].comments.empty() : !(deck.slides[index].comments == comments)) {
+                return false;
+              }
+            }
+            return true;
+          },
+          [&](const change::ReplaceSlideList& c) {
+            const auto& expected = undo ? c.after : c.before;
+            return expected.size() == count && slides_equal(deck.slides, 0, expected);
+          },
+          [&](const change::InsertSlides& c) {
+            if (undo) return slides_equal(deck.slides, c.index, c.slides);
+            return c.index <= count;
+          },
+          [&](const change::SetSections& c) {
+            if (deck.sections != (undo ? c.after : c.before)) return false;
+            return !c.inner || state_matches(*c.inner, deck, undo, false);
+          },
+          [&](const change::ReorderSlides& c) {
+            if (deck.sections != (undo ? c.after : c.before)) return false;
+            const auto& order = undo ? c.afterOrder : c.beforeOrder;
+            return !order || slide_order(deck) == *order;
+          },
+          [&](const change::SetLayoutsState& c) {
+            const auto& expected = undo ? c.after : c.before;
+            return expected && deck.layouts == expected->layouts && deck.masters == expected->masters &&
+                   expected->slides.size() == count && slides_equal(deck.slides, 0, expected->slides);
+          },
+          [&](const auto&) { return false; },
+      },
+      change.kind);
+}
+
+}  // namespace
+
+bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo) {
+  return state_matches(change, deck, undo, true);
+}
+
+DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
+  model::Deck& deck = open_deck(document);
+  auto& stack = undo ? document.undo : document.redo;
+  auto& other = undo ? document.redo : document.undo;
+  std::optional<size_t> chosen;
+  for (size_t i = stack.size(); i-- > 0;) {
+    if (!document.author || (stack[i].author && *stack[i].author == *document.author)) {
+      chosen = i;
+      break;
+    }
+  }
+  if (!chosen) {
+    return err(undo ? document_error("nothing-to-undo", "undo stack is empty")
+                    : document_error("nothing-to-redo", "redo stack is empty"));
+  }
+  const HistoryEntry& entry = stack[*chosen];
+  const bool newest = *chosen + 1 == stack.size();
+  // A step below another author's step is tested for exactly what it owns; the
+  // newest step is tested against the whole state it left, since an undo of an
+  // older step or a merged edit may have changed that state without a newer entry.
+  bool passes = newest ? state_matches(entry.change, deck, undo, false)
+                       : can_undo_without_conflict(entry.change, deck, undo);
+  if (!passes) return err(document_error("undo-conflict", std::string(kUndoConflictReason)));
+  HistoryEntry moved = std::move(stack[*chosen]);
+  stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*chosen));
+  if (std::holds_alternative<change::TextSplice>(moved.change.kind)) document.undoneTextStep = moved.rev;
+  apply_change(moved.change, deck, !undo);
+  deck.rev += 1;
+  other.push_back(std::move(moved));
+  json::Object answer;
+  answer.insert_or_assign("deck", model::to_json(deck));
+  answer.insert_or_assign("history", history_state_object(document));
+  return reply_with_rev(deck.rev, json::Value(std::move(answer)));
+}
+
+json::Object history_state_object(const CoreDocument& document) {
+  auto depth = [&document](const std::vector<HistoryEntry>& stack) -> uint64_t {
+    if (!document.author) return stack.size();
+    uint64_t n = 0;
+    for (const auto& entry : stack) {
+      if (entry.author && *entry.author == *document.author) ++n;
+    }
+    return n;
+  };
+  json::Object out;
+  out.insert_or_assign("mark", json::Value(document.undo.empty() ? uint64_t{0} : document.undo.back().rev));
+  out.insert_or_assign("redoDepth", json::Value(depth(document.redo)));
+  out.insert_or_assign("undoDepth", json::Value(depth(document.undo)));
+  return out;
+}
+
+json::Object reply_with_rev(uint64_t rev, json::Value answer) {
+  json::Object out;
+  out.insert_or_assign("rev", json::Value(rev));
+  if (json::Object* object = answer.if_object()) {
+    for (auto& [key, value] : *object) out.insert_or_assign(key, std::move(value));
+  }
+  return out;
+}
+
+const std::string* element_text(const model::Element& element) {
+  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) return &shape->text;
+  if (const auto* text = std::get_if<model::TextElement>(&element)) return &text->text;
+  return nullptr;
+}
+
+namespace {
+
+// Replaces the runs' texts so that they spell the new text: the differing
+// middle leaves the runs it covered and goes into the run where it starts.
+void respell_runs(std::vector<model::TextRun>& runs, const std::string& old_text, const std::string& new_text) {
+  std::string joined;
+  for (const auto& run : runs) joined += run.text;
+  if (runs.empty() || joined != old_text) return;
+  utf16::DiffSpan span = utf16::text_diff_span(std::string_view(old_text), std::string_view(new_text));
+  auto ins_from = utf16::byte_offset(new_text, span.start);
+  auto ins_to = utf16::byte_offset(new_text, span.new_end);
+  if (!ins_from || !ins_to) return;
+  std::string inserted = new_text.substr(*ins_from, *ins_to - *ins_from);
+  size_t pos = 0;  // UTF-16 start of the current run
+  bool placed = false;
+  for (auto& run : runs) {
+    size_t len = utf16::length(run.text);
+    size_t run_end = pos + len;
+    size_t cut_from = std::clamp(span.start, pos, run_end) - pos;
+    size_t cut_to = std::clamp(span.old_end, pos, run_end) - pos;
+    bool here = !placed && span.start >= pos && (span.start < run_end || &run == &runs.back());
+    auto spliced = utf16::splice(run.text, cut_from, cut_to, here ? std::string_view(inserted) : std::string_view());
+    if (spliced) run.text = std::move(*spliced);
+    if (here) placed = true;
+    pos = run_end;
+  }
+}
+
+}  // namespace
+
+void set_element_text(model::Element& element, const std::string& text) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    respell_runs(shape->runs, shape->text, text);
+    shape->text = text;
+  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
+    respell_runs(text_element->runs, text_element->text, text);
+    text_element->text = text;
+  }
+}
+
+uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
+  model::Deck& deck = open_deck(document);
+  if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
+  const model::Slide& current = deck.slides[index];
+  model::Slide a = current;
+  model::Slide b = edited;
+  a.elements.clear();
+  b.elements.clear();
+  if (a == b && current.id == edited.id) {
+    change::EditElements edit{current.id, {}};
+    // Every element whose id is on either side and whose state differs.
+    auto note = [&edit](const std::string& id) {
+      for (const auto& c : edit.changes) {
+        if (c.elementId == id) return false;
+      }
+      return true;
+    };
+    std::vector<std::string> ids;
+    for (const auto& e : current.elements) ids.push_back(model::element_id(e));
+    for (const auto& e : edited.elements) ids.push_back(model::element_id(e));
+    for (const std::string& id : ids) {
+      if (!note(id)) continue;
+      change::ElementChange ec;
+      ec.elementId = id;
+      for (size_t i = 0; i < current.elements.size(); ++i) {
+        if (model::element_id(current.elements[i]) == id) {
+          ec.before = change::ElementState{i, std::make_shared<const model::Element>(current.elements[i])};
+          break;
+        }
+      }
+      for (size_t i = 0; i < edited.elements.size(); ++i) {
+        if (model::element_id(edited.elements[i]) == id) {
+          ec.after = change::ElementState{i, std::make_shared<const model::Element>(edited.elements[i])};
+          break;
+        }
+      }
+      bool same = ec.before && ec.after && ec.before->index == ec.after->index &&
+                  *ec.before->element == *ec.after->element;
+      if (!same) edit.changes.push_back(std::move(ec));
+    }
+    // Repeated ids are beyond element-level changes: fall back to the whole slide.
+    auto has_dupes = [](const std::vector<model::Element>& list) {
+      for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t j = i + 1; j < list.size(); ++j) {
+          if (model::element_id(list[i]) == model::element_id(list[j])) return true;
+        }
+      }
+      return false;
+    };
+    bool repeated = has_dupes(current.elements) || has_dupes(edited.elements);
+    if (!repeated) return commit_change(document, DeckChange{std::move(edit)});
+  }
+  change::ReplaceSlide replace{index, std::make_shared<const model::Slide>(current),
+                               std::make_shared<const model::Slide>(std::move(edited))};
+  return commit_change(document, DeckChange{std::move(replace)});
+}
+
+}  // namespace slides::document

@@ -1,0 +1,40 @@
+// History of the open document: changes applied forward and backward, commits,
+// undo and redo per author.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/json/value.h"
+#include "document/core_document.h"
+
+namespace slides::document {
+
+inline constexpr std::string_view kUndoConflictReason =
+    "someone else has changed what this step changed: undoing it would overwrite their work";
+
+void apply_change(const DeckChange& change, model::Deck& deck, bool forward);
+
+// Applies the change forward, raises the revision and records the step for the
+// request's author; empties the redo stack. Gives the new revision.
+uint64_t commit_change(CoreDocument& document, DeckChange change);
+
+// Whether the deck still holds what the change left (undo) or found (redo).
+// With `exact_only` false, kinds that cannot be tested precisely give false.
+bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo);
+
+DocResult<json::Object> undo_redo(CoreDocument& document, bool undo);
+
+json::Object history_state_object(const CoreDocument& document);
+json::Object reply_with_rev(uint64_t rev, json::Value answer);
+
+// The text of a shape or text element; none for other kinds.
+const std::string* element_text(const model::Element& element);
+// Puts a new text into a shape or text element, keeping the runs' formats.
+void set_element_text(model::Element& element, const std::string& text);
+
+// A history step that replaces one slide: element changes when only the element
+// list differs, else the whole slide. Always records a step.
+uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited);
+
+}  // namespace slides::document

@@ -1,0 +1,396 @@
+#include "document/request.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/base64.h"
+#include "base/fatal.h"
+#include "base/format.h"
+#include "base/json/write.h"
+#include "base/utf16.h"
+#include "catalogue/builtin_themes.h"
+#include "catalogue/theme_catalogue.h"
+#include "document/history.h"
+#include "document/shared.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+constexpr uint64_t kConflictOffset = 9223372036854775807ULL;
+
+std::optional<OperationFlags> lookup(const CoreDocument& document, std::string_view op) {
+  if (!document.operations) return std::nullopt;
+  return document.operations(op);
+}
+
+json::Value deck_value(const model::Deck& deck) { return model::to_json(deck); }
+
+DocResult<json::Object> media_answer(CoreDocument& document, const json::Value* media_id, bool size) {
+  const model::Deck& deck = open_deck(document);
+  if (media_id == nullptr || !media_id->is_string()) {
+    return err(document_error("invalid-params", "mediaId must be a string"));
+  }
+  for (const MediaItem& item : document.media) {
+    if (item.id != media_id->as_string()) continue;
+    json::Object answer;
+    static const std::string kEmpty;
+    const std::string& bytes = item.data ? *item.data : kEmpty;
+    if (size) {
+      answer.insert_or_assign("size", picture_size_value(bytes));
+    } else {
+      answer.insert_or_assign("contentType", json::Value(item.contentType));
+      answer.insert_or_assign("data", json::Value(base64::encode(bytes)));
+    }
+    return reply_with_rev(deck.rev, json::Value(std::move(answer)));
+  }
+  return err(document_error("media-not-found",
+                            fill("the document holds no media of a package: {}", media_id->as_string())));
+}
+
+DocResult<json::Object> read_only_slide_answer(CoreDocument& document, const json::Value& params, bool notes) {
+  const model::Deck& deck = open_deck(document);
+  const json::Value* slide_id = param(params, "slideId");
+  auto index = slide_index_of_value(deck, slide_id);
+  if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
+  const model::Slide& slide = deck.slides[*index];
+  json::Object answer;
+  if (notes) answer.insert_or_assign("notes", json::Value(slide.notes));
+  else answer.insert_or_assign("animations", model::to_json(slide.animations));
+  return reply_with_rev(deck.rev, json::Value(std::move(answer)));
+}
+
+json::Object single(std::string key, json::Value value) {
+  json::Object out;
+  out.insert_or_assign(std::move(key), std::move(value));
+  return out;
+}
+
+}  // namespace
+
+DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params) {
+  if (!lookup(document, op)) {
+    return err(document_error("unknown-operation", fill("operation {} is not in the contract", op)));
+  }
+  if (op == "deck_new") return create_deck(document, param(params, "title"), param(params, "themeId"));
+  if (!document.deck) return err(document_error("no-deck", "open or create a deck first"));
+  const model::Deck& deck = *document.deck;
+  if (op == "deck_snapshot") return reply_with_rev(deck.rev, single("deck", deck_value(deck)));
+  if (op == "history_state") return reply_with_rev(deck.rev, single("history", history_state_object(document)));
+  if (op == "notes_get") return read_only_slide_answer(document, params, true);
+  if (op == "animation_list") return read_only_slide_answer(document, params, false);
+  if (op == "layout_list") return reply_with_rev(deck.rev, single("layouts", model::to_json(deck.layouts)));
+  if (op == "master_list") return reply_with_rev(deck.rev, single("masters", model::to_json(deck.masters)));
+  if (op == "theme_list") {
+    std::vector<model::Theme> themes{deck.theme};
+    for (const auto& design : catalogue::theme_design_catalogue()) {
+      auto theme = catalogue::build_theme_variant(design, 1);
+      if (!theme) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
+      themes.push_back(std::move(*theme));
+    }
+    return reply_with_rev(deck.rev, single("themes", model::to_json(themes)));
+  }
+  if (op == "media_get") return media_answer(document, param(params, "mediaId"), false);
+  if (op == "media_size") return media_answer(document, param(params, "mediaId"), true);
+  if (op == "deck_save") {
+    return err(document_error("save-no-source", "the document holds no source package to write pptx over"));
+  }
+  if (op == "history_undo") return undo_redo(document, true);
+  if (op == "history_redo") return undo_redo(document, false);
+  if (op == "history_batch") return run_history_batch(document, param(params, "steps"));
+  if (op == "slide_add") return handle_slide_add(document, param(params, "after"), param(params, "layoutId"));
+  if (op == "notes_set") return handle_notes_set(document, param(params, "slideId"), param(params, "notes"));
+  if (op == "deck_open" || op == "macro_list" || op == "macro_run") {
+    return err(document_error("operation-not-implemented",
+                              fill("operation {} has no branch in the core document", op)));
+  }
+  return err(document_error("operation-not-implemented",
+                            fill("operation {} is not implemented by the core document yet", op)));
+}
+
+// ---- text-splice offsets ---------------------------------------------------------
+
+namespace {
+
+struct SpliceTarget {
+  std::string slide_id;
+  std::string element_id;
+  std::optional<std::string> before;
+};
+
+template <class F>
+void for_each_splice(DeckChange& change, const F& visit) {
+  if (auto* splice = std::get_if<change::TextSplice>(&change.kind)) {
+    visit(*splice);
+  } else if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    for (DeckChange& inner : batch->changes) for_each_splice(inner, visit);
+  }
+}
+
+void collect_targets(CoreDocument& document, std::vector<SpliceTarget>& targets) {
+  const model::Deck* deck = document.deck ? &*document.deck : nullptr;
+  auto add = [&targets, deck](change::TextSplice& splice) {
+    for (const auto& t : targets) {
+      if (t.slide_id == splice.slideId && t.element_id == splice.elementId) return;
+    }
+    targets.push_back(SpliceTarget{splice.slideId, splice.elementId,
+                                   element_text_by_ids(deck, splice.slideId, splice.elementId)});
+  };
+  for (auto& entry : document.undo) for_each_splice(entry.change, add);
+  for (auto& entry : document.redo) for_each_splice(entry.change, add);
+}
+
+void shift_offsets(CoreDocument& document, const std::vector<SpliceTarget>& targets) {
+  const model::Deck* deck = document.deck ? &*document.deck : nullptr;
+  for (const SpliceTarget& target : targets) {
+    auto after = element_text_by_ids(deck, target.slide_id, target.element_id);
+    if (!target.before || !after || *target.before == *after) continue;
+    utf16::DiffSpan span = utf16::text_diff_span(std::string_view(*target.before), std::string_view(*after));
+    auto shift = [&target, &span](change::TextSplice& splice, bool on_undo) {
+      if (splice.slideId != target.slide_id || splice.elementId != target.element_id) return;
+      uint64_t len = utf16::length(on_undo ? splice.inserted : splice.removed);
+      uint64_t& offset = splice.start;
+      if (offset >= span.old_end) {
+        if (span.new_end >= span.old_end) {
+          uint64_t delta = span.new_end - span.old_end;
+          offset = offset > std::numeric_limits<uint64_t>::max() - delta ? std::numeric_limits<uint64_t>::max()
+                                                                          : offset + delta;
+        } else {
+          offset -= span.old_end - span.new_end;
+        }
+      } else if (span.start >= offset + len) {
+        // the edit lies after the step's text
+      } else {
+        offset = kConflictOffset;
+      }
+    };
+    for (auto& entry : document.undo) {
+      if (document.undoneTextStep && entry.rev == *document.undoneTextStep) continue;
+      for_each_splice(entry.change, [&shift](change::TextSplice& s) { shift(s, true); });
+    }
+    for (auto& entry : document.redo) {
+      if (document.undoneTextStep && entry.rev == *document.undoneTextStep) continue;
+      for_each_splice(entry.change, [&shift](change::TextSplice& s) { shift(s, false); });
+    }
+  }
+}
+
+json::Value tracked_deck_value(const CoreDocument& document) {
+  json::Value value = deck_value(*document.deck);
+  if (document.revisions) add_slide_revisions(*document.revisions, *document.deck, value);
+  return value;
+}
+
+}  // namespace
+
+DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {
+  const json::Object* object = params.if_object();
+  if (op == "deck_new" && object != nullptr && object->contains("preview")) {
+    const json::Value& preview = *object->find("preview");
+    if (!preview.is_bool()) return err(document_error("invalid-params", "preview must be a boolean"));
+    if (preview.as_bool()) {
+      json::Object copy = *object;
+      copy.erase("preview");
+      CoreDocument scratch = clone_document(document);
+      auto answer = apply_request(scratch, op, json::Value(std::move(copy)));
+      if (!answer.ok()) return answer;
+      answer.value().insert_or_assign("preview", json::Value(true));
+      return answer;
+    }
+  }
+  if (op == "history_batch" && object != nullptr) {
+    if (const json::Value* check = object->find("check"); check != nullptr && !check->is_bool()) {
+      return err(document_error("invalid-params", "check must be a boolean"));
+    }
+    if (const json::Value* preview = object->find("preview"); preview != nullptr) {
+      if (!preview->is_bool()) return err(document_error("invalid-params", "preview must be a boolean"));
+      if (preview->as_bool()) return preview_history_batch(document, params);
+    }
+  }
+  auto flags = lookup(document, op);
+  const bool tracked = flags && flags->writes && op != "deck_new";
+  if (document.deck && !document.revisions) {
+    document.revisions.emplace();
+    reset_revisions(*document.revisions, *document.deck);
+  }
+  std::optional<json::Value> before;
+  if (tracked && document.deck) before = tracked_deck_value(document);
+  std::vector<SpliceTarget> targets;
+  collect_targets(document, targets);
+  document.undoneTextStep.reset();
+  auto dispatched = dispatch_operation(document, op, params);
+  if (!dispatched.ok()) return dispatched;
+  json::Object answer = std::move(dispatched).value();
+  shift_offsets(document, targets);
+  if (!document.deck) return answer;
+  if (!document.revisions) document.revisions.emplace();
+  if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
+  else if (tracked) update_revisions(*document.revisions, *document.deck);
+  if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
+  if (before) {
+    json::Value after = tracked_deck_value(document);
+    if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));
+  }
+  if (op == "history_batch" && object != nullptr) {
+    const json::Value* check = object->find("check");
+    if (check != nullptr && check->is_bool() && check->as_bool()) {
+      std::vector<std::string> ids;
+      if (const json::Value* changed = answer.find("changed")) {
+        if (const json::Value* slides = param(*changed, "slides"); slides && slides->is_array()) {
+          for (const auto& s : slides->as_array()) {
+            if (const json::Value* id = param(s, "id"); id && id->is_string()) ids.push_back(id->as_string());
+          }
+        }
+        if (const json::Value* elements = param(*changed, "elements"); elements && elements->is_array()) {
+          for (const auto& e : elements->as_array()) {
+            if (const json::Value* id = param(e, "slideId"); id && id->is_string()) ids.push_back(id->as_string());
+          }
+        }
+      }
+      std::vector<json::Value> selected;
+      for (const model::Slide& slide : document.deck->slides) {
+        if (std::find(ids.begin(), ids.end(), slide.id) != ids.end()) selected.push_back(model::to_json(slide));
+      }
+      json::Array quality;
+      for (std::string& text : quality_report(selected, static_cast<double>(document.deck->pageSize.width),
+                                              static_cast<double>(document.deck->pageSize.height))) {
+        quality.emplace_back(std::move(text));
+      }
+      answer.insert_or_assign("quality", json::Value(std::move(quality)));
+    }
+  }
+  return answer;
+}
+
+// ---- history batches -----------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kStepsReason = "steps must be a non-empty array of { op, params }";
+
+const json::Value* follow(const json::Value* at, std::string_view part) {
+  if (part.empty()) return nullptr;
+  if (const json::Array* array = at->if_array()) {
+    auto index = parse_u64(part);
+    if (!index || *index >= array->size()) return nullptr;
+    return &(*array)[*index];
+  }
+  if (const json::Object* object = at->if_object()) return object->find(part);
+  return nullptr;
+}
+
+}  // namespace
+
+Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers) {
+  if (const json::Array* array = value.if_array()) {
+    json::Array out;
+    out.reserve(array->size());
+    for (const json::Value& item : *array) {
+      auto resolved = resolve_step_refs(item, answers);
+      if (!resolved.ok()) return resolved;
+      out.push_back(std::move(resolved).value());
+    }
+    return json::Value(std::move(out));
+  }
+  if (const json::Object* object = value.if_object()) {
+    if (object->size() == 1 && object->begin()->first == "$ref" && object->begin()->second.is_string()) {
+      const std::string& text = object->begin()->second.as_string();
+      std::string_view rest = text;
+      size_t dot = rest.find('.');
+      std::string_view head = rest.substr(0, dot);
+      auto index = parse_u64(head);
+      if (!index || *index >= answers.size()) {
+        return err(fill("$ref {} names a step that has not run before this one", text));
+      }
+      const json::Value* at = &answers[*index];
+      while (dot != std::string_view::npos) {
+        rest = rest.substr(dot + 1);
+        dot = rest.find('.');
+        at = follow(at, rest.substr(0, dot));
+        if (at == nullptr) return err(fill("$ref {} is empty in the answer of step {}", text, *index));
+      }
+      return *at;
+    }
+    json::Object out;
+    for (const auto& [key, item] : *object) {
+      auto resolved = resolve_step_refs(item, answers);
+      if (!resolved.ok()) return resolved;
+      out.insert_or_assign(key, std::move(resolved).value());
+    }
+    return json::Value(std::move(out));
+  }
+  return value;
+}
+
+DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Value* steps) {
+  if (steps == nullptr || !steps->is_array() || steps->as_array().empty()) {
+    return err(document_error("invalid-params", std::string(kStepsReason)));
+  }
+  const json::Array& list = steps->as_array();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json::Value* op = param(list[i], "op");
+    auto flags = op != nullptr && op->is_string() ? lookup(document, op->as_string()) : std::nullopt;
+    if (!flags || !flags->batchable) {
+      DocumentError error =
+          document_error("invalid-params", fill("step {}: {} cannot go into a batch", i, value_as_text(op)));
+      error.step = i;
+      return err(std::move(error));
+    }
+  }
+  CoreDocument backup = clone_document(document);
+  const size_t height = document.undo.size();
+  const uint64_t rev = open_deck(document).rev;
+  std::vector<json::Value> answers;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& op = param(list[i], "op")->as_string();
+    const json::Value* raw = param(list[i], "params");
+    json::Value params = raw != nullptr ? *raw : json::Value(json::Object{});
+    auto resolved = resolve_step_refs(params, answers);
+    if (!resolved.ok()) {
+      document = std::move(backup);
+      DocumentError error = document_error("invalid-params", fill("step {}: {}", i, resolved.error()));
+      error.step = i;
+      return err(std::move(error));
+    }
+    auto answer = dispatch_operation(document, op, resolved.value());
+    if (!answer.ok()) {
+      document = std::move(backup);
+      DocumentError error = std::move(answer).error();
+      error.step = i;
+      return err(std::move(error));
+    }
+    json::Object step_answer = std::move(answer).value();
+    step_answer.erase("rev");
+    answers.emplace_back(std::move(step_answer));
+  }
+  if (document.undo.size() > height) {
+    change::Batch batch;
+    for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
+    document.undo.resize(height);
+    model::Deck& deck = open_deck(document);
+    deck.rev = rev + 1;
+    document.undo.push_back(HistoryEntry{document.author, DeckChange{std::move(batch)}, deck.rev});
+  }
+  json::Object answer;
+  answer.insert_or_assign("answers", json::Value(json::Array(std::make_move_iterator(answers.begin()),
+                                                             std::make_move_iterator(answers.end()))));
+  answer.insert_or_assign("history", history_state_object(document));
+  return reply_with_rev(open_deck(document).rev, json::Value(std::move(answer)));
+}
+
+DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params) {
+  json::Value copy = params;
+  if (json::Object* object = copy.if_object()) object->erase("preview");
+  CoreDocument scratch = clone_document(document);
+  auto result = apply_request(scratch, "history_batch", copy);
+  if (!result.ok()) return result;
+  json::Object answer = std::move(result).value();
+  if (auto changed = answer.take("changed")) answer.insert_or_assign("proposed", std::move(*changed));
+  answer.insert_or_assign("rev", json::Value(document.deck ? document.deck->rev : uint64_t{0}));
+  answer.insert_or_assign("history", history_state_object(document));
+  answer.insert_or_assign("preview", json::Value(true));
+  return answer;
+}
+
+}  // namespace slides::document

@@ -1,0 +1,52 @@
+// The one door through which an operation reaches the open document.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/value.h"
+#include "document/core_document.h"
+
+namespace slides::document {
+
+// Applies one request: the answer with "rev" (and "changed" for a writing
+// operation that changed something), or a refusal that leaves the document as it was.
+DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params);
+
+// Routes one operation by name; no bookkeeping of revisions or changes.
+DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params);
+
+DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Value* steps);
+DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params);
+
+// A reference "$ref" replaced by the value it names in the answers so far, or a message.
+Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers);
+
+// What changed between two deck values; none when nothing did.
+std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after);
+
+// Per-slide revisions.
+RevisionSnapshot compute_revisions(const model::Deck& deck);
+void reset_revisions(RevisionState& state, const model::Deck& deck);
+void update_revisions(RevisionState& state, const model::Deck& deck);
+void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
+std::optional<json::Object> slide_revisions_delta(const json::Value& before, const json::Value& after);
+
+// Plain-language warnings about the given slide values.
+std::vector<std::string> quality_report(const std::vector<json::Value>& slides, double page_width,
+                                        double page_height);
+std::optional<std::array<double, 3>> hex_color_fractions(const json::Value* value);
+
+// Handlers of this layer.
+DocResult<json::Object> create_deck(CoreDocument& document, const json::Value* title, const json::Value* theme_id);
+DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Value* after,
+                                         const json::Value* layout_id);
+DocResult<json::Object> handle_notes_set(CoreDocument& document, const json::Value* slide_id,
+                                         const json::Value* notes);
+// A new slide on a layout, not yet in the deck; its id takes the shared counter.
+DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id);
+
+}  // namespace slides::document

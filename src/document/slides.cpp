@@ -1,0 +1,285 @@
+// New decks, new slides and speaker notes.
+#include <algorithm>
+
+#include "base/fatal.h"
+#include "base/format.h"
+#include "catalogue/builtin_layouts.h"
+#include "catalogue/builtin_themes.h"
+#include "catalogue/theme_catalogue.h"
+#include "document/history.h"
+#include "document/request.h"
+#include "document/shared.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+const model::Placeholder* find_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
+                                           model::PlaceholderKind kind) {
+  for (const auto& p : list) {
+    if (p.idx == idx && p.kind == kind) return &p;
+  }
+  for (const auto& p : list) {
+    if (p.kind == kind) return &p;
+  }
+  return nullptr;
+}
+
+const model::Master* master_of(const model::Deck& deck, const model::Layout& layout) {
+  for (const auto& master : deck.masters) {
+    if (master.id == layout.masterId) return &master;
+  }
+  return nullptr;
+}
+
+// The box a placeholder inherits: the layout's placeholder, else the master's.
+std::optional<model::Transform> inherited_box(const model::Deck& deck, const model::Layout& layout, uint32_t idx,
+                                              model::PlaceholderKind kind) {
+  const model::Placeholder* own = find_placeholder(layout.placeholders, idx, kind);
+  if (own != nullptr && own->transform) return own->transform;
+  if (const model::Master* master = master_of(deck, layout)) {
+    const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
+    if (inherited != nullptr && inherited->transform) return inherited->transform;
+  }
+  return std::nullopt;
+}
+
+int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::min(v, hi)); }
+
+// Fits a box that leaves the page into it, scaling by the extent of the design's boxes.
+std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::Layout& layout,
+                                          model::Transform box) {
+  const int64_t pw = std::max<int64_t>(deck.pageSize.width, 1);
+  const int64_t ph = std::max<int64_t>(deck.pageSize.height, 1);
+  if (box.x >= 0 && box.y >= 0 && box.width <= pw - box.x && box.height <= ph - box.y) return {box, true};
+  std::vector<model::Transform> boxes;
+  if (const model::Master* master = master_of(deck, layout)) {
+    for (const auto& p : master->placeholders) {
+      if (p.transform) boxes.push_back(*p.transform);
+    }
+  }
+  if (boxes.empty()) {
+    for (const auto& p : layout.placeholders) {
+      if (p.transform) boxes.push_back(*p.transform);
+    }
+  }
+  if (boxes.empty()) boxes.push_back(box);
+  int64_t left = boxes[0].x, top = boxes[0].y, right = boxes[0].x + boxes[0].width,
+          bottom = boxes[0].y + boxes[0].height;
+  for (const auto& b : boxes) {
+    left = std::min(left, b.x);
+    top = std::min(top, b.y);
+    right = std::max(right, b.x + b.width);
+    bottom = std::max(bottom, b.y + b.height);
+  }
+  int64_t dw = right <= pw ? pw : (left >= 1 ? right + left : right);
+  int64_t dh = bottom <= ph ? ph : (top >= 1 ? bottom + top : bottom);
+  dw = std::max<int64_t>(dw, 1);
+  dh = std::max<int64_t>(dh, 1);
+  auto scale = [](int64_t v, int64_t num, int64_t den) {
+    __extension__ typedef __int128 Wide;
+    Wide r = static_cast<Wide>(v) * num / den;
+    if (r > INT64_MAX) return INT64_MAX;
+    if (r < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(r);
+  };
+  model::Transform out = box;
+  out.width = clamp64(scale(box.width, pw, dw), 1, pw);
+  out.height = clamp64(scale(box.height, ph, dh), 1, ph);
+  out.x = clamp64(scale(box.x, pw, dw), 0, pw - out.width);
+  out.y = clamp64(scale(box.y, ph, dh), 0, ph - out.height);
+  return {out, false};
+}
+
+std::optional<model::Element> new_placeholder_element(const model::Deck& deck, const model::Layout& layout,
+                                                      uint32_t idx, model::PlaceholderKind kind, std::string id) {
+  auto box = inherited_box(deck, layout, idx, kind);
+  if (!box) return std::nullopt;
+  auto [fitted, inside] = fit_box(deck, layout, *box);
+  model::TextElement element;
+  element.id = std::move(id);
+  element.transform = fitted;
+  element.placeholder = kind;
+  element.placeholderIdx = idx;
+  element.inherited = inside;
+  const model::Placeholder* own = find_placeholder(layout.placeholders, idx, kind);
+  const model::Master* master = master_of(deck, layout);
+  const model::Placeholder* base = master != nullptr ? find_placeholder(master->placeholders, idx, kind) : nullptr;
+  for (const model::Placeholder* p : {base, own}) {
+    if (p == nullptr) continue;
+    if (p->align) element.align = *p->align;
+    if (p->anchor) element.anchor = *p->anchor;
+    if (p->fontSize) element.style.fontSize = *p->fontSize;
+  }
+  return model::Element(std::move(element));
+}
+
+bool is_title_slide_layout(const model::Layout& layout) {
+  return std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                     [](const model::Placeholder& p) { return p.kind == model::PlaceholderKind::Subtitle; });
+}
+
+bool is_title_and_body(const model::Layout& layout) {
+  if (layout.placeholders.size() != 2) return false;
+  auto a = layout.placeholders[0].kind;
+  auto b = layout.placeholders[1].kind;
+  using K = model::PlaceholderKind;
+  return (a == K::Title && b == K::Body) || (a == K::Body && b == K::Title);
+}
+
+}  // namespace
+
+DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id) {
+  const model::Deck& deck = open_deck(document);
+  const model::Layout* layout = find_layout(deck, layout_id);
+  auto id = take_next_id(document, "slide");
+  if (!id.ok()) return err(std::move(id).error());
+  model::Slide slide;
+  slide.id = std::move(id).value();
+  slide.layoutId = layout_id;
+  if (layout == nullptr) return slide;
+  for (const model::Placeholder& placeholder : layout->placeholders) {
+    if (!placeholder.kind) continue;
+    using K = model::PlaceholderKind;
+    K kind = *placeholder.kind;
+    if (kind != K::Title && kind != K::Subtitle && kind != K::Body && kind != K::Picture) continue;
+    if (!inherited_box(deck, *layout, placeholder.idx, kind)) continue;
+    auto element_id = new_element_id(document, slide.id, false);
+    if (!element_id.ok()) return err(std::move(element_id).error());
+    if (auto element = new_placeholder_element(deck, *layout, placeholder.idx, kind, std::move(element_id).value())) {
+      slide.elements.push_back(std::move(*element));
+    }
+  }
+  return slide;
+}
+
+DocResult<json::Object> create_deck(CoreDocument& document, const json::Value* title, const json::Value* theme_id) {
+  const catalogue::ThemeDesign* design = nullptr;
+  if (theme_id != nullptr) {
+    if (!theme_id->is_string()) return err(document_error("invalid-params", "themeId must be a string"));
+    design = catalogue::find_theme_design(theme_id->as_string());
+    if (design == nullptr) {
+      return err(document_error("unknown-theme", fill("no theme {} in the built-in catalog", theme_id->as_string())));
+    }
+  }
+  // Both ids are taken from the counter up front, so a spent counter refuses before anything changes.
+  if (document.next_id >= UINT64_MAX - 1) {
+    return err(document_error("invalid-params", "the document has used up its numbers for new ids"));
+  }
+  model::Deck deck;
+  deck.id = take_next_id(document, "deck").value();
+  deck.title = title != nullptr && title->is_string() ? title->as_string() : "Presentation1";
+  deck.pageSize = model::PageSize{12192000, 6858000};
+  deck.theme = catalogue::office_theme();
+  deck.masters.push_back(catalogue::office_master());
+  deck.layouts = catalogue::builtin_layouts();
+  if (design != nullptr) {
+    auto variant = catalogue::build_theme_variant(*design, 1);
+    if (!variant) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
+    std::string old_id = deck.theme.id;
+    deck.theme = std::move(*variant);
+    for (model::Master& master : deck.masters) {
+      if (master.themeId == old_id) master.themeId = deck.theme.id;
+    }
+  }
+  document.deck = std::move(deck);
+  document.undo.clear();
+  document.redo.clear();
+  document.media.clear();
+  document.package_parts.clear();
+  document.media_durations.clear();
+  if (!document.deck) fatal("колода только что заведена");
+  auto slide = new_slide_from_layout(document, "title");
+  if (!slide.ok()) fatal("колода только что заведена");
+  document.deck->slides.push_back(std::move(slide).value());
+  json::Object answer;
+  answer.insert_or_assign("deck", model::to_json(*document.deck));
+  return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));
+}
+
+DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Value* after,
+                                         const json::Value* layout_id) {
+  const model::Deck& deck = open_deck(document);
+  size_t position = deck.slides.size();
+  if (after != nullptr) {
+    auto index = slide_index_of_value(deck, after);
+    if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(after))));
+    position = *index + 1;
+  }
+  const model::Layout* layout = nullptr;
+  if (layout_id != nullptr && !layout_id->is_null()) {
+    layout = find_layout(deck, value_as_text(layout_id));
+    if (layout == nullptr) {
+      return err(document_error("layout-not-found", fill("no layout {}", value_as_text(layout_id))));
+    }
+  } else {
+    if (position > 0) {
+      const model::Layout* previous = find_layout(deck, deck.slides[position - 1].layoutId);
+      if (previous != nullptr && !is_title_slide_layout(*previous)) layout = previous;
+    }
+    if (layout == nullptr) {
+      for (const auto& candidate : deck.layouts) {
+        if (is_title_and_body(candidate)) {
+          layout = &candidate;
+          break;
+        }
+      }
+    }
+    if (layout == nullptr && !deck.layouts.empty()) layout = &deck.layouts.front();
+    if (layout == nullptr) return err(document_error("layout-not-found", "the deck has no layouts"));
+  }
+  std::string chosen = layout->id;
+  auto built = new_slide_from_layout(document, chosen);
+  if (!built.ok()) return err(std::move(built).error());
+  auto slide = std::make_shared<const model::Slide>(std::move(built).value());
+  json::Value slide_value = model::to_json(*slide);
+  // Sections: the new slide joins the section of the slide it follows.
+  model::Deck& open = open_deck(document);
+  DeckChange insert{change::InsertSlide{position, slide}};
+  if (!open.sections.empty()) {
+    std::vector<model::Section> sections = open.sections;
+    size_t target = 0;
+    if (position > 0) {
+      const std::string& anchor = open.slides[position - 1].id;
+      for (size_t i = 0; i < sections.size(); ++i) {
+        if (std::find(sections[i].slideIds.begin(), sections[i].slideIds.end(), anchor) != sections[i].slideIds.end()) {
+          target = i;
+          break;
+        }
+      }
+    }
+    auto& ids = sections[target].slideIds;
+    auto at = ids.begin();
+    if (position > 0) {
+      auto found = std::find(ids.begin(), ids.end(), open.slides[position - 1].id);
+      at = found == ids.end() ? ids.end() : found + 1;
+    }
+    ids.insert(at, slide->id);
+    auto inner = std::make_shared<const DeckChange>(std::move(insert));
+    insert = DeckChange{change::SetSections{std::move(inner), open.sections, std::move(sections)}};
+  }
+  uint64_t rev = commit_change(document, std::move(insert));
+  json::Object answer;
+  answer.insert_or_assign("slide", std::move(slide_value));
+  json::Array ids;
+  for (const auto& s : open_deck(document).slides) ids.emplace_back(s.id);
+  answer.insert_or_assign("slideIds", json::Value(std::move(ids)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+DocResult<json::Object> handle_notes_set(CoreDocument& document, const json::Value* slide_id,
+                                         const json::Value* notes) {
+  const model::Deck& deck = open_deck(document);
+  auto index = slide_index_of_value(deck, slide_id);
+  if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
+  if (notes == nullptr || !notes->is_string()) return err(document_error("invalid-params", "notes must be a string"));
+  model::Slide edited = deck.slides[*index];
+  edited.notes = notes->as_string();
+  uint64_t rev = commit_slide_edit(document, *index, std::move(edited));
+  json::Object answer;
+  answer.insert_or_assign("notes", json::Value(notes->as_string()));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+}  // namespace slides::document

@@ -1,0 +1,76 @@
+// Shared helpers of the core document tests: a catalogue of the operations the
+// tests use, and requests written and answered as compact JSON text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/format.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "document/core_document.h"
+#include "document/request.h"
+
+namespace slides::document::testing {
+
+inline std::optional<OperationFlags> test_catalogue(std::string_view name) {
+  struct Row {
+    std::string_view name;
+    bool writes;
+    bool batchable;
+  };
+  static constexpr Row kRows[] = {
+      {"deck_new", true, false},      {"deck_open", true, false},      {"deck_snapshot", false, false},
+      {"slide_add", true, true},      {"slide_remove", true, true},    {"element_update", true, true},
+      {"history_undo", true, false},  {"history_redo", true, false},   {"history_batch", true, false},
+      {"history_state", false, false}, {"notes_get", false, false},    {"notes_set", true, true},
+      {"layout_list", false, false},  {"master_list", false, false},   {"theme_list", false, false},
+      {"text_splice", true, true},    {"animation_list", false, false}, {"media_get", false, false},
+      {"media_size", false, false},   {"macro_list", false, false},    {"macro_run", true, false},
+      {"deck_save", false, false},
+  };
+  for (const Row& row : kRows) {
+    if (row.name == name) return OperationFlags{row.writes, row.batchable};
+  }
+  return std::nullopt;
+}
+
+inline json::Value parse(std::string_view text) {
+  auto value = json::parse(text);
+  if (!value.ok()) ADD_FAILURE() << "bad JSON in test: " << text;
+  return value.ok() ? value.value() : json::Value(nullptr);
+}
+
+// The answer as compact JSON, or "code: reason" (with " @step" for a batch step).
+inline std::string run(CoreDocument& document, std::string_view op, std::string_view params = "{}") {
+  auto answer = apply_request(document, op, parse(params));
+  if (!answer.ok()) {
+    const DocumentError& e = answer.error();
+    std::string out = fill("{}: {}", e.code, e.reason);
+    if (e.step) out += fill(" @{}", *e.step);
+    return out;
+  }
+  return json::to_compact(json::Value(answer.value()));
+}
+
+inline json::Value run_value(CoreDocument& document, std::string_view op, std::string_view params = "{}") {
+  auto answer = apply_request(document, op, parse(params));
+  if (!answer.ok()) {
+    ADD_FAILURE() << op << " refused: " << answer.error().reason;
+    return nullptr;
+  }
+  return json::Value(answer.value());
+}
+
+// A session document with a fresh deck: "deck1" with the slide "slide2".
+inline CoreDocument new_deck_document() {
+  CoreDocument document = empty_document(test_catalogue);
+  run_value(document, "deck_new");
+  return document;
+}
+
+inline std::string compact(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
+
+}  // namespace slides::document::testing
