@@ -32,10 +32,6 @@ std::vector<std::string> ids_of(const json::Array& items) {
   return ids;
 }
 
-bool holds(const std::vector<std::string>& list, const std::string& id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 std::vector<std::string> keep_listed(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::set<std::string> in_b(b.begin(), b.end());
   std::vector<std::string> out;
