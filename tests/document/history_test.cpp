@@ -122,12 +122,12 @@ TEST(UndoRedo, TextSpliceStepIsTestedEvenWhenNewest) {
 }
 
 TEST(TextSpliceOffsets, MoveWithLaterEditsOfTheSameElement) {
-  // A step at offset 10 whose inserted text is 3 units long.
+  // A step at offset 10 whose inserted text "abc" is 3 units long.
   struct Case {
-    std::string after;  // the element's text after a later edit of "0123456789abc|rest"
+    std::string after;  // the element's text after a later edit of "0123456789abcdefghijklmnop"
     uint64_t offset;
   };
-  const std::string base = "0123456789abcdefghijklmnop";
+  const std::string base = "0123456789defghijklmnop";
   const Case cases[] = {
       {"01XXX23456789abcdefghijklmnop", 13},  // three units typed before the step
       {"0123456789YYabcdefghijklmnop", 12},   // insertion right at the offset
@@ -172,7 +172,8 @@ TEST(TextSpliceOffsets, SplicesNestedInABatchMoveToo) {
   change::ReplaceSlide replace{0, std::make_shared<const model::Slide>(document.deck->slides[0]),
                                std::make_shared<const model::Slide>(edited)};
   commit_change(document, DeckChange{replace});
-  run_value(document, "history_undo");
+  // Undone outside a request, redone through one, so the request sees B's edit.
+  ASSERT_TRUE(undo_redo(document, true).ok());
   run_value(document, "history_redo");
   document.author = "A";
   // The batch is below B's step, so its nested splice is tested where it now lies.
