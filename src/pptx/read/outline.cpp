@@ -1,0 +1,152 @@
+#include "pptx/read/outline.h"
+
+#include <array>
+#include <variant>
+
+#include "drawingml/color_map.h"
+#include "drawingml/fill.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/shape_fill.h"
+#include "pptx/read/shape_tree_parts.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kModelDashes{"solid",     "dash",         "lgDash",  "dashDot",
+                                                       "lgDashDot", "lgDashDotDot", "sysDash", "sysDot"};
+
+opc::XmlNode first_fill_node(opc::XmlNode node) {
+  for (opc::XmlNode child : node.element_children()) {
+    if (drawingml::read_fill_element(child)) return child;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool is_model_dash(std::string_view dash) {
+  for (std::string_view d : kModelDashes) {
+    if (d == dash) return true;
+  }
+  return false;
+}
+
+OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc::XmlNode style,
+                            std::string_view name, LoadNotes& notes) {
+  OutlineReading out;
+  opc::XmlNode ln = opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
+  opc::XmlNode fill_node = first_fill_node(ln);
+  std::optional<drawingml::DrawingFill> fill = drawingml::read_fill_element(fill_node);
+  if (fill) {
+    if (auto* solid = std::get_if<drawingml::SolidFill>(&*fill)) {
+      drawingml::AlphaSplit split = drawingml::split_alpha(solid->color);
+      solid->color = std::move(*split.color);
+      out.alpha = split.alpha;
+    }
+  }
+
+  const drawingml::ParsedTheme& theme = context_theme(context);
+  bool has_reference = false;
+  std::optional<drawingml::ResolvedLineStyle> theme_line;
+  bool theme_failed = false;
+  if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "lnRef")) {
+    has_reference = true;
+    auto resolved =
+        drawingml::resolve_line(theme, drawingml::read_style_ref(ref), context_color_map(context), context.keep_slots);
+    if (resolved.ok()) {
+      theme_line = std::move(resolved).value();
+    } else {
+      theme_failed = true;
+    }
+  }
+
+  model::ShapeLine line;
+  bool no_fill = false;
+  bool colour_done = false;
+  if (fill && fill_node.local_name() == "gradFill") {
+    if (auto gradient = read_linear_gradient(context, ln, "outline", name, notes)) {
+      if (!gradient->stops.empty()) line.color = gradient->stops.front().color;
+      out.gradient = std::move(gradient);
+      colour_done = true;
+    }
+  }
+  if (!colour_done) {
+    if (fill && std::holds_alternative<drawingml::NoFill>(*fill)) {
+      no_fill = true;
+    } else if (!fill) {
+      if (!has_reference || (!theme_failed && !theme_line)) return out;
+      if (theme_failed) {
+        record_fidelity_note(notes, context.owner_id, "outline-style", name);
+        return out;
+      }
+      line.color = theme_line->color;
+    } else {
+      auto resolved = drawingml::resolve_fill(theme, fill, std::nullopt, context_color_map(context), context.keep_slots);
+      if (!resolved.ok()) {
+        record_fidelity_note(notes, context.owner_id, "outline", name);
+        return out;
+      }
+      line.color = std::move(resolved).value();
+    }
+  }
+
+  const drawingml::ResolvedLineStyle* used_theme_line = no_fill || !theme_line ? nullptr : &*theme_line;
+  if (auto w = opc::i64_attribute(ln, "w")) {
+    line.width = *w > 0 ? *w : kDefaultLineWidth;
+  } else if (used_theme_line && used_theme_line->width && *used_theme_line->width > 0) {
+    line.width = *used_theme_line->width;
+  } else {
+    line.width = kDefaultLineWidth;
+  }
+
+  opc::XmlNode preset_dash = opc::find_child(ln, opc::ns::kDrawingML, "prstDash");
+  auto dash_value = preset_dash ? preset_dash.attribute("val") : std::nullopt;
+  if (dash_value) {
+    if (is_model_dash(*dash_value)) {
+      line.dash = std::string(*dash_value);
+    } else {
+      record_fidelity_note(notes, context.owner_id, "outline-dash", name);
+      line.dash = "solid";
+    }
+  } else if (opc::find_child(ln, opc::ns::kDrawingML, "custDash")) {
+    record_fidelity_note(notes, context.owner_id, "outline-dash", name);
+    line.dash = "solid";
+  } else if (used_theme_line && used_theme_line->dash) {
+    line.dash = *used_theme_line->dash;
+  } else {
+    line.dash = "solid";
+  }
+  out.line = std::move(line);
+  return out;
+}
+
+std::optional<drawingml::Color> effective_line_color(const drawingml::ParsedTheme& theme, opc::XmlNode sp_pr,
+                                                     opc::XmlNode style) {
+  opc::XmlNode ln = opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
+  if (auto fill = drawingml::find_fill(ln)) {
+    const auto* solid = std::get_if<drawingml::SolidFill>(&*fill);
+    if (!solid) return std::nullopt;
+    return drawingml::split_alpha(solid->color).color;
+  }
+  opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "lnRef");
+  if (!ref) return std::nullopt;
+  return drawingml::line_style_color(theme, drawingml::read_style_ref(ref));
+}
+
+std::optional<model::LineEnd> read_line_end(opc::XmlNode sp_pr, std::string_view end_name) {
+  opc::XmlNode end = opc::find_child(opc::find_child(sp_pr, opc::ns::kDrawingML, "ln"), opc::ns::kDrawingML, end_name);
+  if (!end) return std::nullopt;
+  auto type = end.attribute("type");
+  if (!type) return std::nullopt;
+  bool known = false;
+  for (std::string_view k : {"oval", "arrow", "stealth", "diamond", "triangle"}) known = known || k == *type;
+  if (!known) return std::nullopt;
+  auto size = [&end](std::string_view attr) {
+    auto v = end.attribute(attr);
+    return v && (*v == "sm" || *v == "med" || *v == "lg") ? std::string(*v) : std::string("med");
+  };
+  return model::LineEnd{std::string(*type), size("w"), size("len")};
+}
+
+}  // namespace slides::pptx
