@@ -10,50 +10,13 @@ namespace slides::pptx {
 void read_picture(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&, const std::optional<std::string>&,
                   std::vector<model::Element>&, LoadNotes&) {}
 
-void read_table(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&, const std::optional<std::string>&,
-                std::vector<model::Element>&, LoadNotes&) {}
-
 void read_graphic_frame(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&,
                         const std::optional<std::string>&, std::vector<model::Element>&, LoadNotes&) {}
 
-void read_ink_content_part(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&,
-                           const std::optional<std::string>&, std::vector<model::Element>&, LoadNotes&) {}
-
-ShapeFillReading read_shape_fill(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view, LoadNotes&) {
-  return {};
-}
-
-ShapeFillReading read_text_element_fill(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view,
-                                        LoadNotes&) {
-  return {};
-}
-
-OutlineReading read_outline(const ReadContext&, opc::XmlNode, opc::XmlNode, std::string_view, LoadNotes&) {
-  return {};
-}
-
-std::optional<model::ShapeEffects> read_shape_effects(const ReadContext&, opc::XmlNode, opc::XmlNode,
-                                                      std::string_view, LoadNotes&) {
-  return std::nullopt;
-}
-
-std::optional<model::ShapeEffects> read_effects(const ReadContext&, opc::XmlNode,
-                                                const std::optional<drawingml::Color>&, std::string_view,
-                                                LoadNotes&) {
-  return std::nullopt;
-}
-
-std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext&, const drawingml::GradFill&,
-                                                          std::string_view, std::string_view, LoadNotes&) {
-  return std::nullopt;
-}
-
 void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, LoadNotes&) {}
 
-std::optional<model::LineEnd> read_line_end(opc::XmlNode, std::string_view) { return std::nullopt; }
-
 }  // namespace slides::pptx
-// TEMPORARY as well: the theme without its format scheme, and no picture fills.
+// TEMPORARY as well: the theme without its format scheme.
 #include "pptx/read/part_access.h"
 #include "pptx/read/shape_tree_services.h"
 
@@ -70,12 +33,6 @@ model::Theme theme_from_parsed(std::string_view part_name, const drawingml::Pars
   theme.fontsId = theme.id;
   theme.variant = 1;
   return theme;
-}
-
-Result<model::PictureFill, std::string> read_picture_fill(const drawingml::BlipFill&,
-                                                          const std::vector<opc::Relationship>&,
-                                                          const drawingml::ParsedTheme&, const drawingml::ColorMap&) {
-  return err(std::string("unsupported"));
 }
 
 }  // namespace slides::pptx
