@@ -126,7 +126,9 @@ TEST(ShapeFill, PictureFills) {
     auto m = markup("<p:spPr>" + c.blip + "</p:spPr>");
     ShapeFillReading fill = read_shape_fill(t.context, m.node(), {}, "S", t.notes);
     EXPECT_EQ(fill.pictureFill.has_value(), c.kept) << c.blip;
-    if (c.kept) EXPECT_EQ(fill.pictureFill->mediaId, "/ppt/media/image1.png");
+    if (c.kept) {
+      EXPECT_EQ(fill.pictureFill->mediaId, "/ppt/media/image1.png");
+    }
     EXPECT_EQ(t.approximated(), c.notes) << c.blip;
   }
   ThemeContext t;
@@ -270,7 +272,9 @@ TEST(Effects, ThreeDAndEffectStyleReferences) {
     opc::XmlNode sp_pr = m.node().first_element_child();
     auto e = read_shape_effects(tc.context, sp_pr, sp_pr.next_element_sibling(), "S", tc.notes);
     EXPECT_EQ(e && e->glow ? std::optional<int64_t>(e->glow->radius) : std::nullopt, c.glow) << c.sp;
-    if (c.glow) EXPECT_EQ(e->glow->color, "#00FF00");
+    if (c.glow) {
+      EXPECT_EQ(e->glow->color, "#00FF00");
+    }
     EXPECT_EQ(tc.approximated(), c.notes) << c.sp;
   }
 }

@@ -4,6 +4,7 @@
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
 #include "fixture.h"
+#include "opc/relationships.h"
 #include "pptx/read/inkml.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/table_reader.h"
