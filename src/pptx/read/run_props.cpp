@@ -69,7 +69,7 @@ drawingml::AlphaSplit split_color_alpha(const std::optional<drawingml::Color>& c
   return drawingml::split_alpha(color);
 }
 
-drawingml::ColorResolution resolve_context_color(const ReadContext& context, const drawingml::Color& color) {
+drawingml::ColorResolution resolve_run_color(const ReadContext& context, const drawingml::Color& color) {
   return drawingml::resolve_color(context_colors(context), color, context_map(context));
 }
 
@@ -132,7 +132,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     drawingml::AlphaSplit split = split_color_alpha(own.color);
     run.colorAlpha = split.alpha;
     if (split.color) {
-      auto resolved = resolve_context_color(context, *split.color);
+      auto resolved = resolve_run_color(context, *split.color);
       if (resolved.ok() && (!style || resolved.value() != style->color)) {
         run.color = resolved.value();
         run.colorTheme = theme_color_of(context, own.color, run.color);
@@ -198,7 +198,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
   }
   if (opc::XmlNode highlight = opc::find_child(properties, opc::ns::kDrawingML, "highlight")) {
     if (std::optional<drawingml::Color> color = drawingml::read_child_color(highlight)) {
-      auto resolved = resolve_context_color(context, *color);
+      auto resolved = resolve_run_color(context, *color);
       if (resolved.ok()) run.highlight = resolved.value();
     }
   }

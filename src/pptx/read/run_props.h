@@ -44,9 +44,9 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
 std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
                                                    const model::ThemeColors& colors);
 
-// The colour of the context's theme and colour map; the error is the
-// resolver's note code.
-drawingml::ColorResolution resolve_context_color(const ReadContext& context, const drawingml::Color& color);
+// A run colour resolved against the context's theme and colour map (slot names
+// never kept); the error is the resolver's note code.
+drawingml::ColorResolution resolve_run_color(const ReadContext& context, const drawingml::Color& color);
 
 // The run defaults a paragraph's list level gives; only bold, italic,
 // underline, underlineStyle and cap are read.

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/shape_tree_services.h"
 
 namespace slides::pptx {
 
@@ -71,15 +72,6 @@ std::optional<ColorWithAlpha> resolve_color_with_alpha(const ReadContext& contex
   auto resolved = resolve_context_color(context, *split.color);
   if (!resolved.ok() || resolved.value().empty()) return std::nullopt;
   return ColorWithAlpha{std::move(resolved).value(), split.alpha};
-}
-
-Result<std::optional<model::GradientPath>, std::string> convert_gradient_path(
-    const std::optional<drawingml::GradPath>& path) {
-  if (!path) return std::optional<model::GradientPath>();
-  if (path->kind != "rect" && path->kind != "shape" && path->kind != "circle") return err(path->kind);
-  return std::optional<model::GradientPath>(model::GradientPath{
-      path->kind, static_cast<double>(path->l) / 1000.0, static_cast<double>(path->t) / 1000.0,
-      static_cast<double>(path->r) / 1000.0, static_cast<double>(path->b) / 1000.0});
 }
 
 std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& context, const drawingml::GradFill& fill,

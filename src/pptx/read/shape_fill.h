@@ -53,11 +53,6 @@ std::optional<model::ShapeGradient> read_linear_gradient(const ReadContext& cont
                                                          std::string_view prefix, std::string_view name,
                                                          LoadNotes& notes);
 
-// The model path of a path gradient with its insets in percent; none for a
-// linear gradient; an error for a path kind other than "rect", "shape" and "circle".
-Result<std::optional<model::GradientPath>, std::string> convert_gradient_path(
-    const std::optional<drawingml::GradPath>& path);
-
 // The picture of a picture fill as the model keeps it, or why it cannot be
 // kept: "without-media", "linked", "outside-package", "tile" or "duotone".
 Result<model::PictureFill, std::string> read_picture_fill(const drawingml::BlipFill& fill,

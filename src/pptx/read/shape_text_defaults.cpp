@@ -100,7 +100,7 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
   const std::optional<drawingml::Color>& color = own[0].color ? own[0].color : font_ref.color;
   if (color) {
     drawingml::AlphaSplit split = split_color_alpha(color);
-    auto resolved = split.color ? resolve_context_color(context, *split.color)
+    auto resolved = split.color ? resolve_run_color(context, *split.color)
                                 : drawingml::ColorResolution(err(std::string("color-none")));
     if (resolved.ok()) {
       tmpl.color = resolved.value();

@@ -22,7 +22,7 @@ const drawingml::ColorMap& map_of(const ReadContext& context) {
 std::optional<std::string> resolve_split(const ReadContext& context, const std::optional<drawingml::Color>& color) {
   drawingml::AlphaSplit split = split_color_alpha(color);
   if (!split.color) return std::nullopt;
-  auto resolved = resolve_context_color(context, *split.color);
+  auto resolved = resolve_run_color(context, *split.color);
   if (!resolved.ok()) return std::nullopt;
   return resolved.value();
 }
@@ -39,7 +39,7 @@ std::vector<opc::XmlNode> run_nodes(opc::XmlNode body) {
 }  // namespace
 
 std::string default_text_color(const ReadContext& context) {
-  auto resolved = resolve_context_color(context, drawingml::scheme_color("tx1"));
+  auto resolved = resolve_run_color(context, drawingml::scheme_color("tx1"));
   if (resolved.ok()) return resolved.value();
   if (context.theme_colors) return context.theme_colors->dk1;
   if (context.theme) return context.theme->colors.dk1;
@@ -100,7 +100,7 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
   const std::string fallback_color = default_text_color(context);
   if (with_color) {
     drawingml::AlphaSplit split = split_color_alpha(with_color->color);
-    auto resolved = split.color ? resolve_context_color(context, *split.color)
+    auto resolved = split.color ? resolve_run_color(context, *split.color)
                                 : drawingml::ColorResolution(err(std::string("color-none")));
     if (resolved.ok()) {
       style.color = resolved.value();
