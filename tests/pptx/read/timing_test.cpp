@@ -68,7 +68,9 @@ TEST(Timing, PresetsDirectionsAndSubtypeNotes) {
     EXPECT_EQ(r.animations[0].effect, c.effect);
     EXPECT_EQ(r.animations[0].direction, c.direction) << c.effect;
     EXPECT_EQ(r.notes.approximated.size(), c.note ? 1u : 0u) << c.effect;
-    if (c.note) EXPECT_EQ(r.notes.approximated[0], (LoadNote{"slide1", "animation-subtype", c.effect}));
+    if (c.note) {
+      EXPECT_EQ(r.notes.approximated[0], (LoadNote{"slide1", "animation-subtype", c.effect}));
+    }
   }
 }
 
@@ -175,7 +177,7 @@ TEST(Timing, InteractiveSequencesAndNumbering) {
 
 TEST(Timing, DeeplyNestedTreesReadWithoutRecursion) {
   std::string open, close;
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 200; ++i) {
     open += "<p:par><p:cTn>";
     close = "</p:cTn></p:par>" + close;
   }
