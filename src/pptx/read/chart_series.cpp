@@ -1,0 +1,217 @@
+// Series of a chart group and the data caches, fills and outlines they carry.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "opc/xml_lookup.h"
+#include "pptx/read/chart.h"
+#include "pptx/read/node_helpers.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using opc::XmlNode;
+
+// The first element below the node (not the node itself), in document order,
+// with that chart-namespace local name.
+XmlNode find_chart_descendant(XmlNode node, std::string_view local_name) {
+  for (XmlNode d : node.descendants()) {
+    if (d.has_name(kChartNamespace, local_name)) return d;
+  }
+  return {};
+}
+
+std::optional<std::string_view> child_val(XmlNode node, std::string_view local_name) {
+  return find_chart_child(node, local_name).attribute("val");
+}
+
+// Index texts: an optional "+" and digits, within the unsigned 64-bit range.
+std::optional<uint64_t> parse_index(std::string_view text) { return parse_unsigned_u64(text); }
+
+// The slots of a cache. The length is ptCount, but a length that no c:pt
+// supports is not allocated: it is cut to the larger of the number of c:pt
+// elements and the last index a c:pt fills (plus one), and never exceeds
+// kMaxChartCachePoints. So gaps between present points stay, while a huge
+// declared count over a handful of points costs nothing.
+template <class Slot, class Fill>
+std::vector<Slot> read_cache(XmlNode cache, Fill fill) {
+  std::vector<Slot> out;
+  std::optional<std::string_view> count_text = child_val(cache, "ptCount");
+  std::optional<uint64_t> declared = count_text ? parse_index(*count_text) : std::nullopt;
+  if (!declared || *declared == 0) return out;
+  uint64_t limit = std::min<uint64_t>(*declared, kMaxChartCachePoints);
+  uint64_t points = 0;
+  uint64_t needed = 0;
+  for (XmlNode pt : cache.element_children()) {
+    if (!pt.has_name(kChartNamespace, "pt")) continue;
+    ++points;
+    std::optional<std::string_view> idx_text = pt.attribute("idx");
+    std::optional<uint64_t> idx = idx_text ? parse_index(*idx_text) : std::nullopt;
+    if (idx && *idx < limit && find_chart_child(pt, "v")) needed = std::max(needed, *idx + 1);
+  }
+  out.resize(static_cast<size_t>(std::min(limit, std::max(points, needed))));
+  for (XmlNode pt : cache.element_children()) {
+    if (!pt.has_name(kChartNamespace, "pt")) continue;
+    std::optional<std::string_view> idx_text = pt.attribute("idx");
+    std::optional<uint64_t> idx = idx_text ? parse_index(*idx_text) : std::nullopt;
+    XmlNode v = find_chart_child(pt, "v");
+    if (!idx || !v || *idx >= out.size()) continue;
+    std::string text = opc::element_text(v).value_or(std::string());
+    fill(out[static_cast<size_t>(*idx)], text);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<double> parse_chart_number(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view body = text;
+  if (body[0] == '+') body.remove_prefix(1);
+  if (body.empty() || body[0] == '+') return std::nullopt;
+  double value = 0.0;
+  auto result = std::from_chars(body.data(), body.data() + body.size(), value);
+  if (result.ec == std::errc() && result.ptr == body.data() + body.size()) return value;
+  if (result.ec == std::errc::result_out_of_range && result.ptr == body.data() + body.size()) {
+    // Out of range: the standard conversion gives infinity or zero with a sign.
+    std::string copy(body);
+    return std::strtod(copy.c_str(), nullptr);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::optional<double>> read_number_cache(XmlNode node) {
+  XmlNode cache = find_chart_descendant(node, "numCache");
+  if (!cache) return {};
+  return read_cache<std::optional<double>>(
+      cache, [](std::optional<double>& slot, const std::string& text) { slot = parse_chart_number(text); });
+}
+
+std::vector<std::string> read_text_cache(XmlNode node) {
+  XmlNode cache = find_chart_descendant(node, "strCache");
+  if (!cache) cache = find_chart_descendant(node, "numCache");
+  if (!cache) return {};
+  return read_cache<std::string>(cache, [](std::string& slot, const std::string& text) { slot = text; });
+}
+
+std::vector<std::optional<double>> read_x_values(XmlNode series) {
+  XmlNode x = find_chart_child(series, "xVal");
+  if (!x) return {};
+  if (find_chart_descendant(x, "numCache")) return read_number_cache(x);
+  size_t n = read_text_cache(x).size();
+  std::vector<std::optional<double>> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) out.emplace_back(static_cast<double>(i + 1));
+  return out;
+}
+
+std::optional<drawingml::Color> solid_fill_color(XmlNode node) {
+  XmlNode fill = opc::find_child_by_name(node, "solidFill");
+  if (!fill) return std::nullopt;
+  return drawingml::read_child_color(fill);
+}
+
+std::optional<std::string> read_shape_fill_color(XmlNode node, const ChartColorOf& color_of) {
+  XmlNode sp_pr = find_chart_child(node, "spPr");
+  XmlNode fill = opc::find_child_by_name(sp_pr, "solidFill");
+  if (!fill) return std::nullopt;
+  std::optional<drawingml::Color> color = drawingml::read_child_color(fill);
+  if (!color) return std::nullopt;
+  return color_of(*color);
+}
+
+bool outline_is_off(XmlNode node) {
+  XmlNode ln = opc::find_child_by_name(find_chart_child(node, "spPr"), "ln");
+  return static_cast<bool>(opc::find_child_by_name(ln, "noFill"));
+}
+
+std::optional<drawingml::Color> read_line_color(XmlNode node) {
+  XmlNode ln = opc::find_child_by_name(find_chart_child(node, "spPr"), "ln");
+  if (!ln) return std::nullopt;
+  return solid_fill_color(ln);
+}
+
+std::optional<std::string> read_resolved_line_color(XmlNode node, const ChartColorOf& color_of) {
+  std::optional<drawingml::Color> color = read_line_color(node);
+  if (!color) return std::nullopt;
+  return color_of(*color);
+}
+
+std::vector<std::optional<std::string>> read_point_colors(XmlNode series, size_t count,
+                                                          const ChartColorOf& color_of) {
+  std::vector<std::optional<std::string>> out(count);
+  bool any = false;
+  for (XmlNode dpt : series.element_children()) {
+    if (!dpt.has_name(kChartNamespace, "dPt")) continue;
+    std::optional<int64_t> idx = chart_int_value(dpt, "idx");
+    if (!idx || *idx < 0 || static_cast<uint64_t>(*idx) >= count) continue;
+    out[static_cast<size_t>(*idx)] = read_shape_fill_color(dpt, color_of);
+  }
+  for (const auto& slot : out) any = any || slot.has_value();
+  if (!any) out.clear();
+  return out;
+}
+
+namespace {
+
+model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::string_view scatter_style,
+                                   XmlNode group, const ChartColorOf& color_of) {
+  using model::ChartKind;
+  model::ChartSeries s;
+  XmlNode values = find_chart_child(ser, kind == ChartKind::Scatter ? "yVal" : "val");
+  if (values) s.values = read_number_cache(values);
+  if (XmlNode tx = find_chart_child(ser, "tx")) {
+    std::vector<std::string> texts = read_text_cache(tx);
+    if (!texts.empty() && !texts.front().empty()) s.name = texts.front();
+  }
+  s.color = read_shape_fill_color(ser, color_of);
+  if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
+    s.points = read_point_colors(ser, s.values.size(), color_of);
+  }
+  if (kind == ChartKind::Scatter) {
+    s.x = read_x_values(ser);
+    s.noLine = outline_is_off(ser) || scatter_style == "none" || scatter_style == "marker";
+  }
+
+  XmlNode marker = find_chart_child(ser, "marker");
+  std::optional<std::string_view> symbol = child_val(marker, "symbol");
+  if (kind == ChartKind::Scatter || kind == ChartKind::Line) {
+    std::optional<bool> markers;
+    if (symbol) markers = *symbol != "none";
+    if (!markers && kind == ChartKind::Scatter) {
+      markers = !(scatter_style == "line" || scatter_style == "smooth" || scatter_style == "none");
+    }
+    if (!markers) {
+      XmlNode group_marker = find_chart_child(group, "marker");
+      if (!group_marker) {
+        markers = false;
+      } else {
+        std::optional<std::string_view> val = group_marker.attribute("val");
+        markers = !val || !(*val == "false" || *val == "0");
+      }
+    }
+    s.noMarkers = !*markers;
+  }
+  if (symbol && *symbol != "none" && *symbol != "auto") s.symbol = std::string(*symbol);
+  s.markerSize = chart_int_value(marker, "size");
+  XmlNode ln = opc::find_child_by_name(find_chart_child(ser, "spPr"), "ln");
+  s.lineWidth = opc::i64_attribute(ln, "w");
+  return s;
+}
+
+}  // namespace
+
+std::vector<model::ChartSeries> read_chart_series_list(XmlNode group, model::ChartKind kind,
+                                                       const ChartColorOf& color_of) {
+  std::string_view scatter_style = child_val(group, "scatterStyle").value_or("marker");
+  std::vector<model::ChartSeries> out;
+  for (XmlNode child : group.element_children()) {
+    if (child.has_name(kChartNamespace, "ser")) {
+      out.push_back(read_one_series(child, kind, scatter_style, group, color_of));
+    }
+  }
+  return out;
+}
+
+}  // namespace slides::pptx
