@@ -8,6 +8,7 @@
 #include "drawingml/color_map.h"
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/markup_queries.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/read/paragraph_props.h"
@@ -122,15 +123,6 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
 }
 
 }  // namespace
-
-std::vector<int64_t> grid_column_widths(XmlNode tbl_grid) {
-  std::vector<int64_t> widths;
-  for (XmlNode col : tbl_grid.element_children()) {
-    if (!col.has_name(ns::kDrawingML, "gridCol")) continue;
-    widths.push_back(std::max<int64_t>(opc::i64_attribute(col, "w").value_or(0), 1));
-  }
-  return widths;
-}
 
 bool has_visible_fill(XmlNode node) {
   for (XmlNode child : node.element_children()) {

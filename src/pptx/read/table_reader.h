@@ -17,8 +17,6 @@ namespace slides::pptx {
 // grid would be padded to that size.
 inline constexpr uint64_t kMaxTableCells = 1'000'000;
 
-// The widths of the a:gridCol children of an a:tblGrid, each at least 1.
-std::vector<int64_t> grid_column_widths(opc::XmlNode tbl_grid);
 
 // Whether a line or fill element's fill shows: a solid, gradient or pattern
 // fill unless fully transparent, a picture fill always; not a:noFill, not
