@@ -17,6 +17,7 @@
 #include "opc/package.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
+#include "pptx/read/comments.h"
 #include "pptx/read/placeholders.h"
 #include "pptx/read/reader_types.h"
 
@@ -67,6 +68,7 @@ struct ReadState {
   std::map<std::string, std::unique_ptr<ThemeCacheEntry>, std::less<>> themes;
   std::string first_theme_part;
   drawingml::ColorMap default_color_map;
+  CommentAuthors comment_authors;
 
   // Adds a kind to the parts list unless it is there already.
   void add_part_kind(std::string_view kind);

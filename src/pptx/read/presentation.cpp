@@ -14,6 +14,7 @@
 #include "pptx/read/part_access.h"
 #include "pptx/read/presentation_properties.h"
 #include "pptx/read/shape_tree_services.h"
+#include "pptx/read/sections.h"
 #include "pptx/read/slides.h"
 #include "pptx/read/text_levels.h"
 
@@ -113,19 +114,26 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   if (state.masters.empty()) return fail<LoadResult>(ReadError::not_presentation("в презентации нет мастера"));
   deck.masterThemes = build_master_themes(state);
   state.default_color_map = drawingml::default_color_map();
+  state.comment_authors = read_comment_authors(package, main_part, state.notes);
 
+  std::vector<SlideRelationship> slide_relationships;
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
       continue;
     }
-    build_slide(state, *slide_list[i].target, slide_ids[i], deck.slides);
+    if (auto built = build_slide(state, *slide_list[i].target, slide_ids[i], deck.slides); !built.ok()) {
+      return fail<LoadResult>(std::move(built).error());
+    }
+    slide_relationships.emplace_back(slide_list[i].rid, slide_ids[i]);
   }
 
   deck.title = read_core_title(package, state.notes).value_or(std::string(fallback_title));
   auto show = read_show_settings(package, main_part, state.notes);
   if (!show.ok()) return fail<LoadResult>(std::move(show).error());
   deck.show = std::move(show).value();
+  deck.sections = read_sections(root, deck.slides, state.notes);
+  deck.customShows = read_custom_shows(root, slide_relationships, state.notes);
 
   const ThemeCacheEntry& main_theme = *state.themes.at(state.first_theme_part);
   deck.theme = theme_from_parsed(state.first_theme_part, main_theme.parsed, main_theme.document);

@@ -3,21 +3,22 @@
 #include "model/animation.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/backgrounds.h"
+#include "pptx/read/comments.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/timing.h"
+#include "pptx/read/transitions.h"
 
 namespace slides::pptx {
 
-void build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
-                 std::vector<model::Slide>& slides) {
+ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
+                             std::vector<model::Slide>& slides) {
   const std::string part(slide_part);
   const std::string id(slide_id);
   auto doc = read_part_xml(state.package, part);
+  if (!doc.ok()) return err(std::move(doc).error());
   auto rels = opc::read_relationships(state.package, part);
-  if (!doc.ok() || !rels.ok()) {
-    record_fallback_note(state.notes, id, "slide-unreadable", part);
-    return;
-  }
+  if (!rels.ok()) return err(ReadError::package_failure(std::move(rels).error()));
 
   const LayoutEntry* layout = nullptr;
   const MasterEntry* master = nullptr;
@@ -78,12 +79,17 @@ void build_slide(ReadState& state, std::string_view slide_part, std::string_view
 
   opc::XmlNode root = doc->root_element();
   slide.hidden = !switch_attribute(root, "show");
-  slide.transition = model::default_transition();
+  slide.transition = read_transition(root, id, state.notes);
+  slide.animations = read_timing(root, id, slide.elements, state.notes);
+  apply_media_timing(read_media_timing(root), id, slide.elements);
+  slide.comments = read_comments(state.package, *rels, id, slide.elements, state.comment_authors, state.notes);
+  if (!slide.comments.empty()) state.add_part_kind("comments");
   slide.colorMap = read_color_map_override(*doc);
   slide.layoutId = layout ? layout->layout.id : std::string();
   slide.hidesMasterShapes = !switch_attribute(root, "showMasterSp");
   slides.push_back(std::move(slide));
   state.add_part_kind("slide");
+  return {};
 }
 
 }  // namespace slides::pptx

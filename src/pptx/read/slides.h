@@ -10,9 +10,10 @@
 namespace slides::pptx {
 
 // Reads the slide part with its layout, colour map, background, shapes, notes
-// and visibility and appends the slide. A slide part that cannot be read is
-// skipped with the note "slide-unreadable"; the rest of the deck reads on.
-void build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
-                 std::vector<model::Slide>& slides);
+// visibility, transition, animations and comments and appends the slide. A
+// slide part or its relationships that cannot be read end the read: a deck
+// opened without one of its slides would lose it when saved.
+ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
+                             std::vector<model::Slide>& slides);
 
 }  // namespace slides::pptx

@@ -252,12 +252,11 @@ TEST(ReadPresentation, NoSlideList) {
   EXPECT_TRUE(r.skipped.empty());
 }
 
-TEST(ReadPresentation, BrokenSlideIsSkippedAndTheRestReads) {
+TEST(ReadPresentation, BrokenSlideEndsTheRead) {
+  // A deck opened without one of its slides would lose it on saving.
   DeckFixture f = with_slides({R"( id="256")", R"( id="257")"});
   f.parts["/ppt/slides/s0.xml"] = "<p:sld";
-  LoadResult r = read_ok(f);
-  EXPECT_EQ(slide_ids(r), (std::vector<std::string>{"slide2"}));
-  EXPECT_TRUE(has_note(r.skipped, {"slide1", "slide-unreadable", "/ppt/slides/s0.xml"}));
+  EXPECT_TRUE(read_error(f).starts_with("часть /ppt/slides/s0.xml не XML: ")) << read_error(f);
 }
 
 TEST(ReadPresentation, Title) {
@@ -343,7 +342,7 @@ TEST(Corpus, EveryDeckReadsOrFailsWithAReadError) {
     }
     ASSERT_TRUE(package.ok()) << path;
     // The slide count equals the package's slide list, less the entries noted
-    // as unresolved or unreadable.
+    // as unresolved.
     size_t listed = 0;
     auto main = opc::relationship_target_by_type(*package, "/", "/officeDocument");
     ASSERT_TRUE(main.ok() && main->has_value()) << path;
@@ -356,7 +355,7 @@ TEST(Corpus, EveryDeckReadsOrFailsWithAReadError) {
     }
     size_t dropped = 0;
     for (const LoadNote& n : result->skipped) {
-      if (n.kind == "slide-unresolved" || n.kind == "slide-unreadable") ++dropped;
+      if (n.kind == "slide-unresolved") ++dropped;
     }
     EXPECT_EQ(result->deck.slides.size() + dropped, listed) << path;
     EXPECT_EQ(result->parts.front(), "presentation") << path;
