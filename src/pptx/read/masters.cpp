@@ -7,8 +7,10 @@
 #include "base/text.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/backgrounds.h"
+#include "pptx/read/body_props.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/shape_tree_services.h"
 #include "pptx/read/text_levels.h"
 
@@ -80,6 +82,42 @@ ReadContext shape_context(const ReadState& state, std::string owner_id, const Th
   return context;
 }
 
+// The binding templates of a part's placeholder shapes: what was read of each
+// shape, with its fill resolved in the part's own context.
+std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& context, opc::XmlNode tree,
+                                                       const std::vector<PlaceholderShape>& shapes,
+                                                       LoadNotes& notes) {
+  std::vector<PlaceholderTemplate> out;
+  out.reserve(shapes.size());
+  size_t next = 0;
+  for (opc::XmlNode child : tree.element_children()) {
+    if (next == shapes.size()) break;
+    if (!child.has_name(ns::kPresentationML, "sp") || !is_placeholder_sp(child)) continue;
+    const PlaceholderShape& shape = shapes[next++];
+    PlaceholderTemplate t;
+    t.transform = shape.transform;
+    t.levels = shape.run_defaults.levels;
+    t.body = read_body_properties(opc::find_child(child, ns::kPresentationML, "txBody"));
+    if (opc::XmlNode sp_pr = opc::find_child(child, ns::kPresentationML, "spPr")) {
+      NonVisualProperties nv = read_non_visual_properties(child);
+      ShapeFillReading fill =
+          read_shape_fill(context, sp_pr, opc::find_child(child, ns::kPresentationML, "style"), nv.name, notes);
+      t.fill = std::move(fill.fill);
+      t.fillAlpha = fill.fillAlpha;
+      t.gradient = std::move(fill.gradient);
+      t.pictureFill = std::move(fill.pictureFill);
+    }
+    t.preset = shape.preset;
+    t.paths = shape.paths;
+    t.idx = shape.idx;
+    t.type = shape.type;
+    t.anchor = shape.anchor;
+    t.align = shape.align;
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
 // The layout relationships of a master in reading order: those listed in
 // p:sldLayoutIdLst in list order, then the others in relationship order.
 std::vector<const opc::Relationship*> ordered_layouts(opc::XmlNode root, const std::vector<opc::Relationship>& rels) {
@@ -135,6 +173,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
 
   ReadContext context = shape_context(state, layout.id, theme, master.theme_part, entry->color_map, *rels);
   context.master = &master;
+  entry->templates = placeholder_templates(context, tree, entry->placeholder_shapes, state.notes);
   layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
   layout.placeholders =
       layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
@@ -251,6 +290,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
 
   ReadContext context = shape_context(state, master.id, theme, *theme_part, entry->color_map, *rels);
   entry->placeholder_shapes = read_placeholder_shapes(tree);
+  entry->templates = placeholder_templates(context, tree, entry->placeholder_shapes, state.notes);
   master.elements = read_non_placeholder_elements(context, *doc, state.notes);
 
   BackgroundColorOutcome outcome = read_background_color(*doc, theme.parsed, entry->color_map);
@@ -294,6 +334,18 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
     state.layouts.push_back(std::move(layout));
   }
   return {};
+}
+
+PlaceholderSources placeholder_sources(const ReadContext& context) {
+  PlaceholderSources sources;
+  if (context.layout) sources.layout = &context.layout->templates;
+  if (context.master) {
+    sources.master = &context.master->templates;
+    sources.title_style = &context.master->styles.title;
+    sources.body_style = &context.master->styles.body;
+    sources.other_style = &context.master->styles.other;
+  }
+  return sources;
 }
 
 std::vector<model::Theme> build_master_themes(const ReadState& state) {

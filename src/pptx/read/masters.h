@@ -18,6 +18,7 @@
 #include "opc/relationships.h"
 #include "opc/xml.h"
 #include "pptx/read/comments.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/placeholders.h"
 #include "pptx/read/reader_types.h"
 
@@ -26,6 +27,8 @@ namespace slides::pptx {
 struct MasterEntry {
   model::Master master;
   std::vector<PlaceholderShape> placeholder_shapes;
+  // What the slides' placeholders bind to, one per placeholder shape.
+  std::vector<PlaceholderTemplate> templates;
   MasterTextDefaults styles;
   std::string theme_part;
   drawingml::ColorMap color_map;  // as read, before resolution
@@ -35,6 +38,7 @@ struct LayoutEntry {
   std::string part_name;
   model::Layout layout;
   std::vector<PlaceholderShape> placeholder_shapes;
+  std::vector<PlaceholderTemplate> templates;
   drawingml::ColorMap color_map;  // its own override, or its master's
   bool background_approximated = false;
   size_t master_index = 0;

@@ -364,3 +364,46 @@ TEST(Corpus, EveryDeckReadsOrFailsWithAReadError) {
 
 }  // namespace
 }  // namespace slides::pptx
+
+namespace slides::pptx {
+namespace {
+
+const model::Element* element_named(const model::Slide& slide, std::string_view id) {
+  for (const model::Element& e : slide.elements) {
+    if (model::element_id(e) == id) return &e;
+  }
+  return nullptr;
+}
+
+TEST(ReadPresentation, SlidePlaceholdersBindToTheLayoutAndMasterTemplates) {
+  DeckFixture f;
+  const std::string box = R"(<p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="3000" cy="400"/></a:xfrm></p:spPr>)";
+  const std::string filled =
+      R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="30" cy="40"/></a:xfrm><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)";
+  f.parts[kMaster] = testing::master_xml(testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "", filled));
+  f.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      testing::layout_xml("Title Slide", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", box));
+  f.parts[kSlide] = testing::slide_xml(
+      testing::placeholder_sp("5", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>Hi</a:t></a:r></a:p>") +
+      testing::placeholder_sp("6", R"(<p:ph idx="1"/>)", "<a:p><a:r><a:t>Body</a:t></a:r></a:p>"));
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.slides.size(), 1u);
+  const model::Slide& slide = r.deck.slides[0];
+  const model::Element* title = element_named(slide, "slide1-5");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(model::element_transform(*title), (model::Transform{100, 200, 3000, 400, 0}));
+  const model::Element* body = element_named(slide, "slide1-6");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(model::element_transform(*body), (model::Transform{1, 2, 30, 40, 0}));
+}
+
+TEST(ReadPresentation, SlidesCarryTheirTransitions) {
+  DeckFixture f;
+  f.replace(kSlide, "</p:clrMapOvr>", R"(</p:clrMapOvr><p:transition spd="slow"><p:fade/></p:transition>)");
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.slides.size(), 1u);
+  EXPECT_EQ(r.deck.slides[0].transition.kind, "fade");
+}
+
+}  // namespace
+}  // namespace slides::pptx
