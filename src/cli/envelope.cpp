@@ -66,13 +66,15 @@ json::Object handle_request_line(std::string_view text, Session& session) {
     if (!a->is_string() || a->as_string().empty()) return invalid_request_reply(request_id, texts::kAuthorNotText);
     author = a->as_string();
   }
-  session.request_author = author;
+  session.document.author = author;
 
   if (const json::Value* expected = request.get("expectedRevision")) {
-    auto revision = expected->to_u64();
+    auto revision = expected->is_integer() ? expected->to_u64() : std::nullopt;
     if (!revision || *revision > kMaxExpectedRevision) {
       return invalid_request_reply(request_id, texts::kExpectedRevisionNotWhole);
     }
+    auto checked = check_expected_revision(session, op, *revision);
+    if (!checked.ok()) return refusal_to_reply(request_id, checked.error());
   }
 
   auto outcome = dispatch_with_rebase(session, op, params);

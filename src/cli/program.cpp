@@ -12,7 +12,9 @@
 #include "base/utf8.h"
 #include "cli/envelope.h"
 #include "cli/io.h"
+#include "cli/load_report.h"
 #include "cli/session.h"
+#include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
@@ -39,8 +41,8 @@ int command_protocol() {
   return out.write(text).ok() ? 0 : 1;
 }
 
-// The package reader is not part of the program yet: a file can be read but not opened.
-constexpr std::string_view kReadingUnavailable = "чтение пакетов ещё не поддерживается";
+// Saving is not part of the program yet: a file can be read but not written back.
+constexpr std::string_view kSavingUnavailable = "сохранение пакетов ещё не поддерживается";
 
 int command_snapshot(const std::string& path) {
   auto bytes = read_whole_file(path);
@@ -48,8 +50,15 @@ int command_snapshot(const std::string& path) {
     print_line(STDERR_FILENO, fill("{}: {}", path, bytes.error()));
     return 1;
   }
-  print_line(STDERR_FILENO, fill("{}: {}", path, kReadingUnavailable));
-  return 1;
+  auto result = pptx::read_deck(bytes.value(), deck_name_hint(path));
+  if (!result.ok()) {
+    print_line(STDERR_FILENO, fill("{}: {}", path, pptx::display_read_error(result.error())));
+    return 1;
+  }
+  std::string text = print_load_report(result.value());
+  text.push_back('\n');
+  FdSink out(STDOUT_FILENO);
+  return out.write(text).ok() ? 0 : 1;
 }
 
 int command_session(const std::optional<std::string>& open_path) {
@@ -63,8 +72,14 @@ int command_session(const std::optional<std::string>& open_path) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
       return 1;
     }
-    print_line(STDERR_FILENO, fill("{}: {}", *open_path, kReadingUnavailable));
-    return 1;
+    auto opened = open_session(bytes.value(), deck_name_hint(*open_path), std::nullopt);
+    if (!opened.ok()) {
+      print_line(STDERR_FILENO, fill("{}: {}", *open_path, pptx::display_read_error(opened.error())));
+      return 1;
+    }
+    const bool macros = session.macros_enabled;
+    session = std::move(opened).value();
+    session.macros_enabled = macros;
   }
   FdSource input(STDIN_FILENO);
   FdSink output(STDOUT_FILENO);
@@ -93,7 +108,7 @@ int command_save(const std::string& source, const std::string&, const std::optio
     print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
     return 1;
   }
-  print_line(STDERR_FILENO, kReadingUnavailable);
+  print_line(STDERR_FILENO, kSavingUnavailable);
   return 1;
 }
 

@@ -1,33 +1,336 @@
 #include "cli/session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "base/base64.h"
 #include "base/format.h"
+#include "base/keys.h"
 #include "base/texts.h"
+#include "cli/load_report.h"
+#include "document/history.h"
+#include "document/request.h"
+#include "document/shared.h"
+#include "model/element.h"
+#include "pptx/read/part_access.h"
+#include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
+
+namespace {
+
+constexpr std::string_view kStaleReason = "the document is at revision {}, the request expected {}";
+constexpr std::string_view kStaleTouchedReason =
+    "the document is at revision {}, the request expected {}, and what it touches was changed since";
+constexpr std::string_view kStaleRefusedReason =
+    "the document is at revision {}, the request expected {}, and on the current document it was refused: {}: {}";
+
+Refusal refusal(std::string code, std::string reason) {
+  return Refusal{std::move(code), std::move(reason), std::nullopt, std::nullopt};
+}
+
+Refusal from_document_error(document::DocumentError error) {
+  return Refusal{std::string(error.code), std::move(error.reason), error.rev,
+                 error.step ? std::optional<uint64_t>(*error.step) : std::nullopt};
+}
+
+Result<json::Object, Refusal> core(Session& session, std::string_view op, const json::Value& params) {
+  auto answer = document::apply_request(session.document, op, params);
+  if (!answer.ok()) return err(from_document_error(std::move(answer).error()));
+  return std::move(answer).value();
+}
+
+uint64_t document_revision(const Session& session) {
+  return session.document.deck ? session.document.deck->rev : 0;
+}
+
+// The member of an object's params; none for a missing member or params of another kind.
+const json::Value* param_of(const json::Value& params, std::string_view key) {
+  const json::Object* object = params.if_object();
+  return object != nullptr ? object->find(key) : nullptr;
+}
+
+bool is_true(const json::Value* value) { return value != nullptr && value->is_bool() && value->as_bool(); }
+
+json::Value text_array(const std::vector<std::string>& texts) {
+  json::Array out;
+  out.reserve(texts.size());
+  for (const std::string& text : texts) out.emplace_back(text);
+  return json::Value(std::move(out));
+}
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// ---- deck_open --------------------------------------------------------------------
+
+Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error) {
+  using Kind = pptx::ReadError::Kind;
+  const bool unreadable = (error.kind == Kind::PackageFailure && error.package.kind == opc::PackageError::Kind::NotZip) ||
+                          error.kind == Kind::Corrupt;
+  return refusal(unreadable ? "open-unreadable" : "open-not-pptx",
+                 fill("{}: {}", name, pptx::display_read_error(error)));
+}
+
+Result<json::Object, Refusal> open_deck_operation(Session& session, const json::Value& params) {
+  const json::Value* name = param_of(params, "name");
+  const json::Value* data = param_of(params, "data");
+  if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
+    return err(refusal("invalid-params", "name and data must be strings"));
+  }
+  std::optional<LocalTime> now;
+  if (const json::Value* given = param_of(params, "now")) {
+    if (given->is_string()) now = parse_local_time(given->as_string());
+    if (!now) return err(refusal("invalid-params", "now must be local time YYYY-MM-DDTHH:MM:SS"));
+  }
+  const std::string& name_text = name->as_string();
+  const uint64_t announced = base64::decoded_length(data->as_string());
+  if (announced > session.size_limit) {
+    return err(refusal("open-too-large",
+                       fill("{}: {} bytes, the session opens at most {}", name_text, announced, session.size_limit)));
+  }
+  auto bytes = base64::decode(data->as_string());
+  if (!bytes.ok()) return err(refusal("invalid-params", fill("data: {}", bytes.error())));
+  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now);
+  if (!opened.ok()) return err(open_failure_refusal(name_text, opened.error()));
+  Session fresh = std::move(opened).value();
+  fresh.macros_enabled = session.macros_enabled;
+  fresh.size_limit = session.size_limit;
+  session = std::move(fresh);
+  auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
+  if (!snapshot.ok()) return snapshot;
+  json::Object answer = std::move(snapshot).value();
+  answer.insert_or_assign("rev", json::Value(document_revision(session)));
+  answer.insert_or_assign("warnings", text_array(session.load_warnings));
+  return answer;
+}
+
+// ---- media answers from the source package ----------------------------------------
+
+Result<json::Object, Refusal> media_operation(Session& session, std::string_view op, const json::Value& params) {
+  auto answer = core(session, op, params);
+  if (answer.ok()) return answer;
+  const json::Value* media_id = param_of(params, "mediaId");
+  if (media_id == nullptr || !media_id->is_string() || !session.source || !session.document.deck) return answer;
+  const std::string& id = media_id->as_string();
+  auto part = pptx::package_part(session.source->package, id);
+  if (!part.ok()) return err(refusal("media-not-found", part.error().message));
+  const std::string& bytes = part.value().bytes;
+  json::Object out;
+  out.insert_or_assign("rev", json::Value(document_revision(session)));
+  if (op == "media_get") {
+    if (bytes.size() > session.size_limit) {
+      return err(refusal("media-too-large", fill("{}: {} bytes, the session gives at most {}", id, bytes.size(),
+                                                 session.size_limit)));
+    }
+    out.insert_or_assign("contentType", json::Value(part.value().content_type));
+    out.insert_or_assign("data", json::Value(base64::encode(bytes)));
+  } else {
+    out.insert_or_assign("size", document::picture_size_value(bytes));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<LocalTime> parse_local_time(std::string_view text) {
+  if (text.size() != 19) return std::nullopt;
+  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const char c = text[i];
+    if (kShape[i] == 'd' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
+  }
+  auto number = [text](size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  LocalTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (time.month < 1 || time.month > 12) return std::nullopt;
+  int days = kDays[time.month - 1] + (time.month == 2 && leap_year(time.year) ? 1 : 0);
+  if (time.day < 1 || time.day > days) return std::nullopt;
+  if (time.hour > 23 || time.minute > 59 || time.second > 59) return std::nullopt;
+  return time;
+}
 
 bool macros_enabled_from_environment() {
   const char* value = std::getenv(std::string(texts::kMacroSwitchVariable).c_str());
   return value != nullptr && std::string_view(value) == "on";
 }
 
+std::optional<document::OperationFlags> catalogue_flags(std::string_view op) {
+  const protocol::OperationSpec* row = protocol::find_operation(op);
+  if (row == nullptr) return std::nullopt;
+  return document::OperationFlags{row->writes, row->batchable};
+}
+
 Session new_session() {
   Session session;
+  session.document = document::empty_document(catalogue_flags);
   session.macros_enabled = macros_enabled_from_environment();
   return session;
 }
 
-Result<json::Object, Refusal> dispatch_with_rebase(Session&, std::string_view op, const json::Value&) {
-  if (!protocol::is_known_operation(op)) {
-    return err(Refusal{"unknown-operation", fill("operation {} is not in the contract", op), {}, {}});
+std::vector<std::string> format_load_warnings(const std::vector<pptx::LoadNote>& skipped,
+                                              const std::vector<pptx::LoadNote>& approximated) {
+  std::vector<std::string> out;
+  out.reserve(skipped.size() + approximated.size());
+  for (const pptx::LoadNote& note : skipped) {
+    out.push_back(fill("{} {}: {} {}", "skipped", note.location, note.kind, note.name));
   }
-  // No document can be opened or created yet: every operation on a deck finds none.
-  if (op == "deck_new" || op == "deck_open") {
-    return err(Refusal{"operation-not-implemented", fill("operation {} is not implemented", op), {}, {}});
+  for (const pptx::LoadNote& note : approximated) {
+    out.push_back(fill("{} {}: {} {}", "approximated", note.location, note.kind, note.name));
   }
-  return err(Refusal{"no-deck", "open or create a deck first", {}, {}});
+  return out;
+}
+
+Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
+                                              const std::optional<LocalTime>&) {
+  auto opened = pptx::open_deck(bytes, name_hint);
+  if (!opened.ok()) return err(std::move(opened).error());
+  pptx::OpenedDeck deck = std::move(opened).value();
+  Session session;
+  session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
+  session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
+  session.source = SessionSource{std::string(bytes), std::move(deck.package)};
+  session.document_key = keys::new_document_key();
+  session.macros_enabled = macros_enabled_from_environment();
+  return session;
+}
+
+Result<json::Object, Refusal> handle_session_operation(Session& session, std::string_view op,
+                                                       const json::Value& params) {
+  if (op == "deck_open") return open_deck_operation(session, params);
+  if (op == "deck_save") {
+    if (!session.document.deck) return core(session, op, params);
+    return err(refusal("operation-not-implemented", "operation deck_save is not implemented"));
+  }
+  if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
+  if (op == "deck_snapshot") {
+    auto answer = core(session, op, params);
+    if (answer.ok() && !session.load_warnings.empty()) {
+      answer.value().insert_or_assign("warnings", text_array(session.load_warnings));
+    }
+    return answer;
+  }
+  if (op == "deck_new") {
+    auto answer = core(session, op, params);
+    if (answer.ok() && !is_true(param_of(params, "preview"))) {
+      session.source.reset();
+      session.load_warnings.clear();
+      session.document_key = keys::new_document_key();
+    }
+    return answer;
+  }
+  return core(session, op, params);
+}
+
+// ---- revision check and rebase ----------------------------------------------------
+
+Result<void, Refusal> check_expected_revision(Session& session, std::string_view op, uint64_t expected) {
+  session.rebase_pending = false;
+  const protocol::OperationSpec* row = protocol::find_operation(op);
+  if (row == nullptr || !session.document.deck) return {};
+  if (!row->writes) {
+    return err(refusal("invalid-params", fill("expectedRevision: operation {} does not write the document", op)));
+  }
+  const uint64_t current = session.document.deck->rev;
+  if (expected == current) return {};
+  if (expected > current || op == "deck_new" || op == "deck_open") {
+    return err(Refusal{"stale-revision", fill(kStaleReason, current, expected), current, std::nullopt});
+  }
+  session.rebase_pending = true;
+  session.rebase_base = expected;
+  return {};
+}
+
+namespace {
+
+// The text of the element with this id on any slide; none when it is gone or has no text.
+std::optional<std::string> current_element_text(const Session& session, const json::Value& params) {
+  const json::Value* id = param_of(params, "elementId");
+  if (id == nullptr || !id->is_string() || !session.document.deck) return std::nullopt;
+  for (const model::Slide& slide : session.document.deck->slides) {
+    if (const model::Element* element = model::find_element(slide.elements, id->as_string())) {
+      if (const std::string* text = document::element_text(*element)) return *text;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the request added slides and neither removed nor reordered the others.
+bool only_added_slides(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  if (after.size() <= before.size()) return false;
+  std::vector<std::string> kept;
+  for (const std::string& id : after) {
+    if (std::find(before.begin(), before.end(), id) != before.end()) kept.push_back(id);
+  }
+  return kept == before;
+}
+
+}  // namespace
+
+Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string_view op, const json::Value& params) {
+  const bool pending = session.rebase_pending;
+  const uint64_t base = session.rebase_base;
+  session.rebase_pending = false;
+  if (!session.text_history.initialised) {
+    reset_text_history(session.text_history, element_texts(session.document), document_revision(session));
+  }
+  std::optional<document::CoreDocument> rollback;
+  std::optional<json::Value> rewritten;
+  if (pending) {
+    TextMerge merge = merge_stale_text_edit(session.text_history, op, params, base,
+                                            current_element_text(session, params));
+    if (merge.outcome == TextMerge::Outcome::Unrecorded) {
+      const uint64_t current = document_revision(session);
+      return err(Refusal{"stale-revision", fill(kStaleTouchedReason, current, base), current, std::nullopt});
+    }
+    if (merge.outcome == TextMerge::Outcome::Merged) rewritten = std::move(merge.params);
+    rollback = document::clone_document(session.document);
+  }
+
+  auto outcome = handle_session_operation(session, op, rewritten ? *rewritten : params);
+
+  // A fresh document starts fresh histories; a refused open or new keeps the old ones.
+  const bool replaced = op == "deck_open" || (op == "deck_new" && !is_true(param_of(params, "preview")));
+  if (replaced && outcome.ok()) {
+    session.change_history = ChangeHistory{};
+    reset_text_history(session.text_history, element_texts(session.document), document_revision(session));
+  }
+
+  if (!outcome.ok()) {
+    if (!pending) return outcome;
+    session.document = std::move(*rollback);
+    const Refusal& inner = outcome.error();
+    const uint64_t restored = document_revision(session);
+    return err(Refusal{"stale-revision", fill(kStaleRefusedReason, restored, base, inner.code, inner.reason),
+                       restored, std::nullopt});
+  }
+
+  json::Object& reply = outcome.value();
+  const json::Value* changed = reply.find("changed");
+  const json::Value* rev_value = reply.find("rev");
+  std::optional<uint64_t> rev;
+  if (rev_value != nullptr && rev_value->is_integer()) rev = rev_value->to_u64();
+  if (changed == nullptr || !rev) return outcome;
+
+  if (pending) {
+    const bool only_added =
+        only_added_slides(document::document_slide_ids(*rollback), document::document_slide_ids(session.document));
+    if (!rewritten && touched_since(session.change_history, *changed, base, only_added)) {
+      session.document = std::move(*rollback);
+      const uint64_t restored = document_revision(session);
+      return err(Refusal{"stale-revision", fill(kStaleTouchedReason, restored, base), restored, std::nullopt});
+    }
+    reply.insert_or_assign("rebased", json::Value(true));
+  }
+  const json::Value& recorded = *reply.find("changed");
+  record_change_keys(session.change_history, recorded, *rev);
+  record_element_texts(session.text_history, recorded, *rev);
+  return outcome;
 }
 
 }  // namespace slides::cli

@@ -5,14 +5,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/value.h"
 #include "base/result.h"
+#include "cli/rebase.h"
+#include "document/core_document.h"
+#include "opc/package.h"
+#include "pptx/read/reader_types.h"
 
 namespace slides::cli {
 
 // The engine name every success reply carries as "backendUsed".
 inline constexpr std::string_view kEngineName = "slides-native";
+
+// The most bytes a session takes in (an opened package) or hands out (a saved
+// package, one media part); the limit itself is allowed.
+inline constexpr uint64_t kSessionSizeLimit = uint64_t{1} << 26;
 
 // The failure of one request.
 struct Refusal {
@@ -22,20 +31,68 @@ struct Refusal {
   std::optional<uint64_t> step;
 };
 
+// The package a document was opened from, kept whole for media answers and saves.
+struct SessionSource {
+  std::string bytes;
+  opc::Package package;
+};
+
+// A local wall-clock time, as deck_open's "now" gives it.
+struct LocalTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Exactly "YYYY-MM-DDTHH:MM:SS" with a real calendar date; none otherwise.
+std::optional<LocalTime> parse_local_time(std::string_view text);
+
 struct Session {
+  // The open document; its author is the author of the request being served.
+  document::CoreDocument document;
+  // Set by the revision check for a stale request, taken by the dispatch of the same request.
+  bool rebase_pending = false;
+  uint64_t rebase_base = 0;
+  // One text per note of the read that opened the document.
+  std::vector<std::string> load_warnings;
+  std::optional<SessionSource> source;
   // Present while a document is open or created.
   std::optional<std::string> document_key;
-  // The author of the request being served (none when it named none).
-  std::optional<std::string> request_author;
+  TextHistory text_history;
+  ChangeHistory change_history;
+  uint64_t size_limit = kSessionSizeLimit;
   bool macros_enabled = false;
 };
 
 // Whether the macro switch is on: the variable exists and is exactly "on".
 bool macros_enabled_from_environment();
 
+// The catalogue as the core document sees it.
+std::optional<document::OperationFlags> catalogue_flags(std::string_view op);
+
 Session new_session();
 
-// Hands a checked request to the operation that serves it.
+// A session holding the document read from the package bytes.
+Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
+                                              const std::optional<LocalTime>& now);
+
+// "skipped {location}: {kind} {name}" for each skipped note, then the same with
+// "approximated" for each approximated one.
+std::vector<std::string> format_load_warnings(const std::vector<pptx::LoadNote>& skipped,
+                                              const std::vector<pptx::LoadNote>& approximated);
+
+// Serves one operation: the session's own (deck_open, deck_save, media answers
+// from the source package, load warnings, deck_new's reset) or the core document's.
+Result<json::Object, Refusal> handle_session_operation(Session& session, std::string_view op,
+                                                       const json::Value& params);
+
+// Checks a request's expected revision before it runs; may mark it for a rebase.
+Result<void, Refusal> check_expected_revision(Session& session, std::string_view op, uint64_t expected);
+
+// Hands a checked request to the operation that serves it, rebasing a stale one.
 Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string_view op, const json::Value& params);
 
 }  // namespace slides::cli

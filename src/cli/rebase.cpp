@@ -1,0 +1,271 @@
+#include "cli/rebase.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "document/history.h"
+#include "model/element.h"
+
+namespace slides::cli {
+
+namespace {
+
+const json::Value* member(const json::Value& value, std::string_view key) { return value.get(key); }
+
+const json::Array* array_member(const json::Value& value, std::string_view key) {
+  const json::Value* found = value.get(key);
+  return found != nullptr ? found->if_array() : nullptr;
+}
+
+const std::string* string_member(const json::Value& value, std::string_view key) {
+  const json::Value* found = value.get(key);
+  return found != nullptr ? found->if_string() : nullptr;
+}
+
+std::vector<std::string> string_items(const json::Array* array) {
+  std::vector<std::string> out;
+  if (array == nullptr) return out;
+  for (const json::Value& item : *array) {
+    if (const std::string* text = item.if_string()) out.push_back(*text);
+  }
+  return out;
+}
+
+// A non-negative whole number, none for anything else.
+std::optional<uint64_t> whole_number(const json::Value& value) {
+  if (!value.is_integer()) return std::nullopt;
+  return value.to_u64();
+}
+
+}  // namespace
+
+// ---- texts of elements ------------------------------------------------------------
+
+std::vector<std::pair<std::string, std::string>> element_texts(const document::CoreDocument& document) {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!document.deck) return out;
+  for (const model::Slide& slide : document.deck->slides) {
+    for (const model::Element& element : slide.elements) {
+      if (const std::string* text = document::element_text(element)) {
+        out.emplace_back(model::element_id(element), *text);
+      }
+    }
+  }
+  return out;
+}
+
+void reset_text_history(TextHistory& history, const std::vector<std::pair<std::string, std::string>>& texts,
+                        uint64_t revision) {
+  history.texts.clear();
+  for (const auto& [id, text] : texts) {
+    history.texts.insert_or_assign(id, std::vector<TextAtRevision>{TextAtRevision{revision, text}});
+  }
+  history.initialised = true;
+}
+
+void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision) {
+  const json::Array* elements = array_member(changed, "elements");
+  if (elements == nullptr) return;
+  for (const json::Value& entry : *elements) {
+    const json::Array* put = array_member(entry, "put");
+    if (put == nullptr) continue;
+    for (const json::Value& item : *put) {
+      const std::string* id = string_member(item, "id");
+      const std::string* text = string_member(item, "text");
+      if (id == nullptr || text == nullptr) continue;
+      std::vector<TextAtRevision>& list = history.texts[*id];
+      if (!list.empty() && list.back().text == *text) continue;
+      list.push_back(TextAtRevision{revision, *text});
+      if (list.size() > kTextHistoryDepth) list.erase(list.begin());
+    }
+  }
+}
+
+std::optional<TextEdit> shift_text_edit(const TextEdit& edit, const utf16::DiffSpan& span) {
+  if (edit.at >= span.old_end) {
+    // The change lies wholly before the edit.
+    return TextEdit{edit.at - span.old_end + span.new_end, edit.remove, edit.insert};
+  }
+  if (edit.remove > UINT64_MAX - edit.at) return std::nullopt;
+  if (span.start >= edit.at + edit.remove) return edit;  // wholly after it
+  return std::nullopt;
+}
+
+namespace {
+
+// The edit that turns `base` into `wanted`, none when its inserted units are no valid text.
+std::optional<TextEdit> edit_between(const std::string& base, const std::string& wanted) {
+  std::u16string older = utf16::from_utf8(base);
+  std::u16string newer = utf16::from_utf8(wanted);
+  utf16::DiffSpan span = utf16::text_diff_span(std::u16string_view(older), std::u16string_view(newer));
+  std::u16string_view inserted = std::u16string_view(newer).substr(span.start, span.new_end - span.start);
+  for (size_t i = 0; i < inserted.size(); ++i) {
+    char16_t unit = inserted[i];
+    if (utf16::is_high_surrogate(unit)) {
+      if (i + 1 >= inserted.size() || !utf16::is_low_surrogate(inserted[i + 1])) return std::nullopt;
+      ++i;
+    } else if (utf16::is_low_surrogate(unit)) {
+      return std::nullopt;
+    }
+  }
+  return TextEdit{span.start, span.old_end - span.start, utf16::to_utf8(inserted)};
+}
+
+}  // namespace
+
+TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op, const json::Value& params,
+                                uint64_t base, const std::optional<std::string>& current_text) {
+  const TextMerge none;
+  const bool update = op == "element_update";
+  if (!update && op != "text_splice") return none;
+  const json::Object* object = params.if_object();
+  if (object == nullptr) return none;
+  const std::string* element_id = string_member(params, "elementId");
+  if (element_id == nullptr || history.texts.empty()) return none;
+  auto found = history.texts.find(*element_id);
+  if (found == history.texts.end() || found->second.empty()) return none;
+  const std::vector<TextAtRevision>& list = found->second;
+
+  // A text that moved on without a record cannot be merged against: shifting
+  // over the recorded texts would place the edit in the wrong characters.
+  if (current_text && *current_text != list.back().text) return TextMerge{TextMerge::Outcome::Unrecorded, {}};
+
+  size_t base_index = list.size();
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].revision <= base) {
+      base_index = i;
+      break;
+    }
+  }
+  if (base_index == list.size()) return none;
+
+  TextEdit edit;
+  if (update) {
+    for (const auto& [key, value] : *object) {
+      if (key != "elementId" && key != "text" && key != "slideId") return none;
+    }
+    const std::string* wanted = string_member(params, "text");
+    if (wanted == nullptr) return none;
+    auto built = edit_between(list[base_index].text, *wanted);
+    if (!built) return none;
+    edit = std::move(*built);
+  } else {
+    const json::Value* at = member(params, "at");
+    if (at == nullptr) return none;
+    auto at_value = whole_number(*at);
+    if (!at_value) return none;
+    edit.at = *at_value;
+    if (const json::Value* remove = member(params, "remove")) {
+      auto remove_value = whole_number(*remove);
+      if (!remove_value) return none;
+      edit.remove = *remove_value;
+    }
+    if (const json::Value* insert = member(params, "insert")) {
+      if (!insert->is_string()) return none;
+      edit.insert = insert->as_string();
+    }
+  }
+
+  for (size_t i = base_index + 1; i < list.size(); ++i) {
+    utf16::DiffSpan span = utf16::text_diff_span(std::string_view(list[i - 1].text), std::string_view(list[i].text));
+    auto shifted = shift_text_edit(edit, span);
+    if (!shifted) return none;
+    edit = std::move(*shifted);
+  }
+
+  const std::string& current = list.back().text;
+  json::Object rewritten = *object;
+  if (update) {
+    if (edit.remove > UINT64_MAX - edit.at) return none;
+    auto spliced = utf16::splice(current, static_cast<size_t>(edit.at), static_cast<size_t>(edit.at + edit.remove),
+                                 edit.insert);
+    if (!spliced) return none;
+    rewritten.insert_or_assign("text", json::Value(std::move(*spliced)));
+  } else {
+    rewritten.insert_or_assign("at", json::Value(edit.at));
+    rewritten.insert_or_assign("remove", json::Value(edit.remove));
+  }
+  const uint64_t length = utf16::length(current);
+  if (edit.at > length || edit.remove > length - edit.at) return none;
+  return TextMerge{TextMerge::Outcome::Merged, json::Value(std::move(rewritten))};
+}
+
+// ---- change keys ------------------------------------------------------------------
+
+std::vector<ChangeKey> change_keys(const json::Value& changed) {
+  std::vector<ChangeKey> keys;
+  if (const json::Value* deck = member(changed, "deck")) {
+    if (const json::Object* fields = deck->if_object()) {
+      for (const auto& [key, value] : *fields) keys.push_back(ChangeKey{fill("deck:{}", key), std::nullopt});
+    }
+  }
+  for (const std::string& name : string_items(array_member(changed, "unset"))) {
+    keys.push_back(ChangeKey{fill("deck:{}", name), std::nullopt});
+  }
+  std::vector<std::string> removed = string_items(array_member(changed, "removed"));
+  const json::Value* order = member(changed, "order");
+  if ((order != nullptr && !order->is_null()) || !removed.empty()) keys.push_back(ChangeKey{"order", std::nullopt});
+  for (const std::string& id : removed) keys.push_back(ChangeKey{fill("slide:{}", id), id});
+  if (const json::Array* slides = array_member(changed, "slides")) {
+    for (const json::Value& slide : *slides) {
+      if (const std::string* id = string_member(slide, "id")) keys.push_back(ChangeKey{fill("slide:{}", *id), *id});
+    }
+  }
+  if (const json::Array* elements = array_member(changed, "elements")) {
+    for (const json::Value& entry : *elements) {
+      const std::string* slide_id = string_member(entry, "slideId");
+      if (slide_id == nullptr) continue;
+      if (const json::Array* put = array_member(entry, "put")) {
+        for (const json::Value& item : *put) {
+          if (const std::string* id = string_member(item, "id")) {
+            keys.push_back(ChangeKey{fill("element:{}/{}", *slide_id, *id), *slide_id});
+          }
+        }
+      }
+      for (const std::string& id : string_items(array_member(entry, "removed"))) {
+        keys.push_back(ChangeKey{fill("element:{}/{}", *slide_id, id), *slide_id});
+      }
+      const json::Value* element_order = member(entry, "order");
+      if (element_order != nullptr && !element_order->is_null()) {
+        keys.push_back(ChangeKey{fill("z:{}", *slide_id), *slide_id});
+      }
+    }
+  }
+  return keys;
+}
+
+void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision) {
+  for (ChangeKey& key : change_keys(changed)) {
+    if (key.slide) history.slides.insert_or_assign(*key.slide, revision);
+    history.keys.insert_or_assign(std::move(key.key), revision);
+  }
+}
+
+bool touched_since(const ChangeHistory& history, const json::Value& changed, uint64_t base, bool only_added_slides) {
+  auto lookup = [](const std::unordered_map<std::string, uint64_t>& map,
+                   const std::string& key) -> std::optional<uint64_t> {
+    auto found = map.find(key);
+    if (found == map.end()) return std::nullopt;
+    return found->second;
+  };
+  auto larger = [](std::optional<uint64_t> a, std::optional<uint64_t> b) -> std::optional<uint64_t> {
+    if (!a) return b;
+    if (!b) return a;
+    return std::max(*a, *b);
+  };
+  for (const ChangeKey& key : change_keys(changed)) {
+    if (only_added_slides && key.key == "order") continue;
+    std::optional<uint64_t> touched = lookup(history.keys, key.key);
+    if (key.slide) {
+      if (key.key.starts_with("slide:")) {
+        touched = larger(touched, lookup(history.slides, *key.slide));
+      } else {
+        touched = larger(touched, lookup(history.keys, "slide:" + *key.slide));
+      }
+    }
+    if (touched && *touched > base) return true;
+  }
+  return false;
+}
+
+}  // namespace slides::cli

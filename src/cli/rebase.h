@@ -1,0 +1,94 @@
+// What a session remembers of past changes so that a request prepared against
+// an older revision can be judged: the texts elements had (to shift a stale text
+// edit over the edits made since) and the last revision that touched each part
+// of the deck (to tell whether a stale request collides with later work).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/json/value.h"
+#include "base/utf16.h"
+#include "document/core_document.h"
+
+namespace slides::cli {
+
+// ---- texts of elements ------------------------------------------------------------
+
+struct TextAtRevision {
+  uint64_t revision = 0;
+  std::string text;
+};
+
+// Per element id, its texts at the revisions where they changed (oldest first).
+struct TextHistory {
+  bool initialised = false;
+  std::unordered_map<std::string, std::vector<TextAtRevision>> texts;
+};
+
+// The most texts kept per element.
+inline constexpr size_t kTextHistoryDepth = 256;
+
+// A text edit in UTF-16 units.
+struct TextEdit {
+  uint64_t at = 0;
+  uint64_t remove = 0;
+  std::string insert;
+  bool operator==(const TextEdit&) const = default;
+};
+
+// (element id, text) of every shape and text element of the open deck's slides.
+std::vector<std::pair<std::string, std::string>> element_texts(const document::CoreDocument& document);
+
+void reset_text_history(TextHistory& history, const std::vector<std::pair<std::string, std::string>>& texts,
+                        uint64_t revision);
+// Records the texts of the elements that a reply's "changed" reports as put.
+void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision);
+
+// The edit moved over one change of the text, or none when the two overlap.
+std::optional<TextEdit> shift_text_edit(const TextEdit& edit, const utf16::DiffSpan& span);
+
+// What the merge makes of a stale text edit.
+struct TextMerge {
+  enum class Outcome {
+    None,        // not a mergeable text edit: judge it by its change keys
+    Merged,      // `params` is the edit rewritten against the current text
+    Unrecorded,  // the element's text changed without being recorded: refuse it
+  };
+  Outcome outcome = Outcome::None;
+  json::Value params;
+};
+
+// Rewrites a stale text_splice or element_update against the element's current
+// text, shifting it over the text changes recorded since `base`. `current_text`
+// is the element's text in the open deck (none when it has no text or is gone).
+TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op, const json::Value& params,
+                                uint64_t base, const std::optional<std::string>& current_text);
+
+// ---- change keys ------------------------------------------------------------------
+
+struct ChangeKey {
+  std::string key;
+  std::optional<std::string> slide;
+  bool operator==(const ChangeKey&) const = default;
+};
+
+// For each change key and each slide id, the last revision that touched it.
+struct ChangeHistory {
+  std::unordered_map<std::string, uint64_t> keys;
+  std::unordered_map<std::string, uint64_t> slides;
+};
+
+// The keys a reply's "changed" object names, in a fixed order (repeats possible).
+std::vector<ChangeKey> change_keys(const json::Value& changed);
+void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision);
+// Whether something the change names was touched after `base`. With
+// `only_added_slides` the slide order does not count.
+bool touched_since(const ChangeHistory& history, const json::Value& changed, uint64_t base, bool only_added_slides);
+
+}  // namespace slides::cli
