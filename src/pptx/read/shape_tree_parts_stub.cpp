@@ -16,23 +16,3 @@ void read_graphic_frame(const ReadContext&, opc::XmlNode, const std::optional<op
 void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, LoadNotes&) {}
 
 }  // namespace slides::pptx
-// TEMPORARY as well: the theme without its format scheme.
-#include "pptx/read/part_access.h"
-#include "pptx/read/shape_tree_services.h"
-
-namespace slides::pptx {
-
-model::Theme theme_from_parsed(std::string_view part_name, const drawingml::ParsedTheme& parsed,
-                               const opc::XmlDocument&) {
-  model::Theme theme;
-  theme.id = part_base_name(part_name);
-  theme.name = parsed.name;
-  theme.colors = parsed.colors;
-  theme.fonts = parsed.fonts;
-  theme.colorsId = theme.id;
-  theme.fontsId = theme.id;
-  theme.variant = 1;
-  return theme;
-}
-
-}  // namespace slides::pptx
