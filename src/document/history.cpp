@@ -467,46 +467,6 @@ const std::string* element_text(const model::Element& element) {
   return nullptr;
 }
 
-namespace {
-
-// Replaces the runs' texts so that they spell the new text: the differing
-// middle leaves the runs it covered and goes into the run where it starts.
-void respell_runs(std::vector<model::TextRun>& runs, const std::string& old_text, const std::string& new_text) {
-  std::string joined;
-  for (const auto& run : runs) joined += run.text;
-  if (runs.empty() || joined != old_text) return;
-  utf16::DiffSpan span = utf16::text_diff_span(std::string_view(old_text), std::string_view(new_text));
-  auto ins_from = utf16::byte_offset(new_text, span.start);
-  auto ins_to = utf16::byte_offset(new_text, span.new_end);
-  if (!ins_from || !ins_to) return;
-  std::string inserted = new_text.substr(*ins_from, *ins_to - *ins_from);
-  size_t pos = 0;  // UTF-16 start of the current run
-  bool placed = false;
-  for (auto& run : runs) {
-    size_t len = utf16::length(run.text);
-    size_t run_end = pos + len;
-    size_t cut_from = std::clamp(span.start, pos, run_end) - pos;
-    size_t cut_to = std::clamp(span.old_end, pos, run_end) - pos;
-    bool here = !placed && span.start >= pos && (span.start < run_end || &run == &runs.back());
-    auto spliced = utf16::splice(run.text, cut_from, cut_to, here ? std::string_view(inserted) : std::string_view());
-    if (spliced) run.text = std::move(*spliced);
-    if (here) placed = true;
-    pos = run_end;
-  }
-}
-
-}  // namespace
-
-void set_element_text(model::Element& element, const std::string& text) {
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    respell_runs(shape->runs, shape->text, text);
-    shape->text = text;
-  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
-    respell_runs(text_element->runs, text_element->text, text);
-    text_element->text = text;
-  }
-}
-
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");

@@ -30,7 +30,8 @@ json::Object reply_with_rev(uint64_t rev, json::Value answer);
 
 // The text of a shape or text element; none for other kinds.
 const std::string* element_text(const model::Element& element);
-// Puts a new text into a shape or text element, keeping the runs' formats.
+// Puts a new text into a shape or text element, carrying its runs and paragraph
+// formats over to it (defined with the text operations).
 void set_element_text(model::Element& element, const std::string& text);
 
 // A history step that replaces one slide: element changes when only the element

@@ -12,6 +12,7 @@
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
 #include "document/shared.h"
+#include "document/text_edit.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -101,6 +102,7 @@ DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_v
   if (op == "history_batch") return run_history_batch(document, param(params, "steps"));
   if (op == "slide_add") return handle_slide_add(document, param(params, "after"), param(params, "layoutId"));
   if (op == "notes_set") return handle_notes_set(document, param(params, "slideId"), param(params, "notes"));
+  if (auto r = dispatch_text_operation(document, op, params)) return std::move(*r);
   if (op == "deck_open" || op == "macro_list" || op == "macro_run") {
     return err(document_error("operation-not-implemented",
                               fill("operation {} has no branch in the core document", op)));

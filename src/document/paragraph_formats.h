@@ -1,0 +1,92 @@
+// Paragraph formats beside a text: one per "\n"-separated paragraph or none at
+// all, how they follow edits, how alignment moves between an element and its
+// paragraphs, and the paragraph_format changes applied to a range of paragraphs.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json/value.h"
+#include "base/result.h"
+#include "model/element.h"
+#include "model/text.h"
+
+namespace slides::document {
+
+// What paragraph_format changes in each selected paragraph. For the optional
+// fields: none leaves the field, a held none clears it, a held value sets it.
+struct ParagraphPatch {
+  enum class Level { Unchanged, Set, Promote, Demote };
+  Level levelChange = Level::Unchanged;
+  uint8_t level = 0;
+  std::optional<std::optional<model::ParagraphBullet>> bullet;
+  std::optional<std::optional<model::TextSpacing>> lineSpacing;
+  std::optional<std::optional<model::TextSpacing>> spaceBefore;
+  std::optional<std::optional<model::TextSpacing>> spaceAfter;
+  bool empty() const {
+    return levelChange == Level::Unchanged && !bullet && !lineSpacing && !spaceBefore && !spaceAfter;
+  }
+};
+
+size_t paragraph_count(std::string_view text);
+bool is_default_paragraph(const model::ParagraphFormat& format);
+
+std::vector<model::ParagraphFormat> fit_paragraph_formats(const std::vector<model::ParagraphFormat>& formats,
+                                                          size_t count);
+// One format per paragraph of the text, never empty.
+std::vector<model::ParagraphFormat> paragraph_formats_for_text(std::string_view text,
+                                                               const std::vector<model::ParagraphFormat>& formats);
+// The fitted list, or none at all when every entry is default.
+std::vector<model::ParagraphFormat> normalize_paragraph_formats(std::string_view text,
+                                                                const std::vector<model::ParagraphFormat>& formats);
+
+struct HoistedAlign {
+  std::vector<model::ParagraphFormat> formats;
+  std::optional<model::ParagraphAlign> align;
+};
+// The first paragraph's alignment becomes the element's; paragraphs keep their
+// own only where it differs from that.
+HoistedAlign hoist_paragraph_align(std::string_view text, const std::vector<model::ParagraphFormat>& formats,
+                                   std::optional<model::ParagraphAlign> element_align);
+void hoist_element_paragraph_align(model::TextElement& element);
+
+// The formats of `old_text` carried over to its edited form `new_text`.
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text);
+
+// Indices of the paragraphs that the range [start, end) touches, or that hold the caret.
+std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end);
+
+std::vector<model::ParagraphFormat> clear_paragraph_aligns(std::string_view text,
+                                                           const std::vector<model::ParagraphFormat>& formats);
+std::vector<model::ParagraphFormat> set_paragraph_align_in_range(std::string_view text,
+                                                                 const std::vector<model::ParagraphFormat>& formats,
+                                                                 size_t start, size_t end,
+                                                                 std::optional<model::ParagraphAlign> align);
+std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
+                                                          const std::vector<model::ParagraphFormat>& formats,
+                                                          std::optional<std::pair<size_t, size_t>> range,
+                                                          const ParagraphPatch& patch);
+model::ParagraphFormat patch_paragraph_format(const model::ParagraphFormat& format, const ParagraphPatch& patch);
+
+// ---- parameters ---------------------------------------------------------------
+
+// The keys of an object in their stored order.
+std::vector<std::string> object_keys(const json::Object& object);
+
+// "level", "bullet", "lineSpacing", "spaceBefore" and "spaceAfter" of a request,
+// or the message of the first one that is wrong.
+Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const json::Value& params);
+
+// Checks a whole "paragraphs" list of an element given in full; none when it passes.
+std::optional<std::string> parse_paragraph_formats_param(const json::Value& value);
+
+// True when v x scale lies within 0.000001 of a whole number.
+bool in_steps_of(double v, double scale);
+
+}  // namespace slides::document

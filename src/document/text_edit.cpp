@@ -1,0 +1,437 @@
+#include "document/text_edit.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/utf16.h"
+#include "document/history.h"
+#include "document/paragraph_formats.h"
+#include "document/shared.h"
+#include "document/text_case.h"
+#include "document/text_params.h"
+#include "document/text_runs.h"
+#include "drawingml/preset_gallery.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+constexpr double kDefaultTextSize = 18.0;
+
+struct Target {
+  size_t slide = 0;
+  size_t element = 0;
+};
+
+DocResult<Target> find_target(const model::Deck& deck, const json::Value& params) {
+  const json::Value* slide_id = params.get("slideId");
+  auto slide = slide_index_of_value(deck, slide_id);
+  if (!slide) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
+  const json::Value* element_id = params.get("elementId");
+  const auto& elements = deck.slides[*slide].elements;
+  if (element_id != nullptr && element_id->is_string()) {
+    for (size_t i = 0; i < elements.size(); ++i) {
+      if (model::element_id(elements[i]) == element_id->as_string()) return Target{*slide, i};
+    }
+  }
+  return err(document_error("element-not-found", fill("no element {}", value_as_text(element_id))));
+}
+
+DocumentError not_applicable(std::string reason) { return document_error("text-not-applicable", std::move(reason)); }
+DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
+
+// A shape drawn as a stroke (a line or a connector) holds no text.
+std::optional<DocumentError> stroke_only(const model::Element& element) {
+  const auto* shape = std::get_if<model::ShapeElement>(&element);
+  if (shape == nullptr) return std::nullopt;
+  auto preset = drawingml::find_shape_preset(shape->preset);
+  if (preset && preset->line_like) return not_applicable(fill("{} is stroke-only", shape->preset));
+  return std::nullopt;
+}
+
+// Refusals of kinds without text, worded "{kind} has no text".
+std::optional<DocumentError> refuse_textless(const model::Element& element) {
+  if (std::holds_alternative<model::TableElement>(element)) return not_applicable("a table keeps its text in cells");
+  if (std::holds_alternative<model::PictureElement>(element) || std::holds_alternative<model::InkElement>(element) ||
+      std::holds_alternative<model::OpaqueElement>(element)) {
+    return not_applicable(fill("{} has no text", model::element_kind(element)));
+  }
+  return std::nullopt;
+}
+
+json::Object element_answer(uint64_t rev, const model::Element& element) {
+  json::Object answer;
+  answer.insert_or_assign("element", model::to_json(element));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+// Puts the edited element into a copy of its slide and records one step.
+uint64_t commit_element(CoreDocument& document, const Target& at, model::Element element) {
+  model::Slide slide = open_deck(document).slides[at.slide];
+  slide.elements[at.element] = std::move(element);
+  return commit_slide_edit(document, at.slide, std::move(slide));
+}
+
+// The newest step of the request's author (both without an author count as the same).
+std::optional<size_t> newest_entry_of_author(const CoreDocument& document) {
+  for (size_t i = document.undo.size(); i-- > 0;) {
+    if (document.undo[i].author == document.author) return i;
+  }
+  return std::nullopt;
+}
+
+// The text without its last `count` UTF-16 units.
+std::string drop_last_units(const std::string& text, size_t count) {
+  const size_t length = utf16::length(text);
+  const size_t keep = count >= length ? 0 : length - count;
+  if (auto cut = utf16::byte_offset(text, keep)) return text.substr(0, *cut);
+  return units_text(utf16::from_utf8(text), 0, keep);
+}
+
+}  // namespace
+
+// ---- element texts ----------------------------------------------------------------
+
+void set_element_text(model::Element& element, const std::string& text) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    shape->runs = remap_runs(shape->text, shape->runs, text);
+    shape->text = text;
+  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
+    text_element->paragraphs = remap_paragraph_formats(text_element->text, text_element->paragraphs, text);
+    text_element->runs = remap_runs(text_element->text, text_element->runs, text);
+    text_element->text = text;
+    hoist_element_paragraph_align(*text_element);
+  }
+}
+
+// ---- text_splice ------------------------------------------------------------------
+
+DocResult<json::Object> handle_text_splice(CoreDocument& document, const json::Value& params) {
+  model::Deck& deck = open_deck(document);
+  auto target = find_target(deck, params);
+  if (!target.ok()) return err(std::move(target).error());
+  const Target at = target.value();
+  const model::Slide& slide = deck.slides[at.slide];
+  const model::Element& element = slide.elements[at.element];
+  if (std::holds_alternative<model::TableElement>(element)) return err(not_applicable("a table keeps its text in cells"));
+  const std::string* text = element_text(element);
+  if (text == nullptr) return err(not_applicable("this element has no text"));
+
+  const json::Value* at_value = params.get("at");
+  const json::Value* remove_value = params.get("remove");
+  if (at_value == nullptr || !at_value->is_uint() || (remove_value != nullptr && !remove_value->is_uint())) {
+    return err(invalid("at and remove are non-negative integers"));
+  }
+  const json::Value* insert_value = params.get("insert");
+  if (insert_value != nullptr && !insert_value->is_string()) return err(invalid("insert must be a string"));
+  const uint64_t start = at_value->as_uint();
+  const uint64_t remove = remove_value != nullptr ? remove_value->as_uint() : 0;
+  static const std::string kNothing;
+  const std::string& insert = insert_value != nullptr ? insert_value->as_string() : kNothing;
+  if (remove == 0 && insert.empty()) return err(invalid("the splice changes nothing"));
+  const json::Value* fresh_value = params.get("fresh");
+  if (fresh_value != nullptr && !fresh_value->is_null() && !fresh_value->is_bool()) {
+    return err(invalid("fresh must be a boolean"));
+  }
+  const bool fresh = fresh_value != nullptr && fresh_value->is_bool() && fresh_value->as_bool();
+
+  const uint64_t length = utf16::length(*text);
+  std::optional<size_t> from;
+  std::optional<size_t> to;
+  if (remove <= length && start <= length - remove) {
+    from = utf16::byte_offset(*text, static_cast<size_t>(start));
+    if (from) {
+      auto span = utf16::byte_offset(std::string_view(*text).substr(*from), static_cast<size_t>(remove));
+      if (span) to = *from + *span;
+    }
+  }
+  if (!from || !to) {
+    return err(invalid(fill("the splice at {} removing {} is outside the text or splits a character", start, remove)));
+  }
+  std::string removed = text->substr(*from, *to - *from);
+  std::string new_text;
+  new_text.reserve(text->size() - removed.size() + insert.size());
+  new_text.append(*text, 0, *from).append(insert).append(*text, *to, std::string::npos);
+
+  // Typing that continues the author's last splice of this element joins its step.
+  std::optional<uint64_t> extended_rev;
+  if (!fresh) {
+    if (auto newest = newest_entry_of_author(document)) {
+      HistoryEntry& entry = document.undo[*newest];
+      auto* step = std::get_if<change::TextSplice>(&entry.change.kind);
+      if (step != nullptr && step->slideId == slide.id && step->elementId == model::element_id(element)) {
+        const uint64_t end = step->start + utf16::length(step->inserted);
+        bool joins = false;
+        if (remove == 0 && start == end) {
+          step->inserted += insert;
+          joins = true;
+        } else if (insert.empty() && start + remove == end && start >= step->start) {
+          step->inserted = drop_last_units(step->inserted, static_cast<size_t>(remove));
+          joins = true;
+        }
+        if (joins) {
+          if (!step->afterElement || !(*step->afterElement == element)) step->hasCopies = false;
+          extended_rev = entry.rev;
+          if (step->inserted.empty() && step->removed.empty()) {
+            document.undo.erase(document.undo.begin() + static_cast<std::ptrdiff_t>(*newest));
+          }
+        }
+      }
+    }
+  }
+
+  model::Element edited = element;
+  set_element_text(edited, new_text);
+  uint64_t rev = 0;
+  if (extended_rev) {
+    document.undoneTextStep = *extended_rev;
+    for (HistoryEntry& entry : document.undo) {
+      if (entry.rev != *extended_rev) continue;
+      if (auto* step = std::get_if<change::TextSplice>(&entry.change.kind)) {
+        step->afterElement = std::make_shared<const model::Element>(edited);
+      }
+    }
+    deck.slides[at.slide].elements[at.element] = std::move(edited);
+    deck.rev += 1;
+    document.redo.clear();
+    rev = deck.rev;
+  } else {
+    change::TextSplice step;
+    step.hasCopies = true;
+    step.start = start;
+    step.beforeElement = std::make_shared<const model::Element>(element);
+    step.afterElement = std::make_shared<const model::Element>(std::move(edited));
+    step.slideId = slide.id;
+    step.elementId = model::element_id(element);
+    step.removed = std::move(removed);
+    step.inserted = insert;
+    rev = commit_change(document, DeckChange{std::move(step)});
+    document.undoneTextStep = rev;
+  }
+  json::Object splice;
+  splice.insert_or_assign("at", *at_value);
+  splice.insert_or_assign("insert", json::Value(insert));
+  splice.insert_or_assign("remove", remove_value != nullptr ? *remove_value : json::Value(uint64_t{0}));
+  json::Object answer = element_answer(rev, open_deck(document).slides[at.slide].elements[at.element]);
+  answer.insert_or_assign("splice", json::Value(std::move(splice)));
+  return answer;
+}
+
+// ---- text_format ------------------------------------------------------------------
+
+DocResult<json::Object> handle_text_format(CoreDocument& document, const json::Value& params) {
+  const model::Deck& deck = open_deck(document);
+  auto target = find_target(deck, params);
+  if (!target.ok()) return err(std::move(target).error());
+  const Target at = target.value();
+  const model::Element& element = deck.slides[at.slide].elements[at.element];
+  if (auto refusal = refuse_textless(element)) return err(std::move(*refusal));
+  if (auto refusal = stroke_only(element)) return err(std::move(*refusal));
+  double base_size = kDefaultTextSize;
+  if (const auto* text_element = std::get_if<model::TextElement>(&element); text_element && text_element->style.fontSize > 0) {
+    base_size = text_element->style.fontSize;
+  }
+  auto format = apply_run_format(params.get("format"));
+  if (!format.ok()) return err(std::move(format).error());
+  const std::string& text = *element_text(element);
+  CharRange range{0, utf16::length(text)};
+  if (const json::Value* range_value = params.get("range")) {
+    auto read = parse_range_param(range_value, text);
+    if (!read.ok()) return err(std::move(read).error());
+    range = read.value();
+  }
+  if (format->link && *format->link) {
+    if (const auto* link = std::get_if<model::SlideLink>(&**format->link)) {
+      json::Value id(link->slideId);
+      if (!slide_index_of_value(deck, &id)) return err(document_error("slide-not-found", fill("no slide {}", link->slideId)));
+    }
+  }
+  const std::vector<model::TextRun>& runs = std::holds_alternative<model::ShapeElement>(element)
+                                                ? std::get<model::ShapeElement>(element).runs
+                                                : std::get<model::TextElement>(element).runs;
+  FormattedText result = apply_text_format(text, runs, range.start, range.end, format.value(), base_size);
+  if (result.text == text && result.runs == runs) return element_answer(deck.rev, element);
+  model::Element edited = element;
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    shape->text = std::move(result.text);
+    shape->runs = std::move(result.runs);
+  } else {
+    auto& text_element = std::get<model::TextElement>(edited);
+    text_element.text = std::move(result.text);
+    text_element.runs = std::move(result.runs);
+  }
+  const uint64_t rev = commit_element(document, at, edited);
+  return element_answer(rev, edited);
+}
+
+// ---- field_insert -----------------------------------------------------------------
+
+DocResult<json::Object> handle_field_insert(CoreDocument& document, const json::Value& params) {
+  const model::Deck& deck = open_deck(document);
+  auto target = find_target(deck, params);
+  if (!target.ok()) return err(std::move(target).error());
+  const Target at = target.value();
+  const model::Element& element = deck.slides[at.slide].elements[at.element];
+  if (!std::holds_alternative<model::ShapeElement>(element) && !std::holds_alternative<model::TextElement>(element)) {
+    return err(not_applicable(fill("{} takes no field", model::element_kind(element))));
+  }
+  if (auto refusal = stroke_only(element)) return err(std::move(*refusal));
+  static constexpr std::string_view kFieldKinds = "slidenum";
+  const json::Value* field = params.get("field");
+  if (field == nullptr || !field->is_string() || field->as_string() != kFieldKinds) {
+    return err(invalid(fill("field must be one of {}", kFieldKinds)));
+  }
+  const std::string& text = *element_text(element);
+  const json::Value* at_value = params.get("at");
+  json::Object caret;
+  if (at_value != nullptr) {
+    caret.insert_or_assign("start", *at_value);
+    caret.insert_or_assign("end", *at_value);
+  }
+  const json::Value caret_value(std::move(caret));
+  auto position = parse_range_param(&caret_value, text);
+  if (!position.ok()) {
+    if (position.error().code == "index-out-of-range") {
+      return err(document_error("index-out-of-range", fill("at {} is past the text length {}", value_as_text(at_value),
+                                                           utf16::length(text))));
+    }
+    return err(invalid("at must be a whole position between characters"));
+  }
+  const size_t caret_at = position->start;
+  const std::string number = std::to_string(at.slide + 1);
+  const size_t byte = *utf16::byte_offset(text, caret_at);
+  std::string new_text = text.substr(0, byte) + number + text.substr(byte);
+
+  model::Element edited = element;
+  std::vector<model::TextRun>& runs = std::holds_alternative<model::ShapeElement>(edited)
+                                          ? std::get<model::ShapeElement>(edited).runs
+                                          : std::get<model::TextElement>(edited).runs;
+  runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
+  else std::get<model::TextElement>(edited).text = std::move(new_text);
+  const uint64_t rev = commit_element(document, at, edited);
+  return element_answer(rev, edited);
+}
+
+// ---- paragraph_format -------------------------------------------------------------
+
+namespace {
+
+const model::Placeholder* matching_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
+                                               model::PlaceholderKind kind) {
+  for (const auto& p : list) {
+    if (p.idx == idx && p.kind == kind) return &p;
+  }
+  for (const auto& p : list) {
+    if (p.kind == kind) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
+                                                                               const model::Slide& slide,
+                                                                               const model::TextElement& element) {
+  std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
+  if (!element.placeholder) return look;
+  const model::Layout* layout = find_layout(deck, slide.layoutId);
+  if (layout == nullptr) return look;
+  const uint32_t idx = element.placeholderIdx.value_or(0);
+  const model::Placeholder* own = matching_placeholder(layout->placeholders, idx, *element.placeholder);
+  const model::Placeholder* inherited = nullptr;
+  for (const model::Master& master : deck.masters) {
+    if (master.id == layout->masterId) {
+      inherited = matching_placeholder(master.placeholders, idx, *element.placeholder);
+      break;
+    }
+  }
+  if (own != nullptr && own->align) look.first = *own->align;
+  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
+  if (own != nullptr && own->anchor) look.second = *own->anchor;
+  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
+  return look;
+}
+
+DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const json::Value& params) {
+  const model::Deck& deck = open_deck(document);
+  auto target = find_target(deck, params);
+  if (!target.ok()) return err(std::move(target).error());
+  const Target at = target.value();
+  const model::Slide& slide = deck.slides[at.slide];
+  const model::Element& element = slide.elements[at.element];
+  if (std::holds_alternative<model::ShapeElement>(element)) {
+    return err(document_error("paragraph-not-modelled", "the model carries no alignment of shape text yet"));
+  }
+  if (auto refusal = refuse_textless(element)) return err(std::move(*refusal));
+  const auto& current = std::get<model::TextElement>(element);
+
+  static constexpr std::string_view kKeys[] = {"align",      "anchor",      "level",     "bullet",
+                                               "lineSpacing", "spaceBefore", "spaceAfter"};
+  if (std::none_of(std::begin(kKeys), std::end(kKeys), [&params](std::string_view key) { return params.get(key); })) {
+    return err(invalid("names no paragraph property"));
+  }
+  const auto look = inherited_placeholder_look(deck, slide, current);
+  std::optional<model::ParagraphAlign> align;
+  if (const json::Value* value = params.get("align")) {
+    static constexpr std::pair<std::string_view, model::ParagraphAlign> kAligns[] = {
+        {"left", model::ParagraphAlign::Left},
+        {"center", model::ParagraphAlign::Center},
+        {"right", model::ParagraphAlign::Right},
+        {"justify", model::ParagraphAlign::Justify}};
+    if (value->is_null()) align = look.first;
+    for (const auto& [name, a] : kAligns) {
+      if (value->is_string() && value->as_string() == name) align = a;
+    }
+    if (!align) return err(invalid("align must be one of left, center, right, justify or null"));
+  }
+  std::optional<model::TextAnchor> anchor;
+  if (const json::Value* value = params.get("anchor")) {
+    static constexpr std::pair<std::string_view, model::TextAnchor> kAnchors[] = {
+        {"top", model::TextAnchor::Top}, {"middle", model::TextAnchor::Middle}, {"bottom", model::TextAnchor::Bottom}};
+    if (value->is_null()) anchor = look.second;
+    for (const auto& [name, a] : kAnchors) {
+      if (value->is_string() && value->as_string() == name) anchor = a;
+    }
+    if (!anchor) return err(invalid("anchor must be one of top, middle, bottom or null"));
+  }
+  auto patch = parse_paragraph_patch_param(params);
+  if (!patch.ok()) return err(invalid(std::move(patch).error()));
+  std::optional<std::pair<size_t, size_t>> range;
+  if (const json::Value* range_value = params.get("range")) {
+    auto read = parse_range_param(range_value, current.text);
+    if (!read.ok()) return err(std::move(read).error());
+    range = std::pair{read->start, read->end};
+  }
+
+  model::TextElement edited = current;
+  if (!patch->empty()) edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
+  if (align) {
+    if (range) {
+      edited.paragraphs = set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align);
+    } else {
+      edited.align = *align;
+      edited.paragraphs = clear_paragraph_aligns(edited.text, edited.paragraphs);
+    }
+  }
+  hoist_element_paragraph_align(edited);
+  if (anchor) edited.anchor = *anchor;
+  if (edited == current) return element_answer(deck.rev, element);
+  model::Element result = std::move(edited);
+  const uint64_t rev = commit_element(document, at, result);
+  return element_answer(rev, result);
+}
+
+// ---- dispatch -----------------------------------------------------------------------
+
+std::optional<DocResult<json::Object>> dispatch_text_operation(CoreDocument& document, std::string_view op,
+                                                               const json::Value& params) {
+  if (op == "text_splice") return handle_text_splice(document, params);
+  if (op == "text_format") return handle_text_format(document, params);
+  if (op == "paragraph_format") return handle_paragraph_format(document, params);
+  if (op == "field_insert") return handle_field_insert(document, params);
+  return std::nullopt;
+}
+
+}  // namespace slides::document

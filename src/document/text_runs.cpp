@@ -1,0 +1,155 @@
+#include "document/text_runs.h"
+
+#include <algorithm>
+
+#include "base/utf16.h"
+
+namespace slides::document {
+
+bool same_run_format(const model::TextRun& a, const model::TextRun& b) {
+  if (a.field || b.field) return false;
+  model::TextRun x = a;
+  x.text = b.text;
+  return x == b;
+}
+
+bool is_plain_run(const model::TextRun& run) { return same_run_format(run, model::TextRun{}); }
+
+void tidy_run_styles(model::TextRun& run) {
+  if (run.underline != true || run.underlineStyle == "sng") run.underlineStyle.reset();
+  if (run.strike != true || run.strikeStyle == "sngStrike") run.strikeStyle.reset();
+}
+
+std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
+  if (text.empty()) {
+    model::TextRun first = runs.empty() ? model::TextRun{} : std::move(runs.front());
+    first.text.clear();
+    tidy_run_styles(first);
+    if (is_plain_run(first)) return {};
+    return {std::move(first)};
+  }
+  std::vector<model::TextRun> out;
+  out.reserve(runs.size());
+  for (model::TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    tidy_run_styles(run);
+    if (!out.empty() && same_run_format(out.back(), run)) {
+      out.back().text += run.text;
+    } else {
+      out.push_back(std::move(run));
+    }
+  }
+  if (std::all_of(out.begin(), out.end(), [](const model::TextRun& r) { return is_plain_run(r); })) return {};
+  return out;
+}
+
+std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs) {
+  if (!runs.empty()) return runs;
+  model::TextRun run;
+  run.text = std::string(text);
+  return {std::move(run)};
+}
+
+std::string units_text(std::u16string_view units, size_t from, size_t to) {
+  to = std::min(to, units.size());
+  if (from >= to) return {};
+  return utf16::to_utf8(units.substr(from, to - from));
+}
+
+void append_run_pieces(const std::vector<model::TextRun>& runs, size_t from, size_t to,
+                       std::vector<model::TextRun>& out) {
+  size_t start = 0;
+  for (const model::TextRun& run : runs) {
+    const size_t length = utf16::length(run.text);
+    const size_t end = start + length;
+    const size_t a = std::clamp(from, start, end);
+    const size_t b = std::clamp(to, start, end);
+    if (a < b) {
+      model::TextRun piece = run;
+      if (a != start || b != end) piece.text = units_text(utf16::from_utf8(run.text), a - start, b - start);
+      out.push_back(std::move(piece));
+    }
+    start = end;
+    if (start >= to) break;
+  }
+}
+
+std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
+                                       std::string_view new_text) {
+  if (runs.empty()) return {};
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  const size_t lo = o.size();
+  const size_t ln = n.size();
+  size_t p = 0;
+  while (p < lo && p < ln && o[p] == n[p]) ++p;
+  auto low_at = [](const std::u16string& t, size_t i) { return i < t.size() && utf16::is_low_surrogate(t[i]); };
+  if (p > 0 && utf16::is_high_surrogate(o[p - 1]) && (low_at(o, p) || low_at(n, p))) --p;
+  size_t s = 0;
+  while (s < lo - p && s < ln - p && o[lo - 1 - s] == n[ln - 1 - s]) ++s;
+  auto splits = [](const std::u16string& t, size_t at) {
+    return at > 0 && at < t.size() && utf16::is_high_surrogate(t[at - 1]) && utf16::is_low_surrogate(t[at]);
+  };
+  if (s > 0 && (splits(o, lo - s) || splits(n, ln - s))) --s;
+
+  // The run holding the unit before the change gives the format of the new middle.
+  const size_t q = p > 0 ? p - 1 : 0;
+  const model::TextRun* model_run = &runs.back();
+  size_t end = 0;
+  for (const model::TextRun& run : runs) {
+    end += utf16::length(run.text);
+    if (end > q) {
+      model_run = &run;
+      break;
+    }
+  }
+  model::TextRun middle = *model_run;
+  middle.field.reset();
+  middle.text = units_text(n, p, ln - s);
+
+  std::vector<model::TextRun> out;
+  out.reserve(runs.size() + 2);
+  append_run_pieces(runs, 0, p, out);
+  out.push_back(std::move(middle));
+  append_run_pieces(runs, lo - s, lo, out);
+  return normalize_runs(new_text, std::move(out));
+}
+
+std::vector<model::TextRun> insert_field_run(const std::vector<model::TextRun>& runs, size_t position,
+                                             std::string_view field_text, std::string_view field_type) {
+  std::vector<model::TextRun> split;
+  split.reserve(runs.size() + 2);
+  size_t start = 0;
+  for (const model::TextRun& run : runs) {
+    const size_t length = utf16::length(run.text);
+    if (start < position && position < start + length) {
+      const std::u16string units = utf16::from_utf8(run.text);
+      model::TextRun head = run;
+      model::TextRun tail = run;
+      head.text = units_text(units, 0, position - start);
+      tail.text = units_text(units, position - start, length);
+      split.push_back(std::move(head));
+      split.push_back(std::move(tail));
+    } else {
+      split.push_back(run);
+    }
+    start += length;
+  }
+  model::TextRun field = split.empty() ? model::TextRun{} : split.front();
+  size_t index = split.size();
+  size_t end = 0;
+  for (size_t i = 0; i < split.size(); ++i) {
+    end += utf16::length(split[i].text);
+    if (end > position) {
+      index = i;
+      break;
+    }
+    if (!split[i].text.empty()) field = split[i];
+  }
+  field.text = std::string(field_text);
+  field.field = std::string(field_type);
+  split.insert(split.begin() + static_cast<std::ptrdiff_t>(index), std::move(field));
+  return split;
+}
+
+}  // namespace slides::document

@@ -1,0 +1,44 @@
+// Character runs of a text in their one normal form, and how they follow edits of
+// the text. Positions are UTF-16 code units.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+
+namespace slides::document {
+
+// Neighbours that merge: neither carries a field and every property but the text is equal.
+bool same_run_format(const model::TextRun& a, const model::TextRun& b);
+// A run with no property set (a field run is never plain).
+bool is_plain_run(const model::TextRun& run);
+// Drops an underline or strike style that says nothing: without its switch on, or the plain one.
+void tidy_run_styles(model::TextRun& run);
+
+// No empty runs, no mergeable neighbours, no list when every run is plain; for an
+// empty text at most one empty run that keeps the format typing will take.
+std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
+// The runs, or one plain run holding the whole text when there are none.
+std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);
+
+// The runs of `old_text` carried over to `new_text`: the common head and tail keep
+// their runs, the changed middle takes the format of the unit just before it.
+std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
+                                       std::string_view new_text);
+
+// Splits the run that holds `position` and puts a field run there with the format
+// of the last non-empty run before it. Not normalized.
+std::vector<model::TextRun> insert_field_run(const std::vector<model::TextRun>& runs, size_t position,
+                                             std::string_view field_text, std::string_view field_type);
+
+// Units [from, to) of a UTF-16 text as UTF-8; a lone surrogate half becomes U+FFFD.
+std::string units_text(std::u16string_view units, size_t from, size_t to);
+
+// The pieces of the runs over the units [from, to), counted over the runs' own texts.
+void append_run_pieces(const std::vector<model::TextRun>& runs, size_t from, size_t to,
+                       std::vector<model::TextRun>& out);
+
+}  // namespace slides::document
