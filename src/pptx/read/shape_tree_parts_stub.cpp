@@ -7,12 +7,7 @@
 
 namespace slides::pptx {
 
-void read_picture(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&, const std::optional<std::string>&,
-                  std::vector<model::Element>&, LoadNotes&) {}
-
 void read_graphic_frame(const ReadContext&, opc::XmlNode, const std::optional<opc::Xfrm>&,
                         const std::optional<std::string>&, std::vector<model::Element>&, LoadNotes&) {}
-
-void check_link_actions(const ReadContext&, opc::XmlNode, std::string_view, LoadNotes&) {}
 
 }  // namespace slides::pptx
