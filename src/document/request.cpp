@@ -13,6 +13,7 @@
 #include "document/history.h"
 #include "document/shared.h"
 #include "document/text_edit.h"
+#include "document/slide_ops.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -103,6 +104,7 @@ DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_v
   if (op == "slide_add") return handle_slide_add(document, param(params, "after"), param(params, "layoutId"));
   if (op == "notes_set") return handle_notes_set(document, param(params, "slideId"), param(params, "notes"));
   if (auto r = dispatch_text_operation(document, op, params)) return std::move(*r);
+  if (auto r = dispatch_slide_operation(document, op, params)) return std::move(*r);
   if (op == "deck_open" || op == "macro_list" || op == "macro_run") {
     return err(document_error("operation-not-implemented",
                               fill("operation {} has no branch in the core document", op)));

@@ -48,5 +48,10 @@ DocResult<json::Object> handle_notes_set(CoreDocument& document, const json::Val
                                          const json::Value* notes);
 // A new slide on a layout, not yet in the deck; its id takes the shared counter.
 DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id);
+// A placeholder element with the box and look it inherits on the layout; none
+// when nothing gives it a box.
+std::optional<model::Element> new_placeholder_element(const model::Deck& deck, std::string_view layout_id,
+                                                      uint32_t idx, model::PlaceholderKind kind, std::string id,
+                                                      std::string text);
 
 }  // namespace slides::document

@@ -130,6 +130,18 @@ bool is_title_and_body(const model::Layout& layout) {
 
 }  // namespace
 
+std::optional<model::Element> new_placeholder_element(const model::Deck& deck, std::string_view layout_id,
+                                                      uint32_t idx, model::PlaceholderKind kind, std::string id,
+                                                      std::string text) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return std::nullopt;
+  auto element = new_placeholder_element(deck, *layout, idx, kind, std::move(id));
+  if (element) {
+    if (auto* text_element = std::get_if<model::TextElement>(&*element)) text_element->text = std::move(text);
+  }
+  return element;
+}
+
 DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id) {
   const model::Deck& deck = open_deck(document);
   const model::Layout* layout = find_layout(deck, layout_id);

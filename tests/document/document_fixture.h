@@ -30,6 +30,8 @@ inline std::optional<OperationFlags> test_catalogue(std::string_view name) {
       {"text_splice", true, true},    {"animation_list", false, false}, {"media_get", false, false},
       {"media_size", false, false},   {"macro_list", false, false},    {"macro_run", true, false},
       {"deck_save", false, false},
+      {"slide_hide", true, true},     {"slide_reset", true, true},     {"section_add", true, true},
+      {"section_move", true, true},   {"element_group", true, true},
   };
   for (const Row& row : kRows) {
     if (row.name == name) return OperationFlags{row.writes, row.batchable};

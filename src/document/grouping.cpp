@@ -1,0 +1,76 @@
+#include "document/grouping.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "document/history.h"
+#include "document/shared.h"
+#include "document/slide_ops.h"
+
+namespace slides::document {
+
+DocResult<json::Object> handle_element_group(CoreDocument& document, const json::Value& params) {
+  auto index = find_slide_index(document, param(params, "slideId"));
+  if (!index.ok()) return err(std::move(index).error());
+  const json::Value* ids = param(params, "elementIds");
+  std::vector<const json::Value*> distinct;
+  if (ids != nullptr && ids->is_array()) {
+    for (const json::Value& id : ids->as_array()) {
+      auto same = [&id](const json::Value* seen) { return *seen == id; };
+      if (std::none_of(distinct.begin(), distinct.end(), same)) distinct.push_back(&id);
+    }
+  }
+  if (distinct.size() < 2) return err(document_error("invalid-params", "group needs two different elements"));
+  const model::Slide& slide = open_deck(document).slides[index.value()];
+  std::vector<std::string> members;
+  for (const json::Value* id : distinct) {
+    if (!id->is_string() || model::find_element(slide.elements, id->as_string()) == nullptr) {
+      return err(document_error("element-not-found", fill("no element {}", value_as_text(id))));
+    }
+    members.push_back(id->as_string());
+  }
+  for (const std::string& id : members) {
+    if (model::element_group_id(*model::find_element(slide.elements, id))) {
+      return err(document_error("invalid-params", fill("element {} is already grouped", id)));
+    }
+  }
+  auto group_id = new_element_id(document, slide.id, true);
+  if (!group_id.ok()) return err(std::move(group_id).error());
+
+  // The members become one run in the stacking order, where the topmost of them was.
+  auto is_member = [&members](const model::Element& element) {
+    return std::find(members.begin(), members.end(), model::element_id(element)) != members.end();
+  };
+  size_t top = 0;
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    if (is_member(slide.elements[i])) top = i;
+  }
+  std::vector<model::Element> below, grouped, above;
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    model::Element element = slide.elements[i];
+    if (is_member(element)) {
+      model::element_group_id(element) = group_id.value();
+      grouped.push_back(std::move(element));
+    } else {
+      (i < top ? below : above).push_back(std::move(element));
+    }
+  }
+  model::Slide edited = slide;
+  edited.elements = std::move(below);
+  edited.elements.insert(edited.elements.end(), std::make_move_iterator(grouped.begin()),
+                         std::make_move_iterator(grouped.end()));
+  edited.elements.insert(edited.elements.end(), std::make_move_iterator(above.begin()),
+                         std::make_move_iterator(above.end()));
+  const uint64_t rev = commit_slide_edit(document, index.value(), std::move(edited));
+
+  json::Array listed;
+  for (const model::Element& element : open_deck(document).slides[index.value()].elements) {
+    if (model::element_group_id(element) == group_id.value()) listed.emplace_back(model::element_id(element));
+  }
+  json::Object answer;
+  answer.insert_or_assign("elementIds", json::Value(std::move(listed)));
+  answer.insert_or_assign("groupId", json::Value(group_id.value()));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+}  // namespace slides::document

@@ -1,0 +1,351 @@
+#include "document/slide_ops.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/format.h"
+#include "document/grouping.h"
+#include "document/history.h"
+#include "document/request.h"
+#include "document/sections.h"
+#include "document/shared.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+std::optional<DocResult<json::Object>> dispatch_slide_operation(CoreDocument& document, std::string_view op,
+                                                                const json::Value& params) {
+  if (op == "slide_hide") return handle_slide_hide(document, params);
+  if (op == "slide_reset") return handle_slide_reset(document, params);
+  if (op == "slide_remove") return handle_slide_remove(document, params);
+  if (op == "section_add") return handle_section_add(document, params);
+  if (op == "section_move") return handle_section_move(document, params);
+  if (op == "element_group") return handle_element_group(document, params);
+  return std::nullopt;
+}
+
+DocResult<size_t> find_slide_index(const CoreDocument& document, const json::Value* value) {
+  auto index = slide_index_of_value(open_deck(document), value);
+  if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(value))));
+  return *index;
+}
+
+void set_request_author(CoreDocument& document, std::optional<std::string> author) {
+  document.author = std::move(author);
+}
+
+// ---- the slide list and what follows it ------------------------------------------
+
+namespace {
+
+bool holds(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides) {
+  std::vector<std::string> ids;
+  ids.reserve(slides.size());
+  for (const model::Slide& slide : slides) ids.push_back(slide.id);
+  return ids;
+}
+
+json::Value strings_value(const std::vector<std::string>& ids) {
+  json::Array out;
+  out.reserve(ids.size());
+  for (const std::string& id : ids) out.emplace_back(id);
+  return json::Value(std::move(out));
+}
+
+}  // namespace
+
+std::vector<model::Section> regroup_sections(const std::vector<model::Section>& sections,
+                                             const std::vector<std::string>& order,
+                                             const std::vector<Placement>& placements) {
+  std::vector<model::Section> out;
+  if (sections.empty()) return out;
+  out.reserve(sections.size());
+  for (const model::Section& section : sections) out.push_back(model::Section{section.id, section.name, {}});
+  auto holder_of = [&sections](const std::string& id) -> size_t {
+    for (size_t i = 0; i < sections.size(); ++i) {
+      if (holds(sections[i].slideIds, id)) return i;
+    }
+    return 0;
+  };
+  for (const std::string& id : order) {
+    auto placed = std::find_if(placements.begin(), placements.end(),
+                               [&id](const Placement& p) { return p.slideId == id; });
+    size_t target = 0;
+    if (placed == placements.end()) target = holder_of(id);
+    else if (placed->anchor) target = holder_of(*placed->anchor);
+    out[target].slideIds.push_back(id);
+  }
+  return out;
+}
+
+std::vector<model::CustomShow> filter_custom_shows(const std::vector<model::CustomShow>& shows,
+                                                   const std::vector<std::string>& order) {
+  std::vector<model::CustomShow> out;
+  out.reserve(shows.size());
+  for (const model::CustomShow& show : shows) {
+    model::CustomShow kept{show.id, show.name, {}};
+    for (const std::string& id : show.slideIds) {
+      if (holds(order, id)) kept.slideIds.push_back(id);
+    }
+    out.push_back(std::move(kept));
+  }
+  return out;
+}
+
+uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, const std::vector<Placement>& placements) {
+  const model::Deck& deck = open_deck(document);
+  // Only the slide list is needed to learn the new order.
+  model::Deck scratch;
+  scratch.slides = deck.slides;
+  apply_change(change, scratch, true);
+  const std::vector<std::string> order = slide_ids_of(scratch.slides);
+  if (!deck.sections.empty()) {
+    auto inner = std::make_shared<const DeckChange>(std::move(change));
+    change = DeckChange{change::SetSections{std::move(inner), deck.sections,
+                                            regroup_sections(deck.sections, order, placements)}};
+  }
+  std::vector<model::CustomShow> shows = filter_custom_shows(deck.customShows, order);
+  if (shows == deck.customShows) return commit_change(document, std::move(change));
+  change::Batch batch;
+  batch.changes.push_back(std::move(change));
+  batch.changes.push_back(DeckChange{change::SetCustomShows{deck.customShows, std::move(shows)}});
+  return commit_change(document, DeckChange{std::move(batch)});
+}
+
+// ---- slide_hide and slide_remove ----------------------------------------------------
+
+DocResult<json::Object> handle_slide_hide(CoreDocument& document, const json::Value& params) {
+  auto index = find_slide_index(document, param(params, "slideId"));
+  if (!index.ok()) return err(std::move(index).error());
+  const json::Value* hidden = param(params, "hidden");
+  if (hidden == nullptr || !hidden->is_bool()) {
+    return err(document_error("hidden-not-a-boolean", "hidden must be true or false"));
+  }
+  const model::Deck& deck = open_deck(document);
+  const model::Slide& slide = deck.slides[index.value()];
+  uint64_t rev = deck.rev;
+  if (slide.hidden != hidden->as_bool()) {
+    model::Slide edited = slide;
+    edited.hidden = hidden->as_bool();
+    rev = commit_slide_edit(document, index.value(), std::move(edited));
+  }
+  json::Object answer;
+  answer.insert_or_assign("slide", model::to_json(open_deck(document).slides[index.value()]));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+DocResult<json::Object> handle_slide_remove(CoreDocument& document, const json::Value& params) {
+  auto index = find_slide_index(document, param(params, "slideId"));
+  if (!index.ok()) return err(std::move(index).error());
+  const model::Deck& deck = open_deck(document);
+  if (deck.slides.size() == 1) return err(document_error("last-slide", "a deck keeps at least one slide"));
+  auto removed = std::make_shared<const model::Slide>(deck.slides[index.value()]);
+  uint64_t rev = commit_slide_list_change(document, DeckChange{change::RemoveSlide{index.value(), std::move(removed)}}, {});
+  json::Object answer;
+  answer.insert_or_assign("slideIds", strings_value(slide_ids_of(open_deck(document).slides)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+// ---- slide_reset ----------------------------------------------------------------------
+
+namespace {
+
+using model::PlaceholderKind;
+
+struct PlaceholderKey {
+  uint32_t idx = 0;
+  PlaceholderKind kind = PlaceholderKind::Title;
+};
+
+bool is_matched_kind(PlaceholderKind kind) {
+  return kind == PlaceholderKind::Title || kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body ||
+         kind == PlaceholderKind::Picture;
+}
+
+// The title, subtitle, body and picture placeholders of a layout, in its order.
+std::vector<PlaceholderKey> collect_placeholder_keys(const std::vector<model::Placeholder>& placeholders) {
+  std::vector<PlaceholderKey> keys;
+  for (const model::Placeholder& placeholder : placeholders) {
+    if (placeholder.kind && is_matched_kind(*placeholder.kind)) keys.push_back({placeholder.idx, *placeholder.kind});
+  }
+  return keys;
+}
+
+// The key a slide placeholder takes: its own idx and kind when the layout has
+// them (used or not), else the first unused key of its kind. The chosen idx is
+// marked used.
+std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<PlaceholderKey>& keys,
+                                                       std::vector<uint32_t>& used, PlaceholderKind kind,
+                                                       std::optional<uint32_t> idx) {
+  std::optional<PlaceholderKey> chosen;
+  if (idx) {
+    for (const PlaceholderKey& key : keys) {
+      if (key.kind == kind && key.idx == *idx) {
+        chosen = key;
+        break;
+      }
+    }
+  }
+  if (!chosen) {
+    for (const PlaceholderKey& key : keys) {
+      if (key.kind == kind && std::find(used.begin(), used.end(), key.idx) == used.end()) {
+        chosen = key;
+        break;
+      }
+    }
+  }
+  if (chosen) used.push_back(chosen->idx);
+  return chosen;
+}
+
+bool is_plain(const model::TextRun& run) { return run == model::TextRun{run.text}; }
+
+// The runs with nothing but their text, link and field, empty ones dropped,
+// equal neighbours joined, and no list at all when every run is plain.
+std::vector<model::TextRun> bare_runs(const std::vector<model::TextRun>& runs) {
+  std::vector<model::TextRun> out;
+  for (const model::TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    model::TextRun bare{run.text};
+    bare.link = run.link;
+    bare.field = run.field;
+    if (!out.empty() && !bare.field && !out.back().field) {
+      model::TextRun probe = out.back();
+      probe.text = bare.text;
+      if (probe == bare) {
+        out.back().text += bare.text;
+        continue;
+      }
+    }
+    out.push_back(std::move(bare));
+  }
+  if (std::all_of(out.begin(), out.end(), is_plain)) out.clear();
+  return out;
+}
+
+// One format per paragraph of the text holding only its level, or none at all
+// when every level is the first.
+std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
+                                                    const std::vector<model::ParagraphFormat>& formats) {
+  const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  std::vector<model::ParagraphFormat> out(count);
+  bool any = false;
+  for (size_t i = 0; i < count && i < formats.size(); ++i) {
+    out[i].level = formats[i].level;
+    any = any || formats[i].level != 0;
+  }
+  if (!any) out.clear();
+  return out;
+}
+
+// The element a slide placeholder becomes when its slide is reset, or none when it stays as it is.
+std::optional<model::Element> reset_placeholder(const model::Deck& deck, const std::string& layout_id,
+                                                const std::vector<PlaceholderKey>& keys, std::vector<uint32_t>& used,
+                                                const model::TextElement& old) {
+  const PlaceholderKind kind = *old.placeholder;
+  uint32_t idx = 0;
+  if (is_matched_kind(kind)) {
+    auto key = match_layout_placeholder(keys, used, kind, old.placeholderIdx);
+    if (!key) return std::nullopt;
+    idx = key->idx;
+  } else {
+    idx = kind == PlaceholderKind::Date ? 10 : kind == PlaceholderKind::Footer ? 11 : 12;
+  }
+  auto built = new_placeholder_element(deck, layout_id, idx, kind, old.id, old.text);
+  if (!built) return std::nullopt;
+  auto* element = std::get_if<model::TextElement>(&*built);
+  if (element == nullptr) return std::nullopt;
+  element->link = old.link;
+  element->runs = bare_runs(old.runs);
+  element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
+  return built;
+}
+
+// The slide's elements with its placeholders reset to its layout, and the
+// layout's missing placeholders added at the end.
+DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, const model::Slide& slide) {
+  const model::Deck& deck = open_deck(document);
+  const model::Layout* layout = find_layout(deck, slide.layoutId);
+  const std::vector<PlaceholderKey> keys = layout ? collect_placeholder_keys(layout->placeholders)
+                                                  : std::vector<PlaceholderKey>{};
+  std::vector<uint32_t> used;
+  std::vector<model::Element> out;
+  out.reserve(slide.elements.size());
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    std::optional<model::Element> reset;
+    if (text != nullptr && text->placeholder) reset = reset_placeholder(deck, slide.layoutId, keys, used, *text);
+    out.push_back(reset ? std::move(*reset) : element);
+  }
+  for (const PlaceholderKey& key : keys) {
+    if (std::find(used.begin(), used.end(), key.idx) != used.end()) continue;
+    // Built before the id is taken, so that a layout without a box uses up no number.
+    auto added = new_placeholder_element(deck, slide.layoutId, key.idx, key.kind, std::string(), std::string());
+    if (!added) continue;
+    auto id = new_element_id(document, slide.id, false);
+    if (!id.ok()) return err(std::move(id).error());
+    model::element_id(*added) = std::move(id).value();
+    out.push_back(std::move(*added));
+  }
+  return out;
+}
+
+}  // namespace
+
+DocResult<json::Object> handle_slide_reset(CoreDocument& document, const json::Value& params) {
+  static constexpr std::string_view kNames = "slideIds must be a non-empty list of names";
+  const json::Value* ids = param(params, "slideIds");
+  if (ids == nullptr || !ids->is_array() || ids->as_array().empty()) {
+    return err(document_error("invalid-params", std::string(kNames)));
+  }
+  const json::Array& list = ids->as_array();
+  if (!std::all_of(list.begin(), list.end(), [](const json::Value& v) { return v.is_string(); })) {
+    return err(document_error("invalid-params", std::string(kNames)));
+  }
+  const model::Deck& deck = open_deck(document);
+  std::vector<std::string> named;
+  for (const json::Value& id : list) {
+    if (!slide_index_of_value(deck, &id)) {
+      return err(document_error("slide-not-found", fill("no slide {}", id.as_string())));
+    }
+    named.push_back(id.as_string());
+  }
+  // New placeholders take element numbers; a refusal half-way gives them back.
+  const std::map<std::string, uint64_t> counters = document.element_counters;
+  std::vector<SlidePtr> before, after;
+  std::vector<std::string> changed;
+  for (const model::Slide& slide : deck.slides) {
+    auto old = std::make_shared<const model::Slide>(slide);
+    before.push_back(old);
+    if (!holds(named, slide.id)) {
+      after.push_back(std::move(old));
+      continue;
+    }
+    auto elements = reset_elements(document, slide);
+    if (!elements.ok()) {
+      document.element_counters = counters;
+      return err(std::move(elements).error());
+    }
+    if (elements.value() == slide.elements) {
+      after.push_back(std::move(old));
+      continue;
+    }
+    model::Slide edited = slide;
+    edited.elements = std::move(elements).value();
+    after.push_back(std::make_shared<const model::Slide>(std::move(edited)));
+    changed.push_back(slide.id);
+  }
+  uint64_t rev = deck.rev;
+  if (!changed.empty()) {
+    rev = commit_change(document, DeckChange{change::ReplaceSlideList{std::move(before), std::move(after)}});
+  }
+  json::Object answer;
+  answer.insert_or_assign("slideIds", strings_value(changed));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+}  // namespace slides::document
