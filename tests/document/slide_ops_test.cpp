@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include "document/history.h"
+#include "document/shared.h"
+#include "document/slide_ops.h"
+#include "document_fixture.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+namespace {
+
+using testing::compact;
+using testing::new_deck_document;
+using testing::run;
+using testing::run_value;
+
+// A fresh deck of slide2 (title layout), slide3, slide4 and slide5 (title and content).
+CoreDocument four_slide_document() {
+  CoreDocument document = new_deck_document();
+  for (int i = 0; i < 3; ++i) run_value(document, "slide_add");
+  document.undo.clear();
+  return document;
+}
+
+// The slides, sections and custom shows as JSON text.
+std::string state(const CoreDocument& document) {
+  const model::Deck& deck = *document.deck;
+  return json::to_compact(model::to_json(deck.slides)) + json::to_compact(model::to_json(deck.sections)) +
+         json::to_compact(model::to_json(deck.customShows));
+}
+
+std::string sections_text(const model::Deck& deck) {
+  std::string out;
+  for (const auto& section : deck.sections) {
+    out += section.name + ":";
+    for (const auto& id : section.slideIds) out += id + ",";
+    out += " ";
+  }
+  return out;
+}
+
+std::string shows_text(const model::Deck& deck) {
+  std::string out;
+  for (const auto& show : deck.customShows) {
+    out += fill("{}:", show.id);
+    for (const auto& id : show.slideIds) out += id + ",";
+    out += " ";
+  }
+  return out;
+}
+
+model::TextElement& text_element(CoreDocument& document, size_t slide, size_t element) {
+  return std::get<model::TextElement>(document.deck->slides.at(slide).elements.at(element));
+}
+
+// ---- slide_hide ------------------------------------------------------------------------
+
+TEST(SlideHide, SetsTheFlagOnceAndUndoesAsOneStep) {
+  CoreDocument document = four_slide_document();
+  json::Value hidden = run_value(document, "slide_hide", R"({"slideId":"slide3","hidden":true})");
+  EXPECT_EQ(compact(param(hidden, "rev")), "4");
+  EXPECT_EQ(compact(param(*param(hidden, "slide"), "hidden")), "true");
+  EXPECT_EQ(compact(param(*param(hidden, "slide"), "id")), R"("slide3")");
+  EXPECT_TRUE(document.deck->slides[1].hidden);
+  // The value the slide already has: the current revision and no step.
+  json::Value again = run_value(document, "slide_hide", R"({"slideId":"slide3","hidden":true})");
+  EXPECT_EQ(compact(param(again, "rev")), "4");
+  EXPECT_EQ(document.undo.size(), 1u);
+  EXPECT_FALSE(again.as_object().contains("changed"));
+  run_value(document, "history_undo");
+  EXPECT_FALSE(document.deck->slides[1].hidden);
+  run_value(document, "history_redo");
+  EXPECT_TRUE(document.deck->slides[1].hidden);
+}
+
+TEST(SlideHide, ChecksTheSlideBeforeTheFlag) {
+  CoreDocument document = four_slide_document();
+  struct Case {
+    std::string_view params, expected;
+  };
+  const Case cases[] = {
+      {R"({"slideId":"nope","hidden":"yes"})", "slide-not-found: no slide nope"},
+      {R"({"hidden":true})", "slide-not-found: no slide undefined"},
+      {R"({"slideId":"slide3","hidden":"true"})", "hidden-not-a-boolean: hidden must be true or false"},
+      {R"({"slideId":"slide3","hidden":1})", "hidden-not-a-boolean: hidden must be true or false"},
+      {R"({"slideId":"slide3"})", "hidden-not-a-boolean: hidden must be true or false"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(document, "slide_hide", c.params), c.expected) << c.params;
+  EXPECT_EQ(document.deck->rev, 3u);
+}
+
+// ---- slide_remove ------------------------------------------------------------------------
+
+TEST(SlideRemove, RefusesTheLastSlideAfterCheckingTheId) {
+  CoreDocument document = new_deck_document();
+  EXPECT_EQ(run(document, "slide_remove", R"({"slideId":"slide9"})"), "slide-not-found: no slide slide9");
+  EXPECT_EQ(run(document, "slide_remove", R"({"slideId":"slide2"})"), "last-slide: a deck keeps at least one slide");
+  EXPECT_EQ(document.deck->rev, 0u);
+}
+
+TEST(SlideRemove, KeepsSectionsAndCustomShowsInStepInOneUndoableStep) {
+  CoreDocument document = four_slide_document();
+  model::Deck& deck = *document.deck;
+  deck.sections = {{"sec10", "A", {"slide2", "slide3"}}, {"sec11", "B", {"slide4"}}, {"sec12", "C", {"slide5"}}};
+  deck.customShows = {{1, "one", {"slide4", "slide2"}}, {2, "two", {"slide5"}}};
+  const std::string before = state(document);
+
+  json::Value answer = run_value(document, "slide_remove", R"({"slideId":"slide4"})");
+  EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide2","slide3","slide5"])");
+  EXPECT_EQ(compact(param(answer, "rev")), "4");
+  // The only slide of a section leaves it empty; the id leaves every custom show.
+  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3, B: C:slide5, ");
+  EXPECT_EQ(shows_text(*document.deck), "1:slide2, 2:slide5, ");
+  ASSERT_EQ(document.undo.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<change::Batch>(document.undo.back().change.kind));
+
+  const std::string after = state(document);
+  run_value(document, "history_undo");
+  EXPECT_EQ(state(document), before);
+  run_value(document, "history_redo");
+  EXPECT_EQ(state(document), after);
+}
+
+TEST(SlideRemove, AShowThatNeverHeldTheSlideAddsNoBatch) {
+  CoreDocument document = four_slide_document();
+  document.deck->customShows = {{1, "one", {"slide5"}}};
+  run_value(document, "slide_remove", R"({"slideId":"slide2"})");
+  ASSERT_EQ(document.undo.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<change::RemoveSlide>(document.undo.back().change.kind));
+  EXPECT_TRUE(document.deck->sections.empty());
+  run_value(document, "history_undo");
+  EXPECT_EQ(document_slide_ids(document), (std::vector<std::string>{"slide2", "slide3", "slide4", "slide5"}));
+}
+
+// ---- the slide-list commit ------------------------------------------------------------
+
+TEST(RegroupSections, PutsEachSlideWhereItOrItsAnchorWas) {
+  const std::vector<model::Section> sections = {{"s1", "A", {"a", "b"}}, {"s2", "B", {"c"}}};
+  struct Case {
+    std::string name;
+    std::vector<std::string> order;
+    std::vector<Placement> placements;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"reorder", {"c", "a", "b"}, {}, "A:a,b, B:c, "},
+      {"unknown slide goes first", {"a", "x", "c"}, {}, "A:a,x, B:c, "},
+      {"placed after an anchor", {"a", "b", "c", "x"}, {{"x", "c"}}, "A:a,b, B:c,x, "},
+      {"placed at the start", {"x", "a", "b", "c"}, {{"x", std::nullopt}}, "A:x,a,b, B:c, "},
+      {"anchor that no section holds", {"a", "b", "c", "x"}, {{"x", "zz"}}, "A:a,b,x, B:c, "},
+      {"placement wins over the old holder", {"a", "b", "c"}, {{"a", "c"}}, "A:b, B:a,c, "},
+      {"removed slides vanish", {"b"}, {}, "A:b, B: "},
+  };
+  for (const Case& c : cases) {
+    model::Deck deck;
+    deck.sections = regroup_sections(sections, c.order, c.placements);
+    EXPECT_EQ(sections_text(deck), c.expected) << c.name;
+  }
+  EXPECT_TRUE(regroup_sections({}, {"a"}, {}).empty());
+}
+
+TEST(CommitSlideListChange, MovesAPlacedSlideIntoItsAnchorsSection) {
+  CoreDocument document = four_slide_document();
+  document.deck->sections = {{"sec10", "A", {"slide2", "slide3"}}, {"sec11", "B", {"slide4", "slide5"}}};
+  auto slide = std::make_shared<const model::Slide>(model::Slide{.id = "slide99", .layoutId = "blank"});
+  uint64_t rev = commit_slide_list_change(document, DeckChange{change::InsertSlide{4, slide}}, {{"slide99", "slide2"}});
+  EXPECT_EQ(rev, 4u);
+  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3,slide99, B:slide4,slide5, ");
+  run_value(document, "history_undo");
+  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3, B:slide4,slide5, ");
+  EXPECT_EQ(document.deck->slides.size(), 4u);
+}
+
+// ---- new slides on a layout -----------------------------------------------------------
+
+TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
+  CoreDocument document = new_deck_document();
+  struct Case {
+    std::string layout;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {"title-and-content", {"slide3-2", "slide3-3"}},
+      {"comparison", {"slide4-2", "slide4-3", "slide4-4", "slide4-5", "slide4-6"}},
+      {"blank", {}},
+      {"no-such-layout", {}},
+  };
+  for (const Case& c : cases) {
+    auto slide = new_slide_from_layout(document, c.layout);
+    ASSERT_TRUE(slide.ok()) << c.layout;
+    std::vector<std::string> ids;
+    for (const auto& element : slide.value().elements) ids.push_back(model::element_id(element));
+    EXPECT_EQ(ids, c.ids) << c.layout;
+    EXPECT_EQ(slide.value().layoutId, c.layout);
+    EXPECT_EQ(slide.value().transition, model::default_transition());
+  }
+  // Every call took one number, elements or not.
+  EXPECT_EQ(document.next_id, 7u);
+}
+
+// ---- slide_reset -------------------------------------------------------------------------
+
+TEST(SlideReset, RestoresTheLayoutsLookAndKeepsTextLinksAndFields) {
+  CoreDocument document = four_slide_document();
+  // slide3: title slide3-2 and body slide3-3 on the title-and-content layout.
+  const model::TextElement pristine = text_element(document, 1, 1);
+  model::TextElement& body = text_element(document, 1, 1);
+  body.transform = model::Transform{1, 2, 3, 4, 45.0};
+  body.text = "bold link\nfield";
+  body.link = model::Hyperlink{model::UrlLink{"https://example.com"}};
+  body.runs = {model::TextRun{.text = "bold ", .bold = true},
+               model::TextRun{.text = "link", .italic = true, .link = model::Hyperlink{model::JumpLink{"next"}}},
+               model::TextRun{.text = "\n"},
+               model::TextRun{.text = "field", .size = 30.0, .field = "slidenum"}};
+  body.paragraphs = {model::ParagraphFormat{.level = 2, .align = model::ParagraphAlign::Center},
+                     model::ParagraphFormat{.level = 0, .marginLeft = 5}};
+  body.fill = "#FF0000";
+  body.altText = "a note";
+
+  json::Value answer = run_value(document, "slide_reset", R"({"slideIds":["slide3","slide3"]})");
+  EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide3"])");
+  EXPECT_EQ(compact(param(answer, "rev")), "4");
+  const model::TextElement& reset = text_element(document, 1, 1);
+  EXPECT_EQ(reset.id, "slide3-3");
+  EXPECT_EQ(reset.text, "bold link\nfield");
+  EXPECT_EQ(reset.transform, pristine.transform);
+  EXPECT_EQ(reset.link, model::Hyperlink{model::UrlLink{"https://example.com"}});
+  EXPECT_FALSE(reset.fill.has_value());
+  EXPECT_FALSE(reset.altText.has_value());
+  const std::vector<model::TextRun> runs = {
+      model::TextRun{.text = "bold "},
+      model::TextRun{.text = "link", .link = model::Hyperlink{model::JumpLink{"next"}}},
+      model::TextRun{.text = "\n"},
+      model::TextRun{.text = "field", .field = "slidenum"}};
+  EXPECT_EQ(reset.runs, runs);
+  ASSERT_EQ(reset.paragraphs.size(), 2u);
+  EXPECT_EQ(reset.paragraphs[0], model::ParagraphFormat{.level = 2});
+  EXPECT_EQ(reset.paragraphs[1], model::ParagraphFormat{});
+  // The untouched title and the other slides stay; undo is one step.
+  EXPECT_EQ(document.undo.size(), 1u);
+  run_value(document, "history_undo");
+  EXPECT_EQ(text_element(document, 1, 1).fill, std::optional<std::string>("#FF0000"));
+}
+
+TEST(SlideReset, PlainRunsAndFirstLevelParagraphsLeaveNoLists) {
+  CoreDocument document = four_slide_document();
+  model::TextElement& body = text_element(document, 1, 1);
+  body.text = "ab\ncd";
+  body.runs = {model::TextRun{.text = "a", .bold = true}, model::TextRun{.text = ""},
+               model::TextRun{.text = "b\ncd", .italic = true}};
+  body.paragraphs = {model::ParagraphFormat{.level = 0, .rtl = true}};
+  run_value(document, "slide_reset", R"({"slideIds":["slide3"]})");
+  EXPECT_TRUE(text_element(document, 1, 1).runs.empty());
+  EXPECT_TRUE(text_element(document, 1, 1).paragraphs.empty());
+}
+
+TEST(SlideReset, ASlideThatMatchesItsLayoutChangesNothing) {
+  CoreDocument document = four_slide_document();
+  EXPECT_EQ(run(document, "slide_reset", R"({"slideIds":["slide2","slide3"]})"), R"({"rev":3,"slideIds":[]})");
+  EXPECT_TRUE(document.undo.empty());
+  // A layout id that names no layout passes no box on: the slide stays as it is.
+  document.deck->slides[1].layoutId = "gone";
+  text_element(document, 1, 0).fill = "#00FF00";
+  json::Value unchanged = run_value(document, "slide_reset", R"({"slideIds":["slide3"]})");
+  EXPECT_EQ(compact(param(unchanged, "slideIds")), "[]");
+  EXPECT_EQ(compact(param(unchanged, "rev")), "3");
+  EXPECT_TRUE(document.undo.empty());
+}
+
+TEST(SlideReset, AddsMissingPlaceholdersAtTheEndWithFreshIds) {
+  CoreDocument document = four_slide_document();
+  auto& elements = document.deck->slides[1].elements;
+  elements.erase(elements.begin() + 1);  // the body slide3-3 is gone
+  model::ShapeElement shape;
+  shape.id = "slide3-5";
+  elements.push_back(shape);
+  run_value(document, "slide_reset", R"({"slideIds":["slide3"]})");
+  auto& reset = document.deck->slides[1].elements;
+  ASSERT_EQ(reset.size(), 3u);
+  EXPECT_EQ(model::element_id(reset[1]), "slide3-5");
+  const model::TextElement& added = text_element(document, 1, 2);
+  // The slide's counter stands at 3 since the slide was made; it does not look at the slide again.
+  EXPECT_EQ(added.id, "slide3-4");
+  EXPECT_EQ(added.text, "");
+  EXPECT_EQ(added.placeholder, model::PlaceholderKind::Body);
+  // A second placeholder of a kind the layout has once stays as it is.
+  reset.push_back(reset[2]);
+  model::element_id(reset[3]) = "slide3-9";
+  text_element(document, 1, 3).placeholderIdx.reset();
+  text_element(document, 1, 3).fill = "#123456";
+  json::Value again = run_value(document, "slide_reset", R"({"slideIds":["slide3"]})");
+  EXPECT_EQ(compact(param(again, "slideIds")), "[]");
+  EXPECT_EQ(document.undo.size(), 1u);
+}
+
+TEST(SlideReset, FooterPlaceholdersTakeTheirFixedIdx) {
+  CoreDocument document = four_slide_document();
+  model::TextElement footer;
+  footer.id = "slide3-8";
+  footer.text = "page";
+  footer.placeholder = model::PlaceholderKind::Footer;
+  footer.placeholderIdx = 3;
+  document.deck->slides[1].elements.push_back(footer);
+  run_value(document, "slide_reset", R"({"slideIds":["slide3"]})");
+  const model::TextElement& reset = text_element(document, 1, 2);
+  // The master's footer box, not matched against the layout's keys.
+  EXPECT_EQ(reset.placeholderIdx, std::optional<uint32_t>(11));
+  EXPECT_EQ(reset.text, "page");
+  EXPECT_NE(reset.transform, model::Transform{});
+}
+
+TEST(SlideReset, RefusesBadListsAndUnknownSlidesInOrder) {
+  CoreDocument document = four_slide_document();
+  struct Case {
+    std::string_view params, expected;
+  };
+  const Case cases[] = {
+      {R"({})", "invalid-params: slideIds must be a non-empty list of names"},
+      {R"({"slideIds":[]})", "invalid-params: slideIds must be a non-empty list of names"},
+      {R"({"slideIds":"slide3"})", "invalid-params: slideIds must be a non-empty list of names"},
+      {R"({"slideIds":["slide3",3]})", "invalid-params: slideIds must be a non-empty list of names"},
+      {R"({"slideIds":["nope",4]})", "invalid-params: slideIds must be a non-empty list of names"},
+      {R"({"slideIds":["slide3","nope","gone"]})", "slide-not-found: no slide nope"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(document, "slide_reset", c.params), c.expected) << c.params;
+  EXPECT_EQ(document.deck->rev, 3u);
+}
+
+TEST(SlideReset, ARefusalForASpentCounterGivesBackTheNumbersItTook) {
+  CoreDocument document = four_slide_document();
+  // Both slides lack their body; the second slide's counter is spent.
+  document.deck->slides[1].elements.pop_back();
+  document.deck->slides[2].elements.pop_back();
+  document.element_counters["slide4"] = UINT64_MAX;
+  const uint64_t slide3_counter = document.element_counters["slide3"];
+  EXPECT_EQ(run(document, "slide_reset", R"({"slideIds":["slide3","slide4"]})"),
+            "invalid-params: slide slide4 has used up its numbers for new element ids");
+  EXPECT_EQ(document.element_counters["slide3"], slide3_counter);
+  EXPECT_EQ(document.deck->slides[1].elements.size(), 1u);
+  EXPECT_EQ(document.deck->rev, 3u);
+}
+
+}  // namespace
+}  // namespace slides::document
