@@ -12,8 +12,8 @@
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
 #include "document/shared.h"
-#include "document/text_edit.h"
 #include "document/slide_ops.h"
+#include "document/text_edit.h"
 #include "model/json_write.h"
 
 namespace slides::document {
