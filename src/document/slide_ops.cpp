@@ -6,9 +6,11 @@
 #include "base/format.h"
 #include "document/grouping.h"
 #include "document/history.h"
+#include "document/paragraph_formats.h"
 #include "document/request.h"
 #include "document/sections.h"
 #include "document/shared.h"
+#include "document/text_runs.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -202,44 +204,25 @@ std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<Placeho
   return chosen;
 }
 
-bool is_plain(const model::TextRun& run) { return run == model::TextRun{run.text}; }
-
-// The runs with nothing but their text, link and field, empty ones dropped,
-// equal neighbours joined, and no list at all when every run is plain.
-std::vector<model::TextRun> bare_runs(const std::vector<model::TextRun>& runs) {
+// The runs with nothing but their text, link and field.
+std::vector<model::TextRun> bare_runs(const std::string& text, const std::vector<model::TextRun>& runs) {
   std::vector<model::TextRun> out;
+  out.reserve(runs.size());
   for (const model::TextRun& run : runs) {
-    if (run.text.empty()) continue;
     model::TextRun bare{run.text};
     bare.link = run.link;
     bare.field = run.field;
-    if (!out.empty() && !bare.field && !out.back().field) {
-      model::TextRun probe = out.back();
-      probe.text = bare.text;
-      if (probe == bare) {
-        out.back().text += bare.text;
-        continue;
-      }
-    }
     out.push_back(std::move(bare));
   }
-  if (std::all_of(out.begin(), out.end(), is_plain)) out.clear();
-  return out;
+  return normalize_runs(text, std::move(out));
 }
 
-// One format per paragraph of the text holding only its level, or none at all
-// when every level is the first.
+// The paragraph formats with nothing but their level.
 std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
                                                     const std::vector<model::ParagraphFormat>& formats) {
-  const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  std::vector<model::ParagraphFormat> out(count);
-  bool any = false;
-  for (size_t i = 0; i < count && i < formats.size(); ++i) {
-    out[i].level = formats[i].level;
-    any = any || formats[i].level != 0;
-  }
-  if (!any) out.clear();
-  return out;
+  std::vector<model::ParagraphFormat> out(formats.size());
+  for (size_t i = 0; i < formats.size(); ++i) out[i].level = formats[i].level;
+  return normalize_paragraph_formats(text, out);
 }
 
 // The element a slide placeholder becomes when its slide is reset, or none when it stays as it is.
@@ -260,7 +243,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const s
   auto* element = std::get_if<model::TextElement>(&*built);
   if (element == nullptr) return std::nullopt;
   element->link = old.link;
-  element->runs = bare_runs(old.runs);
+  element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
   return built;
 }
