@@ -9,6 +9,7 @@
 #include "document/history.h"
 #include "document/request.h"
 #include "document/shared.h"
+#include "document/slide_ops.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -246,32 +247,11 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Val
   if (!built.ok()) return err(std::move(built).error());
   auto slide = std::make_shared<const model::Slide>(std::move(built).value());
   json::Value slide_value = model::to_json(*slide);
-  // Sections: the new slide joins the section of the slide it follows.
-  model::Deck& open = open_deck(document);
-  DeckChange insert{change::InsertSlide{position, slide}};
-  if (!open.sections.empty()) {
-    std::vector<model::Section> sections = open.sections;
-    size_t target = 0;
-    if (position > 0) {
-      const std::string& anchor = open.slides[position - 1].id;
-      for (size_t i = 0; i < sections.size(); ++i) {
-        if (std::find(sections[i].slideIds.begin(), sections[i].slideIds.end(), anchor) != sections[i].slideIds.end()) {
-          target = i;
-          break;
-        }
-      }
-    }
-    auto& ids = sections[target].slideIds;
-    auto at = ids.begin();
-    if (position > 0) {
-      auto found = std::find(ids.begin(), ids.end(), open.slides[position - 1].id);
-      at = found == ids.end() ? ids.end() : found + 1;
-    }
-    ids.insert(at, slide->id);
-    auto inner = std::make_shared<const DeckChange>(std::move(insert));
-    insert = DeckChange{change::SetSections{std::move(inner), open.sections, std::move(sections)}};
-  }
-  uint64_t rev = commit_change(document, std::move(insert));
+  // The new slide joins the section of the slide it follows.
+  const model::Deck& open = open_deck(document);
+  Placement placement{slide->id, std::nullopt};
+  if (position > 0) placement.anchor = open.slides[position - 1].id;
+  uint64_t rev = commit_slide_list_change(document, DeckChange{change::InsertSlide{position, slide}}, {placement});
   json::Object answer;
   answer.insert_or_assign("slide", std::move(slide_value));
   json::Array ids;

@@ -342,3 +342,49 @@ TEST(SlideReset, ARefusalForASpentCounterGivesBackTheNumbersItTook) {
 
 }  // namespace
 }  // namespace slides::document
+
+namespace slides::document {
+namespace {
+
+using testing::compact;
+using testing::run_value;
+
+TEST(SlideAdd, JoinsTheSectionOfTheSlideItFollows) {
+  CoreDocument document = testing::new_deck_document();
+  run_value(document, "slide_add");
+  run_value(document, "slide_add");
+  document.deck->sections = {{"secA", "A", {"slide2"}}, {"secB", "B", {"slide3", "slide4"}}};
+  document.deck->customShows = {{1, "one", {"slide3"}}};
+  run_value(document, "slide_add", R"({"after":"slide3"})");
+  run_value(document, "slide_add", R"({"after":"slide2"})");
+  EXPECT_EQ(json::to_compact(model::to_json(document.deck->sections)),
+            R"([{"id":"secA","name":"A","slideIds":["slide2","slide6"]},)"
+            R"({"id":"secB","name":"B","slideIds":["slide3","slide5","slide4"]}])");
+  EXPECT_EQ(document.deck->customShows.front().slideIds, std::vector<std::string>{"slide3"});
+  run_value(document, "history_undo");
+  EXPECT_EQ(document.deck->sections.front().slideIds, std::vector<std::string>{"slide2"});
+}
+
+TEST(HistoryBatch, SlideAndSectionStepsUndoTogether) {
+  CoreDocument document = testing::new_deck_document();
+  run_value(document, "slide_add");
+  run_value(document, "slide_add");
+  document.deck->customShows = {{1, "one", {"slide3", "slide4"}}};
+  const std::string before = json::to_compact(model::to_json(*document.deck));
+  json::Value answer = run_value(document, "history_batch", R"({"steps":[
+      {"op":"section_add","params":{"slideId":"slide3"}},
+      {"op":"slide_remove","params":{"slideId":"slide3"}},
+      {"op":"slide_hide","params":{"slideId":"slide4","hidden":true}}]})");
+  EXPECT_EQ(compact(param(answer, "rev")), "3");
+  EXPECT_EQ(json::to_compact(model::to_json(document.deck->sections)),
+            R"([{"id":"sec5","name":"Default Section","slideIds":["slide2"]},)"
+            R"({"id":"sec6","name":"Untitled Section","slideIds":["slide4"]}])");
+  EXPECT_EQ(document.deck->customShows.front().slideIds, std::vector<std::string>{"slide4"});
+  run_value(document, "history_undo");
+  model::Deck restored = *document.deck;
+  restored.rev = 2;
+  EXPECT_EQ(json::to_compact(model::to_json(restored)), before);
+}
+
+}  // namespace
+}  // namespace slides::document
