@@ -88,7 +88,7 @@ struct TypedRecord : std::false_type {};
 template <size_t N, class F>
 void at_index(size_t i, F&& f) {
   [&]<size_t... I>(std::index_sequence<I...>) {
-    ((i == I ? (f.template operator()<I>(), true) : false) || ...);
+    static_cast<void>(((i == I ? (f.template operator()<I>(), true) : false) || ...));
   }
   (std::make_index_sequence<N>{});
 }
