@@ -73,6 +73,9 @@ struct ReadState {
   std::string first_theme_part;
   drawingml::ColorMap default_color_map;
   CommentAuthors comment_authors;
+  // The deck's table styles and their notes, once read; lent to every slide.
+  const std::vector<model::TableStyle>* table_styles = nullptr;
+  const TableStyleNoteMap* table_style_notes = nullptr;
 
   // Adds a kind to the parts list unless it is there already.
   void add_part_kind(std::string_view kind);

@@ -16,6 +16,7 @@
 #include "pptx/read/shape_tree_services.h"
 #include "pptx/read/sections.h"
 #include "pptx/read/slides.h"
+#include "pptx/read/table_styles.h"
 #include "pptx/read/text_levels.h"
 
 namespace slides::pptx {
@@ -114,6 +115,13 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   if (state.masters.empty()) return fail<LoadResult>(ReadError::not_presentation("в презентации нет мастера"));
   deck.masterThemes = build_master_themes(state);
   state.default_color_map = drawingml::default_color_map();
+
+  auto table_styles = read_deck_table_styles(state);
+  if (!table_styles.ok()) return fail<LoadResult>(std::move(table_styles).error());
+  deck.tableStyles = std::move(table_styles->styles);
+  const TableStyleNoteMap table_style_notes = std::move(table_styles->notes);
+  state.table_styles = &deck.tableStyles;
+  state.table_style_notes = &table_style_notes;
   state.comment_authors = read_comment_authors(package, main_part, state.notes);
 
   std::vector<SlideRelationship> slide_relationships;

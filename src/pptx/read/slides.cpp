@@ -64,6 +64,8 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   context.master = master;
   context.default_align = state.default_text_style.align;
   context.uses_main_theme = theme_part == state.first_theme_part;
+  context.table_styles = state.table_styles;
+  context.table_style_notes = state.table_style_notes;
   if (opc::XmlNode tree = find_sp_tree(*doc)) {
     slide.elements = read_shape_tree(context, tree, PlaceholderMode::Keep, state.notes);
   }
