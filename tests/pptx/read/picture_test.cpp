@@ -12,6 +12,7 @@
 #include "drawingml/theme.h"
 #include "fixture.h"
 #include "opc/relationships.h"
+#include "pptx/read/presentation.h"
 #include "pptx/read/shape_tree.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "shape_markup.h"
@@ -592,6 +593,63 @@ TEST(PictureReader, TheWalkerReadsPictures) {
   std::vector<model::Element> elements = read_shape_tree(c.context, tree.node(), PlaceholderMode::Keep, notes);
   ASSERT_EQ(elements.size(), 1u);
   EXPECT_EQ(std::get<model::PictureElement>(elements[0]).mediaId, "/ppt/media/image1.png");
+}
+
+TEST(PictureReader, WholeDeckPlaceholderPictureAndVideo) {
+  testing::DeckFixture f;
+  const std::string layout_pic = testing::placeholder_sp(
+      "2", R"(<p:ph type="pic" idx="1"/>)", "",
+      R"(<p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="300" cy="400"/></a:xfrm></p:spPr>)");
+  f.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml("Picture", layout_pic);
+  const std::string placeholder_pic =
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="4" name="Picture Placeholder 3"/><p:cNvPicPr/><p:nvPr><p:ph type="pic" idx="1"/></p:nvPr></p:nvPicPr>)"
+      R"(<p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr/></p:pic>)";
+  const std::string group =
+      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="7" name="Group 6"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>)"
+      R"(<p:grpSpPr><a:xfrm><a:off x="5000" y="5000"/><a:ext cx="20" cy="20"/><a:chOff x="0" y="0"/><a:chExt cx="10" cy="10"/></a:xfrm></p:grpSpPr>)" +
+      placeholder_pic + "</p:grpSp>";
+  const std::string video =
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="5" name="Movie 4"/><p:cNvPicPr/><p:nvPr><a:videoFile r:link="rId3"/>)" +
+      p14_media(R"( r:embed="rId4")", R"(<p14:trim end="2500"/>)") +
+      R"(</p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
+      R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr></p:pic>)";
+  const std::string linked_video =
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="6" name="Movie 5"/><p:cNvPicPr/><p:nvPr><a:videoFile r:link="rId3"/></p:nvPr></p:nvPicPr>)"
+      R"(<p:blipFill><a:blip r:embed="rId2"/></p:blipFill><p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr></p:pic>)";
+  const std::string timing =
+      R"(<p:timing><p:tnLst><p:par><p:cTn id="1" nodeType="tmRoot"><p:childTnLst><p:video><p:cMediaNode vol="80000">)"
+      R"(<p:cTn id="2" fill="hold"/><p:tgtEl><p:spTgt spid="5"/></p:tgtEl></p:cMediaNode></p:video></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>)";
+  f.parts["/ppt/slides/slide1.xml"] = testing::slide_xml(
+      group + video + linked_video, R"( xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main")");
+  f.replace("/ppt/slides/slide1.xml", "</p:sld>", timing + "</p:sld>");
+  f.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+             {{"rId2", "image", "../media/image1.png"},
+              {"rId3", "video", "file:///C:/movie.mp4", true},
+              {"rId4", "http://schemas.microsoft.com/office/2007/relationships/media", "../media/media1.mp4"}});
+  f.parts["/ppt/media/image1.png"] = "not really a picture";
+
+  auto result = read_presentation(f.package(), "Deck");
+  ASSERT_TRUE(result.ok()) << display_read_error(result.error());
+  const LoadResult& load = result.value();
+  const std::vector<model::Element>& elements = load.deck.slides.at(0).elements;
+  ASSERT_EQ(elements.size(), 3u);
+
+  const auto& placed = std::get<model::PictureElement>(elements[0]);
+  EXPECT_EQ(placed.id, "slide1-4");
+  EXPECT_EQ(placed.groupId, "slide1-g7");
+  EXPECT_EQ(placed.transform, (model::Transform{100, 200, 300, 400, 0}));
+  EXPECT_EQ(placed.mediaId, "/ppt/media/image1.png");
+
+  const auto& movie = std::get<model::PictureElement>(elements[1]);
+  ASSERT_TRUE(movie.media.has_value());
+  EXPECT_EQ(movie.media->mediaId, "/ppt/media/media1.mp4");
+  EXPECT_EQ(movie.media->trimEnd, 2500u);
+  EXPECT_EQ(movie.media->volume, 80000u);
+
+  EXPECT_FALSE(std::get<model::PictureElement>(elements[2]).media.has_value());
+  const std::vector<LoadNote> linked{{"slide1", "media-linked", "Movie 5"}};
+  EXPECT_EQ(load.approximated, linked);
+  EXPECT_TRUE(load.skipped.empty());
 }
 
 // ---- link checks ------------------------------------------------------------
