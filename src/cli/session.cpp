@@ -60,8 +60,6 @@ json::Value text_array(const std::vector<std::string>& texts) {
   return json::Value(std::move(out));
 }
 
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // ---- deck_open --------------------------------------------------------------------
 
 Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error) {
@@ -78,9 +76,9 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const json::
   if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
     return err(refusal("invalid-params", "name and data must be strings"));
   }
-  std::optional<LocalTime> now;
+  std::optional<document::LocalDateTime> now;
   if (const json::Value* given = param_of(params, "now")) {
-    if (given->is_string()) now = parse_local_time(given->as_string());
+    if (given->is_string()) now = document::parse_local_datetime(given->as_string());
     if (!now) return err(refusal("invalid-params", "now must be local time YYYY-MM-DDTHH:MM:SS"));
   }
   const std::string& name_text = name->as_string();
@@ -133,27 +131,6 @@ Result<json::Object, Refusal> media_operation(Session& session, std::string_view
 
 }  // namespace
 
-std::optional<LocalTime> parse_local_time(std::string_view text) {
-  if (text.size() != 19) return std::nullopt;
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
-  for (size_t i = 0; i < kShape.size(); ++i) {
-    const char c = text[i];
-    if (kShape[i] == 'd' ? (c < '0' || c > '9') : c != kShape[i]) return std::nullopt;
-  }
-  auto number = [text](size_t from, size_t count) {
-    int value = 0;
-    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  };
-  LocalTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (time.month < 1 || time.month > 12) return std::nullopt;
-  int days = kDays[time.month - 1] + (time.month == 2 && leap_year(time.year) ? 1 : 0);
-  if (time.day < 1 || time.day > days) return std::nullopt;
-  if (time.hour > 23 || time.minute > 59 || time.second > 59) return std::nullopt;
-  return time;
-}
-
 bool macros_enabled_from_environment() {
   const char* value = std::getenv(std::string(texts::kMacroSwitchVariable).c_str());
   return value != nullptr && std::string_view(value) == "on";
@@ -186,10 +163,11 @@ std::vector<std::string> format_load_warnings(const std::vector<pptx::LoadNote>&
 }
 
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
-                                              const std::optional<LocalTime>&) {
+                                              const std::optional<document::LocalDateTime>& now) {
   auto opened = pptx::open_deck(bytes, name_hint);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
+  if (now) document::refresh_deck_date_fields(deck.result.deck, *now);
   Session session;
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
   session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);

@@ -11,6 +11,7 @@
 #include "base/result.h"
 #include "cli/rebase.h"
 #include "document/core_document.h"
+#include "document/date_fields.h"
 #include "opc/package.h"
 #include "pptx/read/reader_types.h"
 
@@ -37,19 +38,6 @@ struct SessionSource {
   opc::Package package;
 };
 
-// A local wall-clock time, as deck_open's "now" gives it.
-struct LocalTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-// Exactly "YYYY-MM-DDTHH:MM:SS" with a real calendar date; none otherwise.
-std::optional<LocalTime> parse_local_time(std::string_view text);
-
 struct Session {
   // The open document; its author is the author of the request being served.
   document::CoreDocument document;
@@ -75,9 +63,10 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op);
 
 Session new_session();
 
-// A session holding the document read from the package bytes.
+// A session holding the document read from the package bytes; with `now` the
+// date and time fields of the slides show that time.
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
-                                              const std::optional<LocalTime>& now);
+                                              const std::optional<document::LocalDateTime>& now);
 
 // "skipped {location}: {kind} {name}" for each skipped note, then the same with
 // "approximated" for each approximated one.

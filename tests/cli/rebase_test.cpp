@@ -338,5 +338,60 @@ TEST(Rebase, AStaleTextEditOfATextChangedWithoutRecordIsRefused) {
   EXPECT_EQ(c.deck(), deck);
 }
 
+TEST(Rebase, StaleTextSplicesAreShiftedOverTheEditsMadeSince) {
+  Conversation c;
+  c.send(R"({"op":"deck_new"})");
+  const std::string slide_id = c.session.document.deck->slides.front().id;
+  std::string element_id;
+  for (const model::Element& element : c.session.document.deck->slides.front().elements) {
+    if (document::element_text(element) != nullptr) {
+      element_id = model::element_id(element);
+      break;
+    }
+  }
+  ASSERT_FALSE(element_id.empty());
+  auto splice = [&](uint64_t at, std::string_view insert, std::optional<uint64_t> expected) {
+    std::string line = fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}","at":{},"insert":"{}"})",
+                            slide_id, element_id, at, insert) + "}";
+    line.pop_back();
+    if (expected) line += fill(R"(,"expectedRevision":{})", *expected);
+    return c.value(line + "}");
+  };
+  auto text = [&]() {
+    for (const model::Element& element : c.session.document.deck->slides.front().elements) {
+      if (model::element_id(element) == element_id) return *document::element_text(element);
+    }
+    return std::string("gone");
+  };
+  ASSERT_EQ(splice(0, "Hello world", std::nullopt).get("ok")->as_bool(), true);
+  const uint64_t r = c.rev();
+  ASSERT_EQ(splice(6, "brave ", std::nullopt).get("ok")->as_bool(), true);
+  json::Value stale = splice(11, "!", r);
+  EXPECT_EQ(compact(*stale.get("ok")), "true") << compact(stale);
+  EXPECT_EQ(compact(*stale.get("rebased")), "true");
+  EXPECT_EQ(text(), "Hello brave world!");
+
+  // An edit overlapping what changed since falls back to the change keys: refused.
+  const std::string deck = c.deck();
+  json::Value overlapping = c.value(
+      fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}","at":4,"remove":3},"expectedRevision":{}})",
+           slide_id, element_id, r));
+  EXPECT_EQ(overlapping.get("code")->as_string(), "stale-revision");
+  EXPECT_EQ(c.deck(), deck);
+}
+
+TEST(Rebase, TwoStaleSlideChangesFromOneBaseRefuseTheSecond) {
+  Conversation c;
+  c.send(R"({"op":"deck_new"})");
+  c.send(R"({"op":"slide_add"})");
+  const uint64_t base = c.rev();
+  c.send(R"({"op":"slide_add"})");  // another host moved the document on
+  ASSERT_EQ(compact(*c.value(notes("slide2", "first", base)).get("rebased")), "true");
+  const std::string before = c.deck();
+  json::Value second = c.value(notes("slide2", "second", base));
+  EXPECT_EQ(second.get("code")->as_string(), "stale-revision");
+  EXPECT_EQ(c.deck(), before);
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -272,14 +272,42 @@ TEST(SessionRequests, MalformedParamsAreRefusedWithoutChangingTheDocument) {
   }
 }
 
-TEST(SessionLocalTime, AcceptsOnlyRealCalendarTimes) {
+TEST(SessionOpen, NowMustBeARealLocalTime) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"2024-02-29T23:59:59", true},  {"2023-02-29T23:59:59", false}, {"2000-02-29T00:00:00", true},
       {"1900-02-29T00:00:00", false}, {"2024-02-30T00:00:00", false}, {"2024-04-31T00:00:00", false},
       {"2024-12-31T00:00:60", false}, {"2024-00-10T00:00:00", false}, {"2024-01-00T00:00:00", false},
       {"+024-01-01T00:00:00", false}, {"2024-01-01t00:00:00", false}, {"", false},
   };
-  for (const auto& [text, ok] : cases) EXPECT_EQ(parse_local_time(text).has_value(), ok) << text;
+  Conversation c;
+  const std::string data = base64::encode(fixture_bytes());
+  for (const auto& [now, ok] : cases) {
+    json::Value reply = c.value(R"({"op":"deck_open","params":{"name":"a.pptx","now":")" + now + R"(","data":")" +
+                                data + R"("}})");
+    EXPECT_EQ(reply.get("ok")->as_bool(), ok) << now << " " << reason_of(reply);
+  }
+
+  // The slides' date fields show the time given.
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Date"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm></p:spPr><p:txBody><a:bodyPr/><a:p>)"
+      R"(<a:fld id="{B1B2B3B4-0000-0000-0000-000000000000}" type="datetime1"><a:rPr lang="en-US"/><a:t>1/1/2000</a:t></a:fld>)"
+      R"(</a:p></p:txBody></p:sp>)");
+  const std::string dated = base64::encode(opc::package_to_zip(fixture.package()).value());
+  auto text_of = [&c](const std::string& line) {
+    json::Value reply = c.value(line);
+    const json::Value* slides = reply.get("deck") ? reply.get("deck")->get("slides") : nullptr;
+    if (slides == nullptr || slides->as_array().empty()) return std::string("no slides: ") + json::to_compact(reply);
+    const json::Value* elements = slides->as_array()[0].get("elements");
+    if (elements == nullptr || elements->as_array().empty()) return std::string("no elements");
+    const json::Value* text = elements->as_array()[0].get("text");
+    return text != nullptr && text->is_string() ? text->as_string() : std::string("no text");
+  };
+  EXPECT_EQ(text_of(R"({"op":"deck_open","params":{"name":"d.pptx","data":")" + dated + R"("}})"), "1/1/2000");
+  const std::string refreshed =
+      text_of(R"({"op":"deck_open","params":{"name":"d.pptx","now":"2024-02-29T23:59:59","data":")" + dated + R"("}})");
+  EXPECT_EQ(refreshed, "2/29/24");
 }
 
 }  // namespace
