@@ -32,10 +32,6 @@ DocResult<size_t> find_slide_index(const CoreDocument& document, const json::Val
   return *index;
 }
 
-void set_request_author(CoreDocument& document, std::optional<std::string> author) {
-  document.author = std::move(author);
-}
-
 // ---- the slide list and what follows it ------------------------------------------
 
 namespace {

@@ -29,9 +29,6 @@ std::optional<DocResult<json::Object>> dispatch_slide_operation(CoreDocument& do
 // The index of the slide a parameter names, or slide-not-found "no slide {}".
 DocResult<size_t> find_slide_index(const CoreDocument& document, const json::Value* value);
 
-// Records the author whose history entries the next request makes.
-void set_request_author(CoreDocument& document, std::optional<std::string> author);
-
 // Commits a change that inserts, removes or reorders slides as one history
 // entry, with the sections regrouped and the custom shows filtered to the new
 // slide order. Gives the new revision.

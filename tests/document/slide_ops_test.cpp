@@ -108,6 +108,10 @@ TEST(SlideRemove, KeepsSectionsAndCustomShowsInStepInOneUndoableStep) {
   json::Value answer = run_value(document, "slide_remove", R"({"slideId":"slide4"})");
   EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide2","slide3","slide5"])");
   EXPECT_EQ(compact(param(answer, "rev")), "4");
+  const json::Value& changed = *param(answer, "changed");
+  EXPECT_EQ(compact(param(changed, "removed")), R"(["slide4"])");
+  EXPECT_EQ(compact(param(*param(changed, "deck"), "customShows")),
+            R"([{"id":1,"name":"one","slideIds":["slide2"]},{"id":2,"name":"two","slideIds":["slide5"]}])");
   // The only slide of a section leaves it empty; the id leaves every custom show.
   EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3, B: C:slide5, ");
   EXPECT_EQ(shows_text(*document.deck), "1:slide2, 2:slide5, ");
