@@ -142,9 +142,7 @@ DocResult<json::Object> handle_section_move(CoreDocument& document, const json::
   }
   json::Object answer;
   answer.insert_or_assign("sections", sections_value(document));
-  json::Array ids;
-  for (const std::string& id : document_slide_ids(document)) ids.emplace_back(id);
-  answer.insert_or_assign("slideIds", json::Value(std::move(ids)));
+  answer.insert_or_assign("slideIds", model::to_json(document_slide_ids(document)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 

@@ -47,13 +47,6 @@ std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides) {
   return ids;
 }
 
-json::Value strings_value(const std::vector<std::string>& ids) {
-  json::Array out;
-  out.reserve(ids.size());
-  for (const std::string& id : ids) out.emplace_back(id);
-  return json::Value(std::move(out));
-}
-
 }  // namespace
 
 std::vector<model::Section> regroup_sections(const std::vector<model::Section>& sections,
@@ -144,7 +137,7 @@ DocResult<json::Object> handle_slide_remove(CoreDocument& document, const json::
   auto removed = std::make_shared<const model::Slide>(deck.slides[index.value()]);
   uint64_t rev = commit_slide_list_change(document, DeckChange{change::RemoveSlide{index.value(), std::move(removed)}}, {});
   json::Object answer;
-  answer.insert_or_assign("slideIds", strings_value(slide_ids_of(open_deck(document).slides)));
+  answer.insert_or_assign("slideIds", model::to_json(document_slide_ids(document)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
@@ -323,7 +316,7 @@ DocResult<json::Object> handle_slide_reset(CoreDocument& document, const json::V
     rev = commit_change(document, DeckChange{change::ReplaceSlideList{std::move(before), std::move(after)}});
   }
   json::Object answer;
-  answer.insert_or_assign("slideIds", strings_value(changed));
+  answer.insert_or_assign("slideIds", model::to_json(changed));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
