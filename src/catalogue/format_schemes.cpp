@@ -26,4 +26,9 @@ std::optional<model::ThemeFormats> builtin_theme_formats(std::string_view design
   return builtin_format_scheme(*look->format_scheme);
 }
 
+std::optional<model::ThemeFormats> master_format_scheme(const model::Theme& theme) {
+  if (theme.formats) return theme.formats;
+  return builtin_theme_formats(theme.id, theme.variant);
+}
+
 }  // namespace slides::catalogue

@@ -28,4 +28,8 @@ std::optional<model::ThemeFormats> builtin_format_scheme(std::size_t index);
 std::optional<model::ThemeFormats> builtin_theme_formats(std::string_view design_id,
                                                          std::uint32_t variant);
 
+// The format scheme a theme's styles come from: its own formats, else the
+// built-in scheme of its design variant; absent when neither exists.
+std::optional<model::ThemeFormats> master_format_scheme(const model::Theme& theme);
+
 }  // namespace slides::catalogue
