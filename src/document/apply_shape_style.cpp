@@ -1,0 +1,53 @@
+#include "document/apply_shape_style.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/text_runs.h"
+
+namespace slides::document {
+
+namespace {
+
+// The parts that shapes and text boxes share.
+template <class E>
+void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::string_view text_color) {
+  element.fill = look.fill_color;
+  element.fillAlpha = look.fill_alpha;
+  element.fillTheme.reset();
+  element.pictureFill.reset();
+  element.gradient = look.gradient;
+  if (look.line && look.line->color) {
+    element.line = look.line;
+  } else {
+    element.line.reset();
+  }
+  element.lineTheme.reset();
+  element.lineAlpha.reset();
+  element.lineGradient.reset();
+  element.effects = catalogue::shape_effects_from_look(look);
+
+  std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
+  for (model::TextRun& run : runs) {
+    run.color = std::string(text_color);
+    run.colorTheme.reset();
+  }
+  element.runs = normalize_runs(element.text, std::move(runs));
+}
+
+}  // namespace
+
+void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook& look,
+                       std::string_view text_color) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    apply_common(*shape, look, text_color);
+    shape->patternFill.reset();
+  } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+    apply_common(*text, look, text_color);
+    text->style.color = std::string(text_color);
+    text->style.colorTheme.reset();
+  }
+}
+
+}  // namespace slides::document

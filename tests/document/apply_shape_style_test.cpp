@@ -1,0 +1,99 @@
+#include "document/apply_shape_style.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace slides::document {
+namespace {
+
+catalogue::ShapeStyleLook plain_look() {
+  catalogue::ShapeStyleLook look;
+  look.fill_color = "#112233";
+  look.fill_alpha = 50;
+  look.line = model::ShapeLine{"#445566", 12700, "solid"};
+  look.text_color = "lt1";
+  return look;
+}
+
+model::ThemeColorRef accent() { return model::ThemeColorRef{"accent1", {}, std::nullopt}; }
+
+TEST(ApplyShapeStyle, ShapeLosesPictureAndPatternFillsAndThemeReferences) {
+  model::ShapeElement shape;
+  shape.text = "Hello";
+  shape.fillTheme = accent();
+  shape.lineTheme = accent();
+  shape.lineAlpha = 20;
+  shape.lineGradient = model::ShapeGradient{};
+  shape.pictureFill = model::PictureFill{};
+  shape.patternFill = model::PatternFill{"pct5", "#000000", "#FFFFFF", std::nullopt, std::nullopt};
+  model::ShapeEffects old_effects;
+  old_effects.softEdges = model::ShapeSoftEdges{5};
+  shape.effects = old_effects;
+  model::Element element = shape;
+
+  apply_shape_style(element, plain_look(), "#FFFFFF");
+  const auto& got = std::get<model::ShapeElement>(element);
+  EXPECT_EQ(got.fill, std::optional<std::string>("#112233"));
+  EXPECT_EQ(got.fillAlpha, std::optional<std::int64_t>(50));
+  EXPECT_FALSE(got.fillTheme.has_value());
+  EXPECT_FALSE(got.pictureFill.has_value());
+  EXPECT_FALSE(got.patternFill.has_value());
+  EXPECT_FALSE(got.gradient.has_value());
+  EXPECT_EQ(got.line, (model::ShapeLine{"#445566", 12700, "solid"}));
+  EXPECT_FALSE(got.lineTheme.has_value());
+  EXPECT_FALSE(got.lineAlpha.has_value());
+  EXPECT_FALSE(got.lineGradient.has_value());
+  // A style without effects clears the element's.
+  ASSERT_TRUE(got.effects.has_value());
+  EXPECT_EQ(*got.effects, model::ShapeEffects{});
+  // The text gets one run carrying the colour.
+  ASSERT_EQ(got.runs.size(), 1u);
+  EXPECT_EQ(got.runs[0].text, "Hello");
+  EXPECT_EQ(got.runs[0].color, std::optional<std::string>("#FFFFFF"));
+}
+
+TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
+  model::TextElement text;
+  text.text = "ab";
+  model::TextRun a;
+  a.text = "a";
+  a.bold = true;
+  a.colorTheme = accent();
+  model::TextRun b;
+  b.text = "b";
+  b.color = "#000000";
+  text.runs = {a, b};
+  text.style.colorTheme = accent();
+  text.line = model::ShapeLine{"#000000", 9525, "solid"};
+  model::Element element = text;
+
+  catalogue::ShapeStyleLook look;
+  look.shadow = model::ShapeShadow{};
+  look.shadow->color = "#000000";
+  apply_shape_style(element, look, "#0000FF");
+  const auto& got = std::get<model::TextElement>(element);
+  EXPECT_FALSE(got.fill.has_value());
+  EXPECT_FALSE(got.line.has_value());
+  ASSERT_TRUE(got.effects.has_value());
+  EXPECT_TRUE(got.effects->shadow.has_value());
+  EXPECT_EQ(got.style.color, "#0000FF");
+  EXPECT_FALSE(got.style.colorTheme.has_value());
+  ASSERT_EQ(got.runs.size(), 2u);  // bold keeps the runs apart
+  for (const auto& run : got.runs) {
+    EXPECT_EQ(run.color, std::optional<std::string>("#0000FF"));
+    EXPECT_FALSE(run.colorTheme.has_value());
+  }
+}
+
+TEST(ApplyShapeStyle, OtherElementsStayAsTheyAre) {
+  model::PictureElement picture;
+  picture.id = "p1";
+  model::Element element = picture;
+  const model::Element before = element;
+  apply_shape_style(element, plain_look(), "#FFFFFF");
+  EXPECT_EQ(element, before);
+}
+
+}  // namespace
+}  // namespace slides::document
