@@ -201,6 +201,65 @@ TEST(ApplyOfficeTheme, NothingToApplyLeavesTheDeckAlone) {
     EXPECT_EQ(deck, before) << c.design;
     EXPECT_TRUE(deck.masters[0].placeholders[0].sourceText.value.has_value());
   }
+  // A design of the theme catalogue without a layout set of its own.
+  model::Deck deck = before;
+  if (theme_layout_catalogue().count("harbor") == 0) {
+    EXPECT_FALSE(apply_office_theme(deck, "harbor", {}, {"a"}));
+    EXPECT_EQ(deck, before);
+  }
+}
+
+TEST(ApplyOfficeTheme, BuiltinLayoutsKeepTheirIdsUnderTheOfficeDesign) {
+  model::Deck deck;
+  deck.masters = {office_master()};
+  deck.layouts = builtin_layouts();
+  deck.slides = {slide("s1", "title"), slide("s2", "blank"), slide("s3", "comparison")};
+  const model::Deck before = deck;
+  auto target = apply_office_theme(ThemeLayoutCatalogue{}, deck, "office-2013-2022-theme", {}, used_layouts(deck));
+  ASSERT_EQ(target, std::optional<std::string>(std::string(kBuiltinMasterId)));
+  EXPECT_EQ(deck.layouts, before.layouts);
+  EXPECT_EQ(deck.slides, before.slides);
+  EXPECT_EQ(deck.masters, before.masters);
+}
+
+TEST(ApplyOfficeTheme, SameTypedLayoutsShareOneKeptCopyAndSlugsCountUp) {
+  const DesignLayoutText texts[] = {{"probe", R"({"master":{},"layouts":[
+      {"name":"Title Slide","type":"title","places":[]},
+      {"name":"Busy","places":[]},
+      {"name":"!!","places":[]}]})"}};
+  const ThemeLayoutCatalogue catalogue = read_layout_catalogue(texts);
+  model::Deck deck;
+  model::Master m1;
+  m1.id = "m1";
+  model::Master m2;
+  m2.id = "m2";
+  deck.masters = {m1, m2};
+  deck.layouts = {layout("one", "First Pair", "twoObj", "m1", true), layout("two", "Second Pair", "twoObj", "m1", true),
+                  layout("busy", "x", std::nullopt, "m2"), layout("busy-2", "y", std::nullopt, "m2"),
+                  layout("layout", "z", std::nullopt, "m2")};
+  deck.slides = {slide("s1", "one"), slide("s2", "two")};
+  auto target = apply_office_theme(catalogue, deck, "probe", {}, used_layouts(deck));
+  ASSERT_EQ(target, std::optional<std::string>("m1"));
+  const std::vector<std::string> expected = {"busy", "busy-2", "layout", "title-slide", "busy-3", "layout-2", "one"};
+  EXPECT_EQ(layout_ids(deck), expected);
+  EXPECT_EQ(deck.slides[0].layoutId, "one");
+  EXPECT_EQ(deck.slides[1].layoutId, "one");
+  expect_slides_on_layouts(deck);
+}
+
+TEST(ApplyOfficeTheme, ANewDecksTitleLayoutSurvivesADesign) {
+  const DesignLayoutText texts[] = {{"probe", R"({"master":{},"layouts":[
+      {"name":"Title","type":"title","places":[{"kind":"title","idx":0}]},
+      {"name":"Title Slide","type":"title","places":[{"kind":"title","idx":0}]}]})"}};
+  const ThemeLayoutCatalogue catalogue = read_layout_catalogue(texts);
+  model::Deck deck;
+  deck.masters = {office_master()};
+  deck.layouts = builtin_layouts();
+  ASSERT_TRUE(apply_office_theme(catalogue, deck, "probe", {}, {"title"}).has_value());
+  ASSERT_EQ(deck.layouts.size(), 2u);
+  EXPECT_EQ(deck.layouts[0].id, "title-2");
+  EXPECT_EQ(deck.layouts[1].id, "title");
+  EXPECT_EQ(deck.layouts[1].name, "Title Slide");
 }
 
 TEST(LayoutSlug, LowerCaseAsciiWithSingleDashes) {
