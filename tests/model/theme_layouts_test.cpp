@@ -9,6 +9,7 @@
 
 #include "base/json/parse.h"
 #include "model/json_read.h"
+#include "model/theme.h"
 
 namespace slides::model {
 namespace {
@@ -104,6 +105,23 @@ TEST(ThemeLayoutSetJson, MasterPlacesKeepTheLaterOfTwoEqualKeys) {
   EXPECT_EQ(set->master.at("body").size, 28.0);
   EXPECT_EQ(set->master.at("title"), MasterPlace{});
   EXPECT_FALSE(set->textStyles.has_value());
+}
+
+TEST(StyleRecordJson, FormatSchemeColoursAndSoftEdges) {
+  EXPECT_EQ(error_of<StyleColor>(R"({"color":"#000000"})"), "missing field `ops`");
+  auto only_ops = read_text<StyleColor>(R"({"ops":[]})");
+  ASSERT_TRUE(only_ops.ok());
+  EXPECT_EQ(*only_ops, StyleColor{});
+  auto nulls = read_text<StyleColor>(R"({"color":null,"ops":[["tint",50000]],"alpha":null})");
+  ASSERT_TRUE(nulls.ok()) << nulls.error().message;
+  EXPECT_EQ(*nulls, (StyleColor{std::nullopt, {{"tint", 50000}}, std::nullopt}));
+  auto soft = read_text<ShapeSoftEdges>("[12700]");
+  ASSERT_TRUE(soft.ok());
+  EXPECT_EQ(soft->radius, 12700);
+  EXPECT_EQ(error_of<ShapeSoftEdges>("[]"), "invalid length 0, expected struct ShapeSoftEdges with 1 element");
+  auto empty_effect = read_text<ThemeEffectStyle>("[]");
+  ASSERT_TRUE(empty_effect.ok()) << empty_effect.error().message;
+  EXPECT_EQ(*empty_effect, ThemeEffectStyle{});
 }
 
 }  // namespace
