@@ -73,4 +73,44 @@ DocResult<json::Object> handle_element_group(CoreDocument& document, const json:
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
+bool slide_has_element(const model::Slide& slide, std::string_view id) {
+  return std::any_of(slide.elements.begin(), slide.elements.end(), [id](const model::Element& element) {
+    const auto& group = model::element_group_id(element);
+    return model::element_id(element) == id || (group && *group == id);
+  });
+}
+
+void drop_orphan_animations(model::Slide& slide) {
+  auto orphaned = [&slide](const model::Animation& animation) {
+    return !slide_has_element(slide, animation.elementId) ||
+           (animation.triggeredBy && !slide_has_element(slide, *animation.triggeredBy));
+  };
+  slide.animations.erase(std::remove_if(slide.animations.begin(), slide.animations.end(), orphaned),
+                         slide.animations.end());
+}
+
+DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const json::Value& params) {
+  auto index = find_slide_index(document, param(params, "slideId"));
+  if (!index.ok()) return err(std::move(index).error());
+  const json::Value* name = param(params, "groupId");
+  if (name == nullptr || !name->is_string() || name->as_string().empty()) {
+    return err(document_error("invalid-params", fill("group name must be a non-empty string, got {}", value_as_text(name))));
+  }
+  model::Slide edited = open_deck(document).slides[index.value()];
+  json::Array members;
+  for (model::Element& element : edited.elements) {
+    auto& group = model::element_group_id(element);
+    if (group && *group == name->as_string()) {
+      group.reset();
+      members.emplace_back(model::element_id(element));
+    }
+  }
+  if (members.empty()) return err(document_error("element-not-found", fill("no group {}", name->as_string())));
+  drop_orphan_animations(edited);
+  const uint64_t rev = commit_slide_edit(document, index.value(), std::move(edited));
+  json::Object answer;
+  answer.insert_or_assign("elementIds", json::Value(std::move(members)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
 }  // namespace slides::document

@@ -23,6 +23,7 @@ std::optional<DocResult<json::Object>> dispatch_slide_operation(CoreDocument& do
   if (op == "section_add") return handle_section_add(document, params);
   if (op == "section_move") return handle_section_move(document, params);
   if (op == "element_group") return handle_element_group(document, params);
+  if (op == "element_ungroup") return handle_element_ungroup(document, params);
   return std::nullopt;
 }
 

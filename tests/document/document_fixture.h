@@ -31,7 +31,7 @@ inline std::optional<OperationFlags> test_catalogue(std::string_view name) {
       {"media_size", false, false},   {"macro_list", false, false},    {"macro_run", true, false},
       {"deck_save", false, false},
       {"slide_hide", true, true},     {"slide_reset", true, true},     {"section_add", true, true},
-      {"section_move", true, true},   {"element_group", true, true},
+      {"section_move", true, true},   {"element_group", true, true},   {"element_ungroup", true, true},
   };
   for (const Row& row : kRows) {
     if (row.name == name) return OperationFlags{row.writes, row.batchable};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/grouping.h"
 #include "document/shared.h"
 #include "document_fixture.h"
 
@@ -109,6 +110,59 @@ TEST(ElementGroup, AGroupTakesTheNextNumberOfTheSlide) {
   // Undo does not give the number back.
   run_value(document, "history_undo");
   EXPECT_EQ(new_element_id(document, "slide3", false).value(), "slide3-9");
+}
+
+TEST(ElementUngroup, ClearsTheGroupInPlaceAndDropsItsAnimations) {
+  CoreDocument document = slide_document({shape("slide3-2", 1, "slide3-g5"), shape("slide3-3", 2),
+                                          shape("slide3-4", 3, "slide3-g5"), shape("slide3-6", 4, "slide3-g7")});
+  auto& animations = document.deck->slides[0].animations;
+  animations = {model::Animation{.id = "anim1", .elementId = "slide3-g5"},
+                model::Animation{.id = "anim2", .elementId = "slide3-2"},
+                model::Animation{.id = "anim3", .elementId = "slide3-3", .triggeredBy = "slide3-g5"},
+                model::Animation{.id = "anim4", .elementId = "slide3-g7"}};
+  auto before = document.deck->slides[0];
+  json::Value answer = run_value(document, "element_ungroup", R"({"slideId":"slide3","groupId":"slide3-g5"})");
+  EXPECT_EQ(compact(param(answer, "elementIds")), R"(["slide3-2","slide3-4"])");
+  EXPECT_EQ(compact(param(answer, "rev")), "1");
+  const model::Slide& slide = document.deck->slides[0];
+  // The order and geometry stay; only the members' group id goes.
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    model::Element expected = before.elements[i];
+    if (model::element_group_id(expected) == std::optional<std::string>("slide3-g5")) {
+      model::element_group_id(expected).reset();
+    }
+    EXPECT_EQ(slide.elements[i], expected) << i;
+  }
+  std::vector<std::string> kept;
+  for (const auto& animation : slide.animations) kept.push_back(animation.id);
+  EXPECT_EQ(kept, (std::vector<std::string>{"anim2", "anim4"}));
+  run_value(document, "history_undo");
+  EXPECT_EQ(document.deck->slides[0], before);
+}
+
+TEST(ElementUngroup, RefusesInCheckOrder) {
+  CoreDocument document = slide_document({shape("slide3-2", 1, "slide3-g5")});
+  struct Case {
+    std::string_view params, expected;
+  };
+  const Case cases[] = {
+      {R"({"groupId":""})", "slide-not-found: no slide undefined"},
+      {R"({"slideId":"slide3","groupId":""})", "invalid-params: group name must be a non-empty string, got "},
+      {R"({"slideId":"slide3"})", "invalid-params: group name must be a non-empty string, got undefined"},
+      {R"({"slideId":"slide3","groupId":5})", "invalid-params: group name must be a non-empty string, got 5"},
+      {R"({"slideId":"slide3","groupId":"slide3-2"})", "element-not-found: no group slide3-2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(document, "element_ungroup", c.params), c.expected) << c.params;
+  EXPECT_EQ(document.deck->rev, 0u);
+}
+
+TEST(SlideHasElement, CountsAGroupThroughItsMembers) {
+  model::Slide slide;
+  slide.elements = {shape("a", 1, "g")};
+  EXPECT_TRUE(slide_has_element(slide, "a"));
+  EXPECT_TRUE(slide_has_element(slide, "g"));
+  EXPECT_FALSE(slide_has_element(slide, "b"));
+  EXPECT_FALSE(slide_has_element(model::Slide{}, ""));
 }
 
 TEST(ElementIds, SeedFromTheHighestNumberInUseOnTheSlide) {
