@@ -112,6 +112,17 @@ TEST(ElementGroup, AGroupTakesTheNextNumberOfTheSlide) {
   EXPECT_EQ(new_element_id(document, "slide3", false).value(), "slide3-9");
 }
 
+TEST(ElementGroup, AFailedBatchGivesBackTheNumbersItsStepsTook) {
+  CoreDocument document = slide_document({shape("slide3-2", 1), shape("slide3-3", 2), shape("slide3-4", 3)});
+  EXPECT_EQ(run(document, "history_batch", R"({"steps":[
+      {"op":"element_group","params":{"slideId":"slide3","elementIds":["slide3-2","slide3-3"]}},
+      {"op":"element_group","params":{"slideId":"slide3","elementIds":["slide3-3","slide3-4"]}}]})"),
+            "invalid-params: element slide3-3 is already grouped @1");
+  EXPECT_EQ(document.deck->rev, 0u);
+  json::Value answer = run_value(document, "element_group", R"({"slideId":"slide3","elementIds":["slide3-3","slide3-4"]})");
+  EXPECT_EQ(compact(param(answer, "groupId")), R"("slide3-g5")");
+}
+
 TEST(ElementUngroup, ClearsTheGroupInPlaceAndDropsItsAnimations) {
   CoreDocument document = slide_document({shape("slide3-2", 1, "slide3-g5"), shape("slide3-3", 2),
                                           shape("slide3-4", 3, "slide3-g5"), shape("slide3-6", 4, "slide3-g7")});

@@ -179,6 +179,14 @@ TEST(CommitSlideListChange, MovesAPlacedSlideIntoItsAnchorsSection) {
 
 TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
   CoreDocument document = new_deck_document();
+  model::Layout footers;
+  footers.id = "footers";
+  footers.masterId = document.deck->masters.front().id;
+  for (auto [idx, kind] : {std::pair{10u, model::PlaceholderKind::Date}, std::pair{11u, model::PlaceholderKind::Footer},
+                           std::pair{12u, model::PlaceholderKind::Number}}) {
+    footers.placeholders.push_back(model::Placeholder{.idx = idx, .kind = kind});
+  }
+  document.deck->layouts.push_back(footers);
   struct Case {
     std::string layout;
     std::vector<std::string> ids;
@@ -187,6 +195,7 @@ TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
       {"title-and-content", {"slide3-2", "slide3-3"}},
       {"comparison", {"slide4-2", "slide4-3", "slide4-4", "slide4-5", "slide4-6"}},
       {"blank", {}},
+      {"footers", {}},
       {"no-such-layout", {}},
   };
   for (const Case& c : cases) {
@@ -199,7 +208,7 @@ TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
     EXPECT_EQ(slide.value().transition, model::default_transition());
   }
   // Every call took one number, elements or not.
-  EXPECT_EQ(document.next_id, 7u);
+  EXPECT_EQ(document.next_id, 8u);
 }
 
 // ---- slide_reset -------------------------------------------------------------------------
