@@ -1,6 +1,5 @@
 #include "catalogue/theme_layouts.h"
 
-#include <array>
 #include <utility>
 
 #include "base/fatal.h"
@@ -13,10 +12,6 @@ namespace slides::catalogue {
 
 namespace {
 
-// The texts of the designs, in key order. None is built in yet: the catalogue
-// stays empty until they are supplied.
-constexpr std::array<DesignLayoutText, 0> kDesignTexts = {};
-
 const model::ThemeLayoutSet* find_set(const ThemeLayoutCatalogue& catalogue, std::string_view key) {
   auto it = catalogue.find(key);
   return it == catalogue.end() ? nullptr : &it->second;
@@ -25,8 +20,6 @@ const model::ThemeLayoutSet* find_set(const ThemeLayoutCatalogue& catalogue, std
 bool types_match(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a == b; }
 
 }  // namespace
-
-std::span<const DesignLayoutText> design_layout_texts() { return kDesignTexts; }
 
 Result<model::ThemeLayoutSet, model::ReadError> read_theme_layout_set_text(std::string_view text) {
   auto value = json::parse(text);

@@ -58,6 +58,26 @@ TEST(ThemeLayoutCatalogue, EveryBuiltinTextReads) {
   EXPECT_EQ(theme_layout_catalogue().size(), design_layout_texts().size());
 }
 
+TEST(ThemeLayoutCatalogue, OfficeThemeGivesTheStandardLayoutsAndMasterInks) {
+  const auto& set = theme_layout_catalogue().at("office-theme");
+  ASSERT_EQ(set.layouts.size(), 11u);
+  EXPECT_EQ(set.layouts[4].name, "Comparison");
+  EXPECT_EQ(set.layouts[4].type, std::optional<std::string>("twoTxTwoObj"));
+  EXPECT_EQ(set.master.size(), 5u);
+  EXPECT_EQ(design_master_ink("office-theme", PlaceholderKind::Footer),
+            DesignInk(model::ThemeColorRef{"dk1", {{"tint", 82000}}, std::nullopt}));
+  EXPECT_EQ(design_master_ink("office-theme", PlaceholderKind::Picture),
+            DesignInk(model::ThemeColorRef{"dk1", {}, std::nullopt}));
+  // The title place of "Title Slide" has no ink of its own; a layout of
+  // another type matches no design layout.
+  EXPECT_FALSE(theme_design_place("office-theme", layout_named("Title Slide", "title"), 0, PlaceholderKind::Title));
+  EXPECT_FALSE(theme_design_place("office-theme", layout_named("Title Slide", "obj"), 0, PlaceholderKind::Title));
+  EXPECT_TRUE(design_has_layout("office-theme", layout_named("Title Slide", "title")));
+  EXPECT_FALSE(design_has_layout("no-such-design", layout_named("Title Slide", "title")));
+  EXPECT_FALSE(design_format_scheme_text("office-theme").has_value());
+  EXPECT_FALSE(design_text_styles_text("no-such-design").has_value());
+}
+
 TEST(ThemeLayoutCatalogue, TextsReadWithNothingButWhiteSpaceAfter) {
   EXPECT_TRUE(read_theme_layout_set_text(" {\"master\":{},\"layouts\":[]} \n\t").ok());
   EXPECT_FALSE(read_theme_layout_set_text("{\"master\":{},\"layouts\":[]} x").ok());
