@@ -156,4 +156,9 @@ model::ShapeEffects shape_effects_from_look(const ShapeStyleLook& look) {
   return effects;
 }
 
+std::optional<model::ShapeEffects> style_effects_or_none(const model::ShapeEffects& effects) {
+  if (effects == model::ShapeEffects{}) return std::nullopt;
+  return effects;
+}
+
 }  // namespace slides::catalogue

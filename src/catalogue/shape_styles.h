@@ -37,7 +37,7 @@ struct TileColor {
 // A 1-based index into the theme's fills, lines or effects (0 for none) and
 // the colour that fills in the scheme's placeholder colour.
 struct TileRef {
-  std::uint32_t idx = 0;
+  std::uint64_t idx = 0;
   TileColor color;
   bool operator==(const TileRef&) const = default;
 };
@@ -170,5 +170,9 @@ std::pair<std::string, std::optional<std::int64_t>> theme_color_under_tile(const
 
 // The look's effects as an element's effect records.
 model::ShapeEffects shape_effects_from_look(const ShapeStyleLook& look);
+
+// The effects an element styled with them carries: none when every part is
+// absent, so that a style without effects leaves no effects record.
+std::optional<model::ShapeEffects> style_effects_or_none(const model::ShapeEffects& effects);
 
 }  // namespace slides::catalogue

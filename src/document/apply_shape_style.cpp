@@ -26,7 +26,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::string
   element.lineTheme.reset();
   element.lineAlpha.reset();
   element.lineGradient.reset();
-  element.effects = catalogue::shape_effects_from_look(look);
+  element.effects = catalogue::style_effects_or_none(catalogue::shape_effects_from_look(look));
 
   std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
   for (model::TextRun& run : runs) {

@@ -48,6 +48,36 @@ TEST(ShapeStyleGallery, EveryTextReadsWithItsLabelAndKind) {
   }
 }
 
+TEST(ShapeStyleGallery, TileReadingRules) {
+  auto no_line = read_tile_text(R"({"kind":"preset","fill":{"kind":"none"},"text":{"slot":"dk1","ops":[]}})");
+  ASSERT_TRUE(no_line.ok()) << no_line.error().message;
+  EXPECT_FALSE(std::get<TilePreset>(*no_line).line.has_value());
+  auto tagged_late = read_tile_text(
+      R"({"fill":{"color":{"slot":"accent1","ops":[],"alpha":null},"kind":"solid"},"label":"x",)"
+      R"("line":null,"text":{"slot":"lt1","ops":[]},"kind":"preset"})");
+  ASSERT_TRUE(tagged_late.ok()) << tagged_late.error().message;
+  EXPECT_EQ(std::get<TilePreset>(*tagged_late).fill, TileFill(TileFillSolid{{"accent1", {}, std::nullopt}}));
+
+  const std::pair<const char*, const char*> refusals[] = {
+      {R"({"kind":"preset","fill":{"kind":"solid"},"text":{"slot":"dk1","ops":[]}})", "missing field `color`"},
+      {R"({"kind":"preset","fill":{"kind":"pattern"},"text":{"slot":"dk1","ops":[]}})",
+       "unknown variant `pattern`, expected one of `none`, `solid`, `gradient`"},
+      {R"({"fill":{"kind":"none"},"text":{"slot":"dk1","ops":[]}})", "missing field `kind`"},
+      {R"({"kind":"preset","fill":{"kind":"none"},"text":{"slot":"dk1"}})", "missing field `ops`"},
+  };
+  for (const auto& [text, message] : refusals) {
+    auto tile = read_tile_text(text);
+    ASSERT_FALSE(tile.ok()) << text;
+    EXPECT_EQ(tile.error().message, message) << text;
+  }
+  for (const char* text : {R"({"kind":"theme","fill":{"idx":-1,"color":{"slot":"dk1","ops":[]}},)"
+                           R"("line":{"idx":0,"color":{"slot":"dk1","ops":[]}},"effect":{"idx":0,"color":{"slot":"dk1","ops":[]}},)"
+                           R"("text":{"slot":"dk1","ops":[]}})",
+                           R"({"kind":"preset","fill":{"kind":"none"},"text":{"slot":"dk1","ops":[]}} x)"}) {
+    EXPECT_FALSE(read_tile_text(text).ok()) << text;
+  }
+}
+
 TEST(ShapeStyleEntry, ThemeEntriesTakeTheFormatScheme) {
   const model::Theme office = office_theme();
   const ShapeStyleLook first = look(office, 1);
@@ -164,8 +194,10 @@ TEST(GalleryTileFill, TransformsWorkOnTheSlotsColour) {
   EXPECT_EQ(gallery_tile_fill(theme, "#123456", {}), "#123456");
   EXPECT_EQ(gallery_tile_fill(theme, "accent1", {{"lumMod", 50000}}), "#404040");
   EXPECT_EQ(gallery_tile_fill(theme, "#FFFFFF", {{"lumMod", 50000}}), "#7F7F7F");
-  // A transform the arithmetic does not know leaves the base.
+  // A transform the arithmetic does not know leaves the base; a text that
+  // is no colour stays as it is.
   EXPECT_EQ(gallery_tile_fill(theme, "accent1", {{"noSuchOp", 1}}), "#808080");
+  EXPECT_EQ(gallery_tile_fill(theme, "tx1", {{"lumMod", 50000}}), "tx1");
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ TEST(ApplyShapeStyle, ShapeLosesPictureAndPatternFillsAndThemeReferences) {
   EXPECT_FALSE(got.lineTheme.has_value());
   EXPECT_FALSE(got.lineAlpha.has_value());
   EXPECT_FALSE(got.lineGradient.has_value());
-  // A style without effects clears the element's.
-  ASSERT_TRUE(got.effects.has_value());
-  EXPECT_EQ(*got.effects, model::ShapeEffects{});
+  // A style without effects leaves the element no effects record.
+  EXPECT_FALSE(got.effects.has_value());
   // The text gets one run carrying the colour.
   ASSERT_EQ(got.runs.size(), 1u);
   EXPECT_EQ(got.runs[0].text, "Hello");
