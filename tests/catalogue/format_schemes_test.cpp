@@ -62,6 +62,75 @@ TEST(FormatSchemes, LineWidthsOfEachScheme) {
   }
 }
 
+// A fill in short: "g90/3" a gradient at 90 degrees with three stops ("g90s"
+// scaled, "p" with a path), "s" solid, "s+" solid with transforms, "o" other.
+std::string fill_summary(const model::ThemeFillStyle& fill) {
+  if (const auto* solid = std::get_if<model::ThemeFillSolid>(&fill)) return solid->color.ops.empty() ? "s" : "s+";
+  if (std::holds_alternative<model::ThemeFillOther>(fill)) return "o";
+  if (std::holds_alternative<model::ThemeFillNone>(fill)) return "n";
+  const auto& g = std::get<model::ThemeFillGradient>(fill);
+  return "g" + std::to_string(static_cast<int>(g.angle)) + (g.scaled ? "s" : "") + (g.path ? "p" : "") + "/" +
+         std::to_string(g.stops.size());
+}
+
+// An effect in short: "-" empty, "o57150,19050,90,63" an outer shadow (blur,
+// distance, direction, alpha), "i..." an inner one, "e12700" soft edges.
+std::string effect_summary(const model::ThemeEffectStyle& effect) {
+  std::string out;
+  if (effect.shadow) {
+    const auto& sh = *effect.shadow;
+    out += (sh.kind == "inner" ? "i" : "o") + std::to_string(sh.blur) + "," + std::to_string(sh.distance) + "," +
+           std::to_string(static_cast<int>(sh.direction)) + "," + std::to_string(sh.color.alpha.value_or(-1));
+  }
+  if (effect.softEdges) out += "e" + std::to_string(effect.softEdges->radius);
+  return out.empty() ? "-" : out;
+}
+
+TEST(FormatSchemes, FillsAndEffectsOfEachScheme) {
+  struct Row {
+    const char* fill2;
+    const char* fill3;
+    const char* effect2;
+    const char* effect3;
+  };
+  const Row rows[] = {
+      {"g90/3", "g90/3", "-", "o57150,19050,90,63"},                       // 0
+      {"g90/2", "g90/3", "-", "o38100,25400,90,75"},                       // 1
+      {"g90/3", "g90/3", "-", "o38100,25400,90,25"},                       // 2
+      {"g90/2", "g90/3", "-", "o57150,19050,90,63"},                       // 3
+      {"g90/2", "g90s/2", "o50800,38100,90,35", "o63500,38100,90,65"},     // 4
+      {"g84/2", "g90/2", "-", "o57150,19050,90,63"},                       // 5
+      {"g90/3", "g90/3", "-", "o57150,19050,90,35"},                       // 6
+      {"g90s/2", "g90/2", "o38100,25400,90,55", "o88900,38100,84,60"},     // 7
+      {"s+", "g90/3", "o50800,25400,90,28", "o63500,25400,90,69"},         // 8
+      {"g90/3", "g90/3", "-", "o57150,19050,90,63"},                       // 9
+      {"g90/2", "g90/2", "o38100,25400,90,35", "o50800,38100,90,35"},      // 10
+      {"s+", "s+", "-", "o44450,13970,90,45"},                             // 11
+      {"g90/2", "g90/3", "-", "o50800,50800,90,48"},                       // 12
+      {"g0p/2", "g0p/2", "o50800,12700,90,50", "o76200,25400,90,60"},      // 13
+      {"g90/2", "g90/2", "o38100,25400,90,45", "o63500,38100,90,60"},      // 14
+      {"g90/2", "g90/3", "-", "-"},                                        // 15
+      {"s+", "o", "-", "o25400,12700,90,60"},                              // 16
+      {"g90/2", "g90/2", "i50800,25400,225,55", "o50800,38100,90,60"},     // 17
+      {"g90/2", "o", "i25400,12700,225,45", "o38100,25400,90,60"},         // 18
+      {"g90/2", "g90/3", "-", "o55880,15240,90,45"},                       // 19
+      {"g90/2", "o", "-", "i63500,25400,225,75"},                          // 20
+      {"g90/3", "g90/3", "o38100,12700,90,63", "o57150,19050,90,63"},      // 21
+      {"g90/3", "g90/2", "-", "o57150,19050,90,48"},                       // 22
+      {"s+", "g90/2", "o38100,25400,90,25", "o50800,38100,90,60"},         // 23
+      {"o", "o", "e12700", "o50800,19050,90,60e12700"},                    // 24
+  };
+  ASSERT_EQ(std::size(rows), kFormatSchemeCount);
+  for (std::size_t i = 0; i < kFormatSchemeCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto formats = scheme(i);
+    EXPECT_EQ(fill_summary(formats.fills[1]), rows[i].fill2);
+    EXPECT_EQ(fill_summary(formats.fills[2]), rows[i].fill3);
+    EXPECT_EQ(effect_summary(formats.effects[1]), rows[i].effect2);
+    EXPECT_EQ(effect_summary(formats.effects[2]), rows[i].effect3);
+  }
+}
+
 TEST(FormatSchemes, SchemeZeroInFullAndSchemeNineBesideIt) {
   const auto zero = scheme(0);
   const auto* fill3 = std::get_if<model::ThemeFillGradient>(&zero.fills[2]);
