@@ -109,6 +109,8 @@ struct TextSplice {
   std::string slideId, elementId, removed, inserted;
 };
 struct SetLayoutsState { std::shared_ptr<const LayoutsState> before, after; };
+// The speaker notes of one slide, the only thing the step changed.
+struct SetNotes { std::string slideId, before, after; };
 }  // namespace change
 
 struct DeckChange {
@@ -118,7 +120,7 @@ struct DeckChange {
                change::SetMasterPlaceholders, change::ApplyTransitionToAll, change::SetThemeState,
                change::ClearComments, change::ReplaceSlideList, change::InsertSlides, change::SetSections,
                change::ReorderSlides, change::EditElements, change::Batch, change::TextSplice,
-               change::SetLayoutsState>
+               change::SetLayoutsState, change::SetNotes>
       kind;
 };
 

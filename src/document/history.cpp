@@ -221,6 +221,9 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
           },
           [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward); },
           [&](const change::SetLayoutsState& c) { apply_layouts_state(forward ? c.after : c.before, deck); },
+          [&](const change::SetNotes& c) {
+            if (model::Slide* slide = find_slide(deck, c.slideId)) slide->notes = forward ? c.after : c.before;
+          },
       },
       change.kind);
 }
@@ -317,6 +320,10 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
   if (const auto* splice = std::get_if<change::TextSplice>(&change.kind)) return text_splice_matches(*splice, deck, undo);
   if (const auto* edit = std::get_if<change::EditElements>(&change.kind)) return edit_elements_match(*edit, deck, undo);
   if (const auto* batch = std::get_if<change::Batch>(&change.kind)) return batch_matches(*batch, deck, undo, exact_only);
+  if (const auto* notes = std::get_if<change::SetNotes>(&change.kind)) {
+    const model::Slide* slide = find_slide(deck, notes->slideId);
+    return slide != nullptr && slide->notes == (undo ? notes->after : notes->before);
+  }
   if (exact_only) return false;
   const size_t count = deck.slides.size();
   return std::visit(
@@ -471,6 +478,16 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
+  if (current.id == edited.id && current.notes != edited.notes) {
+    // A change of the notes alone is recorded as the two texts, not as two copies of the slide.
+    std::string notes = std::move(edited.notes);
+    edited.notes = current.notes;
+    const bool notes_only = edited == current;
+    edited.notes = std::move(notes);
+    if (notes_only) {
+      return commit_change(document, DeckChange{change::SetNotes{current.id, current.notes, edited.notes}});
+    }
+  }
   model::Slide a = current;
   model::Slide b = edited;
   a.elements.clear();

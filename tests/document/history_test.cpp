@@ -327,8 +327,18 @@ TEST(SlideRevisions, RiseWithWhatASlideShows) {
 TEST(HistoryMemory, UnchangedSlidesAreSharedNotCopied) {
   CoreDocument document = new_deck_document();
   for (int i = 0; i < 20; ++i) run_value(document, "slide_add");
+  // A notes change keeps the two texts, no copy of the slide.
   run_value(document, "notes_set", R"({"slideId":"slide5","notes":"n"})");
-  // The step holds the one slide it replaced, nothing of the other twenty.
+  const auto* notes = std::get_if<change::SetNotes>(&document.undo.back().change.kind);
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->slideId, "slide5");
+  EXPECT_EQ(notes->before, "");
+  EXPECT_EQ(notes->after, "n");
+  // A wider slide change holds the one slide it replaced, nothing of the other twenty.
+  model::Slide edited = document.deck->slides[4];
+  edited.hidden = true;
+  edited.notes = "m";
+  commit_slide_edit(document, 4, std::move(edited));
   const auto& step = document.undo.back().change.kind;
   ASSERT_TRUE(std::holds_alternative<change::ReplaceSlide>(step));
   // A copy of the document shares every recorded slide with the original.
@@ -337,6 +347,28 @@ TEST(HistoryMemory, UnchangedSlidesAreSharedNotCopied) {
   const auto& b = std::get<change::ReplaceSlide>(copy.undo.back().change.kind);
   EXPECT_EQ(a.before.get(), b.before.get());
   EXPECT_EQ(a.after.get(), b.after.get());
+}
+
+TEST(HistoryMemory, NotesStepsUndoAndRedoAndYieldToOtherAuthors) {
+  CoreDocument document = new_deck_document();
+  run_value(document, "slide_add");
+  document.author = "ann";
+  run_value(document, "notes_set", R"({"slideId":"slide3","notes":"ann's"})");
+  document.author = "bob";
+  run_value(document, "notes_set", R"({"slideId":"slide2","notes":"bob's"})");
+  // Ann's step is below Bob's, on another slide: it still undoes and redoes alone.
+  document.author = "ann";
+  EXPECT_EQ(run(document, "history_undo").substr(0, 10), R"({"changed")");
+  EXPECT_EQ(document.deck->slides[1].notes, "");
+  EXPECT_EQ(document.deck->slides[0].notes, "bob's");
+  EXPECT_EQ(run(document, "history_redo").substr(0, 10), R"({"changed")");
+  EXPECT_EQ(document.deck->slides[1].notes, "ann's");
+  // Bob rewrites Ann's notes: her step would now overwrite his text.
+  document.author = "bob";
+  run_value(document, "notes_set", R"({"slideId":"slide3","notes":"bob's too"})");
+  document.author = "ann";
+  EXPECT_EQ(run(document, "history_undo").substr(0, 13), "undo-conflict");
+  EXPECT_EQ(document.deck->slides[1].notes, "bob's too");
 }
 
 }  // namespace

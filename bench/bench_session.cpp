@@ -1,0 +1,88 @@
+// Writing requests through the whole session (envelope, revision bookkeeping,
+// core document) on a small and a large deck: slide_add followed by
+// history_undo, and notes_set. Also the heap that 10,000 such requests leave
+// behind next to the heap of the deck alone.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "base/format.h"
+#include "cli/envelope.h"
+#include "cli/session.h"
+
+namespace {
+
+using namespace slides;
+
+// Bytes of heap in use right now.
+double heap_in_use() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double peak_resident() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+void send(cli::Session& session, std::string_view line) {
+  json::Object reply = cli::handle_request_line(line, session);
+  benchmark::DoNotOptimize(reply);
+}
+
+cli::Session deck_session(int slides) {
+  cli::Session session = cli::new_session();
+  send(session, R"({"op":"deck_new"})");
+  for (int i = 1; i < slides; ++i) send(session, R"({"op":"slide_add"})");
+  return session;
+}
+
+void BM_SessionSlideAddUndo(benchmark::State& state) {
+  cli::Session session = deck_session(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    send(session, R"({"op":"slide_add","author":"bench"})");
+    send(session, R"({"op":"history_undo","author":"bench"})");
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_SessionSlideAddUndo)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_SessionNotesSet(benchmark::State& state) {
+  cli::Session session = deck_session(static_cast<int>(state.range(0)));
+  const std::string lines[2] = {R"({"op":"notes_set","params":{"slideId":"slide2","notes":"first notes"}})",
+                                R"({"op":"notes_set","params":{"slideId":"slide2","notes":"second notes"}})"};
+  size_t i = 0;
+  for (auto _ : state) send(session, lines[i++ & 1]);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionNotesSet)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// 10,000 requests on one deck: the heap they leave next to the heap of the deck.
+void BM_SessionHeapAfter10000Requests(benchmark::State& state) {
+  const int slides = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const double start = heap_in_use();
+    cli::Session session = deck_session(slides);
+    const double deck = heap_in_use() - start;
+    for (int i = 0; i < 2500; ++i) {
+      send(session, R"({"op":"slide_add"})");
+      send(session, R"({"op":"history_undo"})");
+    }
+    for (int i = 0; i < 5000; ++i) {
+      send(session, fill(R"({"op":"notes_set","params":{"slideId":"slide2","notes":"notes {}"}})", i));
+    }
+    const double after = heap_in_use() - start;
+    state.counters["deck_MB"] = deck / 1e6;
+    state.counters["after_MB"] = after / 1e6;
+    state.counters["ratio"] = after / deck;
+    state.counters["peak_rss_MB"] = peak_resident() / 1e6;
+  }
+}
+BENCHMARK(BM_SessionHeapAfter10000Requests)->Arg(5)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
