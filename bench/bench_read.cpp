@@ -1,0 +1,137 @@
+// Reading a 200-slide deck made from the slides of a corpus deck: the whole
+// snapshot (read and print) against the floor of inflating every part and
+// parsing its XML once. Set SLIDES_SHARED_DIR to the shared folder (default
+// ../shared from the working directory); the benchmark is skipped without it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/format.h"
+#include "cli/load_report.h"
+#include "opc/content_types.h"
+#include "opc/package.h"
+#include "opc/relationships.h"
+#include "opc/xml.h"
+#include "pptx/read/presentation.h"
+
+namespace {
+
+using namespace slides;
+
+constexpr int kSlides = 200;
+constexpr std::string_view kSlideType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+constexpr std::string_view kSlideContentType = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+
+std::string shared_dir() {
+  const char* dir = std::getenv("SLIDES_SHARED_DIR");
+  return dir != nullptr ? dir : "../shared";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The deck with its slide list replaced by kSlides copies of its slides, in turn.
+std::string make_big_deck() {
+  std::string bytes = read_file(shared_dir() + "/corpus/decks/ph-populated-placeholders.pptx");
+  auto opened = opc::open_package(bytes);
+  if (!opened.ok()) return {};
+  opc::Package package = std::move(opened).value();
+  const std::string main = "/ppt/presentation.xml";
+  auto rels = opc::read_relationships(package, main);
+  if (!rels.ok()) return {};
+  std::vector<std::string> sources;
+  for (const opc::Relationship& r : *rels) {
+    if (r.type == kSlideType) sources.push_back(r.target);
+  }
+  if (sources.empty()) return {};
+  std::string list = "<p:sldIdLst>";
+  for (int i = 0; i < kSlides; ++i) {
+    const std::string& source = sources[static_cast<size_t>(i) % sources.size()];
+    const std::string name = fill("/ppt/slides/bench{}.xml", i);
+    package.parts[name] = package.parts.at(source);
+    auto source_rels = package.parts.find(opc::rels_part_name(source));
+    if (source_rels != package.parts.end()) package.parts[opc::rels_part_name(name)] = source_rels->second;
+    auto id = opc::add_internal_relationship(package, main, std::string(kSlideType), name);
+    if (!id.ok()) return {};
+    (void)opc::set_content_type_override(package, name, std::string(kSlideContentType));
+    list += fill(R"(<p:sldId id="{}" r:id="{}"/>)", 256 + i, id.value());
+  }
+  list += "</p:sldIdLst>";
+  std::string& presentation = package.parts.at(main);
+  size_t from = presentation.find("<p:sldIdLst>");
+  size_t to = presentation.find("</p:sldIdLst>");
+  if (from == std::string::npos || to == std::string::npos) return {};
+  presentation.replace(from, to + 13 - from, list);
+  auto zip = opc::package_to_zip(package);
+  return zip.ok() ? zip.value() : std::string();
+}
+
+const std::string& big_deck() {
+  static const std::string deck = make_big_deck();
+  return deck;
+}
+
+// Peak resident memory of the process in bytes.
+double peak_bytes() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return kb * 1024;
+}
+
+void BM_Snapshot(benchmark::State& state) {
+  const std::string& deck = big_deck();
+  if (deck.empty()) {
+    state.SkipWithError("no corpus deck");
+    return;
+  }
+  for (auto _ : state) {
+    auto result = pptx::read_deck(deck, "bench");
+    if (!result.ok()) {
+      state.SkipWithError("the deck does not read");
+      return;
+    }
+    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  }
+  state.counters["peak_MB"] = peak_bytes() / 1e6;
+  state.counters["zip_MB"] = static_cast<double>(deck.size()) / 1e6;
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
+
+// The floor: inflate every part and parse each XML part once.
+void BM_InflateAndParse(benchmark::State& state) {
+  const std::string& deck = big_deck();
+  if (deck.empty()) {
+    state.SkipWithError("no corpus deck");
+    return;
+  }
+  for (auto _ : state) {
+    auto package = opc::open_package(deck);
+    if (!package.ok()) {
+      state.SkipWithError("the deck does not open");
+      return;
+    }
+    for (const auto& [name, bytes] : package.value().parts) {
+      if (name.ends_with(".xml") || name.ends_with(".rels")) benchmark::DoNotOptimize(opc::parse_xml(bytes).ok());
+    }
+  }
+}
+BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
