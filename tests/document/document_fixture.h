@@ -75,4 +75,24 @@ inline CoreDocument new_deck_document() {
 
 inline std::string compact(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
 
+// A fresh deck of `count` slides: slide2 on the title layout, then slide3 and on
+// from slide_add; the history starts empty.
+inline CoreDocument slides_document(int count) {
+  CoreDocument document = new_deck_document();
+  for (int i = 1; i < count; ++i) run_value(document, "slide_add");
+  document.undo.clear();
+  return document;
+}
+
+// The sections as "id name:slide,slide, " text.
+inline std::string sections_text(const model::Deck& deck) {
+  std::string out;
+  for (const auto& section : deck.sections) {
+    out += section.id + " " + section.name + ":";
+    for (const auto& id : section.slideIds) out += id + ",";
+    out += " ";
+  }
+  return out;
+}
+
 }  // namespace slides::document::testing

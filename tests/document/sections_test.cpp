@@ -13,23 +13,10 @@ using testing::new_deck_document;
 using testing::run;
 using testing::run_value;
 
-// A fresh deck of five slides, slide2 to slide6; the id counter stands at 7.
-CoreDocument five_slide_document() {
-  CoreDocument document = new_deck_document();
-  for (int i = 0; i < 4; ++i) run_value(document, "slide_add");
-  document.undo.clear();
-  return document;
-}
+using testing::sections_text;
 
-std::string sections_text(const model::Deck& deck) {
-  std::string out;
-  for (const auto& section : deck.sections) {
-    out += section.id + " " + section.name + ":";
-    for (const auto& id : section.slideIds) out += id + ",";
-    out += " ";
-  }
-  return out;
-}
+// Five slides, slide2 to slide6; the id counter stands at 7.
+CoreDocument five_slide_document() { return testing::slides_document(5); }
 
 TEST(SectionAdd, StartsTheFirstSectionsOfADeck) {
   struct Case {

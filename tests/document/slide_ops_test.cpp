@@ -14,29 +14,16 @@ using testing::new_deck_document;
 using testing::run;
 using testing::run_value;
 
-// A fresh deck of slide2 (title layout), slide3, slide4 and slide5 (title and content).
-CoreDocument four_slide_document() {
-  CoreDocument document = new_deck_document();
-  for (int i = 0; i < 3; ++i) run_value(document, "slide_add");
-  document.undo.clear();
-  return document;
-}
+using testing::sections_text;
+
+// slide2 (title layout), slide3, slide4 and slide5 (title and content).
+CoreDocument four_slide_document() { return testing::slides_document(4); }
 
 // The slides, sections and custom shows as JSON text.
 std::string state(const CoreDocument& document) {
   const model::Deck& deck = *document.deck;
   return json::to_compact(model::to_json(deck.slides)) + json::to_compact(model::to_json(deck.sections)) +
          json::to_compact(model::to_json(deck.customShows));
-}
-
-std::string sections_text(const model::Deck& deck) {
-  std::string out;
-  for (const auto& section : deck.sections) {
-    out += section.name + ":";
-    for (const auto& id : section.slideIds) out += id + ",";
-    out += " ";
-  }
-  return out;
 }
 
 std::string shows_text(const model::Deck& deck) {
@@ -113,7 +100,7 @@ TEST(SlideRemove, KeepsSectionsAndCustomShowsInStepInOneUndoableStep) {
   EXPECT_EQ(compact(param(*param(changed, "deck"), "customShows")),
             R"([{"id":1,"name":"one","slideIds":["slide2"]},{"id":2,"name":"two","slideIds":["slide5"]}])");
   // The only slide of a section leaves it empty; the id leaves every custom show.
-  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3, B: C:slide5, ");
+  EXPECT_EQ(sections_text(*document.deck), "sec10 A:slide2,slide3, sec11 B: sec12 C:slide5, ");
   EXPECT_EQ(shows_text(*document.deck), "1:slide2, 2:slide5, ");
   ASSERT_EQ(document.undo.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<change::Batch>(document.undo.back().change.kind));
@@ -147,13 +134,13 @@ TEST(RegroupSections, PutsEachSlideWhereItOrItsAnchorWas) {
     std::string expected;
   };
   const Case cases[] = {
-      {"reorder", {"c", "a", "b"}, {}, "A:a,b, B:c, "},
-      {"unknown slide goes first", {"a", "x", "c"}, {}, "A:a,x, B:c, "},
-      {"placed after an anchor", {"a", "b", "c", "x"}, {{"x", "c"}}, "A:a,b, B:c,x, "},
-      {"placed at the start", {"x", "a", "b", "c"}, {{"x", std::nullopt}}, "A:x,a,b, B:c, "},
-      {"anchor that no section holds", {"a", "b", "c", "x"}, {{"x", "zz"}}, "A:a,b,x, B:c, "},
-      {"placement wins over the old holder", {"a", "b", "c"}, {{"a", "c"}}, "A:b, B:a,c, "},
-      {"removed slides vanish", {"b"}, {}, "A:b, B: "},
+      {"reorder", {"c", "a", "b"}, {}, "s1 A:a,b, s2 B:c, "},
+      {"unknown slide goes first", {"a", "x", "c"}, {}, "s1 A:a,x, s2 B:c, "},
+      {"placed after an anchor", {"a", "b", "c", "x"}, {{"x", "c"}}, "s1 A:a,b, s2 B:c,x, "},
+      {"placed at the start", {"x", "a", "b", "c"}, {{"x", std::nullopt}}, "s1 A:x,a,b, s2 B:c, "},
+      {"anchor that no section holds", {"a", "b", "c", "x"}, {{"x", "zz"}}, "s1 A:a,b,x, s2 B:c, "},
+      {"placement wins over the old holder", {"a", "b", "c"}, {{"a", "c"}}, "s1 A:b, s2 B:a,c, "},
+      {"removed slides vanish", {"b"}, {}, "s1 A:b, s2 B: "},
   };
   for (const Case& c : cases) {
     model::Deck deck;
@@ -169,9 +156,9 @@ TEST(CommitSlideListChange, MovesAPlacedSlideIntoItsAnchorsSection) {
   auto slide = std::make_shared<const model::Slide>(model::Slide{.id = "slide99", .layoutId = "blank"});
   uint64_t rev = commit_slide_list_change(document, DeckChange{change::InsertSlide{4, slide}}, {{"slide99", "slide2"}});
   EXPECT_EQ(rev, 4u);
-  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3,slide99, B:slide4,slide5, ");
+  EXPECT_EQ(sections_text(*document.deck), "sec10 A:slide2,slide3,slide99, sec11 B:slide4,slide5, ");
   run_value(document, "history_undo");
-  EXPECT_EQ(sections_text(*document.deck), "A:slide2,slide3, B:slide4,slide5, ");
+  EXPECT_EQ(sections_text(*document.deck), "sec10 A:slide2,slide3, sec11 B:slide4,slide5, ");
   EXPECT_EQ(document.deck->slides.size(), 4u);
 }
 
