@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/format_schemes.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/shape_tree_services.h"
@@ -199,7 +200,11 @@ model::Theme theme_from_parsed(std::string_view part_name, const drawingml::Pars
   theme.colorsId = theme.id;
   theme.fontsId = theme.id;
   theme.variant = 1;
-  theme.formats = read_theme_formats(document);
+  // A scheme equal to the built-in one of the design the part is named after
+  // is not stored: the design gives it back.
+  std::optional<model::ThemeFormats> formats = read_theme_formats(document);
+  std::optional<model::ThemeFormats> builtin = catalogue::builtin_theme_formats(theme.id, 1);
+  if (formats && !(builtin && *builtin == *formats)) theme.formats = std::move(formats);
   return theme;
 }
 

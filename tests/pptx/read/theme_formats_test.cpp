@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalogue/format_schemes.h"
+#include "catalogue/theme_catalogue.h"
 #include "model/json_write.h"
 #include "opc/xml.h"
 #include "pptx/read/shape_tree_services.h"
@@ -90,9 +92,102 @@ TEST(ThemeFormats, ThemeRecordKeepsTheSchemeOfAPart) {
   ASSERT_TRUE(record.formats.has_value());
   EXPECT_EQ(compact(*record.formats), R"({"effects":[{}],"fills":[{"kind":"none"}],"lines":[]})");
 
-  auto bare = opc::parse_xml(std::string("<a:theme") + kNs + "/>");
+  const std::string bare_theme = std::string("<a:theme") + kNs + "/>";
+  auto bare = opc::parse_xml(bare_theme);
   ASSERT_TRUE(bare.ok());
   EXPECT_FALSE(theme_from_parsed("/ppt/theme/theme2.xml", parsed, *bare).formats.has_value());
+}
+
+// The markup of a colour of a format scheme.
+std::string color_markup(const model::StyleColor& c) {
+  std::string out = !c.color                 ? R"(<a:schemeClr val="phClr">)"
+                    : c.color->starts_with("#") ? "<a:srgbClr val=\"" + c.color->substr(1) + "\">"
+                                                : "<a:schemeClr val=\"" + *c.color + "\">";
+  for (const auto& op : c.ops) out += "<a:" + op.op + " val=\"" + std::to_string(op.value) + "\"/>";
+  if (c.alpha) out += "<a:alpha val=\"" + std::to_string(*c.alpha * 1000) + "\"/>";
+  return out + (!c.color || !c.color->starts_with("#") ? "</a:schemeClr>" : "</a:srgbClr>");
+}
+
+std::string number(double v) { return std::to_string(static_cast<int64_t>(v)); }
+
+// A format scheme written back as markup, for the kinds of style the built-in schemes use.
+std::string scheme_markup(const model::ThemeFormats& f) {
+  std::string out = R"(<a:fmtScheme name="s"><a:fillStyleLst>)";
+  for (const auto& fill : f.fills) {
+    if (const auto* solid = std::get_if<model::ThemeFillSolid>(&fill)) {
+      out += "<a:solidFill>" + color_markup(solid->color) + "</a:solidFill>";
+    } else if (const auto* g = std::get_if<model::ThemeFillGradient>(&fill)) {
+      out += "<a:gradFill><a:gsLst>";
+      for (const auto& stop : g->stops) {
+        out += "<a:gs pos=\"" + number(stop.position * 1000) + "\">" + color_markup(stop.color) + "</a:gs>";
+      }
+      out += "</a:gsLst>";
+      if (g->path) {
+        out += "<a:path path=\"" + g->path->kind + "\"><a:fillToRect l=\"" + number(g->path->left * 1000) +
+               "\" t=\"" + number(g->path->top * 1000) + "\" r=\"" + number(g->path->right * 1000) + "\" b=\"" +
+               number(g->path->bottom * 1000) + "\"/></a:path>";
+      } else {
+        out += "<a:lin ang=\"" + number(g->angle * 60000) + "\" scaled=\"" + (g->scaled ? "1" : "0") + "\"/>";
+      }
+      out += "</a:gradFill>";
+    } else if (std::holds_alternative<model::ThemeFillNone>(fill)) {
+      out += "<a:noFill/>";
+    } else {
+      out += "<a:pattFill/>";
+    }
+  }
+  out += "</a:fillStyleLst><a:lnStyleLst>";
+  for (const auto& line : f.lines) {
+    out += "<a:ln w=\"" + std::to_string(line.width) + "\">" +
+           (line.color ? "<a:solidFill>" + color_markup(*line.color) + "</a:solidFill>" : "") +
+           "<a:prstDash val=\"" + line.dash + "\"/></a:ln>";
+  }
+  out += "</a:lnStyleLst><a:effectStyleLst>";
+  for (const auto& e : f.effects) {
+    out += "<a:effectStyle><a:effectLst>";
+    if (e.glow) out += "<a:glow rad=\"" + std::to_string(e.glow->radius) + "\">" + color_markup(e.glow->color) + "</a:glow>";
+    if (e.shadow) {
+      std::string name = e.shadow->kind == "outer" ? "outerShdw" : "innerShdw";
+      out += "<a:" + name + " blurRad=\"" + std::to_string(e.shadow->blur) + "\" dist=\"" +
+             std::to_string(e.shadow->distance) + "\" dir=\"" + number(e.shadow->direction * 60000) + "\">" +
+             color_markup(e.shadow->color) + "</a:" + name + ">";
+    }
+    if (e.reflection) {
+      out += "<a:reflection blurRad=\"" + std::to_string(e.reflection->blur) + "\" stA=\"" +
+             std::to_string(e.reflection->alpha * 1000) + "\" endPos=\"" + std::to_string(e.reflection->size * 1000) +
+             "\" dist=\"" + std::to_string(e.reflection->distance) + "\"/>";
+    }
+    if (e.softEdges) out += "<a:softEdge rad=\"" + std::to_string(e.softEdges->radius) + "\"/>";
+    out += "</a:effectLst></a:effectStyle>";
+  }
+  return out + "</a:effectStyleLst></a:fmtScheme>";
+}
+
+TEST(ThemeFormats, ASchemeEqualToItsDesignsIsNotStored) {
+  drawingml::ParsedTheme parsed;
+  size_t checked = 0;
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
+    std::optional<model::ThemeFormats> builtin = catalogue::builtin_theme_formats(design.id, 1);
+    if (!builtin || builtin->lines.empty()) continue;
+    const std::string theme = std::string("<a:theme") + kNs + "><a:themeElements>" + scheme_markup(*builtin) +
+                              "</a:themeElements></a:theme>";
+    auto doc = opc::parse_xml(theme);
+    ASSERT_TRUE(doc.ok());
+    // Only designs whose scheme the markup above writes without a loss.
+    if (read_theme_formats(*doc) != builtin) continue;
+    const std::string part = "/ppt/theme/" + std::string(design.id) + ".xml";
+    EXPECT_FALSE(theme_from_parsed(part, parsed, *doc).formats.has_value()) << design.id;
+
+    model::ThemeFormats changed = *builtin;
+    changed.lines[0].width += 1;
+    const std::string changed_theme = std::string("<a:theme") + kNs + "><a:themeElements>" +
+                                      scheme_markup(changed) + "</a:themeElements></a:theme>";
+    auto other = opc::parse_xml(changed_theme);
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(theme_from_parsed(part, parsed, *other).formats, changed) << design.id;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0u);
 }
 
 }  // namespace
