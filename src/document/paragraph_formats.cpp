@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf16.h"
+#include "document/text_params.h"
 #include "model/json_read.h"
 
 namespace slides::document {
@@ -199,15 +200,6 @@ constexpr std::string_view kSchemes[] = {"arabicPeriod",  "arabicParenR",  "arab
                                          "alphaUcParenR", "romanLcPeriod", "romanUcPeriod"};
 constexpr uint32_t kMaxStartAt = 32767;
 
-std::string joined(std::span<const std::string_view> names) {
-  std::string out;
-  for (std::string_view name : names) {
-    if (!out.empty()) out += ", ";
-    out += name;
-  }
-  return out;
-}
-
 bool is_non_empty_text(const json::Value* value) {
   return value != nullptr && value->is_string() && !text::trim(value->as_string()).empty();
 }
@@ -243,7 +235,7 @@ Result<std::optional<model::ParagraphBullet>, std::string> read_bullet(const jso
     const json::Value* scheme = object->find("scheme");
     const bool known = scheme != nullptr && scheme->is_string() &&
                        std::find(std::begin(kSchemes), std::end(kSchemes), scheme->as_string()) != std::end(kSchemes);
-    if (!known) return err(fill("bullet.scheme must be one of {}", joined(kSchemes)));
+    if (!known) return err(fill("bullet.scheme must be one of {}", join_names(kSchemes)));
     for (const std::string& key : keys) {
       if (key != "kind" && key != "scheme" && key != "startAt") return err(std::string(kBulletReason));
     }

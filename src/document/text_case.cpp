@@ -155,23 +155,19 @@ std::u16string units_of(char32_t c) {
   return utf16::from_utf8(utf8);
 }
 
-std::u16string upper_of(char32_t c) {
+// The full case mapping of one character, without context.
+std::u16string mapped_case(char32_t c, bool upper) {
   const std::u16string src = units_of(c);
   char16_t buffer[8];
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = u_strToUpper(buffer, 8, src.data(), static_cast<int32_t>(src.size()), "", &status);
+  const int32_t n = upper ? u_strToUpper(buffer, 8, src.data(), static_cast<int32_t>(src.size()), "", &status)
+                          : u_strToLower(buffer, 8, src.data(), static_cast<int32_t>(src.size()), "", &status);
   if (U_FAILURE(status) || n > 8) return src;
   return std::u16string(buffer, static_cast<size_t>(n));
 }
 
-std::u16string lower_of(char32_t c) {
-  const std::u16string src = units_of(c);
-  char16_t buffer[8];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = u_strToLower(buffer, 8, src.data(), static_cast<int32_t>(src.size()), "", &status);
-  if (U_FAILURE(status) || n > 8) return src;
-  return std::u16string(buffer, static_cast<size_t>(n));
-}
+std::u16string upper_of(char32_t c) { return mapped_case(c, true); }
+std::u16string lower_of(char32_t c) { return mapped_case(c, false); }
 
 bool has_case(char32_t c) { return lower_of(c) != upper_of(c); }
 

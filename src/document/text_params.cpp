@@ -138,6 +138,15 @@ bool is_language_tag(std::string_view tag) {
   }
 }
 
+std::string join_names(std::span<const std::string_view> names) {
+  std::string out;
+  for (std::string_view name : names) {
+    if (!out.empty()) out += ", ";
+    out += name;
+  }
+  return out;
+}
+
 std::string number_text(double v) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -170,15 +179,6 @@ bool in_whole_steps(double v, double scale) {
 }
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
-
-std::string joined(std::span<const std::string_view> names) {
-  std::string out;
-  for (std::string_view name : names) {
-    if (!out.empty()) out += ", ";
-    out += name;
-  }
-  return out;
-}
 
 bool is_hex6(std::string_view s) {
   return s.size() == 7 && s[0] == '#' &&
@@ -242,7 +242,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       return std::nullopt;
     }
     if (!v->is_string() || std::find(names.begin(), names.end(), v->as_string()) == names.end()) {
-      return invalid(fill("format.{} must be one of {}, or null", key, joined(names)));
+      return invalid(fill("format.{} must be one of {}, or null", key, join_names(names)));
     }
     const json::Value* on = object->find(companion);
     if (on != nullptr && (on->is_null() || (on->is_bool() && !on->as_bool()))) {
@@ -327,7 +327,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
   if (const json::Value* v = object->find("case")) {
     const std::string* s = v->if_string();
     auto at = s != nullptr ? std::find(std::begin(kCases), std::end(kCases), *s) : std::end(kCases);
-    if (at == std::end(kCases)) return err(invalid(fill("format.case must be one of {}", joined(kCases))));
+    if (at == std::end(kCases)) return err(invalid(fill("format.case must be one of {}", join_names(kCases))));
     format.textCase = static_cast<TextCase>(at - std::begin(kCases));
   }
   return format;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/json/value.h"
@@ -62,6 +63,8 @@ DocResult<RunFormat> apply_run_format(const json::Value* value);
 bool is_language_tag(std::string_view tag);
 // Empty, or only Unicode white space and U+FEFF.
 bool is_blank(std::string_view text);
+// The names joined by ", ", as refusal reasons list accepted values.
+std::string join_names(std::span<const std::string_view> names);
 // The shortest decimal text that reads back as the number, without a fraction when whole.
 std::string number_text(double v);
 
