@@ -70,9 +70,12 @@ double median(std::vector<double> values) {
 
 constexpr int kRequests = 10000;
 
-// Arg: characters already in the element before the typing starts.
+// Arg 0: characters already in the element before the typing starts; arg 1: 1 to
+// send each request through the request entry (revisions and the change report
+// of the whole deck), 0 to call the operation's handler alone.
 void BM_TextSpliceTyping(benchmark::State& state) {
   const size_t prefill = static_cast<size_t>(state.range(0));
+  const bool whole_request = state.range(1) != 0;
   for (auto _ : state) {
     std::string slide_id;
     std::string element_id;
@@ -83,7 +86,8 @@ void BM_TextSpliceTyping(benchmark::State& state) {
       const json::Value request = params(fill(R"({"slideId":"{}","elementId":"{}","at":{},"insert":"a"})", slide_id,
                                               element_id, prefill + static_cast<size_t>(i)));
       const auto start = std::chrono::steady_clock::now();
-      auto answer = document::apply_request(doc, "text_splice", request);
+      auto answer = whole_request ? document::apply_request(doc, "text_splice", request)
+                                  : document::dispatch_operation(doc, "text_splice", request);
       const auto stop = std::chrono::steady_clock::now();
       if (!answer.ok()) {
         state.SkipWithError(answer.error().reason.c_str());
@@ -98,7 +102,13 @@ void BM_TextSpliceTyping(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak_resident_bytes()) / 1e6;
   }
 }
-BENCHMARK(BM_TextSpliceTyping)->Arg(0)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSpliceTyping)
+    ->Args({0, 1})
+    ->Args({100000, 1})
+    ->Args({0, 0})
+    ->Args({100000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
