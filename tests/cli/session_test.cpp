@@ -8,6 +8,7 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "protocol/catalogue.h"
 
 namespace slides::cli {
 namespace {
@@ -269,6 +270,40 @@ TEST(SessionRequests, MalformedParamsAreRefusedWithoutChangingTheDocument) {
     json::Value reply = c.value(request);
     EXPECT_EQ(reply.get("ok")->as_bool(), false) << request << " -> " << json::to_compact(reply);
     EXPECT_EQ(c.deck(), deck) << request;
+  }
+}
+
+TEST(SessionRequests, NoOperationOfTheCatalogueIsHurtByOddParams) {
+  const std::vector<std::string> params = {
+      R"({})",
+      R"([])",
+      R"(null)",
+      R"(5)",
+      R"("x")",
+      R"({"slideId":"slide2"})",
+      R"({"slideId":"slide2","elementId":"slide2-2"})",
+      R"({"slideId":"slide2","elementId":"slide2-2","at":99999999999,"remove":18446744073709551615,"insert":"x",)"
+      R"("index":-1,"text":5})",
+      R"({"slideIds":["slide2","slide2"],"slideId":[],"elementIds":["slide2-2","slide2-3"],"to":99,)"
+      R"("after":"slide2","name":"","sectionId":"sec1"})",
+      R"({"slideId":"slide2","elementId":"slide2-2","patch":{"transform":{"x":9223372036854775807,"width":-5}},)"
+      R"("runs":[{}],"range":{"start":5,"end":1}})",
+  };
+  Conversation c;
+  ASSERT_EQ(c.code_of(R"({"op":"deck_new"})"), "ok");
+  ASSERT_EQ(c.code_of(R"({"op":"slide_add"})"), "ok");
+  ASSERT_EQ(c.code_of(R"({"op":"slide_add"})"), "ok");
+  std::string deck = c.deck();
+  for (const protocol::OperationSpec& row : protocol::operation_catalogue()) {
+    for (const std::string& p : params) {
+      json::Value reply = c.value(R"({"op":")" + std::string(row.name) + R"(","params":)" + p + "}");
+      ASSERT_TRUE(reply.get("ok") != nullptr) << row.name << " " << p;
+      const std::string now = c.deck();
+      if (!reply.get("ok")->as_bool()) {
+        EXPECT_EQ(now, deck) << row.name << " " << p;
+      }
+      deck = now;
+    }
   }
 }
 
