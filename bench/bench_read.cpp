@@ -39,6 +39,40 @@ std::string read_file(const std::string& path) {
   return out.str();
 }
 
+// Gives the copy of a slide its own charts, diagrams and notes, as a deck of
+// that many distinct slides has: the package's parts are then each read once
+// by the floor below, as they are by the reader.
+bool own_parts(opc::Package& package, const std::string& source, const std::string& copy, int i) {
+  auto rels = opc::read_relationships(package, source);
+  if (!rels.ok()) return true;
+  auto rels_text = package.parts.find(opc::rels_part_name(copy));
+  if (rels_text == package.parts.end()) return true;
+  for (const opc::Relationship& r : *rels) {
+    if (r.target_mode != opc::TargetMode::Internal) continue;
+    if (!r.target.starts_with("/ppt/diagrams/") && !r.target.starts_with("/ppt/charts/") &&
+        !r.target.starts_with("/ppt/notesSlides/")) {
+      continue;
+    }
+    auto part = package.parts.find(r.target);
+    if (part == package.parts.end() || !r.target.ends_with(".xml")) continue;
+    const std::string target = r.target.substr(0, r.target.size() - 4) + fill("-b{}.xml", i);
+    package.parts[target] = part->second;
+    auto part_rels = package.parts.find(opc::rels_part_name(r.target));
+    if (part_rels != package.parts.end()) package.parts[opc::rels_part_name(target)] = part_rels->second;
+    auto type = opc::default_content_type(package, r.target);
+    if (!type.ok() || !*type) return false;
+    if (!opc::set_content_type_override(package, target, **type).ok()) return false;
+    // Slide relationships are written relative to /ppt/slides/.
+    const std::string from = "\"../" + r.target.substr(5) + "\"";
+    const std::string to = "\"../" + target.substr(5) + "\"";
+    std::string& text = package.parts[opc::rels_part_name(copy)];
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return true;
+}
+
 // The deck with its slide list replaced by kSlides copies of its slides, in turn.
 std::string make_big_deck() {
   std::string bytes = read_file(shared_dir() + "/corpus/decks/ph-populated-placeholders.pptx");
@@ -60,6 +94,7 @@ std::string make_big_deck() {
     package.parts[name] = package.parts.at(source);
     auto source_rels = package.parts.find(opc::rels_part_name(source));
     if (source_rels != package.parts.end()) package.parts[opc::rels_part_name(name)] = source_rels->second;
+    if (!own_parts(package, source, name, i)) return {};
     auto id = opc::add_internal_relationship(package, main, std::string(kSlideType), name);
     if (!id.ok()) return {};
     (void)opc::set_content_type_override(package, name, std::string(kSlideContentType));

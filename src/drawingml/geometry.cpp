@@ -215,18 +215,21 @@ std::optional<model::ShapePath> evaluate_path(const GeometryDefinition& geometry
 }  // namespace
 
 void GuideTable::set(std::string_view name, double value) {
-  const auto it = values_.find(name);
-  if (it != values_.end()) {
-    it->second = value;
-  } else {
-    values_.emplace(std::string(name), value);
+  for (auto& [key, stored] : values_) {
+    if (key == name) {
+      stored = value;
+      return;
+    }
   }
+  if (values_.empty()) values_.reserve(64);
+  values_.emplace_back(std::string(name), value);
 }
 
 std::optional<double> GuideTable::find(std::string_view name) const {
-  const auto it = values_.find(name);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+  for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
+    if (it->first == name) return it->second;
+  }
+  return std::nullopt;
 }
 
 GuideTable builtin_guides(double w, double h) {

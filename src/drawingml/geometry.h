@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <optional>
 #include <span>
 #include <string>
@@ -89,7 +90,9 @@ class GuideTable {
   size_t size() const { return values_.size(); }
 
  private:
-  std::map<std::string, double, std::less<>> values_;
+  // A few dozen short names per shape: a flat list searched from the newest
+  // entry is cheaper than a tree of allocated nodes.
+  std::vector<std::pair<std::string, double>> values_;
 };
 
 // The 47 built-in guides of a box: w, h, l, t, r, b, hc, vc, ss, ls, the angle
