@@ -16,17 +16,6 @@ namespace slides::document {
 
 namespace {
 
-const model::Placeholder* find_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
-                                           model::PlaceholderKind kind) {
-  for (const auto& p : list) {
-    if (p.idx == idx && p.kind == kind) return &p;
-  }
-  for (const auto& p : list) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
-}
-
 const model::Master* master_of(const model::Deck& deck, const model::Layout& layout) {
   for (const auto& master : deck.masters) {
     if (master.id == layout.masterId) return &master;

@@ -316,21 +316,6 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const json::
 
 // ---- paragraph_format -------------------------------------------------------------
 
-namespace {
-
-const model::Placeholder* matching_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
-                                               model::PlaceholderKind kind) {
-  for (const auto& p : list) {
-    if (p.idx == idx && p.kind == kind) return &p;
-  }
-  for (const auto& p : list) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const model::Slide& slide,
                                                                                const model::TextElement& element) {
@@ -339,11 +324,11 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   const model::Layout* layout = find_layout(deck, slide.layoutId);
   if (layout == nullptr) return look;
   const uint32_t idx = element.placeholderIdx.value_or(0);
-  const model::Placeholder* own = matching_placeholder(layout->placeholders, idx, *element.placeholder);
+  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, *element.placeholder);
   const model::Placeholder* inherited = nullptr;
   for (const model::Master& master : deck.masters) {
     if (master.id == layout->masterId) {
-      inherited = matching_placeholder(master.placeholders, idx, *element.placeholder);
+      inherited = find_placeholder(master.placeholders, idx, *element.placeholder);
       break;
     }
   }

@@ -8,18 +8,6 @@ const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, 
   return sources.other_style;
 }
 
-std::optional<model::PlaceholderKind> placeholder_element_kind(std::string_view type) {
-  using K = model::PlaceholderKind;
-  if (type == "title") return K::Title;
-  if (type == "subTitle") return K::Subtitle;
-  if (type == "body") return K::Body;
-  if (type == "pic") return K::Picture;
-  if (type == "dt") return K::Date;
-  if (type == "ftr") return K::Footer;
-  if (type == "sldNum") return K::Number;
-  return std::nullopt;
-}
-
 PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
                                    std::optional<uint32_t> idx) {
   if (idx) {

@@ -55,8 +55,6 @@ PlaceholderSources placeholder_sources(const ReadContext& context);
 // "subTitle" the body style, any other the other style.
 const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, std::string_view type);
 
-// "title", "subTitle", "body", "pic", "dt", "ftr", "sldNum"; none for any other.
-std::optional<model::PlaceholderKind> placeholder_element_kind(std::string_view type);
 
 struct AmbiguousBinding {};
 using PlaceholderMatch = std::variant<std::monostate, const PlaceholderTemplate*, AmbiguousBinding>;

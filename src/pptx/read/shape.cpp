@@ -10,6 +10,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/read/paragraph_props.h"
+#include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
@@ -324,7 +325,7 @@ void read_shape_with(const ReadContext& context, const PlaceholderSources& sourc
 
   if (opc::XmlNode ph = find_placeholder_element(sp)) {
     std::string_view type = placeholder_type(ph);
-    std::optional<model::PlaceholderKind> kind = placeholder_element_kind(type);
+    std::optional<model::PlaceholderKind> kind = placeholder_kind_from_type(type);
     if (!kind) {
       record_fallback_note(notes, context.owner_id, "placeholder-" + std::string(type), c.nv.name);
       return;
