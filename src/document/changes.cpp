@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "base/json/write.h"
@@ -123,10 +125,14 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
   auto removed = missing_from(before_ids, after_ids);
   if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
   if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
+  std::unordered_map<std::string_view, size_t> before_at;
+  before_at.reserve(before_ids.size());
+  for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
   json::Array slides;
   json::Array elements;
   for (size_t i = 0; i < after_slides.size(); ++i) {
-    const json::Value* old = first_with_id(before_slides, before_ids, after_ids[i]);
+    auto at = before_at.find(after_ids[i]);
+    const json::Value* old = at != before_at.end() ? &before_slides[at->second] : nullptr;
     if (old == nullptr) {
       slides.push_back(after_slides[i]);
     } else if (*old == after_slides[i]) {
@@ -150,7 +156,18 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
 
 // ---- per-slide revisions -----------------------------------------------------------
 
-RevisionSnapshot compute_revisions(const model::Deck& deck) {
+namespace {
+
+// The revision input of one slide: its value without what does not count as an edit of it.
+std::string slide_revision_text(json::Value value) {
+  if (json::Object* object = value.if_object()) {
+    for (std::string_view key : {"notes", "comments", "animations", "transition", "hidden"}) object->erase(key);
+  }
+  return json::to_compact(value);
+}
+
+// The revision inputs shared by many slides: page size and table styles, layouts, masters with their themes.
+RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
   RevisionSnapshot snapshot;
   json::Array presentation;
   presentation.push_back(model::to_json(deck.pageSize));
@@ -163,13 +180,14 @@ RevisionSnapshot compute_revisions(const model::Deck& deck) {
     pair.push_back(model::to_json(model::theme_of_master(deck, master)));
     snapshot.masters[master.id] = json::to_compact(json::Value(std::move(pair)));
   }
-  for (const model::Slide& slide : deck.slides) {
-    json::Value value = model::to_json(slide);
-    if (json::Object* object = value.if_object()) {
-      for (std::string_view key : {"notes", "comments", "animations", "transition", "hidden"}) object->erase(key);
-    }
-    snapshot.slides[slide.id] = json::to_compact(value);
-  }
+  return snapshot;
+}
+
+}  // namespace
+
+RevisionSnapshot compute_revisions(const model::Deck& deck) {
+  RevisionSnapshot snapshot = compute_shared_revisions(deck);
+  for (const model::Slide& slide : deck.slides) snapshot.slides[slide.id] = slide_revision_text(model::to_json(slide));
   return snapshot;
 }
 
@@ -210,6 +228,32 @@ void update_revisions(RevisionState& state, const model::Deck& deck) {
     }
   }
   state.snapshot = std::move(now);
+}
+
+void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
+                              const std::map<std::string, json::Value>& values) {
+  RevisionSnapshot shared = compute_shared_revisions(deck);
+  RevisionSnapshot& old = state.snapshot;
+  if (shared.deck != old.deck || shared.layouts != old.layouts || shared.masters != old.masters) {
+    update_revisions(state, deck);
+    return;
+  }
+  for (const std::string& id : touched) {
+    auto value = values.find(id);
+    if (value == values.end()) {
+      old.slides.erase(id);
+      continue;
+    }
+    std::string now = slide_revision_text(value->second);
+    auto was = old.slides.find(id);
+    auto found = state.slideRevisions.find(id);
+    if (found == state.slideRevisions.end()) {
+      state.slideRevisions[id] = 0;
+    } else if (was == old.slides.end() || was->second != now) {
+      if (found->second != UINT64_MAX) found->second += 1;
+    }
+    old.slides.insert_or_assign(id, std::move(now));
+  }
 }
 
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value) {

@@ -163,6 +163,11 @@ struct CoreDocument {
   std::optional<RevisionState> revisions;
   std::map<std::string, uint32_t> media_durations;
   std::optional<uint64_t> undoneTextStep;
+  // Each slide's value as of the last writing request, by slide id; built whole
+  // when absent, so that a request serialises only the slides it touched.
+  std::optional<std::map<std::string, json::Value>> slideValues;
+  // Reports every change from the whole deck, serialised before and after.
+  bool wholeDeckReports = false;
   // The operation catalogue the document checks names against.
   OperationLookup operations;
 };

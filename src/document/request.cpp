@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "base/base64.h"
 #include "base/fatal.h"
@@ -186,6 +188,152 @@ json::Value tracked_deck_value(const CoreDocument& document) {
   return value;
 }
 
+// ---- reports that cost the slides a request touched ---------------------------------
+
+// The slides whose values a change may have altered; `all` when it may reach
+// every slide or the kind is one this walk does not follow.
+struct TouchedSlides {
+  std::set<std::string> ids;
+  bool all = false;
+};
+
+void add_touched(const DeckChange& change, TouchedSlides& out) {
+  const auto& kind = change.kind;
+  auto add = [&out](const SlidePtr& slide) {
+    if (slide) out.ids.insert(slide->id);
+    else out.all = true;
+  };
+  if (const auto* c = std::get_if<change::InsertSlide>(&kind)) {
+    add(c->slide);
+  } else if (const auto* c = std::get_if<change::RemoveSlide>(&kind)) {
+    add(c->slide);
+  } else if (const auto* c = std::get_if<change::ReplaceSlide>(&kind)) {
+    add(c->before);
+    add(c->after);
+  } else if (const auto* c = std::get_if<change::InsertSlides>(&kind)) {
+    for (const SlidePtr& slide : c->slides) add(slide);
+  } else if (const auto* c = std::get_if<change::SetSections>(&kind)) {
+    if (c->inner) add_touched(*c->inner, out);
+  } else if (const auto* c = std::get_if<change::EditElements>(&kind)) {
+    out.ids.insert(c->slideId);
+  } else if (const auto* c = std::get_if<change::TextSplice>(&kind)) {
+    out.ids.insert(c->slideId);
+  } else if (const auto* c = std::get_if<change::SetNotes>(&kind)) {
+    out.ids.insert(c->slideId);
+  } else if (const auto* c = std::get_if<change::Batch>(&kind)) {
+    for (const DeckChange& inner : c->changes) add_touched(inner, out);
+  } else if (std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::ReorderSlides>(kind) ||
+             std::holds_alternative<change::SetPageSize>(kind) ||
+             std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
+             std::holds_alternative<change::SetReadOnlyRecommended>(kind) ||
+             std::holds_alternative<change::SetNotesSize>(kind) || std::holds_alternative<change::SetShow>(kind) ||
+             std::holds_alternative<change::SetCustomShows>(kind) ||
+             std::holds_alternative<change::SetNotesHeaderFooter>(kind) ||
+             std::holds_alternative<change::SetMasterPlaceholders>(kind)) {
+    // the order of the slides or deck-wide fields only
+  } else {
+    out.all = true;
+  }
+}
+
+// The steps a request can have changed or dropped: the newest of each stack and
+// the author's newest undo step, which typing extends (or drops when it comes
+// back to where it started).
+void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
+  if (!document.undo.empty()) add_touched(document.undo.back().change, out);
+  if (!document.redo.empty()) add_touched(document.redo.back().change, out);
+  for (size_t i = document.undo.size(); i-- > 0;) {
+    if (document.undo[i].author == document.author) {
+      add_touched(document.undo[i].change, out);
+      break;
+    }
+  }
+}
+
+// The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
+json::Value deck_fields_value(model::Deck& deck) {
+  std::vector<model::Slide> slides;
+  slides.swap(deck.slides);
+  json::Value value = model::to_json(deck);
+  deck.slides.swap(slides);
+  return value;
+}
+
+json::Value stand_in(const std::string& id) {
+  json::Object object;
+  object.insert_or_assign("id", json::Value(id));
+  return json::Value(std::move(object));
+}
+
+void fill_slide_values(std::map<std::string, json::Value>& values, const json::Value& deck) {
+  values.clear();
+  const json::Value* slides = param(deck, "slides");
+  if (slides == nullptr || !slides->is_array()) return;
+  for (const json::Value& slide : slides->as_array()) {
+    const json::Value* id = param(slide, "id");
+    if (id != nullptr && id->is_string()) values.insert_or_assign(id->as_string(), slide);
+  }
+}
+
+// What a tracked request holds on to before its dispatch.
+struct BeforeRequest {
+  json::Value fields;
+  std::vector<std::string> slideIds;
+  json::Value revisions;
+  size_t undoHeight = 0;
+  size_t redoHeight = 0;
+  TouchedSlides touched;
+};
+
+BeforeRequest capture_before(CoreDocument& document) {
+  model::Deck& deck = *document.deck;
+  if (!document.slideValues || document.slideValues->size() != deck.slides.size()) {
+    document.slideValues.emplace();
+    for (const model::Slide& slide : deck.slides) document.slideValues->insert_or_assign(slide.id, model::to_json(slide));
+  }
+  BeforeRequest before;
+  before.fields = deck_fields_value(deck);
+  before.slideIds.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) before.slideIds.push_back(slide.id);
+  json::Value holder{json::Object{}};
+  if (document.revisions) add_slide_revisions(*document.revisions, deck, holder);
+  if (const json::Value* revisions = param(holder, "slideRevisions")) before.revisions = *revisions;
+  before.undoHeight = document.undo.size();
+  before.redoHeight = document.redo.size();
+  add_touched_by_history(document, before.touched);
+  return before;
+}
+
+// Whether the stacks moved as one commit, undo, redo or typing step moves them.
+bool history_moved_as_expected(const CoreDocument& document, const BeforeRequest& before) {
+  const size_t u0 = before.undoHeight;
+  const size_t r0 = before.redoHeight;
+  const size_t u1 = document.undo.size();
+  const size_t r1 = document.redo.size();
+  if (u1 == u0 + 1 && r1 == 0) return true;              // a new step
+  if (u0 > 0 && u1 == u0 - 1 && r1 == r0 + 1) return true;  // undo
+  if (r0 > 0 && u1 == u0 + 1 && r1 == r0 - 1) return true;  // redo
+  if (u1 == u0 && r1 == r0) return true;                  // typing joined a step, or nothing changed
+  return u0 > 0 && u1 == u0 - 1 && r1 == r0;              // typing undid its own step
+}
+
+// The deck value with the given slides in full and the others as stand-ins,
+// plus the revisions given.
+json::Value partial_deck_value(json::Value fields, const std::vector<std::string>& ids,
+                               const std::map<std::string, json::Value>& values, json::Value revisions) {
+  json::Array slides;
+  slides.reserve(ids.size());
+  for (const std::string& id : ids) {
+    auto found = values.find(id);
+    slides.push_back(found != values.end() ? found->second : stand_in(id));
+  }
+  if (json::Object* object = fields.if_object()) {
+    object->insert_or_assign("slides", json::Value(std::move(slides)));
+    object->insert_or_assign("slideRevisions", std::move(revisions));
+  }
+  return fields;
+}
+
 }  // namespace
 
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {
@@ -218,8 +366,13 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     document.revisions.emplace();
     reset_revisions(*document.revisions, *document.deck);
   }
+  if (op == "deck_new" || document.wholeDeckReports) document.slideValues.reset();
   std::optional<json::Value> before;
-  if (tracked && document.deck) before = tracked_deck_value(document);
+  std::optional<BeforeRequest> partial;
+  if (tracked && document.deck) {
+    if (document.wholeDeckReports) before = tracked_deck_value(document);
+    else partial = capture_before(document);
+  }
   std::vector<SpliceTarget> targets;
   collect_targets(document, targets);
   document.undoneTextStep.reset();
@@ -229,12 +382,57 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   shift_offsets(document, targets);
   if (!document.deck) return answer;
   if (!document.revisions) document.revisions.emplace();
-  if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
-  else if (tracked) update_revisions(*document.revisions, *document.deck);
-  if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
-  if (before) {
-    json::Value after = tracked_deck_value(document);
-    if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));
+  if (partial && !history_moved_as_expected(document, *partial)) partial->touched.all = true;
+  if (partial) add_touched_by_history(document, partial->touched);
+  if (partial && !partial->touched.all) {
+    model::Deck& deck = *document.deck;
+    std::map<std::string, json::Value> old_values;
+    std::map<std::string, json::Value> new_values;
+    for (const std::string& id : partial->touched.ids) {
+      auto cached = document.slideValues->find(id);
+      if (cached != document.slideValues->end()) old_values.insert_or_assign(id, std::move(cached->second));
+      document.slideValues->erase(id);
+    }
+    std::vector<std::string> ids;
+    ids.reserve(deck.slides.size());
+    for (const model::Slide& slide : deck.slides) {
+      ids.push_back(slide.id);
+      // A slide the deck did not hold before is new whatever the history says.
+      const bool is_new = old_values.count(slide.id) == 0 && document.slideValues->count(slide.id) == 0;
+      if (is_new || partial->touched.ids.count(slide.id) != 0) {
+        partial->touched.ids.insert(slide.id);
+        new_values.insert_or_assign(slide.id, model::to_json(slide));
+      }
+    }
+    update_touched_revisions(*document.revisions, deck, partial->touched.ids, new_values);
+    if (json::Value* value = answer.find("deck")) add_slide_revisions(*document.revisions, deck, *value);
+    json::Value after_revisions{json::Object{}};
+    {
+      json::Value holder{json::Object{}};
+      add_slide_revisions(*document.revisions, deck, holder);
+      if (json::Value* revisions = holder.if_object()->find("slideRevisions")) after_revisions = std::move(*revisions);
+    }
+    json::Value before_value = partial_deck_value(std::move(partial->fields), partial->slideIds, old_values,
+                                                  std::move(partial->revisions));
+    json::Value after_value = partial_deck_value(deck_fields_value(deck), ids, new_values, std::move(after_revisions));
+    if (auto changed = changed_parts_reply(before_value, after_value)) {
+      answer.insert_or_assign("changed", std::move(*changed));
+    }
+    for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
+  } else {
+    if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
+    else if (tracked) update_revisions(*document.revisions, *document.deck);
+    if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
+    if (partial) before = partial_deck_value(std::move(partial->fields), partial->slideIds, *document.slideValues,
+                                             std::move(partial->revisions));
+    if (before) {
+      json::Value after = tracked_deck_value(document);
+      if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));
+      if (partial) {
+        if (!document.slideValues) document.slideValues.emplace();
+        fill_slide_values(*document.slideValues, after);
+      }
+    }
   }
   if (op == "history_batch" && object != nullptr) {
     const json::Value* check = object->find("check");

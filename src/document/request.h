@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,10 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
 RevisionSnapshot compute_revisions(const model::Deck& deck);
 void reset_revisions(RevisionState& state, const model::Deck& deck);
 void update_revisions(RevisionState& state, const model::Deck& deck);
+// The same update when only the `touched` slides can have changed; `values` holds
+// the value of each touched slide the deck still has.
+void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
+                              const std::map<std::string, json::Value>& values);
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 std::optional<json::Object> slide_revisions_delta(const json::Value& before, const json::Value& after);
 

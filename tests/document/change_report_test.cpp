@@ -1,0 +1,92 @@
+// The "changed" report and the slide revisions of a request are worked out from
+// the slides the request touched; they must equal those worked out from the
+// whole deck serialised before and after.
+#include <gtest/gtest.h>
+
+#include "document/history.h"
+#include "document_fixture.h"
+#include "model/element.h"
+
+namespace slides::document {
+namespace {
+
+using testing::run;
+using testing::slides_document;
+
+struct Step {
+  std::string_view op;
+  std::string_view params;  // "{el}" stands for the text element of slide3
+  std::optional<std::string> author;
+};
+
+std::string text_element_of(const CoreDocument& document, std::string_view slide_id) {
+  for (const model::Slide& slide : document.deck->slides) {
+    if (slide.id != slide_id) continue;
+    for (const model::Element& element : slide.elements) {
+      if (element_text(element) != nullptr) return model::element_id(element);
+    }
+  }
+  ADD_FAILURE() << "no text element on " << slide_id;
+  return {};
+}
+
+std::string with_element(std::string_view params, const std::string& element) {
+  std::string out(params);
+  for (size_t at = out.find("{el}"); at != std::string::npos; at = out.find("{el}")) out.replace(at, 4, element);
+  return out;
+}
+
+TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
+  const std::optional<std::string> ann = "ann";
+  const std::optional<std::string> bob = "bob";
+  const Step steps[] = {
+      {"slide_add", R"({})", ann},
+      {"slide_add", R"({"after":"slide2"})", bob},
+      {"notes_set", R"({"slideId":"slide3","notes":"first"})", ann},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"He"})", ann},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":2,"insert":"llo"})", ann},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":4,"remove":1})", ann},
+      {"slide_hide", R"({"slideId":"slide4","hidden":true})", bob},
+      {"section_add", R"({"slideId":"slide3","name":"Mid"})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_redo", R"({})", ann},
+      {"history_batch",
+       R"({"steps":[{"op":"slide_add","params":{"after":"slide3"}},
+                    {"op":"notes_set","params":{"slideId":"slide2","notes":"batch"}},
+                    {"op":"text_splice","params":{"slideId":"slide3","elementId":"{el}","at":0,"insert":"Oh "}}]})",
+       ann},
+      {"history_batch", R"({"check":true,"steps":[{"op":"slide_hide","params":{"slideId":"slide5","hidden":true}}]})",
+       bob},
+      {"slide_remove", R"({"slideId":"nowhere"})", ann},
+      {"slide_remove", R"({"slideId":"slide3"})", ann},
+      {"history_undo", R"({})", ann},
+      {"history_redo", R"({})", ann},
+      {"history_undo", R"({})", ann},
+      {"slide_add", R"({"after":"slide3"})", bob},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"x"})", bob},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"remove":1})", bob},
+      {"history_undo", R"({})", std::nullopt},
+      {"history_redo", R"({})", std::nullopt},
+      {"slide_hide", R"({"slideId":"slide2","hidden":true})", std::nullopt},
+      {"history_batch", R"({"preview":true,"steps":[{"op":"slide_remove","params":{"slideId":"slide2"}}]})",
+       std::nullopt},
+      {"deck_snapshot", R"({})", std::nullopt},
+      {"history_state", R"({})", std::nullopt},
+  };
+  CoreDocument fast = slides_document(4);
+  CoreDocument whole = slides_document(4);
+  whole.wholeDeckReports = true;
+  const std::string element = text_element_of(fast, "slide3");
+  ASSERT_EQ(element, text_element_of(whole, "slide3"));
+  for (const Step& step : steps) {
+    const std::string params = with_element(step.params, element);
+    fast.author = step.author;
+    whole.author = step.author;
+    const std::string expected = run(whole, step.op, params);
+    EXPECT_EQ(run(fast, step.op, params), expected) << step.op << " " << params;
+  }
+}
+
+}  // namespace
+}  // namespace slides::document
