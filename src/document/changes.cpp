@@ -122,9 +122,11 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
   const json::Array& after_slides = array_at(after, "slides");
   auto before_ids = ids_of(before_slides);
   auto after_ids = ids_of(after_slides);
-  auto removed = missing_from(before_ids, after_ids);
-  if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
-  if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
+  if (before_ids != after_ids) {
+    auto removed = missing_from(before_ids, after_ids);
+    if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
+    if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
+  }
   std::unordered_map<std::string_view, size_t> before_at;
   before_at.reserve(before_ids.size());
   for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);

@@ -88,13 +88,34 @@ std::vector<model::CustomShow> filter_custom_shows(const std::vector<model::Cust
   return out;
 }
 
-uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, const std::vector<Placement>& placements) {
-  const model::Deck& deck = open_deck(document);
-  // Only the slide list is needed to learn the new order.
+namespace {
+
+// The slide ids once the change is applied: worked out on the ids for one slide
+// inserted or removed, on a copy of the slide list for other changes.
+std::vector<std::string> order_after(const model::Deck& deck, const DeckChange& change) {
+  std::vector<std::string> order = slide_ids_of(deck.slides);
+  if (const auto* insert = std::get_if<change::InsertSlide>(&change.kind)) {
+    if (insert->slide && insert->index <= order.size()) {
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(insert->index), insert->slide->id);
+      return order;
+    }
+  } else if (const auto* remove = std::get_if<change::RemoveSlide>(&change.kind)) {
+    if (remove->index < order.size()) {
+      order.erase(order.begin() + static_cast<std::ptrdiff_t>(remove->index));
+      return order;
+    }
+  }
   model::Deck scratch;
   scratch.slides = deck.slides;
   apply_change(change, scratch, true);
-  const std::vector<std::string> order = slide_ids_of(scratch.slides);
+  return slide_ids_of(scratch.slides);
+}
+
+}  // namespace
+
+uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, const std::vector<Placement>& placements) {
+  const model::Deck& deck = open_deck(document);
+  const std::vector<std::string> order = order_after(deck, change);
   if (!deck.sections.empty()) {
     auto inner = std::make_shared<const DeckChange>(std::move(change));
     change = DeckChange{change::SetSections{std::move(inner), deck.sections,
