@@ -101,8 +101,18 @@ json::Value without_elements(const json::Value& slide) {
 
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
   static const json::Object kNone;
-  const json::Object& b = before.if_object() ? *before.if_object() : kNone;
-  const json::Object& a = after.if_object() ? *after.if_object() : kNone;
+  const json::Array& before_slides = array_at(before, "slides");
+  const json::Array& after_slides = array_at(after, "slides");
+  SlideValues before_list{ids_of(before_slides), {}};
+  SlideValues after_list{ids_of(after_slides), {}};
+  for (const json::Value& slide : before_slides) before_list.values.push_back(&slide);
+  for (const json::Value& slide : after_slides) after_list.values.push_back(&slide);
+  return changed_report(before.if_object() ? *before.if_object() : kNone, after.if_object() ? *after.if_object() : kNone,
+                        before_list, after_list, slide_revisions_delta(before, after));
+}
+
+std::optional<json::Object> changed_report(const json::Object& b, const json::Object& a, const SlideValues& before,
+                                           const SlideValues& after, std::optional<json::Object> revisions) {
   json::Object out;
   std::set<std::string> keys;
   for (const auto& [key, value] : b) keys.insert(key);
@@ -118,38 +128,51 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
   }
   if (!deck.empty()) out.insert_or_assign("deck", json::Value(std::move(deck)));
   if (!unset.empty()) out.insert_or_assign("unset", json::Value(std::move(unset)));
-  const json::Array& before_slides = array_at(before, "slides");
-  const json::Array& after_slides = array_at(after, "slides");
-  auto before_ids = ids_of(before_slides);
-  auto after_ids = ids_of(after_slides);
+  const std::vector<std::string>& before_ids = before.ids;
+  const std::vector<std::string>& after_ids = after.ids;
   if (before_ids != after_ids) {
     auto removed = missing_from(before_ids, after_ids);
     if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
     if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
   }
+  // The first slide of the old list with an id, searched by a table once many slides are asked for.
+  size_t asked = 0;
+  for (const json::Value* value : after.values) asked += value != nullptr ? 1 : 0;
   std::unordered_map<std::string_view, size_t> before_at;
-  before_at.reserve(before_ids.size());
-  for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
+  if (asked > 8) {
+    before_at.reserve(before_ids.size());
+    for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
+  }
+  auto old_index = [&](const std::string& id) -> std::optional<size_t> {
+    if (asked > 8) {
+      auto at = before_at.find(id);
+      return at != before_at.end() ? std::optional<size_t>(at->second) : std::nullopt;
+    }
+    for (size_t i = 0; i < before_ids.size(); ++i) {
+      if (before_ids[i] == id) return i;
+    }
+    return std::nullopt;
+  };
   json::Array slides;
   json::Array elements;
-  for (size_t i = 0; i < after_slides.size(); ++i) {
-    auto at = before_at.find(after_ids[i]);
-    const json::Value* old = at != before_at.end() ? &before_slides[at->second] : nullptr;
+  for (size_t i = 0; i < after_ids.size(); ++i) {
+    const json::Value* now = after.values[i];
+    if (now == nullptr) continue;
+    auto at = old_index(after_ids[i]);
+    const json::Value* old = at ? before.values[*at] : nullptr;
     if (old == nullptr) {
-      slides.push_back(after_slides[i]);
-    } else if (*old == after_slides[i]) {
+      slides.push_back(*now);
+    } else if (*old == *now) {
       continue;
-    } else if (without_elements(*old) == without_elements(after_slides[i])) {
-      elements.emplace_back(element_entry(*old, after_slides[i]));
+    } else if (without_elements(*old) == without_elements(*now)) {
+      elements.emplace_back(element_entry(*old, *now));
     } else {
-      slides.push_back(after_slides[i]);
+      slides.push_back(*now);
     }
   }
   if (!slides.empty()) out.insert_or_assign("slides", json::Value(std::move(slides)));
   if (!elements.empty()) out.insert_or_assign("elements", json::Value(std::move(elements)));
-  if (auto revisions = slide_revisions_delta(before, after)) {
-    out.insert_or_assign("revisions", json::Value(std::move(*revisions)));
-  }
+  if (revisions && !revisions->empty()) out.insert_or_assign("revisions", json::Value(std::move(*revisions)));
   if (out.empty()) return std::nullopt;
   const json::Value* from = b.find("rev");
   out.insert_or_assign("from", from != nullptr ? *from : json::Value(nullptr));
@@ -232,14 +255,16 @@ void update_revisions(RevisionState& state, const model::Deck& deck) {
   state.snapshot = std::move(now);
 }
 
+bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck) {
+  RevisionSnapshot shared = compute_shared_revisions(deck);
+  const RevisionSnapshot& old = state.snapshot;
+  return shared.deck != old.deck || shared.layouts != old.layouts || shared.masters != old.masters;
+}
+
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values) {
-  RevisionSnapshot shared = compute_shared_revisions(deck);
+  (void)deck;
   RevisionSnapshot& old = state.snapshot;
-  if (shared.deck != old.deck || shared.layouts != old.layouts || shared.masters != old.masters) {
-    update_revisions(state, deck);
-    return;
-  }
   for (const std::string& id : touched) {
     auto value = values.find(id);
     if (value == values.end()) {

@@ -275,11 +275,29 @@ void fill_slide_values(std::map<std::string, json::Value>& values, const json::V
   }
 }
 
+// The revisions above zero of the listed slides, by id.
+json::Object revisions_of(const RevisionState& state, const std::vector<std::string>& ids) {
+  json::Object out;
+  for (const std::string& id : ids) {
+    auto found = state.slideRevisions.find(id);
+    if (found != state.slideRevisions.end() && found->second > 0) out.insert_or_assign(id, json::Value(found->second));
+  }
+  return out;
+}
+
+json::Object touched_revisions_of(const RevisionState& state, const std::map<std::string, json::Value>& slides) {
+  json::Object out;
+  for (const auto& [id, value] : slides) {
+    auto found = state.slideRevisions.find(id);
+    if (found != state.slideRevisions.end() && found->second > 0) out.insert_or_assign(id, json::Value(found->second));
+  }
+  return out;
+}
+
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
   json::Value fields;
   std::vector<std::string> slideIds;
-  json::Value revisions;
   size_t undoHeight = 0;
   size_t redoHeight = 0;
   TouchedSlides touched;
@@ -295,9 +313,6 @@ BeforeRequest capture_before(CoreDocument& document) {
   before.fields = deck_fields_value(deck);
   before.slideIds.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) before.slideIds.push_back(slide.id);
-  json::Value holder{json::Object{}};
-  if (document.revisions) add_slide_revisions(*document.revisions, deck, holder);
-  if (const json::Value* revisions = param(holder, "slideRevisions")) before.revisions = *revisions;
   before.undoHeight = document.undo.size();
   before.redoHeight = document.redo.size();
   add_touched_by_history(document, before.touched);
@@ -386,17 +401,19 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   if (partial) add_touched_by_history(document, partial->touched);
   if (partial && !partial->touched.all) {
     model::Deck& deck = *document.deck;
+    RevisionState& state = *document.revisions;
     std::map<std::string, json::Value> old_values;
     std::map<std::string, json::Value> new_values;
     for (const std::string& id : partial->touched.ids) {
       auto cached = document.slideValues->find(id);
-      if (cached != document.slideValues->end()) old_values.insert_or_assign(id, std::move(cached->second));
-      document.slideValues->erase(id);
+      if (cached == document.slideValues->end()) continue;
+      old_values.insert_or_assign(id, std::move(cached->second));
+      document.slideValues->erase(cached);
     }
-    std::vector<std::string> ids;
-    ids.reserve(deck.slides.size());
+    SlideValues after_list;
+    after_list.ids.reserve(deck.slides.size());
     for (const model::Slide& slide : deck.slides) {
-      ids.push_back(slide.id);
+      after_list.ids.push_back(slide.id);
       // A slide the deck did not hold before is new whatever the history says.
       const bool is_new = old_values.count(slide.id) == 0 && document.slideValues->count(slide.id) == 0;
       if (is_new || partial->touched.ids.count(slide.id) != 0) {
@@ -404,27 +421,48 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
         new_values.insert_or_assign(slide.id, model::to_json(slide));
       }
     }
-    update_touched_revisions(*document.revisions, deck, partial->touched.ids, new_values);
-    if (json::Value* value = answer.find("deck")) add_slide_revisions(*document.revisions, deck, *value);
-    json::Value after_revisions{json::Object{}};
-    {
-      json::Value holder{json::Object{}};
-      add_slide_revisions(*document.revisions, deck, holder);
-      if (json::Value* revisions = holder.if_object()->find("slideRevisions")) after_revisions = std::move(*revisions);
+    SlideValues before_list{std::move(partial->slideIds), {}};
+    before_list.values.reserve(before_list.ids.size());
+    for (const std::string& id : before_list.ids) {
+      auto found = old_values.find(id);
+      before_list.values.push_back(found != old_values.end() ? &found->second : nullptr);
     }
-    json::Value before_value = partial_deck_value(std::move(partial->fields), partial->slideIds, old_values,
-                                                  std::move(partial->revisions));
-    json::Value after_value = partial_deck_value(deck_fields_value(deck), ids, new_values, std::move(after_revisions));
-    if (auto changed = changed_parts_reply(before_value, after_value)) {
+    after_list.values.reserve(after_list.ids.size());
+    for (const std::string& id : after_list.ids) {
+      auto found = new_values.find(id);
+      after_list.values.push_back(found != new_values.end() ? &found->second : nullptr);
+    }
+    // The revisions before, of every slide when a shared input changes them all, else of the touched ones.
+    const bool every_slide = shared_revisions_changed(state, deck);
+    json::Object revisions_before =
+        every_slide ? revisions_of(state, before_list.ids) : touched_revisions_of(state, old_values);
+    if (every_slide) update_revisions(state, deck);
+    else update_touched_revisions(state, deck, partial->touched.ids, new_values);
+    json::Object revisions_after =
+        every_slide ? revisions_of(state, after_list.ids) : touched_revisions_of(state, new_values);
+    json::Object delta;
+    for (const auto& [id, value] : revisions_after) {
+      const json::Value* was = revisions_before.find(id);
+      if (was == nullptr || !(*was == value)) delta.insert_or_assign(id, value);
+    }
+    if (json::Value* value = answer.find("deck")) add_slide_revisions(state, deck, *value);
+    json::Value after_fields = deck_fields_value(deck);
+    static const json::Object kNone;
+    const json::Object* before_object = partial->fields.if_object();
+    const json::Object* after_object = after_fields.if_object();
+    if (auto changed = changed_report(before_object ? *before_object : kNone, after_object ? *after_object : kNone,
+                                      before_list, after_list, std::move(delta))) {
       answer.insert_or_assign("changed", std::move(*changed));
     }
     for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
   } else {
+    if (partial) {
+      before = partial_deck_value(std::move(partial->fields), partial->slideIds, *document.slideValues,
+                                  json::Value(revisions_of(*document.revisions, partial->slideIds)));
+    }
     if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
     else if (tracked) update_revisions(*document.revisions, *document.deck);
     if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
-    if (partial) before = partial_deck_value(std::move(partial->fields), partial->slideIds, *document.slideValues,
-                                             std::move(partial->revisions));
     if (before) {
       json::Value after = tracked_deck_value(document);
       if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));

@@ -29,13 +29,27 @@ Result<json::Value, std::string> resolve_step_refs(const json::Value& value, con
 
 // What changed between two deck values; none when nothing did.
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after);
+// The slides of one side of a change: ids in deck order and, for each, its value,
+// or null for a slide left untouched (equal to its namesake on the other side).
+struct SlideValues {
+  std::vector<std::string> ids;
+  std::vector<const json::Value*> values;
+};
+// The same report from the deck values without their slides (`before` and `after`
+// objects), the slide lists and the change of the slide revisions.
+std::optional<json::Object> changed_report(const json::Object& before_fields, const json::Object& after_fields,
+                                           const SlideValues& before, const SlideValues& after,
+                                           std::optional<json::Object> revisions);
 
 // Per-slide revisions.
 RevisionSnapshot compute_revisions(const model::Deck& deck);
 void reset_revisions(RevisionState& state, const model::Deck& deck);
 void update_revisions(RevisionState& state, const model::Deck& deck);
-// The same update when only the `touched` slides can have changed; `values` holds
-// the value of each touched slide the deck still has.
+// Whether an input that many slides share (page size, table styles, a layout, a
+// master or its theme) differs from the last update.
+bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);
+// The same update when no shared input changed and only the `touched` slides can
+// have; `values` holds the value of each touched slide the deck still has.
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values);
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
