@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/json/write.h"
@@ -34,21 +35,27 @@ std::vector<std::string> ids_of(const json::Array& items) {
   return ids;
 }
 
-std::vector<std::string> keep_listed(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::set<std::string> in_b(b.begin(), b.end());
+std::unordered_set<std::string_view> id_set(const std::vector<std::string>& ids) {
+  std::unordered_set<std::string_view> out;
+  out.reserve(ids.size());
+  for (const auto& id : ids) out.insert(id);
+  return out;
+}
+
+std::vector<std::string> keep_listed(const std::vector<std::string>& a, const std::unordered_set<std::string_view>& b) {
   std::vector<std::string> out;
   for (const auto& id : a) {
-    if (in_b.count(id) != 0) out.push_back(id);
+    if (b.count(id) != 0) out.push_back(id);
   }
   return out;
 }
 
 bool order_changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  std::set<std::string> in_before(before.begin(), before.end());
+  const auto in_before = id_set(before);
   for (const auto& id : after) {
     if (in_before.count(id) == 0) return true;
   }
-  return keep_listed(before, after) != keep_listed(after, before);
+  return keep_listed(before, id_set(after)) != keep_listed(after, in_before);
 }
 
 json::Value strings(const std::vector<std::string>& list) {
@@ -58,7 +65,7 @@ json::Value strings(const std::vector<std::string>& list) {
 }
 
 std::vector<std::string> missing_from(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::set<std::string> in_b(b.begin(), b.end());
+  const auto in_b = id_set(b);
   std::vector<std::string> out;
   for (const auto& id : a) {
     if (in_b.count(id) == 0) out.push_back(id);
