@@ -22,44 +22,23 @@ namespace {
 
 using testing::markup;
 
-// A slide context over the fixture's theme with the relationships a picture
-// can name: internal, external and outside-package pictures, media and captions.
-struct Context {
-  drawingml::ParsedTheme theme;
-  drawingml::ColorMap map = drawingml::default_color_map();
-  TextStyleLevels defaults;
-  std::vector<opc::Relationship> rels;
-  std::map<std::string, std::string, std::less<>> slides{{"/ppt/slides/slide3.xml", "slide3"}};
-  ReadContext context;
-
-  Context() {
-    auto parsed = drawingml::parse_theme(testing::theme_xml());
-    EXPECT_TRUE(parsed.ok());
-    if (parsed.ok()) theme = std::move(parsed).value();
-    defaults.levels.resize(9);
-    using opc::TargetMode;
-    rels = {
-        {TargetMode::Internal, "/ppt/media/image1.png", "rIdImg", "image"},
-        {TargetMode::External, "https://example.com/a.png", "rIdImgExt", "image"},
-        {TargetMode::Unresolved, "../../../a.png", "rIdImgOut", "image"},
-        {TargetMode::Internal, "/ppt/media/media1.mp4", "rIdVid", "video"},
-        {TargetMode::Internal, "/ppt/media/media1.mp4", "rIdMedia", "media"},
-        {TargetMode::External, "file:///C:/movie.mp4", "rIdVidExt", "video"},
-        {TargetMode::Unresolved, "../../../movie.mp4", "rIdVidOut", "video"},
-        {TargetMode::Internal, "/ppt/media/media2.m4a", "rIdAud", "audio"},
-        {TargetMode::Internal, "/ppt/media/captions1.vtt", "rIdCap", "captions"},
-        {TargetMode::External, "https://example.com/c.vtt", "rIdCapExt", "captions"},
-        {TargetMode::External, "https://example.com/", "rIdUrl", "hyperlink"},
-        {TargetMode::Internal, "/ppt/slides/slide3.xml", "rIdSlide", "slide"},
-    };
-    context.owner_id = "slide1";
-    context.theme = &theme;
-    context.theme_colors = &theme.colors;
-    context.color_map = &map;
-    context.default_text_style = &defaults;
-    context.relationships = &rels;
-    context.slide_index = &slides;
-  }
+// A slide context with the relationships a picture can name: internal,
+// external and outside-package pictures, media and captions.
+struct Context : testing::SlideContext {
+  Context()
+      : SlideContext("slide1", "slide3",
+                     {
+                         {opc::TargetMode::Internal, "/ppt/media/image1.png", "rIdImg", "image"},
+                         {opc::TargetMode::External, "https://example.com/a.png", "rIdImgExt", "image"},
+                         {opc::TargetMode::Unresolved, "../../../a.png", "rIdImgOut", "image"},
+                         {opc::TargetMode::Internal, "/ppt/media/media1.mp4", "rIdVid", "video"},
+                         {opc::TargetMode::Internal, "/ppt/media/media1.mp4", "rIdMedia", "media"},
+                         {opc::TargetMode::External, "file:///C:/movie.mp4", "rIdVidExt", "video"},
+                         {opc::TargetMode::Unresolved, "../../../movie.mp4", "rIdVidOut", "video"},
+                         {opc::TargetMode::Internal, "/ppt/media/media2.m4a", "rIdAud", "audio"},
+                         {opc::TargetMode::Internal, "/ppt/media/captions1.vtt", "rIdCap", "captions"},
+                         {opc::TargetMode::External, "https://example.com/c.vtt", "rIdCapExt", "captions"},
+                     }) {}
 };
 
 struct Read {

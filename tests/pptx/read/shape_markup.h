@@ -5,10 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "drawingml/character.h"
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "fixture.h"
+#include "opc/relationships.h"
 #include "opc/xml.h"
+#include "pptx/read/reader_types.h"
 
 namespace slides::pptx::testing {
 
@@ -57,5 +66,39 @@ inline Markup document(std::string_view root_name, std::string_view inner, std::
   m.doc = std::make_unique<opc::XmlDocument>(std::move(doc).value());
   return m;
 }
+
+
+// A slide's read context over the fixture's theme: the given relationships,
+// then a hyperlink "rIdUrl" and a link "rIdSlide" to the indexed slide.
+struct SlideContext {
+  drawingml::ParsedTheme theme;
+  drawingml::ColorMap map = drawingml::default_color_map();
+  TextStyleLevels defaults;
+  std::vector<opc::Relationship> rels;
+  std::map<std::string, std::string, std::less<>> slides;
+  ReadContext context;
+
+  explicit SlideContext(std::string owner = "slide1", const std::string& indexed = "slide3",
+                        std::vector<opc::Relationship> more = {})
+      : rels(std::move(more)) {
+    auto parsed = drawingml::parse_theme(theme_xml());
+    EXPECT_TRUE(parsed.ok());
+    if (parsed.ok()) theme = std::move(parsed).value();
+    defaults.levels.resize(9);
+    const std::string slide_part = "/ppt/slides/" + indexed + ".xml";
+    slides.emplace(slide_part, indexed);
+    rels.push_back({opc::TargetMode::External, "https://example.com/", "rIdUrl", "hyperlink"});
+    rels.push_back({opc::TargetMode::Internal, slide_part, "rIdSlide", "slide"});
+    context.owner_id = std::move(owner);
+    context.theme = &theme;
+    context.theme_colors = &theme.colors;
+    context.color_map = &map;
+    context.default_text_style = &defaults;
+    context.relationships = &rels;
+    context.slide_index = &slides;
+  }
+  SlideContext(const SlideContext&) = delete;
+  SlideContext& operator=(const SlideContext&) = delete;
+};
 
 }  // namespace slides::pptx::testing

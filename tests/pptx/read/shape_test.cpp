@@ -16,30 +16,7 @@ namespace {
 
 using testing::markup;
 
-struct Context {
-  drawingml::ParsedTheme theme;
-  drawingml::ColorMap map = drawingml::default_color_map();
-  TextStyleLevels defaults;
-  std::vector<opc::Relationship> rels;
-  std::map<std::string, std::string, std::less<>> slides{{"/ppt/slides/slide3.xml", "slide3"}};
-  ReadContext context;
-
-  Context() {
-    auto parsed = drawingml::parse_theme(testing::theme_xml());
-    EXPECT_TRUE(parsed.ok());
-    if (parsed.ok()) theme = std::move(parsed).value();
-    defaults.levels.resize(9);
-    rels.push_back({opc::TargetMode::External, "https://example.com/", "rIdUrl", "hyperlink"});
-    rels.push_back({opc::TargetMode::Internal, "/ppt/slides/slide3.xml", "rIdSlide", "slide"});
-    context.owner_id = "slide1";
-    context.theme = &theme;
-    context.theme_colors = &theme.colors;
-    context.color_map = &map;
-    context.default_text_style = &defaults;
-    context.relationships = &rels;
-    context.slide_index = &slides;
-  }
-};
+struct Context : testing::SlideContext {};
 
 struct Read {
   std::vector<model::Element> elements;

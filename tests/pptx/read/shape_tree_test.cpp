@@ -14,31 +14,9 @@ namespace {
 
 using testing::markup;
 
-// A slide context over the fixture's theme, with a slide index of two slides
-// and a few relationships.
-struct Context {
-  drawingml::ParsedTheme theme;
-  drawingml::ColorMap map = drawingml::default_color_map();
-  TextStyleLevels defaults;
-  std::vector<opc::Relationship> rels;
-  std::map<std::string, std::string, std::less<>> slides{{"/ppt/slides/slide2.xml", "slide2"}};
-  ReadContext context;
-
-  explicit Context(std::string owner = "slide1") {
-    auto parsed = drawingml::parse_theme(testing::theme_xml());
-    EXPECT_TRUE(parsed.ok());
-    if (parsed.ok()) theme = std::move(parsed).value();
-    defaults.levels.resize(9);
-    rels.push_back({opc::TargetMode::External, "https://example.com/", "rIdUrl", "hyperlink"});
-    rels.push_back({opc::TargetMode::Internal, "/ppt/slides/slide2.xml", "rIdSlide", "slide"});
-    context.owner_id = std::move(owner);
-    context.theme = &theme;
-    context.theme_colors = &theme.colors;
-    context.color_map = &map;
-    context.default_text_style = &defaults;
-    context.relationships = &rels;
-    context.slide_index = &slides;
-  }
+// A slide context whose slide index holds slide2.
+struct Context : testing::SlideContext {
+  explicit Context(std::string owner = "slide1") : SlideContext(std::move(owner), "slide2") {}
 };
 
 std::string sp(std::string_view id, std::string_view sp_pr, std::string_view body = "", std::string_view nv_pr = "",
