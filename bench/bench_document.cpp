@@ -7,24 +7,18 @@
 #include <string>
 
 #include "base/json/parse.h"
+#include "cli/session.h"
 #include "document/core_document.h"
 #include "document/request.h"
-#include "protocol/catalogue.h"
 
 namespace {
 
 using namespace slides;
 
-std::optional<document::OperationFlags> catalogue_row(std::string_view name) {
-  const protocol::OperationSpec* row = protocol::find_operation(name);
-  if (row == nullptr) return std::nullopt;
-  return document::OperationFlags{row->writes, row->batchable};
-}
-
 json::Value params(std::string_view text) { return json::parse(text).value(); }
 
 document::CoreDocument deck_of(int slides) {
-  document::CoreDocument doc = document::empty_document(catalogue_row);
+  document::CoreDocument doc = document::empty_document(cli::catalogue_flags);
   (void)document::apply_request(doc, "deck_new", params("{}"));
   for (int i = 1; i < slides; ++i) (void)document::apply_request(doc, "slide_add", params("{}"));
   doc.author = "bench";

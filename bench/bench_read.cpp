@@ -4,13 +4,13 @@
 // ../shared from the working directory); the benchmark is skipped without it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "base/format.h"
+#include "bench_support.h"
 #include "cli/load_report.h"
 #include "opc/content_types.h"
 #include "opc/package.h"
@@ -115,19 +115,6 @@ const std::string& big_deck() {
   return deck;
 }
 
-// Peak resident memory of the process in bytes.
-double peak_bytes() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-  }
-  std::fclose(f);
-  return kb * 1024;
-}
-
 void BM_Snapshot(benchmark::State& state) {
   const std::string& deck = big_deck();
   if (deck.empty()) {
@@ -142,7 +129,7 @@ void BM_Snapshot(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(cli::print_load_report(result.value()));
   }
-  state.counters["peak_MB"] = peak_bytes() / 1e6;
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
   state.counters["zip_MB"] = static_cast<double>(deck.size()) / 1e6;
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);

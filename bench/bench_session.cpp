@@ -4,11 +4,11 @@
 // behind next to the heap of the deck alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <string>
 
 #include "base/format.h"
+#include "bench_support.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
 
@@ -20,12 +20,6 @@ using namespace slides;
 double heap_in_use() {
   struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-double peak_resident() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
 void send(cli::Session& session, std::string_view line) {
@@ -78,7 +72,7 @@ void BM_SessionHeapAfter10000Requests(benchmark::State& state) {
     state.counters["deck_MB"] = deck / 1e6;
     state.counters["after_MB"] = after / 1e6;
     state.counters["ratio"] = after / deck;
-    state.counters["peak_rss_MB"] = peak_resident() / 1e6;
+    state.counters["peak_rss_MB"] = bench::peak_resident_bytes() / 1e6;
   }
 }
 BENCHMARK(BM_SessionHeapAfter10000Requests)->Arg(5)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);

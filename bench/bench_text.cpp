@@ -7,34 +7,27 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/format.h"
 #include "base/json/parse.h"
+#include "bench_support.h"
+#include "cli/session.h"
 #include "document/core_document.h"
 #include "document/history.h"
 #include "document/request.h"
 #include "model/element.h"
-#include "protocol/catalogue.h"
 
 namespace {
 
 using namespace slides;
 
-std::optional<document::OperationFlags> catalogue_row(std::string_view name) {
-  const protocol::OperationSpec* row = protocol::find_operation(name);
-  if (row == nullptr) return std::nullopt;
-  return document::OperationFlags{row->writes, row->batchable};
-}
-
 json::Value params(std::string_view text) { return json::parse(text).value(); }
 
 // A 200-slide deck whose first slide has a text element holding `prefill` characters.
 document::CoreDocument typing_deck(size_t prefill, std::string& slide_id, std::string& element_id) {
-  document::CoreDocument doc = document::empty_document(catalogue_row);
+  document::CoreDocument doc = document::empty_document(cli::catalogue_flags);
   (void)document::apply_request(doc, "deck_new", params("{}"));
   for (int i = 1; i < 200; ++i) (void)document::apply_request(doc, "slide_add", params("{}"));
   model::Slide& slide = doc.deck->slides.front();
@@ -47,19 +40,6 @@ document::CoreDocument typing_deck(size_t prefill, std::string& slide_id, std::s
   slide_id = slide.id;
   doc.author = "bench";
   return doc;
-}
-
-// The peak resident memory of the process in bytes (VmHWM).
-size_t peak_resident_bytes() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return 0;
-  char line[256];
-  size_t kb = 0;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtoul(line + 6, nullptr, 10);
-  }
-  std::fclose(f);
-  return kb * 1024;
 }
 
 double median(std::vector<double> values) {
@@ -99,7 +79,7 @@ void BM_TextSpliceTyping(benchmark::State& state) {
     state.counters["first1000_median_us"] = median(std::vector<double>(micros.begin(), micros.begin() + 1000));
     state.counters["last1000_median_us"] = median(std::vector<double>(micros.end() - 1000, micros.end()));
     state.counters["undo_steps"] = static_cast<double>(doc.undo.size());
-    state.counters["peak_MB"] = static_cast<double>(peak_resident_bytes()) / 1e6;
+    state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
   }
 }
 BENCHMARK(BM_TextSpliceTyping)
