@@ -49,6 +49,10 @@ bool has_descendant_named(XmlNode node, std::string_view local) {
 
 }  // namespace
 
+bool is_preset_dash(std::string_view name) {
+  return std::find(kPresetDashes.begin(), kPresetDashes.end(), name) != kPresetDashes.end();
+}
+
 bool is_preset_pattern(std::string_view name) {
   return std::find(kPresetPatterns.begin(), kPresetPatterns.end(), name) != kPresetPatterns.end();
 }
@@ -229,7 +233,7 @@ bool is_plain_border_line(XmlNode line) {
   if (cmpd && *cmpd != "sng") return false;
   if (dml_child(line, "custDash")) return false;
   if (auto dash = attribute_value(dml_child(line, "prstDash"), "val")) {
-    if (std::find(kPresetDashes.begin(), kPresetDashes.end(), *dash) == kPresetDashes.end()) return false;
+    if (!is_preset_dash(*dash)) return false;
   }
   return true;
 }

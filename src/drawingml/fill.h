@@ -165,6 +165,9 @@ std::optional<LineProps> read_line_child(opc::XmlNode node);
 // an opaque solid or no fill, a single compound line and a preset dash.
 bool is_plain_border_line(opc::XmlNode line);
 
+// Whether the name is one of the 11 preset line dashes of a:prstDash (exact bytes).
+bool is_preset_dash(std::string_view name);
+
 // Whether the name is one of the 54 preset pattern names (exact bytes).
 bool is_preset_pattern(std::string_view name);
 

@@ -31,17 +31,6 @@ constexpr std::array<std::string_view, 13> kPartNames = {
     "wholeTbl", "band1V",  "band2V",   "band1H", "band2H", "lastCol", "firstCol",
     "lastRow",  "firstRow", "seCell", "swCell", "neCell", "nwCell"};
 
-constexpr std::array<std::string_view, 11> kPresetDashes = {
-    "solid",     "dot",          "dash",    "lgDash", "dashDot",    "lgDashDot",
-    "lgDashDotDot", "sysDash", "sysDot", "sysDashDot", "sysDashDotDot"};
-
-bool is_preset_dash(std::string_view dash) {
-  for (std::string_view d : kPresetDashes) {
-    if (d == dash) return true;
-  }
-  return false;
-}
-
 const model::ThemeColors& theme_colors(const ReadContext& context) { return context_theme(context).colors; }
 
 // A colour resolved as the table styles keep it: a plain scheme colour as its slot.
@@ -102,7 +91,7 @@ std::optional<model::ShapeLine> read_border(const ReadContext& context, XmlNode 
     line.dash = "solid";
     if (theme_line) {
       if (theme_line->width && *theme_line->width > 0) line.width = *theme_line->width;
-      if (theme_line->dash && is_preset_dash(*theme_line->dash)) line.dash = *theme_line->dash;
+      if (theme_line->dash && drawingml::is_preset_dash(*theme_line->dash)) line.dash = *theme_line->dash;
       line.color = theme_line->color;
     }
     return line;

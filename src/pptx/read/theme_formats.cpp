@@ -4,6 +4,7 @@
 
 #include "catalogue/format_schemes.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/outline.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/shape_tree_services.h"
 
@@ -24,11 +25,6 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-opc::XmlNode first_element_child(opc::XmlNode node) {
-  for (opc::XmlNode child : node.element_children()) return child;
-  return {};
-}
-
 std::optional<std::vector<model::ThemeStop>> read_theme_stops(opc::XmlNode gs_list) {
   std::vector<model::ThemeStop> stops;
   for (opc::XmlNode gs : gs_list.element_children()) {
@@ -41,18 +37,10 @@ std::optional<std::vector<model::ThemeStop>> read_theme_stops(opc::XmlNode gs_li
   return stops;
 }
 
-bool is_line_dash(std::string_view dash) {
-  for (std::string_view known : {"solid", "dash", "lgDash", "dashDot", "lgDashDot", "lgDashDotDot", "sysDash",
-                                 "sysDot"}) {
-    if (dash == known) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::optional<model::StyleColor> read_style_color(opc::XmlNode fill) {
-  opc::XmlNode color = first_element_child(fill);
+  opc::XmlNode color = fill.first_element_child();
   if (!color || color.namespace_uri() != ns::kDrawingML) return std::nullopt;
   model::StyleColor out;
   std::string_view kind = color.local_name();
@@ -130,7 +118,7 @@ model::ThemeLineStyle read_theme_line_style(opc::XmlNode element) {
   model::ThemeLineStyle line;
   line.width = whole_or_zero(element, "w");
   std::string_view dash = opc::find_child(element, ns::kDrawingML, "prstDash").attribute("val").value_or("");
-  line.dash = is_line_dash(dash) ? std::string(dash) : "solid";
+  line.dash = is_model_dash(dash) ? std::string(dash) : "solid";
   if (opc::XmlNode solid = opc::find_child(element, ns::kDrawingML, "solidFill")) line.color = read_style_color(solid);
   return line;
 }
