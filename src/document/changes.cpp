@@ -290,16 +290,18 @@ void update_touched_revisions(RevisionState& state, const model::Deck& deck, con
   }
 }
 
+void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id) {
+  auto found = state.slideRevisions.find(slide_id);
+  if (found != state.slideRevisions.end() && found->second > 0) {
+    revisions.insert_or_assign(slide_id, json::Value(found->second));
+  }
+}
+
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value) {
   json::Object* object = value.if_object();
   if (object == nullptr) return;
   json::Object revisions;
-  for (const model::Slide& slide : deck.slides) {
-    auto found = state.slideRevisions.find(slide.id);
-    if (found != state.slideRevisions.end() && found->second > 0) {
-      revisions.insert_or_assign(slide.id, json::Value(found->second));
-    }
-  }
+  for (const model::Slide& slide : deck.slides) add_slide_revision(revisions, state, slide.id);
   object->insert_or_assign("slideRevisions", json::Value(std::move(revisions)));
 }
 

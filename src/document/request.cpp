@@ -278,19 +278,13 @@ void fill_slide_values(std::map<std::string, json::Value>& values, const json::V
 // The revisions above zero of the listed slides, by id.
 json::Object revisions_of(const RevisionState& state, const std::vector<std::string>& ids) {
   json::Object out;
-  for (const std::string& id : ids) {
-    auto found = state.slideRevisions.find(id);
-    if (found != state.slideRevisions.end() && found->second > 0) out.insert_or_assign(id, json::Value(found->second));
-  }
+  for (const std::string& id : ids) add_slide_revision(out, state, id);
   return out;
 }
 
 json::Object touched_revisions_of(const RevisionState& state, const std::map<std::string, json::Value>& slides) {
   json::Object out;
-  for (const auto& [id, value] : slides) {
-    auto found = state.slideRevisions.find(id);
-    if (found != state.slideRevisions.end() && found->second > 0) out.insert_or_assign(id, json::Value(found->second));
-  }
+  for (const auto& entry : slides) add_slide_revision(out, state, entry.first);
   return out;
 }
 

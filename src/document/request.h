@@ -53,6 +53,8 @@ bool shared_revisions_changed(const RevisionState& state, const model::Deck& dec
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values);
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
+// Adds one slide's revision to a "slideRevisions" object when it is above zero.
+void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);
 std::optional<json::Object> slide_revisions_delta(const json::Value& before, const json::Value& after);
 
 // Plain-language warnings about the given slide values.
