@@ -1,0 +1,66 @@
+#include "pptx/write/markup_prefixes.h"
+
+#include <limits>
+#include <variant>
+
+#include "catalogue/theme_catalogue.h"
+
+namespace slides::pptx::markup {
+
+LinkKey link_key(const model::Hyperlink& link) {
+  struct Visitor {
+    LinkKey operator()(const model::UrlLink& l) const { return {LinkKind::Url, l.url}; }
+    LinkKey operator()(const model::SlideLink& l) const { return {LinkKind::Slide, l.slideId}; }
+    LinkKey operator()(const model::JumpLink& l) const { return {LinkKind::Jump, l.jump}; }
+    LinkKey operator()(const model::MacroLink& l) const { return {LinkKind::Macro, l.name}; }
+  };
+  return std::visit(Visitor{}, link);
+}
+
+MarkupPrefixes default_prefixes() { return MarkupPrefixes{}; }
+
+std::string prefix_for_namespace(opc::XmlNode root, std::string& pending, std::string_view uri,
+                                 std::string_view fallback) {
+  std::optional<std::string_view> found = root.lookup_prefix(uri);
+  if (found && !found->empty()) return std::string(*found) + ":";
+  pending += " xmlns:";
+  pending += fallback;
+  pending += "=\"";
+  pending += uri;
+  pending += '"';
+  return std::string(fallback) + ":";
+}
+
+MarkupPrefixes prefixes_of_root(opc::XmlNode root) {
+  MarkupPrefixes out;
+  out.p = prefix_for_namespace(root, out.pending_declarations, uri::kPresentationML, "p");
+  out.a = prefix_for_namespace(root, out.pending_declarations, uri::kDrawingML, "a");
+  out.r = prefix_for_namespace(root, out.pending_declarations, uri::kRelationships, "r");
+  return out;
+}
+
+MarkupPrefixes nested_prefixes(const MarkupPrefixes& prefixes) {
+  MarkupPrefixes out = prefixes;
+  out.pending_declarations.clear();
+  return out;
+}
+
+int64_t nearest(double value) { return opc::round_saturating(value); }
+
+int64_t scaled(int64_t value, int64_t factor) {
+  int64_t out = 0;
+  if (!__builtin_mul_overflow(value, factor, &out)) return out;
+  bool negative = (value < 0) != (factor < 0);
+  return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+std::string i64_to_string(int64_t value) { return std::to_string(value); }
+
+bool is_theme_slot(std::string_view text) {
+  for (std::string_view slot : catalogue::kSchemeSlots) {
+    if (slot == text) return true;
+  }
+  return false;
+}
+
+}  // namespace slides::pptx::markup
