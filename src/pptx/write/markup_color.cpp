@@ -37,6 +37,15 @@ std::string srgb_value(std::string_view color) {
   return opc::escape_xml(text);
 }
 
+std::string upper_hex(std::string_view color) {
+  size_t start = color.find_first_not_of('#');
+  std::string out(start == std::string_view::npos ? std::string_view() : color.substr(start));
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 std::string write_color(std::string_view a, std::string_view color, int64_t alpha) {
   if (alpha < 100) return write_color_with_alpha(a, color, alpha);
   if (is_theme_slot(color)) return open(a, "schemeClr") + " val=\"" + opc::escape_xml(color) + "\"/>";

@@ -21,6 +21,10 @@ namespace slides::pptx::markup {
 // "#" characters dropped, escaped.
 std::string srgb_value(std::string_view color);
 
+// The colour text without its leading "#" characters, ASCII letters in upper
+// case (not escaped).
+std::string upper_hex(std::string_view color);
+
 // One colour element; below alpha 100 the form with an a:alpha child.
 std::string write_color(std::string_view a, std::string_view color, int64_t alpha);
 // One colour element with a start and an end tag, holding <a:alpha> unless

@@ -99,6 +99,10 @@ int64_t nearest(double value);
 // value x factor, saturated to the signed 64-bit range.
 int64_t scaled(int64_t value, int64_t factor);
 
+// a + b and a - b, saturated to the signed 64-bit range.
+int64_t saturating_add(int64_t a, int64_t b);
+int64_t saturating_sub(int64_t a, int64_t b);
+
 // Plain decimal, a leading "-" for negatives.
 std::string i64_to_string(int64_t value);
 

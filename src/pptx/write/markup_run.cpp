@@ -43,15 +43,6 @@ std::optional<bool> managed_set(std::string_view name, const model::TextRun& run
   return std::nullopt;
 }
 
-std::string upper_hex(std::string_view color) {
-  size_t start = color.find_first_not_of('#');
-  std::string out(start == std::string_view::npos ? std::string_view() : color.substr(start));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 void append_attribute(std::string& out, std::string_view name, std::string_view value) {
   out += ' ';
   out += name;

@@ -5,29 +5,16 @@
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_line.h"
+#include "pptx/write/markup_source_runs.h"
 
 namespace slides::pptx::markup {
 
 namespace {
 
-template <class Pred>
-void remove_children(RunTemplate& t, Pred pred) {
-  std::erase_if(t.children, [&](const KeptChild& c) { return pred(c.name); });
-}
-
 bool follows_effects(std::string_view name) {
   static constexpr std::string_view kNames[] = {"highlight", "uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea",
                                                 "cs",        "sym",   "hlinkClick", "hlinkMouseOver", "rtl", "extLst"};
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
-}
-
-std::string upper_hex(std::string_view color) {
-  size_t start = color.find_first_not_of('#');
-  std::string out(start == std::string_view::npos ? std::string_view() : color.substr(start));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 }  // namespace
@@ -38,9 +25,8 @@ std::string style_solid_fill(std::string_view a, std::string_view color) {
 }
 
 RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color, const model::TextStyle* style) {
-  if (size) std::erase_if(t.attributes, [](const KeptAttribute& a) { return a.name == "sz"; });
-  if (color) remove_children(t, [](std::string_view name) { return is_fill_child(name); });
-  if (font) remove_children(t, [](std::string_view name) { return name == "latin"; });
+  if (size) remove_size_attribute(t.attributes);
+  remove_replaced_run_children(t.children, color, font);
   if (style) {
     t.base = model::TextRun{};
     if (size) t.base.size = style->fontSize;
@@ -52,7 +38,7 @@ RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color
 
 RunTemplate apply_text_outline(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style) {
   if (!style) return t;
-  remove_children(t, [](std::string_view name) { return name == "ln"; });
+  remove_ln_entries(t.children);
   if (std::optional<KeptChild> entry = write_line_entry(prefixes, style->outline)) {
     t.children.insert(t.children.begin(), std::move(*entry));
   }
@@ -61,7 +47,7 @@ RunTemplate apply_text_outline(RunTemplate t, const MarkupPrefixes& prefixes, co
 
 RunTemplate apply_text_effects(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style) {
   if (!style) return t;
-  remove_children(t, [](std::string_view name) { return name == "effectLst"; });
+  remove_effect_list_entries(t.children);
   if (!style->effects) return t;
   std::string list = write_effect_list(nested_prefixes(prefixes), style->effects);
   if (list.empty()) return t;
@@ -73,7 +59,7 @@ RunTemplate apply_text_effects(RunTemplate t, const MarkupPrefixes& prefixes, co
 RunTemplate apply_text_fill(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style) {
   if (!style) return t;
   if (style->gradient) {
-    remove_children(t, [](std::string_view name) { return is_fill_child(name); });
+    remove_fill_entries(t.children);
     auto at = t.children.begin();
     if (at != t.children.end() && at->name == "ln") ++at;
     t.children.insert(at, KeptChild{"gradFill", write_gradient_fill(nested_prefixes(prefixes), *style->gradient)});
