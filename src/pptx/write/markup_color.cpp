@@ -1,5 +1,7 @@
 #include "pptx/write/markup_color.h"
 
+#include <vector>
+
 #include "opc/xml_patch.h"
 #include "pptx/read/inkml.h"
 #include "pptx/write/markup_lists.h"
@@ -111,7 +113,12 @@ std::string write_gradient_fill(const MarkupPrefixes& prefixes, const model::Bac
 
 std::string write_fill_rect(std::string_view a, std::string_view name, const std::optional<model::Crop>& rect) {
   if (!rect) return {};
-  const FractionAttribute edges[] = {{"l", rect->left}, {"t", rect->top}, {"r", rect->right}, {"b", rect->bottom}};
+  // An edge whose markup value rounds to 0 is left out, like one that is 0.
+  std::vector<FractionAttribute> edges;
+  for (const FractionAttribute& edge : {FractionAttribute{"l", rect->left}, FractionAttribute{"t", rect->top},
+                                       FractionAttribute{"r", rect->right}, FractionAttribute{"b", rect->bottom}}) {
+    if (nearest(edge.second * 100000.0) != 0) edges.push_back(edge);
+  }
   return open(a, name) + relative_rect_attributes(edges) + "/>";
 }
 
