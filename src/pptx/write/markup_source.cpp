@@ -1,17 +1,34 @@
 #include "pptx/write/markup_source.h"
 
+#include <algorithm>
+
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 
 std::vector<KeptAttribute> collect_original_attributes(opc::XmlNode element) {
-  std::vector<KeptAttribute> out;
+  // Attributes and the namespace declarations written on the element, in
+  // document order: a rewritten element whose kept attributes or children use
+  // a prefix declared on it must declare that prefix again.
+  struct Positioned {
+    uint32_t start;
+    KeptAttribute attribute;
+  };
+  std::vector<Positioned> all;
   for (const opc::XmlAttribute& attribute : element.attributes()) {
     // A namespaced attribute is always written with a prefix bound in the
     // element's scope, so its name as written is its qualified name there.
-    out.push_back({std::string(attribute.qualified_name), opc::escape_xml(attribute.value)});
+    all.push_back({attribute.start, {std::string(attribute.qualified_name), opc::escape_xml(attribute.value)}});
   }
+  for (const opc::XmlNamespaceDecl& decl : element.namespace_declarations()) {
+    std::string name = decl.prefix.empty() ? "xmlns" : "xmlns:" + std::string(decl.prefix);
+    all.push_back({decl.start, {std::move(name), opc::escape_xml(decl.uri)}});
+  }
+  std::sort(all.begin(), all.end(), [](const Positioned& a, const Positioned& b) { return a.start < b.start; });
+  std::vector<KeptAttribute> out;
+  out.reserve(all.size());
+  for (Positioned& p : all) out.push_back(std::move(p.attribute));
   return out;
 }
 

@@ -29,8 +29,8 @@ struct KeptChild {
   bool operator==(const KeptChild&) const = default;
 };
 
-// The element's attributes in document order (namespace declarations are not
-// attributes).
+// The element's attributes and the namespace declarations written on it, in
+// document order.
 std::vector<KeptAttribute> collect_original_attributes(opc::XmlNode element);
 
 // The element's child elements in document order, each with its local name and
