@@ -1,0 +1,282 @@
+// Markup written for model values, placed into a minimal slide and read back
+// through the package reader, gives the same model values.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../read/fixture.h"
+#include "base/json/write.h"
+#include "markup_support.h"
+#include "model/deck_json.h"
+#include "pptx/read/presentation.h"
+#include "pptx/write/markup_equation.h"
+#include "pptx/write/markup_group.h"
+#include "pptx/write/markup_ink.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_picture.h"
+#include "pptx/write/markup_shape_tree.h"
+#include "pptx/write/markup_shapes.h"
+
+namespace slides::pptx::markup {
+namespace {
+
+using pptx::testing::DeckFixture;
+using pptx::testing::Rel;
+
+constexpr std::string_view kSlide = "/ppt/slides/slide1.xml";
+constexpr std::string_view kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
+
+// The slide as the reader gives it back, with the notes of the read.
+struct ReadBack {
+  model::Slide slide;
+  std::vector<LoadNote> skipped;
+  std::vector<LoadNote> approximated;
+};
+
+std::string notes_text(const std::vector<LoadNote>& notes) {
+  std::string out;
+  for (const LoadNote& n : notes) out += n.location + " " + n.kind + " " + n.name + "\n";
+  return out;
+}
+
+// A package whose one slide is `slide_part` (a whole part text), with the
+// slide's relationships and further parts.
+ReadBack read_slide_part(const std::string& slide_part, const std::vector<Rel>& rels = {},
+                         const std::map<std::string, std::string>& parts = {}) {
+  DeckFixture fixture;
+  fixture.parts[std::string(kSlide)] = slide_part;
+  if (!rels.empty()) fixture.add_rels(std::string(kSlideRels), rels);
+  for (const auto& [name, bytes] : parts) fixture.parts[name] = bytes;
+  auto read = read_presentation(fixture.package(), "deck");
+  if (!read.ok()) {
+    ADD_FAILURE() << display_read_error(read.error());
+    return {};
+  }
+  LoadResult result = std::move(read).value();
+  if (result.deck.slides.size() != 1) {
+    ADD_FAILURE() << "slides: " << result.deck.slides.size();
+    return {};
+  }
+  return {std::move(result.deck.slides[0]), std::move(result.skipped), std::move(result.approximated)};
+}
+
+// The shapes inside the fixture's slide.
+ReadBack read_shapes(const std::string& shapes, const std::vector<Rel>& rels = {},
+                     const std::map<std::string, std::string>& parts = {}) {
+  return read_slide_part(pptx::testing::slide_xml(shapes), rels, parts);
+}
+
+std::string json_of(const std::vector<model::Element>& elements) {
+  model::Slide slide;
+  slide.elements = elements;
+  return json::to_pretty(model::serialize_slide(slide));
+}
+
+// The reader evaluates a preset geometry into paths and a text rectangle; the
+// writer writes the preset alone, so those fields of a preset shape come from
+// the read.
+void adopt_derived(model::Element& expected, const model::Element& read) {
+  auto* e = std::get_if<model::ShapeElement>(&expected);
+  const auto* r = std::get_if<model::ShapeElement>(&read);
+  if (!e || !r || e->preset == "custGeom") return;
+  e->paths = r->paths;
+  e->textRect = r->textRect;
+}
+
+void expect_elements(std::vector<model::Element> expected, const ReadBack& read) {
+  for (size_t i = 0; i < expected.size() && i < read.slide.elements.size(); ++i) {
+    adopt_derived(expected[i], read.slide.elements[i]);
+  }
+  EXPECT_EQ(json_of(expected), json_of(read.slide.elements)) << notes_text(read.skipped) << notes_text(read.approximated);
+  EXPECT_TRUE(read.skipped.empty()) << notes_text(read.skipped);
+}
+
+model::ShapeElement base_shape() {
+  model::ShapeElement s;
+  s.id = "slide1-4";
+  s.preset = "rect";
+  s.transform = {914400, 457200, 1828800, 914400, 0};
+  return s;
+}
+
+// Link bindings of the slide and the relationships that back them.
+MarkupPrefixes linked_prefixes() {
+  MarkupPrefixes prefixes;
+  prefixes.link_bindings = {{LinkKind::Url, "https://example.com/a?b=1&c=2", "rId7"}};
+  return prefixes;
+}
+const std::vector<Rel> kLinkRels = {{"rId7", "hyperlink", "https://example.com/a?b=1&amp;c=2", true}};
+
+struct ShapeCase {
+  std::string name;
+  model::ShapeElement shape;
+};
+
+std::vector<ShapeCase> shape_cases() {
+  std::vector<ShapeCase> out;
+  out.push_back({"plain", base_shape()});
+
+  model::ShapeElement look = base_shape();
+  look.preset = "roundRect";
+  look.adjust = {{"adj", "val 25000"}};
+  look.transform.rotation = 30;
+  look.flipH = true;
+  look.fill = "#336699";
+  look.fillAlpha = 40;
+  look.line = model::ShapeLine{std::string("#FF0000"), 25400, "dash"};
+  look.lineAlpha = 50;
+  look.lineHead = model::LineEnd{"triangle", "med", "med"};
+  look.altText = "A <box> & more";
+  look.hidden = true;
+  look.decorative = true;
+  look.noSelect = true;
+  look.lockAspect = true;
+  look.link = model::UrlLink{"https://example.com/a?b=1&c=2"};
+  out.push_back({"look", look});
+
+  model::ShapeElement text = base_shape();
+  text.preset = "ellipse";
+  text.text = "one\ntwo";
+  text.align = model::ParagraphAlign::Center;
+  text.anchor = model::TextAnchor::Middle;
+  text.body = model::TextBody{};
+  text.body->insets = model::TextInsets{0, 45720, 91440, 0};
+  text.body->wrap = false;
+  text.body->autofit = model::TextAutofit::Resize;
+  out.push_back({"text", text});
+
+  model::ShapeElement runs = base_shape();
+  runs.text = "bold and red";
+  runs.runs.resize(2);
+  runs.runs[0].text = "bold";
+  runs.runs[0].bold = true;
+  runs.runs[0].size = 24;
+  runs.runs[1].text = " and red";
+  runs.runs[1].color = "#FF0000";
+  runs.runs[1].underline = true;
+  runs.runs[1].underlineStyle = "dbl";
+  runs.runs[1].font = "Georgia";
+  out.push_back({"runs", runs});
+
+  model::ShapeElement gradient = base_shape();
+  gradient.gradient = model::BackgroundGradient{
+      model::ShapeGradient{90.0, true, {{0.0, "#FFFFFF", std::nullopt}, {100.0, "#000000", 50}}}, std::nullopt};
+  gradient.effects = model::ShapeEffects{};
+  gradient.effects->shadow = model::ShapeShadow{model::ShadowKind::Outer, std::nullopt, "#000000", 40, 50800, 38100, 45,
+                                                std::nullopt, std::nullopt};
+  gradient.effects->glow = model::ShapeGlow{"#FFC000", 60, 63500};
+  gradient.effects->softEdges = model::ShapeSoftEdges{12700};
+  out.push_back({"gradient and effects", gradient});
+
+  model::ShapeElement pattern = base_shape();
+  pattern.patternFill = model::PatternFill{"dkDnDiag", "#000000", "#FFFFFF", std::nullopt, std::nullopt};
+  out.push_back({"pattern", pattern});
+
+  model::ShapeElement custom = base_shape();
+  custom.preset = "custGeom";
+  custom.paths = {{"M0 0 L100 0 L50 100 Z", true, true}, {"M10 10 Q20 30 40 50", false, false}};
+  out.push_back({"custom geometry", custom});
+  return out;
+}
+
+TEST(MarkupRoundTrip, DrawnShapes) {
+  for (const ShapeCase& c : shape_cases()) {
+    SCOPED_TRACE(c.name);
+    const ReadBack read = read_shapes(write_new_shape(linked_prefixes(), 4, c.shape), kLinkRels);
+    ASSERT_EQ(read.slide.elements.size(), 1u);
+    expect_elements({c.shape}, read);
+  }
+}
+
+model::TextElement base_text() {
+  model::TextElement t;
+  t.id = "slide1-5";
+  t.transform = {457200, 457200, 3657600, 914400, 0};
+  t.text = "Hello";
+  t.style.fontFamily = "Calibri";
+  t.style.fontSize = 18;
+  t.style.color = "#000000";
+  return t;
+}
+
+struct TextCase {
+  std::string name;
+  model::TextElement text;
+  std::optional<std::string> placeholder;
+};
+
+std::vector<TextCase> text_cases() {
+  std::vector<TextCase> out;
+  out.push_back({"plain text box", base_text(), std::nullopt});
+
+  model::TextElement styled = base_text();
+  styled.text = "first\nsecond";
+  styled.style.fontFamily = "Georgia";
+  styled.style.fontSize = 24;
+  styled.style.color = "#1F497D";
+  styled.paragraphs.resize(2);
+  styled.paragraphs[0].bullet = model::BulletChar{"•", std::string("Arial")};
+  styled.paragraphs[1].level = 1;
+  styled.paragraphs[1].spaceBefore = model::TextSpacing(model::SpacingPoints{6});
+  styled.paragraphs[1].bullet = model::BulletNumber{"arabicPeriod", 3};
+  styled.fill = "#EEEEEE";
+  styled.line = model::ShapeLine{std::string("#000000"), 12700, "solid"};
+  styled.altText = "note";
+  styled.body = model::TextBody{};
+  styled.body->columns = model::TextColumns{2, 91440};
+  out.push_back({"styled text box", styled});
+
+  model::TextElement runs = base_text();
+  runs.text = "ab";
+  runs.runs.resize(2);
+  runs.runs[0].text = "a";
+  runs.runs[0].italic = true;
+  runs.runs[1].text = "b";
+  runs.runs[1].size = 30;
+  runs.runs[1].italic = false;
+  // The reader takes the style's bold and italic from the first run.
+  runs.style.italic = true;
+  out.push_back({"runs", runs});
+
+  model::TextElement title = base_text();
+  title.placeholder = model::PlaceholderKind::Title;
+  title.placeholderIdx = 0;
+  // A placeholder's look comes from its layout and master: the theme's major font.
+  title.style.fontFamily = "Calibri Light";
+  out.push_back({"title placeholder", title, std::string(R"( type="title")")});
+
+  model::TextElement inherited = base_text();
+  inherited.placeholder = model::PlaceholderKind::Body;
+  inherited.placeholderIdx = 1;
+  inherited.inherited = true;
+  inherited.transform = {5, 6, 7, 8, 0};
+  out.push_back({"inherited body placeholder", inherited, std::string(R"( idx="1")")});
+  return out;
+}
+
+// A layout with a title and a body placeholder, for placeholder shapes of slides.
+std::map<std::string, std::string> placeholder_layout() {
+  const std::string title = pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", "",
+      R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr>)");
+  const std::string body = pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", "",
+      R"(<p:spPr><a:xfrm><a:off x="5" y="6"/><a:ext cx="7" cy="8"/></a:xfrm></p:spPr>)");
+  return {{"/ppt/slideLayouts/slideLayout1.xml", pptx::testing::layout_xml("Title Slide", title + body)}};
+}
+
+TEST(MarkupRoundTrip, TextElements) {
+  for (const TextCase& c : text_cases()) {
+    SCOPED_TRACE(c.name);
+    const ReadBack read =
+        read_shapes(write_new_text_element(MarkupPrefixes{}, 5, c.text, c.placeholder, TextBodyChange{}), {},
+                    placeholder_layout());
+    ASSERT_EQ(read.slide.elements.size(), 1u);
+    expect_elements({c.text}, read);
+  }
+}
+
+}  // namespace
+}  // namespace slides::pptx::markup
