@@ -278,5 +278,144 @@ TEST(MarkupRoundTrip, TextElements) {
   }
 }
 
+// The smallest PNG: a signature and an IHDR of one pixel.
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89", 33);
+const std::map<std::string, std::string> kImageParts = {{"/ppt/media/image1.png", kPng}};
+const std::vector<Rel> kImageRels = {{"rId2", "image", "../media/image1.png"}};
+
+TEST(MarkupRoundTrip, Pictures) {
+  model::PictureElement plain;
+  plain.id = "slide1-6";
+  plain.mediaId = "/ppt/media/image1.png";
+  plain.transform = {100, 200, 300, 400, 0};
+
+  model::PictureElement look = plain;
+  look.crop = model::Crop{0.1, 0, 0.25, 0};
+  look.alpha = 60;
+  look.flipV = true;
+  look.transform.rotation = 90;
+  look.preset = "ellipse";
+  look.line = model::ShapeLine{std::string("#00FF00"), 9525, "solid"};
+  look.recolor = model::PictureRecolor{};
+  look.recolor->grayscale = true;
+  look.altText = "a picture";
+  look.noSelect = true;
+  look.lockAspect = true;
+
+  for (const model::PictureElement& picture : {plain, look}) {
+    const ReadBack read = read_shapes(write_new_picture(MarkupPrefixes{}, 6, picture, "rId2", nullptr), kImageRels, kImageParts);
+    ASSERT_EQ(read.slide.elements.size(), 1u);
+    expect_elements({picture}, read);
+  }
+}
+
+TEST(MarkupRoundTrip, Tables) {
+  model::TableElement table;
+  table.id = "slide1-7";
+  table.transform = {0, 0, 3000000, 740000, 0};
+  table.columns = {1000000, 2000000};
+  table.firstRow = true;
+  table.bandRow = true;
+  model::TableCell a;
+  a.text = "a\nb";
+  a.fill = std::optional<std::string>("#FF0000");
+  a.anchor = model::TextAnchor::Middle;
+  a.insets = model::TextInsets{0, 45720, 91440, 45720};
+  a.borders.left = model::ShapeLine{std::string("#000000"), 12700, "dash"};
+  model::TableCell b;
+  b.text = "c";
+  b.vertical = model::TextVertical::Vert270;
+  model::TableCell wide;
+  wide.text = "wide";
+  wide.gridSpan = 2;
+  model::TableCell merged;
+  merged.hMerge = true;
+  table.rows = {model::TableRow{370000, {a, b}}, model::TableRow{370000, {wide, merged}}};
+  const ReadBack read = read_shapes(write_new_table(MarkupPrefixes{}, 7, table));
+  ASSERT_EQ(read.slide.elements.size(), 1u);
+  expect_elements({table}, read);
+}
+
+TEST(MarkupRoundTrip, GroupsKeepTheirMembersInSlideCoordinates) {
+  model::ShapeElement first = base_shape();
+  first.groupId = "slide1-g9";
+  model::ShapeElement second = base_shape();
+  second.id = "slide1-5";
+  second.transform = {3000000, 2000000, 100000, 200000, 0};
+  second.groupId = "slide1-g9";
+  const GroupChildItem children[] = {{write_new_shape(MarkupPrefixes{}, 4, first), first.transform, false},
+                                     {write_new_shape(MarkupPrefixes{}, 5, second), second.transform, false}};
+  const ReadBack read = read_shapes(write_group_bounds(MarkupPrefixes{}, 9, children));
+  ASSERT_EQ(read.slide.elements.size(), 2u);
+  expect_elements({first, second}, read);
+}
+
+TEST(MarkupRoundTrip, InkStrokes) {
+  model::InkElement ink;
+  ink.id = "slide1-8";
+  ink.transform = {1000, 2000, 360000, 180000, 0};
+  ink.path = {360000, 180000};
+  ink.points = {{0, 0}, {360000, 180000}, {180000, 0}};
+  ink.width = 12700;
+  ink.color = "#FF0000";
+  const std::string part = write_ink_part(ink, ink.color, std::nullopt);
+  const ReadBack read =
+      read_shapes(write_ink_content_part(MarkupPrefixes{}, 8, ink, "rId3"),
+                  {{"rId3", "http://schemas.microsoft.com/office/2011/relationships/inkXml", "../ink/ink1.xml"}},
+                  {{"/ppt/ink/ink1.xml", part}});
+  ASSERT_EQ(read.slide.elements.size(), 1u);
+  expect_elements({ink}, read);
+}
+
+TEST(MarkupRoundTrip, NewSlidesWithBackgroundAndNotes) {
+  model::ShapeElement shape = base_shape();
+  Background background;
+  background.color = "#123456";
+  const std::string slide = write_new_slide_root(true, background, write_new_shape(MarkupPrefixes{}, 4, shape), "", "");
+  const ReadBack read = read_slide_part(slide, {{"rId5", "notesSlide", "../notesSlides/notesSlide1.xml"}},
+                                        {{"/ppt/notesSlides/notesSlide1.xml", write_new_notes_slide_root("first\nsecond & more")}});
+  expect_elements({shape}, read);
+  EXPECT_TRUE(read.slide.hidden);
+  EXPECT_EQ(read.slide.background, std::optional<std::string>("#123456"));
+  EXPECT_EQ(read.slide.notes, "first\nsecond & more");
+}
+
+TEST(MarkupRoundTrip, MediaPictures) {
+  model::PictureElement video;
+  video.id = "slide1-6";
+  video.mediaId = "/ppt/media/image1.png";
+  video.transform = {100, 200, 300, 400, 0};
+  video.media = model::MediaLink{};
+  video.media->kind = "video";
+  video.media->mediaId = "/ppt/media/media1.mp4";
+  video.media->trimStart = 1000;
+  video.media->fadeOut = 500;
+  video.media->bookmarks = {{"intro", 1500.5}};
+  const MediaRelationshipIds ids{"rId3", "rId4", {}};
+  std::map<std::string, std::string> parts = kImageParts;
+  parts["/ppt/media/media1.mp4"] = std::string(64, '\0');
+  std::vector<Rel> rels = kImageRels;
+  rels.push_back({"rId3", "video", "../media/media1.mp4"});
+  rels.push_back({"rId4", "http://schemas.microsoft.com/office/2007/relationships/media", "../media/media1.mp4"});
+  const ReadBack read = read_shapes(write_new_picture(MarkupPrefixes{}, 6, video, "rId2", &ids), rels, parts);
+  ASSERT_EQ(read.slide.elements.size(), 1u);
+  expect_elements({video}, read);
+}
+
+TEST(MarkupRoundTrip, Equations) {
+  model::OpaqueElement equation;
+  equation.id = "slide1-7";
+  equation.part = model::OpaqueKind::Equation;
+  equation.transform = {100, 200, 300, 400, 0};
+  equation.equation = "x^2 < y & z";
+  // The reader names the element by its shape's name and notes that an
+  // equation shape carries no picture of itself.
+  equation.title = "Equation 7";
+  equation.reason = model::OpaqueReason(model::NoPreviewReason{});
+  const ReadBack read = read_shapes(write_equation_shape(MarkupPrefixes{}, 7, equation));
+  ASSERT_EQ(read.slide.elements.size(), 1u);
+  expect_elements({equation}, read);
+}
+
 }  // namespace
 }  // namespace slides::pptx::markup
