@@ -240,6 +240,37 @@ std::vector<TextCase> text_cases() {
   runs.style.italic = true;
   out.push_back({"runs", runs});
 
+  model::TextElement rich = base_text();
+  rich.text = "ab\tc 1";
+  rich.runs.resize(4);
+  rich.runs[0].text = "a";
+  rich.runs[0].color = "#4472C4";
+  rich.runs[0].colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  rich.runs[0].highlight = "#FFFF00";
+  rich.runs[0].strike = true;
+  rich.runs[1].text = "b\t";
+  rich.runs[1].baseline = 30;
+  rich.runs[1].spacing = 2;
+  rich.runs[1].cap = model::TextCap::Small;
+  rich.runs[1].link = model::UrlLink{"https://example.com/a?b=1&c=2"};
+  rich.runs[2].text = "c ";
+  rich.runs[2].eastAsianFont = "MS Gothic";
+  rich.runs[2].colorAlpha = 50;
+  rich.runs[2].color = "#00FF00";
+  rich.runs[3].text = "1";
+  rich.runs[3].field = "slidenum";
+  rich.paragraphs.resize(1);
+  rich.paragraphs[0].lineSpacing = model::TextSpacing(0.9);
+  rich.paragraphs[0].spaceAfter = model::TextSpacing(model::SpacingPoints{12});
+  rich.paragraphs[0].tabs = {{914400, model::TabAlign::Center}};
+  rich.paragraphs[0].bulletColor = "#FF0000";
+  rich.paragraphs[0].bulletSize = model::BulletSize(0.75);
+  rich.paragraphs[0].bullet = model::BulletChar{"-", std::nullopt};
+  rich.paragraphs[0].rtl = true;
+  rich.paragraphs[0].marginLeft = 100000;
+  rich.paragraphs[0].indent = -50000;
+  out.push_back({"rich runs and paragraphs", rich});
+
   model::TextElement title = base_text();
   title.placeholder = model::PlaceholderKind::Title;
   title.placeholderIdx = 0;
@@ -271,7 +302,7 @@ TEST(MarkupRoundTrip, TextElements) {
   for (const TextCase& c : text_cases()) {
     SCOPED_TRACE(c.name);
     const ReadBack read =
-        read_shapes(write_new_text_element(MarkupPrefixes{}, 5, c.text, c.placeholder, TextBodyChange{}), {},
+        read_shapes(write_new_text_element(linked_prefixes(), 5, c.text, c.placeholder, TextBodyChange{}), kLinkRels,
                     placeholder_layout());
     ASSERT_EQ(read.slide.elements.size(), 1u);
     expect_elements({c.text}, read);
@@ -415,6 +446,29 @@ TEST(MarkupRoundTrip, Equations) {
   const ReadBack read = read_shapes(write_equation_shape(MarkupPrefixes{}, 7, equation));
   ASSERT_EQ(read.slide.elements.size(), 1u);
   expect_elements({equation}, read);
+}
+
+TEST(MarkupRoundTrip, NotesAndHandoutMasters) {
+  using Kind = model::NotesPlaceholderKind;
+  const std::vector<model::NotesPlaceholder> notes = {
+      {Kind::Header, {0, 0, 2971800, 458788, 0}},     {Kind::Date, {3884613, 0, 2971800, 458788, 0}},
+      {Kind::SlideImage, {685800, 1143000, 5486400, 3086100, 0}}, {Kind::Body, {685800, 4400550, 5486400, 3600450, 0}},
+      {Kind::Footer, {0, 8685213, 2971800, 458787, 0}}, {Kind::PageNumber, {3884613, 8685213, 2971800, 458787, 0}}};
+  const std::vector<model::NotesPlaceholder> handout = {{Kind::Header, {0, 0, 100, 100, 0}},
+                                                        {Kind::PageNumber, {100, 100, 100, 100, 0}}};
+  DeckFixture fixture;
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId8", "notesMaster", "notesMasters/notesMaster1.xml"},
+                                                        {"rId9", "handoutMaster", "handoutMasters/handoutMaster1.xml"}});
+  fixture.parts["/ppt/notesMasters/notesMaster1.xml"] = write_new_notes_master_root(false, notes);
+  fixture.parts["/ppt/notesMasters/_rels/notesMaster1.xml.rels"] = pptx::testing::rels({{"rId1", "theme", "../theme/theme1.xml"}});
+  fixture.parts["/ppt/handoutMasters/handoutMaster1.xml"] = write_new_notes_master_root(true, handout);
+  fixture.parts["/ppt/handoutMasters/_rels/handoutMaster1.xml.rels"] = pptx::testing::rels({{"rId1", "theme", "../theme/theme1.xml"}});
+  auto read = read_presentation(fixture.package(), "deck");
+  ASSERT_TRUE(read.ok()) << display_read_error(read.error());
+  const model::Deck& deck = read.value().deck;
+  EXPECT_EQ(deck.notesMaster, model::NotesMaster{notes});
+  EXPECT_EQ(deck.handoutMaster, model::NotesMaster{handout});
+  EXPECT_TRUE(read.value().skipped.empty()) << notes_text(read.value().skipped);
 }
 
 }  // namespace
