@@ -1,7 +1,5 @@
 #include "pptx/write/markup_opaque.h"
 
-#include <ranges>
-
 #include "opc/relationships.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_patch.h"
@@ -30,7 +28,8 @@ std::optional<opc::Xfrm> group_transform_of(opc::XmlNode node, bool regrouped) {
   std::vector<opc::XmlNode> groups = group_ancestors(node);
   if (groups.empty()) return std::nullopt;
   std::optional<opc::Xfrm> running;
-  for (opc::XmlNode group : std::views::reverse(groups)) {
+  for (auto at = groups.rbegin(); at != groups.rend(); ++at) {
+    const opc::XmlNode group = *at;
     opc::XmlNode properties = opc::find_child(group, uri::kPresentationML, "grpSpPr");
     std::optional<opc::Xfrm> own = properties ? opc::read_xfrm(properties) : std::nullopt;
     if (!own) return std::nullopt;
