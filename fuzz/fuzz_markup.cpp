@@ -99,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   shape.effects->glow = model::ShapeGlow{b, 50, 1};
   shape.effects->fillOverlay = model::FillOverlay{c, d, 40, std::nullopt};
   check_fragment(write_new_shape(prefixes, 2, shape));
+  shape.patternFill.reset();
+  check_fragment(write_new_shape(prefixes, 2, shape));
   shape.preset = "custGeom";
   shape.paths = {{a, true, false}, {d, false, true}};
   shape.gradient = model::BackgroundGradient{model::ShapeGradient{1, true, {{1, a, 2}}}, model::GradientPath{b, 1, 2, 3, 4}};
-  shape.patternFill.reset();
   check_fragment(write_new_shape(prefixes, 2, shape));
 
   model::TextElement text;

@@ -1,5 +1,6 @@
 #include "pptx/write/markup_lists.h"
 
+#include <cctype>
 #include <cmath>
 
 #include <unicode/locid.h>
@@ -22,6 +23,17 @@ std::string_view tab_token(model::TabAlign align) {
     case model::TabAlign::Decimal: return "dec";
   }
   return "l";
+}
+
+// A modifier name is written as an element name: only a letter followed by
+// letters and digits can stand there (every DrawingML colour transform is
+// such a name); anything else would make the part unreadable.
+bool is_element_name(std::string_view name) {
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
 std::string upper_case(char32_t c) {
@@ -57,6 +69,7 @@ std::string write_guides(std::string_view a, std::span<const model::ShapeAdjust>
 std::string write_color_modifiers(std::string_view a, std::span<const model::ColorOp> ops) {
   std::string out;
   for (const model::ColorOp& op : ops) {
+    if (!is_element_name(op.op)) continue;
     out += '<';
     out += a;
     out += opc::escape_xml(op.op) + " val=\"" + i64_to_string(op.value) + "\"/>";

@@ -23,7 +23,8 @@ std::string write_grid_columns(std::string_view a, std::span<const int64_t> widt
 // <a:gd name="{name}" fmla="{formula}"/> per adjust value, both escaped.
 std::string write_guides(std::string_view a, std::span<const model::ShapeAdjust> guides);
 
-// <a:{op} val="{value}"/> per colour modifier, the name escaped.
+// <a:{op} val="{value}"/> per colour modifier; a modifier whose name cannot
+// be an element name (a letter, then letters and digits) is left out.
 std::string write_color_modifiers(std::string_view a, std::span<const model::ColorOp> ops);
 
 // ` {name}="1"` for every pair whose flag is set.

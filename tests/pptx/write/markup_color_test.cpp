@@ -36,9 +36,13 @@ TEST(MarkupColor, ColourTextsBecomeSchemeOrRgbElements) {
 }
 
 TEST(MarkupColor, ThemeReferencesWriteTheirModifiersThenAlpha) {
-  model::ThemeColorRef ref{"accent2", {{"lumMod", 75000}, {"lum\"Off", 25000}}, std::nullopt};
-  EXPECT_EQ(write_theme_color_ref("a:", ref, 50),
-            R"(<a:schemeClr val="accent2"><a:lumMod val="75000"/><a:lum&quot;Off val="25000"/><a:alpha val="50000"/></a:schemeClr>)");
+  // A modifier name that cannot be an element name is left out rather than
+  // breaking the part.
+  model::ThemeColorRef ref{"accent2", {{"lumMod", 75000}, {"lum\"Off", 25000}, {"", 1}, {"satOff2", -5}}, std::nullopt};
+  const std::string written = write_theme_color_ref("a:", ref, 50);
+  EXPECT_EQ(written,
+            R"(<a:schemeClr val="accent2"><a:lumMod val="75000"/><a:satOff2 val="-5"/><a:alpha val="50000"/></a:schemeClr>)");
+  EXPECT_TRUE(testing::reads_as_xml(written));
   model::ThemeColorRef mapped{"dk1", {}, std::string("tx1")};
   EXPECT_EQ(write_theme_color_ref("a:", mapped, 100), R"(<a:schemeClr val="tx1"/>)");
   model::ThemeColorRef odd{"a<b", {}, std::nullopt};
