@@ -112,12 +112,13 @@ Result<void, std::string> CompoundFile::read_fat() {
   // index of the next; a chain cannot be longer than the file has sectors.
   uint32_t per_sector = sector_size_ / 4 - 1;
   uint32_t difat = first_difat_sector_;
-  uint32_t difat_sectors = 0;
+  std::vector<bool> seen(fat_sector_count_ > kHeaderDifatEntries ? sector_count_ : 0, false);
   while (fat_sectors.size() < fat_sector_count_) {
     if (difat >= sector_count_) {
       return err(fill("the allocation table lists {} of its {} sectors", fat_sectors.size(), fat_sector_count_));
     }
-    if (++difat_sectors > sector_count_) return err(std::string("the chain of DIFAT sectors loops"));
+    if (seen[difat]) return err(fill("the chain of DIFAT sectors loops at {}", difat));
+    seen[difat] = true;
     size_t at = (size_t{difat} + 1) * sector_size_;
     if (at + sector_size_ > b.size()) return err(fill("DIFAT sector {} lies beyond the end of the file", difat));
     for (uint32_t i = 0; i < per_sector && fat_sectors.size() < fat_sector_count_; ++i) {

@@ -22,6 +22,8 @@ unsigned length_bits(uint64_t position) {
   if (position < 2) return 12;
   unsigned bits = 0;
   for (uint64_t v = position - 1; v != 0; v >>= 1) ++bits;
+  // A chunk of 4096 data bytes cannot reach position 32769; past it no bits are left.
+  if (bits >= 16) return 0;
   return 16 - (bits > 4 ? bits : 4);
 }
 
