@@ -16,9 +16,9 @@ const std::string kPart = "ppt/vbaProject.bin";
 
 // A dir stream that gives the code page and nothing else the scan needs.
 std::string dir_of(uint16_t code_page) {
-  fixture::ProjectSpec spec;
-  spec.code_page = code_page;
-  return fixture::compress_ovba(fixture::serialize(fixture::dir_records(spec)));
+  fixture::ProjectPlan plan;
+  plan.code_page = code_page;
+  return fixture::compress_ovba(fixture::serialize(fixture::dir_records(plan)));
 }
 
 OoxmlResult<ProjectScan> scan(const std::vector<CompoundItem>& items) {
