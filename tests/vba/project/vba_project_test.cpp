@@ -222,6 +222,8 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
   const auto base_records = fixture::dir_records(base_project());
   const size_t doc_string_at = record_offset(base_records, 0x001C);
   const size_t dir_size = fixture::serialize(base_records).size();
+  std::string noise;  // does not compress: its stream is as large as it is
+  for (uint32_t x = 1; noise.size() < 6000; x = x * 1103515245 + 12345) noise.push_back(static_cast<char>(x >> 16));
   auto set_dir = [](std::string data) {
     return [data](std::vector<CompoundItem>& items) { fixture::set_item(items, "/VBA/dir", data); };
   };
@@ -329,6 +331,28 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
        .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1@0: decompressed data exceeds the limit "
                    "of 2000 bytes",
        .limit = 2000},
+      {.what = "module sources decompressing over the limit together",
+       .plan =
+           [](ProjectPlan& s) {
+             s.modules[0].source = std::string(1500, 'x');
+             s.modules[2].source = std::string(1500, 'y');
+           },
+       .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1@0: the module sources decompress to "
+                   "more than 2000 bytes in all",
+       .limit = 2000},
+      {.what = "module records naming one stream again and again",
+       .plan =
+           [&](ProjectPlan& s) {
+             for (int i = 0; i < 3; ++i) {
+               ModulePlan copy = module_of("Copy" + std::to_string(i), "Module");
+               copy.stream_name = "Module1";
+               copy.source = noise;
+               s.modules.push_back(copy);
+             }
+             s.modules[0].source = noise;
+           },
+       .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1: the module records name more stream "
+                   "bytes than the part holds"},
   };
   for (const Row& row : rows) EXPECT_EQ(outcome(row), row.expected) << row.what;
 }
