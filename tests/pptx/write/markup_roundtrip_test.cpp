@@ -104,10 +104,12 @@ model::ShapeElement base_shape() {
 // Link bindings of the slide and the relationships that back them.
 MarkupPrefixes linked_prefixes() {
   MarkupPrefixes prefixes;
-  prefixes.link_bindings = {{LinkKind::Url, "https://example.com/a?b=1&c=2", "rId7"}};
+  prefixes.link_bindings = {{LinkKind::Url, "https://example.com/a?b=1&c=2", "rId7"},
+                            {LinkKind::Slide, "slide1", "rId8"}};
   return prefixes;
 }
-const std::vector<Rel> kLinkRels = {{"rId7", "hyperlink", "https://example.com/a?b=1&amp;c=2", true}};
+const std::vector<Rel> kLinkRels = {{"rId7", "hyperlink", "https://example.com/a?b=1&amp;c=2", true},
+                                    {"rId8", "slide", "slide1.xml"}};
 
 struct ShapeCase {
   std::string name;
@@ -173,6 +175,13 @@ std::vector<ShapeCase> shape_cases() {
   model::ShapeElement pattern = base_shape();
   pattern.patternFill = model::PatternFill{"dkDnDiag", "#000000", "#FFFFFF", std::nullopt, std::nullopt};
   out.push_back({"pattern", pattern});
+
+  for (const model::Hyperlink& link : {model::Hyperlink(model::SlideLink{"slide1"}), model::Hyperlink(model::JumpLink{"previous"}),
+                                       model::Hyperlink(model::MacroLink{"Module1.Go"})}) {
+    model::ShapeElement linked = base_shape();
+    linked.link = link;
+    out.push_back({"link " + link_key(link).text, linked});
+  }
 
   model::ShapeElement custom = base_shape();
   custom.preset = "custGeom";
