@@ -29,13 +29,6 @@ constexpr LockElements kLockElements[] = {{"sp", "cNvSpPr", "spLocks"},
                                           {"grpSp", "cNvGrpSpPr", "grpSpLocks"},
                                           {"graphicFrame", "cNvGraphicFramePr", "graphicFrameLocks"}};
 
-bool contains(std::span<const std::string_view> names, std::string_view name) {
-  for (std::string_view n : names) {
-    if (n == name) return true;
-  }
-  return false;
-}
-
 std::string transform_element(const MarkupPrefixes& prefixes, std::string_view element_prefix,
                               const model::Transform& t) {
   const std::string& a = prefixes.a;
@@ -148,9 +141,9 @@ std::string write_hyperlink(const MarkupPrefixes& prefixes, const model::Hyperli
 }
 
 bool compare_lock_name(const LockRequest& request, std::string_view name) {
-  if (contains(request.always, name)) return true;
+  if (name_in(name, request.always)) return true;
   if (name == "noChangeAspect" && request.aspect) return true;
-  return request.lock && !request.lock_set.empty() && contains(request.lock_set, name);
+  return request.lock && !request.lock_set.empty() && name_in(name, request.lock_set);
 }
 
 std::string lock_attributes(const LockRequest& request) {

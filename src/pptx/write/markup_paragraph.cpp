@@ -18,13 +18,6 @@ constexpr std::string_view kSpacingNames[] = {"lnSpc", "spcBef", "spcAft"};
 constexpr std::string_view kBulletLookNames[] = {"buClrTx", "buClr", "buSzTx", "buSzPct", "buSzPts"};
 constexpr std::string_view kBulletNames[] = {"buFontTx", "buFont", "buNone", "buAutoNum", "buChar", "buBlip"};
 
-bool one_of(std::string_view name, std::span<const std::string_view> names) {
-  for (std::string_view n : names) {
-    if (n == name) return true;
-  }
-  return false;
-}
-
 int spacing_key(std::string_view name) {
   for (int i = 0; i < 3; ++i) {
     if (kSpacingNames[i] == name) return i;
@@ -109,9 +102,9 @@ std::string merge_children(std::span<const KeptChild> kept, PendingFragments pen
   std::string out;
   for (const KeptChild& child : kept) {
     pending.spacing_before(spacing_key(child.name), out);
-    if (one_of(child.name, kBeforeLook)) PendingFragments::flush(pending.bullet_look, out);
-    if (one_of(child.name, kBeforeBullet)) PendingFragments::flush(pending.bullet, out);
-    if (one_of(child.name, kBeforeTabs)) PendingFragments::flush(pending.tabs, out);
+    if (name_in(child.name, kBeforeLook)) PendingFragments::flush(pending.bullet_look, out);
+    if (name_in(child.name, kBeforeBullet)) PendingFragments::flush(pending.bullet, out);
+    if (name_in(child.name, kBeforeTabs)) PendingFragments::flush(pending.tabs, out);
     out += child.markup;
   }
   pending.spacing_before(kOtherChild + 1, out);
@@ -162,8 +155,8 @@ std::vector<KeptChild> kept_paragraph_children(std::span<const KeptChild> childr
     int key = spacing_key(child.name);
     if (key != kOtherChild && changes.spacing[key]) continue;
     if (child.name == "tabLst" && changes.tabs) continue;
-    if (one_of(child.name, kBulletLookNames) && changes.bullet_look) continue;
-    if (one_of(child.name, kBulletNames) && changes.bullet) continue;
+    if (name_in(child.name, kBulletLookNames) && changes.bullet_look) continue;
+    if (name_in(child.name, kBulletNames) && changes.bullet) continue;
     out.push_back(child);
   }
   return out;

@@ -68,11 +68,28 @@ int64_t saturating_sub(int64_t a, int64_t b) {
 
 std::string i64_to_string(int64_t value) { return std::to_string(value); }
 
-bool is_theme_slot(std::string_view text) {
-  for (std::string_view slot : catalogue::kSchemeSlots) {
-    if (slot == text) return true;
+std::optional<uint64_t> parse_unsigned(std::string_view text, uint64_t max) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+bool name_in(std::string_view name, std::span<const std::string_view> names) {
+  for (std::string_view n : names) {
+    if (n == name) return true;
   }
   return false;
+}
+
+bool is_theme_slot(std::string_view text) {
+  return name_in(text, catalogue::kSchemeSlots);
 }
 
 }  // namespace slides::pptx::markup

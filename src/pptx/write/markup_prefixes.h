@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +107,16 @@ int64_t saturating_sub(int64_t a, int64_t b);
 
 // Plain decimal, a leading "-" for negatives.
 std::string i64_to_string(int64_t value);
+
+// An unsigned decimal as markup writes ids: an optional leading "+", then
+// digits only, at most `max`; none otherwise.
+std::optional<uint64_t> parse_unsigned(std::string_view text, uint64_t max);
+
+// Whether the name is one of the names.
+bool name_in(std::string_view name, std::span<const std::string_view> names);
+inline bool name_in(std::string_view name, std::initializer_list<std::string_view> names) {
+  return name_in(name, std::span<const std::string_view>(names.begin(), names.size()));
+}
 
 // ---- colours ------------------------------------------------------------------
 

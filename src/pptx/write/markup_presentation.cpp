@@ -12,23 +12,10 @@ namespace slides::pptx::markup {
 
 namespace {
 
-std::optional<uint64_t> parse_u64(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
 SourceSlideEntry next_source_slide_entry(opc::XmlNode element, const std::vector<opc::Relationship>& relationships) {
   SourceSlideEntry entry;
   entry.element = element;
-  if (std::optional<std::string_view> id = element.attribute("id")) entry.id = parse_u64(*id);
+  if (std::optional<std::string_view> id = element.attribute("id")) entry.id = parse_unsigned(*id, std::numeric_limits<uint64_t>::max());
   entry.relationship_id = std::string(element.attribute(uri::kRelationships, "id").value_or(""));
   for (const opc::Relationship& r : relationships) {
     if (r.id != entry.relationship_id) continue;

@@ -9,13 +9,6 @@ namespace slides::pptx::markup {
 
 namespace {
 
-bool one_of(std::string_view name, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names) {
-    if (n == name) return true;
-  }
-  return false;
-}
-
 // The fields that size, font and colour fall back to the template's base run.
 struct EffectiveRun {
   const std::optional<double>& size;
@@ -152,7 +145,7 @@ const RunKeep* keep_at(const RunTemplate& run_template, size_t position) {
 }
 
 bool is_fill_child(std::string_view name) {
-  return one_of(name, {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"});
+  return name_in(name, {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"});
 }
 
 std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
@@ -181,15 +174,15 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
     const std::string_view name = child.name;
     if (name == "hlinkClick" || name == "highlight") continue;
     if (name != "ln") flush(fill, children);
-    if (one_of(name, {"uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver",
+    if (name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver",
                       "rtl", "extLst"})) {
       flush(highlight, children);
     }
-    if (one_of(name, {"latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"})) {
+    if (name_in(name, {"latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"})) {
       flush(fonts, children);
     }
-    if (one_of(name, {"hlinkMouseOver", "rtl", "extLst"})) flush(link, children);
-    if (one_of(name, {"latin", "ea", "cs", "sym"})) continue;
+    if (name_in(name, {"hlinkMouseOver", "rtl", "extLst"})) flush(link, children);
+    if (name_in(name, {"latin", "ea", "cs", "sym"})) continue;
     if (has_fill && is_fill_child(name)) continue;
     children += child.markup;
   }
