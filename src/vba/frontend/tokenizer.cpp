@@ -153,11 +153,14 @@ class Tokenizer {
       }
     }
     bool digit = false;
+    unsigned char last = 0;  // the last non-blank character inside
     for (size_t i = pos_ + 1; has(i); ++i) {
       const unsigned char c = at(i);
       if (is_break(c) || c == '"') break;
       if (c == '#') {
-        if (i > pos_ + 1 && digit) {
+        // A date ends in a digit or a letter («#1/2/2020#», «#1:30 PM#»), never in
+        // a separator: «Close #1, #2» holds two file numbers, not «#1, #».
+        if (i > pos_ + 1 && digit && (is_digit(last) || is_ascii_letter(last) || last >= 0x80)) {
           emit(TokenKind::DateLiteral, i + 1);
           statement_start_ = false;
           return;
@@ -165,6 +168,7 @@ class Tokenizer {
         break;
       }
       digit = digit || is_digit(c);
+      if (!is_blank(c)) last = c;
     }
     emit(TokenKind::Operator, pos_ + 1);
     statement_start_ = false;

@@ -67,6 +67,9 @@ TEST(Tokenizer, Lexemes) {
       {"x = #1/2/2020#", "id:x ws op:= ws date:#1/2/2020#"},
       {"x = #a#", "id:x ws op:= ws op:# id:a#"},
       {"Print #1, x", "kw:Print ws op:# num:1 op:, ws id:x"},
+      {"Close #1, #2", "kw:Close ws op:# num:1 op:, ws op:# num:2"},
+      {"Print #1, #1/2/2020 #", "kw:Print ws op:# num:1 op:, ws date:#1/2/2020 #"},
+      {"x = #12:30 PM#", "id:x ws op:= ws date:#12:30 PM#"},
       {"x: #If", "id:x sep:: ws dir:#If"},
       // Numbers: radix forms, fractions, exponents and suffixes.
       {"&HFF&", "num:&HFF&"},
