@@ -38,12 +38,6 @@ bool is_name_token(const Token& t) {
   return t.kind == TokenKind::Keyword || t.kind == TokenKind::Identifier ||
          t.kind == TokenKind::BracketedIdentifier;
 }
-bool is_operator(const Token& t, std::string_view text) {
-  return t.kind == TokenKind::Operator && t.text == text;
-}
-bool is_keyword(const Token& t, std::string_view word) {
-  return t.kind == TokenKind::Keyword && text::ascii_iequals(t.text, word);
-}
 
 class ModuleParser {
  public:
@@ -301,9 +295,9 @@ class ModuleParser {
     for (size_t k = 0; k < t.size(); ++k) {
       const Token& name = t[k];
       if (!is_name_token(name)) continue;
-      const bool follows_dot = k >= 1 && is_operator(t[k - 1], ".");
-      const bool chained =
-          follows_dot && previous != kNone && previous + 2 == k && !is_keyword(t[previous], "With");
+      const bool follows_dot = k >= 1 && is_operator_token(t[k - 1], ".");
+      const bool chained = follows_dot && previous != kNone && previous + 2 == k &&
+                           !is_keyword_token(t[previous], "With");
       const bool joined = chained && chain_names < kMaxChainNames;
       NameReference r;
       r.line_index = line_index;
@@ -318,8 +312,8 @@ class ModuleParser {
         ++chain_names;
       } else {
         r.text = name.text;
-        r.after_new = k >= 1 && is_keyword(t[k - 1], "New");
-        r.leading_dot = follows_dot && !chained && (k == 1 || !is_operator(t[k - 2], ")"));
+        r.after_new = k >= 1 && is_keyword_token(t[k - 1], "New");
+        r.leading_dot = follows_dot && !chained && (k == 1 || !is_operator_token(t[k - 2], ")"));
         chain_first = k;
         chain_names = 1;
       }
