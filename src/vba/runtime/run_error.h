@@ -90,6 +90,7 @@ std::string render_fault(const Fault& fault);
 // The failure of any runtime operation: a trappable error or a stop of the run.
 class RunError {
  public:
+  RunError() = default;
   RunError(VbaError error) : value_(std::move(error)) {}
   RunError(Fault fault) : value_(std::move(fault)) {}
 
