@@ -233,14 +233,15 @@ void main_pass(const std::vector<Statement>& items, ModuleContext& context, IrMo
     } else if (const auto* d = s.as<Statement::Declare>()) {
       module.declares.push_back(
           {d->name, d->lib, d->alias.value_or(d->name), d->scope == Scope::Private});
-      take_note(context.notes.unsupported, "Declare");
     } else if (const auto* p = s.as<Statement::Procedure>()) {
       lowering::lower_procedure(*p, context, module);
-    } else if (const auto* u = s.as<Statement::Unsupported>()) {
-      take_note(context.notes.unsupported, u->feature);
-    } else if (const auto* error = s.as<Statement::SyntaxError>()) {
-      take_note(context.notes.syntax, error->message);
+      continue;
     }
+    // The front end's note on a construct that is refused only inside a
+    // procedure (Declare, WithEvents, Event, Implements, an unsupported
+    // statement or a syntax error) is used up here, so the notes are consumed
+    // in source order.
+    lowering::take_refused_note(context.notes, s);
   }
 }
 

@@ -59,12 +59,14 @@ std::optional<RefusedFeature> refused_feature(const Statement& s) {
   return std::nullopt;
 }
 
+uint32_t take_feature_note(ModuleNotes& notes, const RefusedFeature& feature) {
+  return take_note(feature.syntax_error ? notes.syntax : notes.unsupported, feature.note);
+}
+
 // Fails the block with the construct's text and the line of the first note
 // that names it (0 when none does); the note is used up.
 bool refuse(ProcedureBuilder& b, const RefusedFeature& feature) {
-  std::vector<Note>& notes = feature.syntax_error ? b.notes->syntax : b.notes->unsupported;
-  uint32_t line = take_note(notes, feature.note);
-  b.fail_block(feature.text, line, /*already_listed=*/true);
+  b.fail_block(feature.text, take_feature_note(*b.notes, feature), /*already_listed=*/true);
   return false;
 }
 
@@ -453,6 +455,10 @@ std::optional<std::string> refused_feature_text(const Statement& s) {
   std::optional<RefusedFeature> feature = refused_feature(s);
   if (!feature) return std::nullopt;
   return std::move(feature->text);
+}
+
+void take_refused_note(ModuleNotes& notes, const Statement& s) {
+  if (std::optional<RefusedFeature> feature = refused_feature(s)) take_feature_note(notes, *feature);
 }
 
 bool lower_statement(ProcedureBuilder& b, const std::vector<Statement>& statements) {

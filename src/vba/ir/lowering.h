@@ -93,6 +93,10 @@ std::optional<uint32_t> find_label_block(ProcedureBuilder& b, std::string_view l
 // The text of a construct the lowering refuses inside a procedure, or none.
 std::optional<std::string> refused_feature_text(const Statement& s);
 
+// Uses up the front end's note on a construct refused inside a procedure, so
+// that the next such construct gets its own line.
+void take_refused_note(ModuleNotes& notes, const Statement& s);
+
 }  // namespace slides::vba::lowering
 
 namespace slides::vba::lowering {
