@@ -58,4 +58,22 @@ struct LineSpan {
   bool operator==(const LineSpan&) const = default;
 };
 
+// Cuts the whole module text into tokens, whitespace and line breaks included;
+// never fails (characters it cannot place become Unrecognized tokens).
+std::vector<Token> tokenize(std::string_view text);
+
+// Groups tokens into logical lines: one per physical line break, continuations
+// joined, Whitespace, Remark, LineContinuation and Newline tokens dropped.
+std::vector<LogicalLine> split_logical_lines(std::vector<Token> tokens);
+
+// Where each logical line starts; absent for a line without tokens.
+std::vector<std::optional<LineSpan>> logical_line_spans(const std::vector<LogicalLine>& lines);
+
+// The keyword table: the canonical spelling of `word` when it is a keyword
+// (compared ignoring ASCII case), otherwise nothing.
+std::optional<std::string_view> find_keyword(std::string_view word);
+
+// The number of characters (Unicode scalar values) in a UTF-8 text.
+uint32_t count_characters(std::string_view utf8);
+
 }  // namespace slides::vba
