@@ -41,13 +41,6 @@ std::string hex4(uint16_t id) {
   return out;
 }
 
-uint16_t u16_of(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t u32_of(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(u16_of(b, at)) | (static_cast<uint32_t>(u16_of(b, at + 2)) << 16);
-}
-
 // A cursor over the decompressed stream: every read is bounds-checked and fails
 // with the location; successful reads advance the position.
 class DirReader {
@@ -137,14 +130,14 @@ std::vector<std::string> scan_reference_names(const DirReader& reader, uint64_t 
   std::vector<std::string> names;
   uint64_t p = 0;
   while (p + 6 <= end) {
-    if (u16_of(d, p) != kReferenceName) {
+    if (u16_le(d, p) != kReferenceName) {
       ++p;
       continue;
     }
-    uint32_t n = u32_of(d, p + 2);
+    uint32_t n = u32_le(d, p + 2);
     uint64_t q = p + 6 + uint64_t{n};
-    bool fits = n >= 1 && n <= kMaxReferenceName && q + 6 <= end && u16_of(d, q) == kReferenceNameUnicode &&
-                (static_cast<uint8_t>(d[q + 2]) & 1) == 0 && q + 6 + uint64_t{u32_of(d, q + 2)} <= end;
+    bool fits = n >= 1 && n <= kMaxReferenceName && q + 6 <= end && u16_le(d, q) == kReferenceNameUnicode &&
+                (static_cast<uint8_t>(d[q + 2]) & 1) == 0 && q + 6 + uint64_t{u32_le(d, q + 2)} <= end;
     if (!fits) {
       ++p;
       continue;
@@ -164,7 +157,7 @@ OoxmlResult<DirModule> read_module(DirReader& reader, uint16_t code_page) {
   module.name = SLIDES_TRY(decode_module_text(name, code_page, location));
 
   if (reader.data().size() - std::min<uint64_t>(reader.position(), reader.data().size()) >= 2 &&
-      u16_of(reader.data(), reader.position()) == kModuleNameUnicode) {
+      u16_le(reader.data(), reader.position()) == kModuleNameUnicode) {
     std::string_view unicode = SLIDES_TRY(reader.sized_record(kModuleNameUnicode));
     std::string decoded = SLIDES_TRY(decode_utf16le(unicode, location));
     if (!decoded.empty()) module.name = std::move(decoded);

@@ -18,24 +18,11 @@ namespace {
 constexpr std::array<std::string_view, 8> kNotModules = {"DIR",     "PROJECT", "PROJECTWM", "_VBA_PROJECT",
                                                          "__SRP_0", "__SRP_1", "__SRP_2",   "__SRP_3"};
 
-std::string ascii_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string normalised_path(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   if (out.empty() || out.front() != '/') out.insert(out.begin(), '/');
   return out;
-}
-
-std::string_view last_component(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // The "/"-separated names of a path whose leading slashes are removed.
@@ -175,6 +162,19 @@ OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, c
 }
 
 }  // namespace
+
+std::string ascii_upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string_view last_component(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,
                                            const std::string& part_name, std::optional<uint64_t> limit) {

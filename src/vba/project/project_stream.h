@@ -54,6 +54,11 @@ struct ProjectScan {
   std::vector<VbaDesigner> designers;              // ordered by storage name
 };
 
+// The name with ASCII letters upper-cased: the key of the reader's name tables.
+std::string ascii_upper(std::string_view name);
+// The last "/"-separated name of a path.
+std::string_view last_component(std::string_view path);
+
 // Reads one stream whole; a failure is an Io error naming `part_name` with the
 // compound-file reader's message. A stream larger than `limit` bytes is not read.
 OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,

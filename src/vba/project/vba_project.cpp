@@ -11,19 +11,6 @@
 namespace slides::vba::project {
 namespace {
 
-std::string ascii_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view last_component(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // Tables keyed by ASCII-upper-cased names; where keys repeat, the last pair in
 // the order given wins.
 using NameTable = std::map<std::string, std::string, std::less<>>;

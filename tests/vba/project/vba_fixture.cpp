@@ -11,7 +11,9 @@ std::string le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), s
 
 std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16)); }
 
-void put_u32(std::string& bytes, size_t at, uint32_t v) { bytes.replace(at, 4, le32(v)); }
+void put_u32(std::string& bytes, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i, v >>= 8) bytes[at + i] = static_cast<char>(v & 0xFF);
+}
 
 uint32_t get_u32(std::string_view bytes, size_t at) {
   uint32_t v = 0;
@@ -210,28 +212,28 @@ CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16
   out.replace(28, 2, le16(0xFFFE));
   out.replace(30, 2, le16(major_version == 4 ? 12 : 9));
   out.replace(32, 2, le16(6));
-  out.replace(40, 4, le32(major_version == 4 ? dir_sectors : 0));
-  out.replace(44, 4, le32(fat_count));
-  out.replace(48, 4, le32(layout.first_directory_sector));
-  out.replace(56, 4, le32(4096));
-  out.replace(60, 4, le32(layout.first_mini_fat_sector));
-  out.replace(64, 4, le32(mini_fat_sectors));
-  out.replace(68, 4, le32(difat_count ? layout.difat_sectors[0] : kEndOfChain));
-  out.replace(72, 4, le32(difat_count));
+  put_u32(out, 40, major_version == 4 ? dir_sectors : 0);
+  put_u32(out, 44, fat_count);
+  put_u32(out, 48, layout.first_directory_sector);
+  put_u32(out, 56, 4096);
+  put_u32(out, 60, layout.first_mini_fat_sector);
+  put_u32(out, 64, mini_fat_sectors);
+  put_u32(out, 68, difat_count ? layout.difat_sectors[0] : kEndOfChain);
+  put_u32(out, 72, difat_count);
   for (uint32_t i = 0; i < kHeaderDifat; ++i) {
-    out.replace(76 + 4 * i, 4, le32(i < fat_count ? layout.fat_sectors[i] : kFreeSector));
+    put_u32(out, 76 + 4 * i, i < fat_count ? layout.fat_sectors[i] : kFreeSector);
   }
   // DIFAT sectors: the FAT sectors beyond the header's 109, then the next DIFAT sector.
   for (uint32_t d = 0; d < difat_count; ++d) {
     size_t at = sector_at(layout.difat_sectors[d]);
     for (uint32_t i = 0; i < per_sector - 1; ++i) {
       size_t k = kHeaderDifat + size_t{d} * (per_sector - 1) + i;
-      out.replace(at + 4 * i, 4, le32(k < fat_count ? layout.fat_sectors[k] : kFreeSector));
+      put_u32(out, at + 4 * i, k < fat_count ? layout.fat_sectors[k] : kFreeSector);
     }
-    out.replace(at + 4 * (per_sector - 1), 4, le32(d + 1 < difat_count ? layout.difat_sectors[d + 1] : kEndOfChain));
+    put_u32(out, at + 4 * (per_sector - 1), d + 1 < difat_count ? layout.difat_sectors[d + 1] : kEndOfChain);
   }
   for (uint32_t i = 0; i < fat.size(); ++i) {
-    out.replace(sector_at(layout.fat_sectors[i / per_sector]) + 4 * (i % per_sector), 4, le32(fat[i]));
+    put_u32(out, sector_at(layout.fat_sectors[i / per_sector]) + 4 * (i % per_sector), fat[i]);
   }
   // Directory.
   std::string directory;
