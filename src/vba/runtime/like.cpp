@@ -36,6 +36,7 @@ struct CharSet {
   std::vector<std::pair<char32_t, char32_t>> ranges;
 
   bool contains(char32_t c) const {
+    if (ranges.size() == 1) return (c >= ranges.front().first && c <= ranges.front().second) != negated;
     auto it = std::upper_bound(ranges.begin(), ranges.end(), c,
                                [](char32_t v, const std::pair<char32_t, char32_t>& r) { return v < r.first; });
     bool inside = it != ranges.begin() && c <= std::prev(it)->second;
@@ -162,7 +163,9 @@ bool test_bit(const Words& words, size_t r) { return (words[r / 64] >> (r % 64))
 // Bit r for every position r from `first` to `last`.
 Words position_range(size_t words, size_t first, size_t last) {
   Words out(words, 0);
-  for (size_t r = first; r <= last; ++r) set_bit(out, r);
+  for (size_t k = first / 64; k <= last / 64; ++k) out[k] = ~uint64_t{0};
+  out[first / 64] &= ~uint64_t{0} << (first % 64);
+  out[last / 64] &= ~uint64_t{0} >> (63 - last % 64);
   return out;
 }
 
