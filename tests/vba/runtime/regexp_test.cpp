@@ -1,0 +1,203 @@
+// VBScript patterns on RE2: translation, refusals, and Execute, Test and Replace.
+#include <gtest/gtest.h>
+
+#include "vba/runtime/regexp.h"
+
+namespace slides::vba {
+namespace {
+
+std::string translated(std::string_view pattern) {
+  auto t = translate_regexp_syntax(pattern);
+  return t.ok() ? t->text : render_fault(t.error());
+}
+
+TEST(RegExpTranslation, RewritesWhatDiffersBetweenTheDialects) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\\d+", "[0-9]+"},
+      {"[\\d,]", "[0-9,]"},
+      {"\\W", "[^0-9A-Za-z_]"},
+      {"[^\\s]", "[^ \\t\\n\\r\\x0B\\x0C]"},
+      {"\\S", "[^ \\t\\n\\r\\x0B\\x0C]"},
+      {"[\\w-]", "[0-9A-Za-z_-]"},
+      {"(?:ab)+", "(?:ab)+"},
+      {"[a&&b]", "[a\\&\\&b]"},
+      {"[~[]", "[\\~\\[]"},
+      {"a&b~c]", "a&b~c]"},
+      {"\\.\\$\\ ", "\\.\\$\\ "},
+      {"\\t\\n\\x41", "\\t\\n\\x41"},
+      {"\\u20AC", "\\x{20AC}"},
+      {"\\bcat\\B", "\\bcat\\B"},
+      {"[(^-]", "[(^-]"},
+  };
+  for (const auto& [pattern, expected] : cases) EXPECT_EQ(translated(pattern), expected) << pattern;
+}
+
+TEST(RegExpTranslation, RefusesWhatItDoesNotModel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[\\D]", "language-feature-pending: regexp-negated-class-escape-inside-brackets: [\\D]"},
+      {"(?=a)", "language-feature-pending: regexp-lookaround-or-group-flag: (?=a)"},
+      {"(?!a)", "language-feature-pending: regexp-lookaround-or-group-flag: (?!a)"},
+      {"a(?", "language-feature-pending: regexp-lookaround-or-group-flag: a(?"},
+      {"(a)\\1", "language-feature-pending: regexp-backreference: (a)\\1"},
+      {"\\0", "language-feature-pending: regexp-escape-not-modelled: \\0 in \\0"},
+      {"\\c", "language-feature-pending: regexp-escape-not-modelled: \\c in \\c"},
+      {"\\é", "language-feature-pending: regexp-escape-not-modelled: \\é in \\é"},
+      {"[\\b]", "language-feature-pending: regexp-escape-not-modelled: \\b in [\\b]"},
+      {"ab\\", "language-feature-pending: regexp-pattern-not-modelled: ab\\"},
+  };
+  for (const auto& [pattern, expected] : cases) EXPECT_EQ(translated(pattern), expected) << pattern;
+}
+
+RegExpSnapshot snapshot(std::string pattern, bool global = false, bool ignore_case = false, bool multiline = false) {
+  return RegExpSnapshot{std::move(pattern), global, ignore_case, multiline};
+}
+
+std::string refusal(const RegExpSnapshot& s, std::string_view subject) {
+  auto compiled = translate_regexp_pattern(s, subject);
+  if (compiled.ok()) return "compiled";
+  const RunError& e = compiled.error();
+  return e.is_fault() ? render_fault(e.fault()) : "error " + std::to_string(e.error().number);
+}
+
+TEST(RegExpTranslation, ChecksTheSubjectAndTheEngine) {
+  EXPECT_EQ(refusal(snapshot("\\bcat\\b"), "a cat sat"), "compiled");
+  EXPECT_EQ(refusal(snapshot("\\bcat\\b"), "a cat in a café"),
+            "language-feature-pending: regexp-word-boundary-beside-non-ascii: VBScript decides by code page "
+            "(measured E06)");
+  EXPECT_EQ(refusal(snapshot("x", false, false, true), "a\r\nb"),
+            "language-feature-pending: regexp-multiline-with-carriage-return");
+  EXPECT_EQ(refusal(snapshot("x"), "a\r\nb"), "compiled");
+  EXPECT_EQ(refusal(snapshot("(ab"), ""), "error 5020");
+  EXPECT_EQ(refusal(snapshot("*a"), ""), "error 5018");
+  EXPECT_EQ(refusal(snapshot("ab)"), ""), "language-feature-pending: regexp-pattern-not-modelled: ab)");
+  EXPECT_EQ(refusal(snapshot("a**"), ""), "language-feature-pending: regexp-pattern-not-modelled: a**");
+  EXPECT_EQ(refusal(snapshot("\\u12"), ""), "language-feature-pending: regexp-pattern-not-modelled: \\u12");
+}
+
+TEST(RegExpTranslation, PrefixesTheFlags) {
+  auto both = translate_regexp_pattern(snapshot("^a", false, true, true), "x\nA");
+  ASSERT_TRUE(both.ok());
+  EXPECT_TRUE(regexp_test(*both, "x\nA"));
+  auto neither = translate_regexp_pattern(snapshot("^a"), "x\nA");
+  ASSERT_TRUE(neither.ok());
+  EXPECT_FALSE(regexp_test(*neither, "x\nA"));
+  EXPECT_EQ(both->group_count(), 0);
+  auto groups = translate_regexp_pattern(snapshot("(a)(?:b)(c)"), "");
+  ASSERT_TRUE(groups.ok());
+  EXPECT_EQ(groups->group_count(), 2);
+}
+
+std::vector<RegExpMatch> execute(std::string pattern, std::string_view text, bool global) {
+  auto compiled = translate_regexp_pattern(snapshot(std::move(pattern), global), text);
+  EXPECT_TRUE(compiled.ok());
+  auto found = regexp_execute(*compiled, text, global, SizeBudget());
+  EXPECT_TRUE(found.ok());
+  return found->matches;
+}
+
+struct Span {
+  int32_t first_index;
+  int32_t length;
+  bool operator==(const Span&) const = default;
+};
+std::vector<Span> spans(const std::vector<RegExpMatch>& matches) {
+  std::vector<Span> out;
+  for (const RegExpMatch& m : matches) out.push_back({m.first_index, m.length});
+  return out;
+}
+
+TEST(RegExpExecute, CollectsMatchesInUtf16Positions) {
+  EXPECT_EQ(spans(execute("a", "banana", true)), (std::vector<Span>{{1, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(spans(execute("a", "banana", false)), (std::vector<Span>{{1, 1}}));
+  EXPECT_EQ(spans(execute("x*", "ab", true)), (std::vector<Span>{{0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_EQ(spans(execute("a*", "baa", true)), (std::vector<Span>{{0, 0}, {1, 2}, {3, 0}}));
+  EXPECT_EQ(spans(execute("a", "\xF0\x9F\x98\x80" "a", true)), (std::vector<Span>{{2, 1}}));
+  EXPECT_EQ(spans(execute("\xF0\x9F\x98\x80", "x\xF0\x9F\x98\x80", true)), (std::vector<Span>{{1, 2}}));
+  EXPECT_EQ(spans(execute(".", "\xF0\x9F\x98\x80\xC3\xA9", true)), (std::vector<Span>{{0, 2}, {2, 1}}));
+  EXPECT_TRUE(execute("q", "banana", true).empty());
+}
+
+TEST(RegExpExecute, KeepsGroupsThatTookNoPart) {
+  const auto matches = execute("(a)|(b)", "b", true);
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].submatches, (std::vector<std::optional<std::string>>{std::nullopt, "b"}));
+  const auto empty_group = execute("a()", "a", true);
+  EXPECT_EQ(empty_group[0].submatches, (std::vector<std::optional<std::string>>{""}));
+}
+
+TEST(RegExpExecute, ChargesTheMatchesToTheBudget) {
+  const std::string text(100000, 'a');
+  auto compiled = translate_regexp_pattern(snapshot("a", true), text);
+  ASSERT_TRUE(compiled.ok());
+  auto refused = regexp_execute(*compiled, text, true, SizeBudget(1 << 20));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().number, 7);
+  SizeBudget budget(64 << 20);
+  {
+    auto found = regexp_execute(*compiled, text, true, budget);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->matches.size(), 100000u);
+    EXPECT_GT(budget.used(), 100000u);
+  }
+  EXPECT_EQ(budget.used(), 0u);
+}
+
+TEST(RegExpTest, MatchesAnywhere) {
+  auto empty = translate_regexp_pattern(snapshot(""), "");
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(regexp_test(*empty, ""));
+  EXPECT_TRUE(regexp_test(*empty, "abc"));
+}
+
+std::string replaced(std::string pattern, std::string_view source, std::string_view replacement, bool global) {
+  auto compiled = translate_regexp_pattern(snapshot(std::move(pattern), global), source);
+  if (!compiled.ok()) return "not compiled";
+  auto out = regexp_replace(*compiled, source, replacement, global, SizeBudget());
+  if (!out.ok()) return out.error().is_fault() ? render_fault(out.error().fault()) : "error";
+  return std::string(out->text());
+}
+
+TEST(RegExpReplace, ExpandsTheReplacement) {
+  struct Case {
+    const char* pattern;
+    const char* source;
+    const char* replacement;
+    bool global;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a", "banana", "[$&]", true, "b[a]n[a]n[a]"},
+      {"a", "banana", "[$&]", false, "b[a]nana"},
+      {"x*", "abc", "-", true, "-a-b-c-"},
+      {"x*", "\xF0\x9F\x98\x80", "-", true, "-\xF0\x9F\x98\x80-"},
+      {"(a)", "a", "$10", true, "a0"},
+      {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "abcdefghij", "$10$1", true, "ja"},
+      {"(a)|(b)", "b", "<$1>", true, "<>"},
+      {"a", "a", "$$", true, "$"},
+      {"a", "a", "$x", true, "$x"},
+      {"a", "a", "b$", true, "b$"},
+      {"^a", "aaa", "b", true, "baa"},
+      {"(\\w+) (\\w+)", "hello world", "$2 $1", false, "world hello"},
+      {"a", "a", "$1", true, "language-feature-pending: regexp-replace-group-not-in-pattern"},
+      {"(a)", "a", "$0", true, "language-feature-pending: regexp-replace-group-not-in-pattern"},
+      {"a", "a", "$`", true, "language-feature-pending: regexp-replace-context-token"},
+      {"a", "a", "$'", true, "language-feature-pending: regexp-replace-context-token"},
+      {"a", "bcd", "$'", true, "bcd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replaced(c.pattern, c.source, c.replacement, c.global), c.expected) << c.pattern << " / " << c.replacement;
+  }
+}
+
+TEST(RegExpReplace, RefusesATextBeyondTheBudget) {
+  const std::string source(1000, 'a');
+  auto compiled = translate_regexp_pattern(snapshot("a", true), source);
+  ASSERT_TRUE(compiled.ok());
+  const std::string replacement(10000, 'b');
+  auto out = regexp_replace(*compiled, source, replacement, true, SizeBudget(1 << 20));
+  ASSERT_FALSE(out.ok());
+  EXPECT_TRUE(out.error().is_error_number(7));
+}
+
+}  // namespace
+}  // namespace slides::vba
