@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/utf8.h"
+#include "vba/runtime/value_text.h"
 
 namespace slides::vba {
 
@@ -14,9 +15,20 @@ Status check_argument_count(std::string_view name, size_t count, std::string_vie
   return err(Fault::argument_count(std::string(name), std::string(expected), count));
 }
 
-double round_half_even(double x) { return std::nearbyint(x); }
-
 double round_half_away(double x) { return std::round(x); }
+
+Result<int32_t, RunError> read_long(const VbaValue& value, const LocaleSettings& locale) {
+  return SLIDES_TRY(coerce_to_long(value, locale));
+}
+
+Result<int32_t, RunError> read_whole_number(const VbaValue& value, const LocaleSettings& locale) {
+  if (value.is(ValueKind::Null)) return err(invalid_use_of_null());
+  return read_long(value, locale);
+}
+
+Result<std::string, RunError> read_text(const VbaValue& value, const LocaleSettings& locale) {
+  return coerce_to_string(value, locale);
+}
 
 VbaError invalid_argument() { return make_runtime_error(5); }
 VbaError overflow() { return make_runtime_error(6); }

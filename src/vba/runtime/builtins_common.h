@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "base/result.h"
+#include "vba/runtime/coerce.h"
 #include "vba/runtime/locale_settings.h"
 #include "vba/runtime/run_error.h"
 #include "vba/runtime/size_budget.h"
@@ -33,9 +34,8 @@ inline bool is_present(Arguments args, size_t index) {
   return index < args.size() && !args[index].is(ValueKind::Missing);
 }
 
-// Rounds half to even (2.5 to 2, 3.5 to 4, -2.5 to -2).
-double round_half_even(double x);
-// Rounds half away from zero (2.5 to 3, -2.5 to -3).
+// Rounds half away from zero (2.5 to 3, -2.5 to -3); halves to even are
+// coerce.h's round_half_even.
 double round_half_away(double x);
 
 // A whole number as CLng reads it: the value as a Double rounded half to even;

@@ -1,6 +1,8 @@
 // VBScript patterns on RE2: translation, refusals, and Execute, Test and Replace.
 #include <gtest/gtest.h>
 
+#include "builtins_test_support.h"
+#include "runtime_test_support.h"
 #include "vba/runtime/regexp.h"
 
 namespace slides::vba {
@@ -197,6 +199,157 @@ TEST(RegExpReplace, RefusesATextBeyondTheBudget) {
   auto out = regexp_replace(*compiled, source, replacement, true, SizeBudget(1 << 20));
   ASSERT_FALSE(out.ok());
   EXPECT_TRUE(out.error().is_error_number(7));
+}
+
+}  // namespace
+}  // namespace slides::vba
+
+namespace slides::vba {
+namespace {
+
+using namespace testing_values;
+
+std::string type_name_of_object(const VbaValue& v) {
+  switch (v.regexp().sub_kind) {
+    case RegExpSubKind::RegExp: return "RegExp";
+    case RegExpSubKind::MatchCollection: return "MatchCollection";
+    case RegExpSubKind::Match: return "Match";
+    case RegExpSubKind::SubMatches: return "SubMatches";
+  }
+  return "";
+}
+
+// Calls one member of a RegExp-family value.
+struct Member {
+  const VbaValue& object;
+  const LocaleSettings locale;
+  Result<VbaValue, RunError> call(std::optional<std::string_view> name, Args args = {}) const {
+    return access_regexp_member(object, name, args, nullptr, locale);
+  }
+  Result<VbaValue, RunError> assign(std::string_view name, VbaValue value) const {
+    return access_regexp_member(object, name, {}, &value, locale);
+  }
+};
+
+TEST(RegExpObjects, ANewRegExpHasEmptySettings) {
+  const VbaValue re = create_regexp();
+  const Member m{re, {}};
+  EXPECT_EQ(outcome(m.call("Pattern")), is(S("")));
+  EXPECT_EQ(outcome(m.call("GLOBAL")), is(B(false)));
+  EXPECT_EQ(outcome(m.call("ignorecase")), is(B(false)));
+  EXPECT_EQ(outcome(m.call("MultiLine")), is(B(false)));
+  EXPECT_EQ(snapshot_regexp(re), RegExpSnapshot{});
+}
+
+TEST(RegExpObjects, AssignmentsConvertAndKeepTheOldValueOnFailure) {
+  const VbaValue re = create_regexp();
+  const Member m{re, {}};
+  ASSERT_TRUE(m.assign("Global", S("true")).ok());
+  EXPECT_EQ(outcome(m.call("Global")), is(B(true)));
+  EXPECT_EQ(outcome(m.assign("Global", S("maybe"))), error(13));
+  EXPECT_EQ(outcome(m.call("Global")), is(B(true)));
+  ASSERT_TRUE(m.assign("pattern", D(1.5)).ok());
+  EXPECT_EQ(outcome(m.call("Pattern")), is(S("1.5")));
+  EXPECT_EQ(outcome(m.assign("Foo", I(1))), "language-feature-pending: regexp-member-write: Foo");
+  EXPECT_EQ(outcome(access_regexp_member(re, std::nullopt, {}, &re, {})),
+            "language-feature-pending: regexp-member-write: <default>");
+  const VbaValue copy = re;
+  const Member through_copy{copy, {}};
+  ASSERT_TRUE(through_copy.assign("Pattern", S("a+")).ok());
+  EXPECT_EQ(describe_regexp_object(re), "<RegExp /a+/>");
+}
+
+TEST(RegExpObjects, UnknownMembersAndWrongCallsStopTheRun) {
+  const VbaValue re = create_regexp();
+  const Member m{re, {}};
+  EXPECT_EQ(outcome(m.call("Foo")), "language-feature-pending: regexp-member: Foo");
+  EXPECT_EQ(outcome(m.call("Execute")), "language-feature-pending: regexp-member: Execute");
+  EXPECT_EQ(outcome(m.call("Pattern", {I(1)})), "language-feature-pending: regexp-member: Pattern");
+  EXPECT_EQ(outcome(m.call(std::nullopt)), "language-feature-pending: regexp-member: <default>");
+}
+
+VbaValue matches_of(std::string pattern, std::string text, bool global = true) {
+  VbaValue re = create_regexp();
+  const Member m{re, {}};
+  EXPECT_TRUE(m.assign("Pattern", S(std::move(pattern))).ok());
+  EXPECT_TRUE(m.assign("Global", B(global)).ok());
+  auto found = m.call("Execute", {S(std::move(text))});
+  EXPECT_TRUE(found.ok());
+  return found.ok() ? *found : VbaValue();
+}
+
+TEST(RegExpObjects, MatchCollectionsIndexTheirMatches) {
+  const VbaValue matches = matches_of("a", "banana");
+  const Member m{matches, {}};
+  EXPECT_EQ(type_name_of_object(matches), "MatchCollection");
+  EXPECT_EQ(outcome(m.call("Count")), is(L(3)));
+  EXPECT_EQ(describe_regexp_object(matches), "<MatchCollection of 3>");
+  const auto first = m.call(std::nullopt, {I(0)});
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(describe_regexp_object(*first), "<Match \"a\">");
+  const Member first_match{*first, {}};
+  EXPECT_EQ(outcome(first_match.call("FirstIndex")), is(L(1)));
+  const auto third = m.call("Item", {D(1.5)});
+  ASSERT_TRUE(third.ok());
+  const Member third_match{*third, {}};
+  EXPECT_EQ(outcome(third_match.call("FirstIndex")), is(L(5)));
+  EXPECT_EQ(outcome(m.call("Item", {I(3)})), error(5));
+  EXPECT_EQ(outcome(m.call("Item", {I(-1)})), error(5));
+  EXPECT_EQ(outcome(m.call("Item")), error(450));
+  EXPECT_EQ(outcome(m.call("Item", {D(3e9)})), error(6));
+  EXPECT_EQ(outcome(m.call("Foo")), "language-feature-pending: matchcollection-member: Foo");
+  const auto items = enumerate_regexp_object(matches);
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->size(), 3u);
+  const VbaValue none = matches_of("q", "banana");
+  const Member none_member{none, {}};
+  EXPECT_EQ(outcome(none_member.call("Count")), is(L(0)));
+}
+
+TEST(RegExpObjects, MatchesShowTheirGroups) {
+  const VbaValue matches = matches_of("(a)|(b)", "b");
+  const Member collection{matches, {}};
+  const auto match = collection.call("Item", {I(0)});
+  ASSERT_TRUE(match.ok());
+  const Member m{*match, {}};
+  EXPECT_EQ(outcome(m.call(std::nullopt)), is(S("b")));
+  EXPECT_EQ(outcome(m.call("Value")), is(S("b")));
+  EXPECT_EQ(outcome(m.call("Length")), is(L(1)));
+  EXPECT_EQ(outcome(m.call(std::nullopt, {I(0)})), "language-feature-pending: match-member: <default>");
+  EXPECT_EQ(outcome(m.call("SubMatches", {I(0)})), is(E()));
+  EXPECT_EQ(outcome(m.call("SubMatches", {I(1)})), is(S("b")));
+  const auto groups = m.call("SubMatches");
+  ASSERT_TRUE(groups.ok());
+  EXPECT_EQ(type_name_of_object(*groups), "SubMatches");
+  const Member g{*groups, {}};
+  EXPECT_EQ(outcome(g.call("Count")), is(L(2)));
+  EXPECT_EQ(outcome(g.call(std::nullopt, {I(2)})), "language-feature-pending: submatches-index-out-of-range");
+  EXPECT_EQ(outcome(g.call("Foo")), "language-feature-pending: submatches-member: Foo");
+  EXPECT_EQ(describe_regexp_object(*groups), "<SubMatches of 2>");
+  const auto items = enumerate_regexp_object(*groups);
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 2u);
+  EXPECT_TRUE((*items)[0].is(ValueKind::Empty));
+  EXPECT_EQ((*items)[1].text(), "b");
+  EXPECT_FALSE(enumerate_regexp_object(*match));
+  EXPECT_FALSE(enumerate_regexp_object(create_regexp()));
+}
+
+TEST(RegExpObjects, MethodsWorkOnASnapshotAndConvertTheirArguments) {
+  VbaValue re = create_regexp();
+  const Member m{re, {}};
+  ASSERT_TRUE(m.assign("Pattern", S("a")).ok());
+  EXPECT_EQ(outcome(m.call("Test", {S("cat")})), is(B(true)));
+  EXPECT_EQ(outcome(m.call("Test", {I(12)})), is(B(false)));
+  EXPECT_EQ(outcome(m.call("Test", {Null()})), error(94));
+  EXPECT_EQ(outcome(m.call("Replace", {S("banana"), S("o")})), is(S("bonana")));
+  ASSERT_TRUE(m.assign("Global", B(true)).ok());
+  EXPECT_EQ(outcome(m.call("Replace", {S("banana"), S("o")})), is(S("bonono")));
+  ASSERT_TRUE(m.assign("Pattern", S("(?=a)")).ok());
+  EXPECT_EQ(outcome(m.call("Test", {S("a")})), "language-feature-pending: regexp-lookaround-or-group-flag: (?=a)");
+  ASSERT_TRUE(m.assign("Pattern", S("(a")).ok());
+  EXPECT_EQ(outcome(m.call("Execute", {S("a")})), error(5020));
+  EXPECT_EQ(outcome(m.call("Pattern")), is(S("(a")));
 }
 
 }  // namespace
