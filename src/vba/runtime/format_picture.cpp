@@ -1,18 +1,10 @@
 #include "vba/runtime/format_picture.h"
 
-#include "base/utf8.h"
+#include "vba/runtime/collation.h"
 
 namespace slides::vba {
 
 namespace {
-
-std::u32string code_points(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) out.push_back(utf8::decode_at(text, pos));
-  return out;
-}
 
 char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
 bool ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
@@ -38,7 +30,7 @@ uint64_t longest_date_run(char32_t lower) {
 
 class Tokenizer {
  public:
-  Tokenizer(std::string_view picture, PictureMode mode) : text_(code_points(picture)), mode_(mode) {}
+  Tokenizer(std::string_view picture, PictureMode mode) : text_(to_code_points(picture)), mode_(mode) {}
 
   std::vector<PictureToken> run() {
     while (at_ < text_.size()) step();

@@ -29,13 +29,22 @@ BuiltinResult eval_string_builtin(std::string_view name, Arguments args, const L
 Result<CompareMode, RunError> read_compare_mode(Arguments args, size_t index, const LocaleSettings& locale,
                                                 CompareMode module_mode);
 
-// The characters of a text and the UTF-16 offset of each, with the length in
-// units as the last entry.
-struct CharacterOffsets {
+// The characters of a text with the byte offset and the UTF-16 offset of each;
+// both offset lists end with the text's length.
+struct IndexedText {
   std::u32string characters;
-  std::vector<size_t> offsets;  // characters.size() + 1 entries
+  std::vector<size_t> bytes;  // characters.size() + 1 entries
+  std::vector<size_t> units;  // characters.size() + 1 entries
+
+  size_t unit_length() const { return units.back(); }
+  // The first character whose UTF-16 offset is at least `unit`.
+  size_t character_at_unit(size_t unit) const;
+  // The bytes of characters [from, to).
+  std::string_view slice(std::string_view text, size_t from, size_t to) const {
+    return text.substr(bytes[from], bytes[to] - bytes[from]);
+  }
 };
-CharacterOffsets utf16_offsets(std::string_view text);
+IndexedText utf16_offsets(std::string_view text);
 
 // The text of a run of UTF-16 units; a unit of a split pair stops the run with
 // the lone-surrogate fault naming the builtin.

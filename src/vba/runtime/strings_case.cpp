@@ -1,6 +1,5 @@
 #include "vba/runtime/strings_case.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "base/utf16.h"
 #include "base/utf8.h"
+#include "vba/runtime/collation.h"
 
 namespace slides::vba {
 
@@ -40,28 +40,6 @@ constexpr std::array<char32_t, 32> kWindows1252High{{
 
 std::u16string units_of(std::string_view text) { return utf16::from_utf8(text); }
 
-// The full Unicode mapping of one character, when it is exactly one character.
-char32_t single_mapping(char32_t c, bool upper) {
-  UChar source[2];
-  int32_t source_length = 0;
-  if (c >= 0x10000) {
-    source[0] = static_cast<UChar>(0xD800 + ((c - 0x10000) >> 10));
-    source[1] = static_cast<UChar>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    source_length = 2;
-  } else {
-    source[0] = static_cast<UChar>(c);
-    source_length = 1;
-  }
-  UChar mapped[8];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = upper ? u_strToUpper(mapped, 8, source, source_length, "", &status)
-                          : u_strToLower(mapped, 8, source, source_length, "", &status);
-  if (U_FAILURE(status) || n <= 0 || n > 2) return c;
-  if (n == 1) return utf16::is_high_surrogate(mapped[0]) || utf16::is_low_surrogate(mapped[0]) ? c : mapped[0];
-  if (!utf16::is_high_surrogate(mapped[0]) || !utf16::is_low_surrogate(mapped[1])) return c;
-  return 0x10000 + ((static_cast<char32_t>(mapped[0]) - 0xD800) << 10) + (mapped[1] - 0xDC00);
-}
-
 std::optional<char32_t> iota_subscript(char32_t c, bool upper) {
   if (c >= 0x1F80 && c <= 0x1FAF) return upper ? (c | 0x8) : (c & ~char32_t{0x8});
   switch (c) {
@@ -73,15 +51,12 @@ std::optional<char32_t> iota_subscript(char32_t c, bool upper) {
 }
 
 char32_t map_case(char32_t c, bool upper) {
-  if (c < 0x80) {
-    if (upper) return (c >= U'a' && c <= U'z') ? c - 32 : c;
-    return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-  }
+  if (c < 0x80) return upper ? uppercase_single(c) : lowercase_single(c);
   if (auto greek = iota_subscript(c, upper)) return *greek;
   if (is_case_exempt(c)) return c;
-  const char32_t m = single_mapping(c, upper);
+  const char32_t m = upper ? uppercase_single(c) : lowercase_single(c);
   if (m == c) return c;
-  return single_mapping(m, !upper) == c ? m : c;
+  return (upper ? lowercase_single(m) : uppercase_single(m)) == c ? m : c;
 }
 
 template <class F>
