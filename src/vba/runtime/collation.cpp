@@ -229,6 +229,29 @@ TextSortKey text_sort_key(std::string_view text) {
   return builder.take();
 }
 
+namespace {
+
+template <class T>
+void append_raw(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+std::string text_order_key(std::string_view text) {
+  const TextSortKey key = text_sort_key(text);
+  std::string out;
+  out.reserve(6 * key.primaries.size() + 8 * key.specials.size() + 12);
+  append_raw(out, static_cast<uint32_t>(key.primaries.size()));
+  for (uint32_t weight : key.primaries) append_raw(out, weight);
+  for (uint16_t accent : key.secondaries) append_raw(out, accent);
+  for (const auto& [position, character] : key.specials) {
+    append_raw(out, position);
+    append_raw(out, static_cast<uint32_t>(character));
+  }
+  return out;
+}
+
 int compare_text(std::string_view a, std::string_view b) {
   const TextSortKey ka = text_sort_key(a);
   const TextSortKey kb = text_sort_key(b);

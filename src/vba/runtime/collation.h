@@ -35,6 +35,9 @@ struct TextSortKey {
   std::vector<std::pair<uint32_t, char32_t>> specials;
 };
 TextSortKey text_sort_key(std::string_view text);
+// The sort key as bytes: two texts have equal bytes exactly when compare_text
+// finds them equal (a hash key for the text order).
+std::string text_order_key(std::string_view text);
 
 // One element of a text folded for case-insensitive search.
 struct SearchUnit {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vba/runtime/locale_settings.h"
 
@@ -47,5 +49,30 @@ std::string format_date_part(const DateParts& parts, const LocaleSettings& setti
 // The default text of a Date: the time alone when the whole part is 0, the date
 // alone at midnight, else both ('1/1/1900 6:00:00 PM').
 std::string format_date_value(double serial, const LocaleSettings& settings);
+
+// How parse_date_text reads: the date separator, whether several date words and
+// the comma are allowed, and the date order (as LocaleSettings::date_order).
+struct DateTextOptions {
+  char32_t date_separator = U'/';
+  bool free_form = true;
+  uint8_t date_order = 1;
+};
+
+// Reads a date, a time, or both written with numbers ('1/2/2020 10:30 PM') into a
+// serial; none when the text is not such a date.
+std::optional<double> parse_date_text(std::string_view text, const DateTextOptions& options);
+
+// Year, month and day from three date fields, the year at `year_at`, the month at
+// `month_at`, the day at `day_at`; none when the fields do not make a date.
+struct AssembledDate {
+  int32_t year = 0;
+  uint32_t month = 0;
+  uint32_t day = 0;
+};
+std::optional<AssembledDate> assemble_date_fields(const std::string_view (&fields)[3], int year_at, int month_at,
+                                                  int day_at);
+
+// The pieces of a text between every occurrence of `separator`, empty pieces included.
+std::vector<std::string_view> split_date_tokens(std::string_view text, char32_t separator);
 
 }  // namespace slides::vba

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
+
 namespace slides::vba {
 
 // A trappable run-time error: the VBA error number and its description.
@@ -88,6 +90,7 @@ std::string render_fault(const Fault& fault);
 // The failure of any runtime operation: a trappable error or a stop of the run.
 class RunError {
  public:
+  RunError() = default;
   RunError(VbaError error) : value_(std::move(error)) {}
   RunError(Fault fault) : value_(std::move(fault)) {}
 
@@ -104,5 +107,12 @@ class RunError {
  private:
   std::variant<VbaError, Fault> value_;
 };
+
+// A result whose failure can only be a VbaError, as a result that may also stop the run.
+template <class T>
+Result<T, RunError> to_run_result(Result<T, VbaError> result) {
+  if (!result.ok()) return err(RunError(std::move(result).error()));
+  return std::move(result).value();
+}
 
 }  // namespace slides::vba

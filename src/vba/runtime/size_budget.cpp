@@ -52,6 +52,12 @@ void SizeCharge::release() {
   bytes_ = 0;
 }
 
+bool SizeCharge::fits_again() const {
+  if (!account_) return true;
+  const uint64_t used = account_->used.load(std::memory_order_relaxed);
+  return bytes_ <= account_->limit && used <= account_->limit - bytes_;
+}
+
 Result<void, VbaError> SizeCharge::grow(uint64_t more) {
   if (account_ && !take(*account_, more)) return err(out_of_memory());
   bytes_ += more;

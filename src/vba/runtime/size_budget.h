@@ -53,6 +53,8 @@ class SizeCharge {
 
   uint64_t bytes() const { return bytes_; }
   bool bound() const { return account_ != nullptr; }
+  // Whether the budget has room for a copy of this charge (always, for no budget).
+  bool fits_again() const;
 
   // Takes `more` bytes from the same budget: error 7 "Out of memory" when they do
   // not fit (the charge is then unchanged). A charge of no budget grows freely.

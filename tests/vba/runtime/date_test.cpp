@@ -95,3 +95,112 @@ TEST(DateSerials, ValidRange) {
 
 }  // namespace
 }  // namespace slides::vba
+
+namespace slides::vba {
+namespace {
+
+struct DateText {
+  std::string_view text;
+  std::optional<double> serial;
+};
+
+void expect_dates(const std::vector<DateText>& cases, const DateTextOptions& options) {
+  for (const DateText& c : cases) {
+    auto serial = parse_date_text(c.text, options);
+    if (!c.serial) {
+      EXPECT_EQ(serial, std::nullopt) << "'" << c.text << "' read as " << serial.value_or(0);
+    } else {
+      ASSERT_TRUE(serial.has_value()) << "'" << c.text << "'";
+      EXPECT_NEAR(*serial, *c.serial, 1e-9) << "'" << c.text << "'";
+    }
+  }
+}
+
+const DateTextOptions kFreeForm{U'/', true, 1};
+const DateTextOptions kLiteral{U'/', false, 1};
+
+TEST(DateText, DatesByOrder) {
+  expect_dates(
+      {
+          {"1/2/2020", 43832},
+          {"13/2/2020", 43874},
+          {"2020-01-05", 43835},
+          {"2020-13-01", std::nullopt},
+          {"1/2/29", 47120},
+          {"1/2/30", 10960},
+          {"1/2/+5", 38354},
+          {"1/2/005", encode_date_parts({5, 1, 2, 0, 0, 0})},
+          {"1/2/-5", std::nullopt},
+          {"1 2 2020", 43832},
+          {"1//2/2020", std::nullopt},
+          {"/1/2/2020", std::nullopt},
+          {"1/2/2020/", std::nullopt},
+          {"1/2/2020, 10:30", std::nullopt},
+          {"1/2, 2020 10:30", 43832 + 10.5 / 24},
+          {"1/2", std::nullopt},
+          {"1/2/3/4", std::nullopt},
+          {"January 5, 2020", std::nullopt},
+          {"12/29/1899 6:00 AM", -1.25},
+          {"2/29/1900", std::nullopt},
+          {"2/29/2000", 36585},
+          {"0099/1/1", encode_date_parts({99, 1, 1, 0, 0, 0})},
+          {"12345/1/1", std::nullopt},
+          {"1/1/12345", encode_date_parts({12345, 1, 1, 0, 0, 0})},
+          {"1/2/99999999999", std::nullopt},
+          {"  1/2/2020\t", 43832},
+          {"1-2-2020", 43832},
+          {"1 /2 2020", 43832},
+          {"1, /2 2020", std::nullopt},
+          {"", std::nullopt},
+          {"   ", std::nullopt},
+          {"1/x/2020", std::nullopt},
+          {"1/+2/2020", 43832},
+          {"1/2/2020 extra", std::nullopt},
+      },
+      kFreeForm);
+}
+
+TEST(DateText, DateOrders) {
+  expect_dates({{"1/2/2020", 43862}, {"13/2/2020", 43874}, {"2/13/2020", 43874}}, DateTextOptions{U'/', true, 0});
+  expect_dates({{"20/1/2", 43832}, {"1/2/2020", std::nullopt}, {"2020/1/2", 43832}}, DateTextOptions{U'/', true, 2});
+  expect_dates({{"2.1.2020", 43832}, {"2/1/2020", std::nullopt}}, DateTextOptions{U'.', true, 0});
+}
+
+TEST(DateText, Times) {
+  expect_dates(
+      {
+          {"10:30 PM", 0.9375},
+          {"10:30PM", 0.9375},
+          {"10:30pm", 0.9375},
+          {"12:00 AM", 0},
+          {"12:00 PM", 0.5},
+          {"13:00 PM", 13 / 24.0},
+          {"1:00 am", 1 / 24.0},
+          {"24:00", std::nullopt},
+          {"10:60", std::nullopt},
+          {"10", std::nullopt},
+          {"10:30:15:00", std::nullopt},
+          {"PM", std::nullopt},
+          {"10:30 PM AM", 10.5 / 24},
+          {"10:30 11:00", std::nullopt},
+          {"1/2/2020 10:30:15", 43832 + 37815.0 / 86400},
+          {"10:30 1/2/2020", 43832 + 10.5 / 24},
+          {"10::30", std::nullopt},
+          {"+10:+30", 10.5 / 24},
+      },
+      kFreeForm);
+}
+
+TEST(DateText, Literals) {
+  expect_dates({{"1 2 2020", std::nullopt}, {"1-2-2020", 43832}, {"2020/1/2", 43832}, {"1/2/2020 10:30", 43832 + 10.5 / 24}},
+               kLiteral);
+}
+
+TEST(DateText, SplittingTokens) {
+  EXPECT_EQ(split_date_tokens("a::b", U':'), (std::vector<std::string_view>{"a", "", "b"}));
+  EXPECT_EQ(split_date_tokens("", U':'), (std::vector<std::string_view>{""}));
+  EXPECT_EQ(split_date_tokens("1é2", U'é'), (std::vector<std::string_view>{"1", "2"}));
+}
+
+}  // namespace
+}  // namespace slides::vba
