@@ -10,8 +10,8 @@
 
 namespace slides::vba {
 
-Status check_argument_count(std::string_view name, size_t count, std::string_view expected, bool accepted) {
-  if (accepted) return ok_status();
+Result<void, RunError> check_argument_count(std::string_view name, size_t count, std::string_view expected, bool accepted) {
+  if (accepted) return {};
   return err(Fault::argument_count(std::string(name), std::string(expected), count));
 }
 

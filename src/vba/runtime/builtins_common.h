@@ -20,13 +20,10 @@ namespace slides::vba {
 
 using Arguments = std::span<const VbaValue>;
 using BuiltinResult = Result<VbaValue, RunError>;
-// The outcome of a step that gives nothing back but may fail.
-using Status = Result<std::monostate, RunError>;
-inline Status ok_status() { return std::monostate{}; }
 
 // Nothing when `accepted`, else the argument-count fault with the builtin's name,
 // the text of what it accepts and the number of arguments given.
-Status check_argument_count(std::string_view name, size_t count, std::string_view expected,
+Result<void, RunError> check_argument_count(std::string_view name, size_t count, std::string_view expected,
                                             bool accepted);
 
 // An argument that was given and is not Missing.

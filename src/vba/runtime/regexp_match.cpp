@@ -45,7 +45,7 @@ class Searcher {
 };
 
 // Appends the expansion of a replacement for the current match.
-Status expand_replacement(std::string_view replacement, const Searcher& match, BudgetedText& out) {
+Result<void, RunError> expand_replacement(std::string_view replacement, const Searcher& match, BudgetedText& out) {
   const size_t n = match.group_count();
   auto digit = [&](size_t i) -> int {
     return i < replacement.size() && replacement[i] >= '0' && replacement[i] <= '9' ? replacement[i] - '0' : -1;
@@ -88,7 +88,7 @@ Status expand_replacement(std::string_view replacement, const Searcher& match, B
       ++i;
     }
   }
-  return ok_status();
+  return {};
 }
 
 // What one Match takes besides its texts: the record, its shared object and the

@@ -1,4 +1,5 @@
 // Split, Join and Filter: texts into arrays of texts and back.
+#include "vba/runtime/arrays.h"
 #include "vba/runtime/collation.h"
 #include "vba/runtime/strings.h"
 #include "vba/runtime/strings_search.h"
@@ -8,31 +9,30 @@ namespace slides::vba {
 
 namespace {
 
-constexpr uint64_t kArrayElementLimit = 4194304;
-
-// A one-dimensional String array with bounds 0 to n - 1, built text by text with
-// each text's bytes taken from the run's budget before it is added.
+// A one-dimensional String array with bounds 0 to n - 1. Each text's bytes are
+// taken from the run's budget before it is added, so a split into too many pieces
+// fails before they are all made; the array builder then takes the bytes over.
 class StringArrayBuilder {
  public:
   explicit StringArrayBuilder(const LocaleSettings& locale) : budget_(locale.size_budget) {}
 
-  Status add(std::string_view text) {
-    if (texts_.size() >= kArrayElementLimit) return err(make_runtime_error(7));
+  Result<void, RunError> add(std::string_view text) {
+    if (texts_.size() >= kMaxArrayElements) return err(make_runtime_error(7));
     const uint64_t bytes = sizeof(VbaValue) + text.size();
     if (!charge_.bound()) charge_ = SLIDES_TRY(budget_.charge(bytes));
     else SLIDES_TRY(charge_.grow(bytes));
     texts_.emplace_back(text);
-    return ok_status();
+    return {};
   }
 
-  VbaValue finish() && {
-    ArrayValue array;
-    array.charge = std::move(charge_);
-    array.element_kind = ElementKind::String;
-    array.bounds = std::vector<ArrayBound>{ArrayBound{0, static_cast<int32_t>(texts_.size()) - 1}};
-    array.elements.reserve(texts_.size());
-    for (std::string& t : texts_) array.elements.push_back(VbaValue::from_string(std::move(t)));
-    return VbaValue::from_array(std::move(array));
+  Result<VbaValue, RunError> finish() && {
+    std::vector<VbaValue> values;
+    values.reserve(texts_.size());
+    for (std::string& t : texts_) values.push_back(VbaValue::from_string(std::move(t)));
+    const auto upper = static_cast<int32_t>(values.size()) - 1;
+    charge_ = SizeCharge();
+    return VbaValue::from_array(SLIDES_TRY(
+        build_array_from_values(ElementKind::String, {ArrayBound{0, upper}}, std::move(values), budget_)));
   }
 
  private:
