@@ -4,7 +4,6 @@
 
 #include "base/utf8.h"
 #include "vba/runtime/date.h"
-#include "vba/runtime/collation.h"
 #include "vba/runtime/format.h"
 #include "vba/runtime/strings_case.h"
 
@@ -41,6 +40,11 @@ double date_only_serial(const DateParts& parts) {
 }
 
 int64_t weekday_index(int64_t day) { return non_negative_mod(day + 6, 7); }
+
+size_t utf8_length(char lead) {
+  const auto b = static_cast<unsigned char>(lead);
+  return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
 
 bool is_date_code(const PictureToken& t, char32_t letter) {
   return t.kind == PictureTokenKind::DateCode && t.character == letter;
@@ -187,35 +191,47 @@ Result<std::string, RunError> format_text_picture(const VbaValue& value, std::sp
       ++placeholders;
     }
   }
-  const std::u32string characters = to_code_points(text);
-  // One entry per placeholder: a character, or none.
-  std::vector<std::optional<char32_t>> entries;
-  std::u32string aside;
-  const size_t length = characters.size();
+  // The characters of the text as byte slices: one per placeholder, the rest aside.
+  const std::string_view whole(text);
+  size_t length = 0;
+  for (char b : whole) length += (static_cast<unsigned char>(b) & 0xC0) != 0x80 ? 1 : 0;
+  // The characters from index `first` on, `count` of them, as slices of the text.
+  auto characters = [&](size_t first, size_t count, std::vector<std::string_view>& into) {
+    size_t at = 0;
+    for (size_t skipped = 0; skipped < first; ++skipped) at += utf8_length(whole[at]);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t n = utf8_length(whole[at]);
+      into.push_back(whole.substr(at, n));
+      at += n;
+    }
+    return at;
+  };
+  std::vector<std::string_view> entries;  // an empty entry is an unfilled placeholder
+  std::string_view aside;
   if (placeholders == 0) {
-    aside = characters;
+    aside = whole;
   } else if (length <= placeholders) {
     if (!from_left) entries.resize(placeholders - length);
-    for (char32_t c : characters) entries.emplace_back(c);
+    characters(0, length, entries);
     if (from_left) entries.resize(placeholders);
   } else if (!from_left) {
-    for (size_t i = 0; i < placeholders; ++i) entries.emplace_back(characters[i]);
-    aside = characters.substr(placeholders);
+    aside = whole.substr(characters(0, placeholders, entries));
   } else {
-    for (size_t i = length - placeholders; i < length; ++i) entries.emplace_back(characters[i]);
+    characters(length - placeholders, placeholders, entries);
   }
   std::string out;
+  out.reserve(text.size() + section.size() * 4);
   size_t next = 0;
   for (const PictureToken& t : section) {
     if (t.kind == PictureTokenKind::Literal) {
       utf8::append(out, t.character);
     } else if (t.kind == PictureTokenKind::TextPlaceholder) {
-      const std::optional<char32_t>& entry = entries[next++];
-      if (entry) utf8::append(out, *entry);
+      const std::string_view entry = entries[next++];
+      if (!entry.empty()) out += entry;
       else if (t.character == U'@') out += ' ';
     }
   }
-  for (char32_t c : aside) utf8::append(out, c);
+  out += aside;
   if (upper && !lower) return full_upper_text(out);
   if (lower && !upper) return full_lower_text(out);
   return out;

@@ -33,6 +33,7 @@ class Tokenizer {
   Tokenizer(std::string_view picture, PictureMode mode) : text_(to_code_points(picture)), mode_(mode) {}
 
   std::vector<PictureToken> run() {
+    tokens_.reserve(text_.size());
     while (at_ < text_.size()) step();
     return std::move(tokens_);
   }

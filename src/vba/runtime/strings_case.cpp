@@ -1,6 +1,6 @@
 #include "vba/runtime/strings_case.h"
 
-#include <unicode/ustring.h>
+#include <unicode/ucasemap.h>
 
 #include <array>
 #include <cstdint>
@@ -38,8 +38,6 @@ constexpr std::array<char32_t, 32> kWindows1252High{{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 }};
 
-std::u16string units_of(std::string_view text) { return utf16::from_utf8(text); }
-
 std::optional<char32_t> iota_subscript(char32_t c, bool upper) {
   if (c >= 0x1F80 && c <= 0x1FAF) return upper ? (c | 0x8) : (c & ~char32_t{0x8});
   switch (c) {
@@ -65,27 +63,28 @@ void for_each_char(std::string_view text, F&& f) {
   while (pos < text.size()) f(utf8::decode_at(text, pos));
 }
 
+// The full case mapping of a UTF-8 text, done on the UTF-8 bytes themselves.
 std::string full_mapping(std::string_view text, bool upper) {
-  const std::u16string source = units_of(text);
-  std::u16string mapped(source.size() * 3 + 4, u'\0');
+  if (text.empty()) return std::string();
   UErrorCode status = U_ZERO_ERROR;
-  const auto map = [&](std::u16string& into) {
-    return upper ? u_strToUpper(reinterpret_cast<UChar*>(into.data()), static_cast<int32_t>(into.size()),
-                                reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()), "",
-                                &status)
-                 : u_strToLower(reinterpret_cast<UChar*>(into.data()), static_cast<int32_t>(into.size()),
-                                reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()), "",
-                                &status);
-  };
-  int32_t n = map(mapped);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
-    status = U_ZERO_ERROR;
-    mapped.assign(static_cast<size_t>(n), u'\0');
-    n = map(mapped);
-  }
+  UCaseMap* map = ucasemap_open("", 0, &status);
   if (U_FAILURE(status)) return std::string(text);
-  mapped.resize(static_cast<size_t>(n));
-  return utf16::to_utf8(mapped);
+  const auto mapping = upper ? ucasemap_utf8ToUpper : ucasemap_utf8ToLower;
+  std::string out(text.size() + text.size() / 2 + 8, '\0');
+  auto run = [&]() {
+    status = U_ZERO_ERROR;
+    return mapping(map, out.data(), static_cast<int32_t>(out.size()), text.data(), static_cast<int32_t>(text.size()),
+                   &status);
+  };
+  int32_t n = run();
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<size_t>(n), '\0');
+    n = run();
+  }
+  ucasemap_close(map);
+  if (U_FAILURE(status)) return std::string(text);
+  out.resize(static_cast<size_t>(n));
+  return out;
 }
 
 }  // namespace

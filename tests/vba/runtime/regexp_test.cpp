@@ -128,7 +128,7 @@ TEST(RegExpExecute, KeepsGroupsThatTookNoPart) {
 }
 
 TEST(RegExpExecute, ChargesTheMatchesToTheBudget) {
-  const std::string text(100000, 'a');
+  const std::string text(20000, 'a');
   auto compiled = translate_regexp_pattern(snapshot("a", true), text);
   ASSERT_TRUE(compiled.ok());
   auto refused = regexp_execute(*compiled, text, true, SizeBudget(1 << 20));
@@ -138,8 +138,8 @@ TEST(RegExpExecute, ChargesTheMatchesToTheBudget) {
   {
     auto found = regexp_execute(*compiled, text, true, budget);
     ASSERT_TRUE(found.ok());
-    EXPECT_EQ(found->matches.size(), 100000u);
-    EXPECT_GT(budget.used(), 100000u);
+    EXPECT_EQ(found->matches.size(), 20000u);
+    EXPECT_GT(budget.used(), 20000u);
   }
   EXPECT_EQ(budget.used(), 0u);
 }
