@@ -267,7 +267,8 @@ std::string format_number_section(double x, PictureSection section, char32_t dec
   const uint64_t j = std::max<uint64_t>(s.integer_placeholders, 1);
   int64_t e = 0;
   DecimalDigits digits;
-  if (f == 0) {
+  if (f == 0 || std::isnan(f)) {
+    // Not a number is written as zero, as the digits of any picture write it.
     digits = round_decimal_digits(0, s.decimals);
   } else {
     double magnitude = std::floor(std::log10(f));

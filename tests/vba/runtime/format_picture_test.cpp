@@ -1,6 +1,8 @@
 // The picture language of Format and number pictures, on tokens and numbers alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vba/runtime/format_picture.h"
 
 namespace slides::vba {
@@ -54,6 +56,14 @@ TEST(FormatNumberPicture, WritesDigitsByThePicture) {
     EXPECT_EQ(format_number_picture(c.value, c.picture, U'.', U','), c.expected)
         << c.picture << " on " << c.value;
   }
+}
+
+TEST(FormatNumberPicture, NumbersBeyondTheDigitsAreWrittenAsZero) {
+  EXPECT_EQ(format_number_picture(std::nan(""), "0.00E+00", U'.', U','), "0.00E+00");
+  EXPECT_EQ(format_number_picture(std::nan(""), "0.00", U'.', U','), "0.00");
+  EXPECT_EQ(format_number_picture(INFINITY, "0.0", U'.', U','), "0.0");
+  EXPECT_FALSE(format_number_picture(INFINITY, "0.0E+0", U'.', U',').empty());
+  EXPECT_FALSE(format_number_picture(1e300, "0%%%%%%%%%%%%%%%%%%%%E-0", U'.', U',').empty());
 }
 
 TEST(FormatNumberPicture, SeparatorsComeFromTheSettingsNotThePicture) {
