@@ -80,4 +80,16 @@ class BudgetedText {
 // A String value of a text, charged to the budget.
 Result<VbaValue, VbaError> budgeted_string(std::string text, const SizeBudget& budget);
 
+// Takes room for at most `bound` bytes from the budget, then builds the text
+// (error 7 before anything is built when the room is not there); the value
+// keeps the bytes its text holds.
+template <class Build>
+Result<VbaValue, VbaError> build_within(const SizeBudget& budget, uint64_t bound, Build&& build) {
+  SizeCharge room = SLIDES_TRY(budget.charge(bound));
+  std::string text = std::forward<Build>(build)();
+  if (room.bytes() > text.size()) room.shrink(room.bytes() - text.size());
+  else SLIDES_TRY(room.grow(text.size() - room.bytes()));
+  return VbaValue::from_string(std::move(text), std::move(room));
+}
+
 }  // namespace slides::vba

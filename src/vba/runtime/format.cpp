@@ -211,20 +211,18 @@ BuiltinResult eval_format_builtin(std::string_view name, Arguments args, const L
   }
   const bool empty_or_null = value.is(ValueKind::Empty) || value.is(ValueKind::Null);
   const uint64_t text_bytes = value.is(ValueKind::String) ? value.text().size() : 0;
-  // The room for the result is taken before it is built.
-  SizeCharge room = SLIDES_TRY(locale.size_budget.charge(picture ? output_bound(*picture, text_bytes)
-                                                                  : text_bytes + kNumberDigitBytes));
-  std::string out;
-  if (empty_or_null) {
-    if (picture) out = format_empty_or_null(*picture, locale);
-  } else if (picture) {
-    out = SLIDES_TRY(format_with_picture(value, *picture, locale, first_day_of_week, first_week_of_year));
-  } else {
-    out = SLIDES_TRY(format_general_text(value, locale));
-  }
-  if (room.bytes() > out.size()) room.shrink(room.bytes() - out.size());
-  else SLIDES_TRY(room.grow(out.size() - room.bytes()));
-  return VbaValue::from_string(std::move(out), std::move(room));
+  const uint64_t bound = picture ? output_bound(*picture, text_bytes) : text_bytes + kNumberDigitBytes;
+  std::optional<RunError> failure;
+  auto result = build_within(locale.size_budget, bound, [&]() -> std::string {
+    if (empty_or_null) return picture ? format_empty_or_null(*picture, locale) : std::string();
+    auto text = picture ? format_with_picture(value, *picture, locale, first_day_of_week, first_week_of_year)
+                        : format_general_text(value, locale);
+    if (text.ok()) return std::move(text).value();
+    failure = std::move(text).error();
+    return std::string();
+  });
+  if (failure) return err(std::move(*failure));
+  return SLIDES_TRY(std::move(result));
 }
 
 }  // namespace slides::vba

@@ -84,6 +84,13 @@ BuiltinResult budgeted(std::string text, const LocaleSettings& locale) {
   return SLIDES_TRY(budgeted_string(std::move(text), locale.size_budget));
 }
 
+// A case mapping changes no character count, and a character's UTF-8 length by
+// at most half.
+template <class Map>
+BuiltinResult mapped(std::string_view text, const LocaleSettings& locale, Map&& map) {
+  return SLIDES_TRY(build_within(locale.size_budget, text.size() + text.size() / 2, [&] { return map(text); }));
+}
+
 // A length or count argument: Null 94, CLng, negative 5.
 Result<int32_t, RunError> read_count(const VbaValue& v, const LocaleSettings& locale) {
   const int32_t n = SLIDES_TRY(read_whole_number(v, locale));
@@ -225,7 +232,8 @@ BuiltinResult asc(std::string_view name, const VbaValue& v, const LocaleSettings
 BuiltinResult change_case(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return VbaValue::null();
   const std::string text = SLIDES_TRY(read_text(v, locale));
-  return budgeted(name == "lcase" ? lower_text(text) : upper_text(text), locale);
+  if (name == "lcase") return mapped(text, locale, lower_text);
+  return mapped(text, locale, upper_text);
 }
 
 BuiltinResult str_conv(Arguments args, const LocaleSettings& locale) {
@@ -234,9 +242,9 @@ BuiltinResult str_conv(Arguments args, const LocaleSettings& locale) {
   const int32_t conversion = SLIDES_TRY(read_long(args[1], locale));
   if (args.size() == 3) return err(Fault::language_feature_pending("strconv-explicit-lcid"));
   switch (conversion) {
-    case 1: return budgeted(upper_text(text), locale);
-    case 2: return budgeted(lower_text(text), locale);
-    case 3: return budgeted(proper_case(text), locale);
+    case 1: return mapped(text, locale, upper_text);
+    case 2: return mapped(text, locale, lower_text);
+    case 3: return mapped(text, locale, proper_case);
     case 4: case 8: case 16: case 32: return err(invalid_argument());
     case 64: case 128: return err(Fault::language_feature_pending(fill("strconv-codepage-mode-{}", conversion)));
     default: return err(Fault::language_feature_pending(fill("strconv-mode-{}", conversion)));

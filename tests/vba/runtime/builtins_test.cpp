@@ -28,14 +28,6 @@ void expect_cases(const std::vector<Case>& cases, const LocaleSettings& locale =
   for (const Case& c : cases) EXPECT_EQ(call(c.name, c.args, locale), c.expected) << c.name;
 }
 
-VbaValue array_of(std::vector<VbaValue> values, ElementKind kind = ElementKind::Variant) {
-  ArrayValue array;
-  array.element_kind = kind;
-  array.bounds = std::vector<ArrayBound>{ArrayBound{0, static_cast<int32_t>(values.size()) - 1}};
-  array.elements = std::move(values);
-  return VbaValue::from_array(std::move(array));
-}
-
 TEST(BuiltinDispatch, DollarNamesAndFamilies) {
   EXPECT_EQ(strip_dollar_suffix("str$"), "str");
   EXPECT_EQ(strip_dollar_suffix("hex$"), "hex$");

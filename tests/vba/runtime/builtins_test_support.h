@@ -24,6 +24,15 @@ inline std::string outcome(const Result<VbaValue, RunError>& r) {
   return render_fault(r.error().fault());
 }
 
+// A one-dimensional array with bounds 0 to n - 1 holding the values.
+inline VbaValue array_of(std::vector<VbaValue> values, ElementKind kind = ElementKind::Variant) {
+  ArrayValue array;
+  array.element_kind = kind;
+  array.bounds = std::vector<ArrayBound>{ArrayBound{0, static_cast<int32_t>(values.size()) - 1}};
+  array.elements = std::move(values);
+  return VbaValue::from_array(std::move(array));
+}
+
 // The expected outcome of a value, written as outcome() writes it.
 inline std::string is(const VbaValue& v) { return describe_value(v) + " :" + std::to_string(static_cast<int>(v.kind())); }
 inline std::string error(int number) { return "error " + std::to_string(number); }

@@ -3,6 +3,7 @@
 
 #include "builtins_test_support.h"
 #include "runtime_test_support.h"
+#include "vba/runtime/builtins.h"
 #include "vba/runtime/regexp.h"
 
 namespace slides::vba {
@@ -209,16 +210,6 @@ namespace {
 
 using namespace testing_values;
 
-std::string type_name_of_object(const VbaValue& v) {
-  switch (v.regexp().sub_kind) {
-    case RegExpSubKind::RegExp: return "RegExp";
-    case RegExpSubKind::MatchCollection: return "MatchCollection";
-    case RegExpSubKind::Match: return "Match";
-    case RegExpSubKind::SubMatches: return "SubMatches";
-  }
-  return "";
-}
-
 // Calls one member of a RegExp-family value.
 struct Member {
   const VbaValue& object;
@@ -281,7 +272,7 @@ VbaValue matches_of(std::string pattern, std::string text, bool global = true) {
 TEST(RegExpObjects, MatchCollectionsIndexTheirMatches) {
   const VbaValue matches = matches_of("a", "banana");
   const Member m{matches, {}};
-  EXPECT_EQ(type_name_of_object(matches), "MatchCollection");
+  EXPECT_EQ(type_name_of(matches), "MatchCollection");
   EXPECT_EQ(outcome(m.call("Count")), is(L(3)));
   EXPECT_EQ(describe_regexp_object(matches), "<MatchCollection of 3>");
   const auto first = m.call(std::nullopt, {I(0)});
@@ -320,7 +311,7 @@ TEST(RegExpObjects, MatchesShowTheirGroups) {
   EXPECT_EQ(outcome(m.call("SubMatches", {I(1)})), is(S("b")));
   const auto groups = m.call("SubMatches");
   ASSERT_TRUE(groups.ok());
-  EXPECT_EQ(type_name_of_object(*groups), "SubMatches");
+  EXPECT_EQ(type_name_of(*groups), "SubMatches");
   const Member g{*groups, {}};
   EXPECT_EQ(outcome(g.call("Count")), is(L(2)));
   EXPECT_EQ(outcome(g.call(std::nullopt, {I(2)})), "language-feature-pending: submatches-index-out-of-range");

@@ -228,14 +228,6 @@ Result<VbaValue, RunError> call(const char* name, Args args, CompareMode mode = 
   return eval_string_builtin(name, args, LocaleSettings(), mode);
 }
 
-VbaValue array_of(std::vector<VbaValue> values, ElementKind kind = ElementKind::Variant) {
-  ArrayValue array;
-  array.element_kind = kind;
-  array.bounds = std::vector<ArrayBound>{ArrayBound{0, static_cast<int32_t>(values.size()) - 1}};
-  array.elements = std::move(values);
-  return VbaValue::from_array(std::move(array));
-}
-
 TEST(StringBuiltins, Split) {
   EXPECT_EQ(texts_of(call("split", {S("a,b,,c"), S(",")})), (Texts{"a", "b", "", "c"}));
   EXPECT_EQ(texts_of(call("split", {S("a b  c")})), (Texts{"a", "b", "", "c"}));
@@ -303,6 +295,8 @@ TEST(StringBuiltins, RefuseTextsBeyondTheRunsBudget) {
           {"string", {L(2000000), S("a")}, error(7)},
           {"string", {L(400000), S("€")}, error(7)},
           {"replace", {S(std::string(1000, 'a')), S("a"), S(std::string(2000, 'b'))}, error(7)},
+          {"strconv", {S(std::string(800000, 'a')), I(1)}, error(7)},
+          {"ucase", {S(std::string(800000, 'a'))}, error(7)},
           {"space", {L(1000)}, is(S(std::string(1000, ' ')))},
       },
       CompareMode::Binary, small);
