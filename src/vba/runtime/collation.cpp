@@ -91,11 +91,20 @@ uint32_t plain_weight(char32_t c) {
 
 class SortKeyBuilder {
  public:
+  void reserve(size_t characters) {
+    key_.primaries.reserve(characters);
+    key_.secondaries.reserve(characters);
+  }
+
   void add(char32_t c) {
     const bool after_i = last_primary_ == kWeightI;
     last_primary_ = 0;
     if (c == U'\'' || c == U'-') {
       key_.specials.emplace_back(static_cast<uint32_t>(key_.primaries.size()), c);
+      return;
+    }
+    if (c < 0x80) {
+      primary(plain_weight(c), 0);
       return;
     }
     if (c == 0x307 && after_i) {
@@ -224,6 +233,7 @@ int compare_binary(std::string_view a, std::string_view b) {
 
 TextSortKey text_sort_key(std::string_view text) {
   SortKeyBuilder builder;
+  builder.reserve(text.size());
   size_t pos = 0;
   while (pos < text.size()) builder.add(utf8::decode_at(text, pos));
   return builder.take();

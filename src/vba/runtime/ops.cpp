@@ -113,13 +113,29 @@ NumericRank operand_rank(ValueKind kind) {
 }
 
 Result<VbaValue, RunError> concatenate(const VbaValue& left, const VbaValue& right, const LocaleSettings& settings) {
-  std::string left_text;
-  if (!counts_as_empty_text(left)) left_text = SLIDES_TRY(coerce_to_string(left, settings));
-  std::string right_text;
-  if (!counts_as_empty_text(right)) right_text = SLIDES_TRY(coerce_to_string(right, settings));
+  // Texts are read in place; other operands are converted first.
+  std::string left_converted;
+  std::string right_converted;
+  std::string_view left_text;
+  std::string_view right_text;
+  if (left.is(ValueKind::String)) {
+    left_text = left.text();
+  } else if (!counts_as_empty_text(left)) {
+    left_converted = SLIDES_TRY(coerce_to_string(left, settings));
+    left_text = left_converted;
+  }
+  if (right.is(ValueKind::String)) {
+    right_text = right.text();
+  } else if (!counts_as_empty_text(right)) {
+    right_converted = SLIDES_TRY(coerce_to_string(right, settings));
+    right_text = right_converted;
+  }
   SizeCharge charge = SLIDES_TRY(settings.size_budget.charge(left_text.size() + right_text.size()));
-  left_text += right_text;
-  return VbaValue::from_string(std::move(left_text), std::move(charge));
+  std::string joined;
+  joined.reserve(left_text.size() + right_text.size());
+  joined.append(left_text);
+  joined.append(right_text);
+  return VbaValue::from_string(std::move(joined), std::move(charge));
 }
 
 Result<VbaValue, RunError> apply_binary_operator(BinaryOperator op, const VbaValue& left, const VbaValue& right,
