@@ -25,16 +25,16 @@ std::string module_source(const std::string& name, size_t size) {
 }
 
 void BM_ReadProject(benchmark::State& state) {
-  fixture::ProjectSpec spec;
-  spec.references = {"stdole", "Office"};
+  fixture::ProjectPlan plan;
+  plan.references = {"stdole", "Office"};
   size_t total = 0;
   for (int i = 0; i < 40; ++i) {
-    fixture::ModuleSpec m = fixture::standard_module("Module" + std::to_string(i));
+    fixture::ModulePlan m = fixture::standard_module("Module" + std::to_string(i));
     m.source = module_source(m.name, 25'000);
     total += m.source.size();
-    spec.modules.push_back(std::move(m));
+    plan.modules.push_back(std::move(m));
   }
-  const std::string part = fixture::build_vba_project(spec);
+  const std::string part = fixture::build_vba_project(plan);
   for (auto _ : state) {
     auto project = project::read_vba_project(part, "ppt/vbaProject.bin");
     if (!project.ok()) state.SkipWithError("the project does not read");

@@ -14,8 +14,8 @@ void write(const std::string& dir, const std::string& name, const std::string& b
   std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
-ModuleSpec module_of(std::string name, std::string key, std::string body = "") {
-  ModuleSpec m = standard_module(std::move(name), std::move(body));
+ModulePlan module_of(std::string name, std::string key, std::string body = "") {
+  ModulePlan m = standard_module(std::move(name), std::move(body));
   m.project_key = std::move(key);
   return m;
 }
@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
 
-  ProjectSpec minimal;
+  ProjectPlan minimal;
   minimal.modules = {module_of("Module1", "Module", "  MsgBox \"hi\"\r\n")};
   write(dir, "minimal.bin", build_vba_project(minimal));
 
-  ProjectSpec full;
+  ProjectPlan full;
   full.references = {"stdole", "Office"};
   full.modules = {module_of("Module1", "Module", "  Dim i As Integer\r\n  For i = 1 To 3: Next\r\n"),
                   module_of("ThisDocument", "Document"), module_of("Class1", "Class"),
@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
   auto items = project_items(full, records);
   write(dir, "full.bin", write_compound_file(items).bytes);
 
-  ProjectSpec japanese;
+  ProjectPlan japanese;
   japanese.code_page = 932;
   japanese.modules = {module_of("Module1", "Module", "  MsgBox \"\x82\xA0\x82\xA2\"\r\n")};
   write(dir, "shift-jis.bin", build_vba_project(japanese));
 
-  ProjectSpec unlisted;
+  ProjectPlan unlisted;
   unlisted.project_stream = false;
   unlisted.code_page = 65001;
   unlisted.modules = {module_of("Module1", "", "  ' \xEF\xBB\xBF\xD0\x9F\r\n")};

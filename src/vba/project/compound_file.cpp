@@ -1,11 +1,9 @@
 #include "vba/project/compound_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/format.h"
-#include "base/text.h"
 #include "base/utf16.h"
 #include "vba/project/byte_reader.h"
 #include "vba/project/ooxml_error.h"
@@ -41,6 +39,14 @@ std::string entry_name(std::string_view entry) {
     name.push_back(u);
   }
   return utf16::to_utf8(name);
+}
+
+std::string ascii_upper_path(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
 }
 
 std::vector<std::string_view> path_names(std::string_view path) {
@@ -242,9 +248,14 @@ Result<void, std::string> CompoundFile::walk_tree() {
     return {};
   };
 
+  // Paths repeat the names of the storages above them: nested deep enough, they
+  // would take far more memory than the file. Real files stay well below this.
+  const uint64_t path_budget = 4 * uint64_t{bytes_.size()} + (uint64_t{1} << 20);
+  uint64_t path_bytes = 0;
+
   // Storages whose entries are still to be listed, with their paths.
   std::vector<std::pair<uint32_t, std::string>> storages{{0, ""}};
-  entries_.push_back(CompoundEntry{"/", EntryKind::Root});
+  add_entry("/", EntryKind::Root, 0);
   while (!storages.empty()) {
     auto [storage, path] = std::move(storages.back());
     storages.pop_back();
@@ -270,14 +281,23 @@ Result<void, std::string> CompoundFile::walk_tree() {
     for (uint32_t id : children) {
       const DirEntry& entry = directory_[id];
       std::string child_path = path + "/" + entry.name;
+      path_bytes += child_path.size();
+      if (path_bytes > path_budget) {
+        return err(fill("the paths of the directory's entries take more than {} bytes", path_budget));
+      }
       bool is_storage = entry.type == kTypeStorage;
-      entries_.push_back(CompoundEntry{child_path, is_storage ? EntryKind::Storage : EntryKind::Stream});
+      add_entry(child_path, is_storage ? EntryKind::Storage : EntryKind::Stream, id);
       if (is_storage) inner.emplace_back(id, std::move(child_path));
     }
-    directory_[storage].children = std::move(children);
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) storages.push_back(std::move(*it));
   }
   return {};
+}
+
+void CompoundFile::add_entry(std::string path, EntryKind kind, uint32_t id) {
+  by_path_.emplace(path, id);
+  by_upper_path_.emplace(ascii_upper_path(path), id);  // the first in the walk's order stays
+  entries_.push_back(CompoundEntry{std::move(path), kind});
 }
 
 Result<void, std::string> CompoundFile::read_mini_stream() {
@@ -297,20 +317,19 @@ Result<void, std::string> CompoundFile::read_mini_stream() {
 }
 
 Result<uint32_t, std::string> CompoundFile::find(std::string_view path) const {
-  uint32_t id = 0;
+  std::string normal;
   for (std::string_view name : path_names(path)) {
-    const std::vector<uint32_t>& children = directory_[id].children;
-    auto exact = std::find_if(children.begin(), children.end(),
-                              [&](uint32_t c) { return directory_[c].name == name; });
-    if (exact == children.end()) {
-      exact = std::find_if(children.begin(), children.end(),
-                           [&](uint32_t c) { return text::ascii_iequals(directory_[c].name, name); });
-    }
-    if (exact == children.end()) return err("No such stream: " + quoted_path(path));
-    id = *exact;
+    normal += '/';
+    normal += name;
   }
-  if (directory_[id].type != kTypeStream) return err("Not a stream: " + quoted_path(path));
-  return id;
+  if (normal.empty()) normal = "/";
+  auto found = by_path_.find(normal);
+  if (found == by_path_.end()) {
+    found = by_upper_path_.find(ascii_upper_path(normal));
+    if (found == by_upper_path_.end()) return err("No such stream: " + quoted_path(path));
+  }
+  if (directory_[found->second].type != kTypeStream) return err("Not a stream: " + quoted_path(path));
+  return found->second;
 }
 
 Result<uint64_t, std::string> CompoundFile::stream_size(std::string_view path) const {

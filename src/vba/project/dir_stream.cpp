@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -116,18 +117,13 @@ OoxmlResult<FoundValue> find_header_value(const DirReader& reader, std::string_v
   return FoundValue{value, at + header.size() + 2};
 }
 
-bool holds_name(const std::vector<std::string>& names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-    return n.size() == name.size() && text::ascii_iequals(n, name);
-  });
-}
-
 // Picks the REFERENCENAME names out of the bytes before `end` by their pattern: an
 // id 0x0016 with a name of 1 to 256 bytes, followed by the header of its Unicode
 // form with an even size that fits. Names that do not decode are passed over.
 std::vector<std::string> scan_reference_names(const DirReader& reader, uint64_t end, uint16_t code_page) {
   std::string_view d = reader.data();
   std::vector<std::string> names;
+  std::set<std::string, std::less<>> seen;  // the names ASCII-lower-cased
   uint64_t p = 0;
   while (p + 6 <= end) {
     if (u16_le(d, p) != kReferenceName) {
@@ -143,7 +139,7 @@ std::vector<std::string> scan_reference_names(const DirReader& reader, uint64_t 
       continue;
     }
     auto name = decode_module_text(d.substr(p + 6, n), code_page, reader.location());
-    if (name.ok() && !holds_name(names, name.value())) names.push_back(std::move(name).value());
+    if (name.ok() && seen.insert(text::ascii_lowercase(name.value())).second) names.push_back(std::move(name).value());
     p = q + 2;
   }
   return names;
