@@ -132,7 +132,7 @@ double serial_of_linear(double s) {
   return t - (s - t);
 }
 
-Result<double, RunError> add_months(double serial, double months) {
+Result<double, RunError> add_months_to_date(double serial, double months) {
   const DateParts parts = decode_date_serial(serial);
   const double fraction = std::fabs(serial - std::trunc(serial));
   const double total = months + double(parts.year) * 12 + double(parts.month) - 1;
@@ -153,9 +153,9 @@ Result<double, RunError> date_add(DateInterval interval, double number, double s
   if (!std::isfinite(number) || std::fabs(number) > 9e15) return err(overflow());
   double result = 0;
   switch (interval) {
-    case DateInterval::Year: result = SLIDES_TRY(add_months(serial, number * 12)); break;
-    case DateInterval::Quarter: result = SLIDES_TRY(add_months(serial, number * 3)); break;
-    case DateInterval::Month: result = SLIDES_TRY(add_months(serial, number)); break;
+    case DateInterval::Year: result = SLIDES_TRY(add_months_to_date(serial, number * 12)); break;
+    case DateInterval::Quarter: result = SLIDES_TRY(add_months_to_date(serial, number * 3)); break;
+    case DateInterval::Month: result = SLIDES_TRY(add_months_to_date(serial, number)); break;
     default: {
       double days = number;
       if (interval == DateInterval::Week) days = number * 7;

@@ -110,7 +110,7 @@ BuiltinResult len(const VbaValue& v, const LocaleSettings& locale) {
   return VbaValue::from_long(static_cast<int32_t>(utf16::length(text)));
 }
 
-BuiltinResult left_right(std::string_view name, Arguments args, const LocaleSettings& locale) {
+BuiltinResult eval_left_right(std::string_view name, Arguments args, const LocaleSettings& locale) {
   if (args[0].is(ValueKind::Null)) return VbaValue::null();
   const std::string text = SLIDES_TRY(read_text(args[0], locale));
   const int32_t length = SLIDES_TRY(read_count(args[1], locale));
@@ -154,7 +154,7 @@ BuiltinResult trim(std::string_view name, const VbaValue& v, const LocaleSetting
   return budgeted(std::string(kept), locale);
 }
 
-BuiltinResult space(const VbaValue& v, const LocaleSettings& locale) {
+BuiltinResult eval_space(const VbaValue& v, const LocaleSettings& locale) {
   const int32_t n = SLIDES_TRY(read_count(v, locale));
   BudgetedText out(locale.size_budget);
   SLIDES_TRY(out.append_repeated(" ", static_cast<uint64_t>(n)));
@@ -213,7 +213,7 @@ BuiltinResult chr(std::string_view name, const VbaValue& v, const LocaleSettings
   return VbaValue::from_string(std::move(out));
 }
 
-BuiltinResult asc(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
+BuiltinResult eval_asc(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
   const std::string text = SLIDES_TRY(read_text(v, locale));
   if (text.empty()) return err(invalid_argument());
@@ -229,7 +229,7 @@ BuiltinResult asc(std::string_view name, const VbaValue& v, const LocaleSettings
   return VbaValue::from_integer(static_cast<int16_t>(c < 256 ? c : 63));
 }
 
-BuiltinResult change_case(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
+BuiltinResult eval_case_builtin(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return VbaValue::null();
   const std::string text = SLIDES_TRY(read_text(v, locale));
   if (name == "lcase") return mapped(text, locale, lower_text);
@@ -268,15 +268,15 @@ BuiltinResult eval_string_builtin(std::string_view name, Arguments args, const L
   SLIDES_TRY(check_argument_count(name, args.size(), builtin->allowed,
                                   args.size() >= builtin->fewest && args.size() <= builtin->most));
   if (name == "len") return len(args[0], locale);
-  if (name == "left" || name == "right") return left_right(name, args, locale);
+  if (name == "left" || name == "right") return eval_left_right(name, args, locale);
   if (name == "mid") return mid(args, locale);
   if (name == "ltrim" || name == "rtrim" || name == "trim") return trim(name, args[0], locale);
-  if (name == "space") return space(args[0], locale);
+  if (name == "space") return eval_space(args[0], locale);
   if (name == "string") return string_builtin(args, locale);
   if (name == "strreverse") return str_reverse(args[0], locale);
   if (name == "chr" || name == "chrw") return chr(name, args[0], locale);
-  if (name == "asc" || name == "ascw") return asc(name, args[0], locale);
-  if (name == "lcase" || name == "ucase") return change_case(name, args[0], locale);
+  if (name == "asc" || name == "ascw") return eval_asc(name, args[0], locale);
+  if (name == "lcase" || name == "ucase") return eval_case_builtin(name, args[0], locale);
   if (name == "strconv") return str_conv(args, locale);
   if (name == "val") return val(args[0], locale);
   if (name == "instr") return eval_instr(args, locale, compare);
