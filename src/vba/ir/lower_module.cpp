@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/utf8.h"
+#include "vba/frontend/module_checker.h"
 #include "vba/ir/declared_types.h"
 #include "vba/ir/lowering.h"
 
@@ -261,6 +262,7 @@ IrModule lower_module_items(const ParsedModule& parsed, const LoweringOptions& o
   lower_module_arrays(parsed.items, module.option_base, module);
   main_pass(parsed.items, context, module);
   module.option_compare_text = option_compare_text_of(parsed.items);
+  module.compile_errors = check_module(parsed);
   module.default_member = default_member_of(parsed.items);
   for (const Statement& s : parsed.items) {
     if (const auto* i = s.as<Statement::Implements>()) module.implements.push_back(i->interface_name);
