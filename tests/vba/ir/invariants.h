@@ -1,7 +1,8 @@
 // The promises the lowering keeps in every procedure it builds: block numbers
 // in range, each temporary defined once, earlier in the block that reads it or
-// in a block that leads to it, spans inside their blocks, enumerations
-// numbered from 0. Returns the broken ones as texts.
+// in a block that leads to it (when the reading block can run at all), spans
+// inside their blocks, enumerations numbered from 0. Returns the broken ones
+// as texts.
 #pragma once
 
 #include <map>
@@ -98,7 +99,19 @@ inline std::vector<uint32_t> successors(const Terminator& t) {
   return {};
 }
 
-// The blocks that some path from block `from` leads to.
+// Where control may go from a block: its terminator's targets, and the
+// handlers that its On Error instructions set.
+inline std::vector<uint32_t> next_blocks(const IrBlock& block) {
+  std::vector<uint32_t> out = successors(block.terminator);
+  for (const IrInstruction& instruction : block.instructions) {
+    const auto* handler = std::get_if<ir::SetErrorHandler>(&instruction);
+    if (handler && handler->mode == ErrorHandlerMode::GoToLabel) out.push_back(handler->handler);
+  }
+  return out;
+}
+
+// The blocks that some path from block `from` leads to (`from` itself only
+// when a path comes back to it).
 inline std::set<uint32_t> reachable_from(const IrProcedure& p, uint32_t from) {
   const auto n = static_cast<uint32_t>(p.blocks.size());
   std::set<uint32_t> reached;
@@ -106,7 +119,7 @@ inline std::set<uint32_t> reachable_from(const IrProcedure& p, uint32_t from) {
   while (!work.empty()) {
     uint32_t b = work.back();
     work.pop_back();
-    for (uint32_t s : successors(p.blocks[b].terminator)) {
+    for (uint32_t s : next_blocks(p.blocks[b])) {
       if (s < n && reached.insert(s).second) work.push_back(s);
     }
   }
@@ -163,6 +176,10 @@ inline std::vector<std::string> broken_invariants(const IrProcedure& p) {
     if (it == reaches.end()) it = reaches.emplace(from, reachable_from(p, from)).first;
     return it->second;
   };
+  // Code that no path from the entry reaches never runs: what it reads is not
+  // checked across blocks.
+  std::set<uint32_t> live = reachable_from(p, 0);
+  live.insert(0);
   auto check_read = [&](const IrOperand& operand, uint32_t b, uint32_t position) {
     if (!operand.is_temp()) return;
     auto found = definitions.find(operand.temp);
@@ -171,7 +188,7 @@ inline std::vector<std::string> broken_invariants(const IrProcedure& p) {
       report(where + " is never defined");
     } else if (found->second.first == b) {
       if (found->second.second >= position) report(where + " before its definition");
-    } else if (!reached_from(found->second.first).count(b)) {
+    } else if (live.count(b) && !reached_from(found->second.first).count(b)) {
       report(where + " is defined in block " + std::to_string(found->second.first) +
              ", which does not lead to it");
     }

@@ -50,6 +50,23 @@ const char* const kModules[] = {
     ".Slides(1).Shapes(1).TextFrame.TextRange.Text = \"x\"\n"
     "End With\n"
     "End Sub\n",
+    // Code after a Select Case whose only arm leaves the loop is never run;
+    // an error handler is reached only through On Error.
+    "Sub Dead(items)\n"
+    "With items\n"
+    "On Error GoTo Handler\n"
+    "For Each it In .Items\n"
+    "Select Case it.Kind\n"
+    "Case Else\n"
+    "Exit For\n"
+    "End Select\n"
+    ".Touch it\n"
+    "Next\n"
+    "Exit Sub\n"
+    "Handler:\n"
+    ".Reset\n"
+    "End With\n"
+    "End Sub\n",
     // Calls, files, Mid, ReDim and Err in one place.
     "Function Build(ByRef s As String, ParamArray rest()) As String\n"
     "ReDim Preserve buf(1 To UBound(rest) + 1) As String\n"
