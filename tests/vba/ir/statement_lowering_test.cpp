@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lowering_fixture.h"
+#include "tree_builders.h"
 
 namespace slides::vba {
 namespace {
@@ -176,6 +177,27 @@ TEST(StatementLoweringTest, FileStatementsAndDeclarationsInABody) {
   // One span per statement that adds code, none for Dim.
   IrModule module = lower_sub("Const A = 1, B = 2\nDim x\nx = A");
   EXPECT_EQ(statement_spans(module.procedures[0]), "0:0-2 0:2-4 ");
+}
+
+TEST(StatementLoweringTest, AnEnumInABodyStoresItsNumbersUntilAValueIsNoConstant) {
+  // The parser keeps Enum blocks at module level; a hand-built body shows the
+  // numbering and the silent stop at a member whose value is a variable.
+  Statement::EnumDecl e{"E", {}};
+  e.members.push_back({"A", nullptr});
+  e.members.push_back({"B", test::unary(UnaryOp::Negate, test::num("3"))});
+  e.members.push_back({"C", nullptr});
+  e.members.push_back({"D", test::name("x")});
+  e.members.push_back({"F", nullptr});
+  ParsedModule parsed;
+  Statement::Procedure procedure{ProcedureHeader{"T", {}, std::nullopt, false, ProcedureKind::Sub,
+                                                 Scope::Unspecified},
+                                 {}};
+  procedure.body.emplace_back(std::move(e));
+  parsed.items.emplace_back(std::move(procedure));
+  IrModule module = lower_module(parsed);
+  EXPECT_EQ(blocks_text(module.procedures[0].blocks),
+            "0:\n  store A = 0\n  store B = -3\n  store C = -2\n  return\n");
+  EXPECT_TRUE(module.procedure_diagnostics[0].ok);
 }
 
 TEST(StatementLoweringTest, AFailureInANestedBodyClosesTheOpenBlocks) {
