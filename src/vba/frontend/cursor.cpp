@@ -6,14 +6,31 @@
 
 namespace slides::vba {
 
+bool is_keyword_token(const Token& token, std::string_view word) {
+  return token.kind == TokenKind::Keyword && text::ascii_iequals(token.text, word);
+}
+
+bool is_word_token(const Token& token, std::string_view word) {
+  return (token.kind == TokenKind::Keyword || token.kind == TokenKind::Identifier) &&
+         text::ascii_iequals(token.text, word);
+}
+
+bool is_operator_token(const Token& token, std::string_view text) {
+  return token.kind == TokenKind::Operator && token.text == text;
+}
+
 bool TokenCursor::at_keyword(std::string_view word) const {
-  const Token* t = current();
-  return t && t->kind == TokenKind::Keyword && text::ascii_iequals(t->text, word);
+  return !at_end() && is_keyword_token(tokens[pos], word);
 }
 
 bool TokenCursor::at_operator(std::string_view text) const {
-  const Token* t = current();
-  return t && t->kind == TokenKind::Operator && t->text == text;
+  return !at_end() && is_operator_token(tokens[pos], text);
+}
+
+bool TokenCursor::eat_word(std::string_view word) {
+  if (at_end() || !is_word_token(tokens[pos], word)) return false;
+  ++pos;
+  return true;
 }
 
 bool TokenCursor::eat_keyword(std::string_view word) {
@@ -72,12 +89,6 @@ std::string TokenCursor::describe_token() const {
   if (t->kind == TokenKind::Unrecognized)
     return slides::fill(messages::kUnrecognizedCharacter, t->text);
   return slides::fill(messages::kQuotedToken, t->text);
-}
-
-bool is_word(const Token& token, std::string_view word) {
-  return (token.kind == TokenKind::Keyword || token.kind == TokenKind::Identifier ||
-          token.kind == TokenKind::BracketedIdentifier) &&
-         text::ascii_iequals(token.text, word);
 }
 
 }  // namespace slides::vba

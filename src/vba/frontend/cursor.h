@@ -45,6 +45,8 @@ struct TokenCursor {
   // The current token is an Operator token whose text is `text`.
   bool at_operator(std::string_view text) const;
   bool eat_keyword(std::string_view word);
+  // Moves past a Keyword or Identifier token reading `word`.
+  bool eat_word(std::string_view word);
   bool eat_operator(std::string_view text);
   ParseResult<void> expect_operator(std::string_view text);
   ParseResult<void> expect_keyword(std::string_view word);
@@ -58,8 +60,11 @@ struct TokenCursor {
   std::string describe_token() const;
 };
 
-// A token is a Keyword, Identifier or BracketedIdentifier whose text equals
-// `word` ignoring ASCII case (for words that are not in the keyword table).
-bool is_word(const Token& token, std::string_view word);
+// Token tests: a Keyword token reading `word` (ASCII case ignored); a Keyword or
+// Identifier token reading `word` (for words outside the keyword table, such as
+// PtrSafe, Alias, Output, Append, Error); an Operator token whose text is `text`.
+bool is_keyword_token(const Token& token, std::string_view word);
+bool is_word_token(const Token& token, std::string_view word);
+bool is_operator_token(const Token& token, std::string_view text);
 
 }  // namespace slides::vba

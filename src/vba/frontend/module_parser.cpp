@@ -17,46 +17,59 @@ namespace {
 // many names; longer chains start over, so reference texts stay proportional
 // to the module's size.
 constexpr size_t kMaxChainNames = 64;
+// Modules hold about one name per eight bytes of text.
+constexpr size_t kBytesPerReference = 8;
 // The constant summary in the message of a skipped line is cut at this many
 // bytes, so that many constants and many skipped lines do not multiply.
 constexpr size_t kMaxSummaryBytes = 1024;
+
+// Line breaks of the text: CR LF, lone CR and lone LF each count once.
+size_t line_break_count(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++count;
+    }
+  }
+  return count;
+}
 
 bool is_name_token(const Token& t) {
   return t.kind == TokenKind::Keyword || t.kind == TokenKind::Identifier ||
          t.kind == TokenKind::BracketedIdentifier;
 }
-bool is_operator(const Token& t, std::string_view text) {
-  return t.kind == TokenKind::Operator && t.text == text;
-}
-bool is_keyword(const Token& t, std::string_view word) {
-  return t.kind == TokenKind::Keyword && text::ascii_iequals(t.text, word);
-}
 
 class ModuleParser {
  public:
-  explicit ModuleParser(std::string_view text) {
-    lines_ = split_logical_lines(tokenize(text));
+  explicit ModuleParser(std::string_view text) : reader_(text) {
     b_.const_table = default_const_table();
-    b_.line_spans = logical_line_spans(lines_);
-    b_.diagnostics.reserve(lines_.size());
-    for (const LogicalLine& line : lines_) {
-      b_.diagnostics.push_back(
-          Diagnostic{DiagnosticKind::Clean, std::nullopt, line.first_line, line.last_line});
-    }
-    b_.last_line = lines_.empty() ? 0 : lines_.size() - 1;
+    // The per-line lists get their final size up front and the references a
+    // generous estimate: growing lists of a large module by reallocation costs
+    // more than the whole parse.
+    const size_t lines = line_break_count(text) + 1;
+    b_.diagnostics.reserve(lines);
+    b_.line_spans.reserve(lines);
+    b_.references.reserve(text.size() / kBytesPerReference);
   }
 
+  // Each logical line is parsed as soon as the tokenizer has read it.
   ParsedModule run() {
-    for (size_t i = 0; i < lines_.size(); ++i) parse_line(i);
+    LogicalLine line;
+    while (reader_.next(line)) {
+      b_.line_spans.push_back(logical_line_span(line));
+      b_.diagnostics.push_back(
+          Diagnostic{DiagnosticKind::Clean, std::nullopt, line.first_line, line.last_line});
+      parse_line(b_.diagnostics.size() - 1, line.tokens);
+    }
+    b_.last_line = b_.diagnostics.empty() ? 0 : b_.diagnostics.size() - 1;
     close_open_frames();
     return ParsedModule{std::move(b_.items), std::move(b_.diagnostics), std::move(b_.references),
                         std::move(b_.procedures), std::move(b_.line_spans)};
   }
 
  private:
-  void parse_line(size_t i) {
+  void parse_line(size_t i, const std::vector<Token>& t) {
     b_.current_line = i;
-    const std::vector<Token>& t = lines_[i].tokens;
     if (t.empty()) return;
     if (t[0].kind == TokenKind::Directive) {
       apply_directive(t);
@@ -70,10 +83,12 @@ class ModuleParser {
       return;
     }
     if (!b_.frames.empty()) {
-      if (auto* e = std::get_if<EnumBlock>(&b_.frames.back().opener))
+      if (auto* e = std::get_if<EnumBlock>(&b_.frames.back().opener)) {
         return enum_member_line(*e, t, i);
-      if (auto* f = std::get_if<TypeBlock>(&b_.frames.back().opener))
+      }
+      if (auto* f = std::get_if<TypeBlock>(&b_.frames.back().opener)) {
         return type_field_line(*f, t, i);
+      }
     }
     walk_references(t, i);
     statement_loop(t, i);
@@ -280,9 +295,9 @@ class ModuleParser {
     for (size_t k = 0; k < t.size(); ++k) {
       const Token& name = t[k];
       if (!is_name_token(name)) continue;
-      const bool follows_dot = k >= 1 && is_operator(t[k - 1], ".");
-      const bool chained =
-          follows_dot && previous != kNone && previous + 2 == k && !is_keyword(t[previous], "With");
+      const bool follows_dot = k >= 1 && is_operator_token(t[k - 1], ".");
+      const bool chained = follows_dot && previous != kNone && previous + 2 == k &&
+                           !is_keyword_token(t[previous], "With");
       const bool joined = chained && chain_names < kMaxChainNames;
       NameReference r;
       r.line_index = line_index;
@@ -297,8 +312,8 @@ class ModuleParser {
         ++chain_names;
       } else {
         r.text = name.text;
-        r.after_new = k >= 1 && is_keyword(t[k - 1], "New");
-        r.leading_dot = follows_dot && !chained && (k == 1 || !is_operator(t[k - 2], ")"));
+        r.after_new = k >= 1 && is_keyword_token(t[k - 1], "New");
+        r.leading_dot = follows_dot && !chained && (k == 1 || !is_operator_token(t[k - 2], ")"));
         chain_first = k;
         chain_names = 1;
       }
@@ -366,7 +381,7 @@ class ModuleParser {
     }
   }
 
-  std::vector<LogicalLine> lines_;
+  LogicalLineReader reader_;
   ModuleBuilder b_;
   std::optional<std::string> summary_;  // the skipped-line message for the current table
 };

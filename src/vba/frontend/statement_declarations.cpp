@@ -10,11 +10,6 @@ namespace slides::vba {
 namespace {
 
 template <class Node>
-LineStatement simple(Node node) {
-  return LineStatement(LineStatement::Simple{Statement(std::move(node))});
-}
-
-template <class Node>
 LineStatement keyword_statement(std::string_view keyword, Node node) {
   return LineStatement(
       LineStatement::KeywordStatement{std::string(keyword), Statement(std::move(node))});
@@ -30,7 +25,7 @@ ParseResult<LineStatement> parse_debug_print(TokenCursor& cursor) {
   }
   ExprPtr callee = make_expression(
       Expression::Member{make_expression(Expression::Name{"Debug"}), std::string("Print")});
-  return simple(Statement::CallStmt{std::move(items), std::move(callee), false});
+  return simple_statement(Statement::CallStmt{std::move(items), std::move(callee), false});
 }
 
 bool at_debug_print(const TokenCursor& cursor) {
@@ -46,14 +41,14 @@ ParseResult<LineStatement> parse_on_error_goto(TokenCursor& cursor) {
   if (t && t->kind == TokenKind::Number) {
     ++cursor.pos;
     const std::string normalized = normalize_line_number(t->text);
-    if (normalized == "0") return simple(Statement::OnError{{OnErrorTarget::GoToZero{}}});
+    if (normalized == "0") return simple_statement(Statement::OnError{{OnErrorTarget::GoToZero{}}});
     if (is_digits_number(*t)) {
-      return simple(Statement::OnError{{OnErrorTarget::GoToLabel{normalized}}});
+      return simple_statement(Statement::OnError{{OnErrorTarget::GoToLabel{normalized}}});
     }
     return unsupported_to_statement_end(cursor, messages::kOnErrorGoToLineNumber);
   }
   std::string label = SLIDES_TRY(cursor.expect_identifier());
-  return simple(Statement::OnError{{OnErrorTarget::GoToLabel{std::move(label)}}});
+  return simple_statement(Statement::OnError{{OnErrorTarget::GoToLabel{std::move(label)}}});
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ ParseResult<LineStatement> parse_declaration(TokenCursor& cursor, Scope scope, b
     dim.declarators.push_back(std::move(d));
   } while (cursor.eat_operator(","));
   if (with_events) return keyword_statement("WithEvents", std::move(dim));
-  return simple(std::move(dim));
+  return simple_statement(std::move(dim));
 }
 
 ParseResult<LineStatement> parse_const(TokenCursor& cursor, Scope scope) {
@@ -84,7 +79,7 @@ ParseResult<LineStatement> parse_const(TokenCursor& cursor, Scope scope) {
     d.value = SLIDES_TRY(parse_expression(cursor));
     constant.declarators.push_back(std::move(d));
   } while (cursor.eat_operator(","));
-  return simple(std::move(constant));
+  return simple_statement(std::move(constant));
 }
 
 ParseResult<LineStatement> parse_procedure_header(TokenCursor& cursor, Scope scope,
@@ -146,7 +141,8 @@ ParseResult<LineStatement> parse_name_statement(TokenCursor& cursor) {
   ExprPtr target = SLIDES_TRY(parse_reference(cursor));
   if (cursor.eat_operator("=")) {
     ExprPtr value = SLIDES_TRY(parse_expression(cursor));
-    return simple(Statement::Assign{std::move(target), std::move(value), AssignKind::Implicit});
+    return simple_statement(
+        Statement::Assign{std::move(target), std::move(value), AssignKind::Implicit});
   }
   std::vector<Argument> args;
   if (!cursor.at_statement_end() && !cursor.at_keyword("Else")) {
@@ -154,22 +150,18 @@ ParseResult<LineStatement> parse_name_statement(TokenCursor& cursor) {
       args.push_back(SLIDES_TRY(parse_argument(cursor)));
     } while (cursor.eat_operator(","));
   }
-  return simple(Statement::CallStmt{std::move(args), std::move(target), false});
+  return simple_statement(Statement::CallStmt{std::move(args), std::move(target), false});
 }
 
 ParseResult<LineStatement> parse_on(TokenCursor& cursor) {
   SLIDES_TRY(cursor.expect_keyword("On"));
-  const Token* t = cursor.current();
-  if (!t || (t->kind != TokenKind::Keyword && t->kind != TokenKind::Identifier) ||
-      !text::ascii_iequals(t->text, "Error")) {
+  if (!cursor.eat_word("Error"))
     return unsupported_to_statement_end(cursor, messages::kOnStatement);
-  }
-  ++cursor.pos;
   if (cursor.eat_keyword("Resume")) {
     if (!cursor.eat_keyword("Next")) {
       return err(slides::fill(messages::kExpectedResumeNext, cursor.describe_token()));
     }
-    return simple(Statement::OnError{{OnErrorTarget::ResumeNext{}}});
+    return simple_statement(Statement::OnError{{OnErrorTarget::ResumeNext{}}});
   }
   if (cursor.eat_keyword("GoTo")) return parse_on_error_goto(cursor);
   return unsupported_to_statement_end(cursor, messages::kOnError);
@@ -185,7 +177,7 @@ ParseResult<LineStatement> parse_end(TokenCursor& cursor) {
       return LineStatement(LineStatement::EndProcedureLine{std::string(word)});
     }
   }
-  if (cursor.at_statement_end()) return simple(Statement::End{});
+  if (cursor.at_statement_end()) return simple_statement(Statement::End{});
   return err(slides::fill(messages::kUnexpectedAfterEnd, cursor.describe_token()));
 }
 

@@ -10,30 +10,25 @@
 namespace slides::vba {
 namespace {
 
-template <class Node>
-LineStatement simple(Node node) {
-  return LineStatement(LineStatement::Simple{Statement(std::move(node))});
-}
-
 ParseResult<LineStatement> parse_assignment(TokenCursor& cursor, AssignKind kind) {
   ExprPtr target = SLIDES_TRY(parse_reference(cursor));
   SLIDES_TRY(cursor.expect_operator("="));
   ExprPtr value = SLIDES_TRY(parse_expression(cursor));
-  return simple(Statement::Assign{std::move(target), std::move(value), kind});
+  return simple_statement(Statement::Assign{std::move(target), std::move(value), kind});
 }
 
 ParseResult<LineStatement> parse_call(TokenCursor& cursor) {
   ExprPtr callee = SLIDES_TRY(parse_reference(cursor));
-  return simple(Statement::CallStmt{{}, std::move(callee), true});
+  return simple_statement(Statement::CallStmt{{}, std::move(callee), true});
 }
 
 ParseResult<LineStatement> parse_goto(TokenCursor& cursor) {
   const Token* t = cursor.current();
   if (t && is_digits_number(*t)) {
     ++cursor.pos;
-    return simple(Statement::GoTo{normalize_line_number(t->text)});
+    return simple_statement(Statement::GoTo{normalize_line_number(t->text)});
   }
-  return simple(Statement::GoTo{SLIDES_TRY(cursor.expect_identifier())});
+  return simple_statement(Statement::GoTo{SLIDES_TRY(cursor.expect_identifier())});
 }
 
 ParseResult<LineStatement> parse_exit(TokenCursor& cursor) {
@@ -45,7 +40,7 @@ ParseResult<LineStatement> parse_exit(TokenCursor& cursor) {
       {"Do", ExitKind::Do},
   };
   for (const auto& [word, kind] : kKinds) {
-    if (cursor.eat_keyword(word)) return simple(Statement::Exit{kind});
+    if (cursor.eat_keyword(word)) return simple_statement(Statement::Exit{kind});
   }
   return err(slides::fill(messages::kExpectedExitKind, cursor.describe_token()));
 }
@@ -106,7 +101,7 @@ ParseResult<LineStatement> parse_single_line_if(TokenCursor& cursor, ExprPtr con
   }
   std::vector<IfArm> arms;
   arms.push_back(IfArm{std::move(then_list), std::move(condition)});
-  return simple(Statement::If{std::move(arms), std::move(else_list), true});
+  return simple_statement(Statement::If{std::move(arms), std::move(else_list), true});
 }
 
 ParseResult<CaseCondition> parse_case_condition(TokenCursor& cursor) {
@@ -218,7 +213,7 @@ ParseResult<StatementOutcome> parse_statement(TokenCursor& cursor, bool at_line_
     const Token* next = cursor.peek(1);
     if (t->kind == TokenKind::Identifier && next && next->kind == TokenKind::Separator) {
       ++cursor.pos;
-      return StatementOutcome(simple(Statement::Label{t->text}));
+      return StatementOutcome(simple_statement(Statement::Label{t->text}));
     }
   }
   if (t->kind == TokenKind::Identifier) {
@@ -280,23 +275,26 @@ ParseResult<LineStatement> parse_option(TokenCursor& cursor) {
     text += t.text;
     ++cursor.pos;
   }
-  return simple(Statement::Option{std::move(text)});
+  return simple_statement(Statement::Option{std::move(text)});
 }
 
 ParseResult<LineStatement> parse_resume(TokenCursor& cursor) {
   SLIDES_TRY(cursor.expect_keyword("Resume"));
-  if (cursor.at_statement_end()) return simple(Statement::Resume{{ResumeTarget::Plain{}}});
-  if (cursor.eat_keyword("Next")) return simple(Statement::Resume{{ResumeTarget::Next{}}});
+  if (cursor.at_statement_end())
+    return simple_statement(Statement::Resume{{ResumeTarget::Plain{}}});
+  if (cursor.eat_keyword("Next"))
+    return simple_statement(Statement::Resume{{ResumeTarget::Next{}}});
   const Token& t = *cursor.current();
   if (is_digits_number(t)) {
     ++cursor.pos;
-    return simple(Statement::Resume{{ResumeTarget::Label{normalize_line_number(t.text)}}});
+    return simple_statement(
+        Statement::Resume{{ResumeTarget::Label{normalize_line_number(t.text)}}});
   }
   if (t.kind == TokenKind::Number) {
     return unsupported_to_statement_end(cursor, messages::kResumeLineNumber);
   }
   std::string label = SLIDES_TRY(cursor.expect_identifier());
-  return simple(Statement::Resume{{ResumeTarget::Label{std::move(label)}}});
+  return simple_statement(Statement::Resume{{ResumeTarget::Label{std::move(label)}}});
 }
 
 ParseResult<LineStatement> parse_attribute(TokenCursor& cursor) {
@@ -304,7 +302,7 @@ ParseResult<LineStatement> parse_attribute(TokenCursor& cursor) {
   std::string name = SLIDES_TRY(cursor.parse_dotted_name());
   ExprPtr value;
   if (cursor.eat_operator("=")) value = SLIDES_TRY(parse_expression(cursor));
-  return simple(Statement::Attribute{std::move(name), std::move(value)});
+  return simple_statement(Statement::Attribute{std::move(name), std::move(value)});
 }
 
 ParseResult<LineStatement> parse_erase(TokenCursor& cursor) {
@@ -319,7 +317,7 @@ ParseResult<LineStatement> parse_erase(TokenCursor& cursor) {
     }
     if (!cursor.eat_operator(",")) break;
   }
-  return simple(Statement::Erase{std::move(names)});
+  return simple_statement(Statement::Erase{std::move(names)});
 }
 
 }  // namespace slides::vba

@@ -8,11 +8,6 @@
 namespace slides::vba {
 namespace {
 
-template <class Node>
-LineStatement simple(Node node) {
-  return LineStatement(LineStatement::Simple{Statement(std::move(node))});
-}
-
 // Any token but a Separator and the operators "!", "(", ".", "=" and ":=".
 bool can_start_operand(const Token& token) {
   if (token.kind == TokenKind::Separator) return false;
@@ -21,16 +16,14 @@ bool can_start_operand(const Token& token) {
          token.text != ":=";
 }
 
-bool is_input_keyword(const Token& token) {
-  return token.kind == TokenKind::Keyword && text::ascii_iequals(token.text, "Input");
-}
+bool is_input_keyword(const Token& token) { return is_keyword_token(token, "Input"); }
 
 // A Keyword token "As" before the end of the statement, from the cursor on.
 bool statement_holds_as(const TokenCursor& cursor) {
   for (size_t i = cursor.pos; i < cursor.tokens.size(); ++i) {
     const Token& t = cursor.tokens[i];
     if (t.kind == TokenKind::Separator) return false;
-    if (t.kind == TokenKind::Keyword && text::ascii_iequals(t.text, "As")) return true;
+    if (is_keyword_token(t, "As")) return true;
   }
   return false;
 }
@@ -38,11 +31,8 @@ bool statement_holds_as(const TokenCursor& cursor) {
 ParseResult<LineStatement> parse_open(TokenCursor& cursor) {
   ExprPtr path = SLIDES_TRY(parse_expression(cursor));
   SLIDES_TRY(cursor.expect_keyword("For"));
-  const Token* mode = cursor.current();
   bool append;
-  if (mode && (mode->kind == TokenKind::Keyword || mode->kind == TokenKind::Identifier) &&
-      text::ascii_iequals(mode->text, "Output")) {
-    ++cursor.pos;
+  if (cursor.eat_word("Output")) {
     append = false;
   } else if (eat_append(cursor)) {
     append = true;
@@ -56,7 +46,7 @@ ParseResult<LineStatement> parse_open(TokenCursor& cursor) {
   cursor.eat_operator("#");
   ExprPtr file_number = SLIDES_TRY(parse_expression(cursor));
   if (!cursor.at_statement_end()) return unsupported_to_statement_end(cursor, "Open");
-  return simple(Statement::Open{std::move(path), std::move(file_number), append});
+  return simple_statement(Statement::Open{std::move(path), std::move(file_number), append});
 }
 
 ParseResult<LineStatement> parse_close(TokenCursor& cursor) {
@@ -66,7 +56,7 @@ ParseResult<LineStatement> parse_close(TokenCursor& cursor) {
     close.file_numbers.push_back(SLIDES_TRY(parse_expression(cursor)));
     if (!cursor.eat_operator(",")) break;
   }
-  return simple(std::move(close));
+  return simple_statement(std::move(close));
 }
 
 ParseResult<LineStatement> parse_print(TokenCursor& cursor) {
@@ -82,7 +72,7 @@ ParseResult<LineStatement> parse_print(TokenCursor& cursor) {
     print.items.push_back(std::move(item));
     if (!more) break;
   }
-  return simple(std::move(print));
+  return simple_statement(std::move(print));
 }
 
 }  // namespace
@@ -124,7 +114,7 @@ std::optional<LineStatement> parse_identifier_statement(TokenCursor& cursor) {
     matched = next && can_start_operand(*next);
     name = messages::kErrorStatement;
   } else if (word == "width") {
-    matched = next && next->kind == TokenKind::Operator && next->text == "#";
+    matched = next && is_operator_token(*next, "#");
     name = messages::kWidthStatement;
   }
   if (!matched) return std::nullopt;

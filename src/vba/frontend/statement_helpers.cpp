@@ -80,9 +80,8 @@ ParseResult<ExprPtr> parse_reference(TokenCursor& cursor) {
   if (t && (t->kind == TokenKind::Identifier || t->kind == TokenKind::BracketedIdentifier)) {
     start = make_expression(Expression::Name{t->text});
     ++cursor.pos;
-  } else if (t && t->kind == TokenKind::Keyword && text::ascii_iequals(t->text, "Me")) {
+  } else if (cursor.eat_keyword("Me")) {
     start = make_expression(Expression::Me{});
-    ++cursor.pos;
   } else if (cursor.eat_operator(".")) {
     start = make_expression(Expression::Member{nullptr, SLIDES_TRY(cursor.expect_name())});
   } else if (cursor.eat_operator("!")) {
@@ -117,15 +116,7 @@ std::string normalize_line_number(std::string_view text) {
   return digits.empty() ? std::string("0") : std::string(digits);
 }
 
-bool eat_append(TokenCursor& cursor) {
-  const Token* t = cursor.current();
-  if (t && (t->kind == TokenKind::Keyword || t->kind == TokenKind::Identifier) &&
-      text::ascii_iequals(t->text, "Append")) {
-    ++cursor.pos;
-    return true;
-  }
-  return false;
-}
+bool eat_append(TokenCursor& cursor) { return cursor.eat_word("Append"); }
 
 LineStatement unsupported_to_statement_end(TokenCursor& cursor, std::string_view text) {
   cursor.skip_to_statement_end();

@@ -19,6 +19,12 @@ struct LineNumber {
 };
 using StatementOutcome = std::variant<LineStatement, LineNumber>;
 
+// A complete statement as its line record.
+template <class Node>
+LineStatement simple_statement(Node node) {
+  return LineStatement(LineStatement::Simple{Statement(std::move(node))});
+}
+
 // Parses one statement at the cursor. Labels and line numbers are recognised
 // only `at_line_start`. Tokens left before the next separator are the caller's
 // to report.

@@ -20,16 +20,6 @@ ParseResult<std::vector<Parameter>> parse_parameter_list(TokenCursor& cursor) {
   return params;
 }
 
-bool eat_word(TokenCursor& cursor, std::string_view word) {
-  const Token* t = cursor.current();
-  if (t && (t->kind == TokenKind::Keyword || t->kind == TokenKind::Identifier) &&
-      text::ascii_iequals(t->text, word)) {
-    ++cursor.pos;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ParseResult<LineStatement> parse_scoped_declaration(TokenCursor& cursor) {
@@ -71,7 +61,7 @@ ParseResult<LineStatement> parse_declare(TokenCursor& cursor, Scope scope) {
   SLIDES_TRY(cursor.expect_keyword("Declare"));
   Statement::Declare declare;
   declare.scope = scope;
-  declare.ptr_safe = eat_word(cursor, "PtrSafe");
+  declare.ptr_safe = cursor.eat_word("PtrSafe");
   if (cursor.eat_keyword("Sub")) {
     declare.is_function = false;
   } else if (cursor.eat_keyword("Function")) {
@@ -82,7 +72,7 @@ ParseResult<LineStatement> parse_declare(TokenCursor& cursor, Scope scope) {
   declare.name = SLIDES_TRY(cursor.expect_identifier());
   SLIDES_TRY(cursor.expect_keyword("Lib"));
   declare.lib = SLIDES_TRY(parse_string_after(cursor, "Lib"));
-  if (eat_word(cursor, "Alias")) declare.alias = SLIDES_TRY(parse_string_after(cursor, "Alias"));
+  if (cursor.eat_word("Alias")) declare.alias = SLIDES_TRY(parse_string_after(cursor, "Alias"));
   if (cursor.at_operator("(")) declare.params = SLIDES_TRY(parse_parameter_list(cursor));
   if (cursor.eat_keyword("As")) declare.return_type = SLIDES_TRY(parse_type_clause(cursor));
   return LineStatement(LineStatement::KeywordStatement{"Declare", Statement(std::move(declare))});

@@ -39,14 +39,19 @@ bool is_hex_digit(unsigned char c) {
   return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
+}  // namespace
+
 class Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : text_(text) {}
 
-  std::vector<Token> run() {
-    while (pos_ < text_.size()) step();
-    assign_columns();
-    return std::move(tokens_);
+  // The next token into `out`; false at the end of the text.
+  bool next(Token& out) {
+    if (pos_ >= text_.size()) return false;
+    out_ = &out;
+    step();
+    assign_column(out);
+    return true;
   }
 
  private:
@@ -62,7 +67,10 @@ class Tokenizer {
   }
 
   void emit(TokenKind kind, size_t end, uint32_t lines_swallowed = 0) {
-    tokens_.push_back(Token{std::string(text_.substr(pos_, end - pos_)), pos_, line_, 1, kind});
+    out_->text.assign(text_.substr(pos_, end - pos_));
+    out_->offset = pos_;
+    out_->line = line_;
+    out_->kind = kind;
     pos_ = end;
     line_ += lines_swallowed;
   }
@@ -278,16 +286,13 @@ class Tokenizer {
   }
 
   // Columns count characters from the last line break before each token.
-  void assign_columns() {
-    uint32_t column = 1;
-    for (Token& token : tokens_) {
-      token.column = column;
-      const size_t last_break = token.text.find_last_of("\r\n");
-      if (last_break == std::string::npos) {
-        column += count_characters(token.text);
-      } else {
-        column = 1 + count_characters(std::string_view(token.text).substr(last_break + 1));
-      }
+  void assign_column(Token& token) {
+    token.column = column_;
+    const size_t last_break = token.text.find_last_of("\r\n");
+    if (last_break == std::string::npos) {
+      column_ += count_characters(token.text);
+    } else {
+      column_ = 1 + count_characters(std::string_view(token.text).substr(last_break + 1));
     }
   }
 
@@ -296,10 +301,9 @@ class Tokenizer {
   uint32_t line_ = 1;
   bool statement_start_ = true;
   size_t no_bracket_before_ = 0;
-  std::vector<Token> tokens_;
+  uint32_t column_ = 1;
+  Token* out_ = nullptr;
 };
-
-}  // namespace
 
 std::optional<std::string_view> find_keyword(std::string_view word) {
   if (word.size() < 2 || word.size() > 10) return std::nullopt;
@@ -315,61 +319,92 @@ uint32_t count_characters(std::string_view utf8) {
   return count;
 }
 
-std::vector<Token> tokenize(std::string_view text) { return Tokenizer(text).run(); }
+std::vector<Token> tokenize(std::string_view text) {
+  std::vector<Token> tokens;
+  Tokenizer tokenizer(text);
+  Token token;
+  while (tokenizer.next(token)) tokens.push_back(std::move(token));
+  return tokens;
+}
+
+bool LineGrouper::add(Token&& token, LogicalLine& done) {
+  if (fresh_) {
+    current_.first_line = token.line;
+    fresh_ = false;
+  }
+  last_token_line_ = token.line;
+  switch (token.kind) {
+    case TokenKind::Whitespace:
+    case TokenKind::Remark:
+    case TokenKind::LineContinuation:
+      started_ = true;
+      return false;
+    case TokenKind::Newline:
+      current_.last_line = token.line;
+      close(done);
+      return true;
+    default:
+      current_.last_line = token.line;
+      current_.tokens.push_back(std::move(token));
+      started_ = true;
+      return false;
+  }
+}
+
+bool LineGrouper::finish(LogicalLine& done) {
+  if (!started_) return false;
+  current_.last_line = last_token_line_;
+  close(done);
+  return true;
+}
+
+// Hands the current line over; the caller's old token list is reused for the
+// next line, so reading line after line allocates little.
+void LineGrouper::close(LogicalLine& done) {
+  std::swap(done, current_);
+  current_.tokens.clear();
+  started_ = false;
+  fresh_ = true;
+}
+
+LogicalLineReader::LogicalLineReader(std::string_view text)
+    : tokenizer_(std::make_unique<Tokenizer>(text)) {}
+LogicalLineReader::~LogicalLineReader() = default;
+
+bool LogicalLineReader::next(LogicalLine& line) {
+  Token token;
+  while (tokenizer_->next(token)) {
+    if (grouper_.add(std::move(token), line)) return true;
+  }
+  return grouper_.finish(line);
+}
 
 std::vector<LogicalLine> split_logical_lines(std::vector<Token> tokens) {
   std::vector<LogicalLine> lines;
-  LogicalLine current;
-  bool started = false;
-  bool fresh = true;  // no token seen since the last close
+  LineGrouper grouper;
+  LogicalLine line;
   for (Token& token : tokens) {
-    if (fresh) {
-      current.first_line = token.line;
-      fresh = false;
-    }
-    switch (token.kind) {
-      case TokenKind::Whitespace:
-      case TokenKind::Remark:
-      case TokenKind::LineContinuation:
-        started = true;
-        break;
-      case TokenKind::Newline:
-        current.last_line = token.line;
-        lines.push_back(std::move(current));
-        current = LogicalLine{};
-        started = false;
-        fresh = true;
-        break;
-      default:
-        current.last_line = token.line;
-        current.tokens.push_back(std::move(token));
-        started = true;
-        break;
-    }
+    if (grouper.add(std::move(token), line)) lines.push_back(std::move(line));
   }
-  if (started) {
-    current.last_line = tokens.back().line;
-    lines.push_back(std::move(current));
-  }
+  if (grouper.finish(line)) lines.push_back(std::move(line));
   return lines;
+}
+
+std::optional<LineSpan> logical_line_span(const LogicalLine& line) {
+  if (line.tokens.empty()) return std::nullopt;
+  const Token& first = line.tokens.front();
+  const Token* last = &first;
+  for (const Token& token : line.tokens) {
+    if (token.line == first.line) last = &token;
+  }
+  const uint32_t width = last->column - first.column + count_characters(last->text);
+  return LineSpan{first.offset, first.line, first.column, width};
 }
 
 std::vector<std::optional<LineSpan>> logical_line_spans(const std::vector<LogicalLine>& lines) {
   std::vector<std::optional<LineSpan>> spans;
   spans.reserve(lines.size());
-  for (const LogicalLine& line : lines) {
-    if (line.tokens.empty()) {
-      spans.emplace_back();
-      continue;
-    }
-    const Token& first = line.tokens.front();
-    const Token* last = &first;
-    for (const Token& token : line.tokens) {
-      if (token.line == first.line) last = &token;
-    }
-    const uint32_t width = last->column - first.column + count_characters(last->text);
-    spans.push_back(LineSpan{first.offset, first.line, first.column, width});
-  }
+  for (const LogicalLine& line : lines) spans.push_back(logical_line_span(line));
   return spans;
 }
 

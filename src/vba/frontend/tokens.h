@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,40 @@ std::vector<LogicalLine> split_logical_lines(std::vector<Token> tokens);
 
 // Where each logical line starts; absent for a line without tokens.
 std::vector<std::optional<LineSpan>> logical_line_spans(const std::vector<LogicalLine>& lines);
+std::optional<LineSpan> logical_line_span(const LogicalLine& line);
+
+// Groups tokens into logical lines one token at a time (split_logical_lines
+// does it for a whole list).
+class LineGrouper {
+ public:
+  // Takes the next token; true when it closed a line, which is moved into `done`.
+  bool add(Token&& token, LogicalLine& done);
+  // After the last token: true when an unclosed line remains, moved into `done`.
+  bool finish(LogicalLine& done);
+
+ private:
+  void close(LogicalLine& done);
+
+  LogicalLine current_;
+  bool started_ = false;
+  bool fresh_ = true;  // no token seen since the last close
+  uint32_t last_token_line_ = 1;
+};
+
+class Tokenizer;
+
+// The logical lines of a module's text one at a time, as tokenize and
+// split_logical_lines would give them, without holding every token at once.
+class LogicalLineReader {
+ public:
+  explicit LogicalLineReader(std::string_view text);
+  ~LogicalLineReader();
+  bool next(LogicalLine& line);
+
+ private:
+  std::unique_ptr<Tokenizer> tokenizer_;
+  LineGrouper grouper_;
+};
 
 // The keyword table: the canonical spelling of `word` when it is a keyword
 // (compared ignoring ASCII case), otherwise nothing.

@@ -4,18 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tree_text.h"
 #include "vba/frontend/module_parser.h"
 
 namespace slides::vba {
 namespace {
 
-constexpr const char* kDefaultSummary = "mac=False vba7=True win16=False win32=True win64=True";
+using testing::first_line_tokens;
 
-// The tokens of a one-line text, without blanks.
-std::vector<Token> line_tokens(std::string_view source) {
-  std::vector<LogicalLine> lines = split_logical_lines(tokenize(source));
-  return lines.empty() ? std::vector<Token>{} : std::move(lines[0].tokens);
-}
+constexpr const char* kDefaultSummary = "mac=False vba7=True win16=False win32=True win64=True";
 
 TEST(ConditionalCompilation, DirectiveKinds) {
   EXPECT_EQ(directive_kind("#If"), DirectiveKind::If);
@@ -55,12 +52,12 @@ TEST(ConditionalCompilation, Conditions) {
       {"\"a\"", Condition::Undecidable},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(eval_directive_condition(line_tokens(c.tokens), table), c.answer) << c.tokens;
+    EXPECT_EQ(eval_directive_condition(first_line_tokens(c.tokens), table), c.answer) << c.tokens;
   }
 }
 
 TEST(ConditionalCompilation, ConstantValuesAndSummary) {
-  const std::vector<Token> tokens = line_tokens("5 + 1");
+  const std::vector<Token> tokens = first_line_tokens("5 + 1");
   std::optional<ConstValue> value = eval_const_expression(tokens, default_const_table());
   ASSERT_TRUE(value.has_value());
   EXPECT_EQ(value->value, 5);  // a lone primary keeps its raw value
@@ -71,11 +68,11 @@ TEST(ConditionalCompilation, ConstantValuesAndSummary) {
 TEST(ConditionalCompilation, DeepConditionsAreUndecidableNotACrash) {
   std::string deep(100000, '(');
   deep += "1";
-  EXPECT_EQ(eval_directive_condition(line_tokens(deep), default_const_table()),
+  EXPECT_EQ(eval_directive_condition(first_line_tokens(deep), default_const_table()),
             Condition::Undecidable);
   std::string nots;
   for (int i = 0; i < 100000; ++i) nots += "Not ";
-  EXPECT_EQ(eval_directive_condition(line_tokens(nots + "0"), default_const_table()),
+  EXPECT_EQ(eval_directive_condition(first_line_tokens(nots + "0"), default_const_table()),
             Condition::Undecidable);
 }
 

@@ -8,16 +8,13 @@
 namespace slides::vba {
 namespace {
 
-using testing::text_of;
+using testing::first_line_tokens;
 
-std::vector<Token> line_tokens(std::string_view source) {
-  std::vector<LogicalLine> lines = split_logical_lines(tokenize(source));
-  return lines.empty() ? std::vector<Token>{} : std::move(lines[0].tokens);
-}
+using testing::text_of;
 
 // The tree of the expression, or "error: message", and what is left after it.
 std::string parsed(std::string_view source) {
-  const std::vector<Token> tokens = line_tokens(source);
+  const std::vector<Token> tokens = first_line_tokens(source);
   TokenCursor cursor{tokens};
   ParseResult<ExprPtr> e = parse_expression(cursor);
   if (!e) return "error: " + e.error();
@@ -132,7 +129,7 @@ TEST(ExpressionParser, Failures) {
 }
 
 TEST(ExpressionParser, CursorStaysOnTheFailingToken) {
-  const std::vector<Token> tokens = line_tokens("f(1, 2 3)");
+  const std::vector<Token> tokens = first_line_tokens("f(1, 2 3)");
   TokenCursor cursor{tokens};
   EXPECT_FALSE(parse_expression(cursor).ok());
   ASSERT_FALSE(cursor.at_end());
@@ -140,7 +137,7 @@ TEST(ExpressionParser, CursorStaysOnTheFailingToken) {
 }
 
 TEST(TokenCursor, Operations) {
-  const std::vector<Token> tokens = line_tokens("Scripting . Dictionary [a b] IF x");
+  const std::vector<Token> tokens = first_line_tokens("Scripting . Dictionary [a b] IF x");
   TokenCursor cursor{tokens};
   EXPECT_EQ(*cursor.parse_dotted_name(), "Scripting.Dictionary");
   EXPECT_EQ(*cursor.expect_identifier(), "[a b]");

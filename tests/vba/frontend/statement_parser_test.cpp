@@ -19,8 +19,7 @@ struct Case {
 // The record (or "error: message"), then " | rest at X" when the cursor stopped
 // before the end of the line.
 std::string parsed(std::string_view source, bool at_line_start = true) {
-  std::vector<LogicalLine> lines = split_logical_lines(tokenize(source));
-  const std::vector<Token> tokens = lines.empty() ? std::vector<Token>{} : lines[0].tokens;
+  const std::vector<Token> tokens = testing::first_line_tokens(source);
   TokenCursor cursor{tokens};
   ParseResult<StatementOutcome> outcome = parse_statement(cursor, at_line_start);
   std::string out = outcome ? text_of(*outcome) : "error: " + outcome.error();

@@ -417,4 +417,9 @@ std::string text_of(const ProcedureHeader& h) {
          optional_type(h.return_type);
 }
 
+std::vector<Token> first_line_tokens(std::string_view source) {
+  std::vector<LogicalLine> lines = split_logical_lines(tokenize(source));
+  return lines.empty() ? std::vector<Token>{} : std::move(lines[0].tokens);
+}
+
 }  // namespace slides::vba::testing

@@ -24,4 +24,7 @@ std::string text_of(const TypeClause& type);
 std::string text_of(const Parameter& p);
 std::string text_of(const ProcedureHeader& header);
 
+// The tokens of the first logical line of `source`.
+std::vector<Token> first_line_tokens(std::string_view source);
+
 }  // namespace slides::vba::testing
