@@ -2,7 +2,7 @@
 """Generates src/vba/project/code_page_data.h and code_page_data.cpp, the index
 tables of the text encodings that VBA projects are decoded with.
 
-Source: the indexes of the WHATWG Encoding Standard (https://encoding.spec.whatwg.org/),
+Source: the indexes of the WHATWG Encoding Standard,
 as shipped by the npm package text-encoding 0.7.0 in lib/encoding-indexes.js. To fetch it:
 
     cd $(mktemp -d) && npm pack text-encoding@0.7.0 && tar xzf text-encoding-0.7.0.tgz

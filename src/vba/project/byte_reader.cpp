@@ -21,15 +21,11 @@ OoxmlResult<std::string_view> take_bytes(std::string_view data, uint64_t offset,
 }
 
 OoxmlResult<uint16_t> read_u16_at(std::string_view data, uint64_t offset, std::string_view location) {
-  std::string_view b = SLIDES_TRY(take_bytes(data, offset, 2, location));
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8));
+  return u16_le(SLIDES_TRY(take_bytes(data, offset, 2, location)), 0);
 }
 
 OoxmlResult<uint32_t> read_u32_at(std::string_view data, uint64_t offset, std::string_view location) {
-  std::string_view b = SLIDES_TRY(take_bytes(data, offset, 4, location));
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(b[static_cast<size_t>(i)]);
-  return value;
+  return u32_le(SLIDES_TRY(take_bytes(data, offset, 4, location)), 0);
 }
 
 }  // namespace slides::vba::project

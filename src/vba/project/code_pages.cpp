@@ -1,6 +1,7 @@
 #include "vba/project/code_pages.h"
 
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "base/format.h"
 #include "base/utf16.h"
@@ -72,13 +73,14 @@ OoxmlResult<std::string> decode_module_text(std::string_view bytes, uint16_t cod
     return err(decode_error(location, fill("could not size UTF-8 decode buffer for code page {} payload of {} bytes",
                                            code_page, bytes.size())));
   }
-  // The buffer is sized from the bytes at hand, never from a length the file states.
-  std::string out(*capacity, '\0');
-  DecodeOutcome outcome = decode_to_utf8(*encoding, bytes, out);
+  // The buffer is sized from the bytes at hand, never from a length the file
+  // states; it is left unfilled, as only what the decoder writes is kept.
+  auto buffer = std::make_unique_for_overwrite<char[]>(*capacity);
+  DecodeOutcome outcome = decode_to_utf8(*encoding, bytes, std::span<char>(buffer.get(), *capacity));
   if (outcome.read < bytes.size() || outcome.replaced) {
     return err(decode_error(location, fill("decode errors while using code page {}", code_page)));
   }
-  out.resize(outcome.written);
+  std::string out(buffer.get(), outcome.written);
   if (auto invalid = utf8::validate(out)) {
     return err(decode_error(location, "decoded MBCS payload was not valid UTF-8: " + invalid->message()));
   }

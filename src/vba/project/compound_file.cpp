@@ -1,12 +1,11 @@
 #include "vba/project/compound_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/format.h"
-#include "base/text.h"
 #include "base/utf16.h"
+#include "vba/project/byte_reader.h"
 #include "vba/project/ooxml_error.h"
 
 namespace slides::vba::project {
@@ -25,29 +24,29 @@ constexpr uint8_t kTypeStorage = 1;
 constexpr uint8_t kTypeStream = 2;
 constexpr uint8_t kTypeRoot = 5;
 
-uint16_t u16_at(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-
-uint32_t u32_at(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(u16_at(b, at)) | (static_cast<uint32_t>(u16_at(b, at + 2)) << 16);
-}
-
-uint64_t u64_at(std::string_view b, size_t at) {
-  return static_cast<uint64_t>(u32_at(b, at)) | (static_cast<uint64_t>(u32_at(b, at + 4)) << 32);
+uint64_t u64_le(std::string_view b, size_t at) {
+  return static_cast<uint64_t>(u32_le(b, at)) | (static_cast<uint64_t>(u32_le(b, at + 4)) << 32);
 }
 
 // A directory entry's name: UTF-16LE units up to the recorded length or the
 // first NUL, whichever comes first.
 std::string entry_name(std::string_view entry) {
-  size_t units = std::min<size_t>(u16_at(entry, 64), 64) / 2;
+  size_t units = std::min<size_t>(u16_le(entry, 64), 64) / 2;
   std::u16string name;
   for (size_t i = 0; i < units; ++i) {
-    char16_t u = u16_at(entry, 2 * i);
+    char16_t u = u16_le(entry, 2 * i);
     if (u == 0) break;
     name.push_back(u);
   }
   return utf16::to_utf8(name);
+}
+
+std::string ascii_upper_path(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
 }
 
 std::vector<std::string_view> path_names(std::string_view path) {
@@ -81,9 +80,9 @@ Result<void, std::string> CompoundFile::read_header() {
     return err(fill("a compound file needs a header of {} bytes, the data has {}", kHeaderSize, b.size()));
   }
   if (b.substr(0, kSignature.size()) != kSignature) return err(std::string("not a compound file: no signature"));
-  uint16_t major = u16_at(b, 26);
-  uint16_t sector_shift = u16_at(b, 30);
-  uint16_t mini_shift = u16_at(b, 32);
+  uint16_t major = u16_le(b, 26);
+  uint16_t sector_shift = u16_le(b, 30);
+  uint16_t mini_shift = u16_le(b, 32);
   if (sector_shift != 9 && sector_shift != 12) return err(fill("unsupported sector shift {}", sector_shift));
   if (mini_shift != 6) return err(fill("unsupported mini sector shift {}", mini_shift));
   version3_ = major != 4;
@@ -92,10 +91,10 @@ Result<void, std::string> CompoundFile::read_header() {
   uint64_t body = b.size() > sector_size_ ? b.size() - sector_size_ : 0;
   uint64_t sectors = (body + sector_size_ - 1) / sector_size_;
   sector_count_ = static_cast<uint32_t>(std::min<uint64_t>(sectors, kEndOfChain - 1));
-  fat_sector_count_ = u32_at(b, 44);
-  first_directory_sector_ = u32_at(b, 48);
-  first_mini_fat_sector_ = u32_at(b, 60);
-  first_difat_sector_ = u32_at(b, 68);
+  fat_sector_count_ = u32_le(b, 44);
+  first_directory_sector_ = u32_le(b, 48);
+  first_mini_fat_sector_ = u32_le(b, 60);
+  first_difat_sector_ = u32_le(b, 68);
   if (fat_sector_count_ > sector_count_) {
     return err(fill("the allocation table claims {} sectors, the file has {}", fat_sector_count_, sector_count_));
   }
@@ -106,7 +105,7 @@ Result<void, std::string> CompoundFile::read_fat() {
   std::string_view b = bytes_;
   std::vector<uint32_t> fat_sectors;
   for (uint32_t i = 0; i < kHeaderDifatEntries && fat_sectors.size() < fat_sector_count_; ++i) {
-    fat_sectors.push_back(u32_at(b, 76 + 4 * size_t{i}));
+    fat_sectors.push_back(u32_le(b, 76 + 4 * size_t{i}));
   }
   // The rest of the list lives in a chain of DIFAT sectors, each ending with the
   // index of the next; a chain cannot be longer than the file has sectors.
@@ -122,9 +121,9 @@ Result<void, std::string> CompoundFile::read_fat() {
     size_t at = (size_t{difat} + 1) * sector_size_;
     if (at + sector_size_ > b.size()) return err(fill("DIFAT sector {} lies beyond the end of the file", difat));
     for (uint32_t i = 0; i < per_sector && fat_sectors.size() < fat_sector_count_; ++i) {
-      fat_sectors.push_back(u32_at(b, at + 4 * size_t{i}));
+      fat_sectors.push_back(u32_le(b, at + 4 * size_t{i}));
     }
-    difat = u32_at(b, at + 4 * size_t{per_sector});
+    difat = u32_le(b, at + 4 * size_t{per_sector});
   }
   fat_.reserve(size_t{fat_sector_count_} * (sector_size_ / 4));
   for (uint32_t sector : fat_sectors) {
@@ -135,7 +134,7 @@ Result<void, std::string> CompoundFile::read_fat() {
     if (at + sector_size_ > b.size()) {
       return err(fill("allocation table sector {} lies beyond the end of the file", sector));
     }
-    for (uint32_t i = 0; i < sector_size_ / 4; ++i) fat_.push_back(u32_at(b, at + 4 * size_t{i}));
+    for (uint32_t i = 0; i < sector_size_ / 4; ++i) fat_.push_back(u32_le(b, at + 4 * size_t{i}));
   }
   visited_.assign(std::max<size_t>(sector_count_, bytes_.size() / kMiniSectorSize), 0);
   return {};
@@ -215,11 +214,11 @@ Result<void, std::string> CompoundFile::read_directory() {
       if (entry.type == kTypeStorage || entry.type == kTypeStream || entry.type == kTypeRoot) {
         entry.name = entry_name(raw);
       }
-      entry.left = u32_at(raw, 68);
-      entry.right = u32_at(raw, 72);
-      entry.child = u32_at(raw, 76);
-      entry.start = u32_at(raw, 116);
-      entry.size = u64_at(raw, 120);
+      entry.left = u32_le(raw, 68);
+      entry.right = u32_le(raw, 72);
+      entry.child = u32_le(raw, 76);
+      entry.start = u32_le(raw, 116);
+      entry.size = u64_le(raw, 120);
       // Version 3 files may leave junk in the high half of the size.
       if (version3_) entry.size &= 0xFFFFFFFF;
       directory_.push_back(std::move(entry));
@@ -249,9 +248,14 @@ Result<void, std::string> CompoundFile::walk_tree() {
     return {};
   };
 
+  // Paths repeat the names of the storages above them: nested deep enough, they
+  // would take far more memory than the file. Real files stay well below this.
+  const uint64_t path_budget = 4 * uint64_t{bytes_.size()} + (uint64_t{1} << 20);
+  uint64_t path_bytes = 0;
+
   // Storages whose entries are still to be listed, with their paths.
   std::vector<std::pair<uint32_t, std::string>> storages{{0, ""}};
-  entries_.push_back(CompoundEntry{"/", EntryKind::Root});
+  add_entry("/", EntryKind::Root, 0);
   while (!storages.empty()) {
     auto [storage, path] = std::move(storages.back());
     storages.pop_back();
@@ -277,14 +281,23 @@ Result<void, std::string> CompoundFile::walk_tree() {
     for (uint32_t id : children) {
       const DirEntry& entry = directory_[id];
       std::string child_path = path + "/" + entry.name;
+      path_bytes += child_path.size();
+      if (path_bytes > path_budget) {
+        return err(fill("the paths of the directory's entries take more than {} bytes", path_budget));
+      }
       bool is_storage = entry.type == kTypeStorage;
-      entries_.push_back(CompoundEntry{child_path, is_storage ? EntryKind::Storage : EntryKind::Stream});
+      add_entry(child_path, is_storage ? EntryKind::Storage : EntryKind::Stream, id);
       if (is_storage) inner.emplace_back(id, std::move(child_path));
     }
-    directory_[storage].children = std::move(children);
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) storages.push_back(std::move(*it));
   }
   return {};
+}
+
+void CompoundFile::add_entry(std::string path, EntryKind kind, uint32_t id) {
+  by_path_.emplace(path, id);
+  by_upper_path_.emplace(ascii_upper_path(path), id);  // the first in the walk's order stays
+  entries_.push_back(CompoundEntry{std::move(path), kind});
 }
 
 Result<void, std::string> CompoundFile::read_mini_stream() {
@@ -298,26 +311,25 @@ Result<void, std::string> CompoundFile::read_mini_stream() {
     if (at + sector_size_ > bytes_.size()) {
       return err(fill("mini allocation table sector {} lies beyond the end of the file", sector));
     }
-    for (uint32_t i = 0; i < sector_size_ / 4; ++i) mini_fat_.push_back(u32_at(bytes_, at + 4 * size_t{i}));
+    for (uint32_t i = 0; i < sector_size_ / 4; ++i) mini_fat_.push_back(u32_le(bytes_, at + 4 * size_t{i}));
   }
   return {};
 }
 
 Result<uint32_t, std::string> CompoundFile::find(std::string_view path) const {
-  uint32_t id = 0;
+  std::string normal;
   for (std::string_view name : path_names(path)) {
-    const std::vector<uint32_t>& children = directory_[id].children;
-    auto exact = std::find_if(children.begin(), children.end(),
-                              [&](uint32_t c) { return directory_[c].name == name; });
-    if (exact == children.end()) {
-      exact = std::find_if(children.begin(), children.end(),
-                           [&](uint32_t c) { return text::ascii_iequals(directory_[c].name, name); });
-    }
-    if (exact == children.end()) return err("No such stream: " + quoted_path(path));
-    id = *exact;
+    normal += '/';
+    normal += name;
   }
-  if (directory_[id].type != kTypeStream) return err("Not a stream: " + quoted_path(path));
-  return id;
+  if (normal.empty()) normal = "/";
+  auto found = by_path_.find(normal);
+  if (found == by_path_.end()) {
+    found = by_upper_path_.find(ascii_upper_path(normal));
+    if (found == by_upper_path_.end()) return err("No such stream: " + quoted_path(path));
+  }
+  if (directory_[found->second].type != kTypeStream) return err("Not a stream: " + quoted_path(path));
+  return found->second;
 }
 
 Result<uint64_t, std::string> CompoundFile::stream_size(std::string_view path) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,6 @@ class CompoundFile {
     uint32_t child = 0;
     uint32_t start = 0;
     uint64_t size = 0;
-    std::vector<uint32_t> children;  // a storage's entries in the directory's order
   };
   // A sector chain over one of the two allocation tables.
   struct ChainSource {
@@ -64,6 +64,7 @@ class CompoundFile {
   Result<void, std::string> read_directory();
   Result<void, std::string> walk_tree();
   Result<void, std::string> read_mini_stream();
+  void add_entry(std::string path, EntryKind kind, uint32_t id);
   Result<uint32_t, std::string> find(std::string_view path) const;
   Result<std::string, std::string> read_chain(const ChainSource& source, uint32_t start, uint64_t size) const;
   Result<std::vector<uint32_t>, std::string> chain_sectors(const ChainSource& source, uint32_t start,
@@ -84,6 +85,8 @@ class CompoundFile {
   std::vector<DirEntry> directory_;
   std::string mini_stream_;
   std::vector<CompoundEntry> entries_;
+  std::map<std::string, uint32_t, std::less<>> by_path_;        // entry path to directory entry
+  std::map<std::string, uint32_t, std::less<>> by_upper_path_;  // the same, ASCII-upper-cased
   // Loop detection: the generation in which each sector was last visited (so one
   // file is read by one thread at a time).
   mutable std::vector<uint32_t> visited_;

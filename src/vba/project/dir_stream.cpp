@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -39,13 +40,6 @@ std::string hex4(uint16_t id) {
   std::string out(4, '0');
   for (int i = 3; i >= 0; --i, id >>= 4) out[static_cast<size_t>(i)] = kHex[id & 0xF];
   return out;
-}
-
-uint16_t u16_of(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t u32_of(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(u16_of(b, at)) | (static_cast<uint32_t>(u16_of(b, at + 2)) << 16);
 }
 
 // A cursor over the decompressed stream: every read is bounds-checked and fails
@@ -123,34 +117,29 @@ OoxmlResult<FoundValue> find_header_value(const DirReader& reader, std::string_v
   return FoundValue{value, at + header.size() + 2};
 }
 
-bool holds_name(const std::vector<std::string>& names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-    return n.size() == name.size() && text::ascii_iequals(n, name);
-  });
-}
-
 // Picks the REFERENCENAME names out of the bytes before `end` by their pattern: an
 // id 0x0016 with a name of 1 to 256 bytes, followed by the header of its Unicode
 // form with an even size that fits. Names that do not decode are passed over.
 std::vector<std::string> scan_reference_names(const DirReader& reader, uint64_t end, uint16_t code_page) {
   std::string_view d = reader.data();
   std::vector<std::string> names;
+  std::set<std::string, std::less<>> seen;  // the names ASCII-lower-cased
   uint64_t p = 0;
   while (p + 6 <= end) {
-    if (u16_of(d, p) != kReferenceName) {
+    if (u16_le(d, p) != kReferenceName) {
       ++p;
       continue;
     }
-    uint32_t n = u32_of(d, p + 2);
+    uint32_t n = u32_le(d, p + 2);
     uint64_t q = p + 6 + uint64_t{n};
-    bool fits = n >= 1 && n <= kMaxReferenceName && q + 6 <= end && u16_of(d, q) == kReferenceNameUnicode &&
-                (static_cast<uint8_t>(d[q + 2]) & 1) == 0 && q + 6 + uint64_t{u32_of(d, q + 2)} <= end;
+    bool fits = n >= 1 && n <= kMaxReferenceName && q + 6 <= end && u16_le(d, q) == kReferenceNameUnicode &&
+                (static_cast<uint8_t>(d[q + 2]) & 1) == 0 && q + 6 + uint64_t{u32_le(d, q + 2)} <= end;
     if (!fits) {
       ++p;
       continue;
     }
     auto name = decode_module_text(d.substr(p + 6, n), code_page, reader.location());
-    if (name.ok() && !holds_name(names, name.value())) names.push_back(std::move(name).value());
+    if (name.ok() && seen.insert(text::ascii_lowercase(name.value())).second) names.push_back(std::move(name).value());
     p = q + 2;
   }
   return names;
@@ -164,7 +153,7 @@ OoxmlResult<DirModule> read_module(DirReader& reader, uint16_t code_page) {
   module.name = SLIDES_TRY(decode_module_text(name, code_page, location));
 
   if (reader.data().size() - std::min<uint64_t>(reader.position(), reader.data().size()) >= 2 &&
-      u16_of(reader.data(), reader.position()) == kModuleNameUnicode) {
+      u16_le(reader.data(), reader.position()) == kModuleNameUnicode) {
     std::string_view unicode = SLIDES_TRY(reader.sized_record(kModuleNameUnicode));
     std::string decoded = SLIDES_TRY(decode_utf16le(unicode, location));
     if (!decoded.empty()) module.name = std::move(decoded);

@@ -47,7 +47,7 @@ Result<void, OoxmlError> expand_chunk(std::string_view data, std::string& out, s
       if (data.size() - at < 2) {
         return err(parse_error(location, "truncated copy token in compressed chunk"));
       }
-      unsigned token = static_cast<uint8_t>(data[at]) | (static_cast<unsigned>(static_cast<uint8_t>(data[at + 1])) << 8);
+      unsigned token = u16_le(data, at);
       at += 2;
       uint64_t position = out.size() - chunk_start;
       unsigned bits = length_bits(position);

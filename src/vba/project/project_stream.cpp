@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "base/format.h"
@@ -18,24 +19,11 @@ namespace {
 constexpr std::array<std::string_view, 8> kNotModules = {"DIR",     "PROJECT", "PROJECTWM", "_VBA_PROJECT",
                                                          "__SRP_0", "__SRP_1", "__SRP_2",   "__SRP_3"};
 
-std::string ascii_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string normalised_path(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   if (out.empty() || out.front() != '/') out.insert(out.begin(), '/');
   return out;
-}
-
-std::string_view last_component(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // The "/"-separated names of a path whose leading slashes are removed.
@@ -126,17 +114,33 @@ struct Slots {
   std::optional<std::string> vbframe;
 };
 
+// Designer storages: top-level storages (other than VBA) with an f and an o
+// stream. Their control storages are those below a storage of the same name,
+// compared without ASCII case, through storages named "i" and digits.
 OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, const std::vector<CompoundEntry>& entries,
                                                      const std::string& part_name) {
   std::map<std::string, Slots, std::less<>> groups;
+  // Upper-cased storage name, then child key, to the child's streams.
+  std::map<std::string, std::map<std::string, Slots, std::less<>>, std::less<>> children;
   for (const CompoundEntry& entry : entries) {
     if (entry.kind != EntryKind::Stream) continue;
     auto parts = components(entry.path);
-    if (parts.size() != 2 || text::ascii_iequals(parts[0], "vba")) continue;
-    Slots& slots = groups[std::string(parts[0])];
-    if (is_letter(parts[1], 'f')) slots.f = entry.path;
-    if (is_letter(parts[1], 'o')) slots.o = entry.path;
-    if (is_vbframe(parts[1])) slots.vbframe = entry.path;
+    if (parts.size() == 2 && !text::ascii_iequals(parts[0], "vba")) {
+      Slots& slots = groups[std::string(parts[0])];
+      if (is_letter(parts[1], 'f')) slots.f = entry.path;
+      if (is_letter(parts[1], 'o')) slots.o = entry.path;
+      if (is_vbframe(parts[1])) slots.vbframe = entry.path;
+    }
+    if (parts.size() > 2 && std::all_of(parts.begin() + 1, parts.end() - 1, is_control_storage)) {
+      std::string key;
+      for (size_t i = 1; i + 1 < parts.size(); ++i) {
+        if (i > 1) key += '/';
+        key += parts[i];
+      }
+      Slots& child = children[ascii_upper(parts[0])][key];
+      if (is_letter(parts.back(), 'f')) child.f = entry.path;
+      if (is_letter(parts.back(), 'o')) child.o = entry.path;
+    }
   }
   std::vector<VbaDesigner> designers;
   for (const auto& [name, slots] : groups) {
@@ -146,28 +150,14 @@ OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, c
     designer.f = SLIDES_TRY(read_stream_bytes(file, *slots.f, part_name));
     designer.o = SLIDES_TRY(read_stream_bytes(file, *slots.o, part_name));
     if (slots.vbframe) designer.vbframe = SLIDES_TRY(read_stream_bytes(file, *slots.vbframe, part_name));
-
-    std::map<std::string, Slots, std::less<>> children;
-    for (const CompoundEntry& entry : entries) {
-      if (entry.kind != EntryKind::Stream) continue;
-      auto parts = components(entry.path);
-      if (parts.size() <= 2 || !text::ascii_iequals(parts[0], name)) continue;
-      if (!std::all_of(parts.begin() + 1, parts.end() - 1, is_control_storage)) continue;
-      std::string key;
-      for (size_t i = 1; i + 1 < parts.size(); ++i) {
-        if (i > 1) key += '/';
-        key += parts[i];
+    if (auto found = children.find(ascii_upper(name)); found != children.end()) {
+      for (const auto& [key, child_slots] : found->second) {
+        if (!child_slots.f || !child_slots.o) continue;
+        VbaDesignerChild child{key, {}, {}};
+        child.f = SLIDES_TRY(read_stream_bytes(file, *child_slots.f, part_name));
+        child.o = SLIDES_TRY(read_stream_bytes(file, *child_slots.o, part_name));
+        designer.children.push_back(std::move(child));
       }
-      Slots& child = children[key];
-      if (is_letter(parts.back(), 'f')) child.f = entry.path;
-      if (is_letter(parts.back(), 'o')) child.o = entry.path;
-    }
-    for (const auto& [key, child_slots] : children) {
-      if (!child_slots.f || !child_slots.o) continue;
-      VbaDesignerChild child{key, {}, {}};
-      child.f = SLIDES_TRY(read_stream_bytes(file, *child_slots.f, part_name));
-      child.o = SLIDES_TRY(read_stream_bytes(file, *child_slots.o, part_name));
-      designer.children.push_back(std::move(child));
     }
     designers.push_back(std::move(designer));
   }
@@ -176,16 +166,21 @@ OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, c
 
 }  // namespace
 
-OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,
-                                           const std::string& part_name, std::optional<uint64_t> limit) {
-  if (limit) {
-    auto size = file.stream_size(path);
-    if (!size.ok()) return err(OoxmlError::io(part_name, std::move(size).error()));
-    if (size.value() > *limit) {
-      return err(OoxmlError::io(
-          part_name, fill("Stream too large: {} holds {} bytes, the limit is {}", quoted_path(path), size.value(), *limit)));
-    }
+std::string ascii_upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  return out;
+}
+
+std::string_view last_component(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,
+                                           const std::string& part_name) {
   auto bytes = file.read_stream(path);
   if (!bytes.ok()) return err(OoxmlError::io(part_name, std::move(bytes).error()));
   return std::move(bytes).value();

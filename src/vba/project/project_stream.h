@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +53,15 @@ struct ProjectScan {
   std::vector<VbaDesigner> designers;              // ordered by storage name
 };
 
+// The name with ASCII letters upper-cased: the key of the reader's name tables.
+std::string ascii_upper(std::string_view name);
+// The last "/"-separated name of a path.
+std::string_view last_component(std::string_view path);
+
 // Reads one stream whole; a failure is an Io error naming `part_name` with the
-// compound-file reader's message. A stream larger than `limit` bytes is not read.
+// compound-file reader's message.
 OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,
-                                           const std::string& part_name,
-                                           std::optional<uint64_t> limit = std::nullopt);
+                                           const std::string& part_name);
 
 // The value without white space at either end, and without the double quotes
 // around it when it starts and ends with one (a lone quote stays).

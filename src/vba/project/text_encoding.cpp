@@ -36,6 +36,14 @@ constexpr bool in_range(int b, int low, int high) { return b >= low && b <= high
 // Restores the byte when it is ASCII: a malformed pair never swallows an ASCII byte.
 constexpr Step error_keeping_ascii(int b) { return error(is_ascii(b) ? 1 : 0); }
 
+// The step at the end of the input: finished, unless a sequence is left open,
+// which is malformed.
+Step at_end(int& pending) {
+  if (pending == 0) return finished();
+  pending = 0;
+  return error();
+}
+
 template <class T>
 char32_t index_code_point(std::span<const T> index, size_t pointer) {
   return pointer < index.size() ? static_cast<char32_t>(index[pointer]) : 0;
@@ -59,11 +67,7 @@ struct Utf8Decoder {
   int upper = 0xBF;
 
   Step step(int b) {
-    if (b == kEnd) {
-      if (needed == 0) return finished();
-      needed = 0;
-      return error();
-    }
+    if (b == kEnd) return at_end(needed);
     if (needed == 0) {
       if (is_ascii(b)) return emit(static_cast<char32_t>(b));
       if (in_range(b, 0xC2, 0xDF)) {
@@ -203,94 +207,74 @@ struct Gb18030Decoder {
   }
 };
 
-struct Big5Decoder {
+// The decoders whose characters are one byte, or a lead byte and one more:
+// Big5, EUC-KR and Shift_JIS. `Rules` says which bytes lead, what a lone byte
+// is and what a pair is.
+template <class Rules>
+struct LeadByteDecoder {
   int lead = 0;
 
   Step step(int b) {
-    if (b == kEnd) {
-      if (lead == 0) return finished();
-      lead = 0;
-      return error();
-    }
+    if (b == kEnd) return at_end(lead);
     if (lead != 0) {
       int l = lead;
       lead = 0;
-      int offset = b < 0x7F ? 0x40 : 0x62;
-      if (!in_range(b, 0x40, 0x7E) && !in_range(b, 0xA1, 0xFE)) return error_keeping_ascii(b);
-      size_t pointer = static_cast<size_t>((l - 0x81) * 157 + (b - offset));
-      switch (pointer) {
-        case 1133: return emit_pair(0x00CA, 0x0304);
-        case 1135: return emit_pair(0x00CA, 0x030C);
-        case 1164: return emit_pair(0x00EA, 0x0304);
-        case 1166: return emit_pair(0x00EA, 0x030C);
-        default: break;
-      }
-      char32_t c = index_code_point(data::kBig5, pointer);
-      return c ? emit(c) : error_keeping_ascii(b);
+      return Rules::pair(l, b);
     }
-    if (is_ascii(b)) return emit(static_cast<char32_t>(b));
-    if (in_range(b, 0x81, 0xFE)) {
+    if (Rules::is_lead(b)) {
       lead = b;
       return next();
     }
-    return error();
+    return Rules::single(b);
   }
 };
 
-struct EucKrDecoder {
-  int lead = 0;
-
-  Step step(int b) {
-    if (b == kEnd) {
-      if (lead == 0) return finished();
-      lead = 0;
-      return error();
+struct Big5Rules {
+  static bool is_lead(int b) { return in_range(b, 0x81, 0xFE); }
+  static Step single(int b) { return is_ascii(b) ? emit(static_cast<char32_t>(b)) : error(); }
+  static Step pair(int lead, int b) {
+    int offset = b < 0x7F ? 0x40 : 0x62;
+    if (!in_range(b, 0x40, 0x7E) && !in_range(b, 0xA1, 0xFE)) return error_keeping_ascii(b);
+    size_t pointer = static_cast<size_t>((lead - 0x81) * 157 + (b - offset));
+    switch (pointer) {
+      case 1133: return emit_pair(0x00CA, 0x0304);
+      case 1135: return emit_pair(0x00CA, 0x030C);
+      case 1164: return emit_pair(0x00EA, 0x0304);
+      case 1166: return emit_pair(0x00EA, 0x030C);
+      default: break;
     }
-    if (lead != 0) {
-      int l = lead;
-      lead = 0;
-      char32_t c = 0;
-      if (in_range(b, 0x41, 0xFE)) {
-        c = index_code_point(data::kEucKr, static_cast<size_t>((l - 0x81) * 190 + (b - 0x41)));
-      }
-      return c ? emit(c) : error_keeping_ascii(b);
-    }
-    if (is_ascii(b)) return emit(static_cast<char32_t>(b));
-    if (in_range(b, 0x81, 0xFE)) {
-      lead = b;
-      return next();
-    }
-    return error();
+    char32_t c = index_code_point(data::kBig5, pointer);
+    return c ? emit(c) : error_keeping_ascii(b);
   }
 };
 
-struct ShiftJisDecoder {
-  int lead = 0;
+struct EucKrRules {
+  static bool is_lead(int b) { return in_range(b, 0x81, 0xFE); }
+  static Step single(int b) { return is_ascii(b) ? emit(static_cast<char32_t>(b)) : error(); }
+  static Step pair(int lead, int b) {
+    char32_t c = 0;
+    if (in_range(b, 0x41, 0xFE)) {
+      c = index_code_point(data::kEucKr, static_cast<size_t>((lead - 0x81) * 190 + (b - 0x41)));
+    }
+    return c ? emit(c) : error_keeping_ascii(b);
+  }
+};
 
-  Step step(int b) {
-    if (b == kEnd) {
-      if (lead == 0) return finished();
-      lead = 0;
-      return error();
-    }
-    if (lead != 0) {
-      int l = lead;
-      lead = 0;
-      int offset = b < 0x7F ? 0x40 : 0x41;
-      int lead_offset = l < 0xA0 ? 0x81 : 0xC1;
-      if (!in_range(b, 0x40, 0x7E) && !in_range(b, 0x80, 0xFC)) return error_keeping_ascii(b);
-      int pointer = (l - lead_offset) * 188 + b - offset;
-      if (in_range(pointer, 8836, 10715)) return emit(static_cast<char32_t>(0xE000 - 8836 + pointer));
-      char32_t c = index_code_point(data::kJis0208, static_cast<size_t>(pointer));
-      return c ? emit(c) : error_keeping_ascii(b);
-    }
+struct ShiftJisRules {
+  static bool is_lead(int b) { return in_range(b, 0x81, 0x9F) || in_range(b, 0xE0, 0xFC); }
+  static Step single(int b) {
     if (is_ascii(b) || b == 0x80) return emit(static_cast<char32_t>(b));
     if (in_range(b, 0xA1, 0xDF)) return emit(static_cast<char32_t>(0xFF61 - 0xA1 + b));
-    if (in_range(b, 0x81, 0x9F) || in_range(b, 0xE0, 0xFC)) {
-      lead = b;
-      return next();
-    }
     return error();
+  }
+  static Step pair(int lead, int b) {
+    int offset = b < 0x7F ? 0x40 : 0x41;
+    int lead_offset = lead < 0xA0 ? 0x81 : 0xC1;
+    if (!in_range(b, 0x40, 0x7E) && !in_range(b, 0x80, 0xFC)) return error_keeping_ascii(b);
+    int pointer = (lead - lead_offset) * 188 + b - offset;
+    if (in_range(pointer, 8836, 10715)) return emit(static_cast<char32_t>(0xE000 - 8836 + pointer));
+    char32_t c = index_code_point(data::kJis0208, static_cast<size_t>(pointer));
+    return c ? emit(c) : error_keeping_ascii(b);
   }
 };
 
@@ -299,11 +283,7 @@ struct EucJpDecoder {
   int lead = 0;
 
   Step step(int b) {
-    if (b == kEnd) {
-      if (lead == 0) return finished();
-      lead = 0;
-      return error();
-    }
+    if (b == kEnd) return at_end(lead);
     if (lead == 0x8E && in_range(b, 0xA1, 0xDF)) {
       lead = 0;
       return emit(static_cast<char32_t>(0xFF61 - 0xA1 + b));
@@ -482,9 +462,9 @@ DecodeOutcome run(Decoder decoder, std::string_view input, std::span<char> out) 
   size_t at = 0;
   size_t settled = 0;  // the input up to here is accounted for in the output
   for (;;) {
-    bool at_end = at >= input.size();
-    int b = at_end ? kEnd : static_cast<uint8_t>(input[at]);
-    if (!at_end) ++at;
+    bool ended = at >= input.size();
+    int b = ended ? kEnd : static_cast<uint8_t>(input[at]);
+    if (!ended) ++at;
     Step s = decoder.step(b);
     at -= s.restore;
     bool fits = true;
@@ -592,11 +572,11 @@ DecodeOutcome decode_to_utf8(Encoding encoding, std::string_view input, std::spa
     case Encoding::Utf16Be: return run(Utf16Decoder{false}, input, out);
     case Encoding::Gbk:
     case Encoding::Gb18030: return run(Gb18030Decoder{}, input, out);
-    case Encoding::Big5: return run(Big5Decoder{}, input, out);
+    case Encoding::Big5: return run(LeadByteDecoder<Big5Rules>{}, input, out);
     case Encoding::EucJp: return run(EucJpDecoder{}, input, out);
     case Encoding::Iso2022Jp: return run(Iso2022JpDecoder{}, input, out);
-    case Encoding::ShiftJis: return run(ShiftJisDecoder{}, input, out);
-    case Encoding::EucKr: return run(EucKrDecoder{}, input, out);
+    case Encoding::ShiftJis: return run(LeadByteDecoder<ShiftJisRules>{}, input, out);
+    case Encoding::EucKr: return run(LeadByteDecoder<EucKrRules>{}, input, out);
     default: return run(SingleByteDecoder{single_byte_row(info(encoding).table)}, input, out);
   }
 }

@@ -11,19 +11,6 @@
 namespace slides::vba::project {
 namespace {
 
-std::string ascii_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view last_component(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // Tables keyed by ASCII-upper-cased names; where keys repeat, the last pair in
 // the order given wins.
 using NameTable = std::map<std::string, std::string, std::less<>>;
@@ -51,11 +38,37 @@ void sort_by_name(std::vector<VbaModule>& modules) {
                    [](const VbaModule& a, const VbaModule& b) { return a.name < b.name; });
 }
 
+// What the modules may take together. In a sound file each module has a stream
+// of its own, so their streams hold no more than the part; their sources
+// decompress to no more than the limit. Dir records that name one stream again
+// and again cannot make the reader work beyond that.
+struct SourceBudget {
+  uint64_t stream_bytes_left = 0;
+  uint64_t decompressed_left = 0;
+};
+
+// Reads a module's stream, no larger than the limit and within the budget.
+OoxmlResult<std::string> read_module_stream(const CompoundFile& file, const std::string& part_name,
+                                            const VbaReadLimits& limits, SourceBudget& budget,
+                                            const std::string& path) {
+  auto size = file.stream_size(path);
+  if (!size.ok()) return err(OoxmlError::io(part_name, std::move(size).error()));
+  if (size.value() > limits.max_bytes) {
+    return err(OoxmlError::io(part_name, fill("Stream too large: {} holds {} bytes, the limit is {}", quoted_path(path),
+                                              size.value(), limits.max_bytes)));
+  }
+  if (size.value() > budget.stream_bytes_left) {
+    return err(parse_error(fill("{}#{}", part_name, path), "the module records name more stream bytes than the part holds"));
+  }
+  budget.stream_bytes_left -= size.value();
+  return read_stream_bytes(file, path, part_name);
+}
+
 // Reads, decompresses and decodes one module's source. Only a failure to decode
 // the decompressed text is kept in the module; every other one ends the read.
 Result<void, OoxmlError> read_source(const CompoundFile& file, const std::string& part_name, uint16_t code_page,
-                                     const VbaReadLimits& limits, VbaModule& module) {
-  std::string stream = SLIDES_TRY(read_stream_bytes(file, module.stream_path, part_name, limits.max_bytes));
+                                     const VbaReadLimits& limits, SourceBudget& budget, VbaModule& module) {
+  std::string stream = SLIDES_TRY(read_module_stream(file, part_name, limits, budget, module.stream_path));
   if (module.text_offset > stream.size()) {
     return err(parse_error(fill("{}#{}", part_name, module.stream_path),
                            fill("module source offset {} exceeds stream length {}", module.text_offset, stream.size())));
@@ -63,6 +76,10 @@ Result<void, OoxmlError> read_source(const CompoundFile& file, const std::string
   std::string location = fill("{}#{}@{}", part_name, module.stream_path, module.text_offset);
   std::string_view compressed = std::string_view(stream).substr(module.text_offset);
   std::string decompressed = SLIDES_TRY(decompress_ovba(compressed, location, limits.max_bytes));
+  if (decompressed.size() > budget.decompressed_left) {
+    return err(parse_error(location, fill("the module sources decompress to more than {} bytes in all", limits.max_bytes)));
+  }
+  budget.decompressed_left -= decompressed.size();
   module.compressed_size = compressed.size();
   module.decompressed_size = decompressed.size();
   auto source = decode_module_text(decompressed, code_page, location);
@@ -100,8 +117,9 @@ OoxmlResult<VbaProject> read_vba_project(std::string_view bytes, std::string par
     modules.push_back(std::move(module));
   }
   sort_by_name(modules);
+  SourceBudget budget{bytes.size(), limits.max_bytes};
   for (VbaModule& module : modules) {
-    SLIDES_TRY(read_source(file, part_name, records.code_page, limits, module));
+    SLIDES_TRY(read_source(file, part_name, records.code_page, limits, budget, module));
   }
 
   VbaProject project;

@@ -186,6 +186,22 @@ TEST(CompoundFile, DamagedFilesFail) {
   }
 }
 
+// Each entry's path repeats the names above it: storages nested deep enough
+// would make the list of paths far larger than the file.
+TEST(CompoundFile, DeeplyNestedStoragesAreRefused) {
+  std::string path;
+  for (int depth = 0; depth < 600; ++depth) path += "/" + std::string(31, static_cast<char>('a' + depth % 26));
+  CompoundImage image = fixture::write_compound_file({{path + "/s", "x"}});
+  uint64_t budget = 4 * uint64_t{image.bytes.size()} + (uint64_t{1} << 20);
+  EXPECT_EQ(message(CompoundFile::open(image.bytes)),
+            fill("the paths of the directory's entries take more than {} bytes", budget));
+  // Nested a little, the same names read.
+  CompoundImage shallow = fixture::write_compound_file({{path.substr(0, 32 * 20) + "/s", "x"}});
+  auto opened = CompoundFile::open(shallow.bytes);
+  ASSERT_TRUE(opened.ok()) << message(opened);
+  EXPECT_EQ(opened.value().read_stream(path.substr(0, 32 * 20) + "/s").value(), "x");
+}
+
 TEST(CompoundFile, DifatChainsThatLoopOrStopShortFail) {
   std::vector<CompoundItem> items = {{"/Big", pattern(200'000, 'b')}};
   CompoundImage image = fixture::write_compound_file(items);

@@ -13,15 +13,15 @@ using fixture::DirRecord;
 using fixture::find_record;
 using fixture::le16;
 using fixture::le32;
-using fixture::ProjectSpec;
+using fixture::ProjectPlan;
 
 constexpr std::string_view kLocation = "p#/VBA/dir";
 
-ProjectSpec two_modules() {
-  ProjectSpec spec;
-  spec.modules.push_back(fixture::standard_module("Module1"));
-  spec.modules.push_back(fixture::standard_module("Module2"));
-  return spec;
+ProjectPlan two_modules() {
+  ProjectPlan plan;
+  plan.modules.push_back(fixture::standard_module("Module1"));
+  plan.modules.push_back(fixture::standard_module("Module2"));
+  return plan;
 }
 
 DirStream read(const std::vector<DirRecord>& records) {
@@ -38,21 +38,21 @@ DirRecord reference(const std::string& name) {
 }
 
 TEST(DirStream, ReadsCodePageReferencesAndModules) {
-  ProjectSpec spec = two_modules();
-  spec.code_page = 1251;
-  spec.references = {"stdole", "Office"};
-  spec.modules[1].stream_name = "Stream2";
-  spec.modules[1].prefix = std::string(33, 'x');
-  DirStream dir = read(fixture::dir_records(spec));
+  ProjectPlan plan = two_modules();
+  plan.code_page = 1251;
+  plan.references = {"stdole", "Office"};
+  plan.modules[1].stream_name = "Stream2";
+  plan.modules[1].prefix = std::string(33, 'x');
+  DirStream dir = read(fixture::dir_records(plan));
   EXPECT_EQ(dir.code_page, 1251);
   EXPECT_EQ(dir.references, (std::vector<std::string>{"stdole", "Office"}));
   EXPECT_EQ(dir.modules, (std::vector<DirModule>{{"Module1", "Module1", 0}, {"Module2", "Stream2", 33}}));
 }
 
 TEST(DirStream, ReferenceNamesArePickedOutByTheirPattern) {
-  ProjectSpec spec;
-  spec.code_page = 932;
-  auto records = fixture::dir_records(spec);
+  ProjectPlan plan;
+  plan.code_page = 932;
+  auto records = fixture::dir_records(plan);
   auto at = records.begin() + 4;  // after the code page
   at = records.insert(at, reference(std::string(256, 'a'))) + 1;
   at = records.insert(at, reference(std::string(257, 'b'))) + 1;  // too long to count
@@ -90,10 +90,10 @@ TEST(DirStream, HeadersAreFoundByTheirBytesNotByTheRecords) {
 }
 
 TEST(DirStream, ModuleNamesComeFromTheUnicodeRecordsWhenTheyHoldText) {
-  ProjectSpec spec = two_modules();
-  spec.modules[0].unicode_name = fixture::utf16le("Модуль1");
-  spec.modules[1].unicode_name = "";  // empty: the code-page name stays
-  auto records = fixture::dir_records(spec);
+  ProjectPlan plan = two_modules();
+  plan.modules[0].unicode_name = fixture::utf16le("Модуль1");
+  plan.modules[1].unicode_name = "";  // empty: the code-page name stays
+  auto records = fixture::dir_records(plan);
   // The second module's stream name only in its Unicode part.
   DirRecord* stream_name = find_record(records, 0x001A, 1);
   std::string unicode = fixture::utf16le("Поток2");
@@ -107,17 +107,17 @@ TEST(DirStream, ModuleNamesComeFromTheUnicodeRecordsWhenTheyHoldText) {
 }
 
 TEST(DirStream, TrailerRecordsComeInAnyNumberAndOrder) {
-  ProjectSpec spec = two_modules();
-  auto records = fixture::dir_records(spec);
+  ProjectPlan plan = two_modules();
+  auto records = fixture::dir_records(plan);
   auto terminator = std::find_if(records.begin(), records.end(), [](const DirRecord& r) { return r.id == 0x002B; });
   records.insert(terminator, {DirRecord{0x0028, 0, ""}, DirRecord{0x0025, 0, ""}, DirRecord{0x0028, 0, ""}});
   EXPECT_EQ(read(records).modules.size(), 2u);
 }
 
 TEST(DirStream, CountsAndSizesNeverOutrunTheStream) {
-  ProjectSpec spec = two_modules();
+  ProjectPlan plan = two_modules();
   // A count of 65535 with two modules present fails where the stream ends.
-  auto records = fixture::dir_records(spec);
+  auto records = fixture::dir_records(plan);
   find_record(records, 0x000F)->body = le16(0xFFFF);
   records.pop_back();  // the dir terminator
   std::string bytes = fixture::serialize(records);
@@ -127,14 +127,14 @@ TEST(DirStream, CountsAndSizesNeverOutrunTheStream) {
   EXPECT_EQ(display_ooxml_error(many.error()), "vba project parse failure in p#/VBA/dir: requested bytes [" + n + ".." +
                                                    std::to_string(bytes.size() + 2) + ") beyond decompressed stream length " + n);
   // A name size of four gigabytes is refused before anything is copied.
-  records = fixture::dir_records(spec);
+  records = fixture::dir_records(plan);
   find_record(records, 0x0019)->size = 0xFFFFFFFF;
   auto huge = read_dir_stream(fixture::serialize(records), kLocation);
   ASSERT_FALSE(huge.ok());
   EXPECT_NE(display_ooxml_error(huge.error()).find("requested bytes ["), std::string::npos);
   // No modules: nothing after the cookie is read.
-  spec.modules.clear();
-  records = fixture::dir_records(spec);
+  plan.modules.clear();
+  records = fixture::dir_records(plan);
   records.resize(static_cast<size_t>(find_record(records, 0x0013) - records.data()) + 1);
   EXPECT_TRUE(read(records).modules.empty());
 }

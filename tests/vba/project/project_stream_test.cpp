@@ -16,9 +16,9 @@ const std::string kPart = "ppt/vbaProject.bin";
 
 // A dir stream that gives the code page and nothing else the scan needs.
 std::string dir_of(uint16_t code_page) {
-  fixture::ProjectSpec spec;
-  spec.code_page = code_page;
-  return fixture::compress_ovba(fixture::serialize(fixture::dir_records(spec)));
+  fixture::ProjectPlan plan;
+  plan.code_page = code_page;
+  return fixture::compress_ovba(fixture::serialize(fixture::dir_records(plan)));
 }
 
 OoxmlResult<ProjectScan> scan(const std::vector<CompoundItem>& items) {
@@ -123,6 +123,8 @@ TEST(ProjectStream, DesignersCollectTheirStreamsAndNestedControls) {
       {"/UserForm1/i08/f", "x"},    // no o stream
       {"/UserForm2/F", "F2"},
       {"/UserForm2/O", "O2"},
+      {"/USERFORM2/i/f", "uf"},     // found without ASCII case; "i" alone is a control storage
+      {"/USERFORM2/i/o", "uo"},
       {"/OnlyF/f", "x"},
       {"/VBA/f", "x"},
       {"/VBA/o", "x"},
@@ -132,7 +134,7 @@ TEST(ProjectStream, DesignersCollectTheirStreamsAndNestedControls) {
   EXPECT_EQ(result.value().designers,
             (std::vector<VbaDesigner>{
                 {"UserForm1", "F1", "O1", "frame", {{"i05", "cf", "co"}, {"i05/i07", "df", "do"}}},
-                {"UserForm2", "F2", "O2", "", {}},
+                {"UserForm2", "F2", "O2", "", {{"i", "uf", "uo"}}},
             }));
 }
 

@@ -11,7 +11,9 @@ std::string le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), s
 
 std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16)); }
 
-void put_u32(std::string& bytes, size_t at, uint32_t v) { bytes.replace(at, 4, le32(v)); }
+void put_u32(std::string& bytes, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i, v >>= 8) bytes[at + i] = static_cast<char>(v & 0xFF);
+}
 
 uint32_t get_u32(std::string_view bytes, size_t at) {
   uint32_t v = 0;
@@ -210,28 +212,28 @@ CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16
   out.replace(28, 2, le16(0xFFFE));
   out.replace(30, 2, le16(major_version == 4 ? 12 : 9));
   out.replace(32, 2, le16(6));
-  out.replace(40, 4, le32(major_version == 4 ? dir_sectors : 0));
-  out.replace(44, 4, le32(fat_count));
-  out.replace(48, 4, le32(layout.first_directory_sector));
-  out.replace(56, 4, le32(4096));
-  out.replace(60, 4, le32(layout.first_mini_fat_sector));
-  out.replace(64, 4, le32(mini_fat_sectors));
-  out.replace(68, 4, le32(difat_count ? layout.difat_sectors[0] : kEndOfChain));
-  out.replace(72, 4, le32(difat_count));
+  put_u32(out, 40, major_version == 4 ? dir_sectors : 0);
+  put_u32(out, 44, fat_count);
+  put_u32(out, 48, layout.first_directory_sector);
+  put_u32(out, 56, 4096);
+  put_u32(out, 60, layout.first_mini_fat_sector);
+  put_u32(out, 64, mini_fat_sectors);
+  put_u32(out, 68, difat_count ? layout.difat_sectors[0] : kEndOfChain);
+  put_u32(out, 72, difat_count);
   for (uint32_t i = 0; i < kHeaderDifat; ++i) {
-    out.replace(76 + 4 * i, 4, le32(i < fat_count ? layout.fat_sectors[i] : kFreeSector));
+    put_u32(out, 76 + 4 * i, i < fat_count ? layout.fat_sectors[i] : kFreeSector);
   }
   // DIFAT sectors: the FAT sectors beyond the header's 109, then the next DIFAT sector.
   for (uint32_t d = 0; d < difat_count; ++d) {
     size_t at = sector_at(layout.difat_sectors[d]);
     for (uint32_t i = 0; i < per_sector - 1; ++i) {
       size_t k = kHeaderDifat + size_t{d} * (per_sector - 1) + i;
-      out.replace(at + 4 * i, 4, le32(k < fat_count ? layout.fat_sectors[k] : kFreeSector));
+      put_u32(out, at + 4 * i, k < fat_count ? layout.fat_sectors[k] : kFreeSector);
     }
-    out.replace(at + 4 * (per_sector - 1), 4, le32(d + 1 < difat_count ? layout.difat_sectors[d + 1] : kEndOfChain));
+    put_u32(out, at + 4 * (per_sector - 1), d + 1 < difat_count ? layout.difat_sectors[d + 1] : kEndOfChain);
   }
   for (uint32_t i = 0; i < fat.size(); ++i) {
-    out.replace(sector_at(layout.fat_sectors[i / per_sector]) + 4 * (i % per_sector), 4, le32(fat[i]));
+    put_u32(out, sector_at(layout.fat_sectors[i / per_sector]) + 4 * (i % per_sector), fat[i]);
   }
   // Directory.
   std::string directory;
@@ -355,7 +357,7 @@ DirRecord two_part(uint16_t id, std::string bytes, uint16_t unicode_id, std::str
   return DirRecord{id, size, std::move(body)};
 }
 
-std::string stream_name_of(const ModuleSpec& m) { return m.stream_name.empty() ? m.name : m.stream_name; }
+std::string stream_name_of(const ModulePlan& m) { return m.stream_name.empty() ? m.name : m.stream_name; }
 
 // The UTF-16LE form of code-page bytes, for the Unicode parts: ASCII only here.
 std::string widen(std::string_view bytes) {
@@ -366,19 +368,19 @@ std::string widen(std::string_view bytes) {
 
 }  // namespace
 
-ModuleSpec standard_module(std::string name, std::string body) {
-  ModuleSpec m;
+ModulePlan standard_module(std::string name, std::string body) {
+  ModulePlan m;
   m.name = name;
   m.source = "Attribute VB_Name = \"" + name + "\"\r\nSub Main()\r\n" + body + "End Sub\r\n";
   return m;
 }
 
-std::vector<DirRecord> dir_records(const ProjectSpec& spec) {
+std::vector<DirRecord> dir_records(const ProjectPlan& plan) {
   std::vector<DirRecord> r;
   r.push_back(record(0x0001, le32(1)));                       // PROJECTSYSKIND: 32-bit Windows
   r.push_back(record(0x0002, le32(0x0409)));                  // PROJECTLCID
   r.push_back(record(0x0014, le32(0x0409)));                  // PROJECTLCIDINVOKE
-  r.push_back(record(0x0003, le16(spec.code_page)));          // PROJECTCODEPAGE
+  r.push_back(record(0x0003, le16(plan.code_page)));          // PROJECTCODEPAGE
   r.push_back(record(0x0004, "VBAProject"));                  // PROJECTNAME
   r.push_back(two_part(0x0005, "", 0x0040, ""));              // PROJECTDOCSTRING
   r.push_back(two_part(0x0006, "", 0x003D, ""));              // PROJECTHELPFILEPATH
@@ -386,14 +388,14 @@ std::vector<DirRecord> dir_records(const ProjectSpec& spec) {
   r.push_back(record(0x0008, le32(0)));                       // PROJECTLIBFLAGS
   r.push_back(DirRecord{0x0009, 4, le32(0x65BE0257) + le16(0x0011)});  // PROJECTVERSION
   r.push_back(two_part(0x000C, "", 0x003C, ""));              // PROJECTCONSTANTS
-  for (const std::string& name : spec.references) {
+  for (const std::string& name : plan.references) {
     r.push_back(two_part(0x0016, name, 0x003E, widen(name)));  // REFERENCENAME
     std::string libid = "*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#C:\\Windows\\System32\\stdole2.tlb#OLE Automation";
     r.push_back(record(0x000D, le32(static_cast<uint32_t>(libid.size())) + libid + le32(0) + le16(0)));
   }
-  r.push_back(record(0x000F, le16(static_cast<uint16_t>(spec.modules.size()))));  // PROJECTMODULES
+  r.push_back(record(0x000F, le16(static_cast<uint16_t>(plan.modules.size()))));  // PROJECTMODULES
   r.push_back(record(0x0013, le16(0xFFFF)));                                      // PROJECTCOOKIE
-  for (const ModuleSpec& m : spec.modules) {
+  for (const ModulePlan& m : plan.modules) {
     r.push_back(record(0x0019, m.name));
     if (m.unicode_name) r.push_back(record(0x0047, *m.unicode_name));
     r.push_back(two_part(0x001A, stream_name_of(m), 0x0032, widen(stream_name_of(m))));
@@ -408,9 +410,9 @@ std::vector<DirRecord> dir_records(const ProjectSpec& spec) {
   return r;
 }
 
-std::string project_text(const ProjectSpec& spec) {
+std::string project_text(const ProjectPlan& plan) {
   std::string text = "ID=\"{5F2B8D3A-6C1E-4B7A-9D2F-1A3C5E7B9D0F}\"\r\n";
-  for (const ModuleSpec& m : spec.modules) {
+  for (const ModulePlan& m : plan.modules) {
     if (m.project_key.empty()) continue;
     text += m.project_key + "=" + m.name + (m.project_key == "Document" ? "/&H00000000" : "") + "\r\n";
   }
@@ -419,25 +421,25 @@ std::string project_text(const ProjectSpec& spec) {
       "CMG=\"C5C7E1E5E5E5E5E5\"\r\nDPB=\"8C8EA8ACACACACAC\"\r\nGC=\"0D0F2925292929\"\r\n\r\n"
       "[Host Extender Info]\r\n&H00000001={3832D640-CF90-11CF-8E43-00A0C911005A};VBE;&H00000000\r\n\r\n"
       "[Workspace]\r\n";
-  for (const ModuleSpec& m : spec.modules) text += m.name + "=0, 0, 0, 0, C\r\n";
+  for (const ModulePlan& m : plan.modules) text += m.name + "=0, 0, 0, 0, C\r\n";
   return text;
 }
 
-std::vector<CompoundItem> project_items(const ProjectSpec& spec) { return project_items(spec, dir_records(spec)); }
+std::vector<CompoundItem> project_items(const ProjectPlan& plan) { return project_items(plan, dir_records(plan)); }
 
-std::vector<CompoundItem> project_items(const ProjectSpec& spec, const std::vector<DirRecord>& dir) {
+std::vector<CompoundItem> project_items(const ProjectPlan& plan, const std::vector<DirRecord>& dir) {
   std::vector<CompoundItem> items;
-  if (spec.project_stream) {
-    items.push_back({"/PROJECT", project_text(spec)});
+  if (plan.project_stream) {
+    items.push_back({"/PROJECT", project_text(plan)});
     items.push_back({"/PROJECTwm", "VBAProject\0"});
   }
   items.push_back({"/VBA", "", true});
   items.push_back({"/VBA/dir", compress_ovba(serialize(dir))});
   items.push_back({"/VBA/_VBA_PROJECT", std::string("\xCC\x61\xFF\xFF\x00\x00\x00", 7)});
-  for (const ModuleSpec& m : spec.modules) {
+  for (const ModulePlan& m : plan.modules) {
     items.push_back({"/VBA/" + stream_name_of(m), m.prefix + compress_ovba(m.source)});
   }
-  for (const CompoundItem& item : spec.extra_items) items.push_back(item);
+  for (const CompoundItem& item : plan.extra_items) items.push_back(item);
   return items;
 }
 
@@ -455,6 +457,6 @@ void remove_item(std::vector<CompoundItem>& items, const std::string& path) {
   std::erase_if(items, [&](const CompoundItem& item) { return item.path == path; });
 }
 
-std::string build_vba_project(const ProjectSpec& spec) { return write_compound_file(project_items(spec)).bytes; }
+std::string build_vba_project(const ProjectPlan& plan) { return write_compound_file(project_items(plan)).bytes; }
 
 }  // namespace slides::vba::fixture

@@ -93,7 +93,7 @@ DirRecord* find_record(std::vector<DirRecord>& records, uint16_t id, size_t nth 
 
 // ---- Whole projects ----
 
-struct ModuleSpec {
+struct ModulePlan {
   std::string name;                       // bytes in the project's code page
   std::optional<std::string> unicode_name;  // UTF-16LE bytes of a MODULENAMEUNICODE record
   std::string stream_name;                // empty: the name
@@ -102,27 +102,27 @@ struct ModuleSpec {
   std::string prefix;                     // bytes before the compressed source
 };
 
-struct ProjectSpec {
+struct ProjectPlan {
   uint16_t code_page = 1252;
   std::vector<std::string> references;  // names in the code page
-  std::vector<ModuleSpec> modules;
+  std::vector<ModulePlan> modules;
   bool project_stream = true;
   std::vector<CompoundItem> extra_items;
 };
 
 // A module of the code page's bytes with "Attribute VB_Name" and a Sub.
-ModuleSpec standard_module(std::string name, std::string body = "");
+ModulePlan standard_module(std::string name, std::string body = "");
 
-std::vector<DirRecord> dir_records(const ProjectSpec& spec);
-std::string project_text(const ProjectSpec& spec);
+std::vector<DirRecord> dir_records(const ProjectPlan& plan);
+std::string project_text(const ProjectPlan& plan);
 // The items of the part: PROJECT, PROJECTwm, the VBA storage with dir, _VBA_PROJECT
 // and the module streams, then the extra items.
-std::vector<CompoundItem> project_items(const ProjectSpec& spec);
-std::vector<CompoundItem> project_items(const ProjectSpec& spec, const std::vector<DirRecord>& dir);
+std::vector<CompoundItem> project_items(const ProjectPlan& plan);
+std::vector<CompoundItem> project_items(const ProjectPlan& plan, const std::vector<DirRecord>& dir);
 // Replaces the data of the item at `path`, or adds a stream there.
 void set_item(std::vector<CompoundItem>& items, const std::string& path, std::string data);
 void remove_item(std::vector<CompoundItem>& items, const std::string& path);
 
-std::string build_vba_project(const ProjectSpec& spec);
+std::string build_vba_project(const ProjectPlan& plan);
 
 }  // namespace slides::vba::fixture

@@ -16,25 +16,25 @@ using fixture::DirRecord;
 using fixture::find_record;
 using fixture::le16;
 using fixture::le32;
-using fixture::ModuleSpec;
-using fixture::ProjectSpec;
+using fixture::ModulePlan;
+using fixture::ProjectPlan;
 
 const std::string kPart = "ppt/vbaProject.bin";
 
-ModuleSpec module_of(std::string name, std::string key, std::string body = "") {
-  ModuleSpec m = fixture::standard_module(std::move(name), std::move(body));
+ModulePlan module_of(std::string name, std::string key, std::string body = "") {
+  ModulePlan m = fixture::standard_module(std::move(name), std::move(body));
   m.project_key = std::move(key);
   return m;
 }
 
-OoxmlResult<VbaProject> read(const ProjectSpec& spec) {
-  return read_vba_project(fixture::build_vba_project(spec), kPart);
+OoxmlResult<VbaProject> read(const ProjectPlan& plan) {
+  return read_vba_project(fixture::build_vba_project(plan), kPart);
 }
 
 TEST(VbaProject, ReadsModulesInNameOrderWithKindsSourcesAndStreams) {
-  ProjectSpec spec;
-  spec.references = {"stdole", "Office", "OFFICE"};
-  spec.modules = {
+  ProjectPlan plan;
+  plan.references = {"stdole", "Office", "OFFICE"};
+  plan.modules = {
       module_of("b", "Module"),
       module_of("A", "Class"),
       module_of("a", "BaseClass"),
@@ -42,20 +42,20 @@ TEST(VbaProject, ReadsModulesInNameOrderWithKindsSourcesAndStreams) {
       module_of("NotListed", ""),
       module_of("Module9", "Module"),
   };
-  spec.modules[1].prefix = std::string(20, '\xCC');  // a performance cache before the source
+  plan.modules[1].prefix = std::string(20, '\xCC');  // a performance cache before the source
   // Stream names are unique without regard to case.
-  spec.modules[1].stream_name = "ClassA";
-  spec.modules[2].stream_name = "FormA";
-  spec.modules[5].stream_name = "MODULE9";            // stored under another spelling, see below
-  spec.extra_items = {{"/VBA/Orphan", fixture::compress_ovba("Sub Orphan()")},
+  plan.modules[1].stream_name = "ClassA";
+  plan.modules[2].stream_name = "FormA";
+  plan.modules[5].stream_name = "MODULE9";            // stored under another spelling, see below
+  plan.extra_items = {{"/VBA/Orphan", fixture::compress_ovba("Sub Orphan()")},
                       {"/UserForm1/f", "F"},
                       {"/UserForm1/o", "O"}};
-  auto records = fixture::dir_records(spec);
+  auto records = fixture::dir_records(plan);
   // The dir stream names the stream Module9; the file holds /VBA/MODULE9.
   DirRecord* stream_name = find_record(records, 0x001A, 5);
   *stream_name = DirRecord{0x001A, 7, "Module9" + le16(0x0032) + le32(14) + fixture::utf16le("Module9")};
-  auto items = fixture::project_items(spec, records);
-  fixture::set_item(items, "/PROJECT", fixture::project_text(spec) + "Document=ThisDocument/&H00000000\r\n");
+  auto items = fixture::project_items(plan, records);
+  fixture::set_item(items, "/PROJECT", fixture::project_text(plan) + "Document=ThisDocument/&H00000000\r\n");
 
   auto project = read_vba_project(fixture::write_compound_file(items).bytes, kPart);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
@@ -98,22 +98,22 @@ TEST(VbaProject, ReadsModulesInNameOrderWithKindsSourcesAndStreams) {
 }
 
 TEST(VbaProject, WithoutAProjectStreamEveryModuleIsUnlisted) {
-  ProjectSpec spec;
-  spec.project_stream = false;
-  spec.modules = {module_of("Module1", "Module"), module_of("ThisDocument", "Document")};
-  auto project = read(spec);
+  ProjectPlan plan;
+  plan.project_stream = false;
+  plan.modules = {module_of("Module1", "Module"), module_of("ThisDocument", "Document")};
+  auto project = read(plan);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   ASSERT_EQ(project.value().modules.size(), 2u);
   for (const VbaModule& m : project.value().modules) EXPECT_EQ(m.kind, ModuleKind::Unlisted) << m.name;
 }
 
 TEST(VbaProject, ModulesOfEqualNamesKeepTheDirOrder) {
-  ProjectSpec spec;
-  spec.modules = {module_of("X", "Module", "' first\r\n"), module_of("X", "Module", "' second\r\n"),
+  ProjectPlan plan;
+  plan.modules = {module_of("X", "Module", "' first\r\n"), module_of("X", "Module", "' second\r\n"),
                   module_of("W", "Module")};
-  spec.modules[0].stream_name = "S1";
-  spec.modules[1].stream_name = "S2";
-  auto project = read(spec);
+  plan.modules[0].stream_name = "S1";
+  plan.modules[1].stream_name = "S2";
+  auto project = read(plan);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   const auto& modules = project.value().modules;
   ASSERT_EQ(modules.size(), 3u);
@@ -123,12 +123,12 @@ TEST(VbaProject, ModulesOfEqualNamesKeepTheDirOrder) {
 }
 
 TEST(VbaProject, SourcesDecodeByTheCodePageWithoutByteOrderMarks) {
-  ProjectSpec spec;
-  spec.code_page = 65001;
-  ModuleSpec m = module_of("Модуль", "Module");
+  ProjectPlan plan;
+  plan.code_page = 65001;
+  ModulePlan m = module_of("Модуль", "Module");
   m.source = "\xEF\xBB\xBF" "Sub Привет()\r\n\xEF\xBB\xBF  MsgBox \"ё\"\r\nEnd Sub\xEF\xBB\xBF";
-  spec.modules = {m};
-  auto project = read(spec);
+  plan.modules = {m};
+  auto project = read(plan);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   const VbaModule& read_module = project.value().modules.at(0);
   EXPECT_EQ(read_module.name, "Модуль");
@@ -136,11 +136,11 @@ TEST(VbaProject, SourcesDecodeByTheCodePageWithoutByteOrderMarks) {
   EXPECT_EQ(read_module.source, "Sub Привет()\r\n  MsgBox \"ё\"\r\nEnd Sub");
   EXPECT_EQ(read_module.decompressed_size, m.source.size());
 
-  spec.code_page = 1251;
-  spec.modules = {module_of("\xCC\xEE\xE4", "Module")};
-  spec.modules[0].stream_name = "Mod";
-  spec.modules[0].source = "' \xCF\xF0\xE8\xE2\xE5\xF2\r\n";
-  project = read(spec);
+  plan.code_page = 1251;
+  plan.modules = {module_of("\xCC\xEE\xE4", "Module")};
+  plan.modules[0].stream_name = "Mod";
+  plan.modules[0].source = "' \xCF\xF0\xE8\xE2\xE5\xF2\r\n";
+  project = read(plan);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   EXPECT_EQ(project.value().modules.at(0).name, "Мод");
   EXPECT_EQ(project.value().modules.at(0).kind, ModuleKind::Standard);
@@ -148,29 +148,29 @@ TEST(VbaProject, SourcesDecodeByTheCodePageWithoutByteOrderMarks) {
 }
 
 TEST(VbaProject, AModuleThatDoesNotDecodeKeepsItsErrorAndTheOthersRead) {
-  ProjectSpec spec;
-  spec.code_page = 932;
-  spec.modules = {module_of("Good", "Module"), module_of("Bad", "Module")};
-  spec.modules[1].source += "' \x82";  // a lone lead byte at the end
-  auto project = read(spec);
+  ProjectPlan plan;
+  plan.code_page = 932;
+  plan.modules = {module_of("Good", "Module"), module_of("Bad", "Module")};
+  plan.modules[1].source += "' \x82";  // a lone lead byte at the end
+  auto project = read(plan);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   const VbaModule& bad = project.value().modules.at(0);
   EXPECT_EQ(bad.name, "Bad");
   EXPECT_EQ(bad.source, "");
   EXPECT_EQ(bad.decode_error, "text decode failure in ppt/vbaProject.bin#/VBA/Bad@0: decode errors while using code page 932");
-  EXPECT_EQ(bad.decompressed_size, spec.modules[1].source.size());
+  EXPECT_EQ(bad.decompressed_size, plan.modules[1].source.size());
   const VbaModule& good = project.value().modules.at(1);
-  EXPECT_EQ(good.source, spec.modules[0].source);
+  EXPECT_EQ(good.source, plan.modules[0].source);
   EXPECT_EQ(good.decode_error, std::nullopt);
 }
 
 // The base project of the error table: three modules read in the order Class1,
 // Module1, ThisDocument.
-ProjectSpec base_project() {
-  ProjectSpec spec;
-  spec.references = {"stdole"};
-  spec.modules = {module_of("Module1", "Module"), module_of("ThisDocument", "Document"), module_of("Class1", "Class")};
-  return spec;
+ProjectPlan base_project() {
+  ProjectPlan plan;
+  plan.references = {"stdole"};
+  plan.modules = {module_of("Module1", "Module"), module_of("ThisDocument", "Document"), module_of("Class1", "Class")};
+  return plan;
 }
 
 size_t record_offset(const std::vector<DirRecord>& records, uint16_t id) {
@@ -184,7 +184,7 @@ size_t record_offset(const std::vector<DirRecord>& records, uint16_t id) {
 
 struct Row {
   const char* what;
-  std::function<void(ProjectSpec&)> spec;
+  std::function<void(ProjectPlan&)> plan;
   std::function<void(std::vector<DirRecord>&)> dir;
   std::function<void(std::string&)> dir_bytes;  // the decompressed dir stream
   std::function<void(std::vector<CompoundItem>&)> items;
@@ -194,13 +194,13 @@ struct Row {
 };
 
 std::string outcome(const Row& row) {
-  ProjectSpec spec = base_project();
-  if (row.spec) row.spec(spec);
-  auto records = fixture::dir_records(spec);
+  ProjectPlan plan = base_project();
+  if (row.plan) row.plan(plan);
+  auto records = fixture::dir_records(plan);
   if (row.dir) row.dir(records);
   std::string dir = fixture::serialize(records);
   if (row.dir_bytes) row.dir_bytes(dir);
-  auto items = fixture::project_items(spec, records);
+  auto items = fixture::project_items(plan, records);
   fixture::set_item(items, "/VBA/dir", fixture::compress_ovba(dir));
   if (row.items) row.items(items);
   std::string bytes = fixture::write_compound_file(items).bytes;
@@ -222,6 +222,8 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
   const auto base_records = fixture::dir_records(base_project());
   const size_t doc_string_at = record_offset(base_records, 0x001C);
   const size_t dir_size = fixture::serialize(base_records).size();
+  std::string noise;  // does not compress: its stream is as large as it is
+  for (uint32_t x = 1; noise.size() < 6000; x = x * 1103515245 + 12345) noise.push_back(static_cast<char>(x >> 16));
   auto set_dir = [](std::string data) {
     return [data](std::vector<CompoundItem>& items) { fixture::set_item(items, "/VBA/dir", data); };
   };
@@ -299,14 +301,14 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
                                  doc_string_at + 12 + 0x7FFFFFFFull, dir_size)},
       // Names and texts.
       {.what = "module name that does not decode",
-       .spec = [](ProjectSpec& s) { s.code_page = 932; s.modules[0].name = "Modul\x82"; s.modules[0].stream_name = "M"; },
+       .plan = [](ProjectPlan& s) { s.code_page = 932; s.modules[0].name = "Modul\x82"; s.modules[0].stream_name = "M"; },
        .expected = "text decode failure in ppt/vbaProject.bin#/VBA/dir: decode errors while using code page 932"},
-      {.what = "unsupported code page", .spec = [](ProjectSpec& s) { s.code_page = 52936; },
+      {.what = "unsupported code page", .plan = [](ProjectPlan& s) { s.code_page = 52936; },
        .expected = "text decode failure in ppt/vbaProject.bin#/VBA/dir: unsupported VBA project code page 52936"},
-      {.what = "odd Unicode module name", .spec = [](ProjectSpec& s) { s.modules[0].unicode_name = "abc"; },
+      {.what = "odd Unicode module name", .plan = [](ProjectPlan& s) { s.modules[0].unicode_name = "abc"; },
        .expected = "text decode failure in ppt/vbaProject.bin#/VBA/dir: expected even-length UTF-16LE payload, found 3"},
       {.what = "module text that does not decode",
-       .spec = [](ProjectSpec& s) { s.code_page = 1253; s.modules[2].source += "\xAA"; },
+       .plan = [](ProjectPlan& s) { s.code_page = 1253; s.modules[2].source += "\xAA"; },
        .expected = "text decode failure in ppt/vbaProject.bin#/VBA/Class1@0: decode errors while using code page 1253"},
       // Where the source starts.
       {.what = "text offset past the stream",
@@ -318,17 +320,39 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
        .expected = fill("vba project parse failure in ppt/vbaProject.bin#/VBA/Module1@{}: compressed container is "
                         "missing 0x01 signature byte", module_stream)},
       // Sizes the file cannot make the reader take on.
-      {.what = "module stream over the limit", .spec = [](ProjectSpec& s) { s.modules[0].prefix = std::string(3000, 'p'); },
+      {.what = "module stream over the limit", .plan = [](ProjectPlan& s) { s.modules[0].prefix = std::string(3000, 'p'); },
        .expected = io_at + fill("Stream too large: \"/VBA/Module1\" holds {} bytes, the limit is 2000", 3000 + module_stream),
        .limit = 2000},
       {.what = "module stream at the limit",
-       .spec = [&](ProjectSpec& s) { s.modules[0].prefix = std::string(2000 - module_stream, 'p'); },
+       .plan = [&](ProjectPlan& s) { s.modules[0].prefix = std::string(2000 - module_stream, 'p'); },
        .expected = "read", .limit = 2000},
       {.what = "module source decompressing over the limit",
-       .spec = [](ProjectSpec& s) { s.modules[0].source = std::string(5000, 'x'); },
+       .plan = [](ProjectPlan& s) { s.modules[0].source = std::string(5000, 'x'); },
        .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1@0: decompressed data exceeds the limit "
                    "of 2000 bytes",
        .limit = 2000},
+      {.what = "module sources decompressing over the limit together",
+       .plan =
+           [](ProjectPlan& s) {
+             s.modules[0].source = std::string(1500, 'x');
+             s.modules[2].source = std::string(1500, 'y');
+           },
+       .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1@0: the module sources decompress to "
+                   "more than 2000 bytes in all",
+       .limit = 2000},
+      {.what = "module records naming one stream again and again",
+       .plan =
+           [&](ProjectPlan& s) {
+             for (int i = 0; i < 3; ++i) {
+               ModulePlan copy = module_of("Copy" + std::to_string(i), "Module");
+               copy.stream_name = "Module1";
+               copy.source = noise;
+               s.modules.push_back(copy);
+             }
+             s.modules[0].source = noise;
+           },
+       .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1: the module records name more stream "
+                   "bytes than the part holds"},
   };
   for (const Row& row : rows) EXPECT_EQ(outcome(row), row.expected) << row.what;
 }
