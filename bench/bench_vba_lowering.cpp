@@ -1,7 +1,10 @@
 // Lowering generated VBA modules of 10,000 and 100,000 lines: each module is
 // parsed once, outside the timing, and lowered on every iteration. Reports
 // source lines per second and the peak memory of the process; the time per
-// line should stay flat as the module grows.
+// line should stay flat as the module grows, also for one procedure that is
+// nothing but labels and jumps, declarations, Set statements or module-level
+// Declare statements (shapes whose lookups would grow with the module if they
+// scanned lists).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -69,6 +72,40 @@ void BM_LowerModule(benchmark::State& state) {
   state.counters["peak_bytes"] = bench::peak_resident_bytes();
 }
 BENCHMARK(BM_LowerModule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One procedure of `lines` lines of one kind (arg 1): 0 labels, each followed by
+// a jump to a label further on; 1 variable declarations; 2 Set statements; 3
+// Declare statements at module level, before a procedure that refuses one.
+std::string hostile_module(size_t lines, int64_t shape) {
+  std::string text;
+  if (shape == 3) {
+    for (size_t i = 0; i < lines; ++i) text += "Declare Sub S" + std::to_string(i) + " Lib \"k\" ()\n";
+    return text + "Sub T()\nDeclare Sub Late Lib \"k\" ()\nEnd Sub\n";
+  }
+  text = "Sub T()\n";
+  for (size_t i = 0; i < lines; ++i) {
+    const std::string n = std::to_string(i);
+    if (shape == 0) text += "L" + n + ": GoTo L" + std::to_string(lines - 1 - i) + "\n";
+    if (shape == 1) text += "Dim v" + n + " As Long\n";
+    if (shape == 2) text += "Set x" + n + " = y\n";
+  }
+  return text + "End Sub\n";
+}
+
+void BM_LowerOneShape(benchmark::State& state) {
+  const auto lines = static_cast<size_t>(state.range(0));
+  const vba::ParsedModule parsed = vba::parse_module(hostile_module(lines, state.range(1)));
+  for (auto _ : state) {
+    vba::IrModule module = vba::lower_module(parsed);
+    benchmark::DoNotOptimize(module);
+  }
+  state.counters["lines_per_second"] = benchmark::Counter(
+      static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peak_bytes"] = bench::peak_resident_bytes();
+}
+BENCHMARK(BM_LowerOneShape)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -390,6 +390,9 @@ using IrInstruction =
                  ir::NewObject, ir::DeclareAsNew, ir::LoadForm, ir::SetErrorHandler, ir::ErrGet,
                  ir::ErrClear, ir::ErrSet, ir::ErrRaise>;
 
+// The temporary an instruction defines, if any.
+std::optional<uint32_t> defined_temp(const IrInstruction& instruction);
+
 // ---------------------------------------------------------------------------
 // Terminators
 

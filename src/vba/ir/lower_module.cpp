@@ -69,9 +69,9 @@ ModuleNotes notes_of(const std::vector<Diagnostic>& diagnostics) {
   for (const Diagnostic& d : diagnostics) {
     std::string message = d.message.value_or(std::string());
     if (d.kind == DiagnosticKind::Unsupported) {
-      notes.unsupported.push_back(Note{std::move(message), d.first_line});
+      notes.unsupported.add(std::move(message), d.first_line);
     } else if (d.kind == DiagnosticKind::Error) {
-      notes.syntax.push_back(Note{std::move(message), d.first_line});
+      notes.syntax.add(std::move(message), d.first_line);
     }
   }
   return notes;

@@ -31,7 +31,7 @@ inline void operands_of_call(const std::vector<IrOperand>& args,
   for (const IrNamedArgument& a : named) out.push_back(&a.value);
 }
 
-// The operands an instruction reads, and the temporary it defines.
+// The operands an instruction reads.
 inline std::vector<const IrOperand*> reads(const IrInstruction& instruction) {
   std::vector<const IrOperand*> out;
   std::visit(
@@ -75,18 +75,6 @@ inline std::vector<const IrOperand*> reads(const IrInstruction& instruction) {
       },
       instruction);
   return out;
-}
-
-inline std::optional<uint32_t> defines(const IrInstruction& instruction) {
-  return std::visit(
-      [](const auto& i) -> std::optional<uint32_t> {
-        if constexpr (requires { i.dest; }) {
-          return i.dest;
-        } else {
-          return std::nullopt;
-        }
-      },
-      instruction);
 }
 
 inline std::vector<uint32_t> successors(const Terminator& t) {
@@ -143,7 +131,7 @@ inline std::vector<std::string> broken_invariants(const IrProcedure& p) {
     if (block.index != b) report("block " + std::to_string(b) + " has index " + std::to_string(block.index));
     for (uint32_t i = 0; i < block.instructions.size(); ++i) {
       const IrInstruction& instruction = block.instructions[i];
-      if (std::optional<uint32_t> dest = defines(instruction)) {
+      if (std::optional<uint32_t> dest = defined_temp(instruction)) {
         if (!definitions.emplace(*dest, std::make_pair(b, i)).second) {
           report("%" + std::to_string(*dest) + " defined twice");
         }
