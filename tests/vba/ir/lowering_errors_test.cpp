@@ -42,6 +42,11 @@ const ErrorCase kErrorCases[] = {
     {"Declare Sub Beep Lib \"k\" ()", "Declare", 2},
     {"Dim WithEvents w As Widget", "WithEvents", 2},
     {"RaiseEvent Changed(1)", "RaiseEvent", 2},
+    {"Event Changed()", "Event", 2},
+    {"x = 1\n\nImplements IFoo", "Implements", 4},
+    {"Line Input #1, s", "Line Input", 2},
+    // A syntax error carries the front end's message.
+    {"x = 1 2", "syntax-error: unexpected `2` after statement", 2},
 };
 
 TEST(LoweringErrorsTest, EachFailureHasItsText) {
@@ -55,8 +60,8 @@ TEST(LoweringErrorsTest, EachFailureHasItsText) {
   }
 }
 
-TEST(LoweringErrorsTest, ASyntaxErrorFailsWithTheFrontEndsMessage) {
-  ParsedModule parsed = parse_module("Sub T()\nx = 1\nx = 1 2\nEnd Sub\n");
+TEST(LoweringErrorsTest, ASyntaxErrorStopsTheProcedureAtItsLine) {
+  ParsedModule parsed = parse_module("Sub T()\nx = 1\nx = 1 2\ny = 3\nEnd Sub\n");
   ASSERT_EQ(parsed.diagnostics.at(2).kind, DiagnosticKind::Error);
   const std::string text = "syntax-error: " + *parsed.diagnostics[2].message;
   IrModule module = lower_module(parsed);
