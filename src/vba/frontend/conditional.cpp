@@ -167,12 +167,19 @@ Condition eval_directive_condition(std::span<const Token> tokens, const ConstTab
   return result->value != 0 ? Condition::True : Condition::False;
 }
 
-std::string const_table_summary(const ConstTable& table) {
+std::string const_table_summary(const ConstTable& table, size_t max_bytes) {
   std::string summary;
   for (const auto& [name, value] : table) {
     if (!summary.empty()) summary.push_back(' ');
     summary += name;
     summary += value != 0 ? "=True" : "=False";
+    if (summary.size() > max_bytes) {
+      size_t cut = max_bytes;
+      while (cut > 0 && (static_cast<unsigned char>(summary[cut]) & 0xC0) == 0x80) --cut;
+      summary.resize(cut);
+      summary += "…";
+      break;
+    }
   }
   return summary;
 }

@@ -2,6 +2,7 @@
 // of open #If blocks that decides which lines are compiled.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -46,7 +47,9 @@ enum class Condition : uint8_t { False = 0, True = 1, Undecidable = 2 };
 // The condition after #If or #ElseIf (trailing separators and Then dropped).
 Condition eval_directive_condition(std::span<const Token> tokens, const ConstTable& table);
 
-// "name=True name=False ...", one entry per constant in the table's order.
-std::string const_table_summary(const ConstTable& table);
+// "name=True name=False ...", one entry per constant in the table's order. A
+// summary longer than `max_bytes` is cut there (on a character boundary) and
+// ends with "…"; entries past the cut are not even looked at.
+std::string const_table_summary(const ConstTable& table, size_t max_bytes = SIZE_MAX);
 
 }  // namespace slides::vba

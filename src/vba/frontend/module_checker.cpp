@@ -333,10 +333,14 @@ class Checker {
     return std::span<const NameReference>(m_.references).subspan(first, end - first);
   }
 
+  // The first procedure whose span encloses the line. The parser closes
+  // procedures in source order, so the spans are sorted by both ends and the
+  // first span that ends at or after the line is the only candidate.
   std::optional<std::string> procedure_at(size_t line) const {
-    for (const ProcedureSpan& p : m_.procedures) {
-      if (p.first_line_index <= line && line <= p.last_line_index) return p.name;
-    }
+    auto p = std::partition_point(
+        m_.procedures.begin(), m_.procedures.end(),
+        [&](const ProcedureSpan& span) { return span.last_line_index < line; });
+    if (p != m_.procedures.end() && p->first_line_index <= line) return p->name;
     return std::nullopt;
   }
 

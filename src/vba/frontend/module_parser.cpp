@@ -165,14 +165,8 @@ class ModuleParser {
   std::optional<std::string> inactive_branch_message() {
     if (b_.inactive_if_frames == 0) return std::nullopt;
     if (!summary_) {
-      std::string summary = const_table_summary(b_.const_table);
-      if (summary.size() > kMaxSummaryBytes) {
-        size_t cut = kMaxSummaryBytes;
-        while (cut > 0 && (static_cast<unsigned char>(summary[cut]) & 0xC0) == 0x80) --cut;
-        summary.resize(cut);
-        summary += "…";
-      }
-      summary_ = slides::fill(messages::kBranchNotTaken, summary);
+      summary_ = slides::fill(messages::kBranchNotTaken,
+                              const_table_summary(b_.const_table, kMaxSummaryBytes));
     }
     return *summary_;
   }

@@ -45,14 +45,6 @@ ParseResult<LineStatement> parse_exit(TokenCursor& cursor) {
   return err(slides::fill(messages::kExpectedExitKind, cursor.describe_token()));
 }
 
-// "Type T" and "Enum E": the name, then the rest of the statement is skipped.
-template <class Start>
-ParseResult<LineStatement> parse_block_name(TokenCursor& cursor) {
-  std::string name = SLIDES_TRY(cursor.expect_identifier());
-  cursor.skip_to_statement_end();
-  return LineStatement(Start{std::move(name)});
-}
-
 ParseResult<LineStatement> parse_next(TokenCursor& cursor) {
   LineStatement::NextLine line;
   if (!cursor.at_statement_end()) {
@@ -173,7 +165,7 @@ ParseResult<LineStatement> dispatch_keyword(TokenCursor& cursor, const Token& fi
     SLIDES_TRY(cursor.expect_keyword("Then"));
     return LineStatement(LineStatement::ElseIfLine{std::move(condition)});
   }
-  if (word == "enum") return parse_block_name<LineStatement::EnumStart>(cursor);
+  if (word == "enum") return parse_block_start(cursor, BlockStart::Enum);
   if (word == "exit") return parse_exit(cursor);
   if (word == "goto") return parse_goto(cursor);
   if (word == "let") return parse_assignment(cursor, AssignKind::Let);
@@ -186,7 +178,7 @@ ParseResult<LineStatement> dispatch_keyword(TokenCursor& cursor, const Token& fi
     SLIDES_TRY(cursor.expect_keyword("Case"));
     return LineStatement(LineStatement::SelectCaseLine{SLIDES_TRY(parse_expression(cursor))});
   }
-  if (word == "type") return parse_block_name<LineStatement::TypeStart>(cursor);
+  if (word == "type") return parse_block_start(cursor, BlockStart::Type);
   if (word == "wend") return LineStatement(LineStatement::WendLine{});
   if (word == "while")
     return LineStatement(LineStatement::WhileLine{SLIDES_TRY(parse_expression(cursor))});

@@ -17,6 +17,13 @@ constexpr std::array<std::string_view, 17> kUnsupportedKeywords = {
 
 }  // namespace
 
+ParseResult<LineStatement> parse_block_start(TokenCursor& cursor, BlockStart kind) {
+  std::string name = SLIDES_TRY(cursor.expect_identifier());
+  cursor.skip_to_statement_end();
+  if (kind == BlockStart::Enum) return LineStatement(LineStatement::EnumStart{std::move(name)});
+  return LineStatement(LineStatement::TypeStart{std::move(name)});
+}
+
 ParseResult<Parameter> parse_parameter(TokenCursor& cursor) {
   Parameter p;
   while (true) {

@@ -64,6 +64,10 @@ std::optional<LineStatement> parse_identifier_statement(TokenCursor& cursor);
 bool is_file_keyword(std::string_view lower_word);
 
 // Shared helpers.
+enum class BlockStart : uint8_t { Type, Enum };
+// "Type T" or "Enum E" after the keyword: the name, then the rest of the
+// statement is skipped.
+ParseResult<LineStatement> parse_block_start(TokenCursor& cursor, BlockStart kind);
 ParseResult<Parameter> parse_parameter(TokenCursor& cursor);
 // Called after "As": optional New, dotted name, "String * n", trailing "()".
 ParseResult<TypeClause> parse_type_clause(TokenCursor& cursor);

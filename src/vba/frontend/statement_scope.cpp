@@ -44,16 +44,8 @@ ParseResult<LineStatement> parse_scoped_declaration(TokenCursor& cursor) {
   if (next && next->kind == TokenKind::Keyword && is_unsupported_keyword(next->text)) {
     return unsupported_to_statement_end(cursor, canonical_keyword_spelling(next->text));
   }
-  if (cursor.eat_keyword("Enum")) {
-    std::string name = SLIDES_TRY(cursor.expect_identifier());
-    cursor.skip_to_statement_end();
-    return LineStatement(LineStatement::EnumStart{std::move(name)});
-  }
-  if (cursor.eat_keyword("Type")) {
-    std::string name = SLIDES_TRY(cursor.expect_identifier());
-    cursor.skip_to_statement_end();
-    return LineStatement(LineStatement::TypeStart{std::move(name)});
-  }
+  if (cursor.eat_keyword("Enum")) return parse_block_start(cursor, BlockStart::Enum);
+  if (cursor.eat_keyword("Type")) return parse_block_start(cursor, BlockStart::Type);
   return parse_declaration(cursor, scope, is_static);
 }
 

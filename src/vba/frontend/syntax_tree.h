@@ -37,6 +37,19 @@ struct Expression;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expression>;
 
+// node.as<T>(): the alternative T of a node's variant, or null.
+template <class Derived>
+struct VariantAccess {
+  template <class T>
+  T* as() {
+    return std::get_if<T>(&static_cast<Derived*>(this)->node);
+  }
+  template <class T>
+  const T* as() const {
+    return std::get_if<T>(&static_cast<const Derived*>(this)->node);
+  }
+};
+
 // How an argument or a parameter is passed: the word written, or neither.
 enum class ArgPassing : uint8_t { ByVal = 0, ByRef = 1, Default = 2 };
 
@@ -46,7 +59,7 @@ struct Argument {
   ArgPassing passing = ArgPassing::Default;
 };
 
-struct Expression {
+struct Expression : VariantAccess<Expression> {
   struct Number {
     std::string text;  // the literal as written: "&HFF&", "1.5E+3#", "12"
   };
@@ -109,15 +122,6 @@ struct Expression {
   Expression(Expression&&) noexcept;
   Expression& operator=(Expression&&) noexcept;
   ~Expression();
-
-  template <class T>
-  T* as() {
-    return std::get_if<T>(&node);
-  }
-  template <class T>
-  const T* as() const {
-    return std::get_if<T>(&node);
-  }
 };
 
 // A new expression node behind its owning pointer.
@@ -273,7 +277,7 @@ enum class ExitKind : uint8_t { Sub = 0, Function = 1, Property = 2, For = 3, Do
 // tested before each pass; Absent: no condition.
 enum class LoopConditionPlace : uint8_t { AtLoop = 0, AtDo = 1, Absent = 2 };
 
-struct Statement {
+struct Statement : VariantAccess<Statement> {
   struct Attribute {   // "Attribute VB_Name = ..."
     std::string name;  // dotted
     ExprPtr value;     // may be absent
@@ -426,15 +430,6 @@ struct Statement {
   Statement(Statement&&) noexcept;
   Statement& operator=(Statement&&) noexcept;
   ~Statement();
-
-  template <class T>
-  T* as() {
-    return std::get_if<T>(&node);
-  }
-  template <class T>
-  const T* as() const {
-    return std::get_if<T>(&node);
-  }
 };
 
 enum class LoopConditionKind : uint8_t { While = 0, Until = 1, NoCondition = 2 };
@@ -447,7 +442,7 @@ struct LoopCondition {
 // What a statement parser gives for one statement: complete statements come as
 // Simple; the lines that open, continue or close a block come as their own
 // alternatives, which the block builder nests into compound statements.
-struct LineStatement {
+struct LineStatement : VariantAccess<LineStatement> {
   struct Simple {
     Statement statement;
   };
@@ -526,15 +521,6 @@ struct LineStatement {
   template <class T>
   requires(!std::is_same_v<std::decay_t<T>, LineStatement>) explicit LineStatement(T value)
       : node(std::move(value)) {}
-
-  template <class T>
-  T* as() {
-    return std::get_if<T>(&node);
-  }
-  template <class T>
-  const T* as() const {
-    return std::get_if<T>(&node);
-  }
 };
 
 // One name token of a parsed line, or a dotted chain of names ending at it.

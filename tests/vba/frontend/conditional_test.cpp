@@ -63,6 +63,7 @@ TEST(ConditionalCompilation, ConstantValuesAndSummary) {
   EXPECT_EQ(value->value, 5);  // a lone primary keeps its raw value
   EXPECT_EQ(value->used, 1u);
   EXPECT_EQ(const_table_summary(default_const_table()), kDefaultSummary);
+  EXPECT_EQ(const_table_summary(default_const_table(), 20), "mac=False vba7=True …");
 }
 
 TEST(ConditionalCompilation, DeepConditionsAreUndecidableNotACrash) {

@@ -32,6 +32,22 @@ std::string problems(const ParsedModule& m) {
   return out;
 }
 
+// A module's tree and the diagnostics of its lines that are not clean.
+struct ModuleCase {
+  const char* source;
+  const char* tree;
+  const char* problems;
+};
+
+template <size_t N>
+void expect_modules(const ModuleCase (&cases)[N]) {
+  for (const ModuleCase& c : cases) {
+    const ParsedModule m = parse_module(c.source);
+    EXPECT_EQ(text_of(m.items), c.tree) << c.source;
+    EXPECT_EQ(problems(m), c.problems) << c.source;
+  }
+}
+
 TEST(ModuleParser, StatementsOfALine) {
   const Case cases[] = {
       {"", "{}"},
@@ -84,11 +100,7 @@ TEST(ModuleParser, BlocksNest) {
 }
 
 TEST(ModuleParser, MismatchedAndUnclosedBlocks) {
-  const struct {
-    const char* source;
-    const char* tree;
-    const char* problems;
-  } cases[] = {
+  const ModuleCase cases[] = {
       {"For i = 1 To 3\nIf x Then\nNext", "{For(i, 1, 3){If(x: {})}}",
        "1 E: unclosed block — missing End If"},
       {"If a Then\nFor i = 1 To 2\nElseIf b Then\nNext\nEnd If",
@@ -130,11 +142,7 @@ TEST(ModuleParser, MismatchedAndUnclosedBlocks) {
        "0 U: Stop"},
       {"Dim WithEvents x As C", "{Dim[Dim](WithEvents x As C)}", "0 U: WithEvents"},
   };
-  for (const auto& c : cases) {
-    const ParsedModule m = parse_module(c.source);
-    EXPECT_EQ(text_of(m.items), c.tree) << c.source;
-    EXPECT_EQ(problems(m), c.problems) << c.source;
-  }
+  expect_modules(cases);
 }
 
 TEST(ModuleParser, ProcedureSpans) {
@@ -167,11 +175,7 @@ TEST(ModuleParser, AlternativeConditionalBranchesHoldNoProcedures) {
 }
 
 TEST(ModuleParser, EnumAndTypeBlocks) {
-  const struct {
-    const char* source;
-    const char* tree;
-    const char* problems;
-  } cases[] = {
+  const ModuleCase cases[] = {
       {"Enum E\nRed = 1 + 2\n[Big Value] = 3\nGreen\nRed 5\nEnd Enum",
        "{Enum(E){Red = (+ 1 2); [Big Value] = 3; Green; Red}}", ""},
       {"Enum E\n1 = 2\nA = \nEnd Enum", "{Enum(E){}}",
@@ -186,11 +190,7 @@ TEST(ModuleParser, EnumAndTypeBlocks) {
        "{Type(T){a As Long}; Enum(E){b}}", ""},
       {"Type T\nx As Long", "{Type(T){x As Long}}", "0 E: unclosed block — missing End Type"},
   };
-  for (const auto& c : cases) {
-    const ParsedModule m = parse_module(c.source);
-    EXPECT_EQ(text_of(m.items), c.tree) << c.source;
-    EXPECT_EQ(problems(m), c.problems) << c.source;
-  }
+  expect_modules(cases);
 }
 
 TEST(ModuleParser, JoinedIntegers) {
