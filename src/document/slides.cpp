@@ -156,7 +156,9 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
   return slide;
 }
 
-DocResult<json::Object> create_deck(CoreDocument& document, const json::Value* title, const json::Value* theme_id) {
+DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams& params) {
+  const json::Value* title = given(params.title);
+  const json::Value* theme_id = given(params.themeId);
   const catalogue::ThemeDesign* design = nullptr;
   if (theme_id != nullptr) {
     if (!theme_id->is_string()) return err(document_error("invalid-params", "themeId must be a string"));
@@ -200,8 +202,9 @@ DocResult<json::Object> create_deck(CoreDocument& document, const json::Value* t
   return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));
 }
 
-DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Value* after,
-                                         const json::Value* layout_id) {
+DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddParams& params) {
+  const json::Value* after = given(params.after);
+  const json::Value* layout_id = given(params.layoutId);
   const model::Deck& deck = open_deck(document);
   size_t position = deck.slides.size();
   if (after != nullptr) {
@@ -249,8 +252,9 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Val
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
-DocResult<json::Object> handle_notes_set(CoreDocument& document, const json::Value* slide_id,
-                                         const json::Value* notes) {
+DocResult<json::Object> handle_notes_set(CoreDocument& document, const NotesSetParams& params) {
+  const json::Value* slide_id = given(params.slideId);
+  const json::Value* notes = given(params.notes);
   const model::Deck& deck = open_deck(document);
   auto index = slide_index_of_value(deck, slide_id);
   if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
