@@ -5,6 +5,7 @@
 // from its own snapshot.
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
