@@ -1,0 +1,5 @@
+// Generators and array forms of the element, fill records, compiled once here.
+#include "model/generate.h"
+
+SLIDES_JSON_ELEMENT_TYPES(SLIDES_GENERATE_DEFINE)
+SLIDES_JSON_FILL_TYPES(SLIDES_GENERATE_DEFINE)

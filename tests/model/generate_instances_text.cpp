@@ -1,0 +1,5 @@
+// Generators and array forms of the text, theme records, compiled once here.
+#include "model/generate.h"
+
+SLIDES_JSON_TEXT_TYPES(SLIDES_GENERATE_DEFINE)
+SLIDES_JSON_THEME_TYPES(SLIDES_GENERATE_DEFINE)
