@@ -57,17 +57,21 @@
   SLIDES_JSON_ELEMENT_TYPES(X) SLIDES_JSON_FILL_TYPES(X) SLIDES_JSON_SLIDE_TYPES(X) SLIDES_JSON_TABLE_TYPES(X) \
   SLIDES_JSON_TEXT_TYPES(X) SLIDES_JSON_THEME_TYPES(X)
 
-// The entries of one type: declared here, defined by SLIDES_JSON_DEFINE in the model library.
-#define SLIDES_JSON_ENTRIES(PREFIX, T)                                                                      \
-  PREFIX template json::Value write_detail::value_of<T>(const T&);                                          \
-  PREFIX template void write_detail::stream<T>(json::Writer&, const T&);                                    \
-  PREFIX template bool read_detail::read<T>(T&, const json::Value&, read_detail::Reader&);                 \
-  PREFIX template json::Value to_json<T>(const T&);                                                         \
-  PREFIX template void write_json<T>(json::Writer&, const T&);                                              \
+// The entries of one type: declared here, defined by SLIDES_JSON_DEFINE_READ and
+// SLIDES_JSON_DEFINE_WRITE in the model library (the two halves live in files of
+// their own, which keeps each translation unit small).
+#define SLIDES_JSON_WRITE_ENTRIES(PREFIX, T)                                  \
+  PREFIX template json::Value write_detail::value_of<T>(const T&);            \
+  PREFIX template void write_detail::stream<T>(json::Writer&, const T&);      \
+  PREFIX template json::Value to_json<T>(const T&);                           \
+  PREFIX template void write_json<T>(json::Writer&, const T&);
+#define SLIDES_JSON_READ_ENTRIES(PREFIX, T)                                   \
+  PREFIX template bool read_detail::read<T>(T&, const json::Value&, read_detail::Reader&); \
   PREFIX template Result<T, ReadError> from_json<T>(const json::Value&, Road);
 
-#define SLIDES_JSON_DECLARE(T) SLIDES_JSON_ENTRIES(extern, T)
-#define SLIDES_JSON_DEFINE(T) SLIDES_JSON_ENTRIES(, T)
+#define SLIDES_JSON_DECLARE(T) SLIDES_JSON_WRITE_ENTRIES(extern, T) SLIDES_JSON_READ_ENTRIES(extern, T)
+#define SLIDES_JSON_DEFINE_WRITE(T) SLIDES_JSON_WRITE_ENTRIES(, T)
+#define SLIDES_JSON_DEFINE_READ(T) SLIDES_JSON_READ_ENTRIES(, T)
 
 namespace slides::model {
 SLIDES_JSON_TYPES(SLIDES_JSON_DECLARE)

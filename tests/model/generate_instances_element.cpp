@@ -1,5 +1,4 @@
-// Generators and array forms of the element, fill records, compiled once here.
+// Generators and array forms of the element records, compiled once here.
 #include "model/generate.h"
 
 SLIDES_JSON_ELEMENT_TYPES(SLIDES_GENERATE_DEFINE)
-SLIDES_JSON_FILL_TYPES(SLIDES_GENERATE_DEFINE)

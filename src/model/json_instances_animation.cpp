@@ -1,6 +1,0 @@
-// The JSON readers and writers of the animation records, compiled once here.
-#include "model/json_instances.h"
-
-namespace slides::model {
-SLIDES_JSON_ANIMATION_TYPES(SLIDES_JSON_DEFINE)
-}  // namespace slides::model

@@ -1,6 +1,0 @@
-// The JSON readers and writers of the element records, compiled once here.
-#include "model/json_instances.h"
-
-namespace slides::model {
-SLIDES_JSON_ELEMENT_TYPES(SLIDES_JSON_DEFINE)
-}  // namespace slides::model
