@@ -1,0 +1,98 @@
+#include "pptx/write/fragments.h"
+
+#include "base/format.h"
+#include "drawingml/color_map.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/guid.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                       "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+
+}  // namespace
+
+std::string comment_text_paragraphs(std::string_view text) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    out += piece.empty() ? std::string("<a:p><a:endParaRPr lang=\"en-US\"/></a:p>")
+                         : fill("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>{}</a:t></a:r></a:p>", opc::escape_xml(piece));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string comment_text_body(std::string_view text) {
+  return fill("<p188:txBody><a:bodyPr/><a:lstStyle/>{}</p188:txBody>", comment_text_paragraphs(text));
+}
+
+std::string comment_replies_markup(const std::vector<model::CommentReply>& replies, const model::Slide& slide,
+                                   const AuthorIdOf& author_id) {
+  std::string out;
+  for (const model::CommentReply& reply : replies) {
+    out += fill("<p188:reply id=\"{}\" authorId=\"{}\" created=\"{}\">{}</p188:reply>",
+                hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
+                opc::escape_xml(reply.created), comment_text_body(reply.text));
+  }
+  return out;
+}
+
+std::string script_fonts_markup(const std::vector<model::ScriptFont>& fonts, std::string_view prefix) {
+  std::string out;
+  for (const model::ScriptFont& font : fonts) {
+    out += fill("<{}font script=\"{}\" typeface=\"{}\"/>", prefix, opc::escape_xml(font.script),
+                opc::escape_xml(font.typeface));
+  }
+  return out;
+}
+
+std::string gradient_stops_markup(const std::vector<model::ThemeStop>& stops, const StyleColorMarkup& color) {
+  std::string out;
+  for (const model::ThemeStop& stop : stops) {
+    out += fill("<a:gs pos=\"{}\">{}</a:gs>", opc::round_saturating(stop.position * 1000.0), color(stop.color));
+  }
+  return out;
+}
+
+std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
+  std::string out;
+  for (std::string_view slot : kSlots) {
+    std::optional<std::string> color = drawingml::theme_color_by_slot(colors, slot);
+    const std::string value = color && !color->empty() ? *color : std::string("#000000");
+    size_t digits = value.find_first_not_of('#');
+    out += fill("<a:{}><a:srgbClr val=\"{}\"/></a:{}>", slot,
+                digits == std::string::npos ? std::string() : value.substr(digits), slot);
+  }
+  return out;
+}
+
+std::string chart_category_points(const std::vector<std::string>& texts, uint64_t start) {
+  std::string out;
+  uint64_t index = start;
+  for (const std::string& text : texts) out += fill("<c:pt idx=\"{}\"><c:v>{}</c:v></c:pt>", index++, opc::escape_xml(text));
+  return out;
+}
+
+AttributePairs color_map_pairs(const std::optional<model::ColorMapping>& mapping) {
+  const model::ColorMapping m = mapping.value_or(model::ColorMapping{});
+  AttributePairs out = {{"bg1", m.bg1}, {"tx1", m.tx1}, {"bg2", m.bg2}, {"tx2", m.tx2}};
+  for (std::string_view slot : {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"}) {
+    out.emplace_back(slot, slot);
+  }
+  return out;
+}
+
+std::string attribute_pairs_markup(const AttributePairs& pairs) {
+  std::string out;
+  for (const auto& [name, value] : pairs) out += fill(" {}=\"{}\"", name, value);
+  return out;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,75 @@
+#include "pptx/write/guid.h"
+
+#include <cstdint>
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t kSecondOffset = 0x84222325cbf29ce4ULL;
+constexpr uint64_t kFnvPrime = 0x100000001b3ULL;
+
+uint64_t fnv1a(std::string_view bytes, uint64_t basis) {
+  uint64_t h = basis;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= kFnvPrime;
+  }
+  return h;
+}
+
+// The value's lowest `digits` hexadecimal digits, upper case, zero-padded.
+void append_hex(std::string& out, uint64_t value, int digits) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = digits - 1; i >= 0; --i) out.push_back(kDigits[(value >> (4 * i)) & 0xF]);
+}
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool is_braced_guid(std::string_view id) {
+  if (id.size() != 38 || id.front() != '{' || id.back() != '}') return false;
+  for (size_t i = 1; i <= 36; ++i) {
+    bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+    if (dash ? id[i] != '-' : !is_hex_digit(id[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string guid_from_id(std::string_view id) {
+  if (is_braced_guid(id)) return std::string(id);
+  const uint64_t h = fnv1a(id, kFnvOffset);
+  std::string out = "{5EC7";
+  append_hex(out, h >> 48, 4);
+  out += '-';
+  append_hex(out, h >> 32, 4);
+  out += "-4";
+  append_hex(out, h >> 20, 3);
+  out += "-8";
+  append_hex(out, h >> 8, 3);
+  out += '-';
+  append_hex(out, h, 12);
+  out += '}';
+  return out;
+}
+
+std::string hashed_guid(std::string_view key) {
+  const uint64_t a = fnv1a(key, kFnvOffset);
+  const uint64_t b = fnv1a(key, kSecondOffset);
+  std::string out = "{";
+  append_hex(out, a >> 32, 8);
+  out += '-';
+  append_hex(out, a >> 16, 4);
+  out += "-4";
+  append_hex(out, a, 3);
+  out += "-8";
+  append_hex(out, b >> 52, 3);
+  out += '-';
+  append_hex(out, b, 12);
+  out += '}';
+  return out;
+}
+
+}  // namespace slides::pptx
