@@ -255,7 +255,7 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output)));
   outcome.touched = changed_parts(context.source, context.output);
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
-  SLIDES_TRY(verify_saved_package(context.source, outcome.bytes, context.claimed, outcome.removed));
+  SLIDES_TRY(verify_saved_package(context.source, true, outcome.bytes, context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   outcome.main_content_type = main_content_type(context.output);
   return outcome;

@@ -22,10 +22,10 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed) {
   opc::Package source = SLIDES_TRY(package_step(opc::open_package(source_bytes)));
-  return verify_saved_package(source, saved_bytes, claimed, removed);
+  return verify_saved_package(source, false, saved_bytes, claimed, removed);
 }
 
-SaveResult<void> verify_saved_package(const opc::Package& source, std::string_view saved_bytes,
+SaveResult<void> verify_saved_package(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed) {
   auto opened = opc::open_package(saved_bytes);
   if (!opened.ok()) return err(SaveError::would_lose_part("", opc::display_package_error(opened.error())));
@@ -45,6 +45,9 @@ SaveResult<void> verify_saved_package(const opc::Package& source, std::string_vi
       return err(SaveError::would_lose_part(name, std::string(kUnclaimedNewPart)));
     }
   }
+  // Reading is a function of the parts alone: a package with exactly the
+  // source's parts reads as the source did, which the save has read already.
+  if (source_reads && saved.parts == source.parts) return {};
   auto read = read_presentation(saved, "saved");
   if (!read.ok()) return err(SaveError::would_lose_part("", display_read_error(read.error())));
   return {};

@@ -15,7 +15,10 @@ SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string
                                       const PartNameSet& claimed, const std::vector<std::string>& removed);
 
 // The same, with the source already opened (the save keeps it open).
-SaveResult<void> verify_saved_package(const opc::Package& source, std::string_view saved_bytes,
+// `source_reads` says that the source was read as a deck: reading depends on
+// the parts alone, so a saved package with exactly the source's parts is not
+// read a second time.
+SaveResult<void> verify_saved_package(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed);
 
 }  // namespace slides::pptx
