@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "document/history.h"
 #include "document/request.h"
 #include "document/shared.h"
@@ -187,7 +188,9 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
   if (op == "deck_open") return open_deck_operation(session, params);
   if (op == "deck_save") {
     if (!session.document.deck) return core(session, op, params);
-    return err(refusal("operation-not-implemented", "operation deck_save is not implemented"));
+    auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
+    if (!snapshot.ok()) return snapshot;
+    return save_deck_reply(session, snapshot.value());
   }
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "deck_snapshot") {

@@ -29,6 +29,14 @@ void generate(T& out, Gen& g);
 template <class R>
 void generate_fields(R& out, Gen& g) {
   for_each_field(description<R>(), [&](const auto& f) {
+    using M = std::remove_cvref_t<decltype(out.*(f.member))>;
+    if constexpr (IsOptional<M>::value) {
+      if (f.required) {
+        // A field the system always gives a value.
+        generate((out.*(f.member)).emplace(), g);
+        return;
+      }
+    }
     if (g.fill == Fill::Empty && f.has_default) {
       out.*(f.member) = f.dflt;
     } else {
