@@ -4,6 +4,7 @@
 
 #include "vba/runtime/arrays.h"
 #include "vba/runtime/builtins_common.h"
+#include "vba/interp/slot_coercion.h"
 
 namespace slides::vba {
 
@@ -148,8 +149,10 @@ bool check_record_field_type(const TypeRegistry& types, const IrTypeDecl& record
     }
   }
   if (inner == nullptr) {
+    // Byte, LongLong and LongPtr fields hold numbers converted as variables of
+    // those types are.
     return is_currency_name(type_name) || is_class_name(types, type_name) || is_enum_name(types, type_name) ||
-           resolve_library_type_name(types, type_name).found();
+           is_library_scalar_name(type_name) || resolve_library_type_name(types, type_name).found();
   }
   if (same_name(inner->name, record.name)) return false;
   const unsigned next = depth + 1;
@@ -262,6 +265,8 @@ std::optional<VbaValue> make_initial_value(const TypeRegistry& types, const IrTy
         std::optional<VbaValue> initial;
         if (const IrFixedArrayField* array_field = find_array_field(*record, field.name)) {
           initial = initial_array_field(*array_field, budget);
+        } else if (field.type.kind == IrTypeKind::Named && is_library_scalar_name(field.type.name)) {
+          initial = library_scalar_zero(field.type.name);
         } else {
           initial = make_initial_value(types, field.type, budget);
         }

@@ -101,6 +101,16 @@ VbaValue coerce_if_declared(const VbaValue& value, const std::optional<IrType>& 
   return converted.ok() ? std::move(converted).value() : value;
 }
 
+bool is_library_scalar_name(std::string_view name) {
+  return same_name(name, "byte") || same_name(name, "longlong") || same_name(name, "longptr");
+}
+
+std::optional<VbaValue> library_scalar_zero(std::string_view name) {
+  if (same_name(name, "byte")) return VbaValue::from_integer(0);
+  if (same_name(name, "longlong") || same_name(name, "longptr")) return VbaValue::from_double(0);
+  return std::nullopt;
+}
+
 Flow<std::optional<VbaValue>> coerce_to_library_scalar(const VbaValue& value, std::string_view type_name,
                                                        const LocaleSettings& locale) {
   std::string_view canonical;
@@ -122,8 +132,10 @@ Flow<std::optional<VbaValue>> coerce_to_library_scalar(const VbaValue& value, st
   const double magnitude = std::fabs(r);
   if (magnitude > 9223372036854775808.0) return err(Stop(make_runtime_error(6)));
   if (magnitude > 9007199254740992.0) {
-    return err(Stop(Fault::language_feature_pending(
-        fill("{} beyond exact Double range: {}", canonical, shortest_decimal_text(r)))));
+    const std::string digits = magnitude == 9223372036854775808.0
+                                   ? (r < 0 ? "-9223372036854775808" : "9223372036854775808")
+                                   : std::to_string(static_cast<int64_t>(r));
+    return err(Stop(Fault::language_feature_pending(fill("{} beyond exact Double range: {}", canonical, digits))));
   }
   return std::optional<VbaValue>(VbaValue::from_double(r));
 }

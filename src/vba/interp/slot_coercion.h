@@ -27,6 +27,12 @@ VbaValue coerce_if_declared(const VbaValue& value, const std::optional<IrType>& 
 Flow<std::optional<VbaValue>> coerce_to_library_scalar(const VbaValue& value, std::string_view type_name,
                                                        const LocaleSettings& locale);
 
+// Byte, LongLong or LongPtr (ASCII case-insensitive).
+bool is_library_scalar_name(std::string_view name);
+// The zero of a library scalar: Integer 0 for Byte, Double 0 for LongLong and
+// LongPtr; none for other names.
+std::optional<VbaValue> library_scalar_zero(std::string_view name);
+
 // The object kinds: Nothing through the RegExp family.
 inline bool holds_object(const VbaValue& value) { return value.is_object(); }
 

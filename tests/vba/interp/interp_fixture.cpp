@@ -94,6 +94,12 @@ Result<void, VbaError> RecordingHost::enter_module(std::string_view module, bool
   return {};
 }
 
+RunEnvironment library_environment() {
+  RunEnvironment environment = default_environment();
+  environment.library = std::make_shared<const LibraryView>(load_library_tables("PowerPoint", {}));
+  return environment;
+}
+
 ModuleSource standard(std::string name, std::string source) {
   return ModuleSource{std::move(name), ModuleKind::Standard, std::move(source)};
 }

@@ -50,6 +50,10 @@ class RecordingHost : public MacroHost {
   Result<VbaValue, VbaError> answer(const std::string& rendered);
 };
 
+// The default environment with the library tables of PowerPoint, as the
+// presentation host gives them.
+RunEnvironment library_environment();
+
 // One module: its name, kind and source.
 ModuleSource standard(std::string name, std::string source);
 ModuleSource class_module(std::string name, std::string source);
