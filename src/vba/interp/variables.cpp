@@ -109,7 +109,14 @@ VbaValue* find_instance_member(RunState& state, std::string_view name) {
 }
 
 bool names_a_variable(RunState& state, const CallFrame& frame, std::string_view name) {
-  return locate_variable(state, frame, name).kind != VariablePlace::Kind::None;
+  const VariablePlace place = locate_variable(state, frame, name);
+  if (place.kind == VariablePlace::Kind::None) return false;
+  if (place.kind == VariablePlace::Kind::Local) return true;
+  // A module's constants share its store, but they are no variables.
+  for (const ConstEntry& constant : state.module_constants[place.module]) {
+    if (same_name(constant.name, name)) return false;
+  }
+  return true;
 }
 
 Flow<std::optional<VbaValue>> read_variable(RunState& state, CallFrame& frame, std::string_view name) {
