@@ -63,6 +63,28 @@ Status enumerate_host(RunState& state, const MemberPath& path, uint32_t slot, Ca
   return store_snapshot(frame, slot, std::move(*items));
 }
 
+// Enumerates a value that a path along a Dictionary or RegExp object gave
+// (d.Keys, re.Execute(s), m.SubMatches).
+Status enumerate_value(RunState& state, const IrPath& source, VbaValue value, uint32_t slot, CallFrame& frame) {
+  (void)state;
+  switch (value.kind()) {
+    case ValueKind::Array:
+      if (!value.array().bounds) return err(Stop(make_runtime_error(92)));
+      return store_snapshot(frame, slot, list_array_elements(value.array()));
+    case ValueKind::Dictionary: return store_snapshot(frame, slot, copy_dictionary_keys(value.dictionary()));
+    case ValueKind::Collection:
+      frame.list_enumerations.erase(slot);
+      frame.collection_enumerations[slot] = LiveEnumeration{value.collection_ptr(), std::nullopt};
+      return go_on();
+    case ValueKind::RegExp:
+      if (auto items = enumerate_regexp_object(value)) return store_snapshot(frame, slot, std::move(*items));
+      break;
+    default: break;
+  }
+  return err(Stop(Fault::language_feature_pending(
+      fill("enumeration of a non-collection value at {}", render_ir_path(source)))));
+}
+
 // Sets the loop variable where it lives: a local, a member of the running
 // instance or module, a Public variable, else a new local.
 void set_loop_variable(RunState& state, const std::string& name, VbaValue value, CallFrame& frame) {
@@ -79,6 +101,18 @@ Status execute_for_each_start(RunState& state, const ir::ForEachStart& instructi
     if (head && head->is(ValueKind::Dictionary)) return store_snapshot(frame, slot, copy_dictionary_keys(head->dictionary()));
     if (head && head->is(ValueKind::RegExp)) {
       if (auto items = enumerate_regexp_object(*head)) return store_snapshot(frame, slot, std::move(*items));
+    }
+  }
+  if (source.size() > 1) {
+    auto head = SLIDES_TRY(path_head_value(state, source, frame));
+    if (head && (head->is(ValueKind::Dictionary) || head->is(ValueKind::RegExp))) {
+      ir::CallMember read;
+      read.path = source;
+      const uint32_t temp = static_cast<uint32_t>(frame.temporaries.size());
+      read.dest = temp;
+      SLIDES_TRY(execute_path_access(state, read, frame));
+      const VbaValue* value = temporary_value(frame, temp);
+      return enumerate_value(state, source, value != nullptr ? *value : VbaValue::empty(), slot, frame);
     }
   }
   if (auto controls = SLIDES_TRY(path_form_controls(state, source, frame))) {
