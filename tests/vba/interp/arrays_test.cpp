@@ -73,6 +73,27 @@ TEST(Arrays, ElementsAreReadAndWrittenWithRoundedIndexes) {
   });
 }
 
+// The lowering reads every operand before the element instruction; an index
+// operand that is a bare name is read by the instruction itself, and reading it
+// may call a procedure that puts a number into the array's variable between the
+// two lookups of the array.
+TEST(Arrays, AnArrayReassignedWhileItsIndexesAreReadIsOutOfRange) {
+  IrProgram program = compile_program(
+      {standard("Module1", "Dim a()\nFunction Shrink()\n  a = 5\n  Shrink = 1\nEnd Function\n"
+                           "Function Main()\n  ReDim a(1 To 3)\n  a(1) = 7\n  Main = a(1)\nEnd Function\n")});
+  IrProcedure& main = program.modules[0].module.procedures[1];
+  size_t patched = 0;
+  for (IrInstruction& instruction : main.blocks[0].instructions) {
+    if (auto* member = std::get_if<ir::CallMember>(&instruction)) {
+      member->path[1].args[0] = IrOperand::name("Shrink");
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 1u);
+  EXPECT_EQ(outcome_text(run_procedure(program, "Module1", "Main", {}, default_environment(), nullptr)),
+            "error 9: Subscript out of range");
+}
+
 TEST(Arrays, AnElementReadThroughATemporaryIsWrittenBackThroughItsOrigin) {
   run_table({
       {"Type P\n  X As Long\nEnd Type",

@@ -94,6 +94,29 @@ TEST(RunEntry, CallDepthLimitsNestedCallsBelowTheEntryProcedure) {
   EXPECT_EQ(run_to(64), "call-depth: 64");
 }
 
+TEST(RunEntry, TheRunsMemoryIsBoundedLikeItsSteps) {
+  struct Case {
+    const char* source;
+    const char* expected;
+  };
+  RunEnvironment environment = default_environment();
+  environment.locale.size_budget = SizeBudget(1 << 20);
+  for (const Case& c : std::vector<Case>{
+           {"Sub Main()\n  Dim s As String\n  s = \"x\"\n  Do\n    s = s & s\n  Loop\nEnd Sub\n", "error 7: Out of memory"},
+           {"Sub Main()\n  Dim a()\n  ReDim a(1 To 1000000)\nEnd Sub\n", "error 7: Out of memory"},
+           {"Sub Main()\n  Dim c As New Collection\n  Do\n    c.Add String(100, \"y\")\n  Loop\nEnd Sub\n",
+            "error 7: Out of memory"},
+           {"Sub Main()\n  Dim d, i\n  Set d = CreateObject(\"Scripting.Dictionary\")\n  Do\n    i = i + 1\n    d(i) = Space(50)\n  Loop\nEnd Sub\n",
+            "error 7: Out of memory"},
+           {"Sub Main()\n  Dim s As String * 2000000\nEnd Sub\n", "completed"},
+           {"Sub Main()\n  x = String(5000000, \"z\")\nEnd Sub\n", "error 7: Out of memory"},
+           {"Function Main()\n  Dim s As String\n  On Error Resume Next\n  s = Space(2000000)\n  Main = Err.Number & \"/\" & Len(s)\nEnd Function\n",
+            "String \"7/0\""},
+       }) {
+    EXPECT_EQ(outcome_text(run_module(c.source, "Main", environment)), c.expected) << c.source;
+  }
+}
+
 TEST(RunEntry, OutcomesOfSubsFunctionsAndEnd) {
   struct Case {
     const char* source;

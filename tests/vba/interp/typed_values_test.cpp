@@ -108,6 +108,15 @@ TEST(TypedAssignment, ConvertsToTheDeclaredKindWhereverTheVariableLives) {
   });
 }
 
+TEST(TypedAssignment, InstanceMembersConvertInsideTheirClass) {
+  const std::vector<ModuleSource> project{
+      class_module("Counter", "Public Count As Integer\nPublic Sub Bump(by)\n  Count = Count + by\nEnd Sub\n"),
+      standard("Module1", "Function Main()\n  Dim c As New Counter\n  c.Bump 2.5\n  Main = c.Count\nEnd Function\n"
+                          "Function Wide()\n  Dim c As New Counter\n  c.Bump 40000\nEnd Function\n")};
+  EXPECT_EQ(outcome_text(run_project(project, "Module1", "Main")), "Integer 2");
+  EXPECT_EQ(outcome_text(run_project(project, "Module1", "Wide")), "error 6: Overflow");
+}
+
 TEST(TypedAssignment, RecordFieldsConvertAsVariablesDo) {
   run_table({
       {"Type P\n  X As Integer\n  B As Byte\n  Q As LongLong\n  M As Currency\nEnd Type", "Dim p As P\n  p.X = 2.5\n  Main = p.X",
