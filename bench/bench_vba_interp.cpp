@@ -2,6 +2,8 @@
 // locals, string building that stays within the run's memory, and Collection
 // adds. Each reports steps per second, heap allocations per step (counted by
 // this program's operator new) and the peak memory of the process.
+//
+// Links: slides_vba_interp
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -4,6 +4,8 @@
 // small step budget and a small memory allowance against a host that answers
 // nothing. No input may crash the program, run past the budget, or grow the
 // memory beyond what the allowance bounds.
+//
+// Links: slides_vba_interp
 #include <cstdint>
 #include <cstdlib>
 #include <string>
