@@ -28,6 +28,13 @@ std::optional<std::string> unmodelled_type_of(const RunState& state, std::string
   return std::nullopt;
 }
 
+// The value of a string literal, shared with every earlier read of the same text.
+VbaValue string_literal(RunState& state, const std::string& text) {
+  auto it = state.string_literals.find(text);
+  if (it == state.string_literals.end()) it = state.string_literals.emplace(text, VbaValue::from_string(text)).first;
+  return it->second;
+}
+
 }  // namespace
 
 Flow<VbaValue> read_operand(RunState& state, const IrOperand& operand, CallFrame& frame) {
@@ -37,6 +44,8 @@ Flow<VbaValue> read_operand(RunState& state, const IrOperand& operand, CallFrame
       return err(Stop(Fault::malformed_ir(fill("temp %{} read before it was defined", operand.temp))));
     case OperandKind::Name:
       return read_global_name(state, operand.text, frame);
+    case OperandKind::String:
+      return string_literal(state, operand.text);
     default:
       return eval_literal(operand.as_literal());
   }

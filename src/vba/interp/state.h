@@ -217,6 +217,9 @@ struct RunState {
   std::vector<std::vector<std::shared_ptr<const FrameTables>>> frame_tables;
   // The bytes of the MsgBox prompts handed to the host, kept for the run.
   SizeCharge message_charge;
+  // The values of the program's string literals by their text, made once per run
+  // and shared by every read, so reading a literal copies no text.
+  std::map<std::string, VbaValue, std::less<>> string_literals;
 
   const ProgramModule& module_entry(size_t index) const;
   const IrModule& module(size_t index) const { return module_entry(index).module; }

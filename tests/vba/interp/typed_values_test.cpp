@@ -139,6 +139,8 @@ TEST(Operators, UseTheStaticTypesOfTheirOperands) {
       {"", "Main = -CInt(-32768)", "error 6: Overflow"},
       {"", "Dim s As String\n  s = \"10\"\n  Main = (s = 10)", "Boolean True"},
       {"", "Main = \"a\" & 1", "String \"a1\""},
+      {"", "Dim i, s, t\n  For i = 1 To 2\n    s = \"ab\"\n    Mid(s, 1, 1) = \"x\"\n    t = t & s & \"ab\"\n  Next\n  Main = t",
+       "String \"xbabxbab\""},
       {"", "Main = 1 + 2.5", "Double 3.5"},
       {"", "Main = 7 \\ 2", "Integer 3"},
       {"", "Main = 7 Mod 0", "error 11: Division by zero"},
