@@ -126,6 +126,7 @@ TEST(TypedAssignment, RecordFieldsConvertAsVariablesDo) {
       {"Type P\n  B As Byte\nEnd Type", "Dim p As P\n  p.B = 256\n  Main = p.B", "error 6: Overflow"},
       {"Type P\n  Q As LongLong\nEnd Type", "Dim p As P\n  p.Q = 2 ^ 40\n  Main = p.Q", "Double 1099511627776"},
       {"Type P\n  M As Currency\nEnd Type", "Dim p As P\n  p.M = 1.5\n  Main = p.M", "Currency 1.5@"},
+      {"Type R\n  T As String * 4\nEnd Type", "Dim r As R\n  r.T = \"ab\"\n  Main = r.T & \"|\"", "String \"ab  |\""},
       {"Type P\n  X As Integer\nEnd Type", "Dim p As P\n  p.Y = 1", "language-feature-pending: record has no field named Y"},
   });
 }
