@@ -13,6 +13,7 @@
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
+#include "document/picture_compress.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_edit.h"
@@ -100,6 +101,7 @@ DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_v
   if (op == "deck_save") {
     return err(document_error("save-no-source", "the document holds no source package to write pptx over"));
   }
+  if (op == "picture_compress") return handle_picture_compress(document, read_picture_compress_params(params));
   if (op == "history_undo") return undo_redo(document, true);
   if (op == "history_redo") return undo_redo(document, false);
   if (op == "history_batch") return run_history_batch(document, param(params, "steps"));

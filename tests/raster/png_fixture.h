@@ -43,11 +43,12 @@ inline std::string ihdr_data(const Header& h) {
 }
 inline std::string ihdr(const Header& h) { return chunk("IHDR", ihdr_data(h)); }
 
-// A complete zlib stream of the bytes.
-inline std::string zlib(std::string_view raw) {
+// A complete zlib stream of the bytes (level 0 stores them uncompressed).
+inline std::string zlib(std::string_view raw, int level = 9) {
   uLongf size = compressBound(raw.size());
   std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9);
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
+            level);
   out.resize(size);
   return out;
 }
@@ -61,8 +62,29 @@ inline std::string file(std::initializer_list<std::string> chunks) {
 }
 
 // Signature, IHDR, one IDAT of the raw rows (filter bytes included), IEND.
-inline std::string simple(const Header& h, std::string_view rows) {
-  return file({ihdr(h), chunk("IDAT", zlib(rows)), iend()});
+inline std::string simple(const Header& h, std::string_view rows, int level = 9) {
+  return file({ihdr(h), chunk("IDAT", zlib(rows, level)), iend()});
+}
+
+// An RGB or RGBA picture whose pixels vary smoothly with some noise, written
+// with its rows unfiltered and stored without compression: a PNG that any
+// re-encoding makes shorter.
+inline std::string stored_picture(uint32_t width, uint32_t height, bool alpha = false) {
+  const size_t channels = alpha ? 4 : 3;
+  std::string rows;
+  rows.reserve((width * channels + 1) * size_t{height});
+  uint32_t seed = 7;
+  for (uint32_t y = 0; y < height; ++y) {
+    rows.push_back('\0');
+    for (uint32_t x = 0; x < width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      rows.push_back(static_cast<char>(x / 4 + y / 3));
+      rows.push_back(static_cast<char>(y / 2 + ((seed >> 20) & 3)));
+      rows.push_back(static_cast<char>((x + y) / 5));
+      if (alpha) rows.push_back(static_cast<char>(200 + x % 50));
+    }
+  }
+  return simple({width, height, 8, static_cast<uint8_t>(alpha ? 6 : 2)}, rows, 0);
 }
 
 // RGBA bytes from a list of pixel values 0xRRGGBBAA.
