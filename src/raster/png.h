@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,10 @@ RasterResult<PngRowGeometry> png_row_geometry(const PngHeader& header);
 RasterResult<RgbaRaster> decode_png(std::string_view bytes);
 
 // Undoes the row filters of the inflated data (at least the promised size) in place.
-RasterResult<void> unfilter_png_rows(const PngHeader& header, std::vector<uint8_t>& data);
+RasterResult<void> unfilter_png_rows(const PngHeader& header, std::span<uint8_t> data);
 
-// Turns unfiltered rows into RGBA. The data is taken over: an RGBA image
-// keeps its bytes, moved into place, instead of being copied.
-RasterResult<RgbaRaster> expand_to_rgba(const PngHeader& header, std::vector<uint8_t> data,
+// Turns unfiltered rows into RGBA.
+RasterResult<RgbaRaster> expand_to_rgba(const PngHeader& header, std::span<const uint8_t> data,
                                         std::string_view palette, std::string_view transparency);
 
 // The PNG bytes of a raster.

@@ -35,39 +35,42 @@ bool every_pixel_opaque(const RgbaRaster& raster) {
 
 unsigned magnitude(uint8_t byte) { return byte < 128 ? byte : 256u - byte; }
 
-// The byte of one filter type at position i of a row.
-uint8_t filtered(uint8_t type, const uint8_t* row, const uint8_t* above, size_t i, size_t channels) {
-  const uint8_t x = row[i];
-  const uint8_t a = i >= channels ? row[i - channels] : 0;
-  switch (type) {
-    case 1:
-      return static_cast<uint8_t>(x - a);
-    case 2:
-      return static_cast<uint8_t>(x - above[i]);
-    case 4:
-      return static_cast<uint8_t>(x - paeth(a, above[i], i >= channels ? above[i - channels] : 0));
-    default:
-      return x;
-  }
-}
+// The three filtered forms of a row besides None, and the choice among the four.
+class RowFilters {
+ public:
+  explicit RowFilters(size_t length) : sub_(length), up_(length), paeth_(length) {}
 
-// The filter type with the smallest sum of signed magnitudes over the row,
-// the earliest of None, Sub, Up, Paeth on a tie.
-uint8_t cheapest_filter(const uint8_t* row, const uint8_t* above, size_t length, size_t channels) {
-  uint64_t none = 0, sub = 0, up = 0, best_paeth = 0;
-  for (size_t i = 0; i < length; ++i) {
-    none += magnitude(row[i]);
-    sub += magnitude(filtered(1, row, above, i, channels));
-    up += magnitude(filtered(2, row, above, i, channels));
-    best_paeth += magnitude(filtered(4, row, above, i, channels));
+  // Writes the filter type and the row's bytes in the cheapest form: the
+  // smallest sum of signed magnitudes, the earliest of None, Sub, Up, Paeth on
+  // a tie. `above` is the unfiltered row above (zeros for the first row).
+  void write_cheapest(const uint8_t* row, const uint8_t* above, size_t channels, uint8_t* out) {
+    const size_t length = sub_.size();
+    uint64_t none = 0, sub = 0, up = 0, paeth_sum = 0;
+    for (size_t i = 0; i < length; ++i) {
+      const uint8_t x = row[i];
+      const uint8_t a = i >= channels ? row[i - channels] : 0;
+      const uint8_t c = i >= channels ? above[i - channels] : 0;
+      sub_[i] = static_cast<uint8_t>(x - a);
+      up_[i] = static_cast<uint8_t>(x - above[i]);
+      paeth_[i] = static_cast<uint8_t>(x - paeth(a, above[i], c));
+      none += magnitude(x);
+      sub += magnitude(sub_[i]);
+      up += magnitude(up_[i]);
+      paeth_sum += magnitude(paeth_[i]);
+    }
+    uint8_t type = 0;
+    const uint8_t* bytes = row;
+    uint64_t score = none;
+    if (sub < score) type = 1, bytes = sub_.data(), score = sub;
+    if (up < score) type = 2, bytes = up_.data(), score = up;
+    if (paeth_sum < score) type = 4, bytes = paeth_.data();
+    out[0] = type;
+    std::memcpy(out + 1, bytes, length);
   }
-  uint8_t type = 0;
-  uint64_t score = none;
-  if (sub < score) type = 1, score = sub;
-  if (up < score) type = 2, score = up;
-  if (best_paeth < score) type = 4;
-  return type;
-}
+
+ private:
+  std::vector<uint8_t> sub_, up_, paeth_;
+};
 
 // The bytes of one raster row in `channels` bytes per pixel: the raster's own
 // row for 4, else the first three bytes of each pixel gathered into `buffer`.
@@ -86,18 +89,17 @@ std::vector<uint8_t> filter_png_rows(const RgbaRaster& raster, unsigned channels
   std::vector<uint8_t> current(channels == 4 ? 0 : length);
   std::vector<uint8_t> previous(channels == 4 ? 0 : length);
   const std::vector<uint8_t> zero_row(length, 0);
+  RowFilters filters(strategy == 0 ? 0 : length);
   const uint8_t* above = zero_row.data();
   uint8_t* target = out.data();
-  for (uint64_t y = 0; y < raster.height; ++y) {
+  for (uint64_t y = 0; y < raster.height; ++y, target += length + 1) {
     const uint8_t* row = row_bytes(raster, y, channels, current);
-    const uint8_t type = strategy == 0 ? 0 : cheapest_filter(row, above, length, channels);
-    *target++ = type;
-    if (type == 0) {
-      std::memcpy(target, row, length);
+    if (strategy == 0) {
+      target[0] = 0;
+      std::memcpy(target + 1, row, length);
     } else {
-      for (size_t i = 0; i < length; ++i) target[i] = filtered(type, row, above, i, channels);
+      filters.write_cheapest(row, above, channels, target);
     }
-    target += length;
     if (channels == 4) {
       above = row;
     } else {

@@ -20,7 +20,7 @@ RasterResult<void> check_raster(const RgbaRaster& raster) {
   return {};
 }
 
-RasterResult<RgbaRaster> make_raster(uint32_t width, uint32_t height, std::vector<uint8_t> pixels) {
+RasterResult<RgbaRaster> make_raster(uint32_t width, uint32_t height, PixelBytes pixels) {
   RgbaRaster raster{std::move(pixels), width, height};
   SLIDES_TRY(check_raster(raster));
   return raster;

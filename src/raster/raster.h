@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "base/result.h"
+#include "raster/pixel_bytes.h"
 
 namespace slides::raster {
 
@@ -49,7 +49,7 @@ inline constexpr std::string_view kNothingVisible = "видимой части �
 // An image of width x height pixels, 4 bytes each (R, G, B, A; alpha 255 is
 // opaque), left to right, rows top to bottom, no padding between rows.
 struct RgbaRaster {
-  std::vector<uint8_t> pixels;
+  PixelBytes pixels;
   uint32_t width = 0;
   uint32_t height = 0;
   bool operator==(const RgbaRaster&) const = default;
@@ -64,7 +64,7 @@ RasterResult<uint64_t> check_sides(uint32_t width, uint32_t height);
 
 // A raster of those sides owning the pixels, after the checks of its sides and
 // of the pixel vector's length (exactly width x height x 4 bytes).
-RasterResult<RgbaRaster> make_raster(uint32_t width, uint32_t height, std::vector<uint8_t> pixels);
+RasterResult<RgbaRaster> make_raster(uint32_t width, uint32_t height, PixelBytes pixels);
 
 // The same checks of a raster made elsewhere.
 RasterResult<void> check_raster(const RgbaRaster& raster);

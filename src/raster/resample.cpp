@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace slides::raster {
 
@@ -41,7 +42,7 @@ RasterResult<RgbaRaster> crop_fractions(const RgbaRaster& raster, double left, d
   if (*width == raster.width && *height == raster.height && from_left == 0 && from_top == 0) return raster;
 
   const uint64_t count = SLIDES_TRY(check_sides(*width, *height));
-  std::vector<uint8_t> pixels(static_cast<size_t>(count * 4));
+  PixelBytes pixels(static_cast<size_t>(count * 4));
   const uint64_t source_row = uint64_t{raster.width} * 4;
   const uint64_t kept_row = uint64_t{*width} * 4;
   for (uint64_t y = 0; y < *height; ++y) {
@@ -59,7 +60,7 @@ RasterResult<RgbaRaster> downscale_nearest(const RgbaRaster& raster, uint32_t wi
 
   std::vector<uint32_t> columns(width);
   for (uint64_t x = 0; x < width; ++x) columns[x] = static_cast<uint32_t>(uint64_t{raster.width} * x / width);
-  std::vector<uint8_t> pixels(static_cast<size_t>(count * 4));
+  PixelBytes pixels(static_cast<size_t>(count * 4));
   const uint64_t source_row = uint64_t{raster.width} * 4;
   uint8_t* out = pixels.data();
   for (uint64_t y = 0; y < height; ++y) {

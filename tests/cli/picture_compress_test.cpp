@@ -136,6 +136,7 @@ TEST(SessionPictureCompress, ALargePngShrinksAndTheRestStaysAsItWas) {
 }
 
 TEST(SessionPictureCompress, HostilePicturesCostLittle) {
+  if (!testing::AllocationProbe::available()) GTEST_SKIP() << "the heap is the sanitizer's";
   Conversation c;
   ASSERT_EQ(compact(c.open(deck_with({{"/ppt/media/image1.png", kHostile}, {"/ppt/media/image2.jpeg", kJpeg}}))
                         .get("ok")),

@@ -21,7 +21,7 @@ struct FormCase {
   std::string rows;  // filter byte and row bytes of every row
   std::string palette;
   std::string transparency;
-  std::vector<uint8_t> pixels;
+  PixelBytes pixels;
 };
 
 std::string file_with(const FormCase& c) {
@@ -196,6 +196,7 @@ TEST(PngDecode, RefusesWithItsKindAndText) {
 
 // A file that promises far more than it holds costs what it holds, not what it promises.
 TEST(PngDecode, MemoryFollowsTheDataNotTheHeader) {
+  if (!testing::AllocationProbe::available()) GTEST_SKIP() << "the heap is the sanitizer's";
   const std::string small_stream = png::zlib(std::string(1 << 20, '\0'));
   struct Case {
     const char* name;
@@ -206,6 +207,7 @@ TEST(PngDecode, MemoryFollowsTheDataNotTheHeader) {
   const Case cases[] = {
       {"2^31 x 2^31 refused from the header", {0x80000000u, 0x80000000u, 8, 6}, png::zlib("x"), 1 << 16},
       {"64 MiB promised, 1 MiB of rows given", {4096, 4096, 8, 6}, small_stream, 4 << 20},
+      {"a row of 64 MiB promised, 1 MiB given", {16777216, 1, 8, 6}, small_stream, 4 << 20},
       {"64 MiB promised, corrupt data", {4096, 4096, 8, 6}, "\x78\xda\xff\xff\xff\xff", 1 << 18},
   };
   for (const Case& c : cases) {

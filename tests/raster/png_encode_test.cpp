@@ -59,13 +59,13 @@ std::vector<int> row_filters(const std::string& file, uint32_t width, unsigned c
   return out;
 }
 
-RgbaRaster raster_of(uint32_t width, uint32_t height, std::vector<uint8_t> pixels) {
+RgbaRaster raster_of(uint32_t width, uint32_t height, PixelBytes pixels) {
   return RgbaRaster{std::move(pixels), width, height};
 }
 
 // A deterministic picture with smooth areas and noise, where the filters matter.
 RgbaRaster sample_picture(uint32_t width, uint32_t height, bool with_alpha) {
-  RgbaRaster raster{std::vector<uint8_t>(size_t{width} * height * 4), width, height};
+  RgbaRaster raster{PixelBytes(size_t{width} * height * 4), width, height};
   uint32_t seed = 12345;
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
@@ -115,7 +115,7 @@ TEST(PngEncode, DecodingTheOutputGivesThePixelsBack) {
       {"with alpha", sample_picture(29, 31, true)},
       {"one column", sample_picture(1, 40, true)},
       {"one row", sample_picture(50, 1, false)},
-      {"flat", raster_of(3, 2, std::vector<uint8_t>(24, 255))},
+      {"flat", raster_of(3, 2, png::pixels_of(std::vector<uint8_t>(24, 255)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +137,7 @@ TEST(PngEncode, FilterChoicePerRow) {
     }
     return pixels;
   };
-  const RgbaRaster raster = raster_of(3, 3, grey_rows({{10, 10, 50}, {0, 0, 50}, {0, 0, 50}}));
+  const RgbaRaster raster = raster_of(3, 3, png::pixels_of(grey_rows({{10, 10, 50}, {0, 0, 50}, {0, 0, 50}})));
   const std::vector<uint8_t> none = filter_png_rows(raster, 3, 0);
   const std::vector<uint8_t> chosen = filter_png_rows(raster, 3, 1);
   ASSERT_EQ(chosen.size(), 3u * 10);
@@ -182,9 +182,9 @@ TEST(PngEncode, RefusesARasterThatBreaksItsInvariants) {
   } cases[] = {
       {"zero width", raster_of(0, 1, {}), RasterError::Kind::Dimensions, texts::kZeroSide},
       {"zero height", raster_of(1, 0, {}), RasterError::Kind::Dimensions, texts::kZeroSide},
-      {"pixels too short", raster_of(2, 2, std::vector<uint8_t>(12)), RasterError::Kind::Malformed,
+      {"pixels too short", raster_of(2, 2, PixelBytes(12)), RasterError::Kind::Malformed,
        texts::kPixelLength},
-      {"pixels too long", raster_of(1, 1, std::vector<uint8_t>(5)), RasterError::Kind::Malformed,
+      {"pixels too long", raster_of(1, 1, PixelBytes(5)), RasterError::Kind::Malformed,
        texts::kPixelLength},
   };
   for (const auto& c : cases) {

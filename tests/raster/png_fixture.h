@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/pixel_bytes.h"
+
 namespace slides::testing::png {
 
 inline const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -87,8 +89,13 @@ inline std::string stored_picture(uint32_t width, uint32_t height, bool alpha = 
   return simple({width, height, 8, static_cast<uint8_t>(alpha ? 6 : 2)}, rows, 0);
 }
 
+// Raster bytes from a byte vector.
+inline raster::PixelBytes pixels_of(const std::vector<uint8_t>& bytes) {
+  return raster::PixelBytes(std::span<const uint8_t>(bytes));
+}
+
 // RGBA bytes from a list of pixel values 0xRRGGBBAA.
-inline std::vector<uint8_t> rgba(std::initializer_list<uint32_t> pixels) {
+inline raster::PixelBytes rgba(std::initializer_list<uint32_t> pixels) {
   std::vector<uint8_t> out;
   for (uint32_t p : pixels) {
     out.push_back(static_cast<uint8_t>(p >> 24));
@@ -96,7 +103,7 @@ inline std::vector<uint8_t> rgba(std::initializer_list<uint32_t> pixels) {
     out.push_back(static_cast<uint8_t>(p >> 8));
     out.push_back(static_cast<uint8_t>(p));
   }
-  return out;
+  return pixels_of(out);
 }
 
 inline std::string bytes(std::initializer_list<int> values) {

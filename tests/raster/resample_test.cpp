@@ -14,13 +14,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A raster whose every pixel tells where it came from: R = column, G = row.
 RgbaRaster numbered(uint32_t width, uint32_t height) {
-  RgbaRaster raster{{}, width, height};
+  std::vector<uint8_t> pixels;
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
-      raster.pixels.insert(raster.pixels.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
+      pixels.insert(pixels.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
     }
   }
-  return raster;
+  return RgbaRaster{PixelBytes(std::span<const uint8_t>(pixels)), width, height};
 }
 
 // The (column, row) origins of a raster made from `numbered`, row by row.
