@@ -2,6 +2,7 @@
 // for bytes that are not a PNG); a decoded raster must hold exactly its
 // pixels, and, when small enough to re-encode quickly, encoding it and
 // decoding the result must give the same pixels back.
+// Links: slides_raster
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -7,8 +7,8 @@
 
 #include "base/base64.h"
 #include "base/format.h"
-#include "base/text.h"
 #include "document/history.h"
+#include "document/media_uploads.h"
 #include "document/shared.h"
 
 namespace slides::document {
@@ -163,18 +163,6 @@ std::shared_ptr<const std::string> picture_bytes(const CoreDocument& document,
   return nullptr;
 }
 
-// "/ppt/media/image{n}.png" with the first number that no stored media and no
-// media part of the source package starts with.
-std::string new_png_media_id(CoreDocument& document) {
-  while (true) {
-    const std::string prefix = fill("/ppt/media/image{}.", document.next_media_number++);
-    bool taken = false;
-    for (const std::string& part : document.package_parts) taken = taken || text::starts_with(part, prefix);
-    for (const MediaItem& item : document.media) taken = taken || text::starts_with(item.id, prefix);
-    if (!taken) return prefix + "png";
-  }
-}
-
 struct Replacement {
   std::string oldId;
   std::string newId;
@@ -242,18 +230,13 @@ void keep_fully_selected_targets(std::vector<CompressTarget>& targets, const std
   });
 }
 
-PictureCompressParams read_picture_compress_params(const json::Value& params) {
-  return PictureCompressParams{param(params, "ppi"), param(params, "discardCropped"), param(params, "slideId"),
-                               param(params, "elementIds"), param(params, "media")};
-}
-
 DocResult<json::Object> handle_picture_compress(CoreDocument& document, const PictureCompressParams& params) {
-  const uint32_t ppi = SLIDES_TRY(read_ppi(params.ppi));
-  const bool discard_cropped = SLIDES_TRY(read_discard_cropped(params.discardCropped));
+  const uint32_t ppi = SLIDES_TRY(read_ppi(given(params.ppi)));
+  const bool discard_cropped = SLIDES_TRY(read_discard_cropped(given(params.discardCropped)));
   const model::Deck& deck = open_deck(document);
-  const Scope scope = SLIDES_TRY(read_scope(deck, params.slideId, params.elementIds));
+  const Scope scope = SLIDES_TRY(read_scope(deck, given(params.slideId), given(params.elementIds)));
   const std::vector<SlideSelection> selection = SLIDES_TRY(select_pictures(deck, scope));
-  auto uploads = parse_compress_media(params.media);
+  auto uploads = parse_compress_media(given(params.media));
   if (!uploads.ok()) return err(document_error("invalid-params", std::move(uploads).error()));
 
   std::vector<CompressTarget> targets = plan_targets(deck, selection, ppi);
@@ -274,7 +257,7 @@ DocResult<json::Object> handle_picture_compress(CoreDocument& document, const Pi
     total_was += was;
     total_now += now;
     if (!smaller) continue;
-    std::string id = new_png_media_id(document);
+    std::string id = new_media_part_name(document, "image", "png");
     document.media.push_back(
         MediaItem{id, std::make_shared<const std::string>(std::move(*smaller)), std::string("image/png")});
     replacements.push_back(Replacement{target.mediaId, std::move(id), discard_cropped && target.crop.has_value()});
@@ -293,6 +276,10 @@ DocResult<json::Object> handle_picture_compress(CoreDocument& document, const Pi
   answer.insert_or_assign("parts", json::Value(std::move(parts)));
   answer.insert_or_assign("was", json::Value(total_was));
   return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+void register_picture_compress_ops(OperationTable& table) {
+  table.add<handle_picture_compress>("picture_compress");
 }
 
 }  // namespace slides::document

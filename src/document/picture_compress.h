@@ -10,19 +10,20 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 #include "document/picture_recompress.h"
 
 namespace slides::document {
 
-// The params as the request gave them.
 struct PictureCompressParams {
-  const json::Value* ppi = nullptr;
-  const json::Value* discardCropped = nullptr;
-  const json::Value* slideId = nullptr;
-  const json::Value* elementIds = nullptr;
-  const json::Value* media = nullptr;
+  Param ppi, discardCropped, slideId, elementIds, media;
 };
-PictureCompressParams read_picture_compress_params(const json::Value& params);
+inline auto describe(model::Tag<PictureCompressParams>) {
+  using P = PictureCompressParams;
+  return model::record<P>("PictureCompressParams", model::field("ppi", &P::ppi),
+                          model::field("discardCropped", &P::discardCropped), model::field("slideId", &P::slideId),
+                          model::field("elementIds", &P::elementIds), model::field("media", &P::media));
+}
 
 DocResult<json::Object> handle_picture_compress(CoreDocument& document, const PictureCompressParams& params);
 

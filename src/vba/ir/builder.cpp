@@ -7,15 +7,14 @@
 
 namespace slides::vba {
 
-uint32_t take_note(std::vector<Note>& notes, std::string_view text) {
-  for (auto it = notes.begin(); it != notes.end(); ++it) {
-    if (it->text == text) {
-      uint32_t line = it->line;
-      notes.erase(it);
-      return line;
-    }
-  }
-  return 0;
+void NoteList::add(std::string text, uint32_t line) { lines_[std::move(text)].push_back(line); }
+
+uint32_t NoteList::take(std::string_view text) {
+  auto found = lines_.find(text);
+  if (found == lines_.end() || found->second.empty()) return 0;
+  uint32_t line = found->second.front();
+  found->second.pop_front();
+  return line;
 }
 
 ProcedureBuilder::ProcedureBuilder(const LoweringOptions& options, ModuleNotes& notes,

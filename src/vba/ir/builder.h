@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vba/ir/ir.h"
@@ -21,22 +24,29 @@ struct LoweringOptions {
   std::vector<std::string> class_names;
 };
 
-// A problem the front end reported on a line, kept so that the lowering can
-// give a refused construct or a syntax error its source line.
-struct Note {
-  std::string text;
-  uint32_t line = 0;
-};
+// The problems the front end reported on lines, kept so that the lowering can
+// give a refused construct or a syntax error its source line. Each text keeps
+// its lines in source order.
+class NoteList {
+ public:
+  void add(std::string text, uint32_t line);
+  // Removes the first note whose text equals `text` byte for byte and returns
+  // its line; 0 when no note has that text.
+  uint32_t take(std::string_view text);
 
-// Removes the first note whose text equals `text` byte for byte and returns its
-// line; 0 when no note matches.
-uint32_t take_note(std::vector<Note>& notes, std::string_view text);
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::deque<uint32_t>, TextHash, std::equal_to<>> lines_;
+};
 
 // The notes of one module, built from its diagnostics and shared by all its
 // procedures, so a note consumed in one procedure is gone for the next.
 struct ModuleNotes {
-  std::vector<Note> unsupported;  // from the Unsupported diagnostics
-  std::vector<Note> syntax;       // from the Error diagnostics
+  NoteList unsupported;  // from the Unsupported diagnostics
+  NoteList syntax;       // from the Error diagnostics
 };
 
 // A block under construction: open while it has no terminator.
@@ -60,6 +70,8 @@ struct ProcedureBuilder {
   std::vector<uint32_t> exit_for_stack;
   std::vector<uint32_t> exit_do_stack;
   std::vector<LabelBlock> labels;
+  // The block of the first label of each name, by the name in lower case.
+  std::unordered_map<std::string, uint32_t> label_index;
   std::vector<StatementSpan> statement_spans;
   std::vector<ResumeSpan> resume_spans;
   std::vector<std::string> errors;

@@ -1,4 +1,4 @@
-// Small pure translations of syntax-tree pieces into intermediate-code values:
+// Small pure translations of parts of the syntax tree into intermediate-code values:
 // declared types, literal operands, unevaluated constant expressions and
 // integer constants.
 #pragma once

@@ -36,4 +36,16 @@ ConstExpr ConstExpr::binary(BinaryOp op, ConstExpr left, ConstExpr right) {
   return e;
 }
 
+std::optional<uint32_t> defined_temp(const IrInstruction& instruction) {
+  return std::visit(
+      [](const auto& i) -> std::optional<uint32_t> {
+        if constexpr (requires { i.dest; }) {
+          return i.dest;
+        } else {
+          return std::nullopt;
+        }
+      },
+      instruction);
+}
+
 }  // namespace slides::vba

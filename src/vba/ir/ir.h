@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "vba/frontend/module_checker.h"
 #include "vba/frontend/operators.h"
 #include "vba/frontend/syntax_tree.h"
 
@@ -244,11 +245,12 @@ struct ApplyUnary {
   bool operator==(const ApplyUnary&) const = default;
 };
 
-// Calls a procedure or builtin by name. `write_back` has one entry per
-// argument, positional ones first, then named ones: the variable that receives
-// the parameter's final value when the call returns, or " origin" for an
-// argument passed by reference through a member access or an index.
-// `keep_object`: an object result stays the object, not its default member.
+// Calls a procedure or builtin by name. `write_back` is empty for the hidden
+// procedures, else it has one entry per argument, positional ones first, then
+// named ones: the variable that receives the parameter's final value when the
+// call returns, or " origin" for an argument passed by reference through a
+// member access or an index. `keep_object`: an object result stays the object,
+// not its default member.
 struct CallProcedure {
   std::string name;
   std::vector<IrOperand> args;
@@ -387,6 +389,9 @@ using IrInstruction =
                  ir::ReDimArray, ir::EraseArrays, ir::OpenFile, ir::PrintToFile, ir::CloseFiles,
                  ir::NewObject, ir::DeclareAsNew, ir::LoadForm, ir::SetErrorHandler, ir::ErrGet,
                  ir::ErrClear, ir::ErrSet, ir::ErrRaise>;
+
+// The temporary an instruction defines, if any.
+std::optional<uint32_t> defined_temp(const IrInstruction& instruction);
 
 // ---------------------------------------------------------------------------
 // Terminators
@@ -612,6 +617,7 @@ struct IrModule {
   std::vector<ModuleArray> arrays;
   std::vector<NewObjectDecl> new_objects;
   std::vector<DeclareEntry> declares;
+  std::vector<CompileError> compile_errors;  // the module checker's list, unchanged
   std::vector<std::string> implements;       // interface names, in statement order
   std::vector<ProcedureDiagnostics> procedure_diagnostics;  // one per procedure, same order
   std::optional<std::string> default_member;

@@ -151,21 +151,20 @@ std::optional<std::string> write_back_of(const Argument& arg) {
 }
 
 // Sets keep_object on the call of the current block that defined the
-// temporary, when `wanted` accepts it.
+// temporary, when `wanted` accepts it. The walk back stops at the instruction
+// that defines the temporary, whatever it is.
 template <class Wanted>
 void mark_defining_call(ProcedureBuilder& b, const IrOperand& operand, Wanted&& wanted) {
   if (!operand.is_temp()) return;
   std::vector<IrInstruction>& instructions = b.blocks.at(b.current_block).instructions;
   for (auto it = instructions.rbegin(); it != instructions.rend(); ++it) {
-    if (auto* call = std::get_if<ir::CallProcedure>(&*it); call && call->dest == operand.temp) {
+    if (defined_temp(*it) != operand.temp) continue;
+    if (auto* call = std::get_if<ir::CallProcedure>(&*it)) {
       if (wanted(*call)) call->keep_object = true;
-      return;
+    } else if (auto* member = std::get_if<ir::CallMember>(&*it); member && !member->assign) {
+      if (wanted(*member)) member->keep_object = true;
     }
-    if (auto* call = std::get_if<ir::CallMember>(&*it);
-        call && !call->assign && call->dest == operand.temp) {
-      if (wanted(*call)) call->keep_object = true;
-      return;
-    }
+    return;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/utf8.h"
+#include "vba/frontend/module_checker.h"
 #include "vba/ir/declared_types.h"
 #include "vba/ir/lowering.h"
 
@@ -68,9 +69,9 @@ ModuleNotes notes_of(const std::vector<Diagnostic>& diagnostics) {
   for (const Diagnostic& d : diagnostics) {
     std::string message = d.message.value_or(std::string());
     if (d.kind == DiagnosticKind::Unsupported) {
-      notes.unsupported.push_back(Note{std::move(message), d.first_line});
+      notes.unsupported.add(std::move(message), d.first_line);
     } else if (d.kind == DiagnosticKind::Error) {
-      notes.syntax.push_back(Note{std::move(message), d.first_line});
+      notes.syntax.add(std::move(message), d.first_line);
     }
   }
   return notes;
@@ -261,6 +262,7 @@ IrModule lower_module_items(const ParsedModule& parsed, const LoweringOptions& o
   lower_module_arrays(parsed.items, module.option_base, module);
   main_pass(parsed.items, context, module);
   module.option_compare_text = option_compare_text_of(parsed.items);
+  module.compile_errors = check_module(parsed);
   module.default_member = default_member_of(parsed.items);
   for (const Statement& s : parsed.items) {
     if (const auto* i = s.as<Statement::Implements>()) module.implements.push_back(i->interface_name);

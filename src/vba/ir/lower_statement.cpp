@@ -60,7 +60,7 @@ std::optional<RefusedFeature> refused_feature(const Statement& s) {
 }
 
 uint32_t take_feature_note(ModuleNotes& notes, const RefusedFeature& feature) {
-  return take_note(feature.syntax_error ? notes.syntax : notes.unsupported, feature.note);
+  return (feature.syntax_error ? notes.syntax : notes.unsupported).take(feature.note);
 }
 
 // Fails the block with the construct's text and the line of the first note
@@ -496,9 +496,8 @@ std::optional<std::vector<IrBound>> lower_bounds(ProcedureBuilder& b,
 }
 
 std::optional<uint32_t> find_label_block(ProcedureBuilder& b, std::string_view label) {
-  for (const LabelBlock& entry : b.labels) {
-    if (text::ascii_iequals(entry.name, label)) return entry.block;
-  }
+  auto found = b.label_index.find(text::ascii_lowercase(label));
+  if (found != b.label_index.end()) return found->second;
   b.fail_with_code(errors::kLabelNotFound);
   return std::nullopt;
 }

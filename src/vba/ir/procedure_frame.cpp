@@ -1,6 +1,7 @@
 // Procedure frames: a procedure's labels, its entry code (local arrays and As
 // New declarations), its body, its blocks, its error list, its variable
 // slots, static names and return type.
+#include <unordered_set>
 #include <utility>
 
 #include "base/text.h"
@@ -52,20 +53,31 @@ std::vector<std::string> collect_unsupported_features(const std::vector<Statemen
   return features;
 }
 
-bool has_slot(const std::vector<VariableSlot>& slots, std::string_view name) {
-  for (const VariableSlot& slot : slots) {
-    if (text::ascii_iequals(slot.name, name)) return true;
+// The slots of a frame or module with the names they hold, in lower case.
+class SlotTable {
+ public:
+  explicit SlotTable(std::vector<VariableSlot>& slots) : slots_(slots) {
+    for (const VariableSlot& slot : slots_) names_.insert(text::ascii_lowercase(slot.name));
   }
-  return false;
-}
+
+  bool has(std::string_view name) const { return names_.count(text::ascii_lowercase(name)) > 0; }
+  void append(VariableSlot slot) {
+    names_.insert(text::ascii_lowercase(slot.name));
+    slots_.push_back(std::move(slot));
+  }
+
+ private:
+  std::vector<VariableSlot>& slots_;
+  std::unordered_set<std::string> names_;
+};
 
 // Appends a slot unless the type cannot be expressed or the name is taken.
-void declare_slot(std::vector<VariableSlot>& slots, const std::string& name,
+void declare_slot(SlotTable& slots, const std::string& name,
                   const std::optional<TypeClause>& clause, bool typed, SlotInit init,
                   bool by_value, bool is_public, const std::vector<std::string>& class_names) {
   IrType type = resolve_declared_type(clause, class_names);
-  if (type.is_unsupported() || has_slot(slots, name)) return;
-  slots.push_back(VariableSlot{std::move(init), name, std::move(type), by_value, typed, is_public});
+  if (type.is_unsupported() || slots.has(name)) return;
+  slots.append(VariableSlot{std::move(init), name, std::move(type), by_value, typed, is_public});
 }
 
 SlotInit slot_init(SlotInitKind kind) {
@@ -94,13 +106,14 @@ SlotInit parameter_init(const Parameter& p) {
 
 std::vector<VariableSlot> parameter_slots(const std::vector<Parameter>& params,
                                           const LoweringOptions& options) {
-  std::vector<VariableSlot> slots;
+  std::vector<VariableSlot> out;
+  SlotTable slots(out);
   const IrType variant = IrType::of(IrTypeKind::Variant);
   for (const Parameter& p : params) {
     if (p.param_array) {
-      slots.push_back({slot_init(SlotInitKind::ParamArray), p.name, variant, false, false, false});
+      slots.append({slot_init(SlotInitKind::ParamArray), p.name, variant, false, false, false});
     } else if (p.is_array) {
-      slots.push_back({slot_init(SlotInitKind::Required), p.name, variant, false, false, false});
+      slots.append({slot_init(SlotInitKind::Required), p.name, variant, false, false, false});
     } else {
       SlotInit init = parameter_init(p);
       bool typed = init.kind == SlotInitKind::Required;
@@ -108,7 +121,7 @@ std::vector<VariableSlot> parameter_slots(const std::vector<Parameter>& params,
                    false, options.class_names);
     }
   }
-  return slots;
+  return out;
 }
 
 // The module's record of where a procedure's lines are: the entry at `hint`
@@ -148,20 +161,20 @@ uint32_t label_line(const ParsedModule& parsed, const ProcedureSpan* span, std::
 // refused: a jump to it could not tell which one is meant.
 bool declare_labels(ProcedureBuilder& b, const Statement::Procedure& procedure,
                     const ModuleContext& context) {
+  std::optional<std::string> repeated;
   for_each_statement_of<Statement::Label>(procedure.body, [&](const Statement::Label& label) {
-    b.labels.push_back(LabelBlock{label.name, b.new_block()});
-  });
-  for (size_t i = 0; i < b.labels.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (!text::ascii_iequals(b.labels[j].name, b.labels[i].name)) continue;
-      const ProcedureSpan* span =
-          find_procedure_span(context.parsed, context.procedures_seen, procedure.header.name);
-      b.fail_block(std::string(errors::kDuplicateLabel),
-                   label_line(context.parsed, span, b.labels[i].name, 1), false);
-      return false;
+    const uint32_t block = b.new_block();
+    b.labels.push_back(LabelBlock{label.name, block});
+    if (!b.label_index.emplace(text::ascii_lowercase(label.name), block).second && !repeated) {
+      repeated = label.name;
     }
-  }
-  return true;
+  });
+  if (!repeated) return true;
+  const ProcedureSpan* span =
+      find_procedure_span(context.parsed, context.procedures_seen, procedure.header.name);
+  b.fail_block(std::string(errors::kDuplicateLabel),
+               label_line(context.parsed, span, *repeated, 1), false);
+  return false;
 }
 
 // The procedure's local arrays and As New objects, declared in the entry block.
@@ -198,14 +211,15 @@ std::vector<const Declarator*> collect_new_declarators(const std::vector<Stateme
 }
 
 void declare_variable_slots(const std::vector<Statement>& statements,
-                            std::vector<VariableSlot>& slots, const LoweringOptions& options) {
+                            std::vector<VariableSlot>& declared, const LoweringOptions& options) {
+  SlotTable slots(declared);
   for_each_statement_of<Statement::Dim>(statements, [&](const Statement::Dim& dim) {
     const bool is_public = dim.scope == Scope::Public;
     for (const Declarator& d : dim.declarators) {
       if (d.with_events) {
-        if (!has_slot(slots, d.name)) {
-          slots.push_back({slot_init(SlotInitKind::Variable), d.name,
-                           IrType::of(IrTypeKind::Object), false, true, is_public});
+        if (!slots.has(d.name)) {
+          slots.append({slot_init(SlotInitKind::Variable), d.name, IrType::of(IrTypeKind::Object),
+                        false, true, is_public});
         }
       } else if (!d.bounds) {
         declare_slot(slots, d.name, d.type, true, slot_init(SlotInitKind::Variable), false,

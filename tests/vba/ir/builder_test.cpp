@@ -68,12 +68,15 @@ TEST_F(BuilderTest, AWithRelativeMemberNeedsAWithObject) {
 }
 
 TEST(NotesTest, TakingANoteRemovesTheFirstExactMatch) {
-  std::vector<Note> notes = {{"Declare", 3}, {"declare", 4}, {"Declare", 9}};
-  EXPECT_EQ(take_note(notes, "Declare"), 3u);
-  EXPECT_EQ(take_note(notes, "Declare"), 9u);
-  EXPECT_EQ(take_note(notes, "Declare"), 0u);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].line, 4u);
+  NoteList notes;
+  notes.add("Declare", 3);
+  notes.add("declare", 4);
+  notes.add("Declare", 9);
+  EXPECT_EQ(notes.take("Declare"), 3u);
+  EXPECT_EQ(notes.take("Declare"), 9u);
+  EXPECT_EQ(notes.take("Declare"), 0u);
+  EXPECT_EQ(notes.take("declare"), 4u);
+  EXPECT_EQ(notes.take("declare"), 0u);
 }
 
 }  // namespace
