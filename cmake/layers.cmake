@@ -4,7 +4,10 @@
 # tests/ and build into one test program.
 # maybe-uninitialized stays a warning: GCC gives false alarms on std::optional that
 # come and go with the optimisation level.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-error=maybe-uninitialized)
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")  # clang (the fuzz build) knows no such warning
+  list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 function(slides_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
