@@ -39,20 +39,21 @@ bool text_fill_changed(const model::TextElement& b, const model::TextElement& n)
          !(b.pictureFill == n.pictureFill);
 }
 
-// The shape's new geometry in place of its old one, else after its a:xfrm,
-// else first in p:spPr.
-void patch_geometry(const KindStep& step, const model::ShapeElement& shape) {
+// The new geometry in place of the old one, else after the a:xfrm, else first
+// in p:spPr; an empty geometry removes the old one (the shape then takes its
+// layout's).
+void patch_geometry(const KindStep& step, const std::string& geometry) {
   const opc::XmlNode sp_pr = opc::find_child(step.node, kPresentationML, "spPr");
   if (!sp_pr) {
     step.note("preset");
     return;
   }
-  const std::string geometry = markup::write_geometry(step.prefixes, shape);
   for (opc::XmlNode child : sp_pr.element_children()) {
     if (!is_drawingml_named(child, {"prstGeom", "custGeom"})) continue;
     opc::patch_replace(step.patch, child.start(), child.end(), geometry);
     return;
   }
+  if (geometry.empty()) return;
   if (opc::XmlNode xfrm = opc::find_child(sp_pr, kDrawingML, "xfrm")) {
     opc::patch_insert(step.patch, xfrm.end(), geometry);
   } else if (opc::XmlNode first = sp_pr.first_element_child()) {
@@ -111,7 +112,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
   transform_step(step.context, step.patch, step.prefixes, step.node, b.transform, n.transform, Flips{b.flipH, b.flipV},
                  Flips{n.flipH, n.flipV}, step.target());
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
-  if (geometry_changed(b, n)) patch_geometry(step, n);
+  if (geometry_changed(b, n)) patch_geometry(step, markup::write_geometry(step.prefixes, n));
   if (shape_fill_changed(b, n)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string_view> picture_id;
@@ -137,6 +138,9 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
+  } else if (step.node.has_name(kPresentationML, "cxnSp")) {
+    // A connector carries no text body.
+    step.note("text-body");
   } else {
     std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, n.runs);
     if (auto inherited = step.input.writers.default_runs.find(n.id); inherited != step.input.writers.default_runs.end()) {
@@ -163,6 +167,10 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   }
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
+  if (b.preset != n.preset || !(b.paths == n.paths)) {
+    patch_geometry(step, n.preset.empty() ? std::string()
+                                          : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
+  }
 
   if (!text_changed(b, n)) {
     if (!body_change_empty(step.change)) {

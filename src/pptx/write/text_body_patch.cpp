@@ -1,5 +1,6 @@
 #include "pptx/write/text_body_patch.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,7 +211,12 @@ struct ParagraphsWriter {
 // p:spPr, else as its last child.
 void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                    const BodyText& text, const markup::TextBodyChange& change) {
-  if (text.text.empty() && text.runs.empty()) return;
+  // Nothing to say: no text and no paragraph format but the default one.
+  const bool plain_formats = !text.formats || std::all_of(text.formats->begin(), text.formats->end(),
+                                                          [](const model::ParagraphFormat& f) {
+                                                            return document::is_default_paragraph(f);
+                                                          });
+  if (text.text.empty() && text.runs.empty() && plain_formats) return;
   const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
   const std::vector<model::ParagraphFormat> formats =
       text.formats ? std::vector<model::ParagraphFormat>(text.formats->begin(), text.formats->end())
