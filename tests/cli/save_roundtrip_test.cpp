@@ -335,8 +335,11 @@ std::vector<json::Value> character_looks(const json::Value& element, bool layout
   std::vector<json::Value> out;
   const auto add = [&](const json::Value* run, const std::string& text) {
     const json::Value look = look_of(run, style, layout_look);
+    // A paragraph break shows no link.
+    json::Value line_feed = look;
+    line_feed.as_object().erase("link");
     for (size_t at = 0; at < text.size(); ++at) {
-      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) out.push_back(look);
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) out.push_back(text[at] == '\n' ? line_feed : look);
     }
   };
   if (!runs || runs->as_array().empty()) {

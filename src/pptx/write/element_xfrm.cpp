@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "opc/xml_lookup.h"
+#include "pptx/write/element_edits.h"
 #include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_patch.h"
@@ -65,15 +66,10 @@ std::string new_xfrm(const markup::MarkupPrefixes& prefixes, const model::Transf
 
 // Puts a new transform into p:spPr as its first element child.
 void insert_first(opc::XmlPatch& patch, opc::XmlNode sp_pr, const std::string& xfrm) {
-  const std::string_view source = patch.source();
-  if (sp_pr.is_self_closing()) {
-    opc::patch_replace(patch, sp_pr.start(), sp_pr.end(),
-                       opc::element_open_text(source, sp_pr) + xfrm + "</" +
-                           std::string(opc::element_tag_name(source, sp_pr)) + ">");
-  } else if (opc::XmlNode first = sp_pr.first_element_child()) {
+  if (opc::XmlNode first = sp_pr.first_element_child()) {
     opc::patch_insert(patch, first.start(), xfrm);
   } else {
-    opc::patch_append_child(patch, sp_pr, xfrm);
+    append_content(patch, sp_pr, xfrm);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "document/paragraph_formats.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
+#include "pptx/write/body_change.h"
 #include "pptx/write/body_properties_patch.h"
 #include "pptx/write/markup_body.h"
 #include "pptx/write/markup_paragraph.h"
@@ -211,12 +212,6 @@ struct ParagraphsWriter {
 // p:spPr, else as its last child.
 void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                    const BodyText& text, const markup::TextBodyChange& change) {
-  // Nothing to say: no text and no paragraph format but the default one.
-  const bool plain_formats = !text.formats || std::all_of(text.formats->begin(), text.formats->end(),
-                                                          [](const model::ParagraphFormat& f) {
-                                                            return document::is_default_paragraph(f);
-                                                          });
-  if (text.text.empty() && text.runs.empty() && plain_formats) return;
   const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
   const std::vector<model::ParagraphFormat> formats =
       text.formats ? std::vector<model::ParagraphFormat>(text.formats->begin(), text.formats->end())
@@ -248,7 +243,12 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                      const BodyText& text, const markup::TextBodyChange& change, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
   if (!body) {
-    add_text_body(patch, prefixes, container, text, change);
+    // Nothing to say: no text and no paragraph format but the default one.
+    const bool plain_formats = !text.formats || std::all_of(text.formats->begin(), text.formats->end(),
+                                                            [](const model::ParagraphFormat& f) {
+                                                              return document::is_default_paragraph(f);
+                                                            });
+    if (!text.text.empty() || !text.runs.empty() || !plain_formats) add_text_body(patch, prefixes, container, text, change);
     return;
   }
   const std::string_view source = patch.source();
@@ -279,7 +279,14 @@ void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const mar
                            opc::XmlNode shape, const markup::TextBodyChange& change, const NoteTarget& target) {
   const opc::XmlNode body = opc::find_child(shape, kPresentationML, "txBody");
   if (!body) {
-    if (change.body) record_note(context, target, "text-body");
+    // A shape without text gets an empty text body that carries the change; a
+    // connector can carry none.
+    if (body_change_empty(change)) return;
+    if (shape.has_name(kPresentationML, "cxnSp")) {
+      record_note(context, target, "text-body");
+    } else {
+      add_text_body(patch, prefixes, shape, BodyText{}, change);
+    }
     return;
   }
   const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);

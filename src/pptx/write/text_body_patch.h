@@ -37,8 +37,8 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                      const BodyText& body, const markup::TextBodyChange& change, const CharacterAlignment& alignment);
 
 // The anchor, body properties and paragraph alignment of an unchanged text,
-// edited in place. A body change on a shape without a text body is noted
-// ("text-body").
+// edited in place; a shape without a text body gets an empty one that carries
+// them, a connector (which cannot have one) a note ("text-body").
 void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                            opc::XmlNode shape, const markup::TextBodyChange& change, const NoteTarget& target);
 
