@@ -1,15 +1,9 @@
 // Saving every deck of the corpus without changes, in one process, against the
 // floor of any save that writes the package's ZIP form again: inflating every
-// part and deflating it at the default level. Set SLIDES_SHARED_DIR to the
-// shared folder (default ../shared from the working directory); the benchmark
-// is skipped without it.
+// part and deflating it at the default level. The benchmark is skipped without
+// the shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +17,6 @@ namespace {
 
 using namespace slides;
 
-std::string shared_dir() {
-  const char* dir = std::getenv("SLIDES_SHARED_DIR");
-  return dir != nullptr ? dir : "../shared";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 struct CorpusDeck {
   std::string bytes;
   model::Deck deck;
@@ -44,14 +26,8 @@ struct CorpusDeck {
 const std::vector<CorpusDeck>& corpus() {
   static const std::vector<CorpusDeck> decks = [] {
     std::vector<CorpusDeck> out;
-    std::error_code error;
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(shared_dir() + "/corpus/decks", error)) {
-      paths.push_back(entry.path().string());
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
-      std::string bytes = read_file(path);
+    for (const std::string& path : bench::corpus_deck_paths()) {
+      std::string bytes = bench::read_file(path);
       auto read = pptx::read_deck(bytes, "bench");
       if (read.ok()) out.push_back({std::move(bytes), std::move(read.value().deck)});
     }

@@ -5,6 +5,8 @@
 // nothing but labels and jumps, declarations, Set statements or module-level
 // Declare statements (shapes whose lookups would grow with the module if they
 // scanned lists).
+//
+// Links: slides_vba_ir
 #include <benchmark/benchmark.h>
 
 #include <string>

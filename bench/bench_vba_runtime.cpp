@@ -2,6 +2,8 @@
 // patterns, the operators (Variant arithmetic, exact Currency, text comparison and
 // concatenation), reading one element of a copied array, and Dictionary lookups.
 // Each reports its time and the peak memory of the process.
+//
+// Links: slides_vba_runtime
 #include <benchmark/benchmark.h>
 
 #include <string>

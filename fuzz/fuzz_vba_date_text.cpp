@@ -1,6 +1,8 @@
 // The date text reader over arbitrary texts and options: never a crash, every
 // answer a finite serial; and the default text of a date in the valid range reads
 // back as the same serial.
+//
+// Links: slides_vba_runtime
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

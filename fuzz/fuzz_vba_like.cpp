@@ -1,5 +1,7 @@
 // Like over arbitrary texts and patterns: never a crash, and on small inputs the
 // same answer as the memoised recursive matcher, error 93 included.
+//
+// Links: slides_vba_runtime
 #include <cstdint>
 #include <cstdlib>
 #include <string>

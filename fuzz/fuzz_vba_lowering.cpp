@@ -2,6 +2,8 @@
 // crash, and every procedure of the result keeps the lowering's promises:
 // block numbers in range, each temporary defined once before it is read,
 // spans inside their blocks.
+//
+// Links: slides_vba_ir
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 // The operators and conversions over values made from arbitrary bytes: never a
 // crash, errors only with their standard texts, results of the kinds the
 // operators promise, and number texts that read back as the numbers written.
+//
+// Links: slides_vba_runtime
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,6 @@
 #include "cli/saving.h"
 
 #include "base/base64.h"
-#include "base/fatal.h"
 #include "base/format.h"
 #include "cli/envelope.h"
 #include "cli/load_report.h"
@@ -36,6 +35,14 @@ std::vector<std::string_view> conversation_lines(std::string_view text) {
   return lines;
 }
 
+// The "deck" of a deck_snapshot answer; null when it has none, which the deck
+// reader then refuses.
+const json::Value& deck_of(const json::Object& snapshot) {
+  static const json::Value kNull;
+  const json::Value* deck = snapshot.find("deck");
+  return deck != nullptr ? *deck : kNull;
+}
+
 }  // namespace
 
 Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck_value) {
@@ -51,9 +58,7 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
 
 Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot) {
   const uint64_t rev = session.document.deck ? session.document.deck->rev : 0;
-  const json::Value* deck = snapshot.find("deck");
-  if (deck == nullptr) fatal("no entry found for key");
-  auto saved = save_snapshot_deck(session, *deck);
+  auto saved = save_snapshot_deck(session, deck_of(snapshot));
   if (!saved.ok()) return err(Refusal{"save-failed", std::move(saved).error(), std::nullopt, std::nullopt});
   const pptx::SaveOutcome& outcome = saved.value();
   if (outcome.bytes.size() > session.size_limit) {
@@ -88,9 +93,7 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view sour
   }
   auto snapshot = dispatch_with_rebase(session, "deck_snapshot", json::Value(json::Object{}));
   if (!snapshot.ok()) return err(fill("{} {}", snapshot.error().code, snapshot.error().reason));
-  const json::Value* deck = snapshot.value().find("deck");
-  if (deck == nullptr) fatal("no entry found for key");
-  return save_snapshot_deck(session, *deck);
+  return save_snapshot_deck(session, deck_of(snapshot.value()));
 }
 
 json::Value save_report(const pptx::SaveOutcome& outcome) {

@@ -9,10 +9,10 @@
 
 namespace slides::document {
 
-DocResult<json::Object> handle_element_group(CoreDocument& document, const json::Value& params) {
-  auto index = find_slide_index(document, param(params, "slideId"));
+DocResult<json::Object> handle_element_group(CoreDocument& document, const ElementGroupParams& params) {
+  auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
-  const json::Value* ids = param(params, "elementIds");
+  const json::Value* ids = given(params.elementIds);
   std::vector<const json::Value*> distinct;
   if (ids != nullptr && ids->is_array()) {
     for (const json::Value& id : ids->as_array()) {
@@ -89,10 +89,10 @@ void drop_orphan_animations(model::Slide& slide) {
                          slide.animations.end());
 }
 
-DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const json::Value& params) {
-  auto index = find_slide_index(document, param(params, "slideId"));
+DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const ElementUngroupParams& params) {
+  auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
-  const json::Value* name = param(params, "groupId");
+  const json::Value* name = given(params.groupId);
   if (name == nullptr || !name->is_string() || name->as_string().empty()) {
     return err(document_error("invalid-params", fill("group name must be a non-empty string, got {}", value_as_text(name))));
   }
@@ -111,6 +111,11 @@ DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const jso
   json::Object answer;
   answer.insert_or_assign("elementIds", json::Value(std::move(members)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+void register_grouping_ops(OperationTable& table) {
+  table.add<handle_element_group>("element_group");
+  table.add<handle_element_ungroup>("element_ungroup");
 }
 
 }  // namespace slides::document

@@ -6,12 +6,28 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 #include "model/slide.h"
 
 namespace slides::document {
 
-DocResult<json::Object> handle_element_group(CoreDocument& document, const json::Value& params);
-DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const json::Value& params);
+struct ElementGroupParams {
+  Param slideId, elementIds;
+};
+inline auto describe(model::Tag<ElementGroupParams>) {
+  return model::record<ElementGroupParams>("ElementGroupParams", model::field("slideId", &ElementGroupParams::slideId),
+                         model::field("elementIds", &ElementGroupParams::elementIds));
+}
+struct ElementUngroupParams {
+  Param slideId, groupId;
+};
+inline auto describe(model::Tag<ElementUngroupParams>) {
+  return model::record<ElementUngroupParams>("ElementUngroupParams", model::field("slideId", &ElementUngroupParams::slideId),
+                         model::field("groupId", &ElementUngroupParams::groupId));
+}
+
+DocResult<json::Object> handle_element_group(CoreDocument& document, const ElementGroupParams& params);
+DocResult<json::Object> handle_element_ungroup(CoreDocument& document, const ElementUngroupParams& params);
 
 // Whether an element of the slide has this id, or carries it as its group id.
 bool slide_has_element(const model::Slide& slide, std::string_view id);

@@ -279,9 +279,9 @@ Result<std::optional<model::TextSpacing>, std::string> read_spacing(const json::
 
 }  // namespace
 
-Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const json::Value& params) {
+Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const ParagraphPatchParams& params) {
   ParagraphPatch patch;
-  if (const json::Value* level = params.get("level")) {
+  if (const json::Value* level = given(params.level)) {
     if (level->is_uint() && level->as_uint() <= 8) {
       patch.levelChange = ParagraphPatch::Level::Set;
       patch.level = static_cast<uint8_t>(level->as_uint());
@@ -293,20 +293,22 @@ Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const json::Valu
       return err(fill("level must be a whole number from 0 to {}, promote or demote", 8));
     }
   }
-  if (const json::Value* bullet = params.get("bullet")) {
+  if (const json::Value* bullet = given(params.bullet)) {
     auto read = read_bullet(*bullet);
     if (!read.ok()) return err(std::move(read).error());
     patch.bullet = std::move(read).value();
   }
   struct Spacing {
     std::string_view key;
+    Param ParagraphPatchParams::*given;
     std::optional<std::optional<model::TextSpacing>> ParagraphPatch::*field;
   };
-  static constexpr Spacing kSpacings[] = {{"lineSpacing", &ParagraphPatch::lineSpacing},
-                                          {"spaceBefore", &ParagraphPatch::spaceBefore},
-                                          {"spaceAfter", &ParagraphPatch::spaceAfter}};
+  static constexpr Spacing kSpacings[] = {
+      {"lineSpacing", &ParagraphPatchParams::lineSpacing, &ParagraphPatch::lineSpacing},
+      {"spaceBefore", &ParagraphPatchParams::spaceBefore, &ParagraphPatch::spaceBefore},
+      {"spaceAfter", &ParagraphPatchParams::spaceAfter, &ParagraphPatch::spaceAfter}};
   for (const Spacing& spacing : kSpacings) {
-    const json::Value* value = params.get(spacing.key);
+    const json::Value* value = given(params.*spacing.given);
     if (value == nullptr) continue;
     auto read = read_spacing(*value, spacing.key);
     if (!read.ok()) return err(std::move(read).error());
@@ -389,7 +391,8 @@ bool format_entry_passes(const json::Value& entry) {
       }
     }
   }
-  return parse_paragraph_patch_param(json::Value(std::move(copy))).ok();
+  auto patch = model::from_json<ParagraphPatchParams>(json::Value(std::move(copy)));
+  return patch.ok() && parse_paragraph_patch_param(patch.value()).ok();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "base/result.h"
 #include "model/element.h"
 #include "model/text.h"
+#include "document/operations.h"
 
 namespace slides::document {
 
@@ -79,9 +80,18 @@ model::ParagraphFormat patch_paragraph_format(const model::ParagraphFormat& form
 // The keys of an object in their stored order.
 std::vector<std::string> object_keys(const json::Object& object);
 
-// "level", "bullet", "lineSpacing", "spaceBefore" and "spaceAfter" of a request,
-// or the message of the first one that is wrong.
-Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const json::Value& params);
+// "level", "bullet", "lineSpacing", "spaceBefore" and "spaceAfter" of a request.
+struct ParagraphPatchParams {
+  Param level, bullet, lineSpacing, spaceBefore, spaceAfter;
+};
+inline auto describe(model::Tag<ParagraphPatchParams>) {
+  using P = ParagraphPatchParams;
+  return model::record<P>("ParagraphPatchParams", model::field("level", &P::level), model::field("bullet", &P::bullet),
+                          model::field("lineSpacing", &P::lineSpacing), model::field("spaceBefore", &P::spaceBefore),
+                          model::field("spaceAfter", &P::spaceAfter));
+}
+// The patch those params ask for, or the message of the first one that is wrong.
+Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const ParagraphPatchParams& params);
 
 // Checks a whole "paragraphs" list of an element given in full; none when it passes.
 std::optional<std::string> parse_paragraph_formats_param(const json::Value& value);

@@ -31,6 +31,35 @@ std::optional<OperationFlags> lookup(const CoreDocument& document, std::string_v
 
 json::Value deck_value(const model::Deck& deck) { return model::to_json(deck); }
 
+json::Object single(std::string key, json::Value value) {
+  json::Object out;
+  out.insert_or_assign(std::move(key), std::move(value));
+  return out;
+}
+
+// ---- read-only answers -------------------------------------------------------------
+
+struct SlideIdParams {
+  Param slideId;
+};
+inline auto describe(model::Tag<SlideIdParams>) {
+  return model::record<SlideIdParams>("SlideIdParams", model::field("slideId", &SlideIdParams::slideId));
+}
+
+struct MediaIdParams {
+  Param mediaId;
+};
+inline auto describe(model::Tag<MediaIdParams>) {
+  return model::record<MediaIdParams>("MediaIdParams", model::field("mediaId", &MediaIdParams::mediaId));
+}
+
+struct HistoryBatchParams {
+  Param steps;
+};
+inline auto describe(model::Tag<HistoryBatchParams>) {
+  return model::record<HistoryBatchParams>("HistoryBatchParams", model::field("steps", &HistoryBatchParams::steps));
+}
+
 DocResult<json::Object> media_answer(CoreDocument& document, const json::Value* media_id, bool size) {
   const model::Deck& deck = open_deck(document);
   if (media_id == nullptr || !media_id->is_string()) {
@@ -53,9 +82,16 @@ DocResult<json::Object> media_answer(CoreDocument& document, const json::Value* 
                             fill("the document holds no media of a package: {}", media_id->as_string())));
 }
 
-DocResult<json::Object> read_only_slide_answer(CoreDocument& document, const json::Value& params, bool notes) {
+DocResult<json::Object> handle_media_get(CoreDocument& document, const MediaIdParams& params) {
+  return media_answer(document, given(params.mediaId), false);
+}
+
+DocResult<json::Object> handle_media_size(CoreDocument& document, const MediaIdParams& params) {
+  return media_answer(document, given(params.mediaId), true);
+}
+
+DocResult<json::Object> read_only_slide_answer(CoreDocument& document, const json::Value* slide_id, bool notes) {
   const model::Deck& deck = open_deck(document);
-  const json::Value* slide_id = param(params, "slideId");
   auto index = slide_index_of_value(deck, slide_id);
   if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
   const model::Slide& slide = deck.slides[*index];
@@ -65,48 +101,90 @@ DocResult<json::Object> read_only_slide_answer(CoreDocument& document, const jso
   return reply_with_rev(deck.rev, json::Value(std::move(answer)));
 }
 
-json::Object single(std::string key, json::Value value) {
-  json::Object out;
-  out.insert_or_assign(std::move(key), std::move(value));
-  return out;
+DocResult<json::Object> handle_notes_get(CoreDocument& document, const SlideIdParams& params) {
+  return read_only_slide_answer(document, given(params.slideId), true);
+}
+
+DocResult<json::Object> handle_animation_list(CoreDocument& document, const SlideIdParams& params) {
+  return read_only_slide_answer(document, given(params.slideId), false);
+}
+
+DocResult<json::Object> handle_deck_snapshot(CoreDocument& document, const NoParams&) {
+  const model::Deck& deck = open_deck(document);
+  return reply_with_rev(deck.rev, single("deck", deck_value(deck)));
+}
+
+DocResult<json::Object> handle_history_state(CoreDocument& document, const NoParams&) {
+  return reply_with_rev(open_deck(document).rev, single("history", history_state_object(document)));
+}
+
+DocResult<json::Object> handle_layout_list(CoreDocument& document, const NoParams&) {
+  const model::Deck& deck = open_deck(document);
+  return reply_with_rev(deck.rev, single("layouts", model::to_json(deck.layouts)));
+}
+
+DocResult<json::Object> handle_master_list(CoreDocument& document, const NoParams&) {
+  const model::Deck& deck = open_deck(document);
+  return reply_with_rev(deck.rev, single("masters", model::to_json(deck.masters)));
+}
+
+DocResult<json::Object> handle_theme_list(CoreDocument& document, const NoParams&) {
+  const model::Deck& deck = open_deck(document);
+  std::vector<model::Theme> themes{deck.theme};
+  for (const auto& design : catalogue::theme_design_catalogue()) {
+    auto theme = catalogue::build_theme_variant(design, 1);
+    if (!theme) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
+    themes.push_back(std::move(*theme));
+  }
+  return reply_with_rev(deck.rev, single("themes", model::to_json(themes)));
+}
+
+// The core document holds no source package; the session saves the decks it opened.
+DocResult<json::Object> handle_deck_save(CoreDocument&, const NoParams&) {
+  return err(document_error("save-no-source", "the document holds no source package to write pptx over"));
+}
+
+DocResult<json::Object> handle_history_undo(CoreDocument& document, const NoParams&) {
+  return undo_redo(document, true);
+}
+
+DocResult<json::Object> handle_history_redo(CoreDocument& document, const NoParams&) {
+  return undo_redo(document, false);
+}
+
+DocResult<json::Object> handle_history_batch(CoreDocument& document, const HistoryBatchParams& params) {
+  return run_history_batch(document, given(params.steps));
 }
 
 }  // namespace
+
+void register_document_ops(OperationTable& table) {
+  table.add_without_deck<create_deck>("deck_new");
+  table.add<handle_deck_snapshot>("deck_snapshot");
+  table.add<handle_deck_save>("deck_save");
+  table.add<handle_history_state>("history_state");
+  table.add<handle_history_undo>("history_undo");
+  table.add<handle_history_redo>("history_redo");
+  table.add<handle_history_batch>("history_batch");
+  table.add<handle_notes_get>("notes_get");
+  table.add<handle_notes_set>("notes_set");
+  table.add<handle_animation_list>("animation_list");
+  table.add<handle_layout_list>("layout_list");
+  table.add<handle_master_list>("master_list");
+  table.add<handle_theme_list>("theme_list");
+  table.add<handle_media_get>("media_get");
+  table.add<handle_media_size>("media_size");
+  table.add<handle_slide_add>("slide_add");
+}
 
 DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params) {
   if (!lookup(document, op)) {
     return err(document_error("unknown-operation", fill("operation {} is not in the contract", op)));
   }
-  if (op == "deck_new") return create_deck(document, param(params, "title"), param(params, "themeId"));
+  const OperationRow* row = operation_table().find(op);
+  if (row != nullptr && !row->needs_deck) return row->run(document, params);
   if (!document.deck) return err(document_error("no-deck", "open or create a deck first"));
-  const model::Deck& deck = *document.deck;
-  if (op == "deck_snapshot") return reply_with_rev(deck.rev, single("deck", deck_value(deck)));
-  if (op == "history_state") return reply_with_rev(deck.rev, single("history", history_state_object(document)));
-  if (op == "notes_get") return read_only_slide_answer(document, params, true);
-  if (op == "animation_list") return read_only_slide_answer(document, params, false);
-  if (op == "layout_list") return reply_with_rev(deck.rev, single("layouts", model::to_json(deck.layouts)));
-  if (op == "master_list") return reply_with_rev(deck.rev, single("masters", model::to_json(deck.masters)));
-  if (op == "theme_list") {
-    std::vector<model::Theme> themes{deck.theme};
-    for (const auto& design : catalogue::theme_design_catalogue()) {
-      auto theme = catalogue::build_theme_variant(design, 1);
-      if (!theme) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
-      themes.push_back(std::move(*theme));
-    }
-    return reply_with_rev(deck.rev, single("themes", model::to_json(themes)));
-  }
-  if (op == "media_get") return media_answer(document, param(params, "mediaId"), false);
-  if (op == "media_size") return media_answer(document, param(params, "mediaId"), true);
-  if (op == "deck_save") {
-    return err(document_error("save-no-source", "the document holds no source package to write pptx over"));
-  }
-  if (op == "history_undo") return undo_redo(document, true);
-  if (op == "history_redo") return undo_redo(document, false);
-  if (op == "history_batch") return run_history_batch(document, param(params, "steps"));
-  if (op == "slide_add") return handle_slide_add(document, param(params, "after"), param(params, "layoutId"));
-  if (op == "notes_set") return handle_notes_set(document, param(params, "slideId"), param(params, "notes"));
-  if (auto r = dispatch_text_operation(document, op, params)) return std::move(*r);
-  if (auto r = dispatch_slide_operation(document, op, params)) return std::move(*r);
+  if (row != nullptr) return row->run(document, params);
   if (op == "deck_open" || op == "macro_list" || op == "macro_run") {
     return err(document_error("operation-not-implemented",
                               fill("operation {} has no branch in the core document", op)));

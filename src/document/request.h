@@ -11,6 +11,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 
 namespace slides::document {
 
@@ -18,7 +19,8 @@ namespace slides::document {
 // operation that changed something), or a refusal that leaves the document as it was.
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params);
 
-// Routes one operation by name; no bookkeeping of revisions or changes.
+// Routes one operation by name through the operation table; no bookkeeping of
+// revisions or changes.
 DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params);
 
 DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Value* steps);
@@ -62,12 +64,31 @@ std::vector<std::string> quality_report(const std::vector<json::Value>& slides, 
                                         double page_height);
 std::optional<std::array<double, 3>> hex_color_fractions(const json::Value* value);
 
-// Handlers of this layer.
-DocResult<json::Object> create_deck(CoreDocument& document, const json::Value* title, const json::Value* theme_id);
-DocResult<json::Object> handle_slide_add(CoreDocument& document, const json::Value* after,
-                                         const json::Value* layout_id);
-DocResult<json::Object> handle_notes_set(CoreDocument& document, const json::Value* slide_id,
-                                         const json::Value* notes);
+// Params and handlers of this layer.
+struct DeckNewParams {
+  Param title, themeId;
+};
+inline auto describe(model::Tag<DeckNewParams>) {
+  return model::record<DeckNewParams>("DeckNewParams", model::field("title", &DeckNewParams::title),
+                                      model::field("themeId", &DeckNewParams::themeId));
+}
+struct SlideAddParams {
+  Param after, layoutId;
+};
+inline auto describe(model::Tag<SlideAddParams>) {
+  return model::record<SlideAddParams>("SlideAddParams", model::field("after", &SlideAddParams::after),
+                                       model::field("layoutId", &SlideAddParams::layoutId));
+}
+struct NotesSetParams {
+  Param slideId, notes;
+};
+inline auto describe(model::Tag<NotesSetParams>) {
+  return model::record<NotesSetParams>("NotesSetParams", model::field("slideId", &NotesSetParams::slideId),
+                                       model::field("notes", &NotesSetParams::notes));
+}
+DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams& params);
+DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddParams& params);
+DocResult<json::Object> handle_notes_set(CoreDocument& document, const NotesSetParams& params);
 // A new slide on a layout, not yet in the deck; its id takes the shared counter.
 DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id);
 // A placeholder element with the box and look it inherits on the layout; none

@@ -38,13 +38,13 @@ json::Value sections_value(const CoreDocument& document) { return model::to_json
 
 }  // namespace
 
-DocResult<json::Object> handle_section_add(CoreDocument& document, const json::Value& params) {
-  const json::Value* name = param(params, "name");
-  const json::Value* first_name = param(params, "firstName");
+DocResult<json::Object> handle_section_add(CoreDocument& document, const SectionAddParams& params) {
+  const json::Value* name = given(params.name);
+  const json::Value* first_name = given(params.firstName);
   if ((name != nullptr && !name->is_string()) || (first_name != nullptr && !first_name->is_string())) {
     return err(document_error("invalid-params", "name and firstName must be strings"));
   }
-  const json::Value* slide_id = param(params, "slideId");
+  const json::Value* slide_id = given(params.slideId);
   std::optional<size_t> at;
   if (slide_id != nullptr) {
     auto index = find_slide_index(document, slide_id);
@@ -99,9 +99,9 @@ DocResult<json::Object> handle_section_add(CoreDocument& document, const json::V
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
-DocResult<json::Object> handle_section_move(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_section_move(CoreDocument& document, const SectionMoveParams& params) {
   const model::Deck& deck = open_deck(document);
-  const json::Value* section_id = param(params, "sectionId");
+  const json::Value* section_id = given(params.sectionId);
   size_t from = deck.sections.size();
   if (section_id != nullptr && section_id->is_string()) {
     for (size_t i = 0; i < deck.sections.size(); ++i) {
@@ -115,7 +115,7 @@ DocResult<json::Object> handle_section_move(CoreDocument& document, const json::
     return err(document_error("section-not-found", fill("no section {}", value_as_text(section_id))));
   }
   // A whole number, written with or without a fraction part of zero.
-  const json::Value* index = param(params, "index");
+  const json::Value* index = given(params.index);
   const size_t count = deck.sections.size();
   std::optional<size_t> to;
   if (index != nullptr) {
@@ -144,6 +144,11 @@ DocResult<json::Object> handle_section_move(CoreDocument& document, const json::
   answer.insert_or_assign("sections", sections_value(document));
   answer.insert_or_assign("slideIds", model::to_json(document_slide_ids(document)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+void register_section_ops(OperationTable& table) {
+  table.add<handle_section_add>("section_add");
+  table.add<handle_section_move>("section_move");
 }
 
 }  // namespace slides::document

@@ -8,6 +8,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -20,7 +21,23 @@ std::vector<std::string> section_slide_order(const std::vector<model::Section>& 
 uint64_t commit_sections_edit(CoreDocument& document, std::vector<model::Section> sections,
                               std::optional<std::vector<std::string>> order);
 
-DocResult<json::Object> handle_section_add(CoreDocument& document, const json::Value& params);
-DocResult<json::Object> handle_section_move(CoreDocument& document, const json::Value& params);
+struct SectionAddParams {
+  Param slideId, name, firstName;
+};
+inline auto describe(model::Tag<SectionAddParams>) {
+  return model::record<SectionAddParams>("SectionAddParams", model::field("slideId", &SectionAddParams::slideId),
+                         model::field("name", &SectionAddParams::name),
+                         model::field("firstName", &SectionAddParams::firstName));
+}
+struct SectionMoveParams {
+  Param sectionId, index;
+};
+inline auto describe(model::Tag<SectionMoveParams>) {
+  return model::record<SectionMoveParams>("SectionMoveParams", model::field("sectionId", &SectionMoveParams::sectionId),
+                         model::field("index", &SectionMoveParams::index));
+}
+
+DocResult<json::Object> handle_section_add(CoreDocument& document, const SectionAddParams& params);
+DocResult<json::Object> handle_section_move(CoreDocument& document, const SectionMoveParams& params);
 
 }  // namespace slides::document

@@ -15,16 +15,10 @@
 
 namespace slides::document {
 
-std::optional<DocResult<json::Object>> dispatch_slide_operation(CoreDocument& document, std::string_view op,
-                                                                const json::Value& params) {
-  if (op == "slide_hide") return handle_slide_hide(document, params);
-  if (op == "slide_reset") return handle_slide_reset(document, params);
-  if (op == "slide_remove") return handle_slide_remove(document, params);
-  if (op == "section_add") return handle_section_add(document, params);
-  if (op == "section_move") return handle_section_move(document, params);
-  if (op == "element_group") return handle_element_group(document, params);
-  if (op == "element_ungroup") return handle_element_ungroup(document, params);
-  return std::nullopt;
+void register_slide_ops(OperationTable& table) {
+  table.add<handle_slide_hide>("slide_hide");
+  table.add<handle_slide_reset>("slide_reset");
+  table.add<handle_slide_remove>("slide_remove");
 }
 
 DocResult<size_t> find_slide_index(const CoreDocument& document, const json::Value* value) {
@@ -131,10 +125,10 @@ uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, con
 
 // ---- slide_hide and slide_remove ----------------------------------------------------
 
-DocResult<json::Object> handle_slide_hide(CoreDocument& document, const json::Value& params) {
-  auto index = find_slide_index(document, param(params, "slideId"));
+DocResult<json::Object> handle_slide_hide(CoreDocument& document, const SlideHideParams& params) {
+  auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
-  const json::Value* hidden = param(params, "hidden");
+  const json::Value* hidden = given(params.hidden);
   if (hidden == nullptr || !hidden->is_bool()) {
     return err(document_error("hidden-not-a-boolean", "hidden must be true or false"));
   }
@@ -151,8 +145,8 @@ DocResult<json::Object> handle_slide_hide(CoreDocument& document, const json::Va
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
-DocResult<json::Object> handle_slide_remove(CoreDocument& document, const json::Value& params) {
-  auto index = find_slide_index(document, param(params, "slideId"));
+DocResult<json::Object> handle_slide_remove(CoreDocument& document, const SlideRemoveParams& params) {
+  auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
   const model::Deck& deck = open_deck(document);
   if (deck.slides.size() == 1) return err(document_error("last-slide", "a deck keeps at least one slide"));
@@ -290,9 +284,9 @@ DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, co
 
 }  // namespace
 
-DocResult<json::Object> handle_slide_reset(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_slide_reset(CoreDocument& document, const SlideResetParams& params) {
   static constexpr std::string_view kNames = "slideIds must be a non-empty list of names";
-  const json::Value* ids = param(params, "slideIds");
+  const json::Value* ids = given(params.slideIds);
   if (ids == nullptr || !ids->is_array() || ids->as_array().empty()) {
     return err(document_error("invalid-params", std::string(kNames)));
   }

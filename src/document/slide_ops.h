@@ -11,6 +11,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -21,10 +22,6 @@ struct Placement {
   std::string slideId;
   std::optional<std::string> anchor;
 };
-
-// Routes the slide, section and grouping operations; none for any other name.
-std::optional<DocResult<json::Object>> dispatch_slide_operation(CoreDocument& document, std::string_view op,
-                                                                const json::Value& params);
 
 // The index of the slide a parameter names, or slide-not-found "no slide {}".
 DocResult<size_t> find_slide_index(const CoreDocument& document, const json::Value* value);
@@ -44,8 +41,28 @@ std::vector<model::Section> regroup_sections(const std::vector<model::Section>& 
 std::vector<model::CustomShow> filter_custom_shows(const std::vector<model::CustomShow>& shows,
                                                    const std::vector<std::string>& order);
 
-DocResult<json::Object> handle_slide_hide(CoreDocument& document, const json::Value& params);
-DocResult<json::Object> handle_slide_reset(CoreDocument& document, const json::Value& params);
-DocResult<json::Object> handle_slide_remove(CoreDocument& document, const json::Value& params);
+struct SlideHideParams {
+  Param slideId, hidden;
+};
+inline auto describe(model::Tag<SlideHideParams>) {
+  return model::record<SlideHideParams>("SlideHideParams", model::field("slideId", &SlideHideParams::slideId),
+                         model::field("hidden", &SlideHideParams::hidden));
+}
+struct SlideResetParams {
+  Param slideIds;
+};
+inline auto describe(model::Tag<SlideResetParams>) {
+  return model::record<SlideResetParams>("SlideResetParams", model::field("slideIds", &SlideResetParams::slideIds));
+}
+struct SlideRemoveParams {
+  Param slideId;
+};
+inline auto describe(model::Tag<SlideRemoveParams>) {
+  return model::record<SlideRemoveParams>("SlideRemoveParams", model::field("slideId", &SlideRemoveParams::slideId));
+}
+
+DocResult<json::Object> handle_slide_hide(CoreDocument& document, const SlideHideParams& params);
+DocResult<json::Object> handle_slide_reset(CoreDocument& document, const SlideResetParams& params);
+DocResult<json::Object> handle_slide_remove(CoreDocument& document, const SlideRemoveParams& params);
 
 }  // namespace slides::document

@@ -4,7 +4,9 @@
 
 #include "base/format.h"
 #include "base/utf16.h"
+#include "document/element_ops.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/text_case.h"
@@ -24,11 +26,11 @@ struct Target {
   size_t element = 0;
 };
 
-DocResult<Target> find_target(const model::Deck& deck, const json::Value& params) {
-  const json::Value* slide_id = params.get("slideId");
+DocResult<Target> find_target(const model::Deck& deck, const Param& slide_param, const Param& element_param) {
+  const json::Value* slide_id = given(slide_param);
   auto slide = slide_index_of_value(deck, slide_id);
   if (!slide) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(slide_id))));
-  const json::Value* element_id = params.get("elementId");
+  const json::Value* element_id = given(element_param);
   const auto& elements = deck.slides[*slide].elements;
   if (element_id != nullptr && element_id->is_string()) {
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -58,12 +60,6 @@ std::optional<DocumentError> refuse_textless(const model::Element& element) {
     return not_applicable(fill("{} has no text", model::element_kind(element)));
   }
   return std::nullopt;
-}
-
-json::Object element_answer(uint64_t rev, const model::Element& element) {
-  json::Object answer;
-  answer.insert_or_assign("element", model::to_json(element));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
 // Puts the edited element into a copy of its slide and records one step.
@@ -107,9 +103,9 @@ void set_element_text(model::Element& element, const std::string& text) {
 
 // ---- text_splice ------------------------------------------------------------------
 
-DocResult<json::Object> handle_text_splice(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpliceParams& params) {
   model::Deck& deck = open_deck(document);
-  auto target = find_target(deck, params);
+  auto target = find_target(deck, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const Target at = target.value();
   const model::Slide& slide = deck.slides[at.slide];
@@ -118,19 +114,19 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const json::V
   const std::string* text = element_text(element);
   if (text == nullptr) return err(not_applicable("this element has no text"));
 
-  const json::Value* at_value = params.get("at");
-  const json::Value* remove_value = params.get("remove");
+  const json::Value* at_value = given(params.at);
+  const json::Value* remove_value = given(params.remove);
   if (at_value == nullptr || !at_value->is_uint() || (remove_value != nullptr && !remove_value->is_uint())) {
     return err(invalid("at and remove are non-negative integers"));
   }
-  const json::Value* insert_value = params.get("insert");
+  const json::Value* insert_value = given(params.insert);
   if (insert_value != nullptr && !insert_value->is_string()) return err(invalid("insert must be a string"));
   const uint64_t start = at_value->as_uint();
   const uint64_t remove = remove_value != nullptr ? remove_value->as_uint() : 0;
   static const std::string kNothing;
   const std::string& insert = insert_value != nullptr ? insert_value->as_string() : kNothing;
   if (remove == 0 && insert.empty()) return err(invalid("the splice changes nothing"));
-  const json::Value* fresh_value = params.get("fresh");
+  const json::Value* fresh_value = given(params.fresh);
   if (fresh_value != nullptr && !fresh_value->is_null() && !fresh_value->is_bool()) {
     return err(invalid("fresh must be a boolean"));
   }
@@ -220,23 +216,25 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const json::V
 
 // ---- text_format ------------------------------------------------------------------
 
-DocResult<json::Object> handle_text_format(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFormatParams& params) {
   const model::Deck& deck = open_deck(document);
-  auto target = find_target(deck, params);
+  auto target = find_target(deck, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const Target at = target.value();
   const model::Element& element = deck.slides[at.slide].elements[at.element];
   if (auto refusal = refuse_textless(element)) return err(std::move(*refusal));
   if (auto refusal = stroke_only(element)) return err(std::move(*refusal));
-  double base_size = kDefaultTextSize;
-  if (const auto* text_element = std::get_if<model::TextElement>(&element); text_element && text_element->style.fontSize > 0) {
-    base_size = text_element->style.fontSize;
-  }
-  auto format = apply_run_format(params.get("format"));
+  // A text element grows from its own style's size, a shape from the size it inherits.
+  const auto* text_element = std::get_if<model::TextElement>(&element);
+  double base_size = text_element != nullptr
+                         ? text_element->style.fontSize
+                         : resolve_text_style(deck, PlaceholderRef{deck.slides[at.slide].layoutId}).fontSize;
+  if (base_size <= 0) base_size = kDefaultTextSize;
+  auto format = apply_run_format(given(params.format));
   if (!format.ok()) return err(std::move(format).error());
   const std::string& text = *element_text(element);
   CharRange range{0, utf16::length(text)};
-  if (const json::Value* range_value = params.get("range")) {
+  if (const json::Value* range_value = given(params.range)) {
     auto read = parse_range_param(range_value, text);
     if (!read.ok()) return err(std::move(read).error());
     range = read.value();
@@ -267,9 +265,9 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const json::V
 
 // ---- field_insert -----------------------------------------------------------------
 
-DocResult<json::Object> handle_field_insert(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldInsertParams& params) {
   const model::Deck& deck = open_deck(document);
-  auto target = find_target(deck, params);
+  auto target = find_target(deck, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const Target at = target.value();
   const model::Element& element = deck.slides[at.slide].elements[at.element];
@@ -278,12 +276,12 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const json::
   }
   if (auto refusal = stroke_only(element)) return err(std::move(*refusal));
   static constexpr std::string_view kFieldKinds = "slidenum";
-  const json::Value* field = params.get("field");
+  const json::Value* field = given(params.field);
   if (field == nullptr || !field->is_string() || field->as_string() != kFieldKinds) {
     return err(invalid(fill("field must be one of {}", kFieldKinds)));
   }
   const std::string& text = *element_text(element);
-  const json::Value* at_value = params.get("at");
+  const json::Value* at_value = given(params.at);
   json::Object caret;
   if (at_value != nullptr) {
     caret.insert_or_assign("start", *at_value);
@@ -316,32 +314,9 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const json::
 
 // ---- paragraph_format -------------------------------------------------------------
 
-std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
-                                                                               const model::Slide& slide,
-                                                                               const model::TextElement& element) {
-  std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
-  if (!element.placeholder) return look;
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
-  if (layout == nullptr) return look;
-  const uint32_t idx = element.placeholderIdx.value_or(0);
-  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, *element.placeholder);
-  const model::Placeholder* inherited = nullptr;
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout->masterId) {
-      inherited = find_placeholder(master.placeholders, idx, *element.placeholder);
-      break;
-    }
-  }
-  if (own != nullptr && own->align) look.first = *own->align;
-  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
-  if (own != nullptr && own->anchor) look.second = *own->anchor;
-  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
-  return look;
-}
-
-DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const ParagraphFormatParams& params) {
   const model::Deck& deck = open_deck(document);
-  auto target = find_target(deck, params);
+  auto target = find_target(deck, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const Target at = target.value();
   const model::Slide& slide = deck.slides[at.slide];
@@ -352,14 +327,16 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const js
   if (auto refusal = refuse_textless(element)) return err(std::move(*refusal));
   const auto& current = std::get<model::TextElement>(element);
 
-  static constexpr std::string_view kKeys[] = {"align",      "anchor",      "level",     "bullet",
-                                               "lineSpacing", "spaceBefore", "spaceAfter"};
-  if (std::none_of(std::begin(kKeys), std::end(kKeys), [&params](std::string_view key) { return params.get(key); })) {
+  const ParagraphPatchParams& p = params.patch;
+  const Param* properties[] = {&params.align,     &params.anchor,      &p.level,     &p.bullet,
+                               &p.lineSpacing,    &p.spaceBefore,      &p.spaceAfter};
+  if (std::none_of(std::begin(properties), std::end(properties), [](const Param* given) { return given->has_value(); })) {
     return err(invalid("names no paragraph property"));
   }
-  const auto look = inherited_placeholder_look(deck, slide, current);
+  const auto look = inherited_placeholder_look(
+      deck, PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
   std::optional<model::ParagraphAlign> align;
-  if (const json::Value* value = params.get("align")) {
+  if (const json::Value* value = given(params.align)) {
     static constexpr std::pair<std::string_view, model::ParagraphAlign> kAligns[] = {
         {"left", model::ParagraphAlign::Left},
         {"center", model::ParagraphAlign::Center},
@@ -372,7 +349,7 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const js
     if (!align) return err(invalid("align must be one of left, center, right, justify or null"));
   }
   std::optional<model::TextAnchor> anchor;
-  if (const json::Value* value = params.get("anchor")) {
+  if (const json::Value* value = given(params.anchor)) {
     static constexpr std::pair<std::string_view, model::TextAnchor> kAnchors[] = {
         {"top", model::TextAnchor::Top}, {"middle", model::TextAnchor::Middle}, {"bottom", model::TextAnchor::Bottom}};
     if (value->is_null()) anchor = look.second;
@@ -381,10 +358,10 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const js
     }
     if (!anchor) return err(invalid("anchor must be one of top, middle, bottom or null"));
   }
-  auto patch = parse_paragraph_patch_param(params);
+  auto patch = parse_paragraph_patch_param(params.patch);
   if (!patch.ok()) return err(invalid(std::move(patch).error()));
   std::optional<std::pair<size_t, size_t>> range;
-  if (const json::Value* range_value = params.get("range")) {
+  if (const json::Value* range_value = given(params.range)) {
     auto read = parse_range_param(range_value, current.text);
     if (!read.ok()) return err(std::move(read).error());
     range = std::pair{read->start, read->end};
@@ -408,15 +385,13 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const js
   return element_answer(rev, result);
 }
 
-// ---- dispatch -----------------------------------------------------------------------
+// ---- registration ---------------------------------------------------------------
 
-std::optional<DocResult<json::Object>> dispatch_text_operation(CoreDocument& document, std::string_view op,
-                                                               const json::Value& params) {
-  if (op == "text_splice") return handle_text_splice(document, params);
-  if (op == "text_format") return handle_text_format(document, params);
-  if (op == "paragraph_format") return handle_paragraph_format(document, params);
-  if (op == "field_insert") return handle_field_insert(document, params);
-  return std::nullopt;
+void register_text_ops(OperationTable& table) {
+  table.add<handle_text_splice>("text_splice");
+  table.add<handle_text_format>("text_format");
+  table.add<handle_paragraph_format>("paragraph_format");
+  table.add<handle_field_insert>("field_insert");
 }
 
 }  // namespace slides::document

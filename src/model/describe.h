@@ -45,7 +45,9 @@
 // Field types understood: std::string, bool, uint8_t, uint32_t, uint64_t,
 // int64_t, double, described enums/records/variants, std::optional<T>,
 // Box<T> (like optional), Settable<T> (absent / null / value), std::vector<T>,
-// std::array<T, N>, std::map<std::string, T>.
+// std::array<T, N>, std::map<std::string, T>; and, for records that are only
+// read (operation parameters), json::Value: the value as given, kept raw, and
+// std::optional<json::Value>: absent -> none, null included -> the value.
 //
 // Enumerations without data (enum class with values 0, 1, 2 … in order):
 //   inline auto describe(Tag<TextAnchor>) {

@@ -357,13 +357,20 @@ bool read_untagged(V& out, const json::Value& v, Reader& r) {
 
 template <class T>
 bool read(T& out, const json::Value& v, Reader& r) {
-  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, double> ||
+  if constexpr (std::is_same_v<T, json::Value>) {
+    out = v;
+    return true;
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, double> ||
                 std::is_same_v<T, int64_t> || std::is_same_v<T, uint8_t> || std::is_same_v<T, uint32_t> ||
                 std::is_same_v<T, uint64_t>) {
     return read_scalar(out, v, r);
   } else if constexpr (IsOptional<T>::value) {
     using Inner = std::remove_cvref_t<decltype(*out)>;
-    if constexpr (IsOptional<Inner>::value && !std::is_same_v<T, Box<Inner>>) {
+    if constexpr (std::is_same_v<Inner, json::Value>) {
+      // A raw value: present (null included) or absent.
+      out = v;
+      return true;
+    } else if constexpr (IsOptional<Inner>::value && !std::is_same_v<T, Box<Inner>>) {
       // Set-or-cleared: null is "set to nothing", not "unset".
       if (v.is_null()) {
         out.emplace();

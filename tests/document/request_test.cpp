@@ -35,9 +35,22 @@ TEST(Dispatcher, RefusesUnknownNamesAndEverythingButDeckNewWithoutADeck) {
             "operation-not-implemented: operation deck_open has no branch in the core document");
   EXPECT_EQ(run(document, "macro_list"),
             "operation-not-implemented: operation macro_list has no branch in the core document");
-  EXPECT_EQ(run(document, "element_update", R"({"slideId":"slide2"})"),
-            "operation-not-implemented: operation element_update is not implemented by the core document yet");
+  EXPECT_EQ(run(document, "element_update", R"({"slideId":"slide2"})"), "element-not-found: no element undefined");
   EXPECT_EQ(run(document, "Deck_new"), "unknown-operation: operation Deck_new is not in the contract");
+}
+
+TEST(Dispatcher, ReadsParamsIntoRecordsThatIgnoreOtherKeys) {
+  CoreDocument document = testing::slides_document(2);
+  // Params that are not an object hand every key over as missing.
+  EXPECT_EQ(run(document, "slide_remove", "[\"slide2\"]"), "slide-not-found: no slide undefined");
+  EXPECT_EQ(run(document, "notes_set", "5"), "slide-not-found: no slide undefined");
+  EXPECT_EQ(run(document, "notes_get", "null"), "slide-not-found: no slide undefined");
+  // A key the operation does not read changes nothing; null is a value, not a missing key.
+  EXPECT_EQ(run(document, "notes_set", R"({"slideId":"slide2","notes":null})"), "invalid-params: notes must be a string");
+  EXPECT_EQ(compact(param(run_value(document, "slide_remove", R"({"slideId":"slide3","also":[1,2]})"), "slideIds")),
+            R"(["slide2"])");
+  // History operations ignore their params entirely.
+  EXPECT_EQ(compact(param(run_value(document, "history_undo", "[1]"), "rev")), "3");
 }
 
 TEST(DeckNew, MakesIdsFromOneGrowingCounter) {

@@ -25,8 +25,14 @@ constexpr std::string_view kSpaceBefore =
     "spaceBefore must be a multiple of single spacing from 0 up to 132 or {points} from 0 up to 1584, in "
     "hundredths, or null";
 
+ParagraphPatchParams patch_params(std::string_view text) {
+  auto read = model::from_json<ParagraphPatchParams>(parse(text));
+  if (!read.ok()) ADD_FAILURE() << read.error().message;
+  return read.ok() ? std::move(read).value() : ParagraphPatchParams{};
+}
+
 std::string patch_message(std::string_view params) {
-  auto patch = parse_paragraph_patch_param(parse(params));
+  auto patch = parse_paragraph_patch_param(patch_params(params));
   return patch.ok() ? "ok" : patch.error();
 }
 
@@ -74,11 +80,11 @@ TEST(ParagraphPatchParam, ReadsTheFieldsInOrder) {
       {R"({"spaceBefore":"1"})", kSpaceBefore},
   };
   for (const Case& c : cases) EXPECT_EQ(patch_message(c.params), c.expected) << c.params;
-  auto patch = parse_paragraph_patch_param(parse(R"({"spaceAfter":null,"lineSpacing":{"points":18}})"));
+  auto patch = parse_paragraph_patch_param(patch_params(R"({"spaceAfter":null,"lineSpacing":{"points":18}})"));
   ASSERT_TRUE(patch.ok());
   EXPECT_EQ(patch->spaceAfter, std::optional<std::optional<model::TextSpacing>>(std::optional<model::TextSpacing>()));
   EXPECT_EQ(patch->lineSpacing, std::optional<std::optional<model::TextSpacing>>(model::TextSpacing(model::SpacingPoints{18})));
-  EXPECT_TRUE(parse_paragraph_patch_param(parse("{}"))->empty());
+  EXPECT_TRUE(parse_paragraph_patch_param(patch_params("{}"))->empty());
 }
 
 TEST(ParagraphFormatsParam, ChecksAWholeList) {

@@ -111,6 +111,20 @@ TEST(ShowSettings, WithoutPropertiesPartTheChangeIsNoted) {
   EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"presentation", "show-settings", ""}}));
 }
 
+TEST(ShowSettings, APropertiesPartThatIsNotXmlFailsTheSave) {
+  DeckFixture fixture;
+  testing::add_pres_props(fixture, "<p:showPr>");
+  fixture.parts[kPresProps] = "<p:presentationPr";
+  const std::string source = testing::zip_of(fixture.package());
+  model::Deck deck = testing::read_deck_of(source);  // the reader passes over it with a note
+  deck.show = default_show_settings();
+  deck.show->loop = true;
+  auto saved = save_deck(source, deck, {}, {});
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(display_save_error(saved.error()).rfind("часть /ppt/presProps.xml не XML: ", 0), 0u)
+      << display_save_error(saved.error());
+}
+
 TEST(ReadOnlyRecommendation, CreatesThePropertiesPartWhenNeeded) {
   DeckFixture fixture;
   auto saved = save_with(fixture, [](model::Deck& deck) { deck.readOnlyRecommended = true; });
