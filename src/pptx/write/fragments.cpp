@@ -4,11 +4,13 @@
 #include "drawingml/color_map.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/guid.h"
+#include "pptx/write/markup_guid.h"
 
 namespace slides::pptx {
 
 namespace {
+
+using markup::hashed_guid;
 
 constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
                                        "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};

@@ -6,6 +6,18 @@ namespace slides::pptx::markup {
 
 namespace {
 
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t kSecondOffset = 0x84222325cbf29ce4ULL;
+
+uint64_t fnv1a(std::string_view bytes, uint64_t basis) {
+  uint64_t h = basis;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // `digits` upper-case hexadecimal digits of the value's low bits.
@@ -27,11 +39,7 @@ bool is_braced_guid(std::string_view text) {
 
 std::string guid_from_id(std::string_view id) {
   if (is_braced_guid(id)) return std::string(id);
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : id) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ULL;
-  }
+  const uint64_t h = fnv1a(id, kFnvOffset);
   std::string out = "{5EC7";
   append_hex(out, h >> 48, 4);
   out += '-';
@@ -42,6 +50,23 @@ std::string guid_from_id(std::string_view id) {
   append_hex(out, h >> 8, 3);
   out += '-';
   append_hex(out, h, 12);
+  out += '}';
+  return out;
+}
+
+std::string hashed_guid(std::string_view key) {
+  const uint64_t a = fnv1a(key, kFnvOffset);
+  const uint64_t b = fnv1a(key, kSecondOffset);
+  std::string out = "{";
+  append_hex(out, a >> 32, 8);
+  out += '-';
+  append_hex(out, a >> 16, 4);
+  out += "-4";
+  append_hex(out, a, 3);
+  out += "-8";
+  append_hex(out, b >> 52, 3);
+  out += '-';
+  append_hex(out, b, 12);
   out += '}';
   return out;
 }

@@ -19,6 +19,9 @@ namespace slides::pptx {
 namespace {
 
 namespace ns = opc::ns;
+using markup::default_prefixes;
+using markup::MarkupPrefixes;
+using markup::prefixes_of_root;
 using Kind = model::NotesPlaceholderKind;
 
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";

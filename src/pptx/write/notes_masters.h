@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/deck.h"
-#include "pptx/write/prefixes.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -26,7 +26,7 @@ model::NotesHeaderFooter notes_header_footer_or_default(const model::Deck& deck)
 
 // One placeholder p:sp of a notes or handout master. An empty paragraph text
 // gives the kind's default paragraph (the slide number field for the page number).
-std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, MasterKind master,
+std::string write_notes_placeholder_shape(const markup::MarkupPrefixes& prefixes, MasterKind master,
                                           model::NotesPlaceholderKind kind, uint32_t id,
                                           const model::Transform& box, std::string_view paragraphs);
 

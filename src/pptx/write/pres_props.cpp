@@ -8,13 +8,19 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/presentation_properties.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/prefixes.h"
 
 namespace slides::pptx {
 
 namespace {
 
 namespace ns = opc::ns;
+
+// The prefix of an element's own qualified name with its colon ("p:"), or the
+// empty text for an element written without a prefix.
+std::string own_prefix(opc::XmlNode element) {
+  std::string_view prefix = element.prefix();
+  return prefix.empty() ? std::string() : fill("{}:", prefix);
+}
 
 constexpr std::string_view kLocation = "presentation";
 constexpr std::string_view kPresPropsContentType =

@@ -10,7 +10,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/prefixes.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/relationship_lookups.h"
 
 namespace slides::pptx {
@@ -18,6 +18,8 @@ namespace slides::pptx {
 namespace {
 
 namespace ns = opc::ns;
+using markup::MarkupPrefixes;
+using markup::prefixes_of_root;
 
 constexpr std::string_view kLocation = "presentation";
 constexpr std::string_view kNoFreeSlideId =

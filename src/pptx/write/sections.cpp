@@ -5,13 +5,17 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/sections.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/guid.h"
+#include "pptx/write/markup_guid.h"
 
 namespace slides::pptx {
 
 namespace {
 
 namespace ns = opc::ns;
+using markup::guid_from_id;
+using markup::MarkupPrefixes;
+using markup::nested_prefixes;
+using markup::prefixes_of_root;
 
 template <class V>
 const V* lookup(const std::vector<std::pair<std::string, V>>& map, std::string_view slide_id) {

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "pptx/write/fragments.h"
-#include "pptx/write/guid.h"
+#include "pptx/write/markup_guid.h"
 
 namespace slides::pptx {
 namespace {
+
+using markup::hashed_guid;
 
 TEST(Fragments, CommentRepliesWithTheirParagraphs) {
   model::Slide slide;

@@ -166,17 +166,17 @@ TEST(NotesMasters, ShapeIdsAndPlaceholderMarkup) {
   EXPECT_NE(written.find(R"(<a:p><a:r><a:t>F</a:t></a:r></a:p>)"), std::string::npos);
   EXPECT_TRUE(context.claimed.contains(kNotesMaster));
 
-  EXPECT_EQ(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::SlideImage, 4, {1, 2, 3, 4, 0},
+  EXPECT_EQ(write_notes_placeholder_shape(markup::default_prefixes(), MasterKind::Notes, Kind::SlideImage, 4, {1, 2, 3, 4, 0},
                                           ""),
             R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Slide Image Placeholder 3"/><p:cNvSpPr><a:spLocks noGrp="1" )"
             R"(noRot="1" noChangeAspect="1"/></p:cNvSpPr><p:nvPr><p:ph type="sldImg" idx="2"/></p:nvPr></p:nvSpPr>)"
             R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect">)"
             R"(<a:avLst/></a:prstGeom></p:spPr></p:sp>)");
-  EXPECT_NE(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::PageNumber, 2, {}, "")
+  EXPECT_NE(write_notes_placeholder_shape(markup::default_prefixes(), MasterKind::Notes, Kind::PageNumber, 2, {}, "")
                 .find(R"(<a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr lang="en-US"/>)"
                       "<a:t>\u2039#\u203A</a:t></a:fld><a:endParaRPr lang=\"en-US\"/>"),
             std::string::npos);
-  EXPECT_NE(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::Date, 3, {}, "")
+  EXPECT_NE(write_notes_placeholder_shape(markup::default_prefixes(), MasterKind::Notes, Kind::Date, 3, {}, "")
                 .find(R"(<p:ph type="dt" idx="1"/>)"),
             std::string::npos);
 }

@@ -1,12 +1,14 @@
 // Sections and custom shows written into the presentation part by a save.
 #include <gtest/gtest.h>
 
-#include "pptx/write/guid.h"
+#include "pptx/write/markup_guid.h"
 #include "pptx/write/sections.h"
 #include "save_fixture.h"
 
 namespace slides::pptx {
 namespace {
+
+using markup::guid_from_id;
 
 using testing::DeckFixture;
 using testing::expect_only_changed;
