@@ -7,6 +7,7 @@
 // with its own seed and more edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <random>
@@ -67,7 +68,7 @@ class Editor {
     const model::Deck& deck = *session_.document.deck;
     if (deck.slides.empty()) return send(request("slide_add", {}));
     const model::Slide& slide = deck.slides[pick(deck.slides.size())];
-    switch (pick(11)) {
+    switch (pick(13)) {
       case 0: return send(splice(slide));
       case 1: return send(format(slide));
       case 2: return send(paragraph(slide));
@@ -78,7 +79,9 @@ class Editor {
       case 7: return send(request("slide_reset", {{"slideIds", json::Value(json::Array{json::Value(slide.id)})}}));
       case 8: return send(request("section_add", {{"name", json::Value("Part " + word())}, {"slideId", json::Value(slide.id)}}));
       case 9: return send(group(slide));
-      default: return send(ungroup(slide));
+      case 10: return send(ungroup(slide));
+      case 11: return send(slide_operation(deck, slide));
+      default: return send(element_operation(slide));
     }
   }
 
@@ -177,6 +180,78 @@ class Editor {
     }
     if (groups.empty()) return std::nullopt;
     return request("element_ungroup", {{"slideId", json::Value(slide.id)}, {"groupId", json::Value(groups[pick(groups.size())])}});
+  }
+
+  // A request from a text with "{slide}", "{element}" and "{word}" filled in.
+  static std::optional<json::Value> templated(std::string_view op, std::string text, const std::string& slide,
+                                              const std::string& element, const std::string& word) {
+    for (const auto& [key, value] : {std::pair<std::string_view, std::string>{"{slide}", slide},
+                                     {"{element}", element},
+                                     {"{word}", json::to_compact(json::Value(word))}}) {
+      for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+        text.replace(at, key.size(), value);
+      }
+    }
+    auto params = json::parse(text);
+    if (!params.ok()) return std::nullopt;
+    return request(std::string(op), std::move(params).value().as_object());
+  }
+
+  std::optional<json::Value> slide_operation(const model::Deck& deck, const model::Slide& slide) {
+    const std::string index = std::to_string(pick(deck.slides.size()));
+    std::string layout = deck.layouts.empty() ? std::string() : deck.layouts[pick(deck.layouts.size())].id;
+    static constexpr std::pair<std::string_view, std::string_view> kSlideOps[] = {
+        {"slide_duplicate", R"({"slideId":"{slide}"})"},
+        {"slide_reorder", R"({"slideId":"{slide}","index":{index}})"},
+        {"slide_advance", R"({"slideId":"{slide}","onClick":false,"after":2.5})"},
+        {"show_settings", R"({"loop":true,"showNarration":false})"},
+        {"slide_paste", R"({"after":"{slide}","slides":[{"layoutId":"{layout}","elements":[{"kind":"text","transform":{"x":12700,"y":12700,"width":914400,"height":457200,"rotation":0},"text":{word}}],"notes":{word},"hidden":false}]})"},
+        {"history_undo", "{}"},
+    };
+    const auto& [op, text] = kSlideOps[pick(std::size(kSlideOps))];
+    std::string filled(text);
+    for (const auto& [key, value] : {std::pair<std::string_view, std::string>{"{index}", index}, {"{layout}", layout}}) {
+      if (size_t at = filled.find(key); at != std::string::npos) filled.replace(at, key.size(), value);
+    }
+    return templated(op, filled, slide.id, "", word());
+  }
+
+  std::optional<json::Value> element_operation(const model::Slide& slide) {
+    static constexpr std::pair<std::string_view, std::string_view> kSlideWide[] = {
+        {"element_insert", R"({"slideId":"{slide}","element":{"kind":"text","transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0},"text":{word}}})"},
+        {"element_insert", R"({"slideId":"{slide}","element":{"kind":"shape","preset":"ellipse","transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":30},"fill":"#4472C4","text":{word}}})"},
+        {"element_paste", R"({"slideId":"{slide}","elements":[{"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0},"fill":null,"text":"ab","runs":[{"text":"a","bold":true},{"text":"b"}]}]})"},
+    };
+    static constexpr std::pair<std::string_view, std::string_view> kOnElement[] = {
+        {"element_update", R"({"slideId":"{slide}","elementId":"{element}","text":{word}})"},
+        {"element_update", R"({"slideId":"{slide}","elementId":"{element}","transform":{"x":12700,"y":25400}})"},
+        {"element_update", R"({"slideId":"{slide}","elementId":"{element}","fill":"#123456"})"},
+        {"elements_update", R"({"slideId":"{slide}","updates":[{"elementId":"{element}","line":{"width":12700,"color":"#00B050"}}]})"},
+        {"element_remove", R"({"slideId":"{slide}","elementId":"{element}"})"},
+        {"element_arrange", R"({"slideId":"{slide}","elementId":"{element}","to":"front"})"},
+        {"element_arrange", R"({"slideId":"{slide}","elementId":"{element}","to":"backward"})"},
+        {"element_alt_text", R"({"slideId":"{slide}","elementId":"{element}","altText":{word}})"},
+        {"element_visibility", R"({"slideId":"{slide}","elementId":"{element}","hidden":true})"},
+        {"element_lock", R"({"slideId":"{slide}","elementId":"{element}","noSelect":true})"},
+        {"text_body_set", R"({"slideId":"{slide}","elementIds":["{element}"],"body":{"wrap":false,"autofit":"shrink"}})"},
+        {"shape_fill_alpha", R"({"slideId":"{slide}","elementId":"{element}","transparency":40})"},
+        {"shape_line_alpha", R"({"slideId":"{slide}","elementId":"{element}","transparency":25})"},
+        {"shape_gradient_fill", R"({"slideId":"{slide}","elementId":"{element}","gradient":{"angle":45,"scaled":true,"stops":[{"position":0,"color":"#FF0000"},{"position":100,"color":"accent2","alpha":50}]}})"},
+        {"shape_gradient_line", R"({"slideId":"{slide}","elementId":"{element}","gradient":{"angle":90,"scaled":false,"stops":[{"position":0,"color":"#00FF00"},{"position":100,"color":"#0000FF"}]}})"},
+        {"text_gradient_fill", R"({"slideId":"{slide}","elementId":"{element}","gradient":{"angle":0,"scaled":true,"stops":[{"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]}})"},
+        {"shape_style", R"({"slideId":"{slide}","elementIds":["{element}"],"style":3})"},
+        {"shape_geometry", R"({"slideId":"{slide}","elementId":"{element}","preset":"roundRect"})"},
+        {"text_outline", R"({"slideId":"{slide}","elementId":"{element}","line":{"width":9525,"color":"#FF0000"}})"},
+        {"text_effects", R"({"slideId":"{slide}","elementId":"{element}","effects":{"glow":{"color":"accent1","alpha":60,"radius":5}}})"},
+        {"field_insert", R"({"slideId":"{slide}","elementId":"{element}","field":"slidenum","at":0})"},
+    };
+    if (slide.elements.empty() || pick(4) == 0) {
+      const auto& [op, text] = kSlideWide[pick(std::size(kSlideWide))];
+      return templated(op, std::string(text), slide.id, "", word());
+    }
+    const std::string element = model::element_id(slide.elements[pick(slide.elements.size())]);
+    const auto& [op, text] = kOnElement[pick(std::size(kOnElement))];
+    return templated(op, std::string(text), slide.id, element, word());
   }
 
   Session& session_;
@@ -383,10 +458,23 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
   }
   const json::Value* x = shown.get("body");
   const json::Value* y = saved.get("body");
-  if (!layout_look && ((x == nullptr) != (y == nullptr) || (x && !(*x == *y)))) {
+  // A placeholder without body properties of its own shows its layout's.
+  const json::Value* placeholder = shown.get("placeholder");
+  const bool inherits_body = x == nullptr && placeholder != nullptr && !placeholder->is_null();
+  if (!layout_look && !inherits_body && ((x == nullptr) != (y == nullptr) || (x && !(*x == *y)))) {
     out += "body: " + (x ? json::to_compact(*x) : std::string("-")) + " | " + (y ? json::to_compact(*y) : "-") + "\n";
   }
   return out;
+}
+
+// What shows nothing: a fill transparency without a fill of the element's own.
+json::Value without_inert_fields(json::Value element) {
+  const auto has = [&](std::string_view key) {
+    const json::Value* value = element.get(key);
+    return value && !value->is_null();
+  };
+  if (!has("fill") && !has("gradient") && !has("pictureFill") && !has("patternFill")) element = without(std::move(element), {"fillAlpha"});
+  return element;
 }
 
 bool has_text(const json::Value& element) {
@@ -398,8 +486,16 @@ bool has_text(const json::Value& element) {
 // note accounts for.
 void expect_same_decks(const json::Value& shown, const json::Value& saved, const json::Value& unsaved,
                        const std::string& trail) {
-  const json::Value deck_shown = with_section_guids(without(shown, {"slides", "rev", "slideRevisions"}));
-  const json::Value deck_saved = without(saved, {"slides", "rev", "slideRevisions"});
+  // Show settings a deck without a properties part cannot keep are noted.
+  const bool show_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
+    return note.get("kind")->as_string() == "show-settings";
+  });
+  const auto deck_level = [&](const json::Value& deck) {
+    json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
+    return show_noted ? without(std::move(out), {"show"}) : out;
+  };
+  const json::Value deck_shown = with_section_guids(deck_level(shown));
+  const json::Value deck_saved = deck_level(saved);
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
   const json::Array& after = saved.get("slides")->as_array();
@@ -413,20 +509,31 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     const json::Value slide_shown = without(before[i], {"elements"});
     const json::Value slide_saved = without(after[i], {"elements"});
     EXPECT_TRUE(slide_shown == slide_saved) << trail << "\n" << diff_text(slide_shown, slide_saved);
-    const json::Array& elements = before[i].get("elements")->as_array();
+    // An element the save left out must be noted; the others are compared in order.
+    const auto is_noted = [&](const json::Value& element) {
+      return noted != notes.end() && noted->second.elements.contains(element.get("id")->as_string());
+    };
+    std::vector<json::Value> elements;
+    for (const json::Value& element : before[i].get("elements")->as_array()) elements.push_back(element);
     const json::Array& saved_elements = after[i].get("elements")->as_array();
+    if (elements.size() > saved_elements.size()) {
+      std::set<std::string> saved_ids;
+      for (const json::Value& element : saved_elements) saved_ids.insert(element.get("id")->as_string());
+      std::erase_if(elements, [&](const json::Value& e) { return !saved_ids.contains(e.get("id")->as_string()) && is_noted(e); });
+    }
     if (elements.size() != saved_elements.size()) {
       ADD_FAILURE() << trail << "\n" << id << ": " << elements.size() << " elements shown, " << saved_elements.size()
                     << " saved";
       continue;
     }
     for (size_t k = 0; k < elements.size(); ++k) {
-      if (elements[k] == saved_elements[k]) continue;
+      if (elements[k] == saved_elements[k] || is_noted(elements[k])) continue;
       const std::string& element_id = elements[k].get("id")->as_string();
-      if (noted != notes.end() && noted->second.elements.contains(element_id)) continue;
-      const std::string difference = has_text(elements[k]) && has_text(saved_elements[k])
-                                         ? text_difference(elements[k], saved_elements[k])
-                                         : diff_text(elements[k], saved_elements[k]);
+      const json::Value shown_element = without_inert_fields(elements[k]);
+      const json::Value saved_element = without_inert_fields(saved_elements[k]);
+      const std::string difference = has_text(shown_element) && has_text(saved_element)
+                                         ? text_difference(shown_element, saved_element)
+                                         : diff_text(shown_element, saved_element);
       if (!difference.empty()) ADD_FAILURE() << trail << " " << element_id << "\n" << difference;
     }
   }
