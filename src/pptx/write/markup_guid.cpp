@@ -6,9 +6,15 @@ namespace slides::pptx::markup {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-constexpr uint64_t kSecondOffset = 0x84222325cbf29ce4ULL;
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// `digits` upper-case hexadecimal digits of the value's low bits.
+void append_hex(std::string& out, uint64_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = digits - 1; i >= 0; --i) out += kDigits[(value >> (4 * i)) & 0xF];
+}
+
+// 64-bit FNV-1a of the bytes from the given offset basis.
 uint64_t fnv1a(std::string_view bytes, uint64_t basis) {
   uint64_t h = basis;
   for (char c : bytes) {
@@ -18,13 +24,8 @@ uint64_t fnv1a(std::string_view bytes, uint64_t basis) {
   return h;
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// `digits` upper-case hexadecimal digits of the value's low bits.
-void append_hex(std::string& out, uint64_t value, int digits) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int i = digits - 1; i >= 0; --i) out += kDigits[(value >> (4 * i)) & 0xF];
-}
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t kSecondOffset = 0x84222325cbf29ce4ULL;
 
 }  // namespace
 

@@ -8,19 +8,13 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/presentation_properties.h"
 #include "pptx/write/element_edits.h"
+#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 
 namespace {
 
 namespace ns = opc::ns;
-
-// The prefix of an element's own qualified name with its colon ("p:"), or the
-// empty text for an element written without a prefix.
-std::string own_prefix(opc::XmlNode element) {
-  std::string_view prefix = element.prefix();
-  return prefix.empty() ? std::string() : fill("{}:", prefix);
-}
 
 constexpr std::string_view kLocation = "presentation";
 constexpr std::string_view kPresPropsContentType =
@@ -116,7 +110,7 @@ void write_media_controls(opc::XmlPatch& patch, opc::XmlNode show_pr, std::strin
   } else if (wanted) {
     return;
   }
-  patch_attribute(patch, controls, "val", flag(wanted));
+  markup::patch_attribute(patch, controls, "val", std::string(flag(wanted)));
 }
 
 }  // namespace

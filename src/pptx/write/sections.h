@@ -36,9 +36,4 @@ std::string section_slide_ids_markup(const std::vector<std::string>& slide_ids, 
 // One custShow per show.
 std::string custom_show_list_markup(const std::vector<model::CustomShow>& shows,
                                     const SlideRelationshipMap& slide_relationships, const markup::MarkupPrefixes& prefixes);
-// One <p:sld r:id="…"/> per slide the map knows.
-std::string write_custom_show_slides(const std::vector<std::string>& slide_ids,
-                                     const SlideRelationshipMap& slide_relationships, std::string_view p,
-                                     std::string_view r);
-
 }  // namespace slides::pptx

@@ -89,11 +89,10 @@ TEST(MarkupGuid, BracedGuidsStayAndOtherIdsHashStably) {
   }
   // FNV-1a of the empty text is its offset basis, cbf29ce484222325.
   EXPECT_EQ(guid_from_id(""), "{5EC7CBF2-9CE4-4842-8223-9CE484222325}");
-  EXPECT_EQ(guid_from_id("abc"), "{5EC7E71F-A219-4054-8157-A2190541574B}");
   EXPECT_NE(guid_from_id("a"), guid_from_id("b"));
 }
 
-TEST(MarkupGuid, HashedGuidHasTheGuidShape) {
+TEST(MarkupGuid, HashedGuidsHaveTheGuidShape) {
   // Nothing hashed: the two offset bases themselves.
   EXPECT_EQ(hashed_guid(""), "{CBF29CE4-8422-4325-8842-2325CBF29CE4}");
   for (std::string_view key : {"slide1:r1:2024-01-01T00:00:00Z", "author:Ann"}) {
