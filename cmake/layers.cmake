@@ -3,8 +3,9 @@
 # layers a layer may use. Each layer's tests live in the mirrored folder under
 # tests/ and build into one test program.
 # maybe-uninitialized stays a warning: GCC gives false alarms on std::optional that
-# come and go with the optimisation level.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-error=maybe-uninitialized)
+# come and go with the optimisation level (clang knows no such warning).
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
 
 function(slides_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
