@@ -58,7 +58,7 @@ std::pair<std::string, json::Value> edit(const model::Deck& deck, Dice& dice) {
     other_id = model::element_id(slide.elements[dice.below(slide.elements.size())]);
   }
   const json::Value at(static_cast<uint64_t>(dice.below(4)));
-  switch (dice.below(11)) {
+  switch (dice.below(24)) {
     case 0:
       return {"text_splice", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"at", at},
                                      {"remove", json::Value(static_cast<uint64_t>(dice.below(3)))},
@@ -87,8 +87,42 @@ std::pair<std::string, json::Value> edit(const model::Deck& deck, Dice& dice) {
       json::Array ids{json::Value(element_id), json::Value(other_id)};
       return {"element_group", object({{"slideId", slide_id}, {"elementIds", json::Value(std::move(ids))}})};
     }
-    default:
+    case 10:
       return {"element_ungroup", object({{"slideId", slide_id}, {"groupId", json::Value(element_id)}})};
+    case 11:
+      return {"element_update", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)},
+                                        {"transform", object({{"x", json::Value(uint64_t{12700})}})},
+                                        {"fill", json::Value("#123456")}})};
+    case 12:
+      return {"element_remove", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}})};
+    case 13:
+      return {"element_arrange", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"to", json::Value("front")}})};
+    case 14:
+      return {"element_alt_text", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"altText", json::Value("a<b")}})};
+    case 15:
+      return {"element_visibility", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"hidden", json::Value(true)}})};
+    case 16:
+      return {"element_lock", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"noSelect", json::Value(true)}})};
+    case 17:
+      return {"slide_duplicate", object({{"slideId", slide_id}})};
+    case 18:
+      return {"slide_reorder", object({{"slideId", slide_id}, {"index", at}})};
+    case 19:
+      return {"shape_fill_alpha", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"transparency", json::Value(uint64_t{40})}})};
+    case 20:
+      return {"shape_geometry", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"preset", json::Value("ellipse")}})};
+    case 21:
+      return {"text_body_set", object({{"slideId", slide_id}, {"elementIds", json::Value(json::Array{json::Value(element_id)})},
+                                       {"body", object({{"wrap", json::Value(false)}})}})};
+    case 22:
+      return {"field_insert", object({{"slideId", slide_id}, {"elementId", json::Value(element_id)}, {"field", json::Value("slidenum")}, {"at", at}})};
+    default: {
+      json::Value box = object({{"kind", json::Value("text")}, {"text", json::Value("new")},
+                                {"transform", object({{"x", json::Value(uint64_t{0})}, {"y", json::Value(uint64_t{0})},
+                                                      {"width", json::Value(uint64_t{914400})}, {"height", json::Value(uint64_t{457200})},
+                                                      {"rotation", json::Value(uint64_t{0})}})}});
+      return {"element_insert", object({{"slideId", slide_id}, {"element", std::move(box)}})};
+    }
   }
 }
 

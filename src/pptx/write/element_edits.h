@@ -12,7 +12,8 @@
 namespace slides::pptx {
 
 // The fragment becomes the element's last content: a self-closing element is
-// written as its opening tag, the fragment and its end tag; otherwise the
+// opened around it (its "/>" becoming ">", the fragment and its end tag, so
+// that several appends and edits of its attributes all land); otherwise the
 // fragment goes before the element's last "</".
 void append_content(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment);
 

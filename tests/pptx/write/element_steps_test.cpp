@@ -1,0 +1,241 @@
+// Pictures, tables, ink strokes and kept frames patched in place, and the
+// small patchers of fills, outlines, effect lists and locks.
+#include <gtest/gtest.h>
+
+#include "slide_save_support.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::drawn;
+using testing::element_of;
+using testing::replaced;
+using testing::save_slide;
+
+const std::string kBox = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm>)";
+
+// A fixture with image1.png (rId2) and image2.png (not related) and a video
+// (rId3, rId4) beside slide 1.
+DeckFixture media_fixture() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/media/image1.png"] = "png1";
+  fixture.parts["/ppt/media/image2.png"] = "png2";
+  fixture.parts["/ppt/media/media1.mp4"] = "mp4";
+  fixture.parts["/ppt/media/track1.vtt"] = "WEBVTT";
+  fixture.add_rels(testing::kSlideRels, {{"rId2", "image", "../media/image1.png"},
+                                          {"rId3", "video", "../media/media1.mp4"},
+                                          {"rId4", "http://schemas.microsoft.com/office/2007/relationships/media", "../media/media1.mp4"}});
+  return fixture;
+}
+
+std::string picture(std::string_view blip_inside = "", std::string_view media = "") {
+  const std::string nv = media.empty() ? "<p:nvPr/>" : "<p:nvPr>" + std::string(media) + "</p:nvPr>";
+  const std::string blip = blip_inside.empty() ? R"(<a:blip r:embed="rId2"/>)"
+                                               : R"(<a:blip r:embed="rId2">)" + std::string(blip_inside) + "</a:blip>";
+  return R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="P"/><p:cNvPicPr/>)" + nv + "</p:nvPicPr><p:blipFill>" + blip +
+         R"(<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>)" + kBox +
+         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)";
+}
+
+const std::string kVideo =
+    R"(<a:videoFile r:link="rId3"/><p:extLst><p:ext uri="{DAA4B4D4-6D71-4841-9C94-3DE7FCFB9230}"><p14:media )"
+    R"(xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" r:embed="rId4"><p14:trim st="1000"/></p14:media></p:ext></p:extLst>)";
+
+TEST(PictureSteps, TransparencyCropAndPicture) {
+  auto alpha = save_slide(media_fixture(), picture(), [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").alpha = 50;
+  });
+  EXPECT_EQ(alpha.after(), replaced(alpha.before, R"(<a:blip r:embed="rId2"/>)",
+                                    R"(<a:blip r:embed="rId2"><a:alphaModFix amt="50000"/></a:blip>)"));
+
+  auto cropped = save_slide(media_fixture(), picture("<a:lum/>"), [](model::Slide& s) {
+    auto& pic = element_of<model::PictureElement>(s, "slide1-3");
+    pic.crop = model::Crop{0.25, 0, 0, 0};
+    pic.alpha = 40;
+  });
+  EXPECT_EQ(cropped.after(), replaced(cropped.before, R"(<a:blip r:embed="rId2"><a:lum/></a:blip>)",
+                                      R"(<a:blip r:embed="rId2"><a:alphaModFix amt="40000"/><a:lum/></a:blip><a:srcRect l="25000"/>)"));
+
+  // Another image: one image relationship more, and only r:embed changes.
+  auto swapped = save_slide(media_fixture(), picture(), [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").mediaId = "/ppt/media/image2.png";
+  });
+  EXPECT_EQ(swapped.after(), replaced(swapped.before, R"(r:embed="rId2")", R"(r:embed="rId5")"));
+  EXPECT_NE(swapped.saved.part(testing::kSlideRels).find(R"(Id="rId5")"), std::string::npos);
+
+  auto missing = save_slide(media_fixture(), picture(), [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").mediaId = "/ppt/media/image9.png";
+  });
+  EXPECT_EQ(missing.after(), missing.before);
+  EXPECT_EQ(missing.notes(), (std::vector<LoadNote>{{"slide1", "picture-media-missing", "slide1-3"}}));
+}
+
+TEST(PictureSteps, MediaSettingsRewriteTheMediaExtensionOnly) {
+  auto trimmed = save_slide(media_fixture(), picture("", kVideo), [](model::Slide& s) {
+    auto& media = *element_of<model::PictureElement>(s, "slide1-3").media;
+    media.trimStart = 2500;
+    media.captions.push_back({"{00000000-0000-4000-8000-000000000001}", "English", "en", "/ppt/media/track1.vtt"});
+  });
+  EXPECT_EQ(trimmed.after(),
+            replaced(trimmed.before, R"(r:embed="rId4"><p14:trim st="1000"/></p14:media>)",
+                     R"(r:embed="rId4"><p14:trim st="2500"/><p14:extLst><p:ext uri="{3AFAAA56-56D3-431D-BCD4-E75A35582382}">)"
+                     R"(<p173:tracksInfo xmlns:p173="http://schemas.microsoft.com/office/powerpoint/2017/3/main" displayLoc="media"><p173:trackLst>)"
+                     R"(<p173:track id="{00000000-0000-4000-8000-000000000001}" label="English" lang="en" r:embed="rId5"/>)"
+                     R"(</p173:trackLst></p173:tracksInfo></p:ext></p14:extLst></p14:media>)"));
+  auto replaced_video = save_slide(media_fixture(), picture("", kVideo), [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").media->mediaId = "/ppt/media/media2.mp4";
+  });
+  EXPECT_EQ(replaced_video.after(), replaced_video.before);
+  EXPECT_EQ(replaced_video.notes(), (std::vector<LoadNote>{{"slide1", "media-replace", "slide1-3"}}));
+}
+
+std::string table(std::string_view cell_inside = "<a:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r></a:p></a:txBody><a:tcPr/>",
+                  std::string_view frame_xfrm = R"(<p:xfrm><a:off x="10" y="20"/><a:ext cx="200" cy="100"/></p:xfrm>)") {
+  const std::string cell = "<a:tc>" + std::string(cell_inside) + "</a:tc>";
+  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="T"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>)" +
+         std::string(frame_xfrm) +
+         R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr firstRow="1"/>)"
+         R"(<a:tblGrid><a:gridCol w="100"/><a:gridCol w="100"/></a:tblGrid><a:tr h="50">)" +
+         cell + cell + "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+TEST(TableSteps, AnUnchangedGridIsPatchedCellByCell) {
+  auto widths = save_slide(table(), [](model::Slide& s) {
+    auto& t = element_of<model::TableElement>(s, "slide1-4");
+    t.columns[1] = 150;
+    t.rows[0].height = 60;
+    t.rows[0].cells[1].text = "b";
+  });
+  std::string expected = replaced(widths.before, R"(<a:gridCol w="100"/></a:tblGrid>)", R"(<a:gridCol w="150"/></a:tblGrid>)");
+  expected = replaced(expected, R"(<a:tr h="50">)", R"(<a:tr h="60">)");
+  const std::string second_cell = "</a:tc><a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t>";
+  EXPECT_EQ(widths.after(), replaced(expected, second_cell, "</a:tc><a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>b</a:t>"));
+
+  auto noted = save_slide(table(), [](model::Slide& s) {
+    auto& t = element_of<model::TableElement>(s, "slide1-4");
+    t.bandRow = true;
+    t.rows[0].cells[0].fill = std::optional<std::string>("#FF0000");
+  });
+  EXPECT_EQ(noted.after(), noted.before);
+  EXPECT_EQ(noted.notes(), (std::vector<LoadNote>{{"slide1", "table-style", "slide1-4"}, {"slide1", "table-cell-fill", "slide1-4"}}));
+
+  // A cell without a text body cannot take text.
+  auto bodiless = save_slide(table("<a:tcPr/>"), [](model::Slide& s) {
+    element_of<model::TableElement>(s, "slide1-4").rows[0].cells[0].text = "x";
+  });
+  EXPECT_EQ(bodiless.after(), bodiless.before);
+  ASSERT_EQ(bodiless.notes().size(), 1u);
+  EXPECT_EQ(bodiless.notes()[0].kind, "table-cell-text");
+}
+
+TEST(TableSteps, AnotherGridRewritesTheTableAndMovingTheFrameSetsItsOffset) {
+  auto grown = save_slide(table(R"(<a:txBody><a:bodyPr/><a:p/></a:txBody><a:tcPr><a:lnL><a:noFill/></a:lnL></a:tcPr>)"),
+                          [](model::Slide& s) {
+                            auto& t = element_of<model::TableElement>(s, "slide1-4");
+                            t.rows.push_back(t.rows[0]);
+                          });
+  EXPECT_NE(grown.after().find(R"(</a:tr><a:tr h="50">)"), std::string::npos);
+  EXPECT_EQ(grown.notes(), (std::vector<LoadNote>{{"slide1", "table-format", "slide1-4"}}));
+
+  auto moved = save_slide(table(), [](model::Slide& s) {
+    element_of<model::TableElement>(s, "slide1-4").transform.x = 30;
+  });
+  // The whole box follows the model, whose height is the rows' (the frame said 100).
+  EXPECT_EQ(moved.after(), replaced(moved.before, R"(<a:off x="10" y="20"/><a:ext cx="200" cy="100"/>)",
+                                    R"(<a:off x="30" y="20"/><a:ext cx="200" cy="50"/>)"));
+}
+
+const std::string kInkRels = "http://schemas.microsoft.com/office/2011/relationships/inkXml";
+
+std::string ink_shape() {
+  return R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
+         R"(<mc:Choice xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" Requires="p14">)"
+         R"(<p:contentPart p14:bwMode="auto" r:id="rId6"><p14:nvContentPartPr><p14:cNvPr id="5" name="Ink 5"/>)"
+         R"(<p14:cNvContentPartPr/><p14:nvPr/></p14:nvContentPartPr><p14:xfrm><a:off x="10" y="10"/><a:ext cx="100" cy="100"/></p14:xfrm>)"
+         R"(</p:contentPart></mc:Choice></mc:AlternateContent>)";
+}
+
+DeckFixture ink_fixture() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/ink/ink1.xml"] =
+      R"(<inkml:ink xmlns:inkml="http://www.w3.org/2003/InkML"><inkml:definitions><inkml:context xml:id="ctx0"><inkml:inkSource xml:id="inkSrc0">)"
+      R"(<inkml:traceFormat><inkml:channel name="X" type="integer" min="0" max="100" units="cm"/><inkml:channel name="Y" type="integer" min="0" max="100" units="cm"/></inkml:traceFormat>)"
+      R"(<inkml:channelProperties><inkml:channelProperty channel="X" name="resolution" value="360000" units="1/cm"/><inkml:channelProperty channel="Y" name="resolution" value="360000" units="1/cm"/></inkml:channelProperties>)"
+      R"(</inkml:inkSource></inkml:context><inkml:brush xml:id="br0"><inkml:brushProperty name="width" value="0.1" units="cm"/><inkml:brushProperty name="height" value="0.1" units="cm"/>)"
+      R"(<inkml:brushProperty name="color" value="#FF0000"/></inkml:brush></inkml:definitions><inkml:trace contextRef="#ctx0" brushRef="#br0">0 0, 10 10</inkml:trace></inkml:ink>)";
+  fixture.add_rels(testing::kSlideRels, {{"rId6", kInkRels, "../ink/ink1.xml"}});
+  return fixture;
+}
+
+TEST(InkSteps, MovingInkWritesItsTransformAndNewStrokesItsPart) {
+  auto moved = save_slide(ink_fixture(), ink_shape(), [](model::Slide& s) {
+    element_of<model::InkElement>(s, "slide1-5").transform.x = 20;
+  });
+  EXPECT_EQ(moved.after(), replaced(moved.before, R"(<a:off x="10" y="10"/>)", R"(<a:off x="20" y="10"/>)"));
+  EXPECT_EQ(moved.saved.outcome.touched, std::vector<std::string>{testing::kSlidePart});
+
+  auto drawn_more = save_slide(ink_fixture(), ink_shape(), [](model::Slide& s) {
+    auto& ink = element_of<model::InkElement>(s, "slide1-5");
+    ink.points.push_back({20, 20});
+    ink.color = "accent2";
+  });
+  EXPECT_EQ(drawn_more.after(), drawn_more.before);
+  EXPECT_EQ(drawn_more.saved.outcome.touched, std::vector<std::string>{"/ppt/ink/ink1.xml"});
+  const std::string part = drawn_more.saved.part("/ppt/ink/ink1.xml");
+  EXPECT_NE(part.find(R"(<inkml:annotation type="themeColor">accent2</inkml:annotation>)"), std::string::npos);
+  EXPECT_NE(part.find(R"(<inkml:brushProperty name="color" value="#ED7D31"/>)"), std::string::npos);
+  EXPECT_NE(part.find("20 20</inkml:trace>"), std::string::npos);
+}
+
+TEST(KeptFrames, AMovedChartFrameTakesItsNewOffset) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/charts/chart1.xml"] = R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"/>)";
+  fixture.add_rels(testing::kSlideRels, {{"rId7", "chart", "../charts/chart1.xml"}});
+  const std::string frame =
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="6" name="Chart"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>)"
+      R"(<p:xfrm><a:off x="1" y="2"/><a:ext cx="300" cy="200"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart">)"
+      R"(<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId7"/></a:graphicData></a:graphic></p:graphicFrame>)";
+  auto moved = save_slide(fixture, frame, [](model::Slide& s) {
+    auto& chart = element_of<model::OpaqueElement>(s, "slide1-6");
+    chart.transform.y = 5;
+    chart.transform.rotation = 0.5;
+  });
+  EXPECT_EQ(moved.after(), replaced(moved.before, R"(<p:xfrm><a:off x="1" y="2"/>)", R"(<p:xfrm rot="30000"><a:off x="1" y="5"/>)"));
+}
+
+TEST(PropertyPatchers, NewChildrenFindTheirPlaceOrANote) {
+  // An empty spPr has no place for a fill, but takes effects and outlines as its last children.
+  const std::string empty = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+                            R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)";
+  auto filled = save_slide(empty, [](model::Slide& s) { element_of<model::TextElement>(s, "slide1-2").fill = "#00FF00"; });
+  EXPECT_EQ(filled.after(), filled.before);
+  EXPECT_EQ(filled.notes(), (std::vector<LoadNote>{{"slide1", "fill", "slide1-2"}}));
+  auto outlined = save_slide(empty, [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-2");
+    text.line = model::ShapeLine{"#000000", 12700, "solid"};
+    text.lockAspect = true;
+  });
+  EXPECT_EQ(outlined.after(),
+            replaced(replaced(outlined.before, "<p:spPr/>",
+                              R"(<p:spPr><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:prstDash val="solid"/></a:ln></p:spPr>)"),
+                     R"(<p:cNvSpPr txBox="1"/>)", R"(<p:cNvSpPr txBox="1"><a:spLocks noChangeAspect="1"/></p:cNvSpPr>)"));
+
+  // A new outline goes after the fill; a new effect list after the outline.
+  const std::string full = kBox + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  auto lined = save_slide(drawn("2", full + "<a:effectLst/>"), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").line = model::ShapeLine{std::nullopt, 100, "dash"};
+  });
+  EXPECT_EQ(lined.after(), replaced(lined.before, "<a:effectLst/>",
+                                    R"(<a:ln w="100"><a:noFill/><a:prstDash val="dash"/></a:ln><a:effectLst/>)"));
+  auto shadowed = save_slide(drawn("2", full + R"(<a:ln w="100"/>)"), [](model::Slide& s) {
+    model::ShapeEffects effects;
+    effects.softEdges = model::ShapeSoftEdges{500};
+    element_of<model::ShapeElement>(s, "slide1-2").effects = effects;
+  });
+  EXPECT_EQ(shadowed.after(), replaced(shadowed.before, R"(<a:ln w="100"/>)",
+                                       R"(<a:ln w="100"/><a:effectLst><a:softEdge rad="500"/></a:effectLst>)"));
+}
+
+}  // namespace
+}  // namespace slides::pptx

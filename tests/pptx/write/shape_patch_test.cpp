@@ -1,0 +1,159 @@
+// Matched shapes patched in place: each changed field group rewrites only the
+// markup that owns it, and what the markup cannot carry is noted.
+#include <gtest/gtest.h>
+
+#include "slide_save_support.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::drawn;
+using testing::element_of;
+using testing::replaced;
+using testing::save_slide;
+using testing::text_box;
+
+const std::string kRect = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)";
+
+TEST(ShapePatch, NonVisualFlagsLinksAndDecorativeMarks) {
+  // hidden from absent to false removes nothing that is not there; from true to false removes it.
+  auto hidden = save_slide(drawn("2", kRect, "", " hidden=\"1\""),
+                           [](model::Slide& s) { element_of<model::ShapeElement>(s, "slide1-2").hidden = false; });
+  EXPECT_EQ(hidden.after(), replaced(hidden.before, " hidden=\"1\"", ""));
+
+  // A self-closing cNvPr that gains a link is opened around it; its relationship is added.
+  auto linked = save_slide(drawn("2", kRect), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").link = model::Hyperlink(model::UrlLink{"https://example.com/?a&b"});
+  });
+  EXPECT_EQ(linked.after(), replaced(linked.before, R"(<p:cNvPr id="2" name="Shape 2"/>)",
+                                     R"(<p:cNvPr id="2" name="Shape 2"><a:hlinkClick r:id="rId2"/></p:cNvPr>)"));
+  EXPECT_NE(linked.saved.part(testing::kSlideRels).find(R"(Target="https://example.com/?a&amp;b" TargetMode="External")"),
+            std::string::npos);
+
+  // With children: the link goes first, a new decorative extension last.
+  const std::string with_children =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="S"><a:extLst><a:ext uri="{x}"/></a:extLst></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)" +
+      kRect + "</p:spPr></p:sp>";
+  auto marked = save_slide(with_children, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    shape.link = model::Hyperlink(model::JumpLink{"next"});
+    shape.decorative = true;
+  });
+  EXPECT_EQ(marked.after(),
+            replaced(marked.before, R"(<a:extLst><a:ext uri="{x}"/></a:extLst></p:cNvPr>)",
+                     R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/><a:extLst><a:ext uri="{x}"/>)"
+                     R"(<a:ext uri="{C183D7F6-B498-43B3-948B-1728B52AA6E4}"><adec:decorative xmlns:adec="http://schemas.microsoft.com/office/drawing/2017/decorative" val="1"/></a:ext></a:extLst></p:cNvPr>)"));
+  // Decorative from absent to false writes nothing.
+  auto not_decorative = save_slide(drawn("2", kRect), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").decorative = false;
+  });
+  EXPECT_EQ(not_decorative.after(), not_decorative.before);
+}
+
+TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
+  // A picture that plays media keeps its click link: another would stop the playing.
+  const std::string video =
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="V"><a:hlinkClick r:id="" action="ppaction://media"/></p:cNvPr><p:cNvPicPr/>)"
+      R"(<p:nvPr><a:videoFile r:link="rId3"/><p:extLst><p:ext uri="{DAA4B4D4-6D71-4841-9C94-3DE7FCFB9230}"><p14:media )"
+      R"(xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" r:embed="rId4"/></p:ext></p:extLst></p:nvPr></p:nvPicPr>)"
+      R"(<p:blipFill><a:blip r:embed="rId2"/></p:blipFill><p:spPr>)" + kRect + "</p:spPr></p:pic>";
+  testing::DeckFixture fixture;
+  fixture.parts["/ppt/media/image1.png"] = "png";
+  fixture.parts["/ppt/media/media1.mp4"] = "mp4";
+  fixture.add_rels(testing::kSlideRels, {{"rId2", "image", "../media/image1.png"},
+                                          {"rId3", "video", "../media/media1.mp4"},
+                                          {"rId4", "http://schemas.microsoft.com/office/2007/relationships/media", "../media/media1.mp4"}});
+  auto media = save_slide(fixture, video, [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").link = model::Hyperlink(model::JumpLink{"next"});
+  });
+  EXPECT_EQ(media.after(), media.before);
+  EXPECT_EQ(media.notes(), (std::vector<LoadNote>{{"slide1", "link", "slide1-3"}}));
+
+  // A shape that became a picture keeps its markup.
+  auto kind = save_slide(drawn("2", kRect), [](model::Slide& s) {
+    model::PictureElement picture;
+    picture.id = "slide1-2";
+    picture.transform = model::element_transform(s.elements[0]);
+    s.elements[0] = picture;
+  });
+  EXPECT_EQ(kind.after(), kind.before);
+  EXPECT_EQ(kind.notes(), (std::vector<LoadNote>{{"slide1", "kind", "slide1-2"}}));
+}
+
+TEST(ShapePatch, AColourThatOnlyFollowsTheThemeIsNoChange) {
+  const std::string themed = drawn(
+      "2", kRect,
+      R"(<p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)"
+      R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p></p:txBody>)");
+  auto saved = save_slide(themed, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    shape.fill = "#123456";
+    shape.runs.at(0).color = "#654321";
+  });
+  EXPECT_EQ(saved.after(), saved.before);
+  EXPECT_TRUE(saved.notes().empty());
+}
+
+TEST(ShapePatch, ShapeGeometryFillOutlineAndText) {
+  const std::string adjusted = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 1"/></a:avLst></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  auto geometry = save_slide(drawn("2", adjusted), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").adjust = {{"adj", "val 2"}};
+  });
+  EXPECT_EQ(geometry.after(), replaced(geometry.before, R"(fmla="val 1")", R"(fmla="val 2")"));
+
+  // A geometry where there was none goes right after the transform.
+  const std::string filled = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  auto added = save_slide(text_box("2", "x", filled), [](model::Slide& s) {
+    element_of<model::TextElement>(s, "slide1-2").preset = "ellipse";
+  });
+  EXPECT_EQ(added.after(), replaced(added.before, "</a:xfrm>", R"(</a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>)"));
+
+  // No fill left: an explicit noFill takes the old fill's place.
+  auto unfilled = save_slide(drawn("2", adjusted), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").fill.reset();
+  });
+  EXPECT_EQ(unfilled.after(), replaced(unfilled.before, R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)", "<a:noFill/>"));
+
+  // An arrow head rewrites the whole outline.
+  const std::string lined = kRect + R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln>)";
+  auto head = save_slide(drawn("2", lined), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").lineHead = model::LineEnd{"triangle", "med", "med"};
+  });
+  EXPECT_EQ(head.after(),
+            replaced(head.before, R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln>)",
+                     R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:prstDash val="solid"/><a:headEnd type="triangle" w="med" len="med"/></a:ln>)"));
+}
+
+TEST(ShapePatch, TextElementSteps) {
+  // A style change the markup cannot carry is noted for a text box.
+  auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
+    element_of<model::TextElement>(s, "slide1-2").style.fontSize = 40;
+  });
+  EXPECT_EQ(styled.after(), styled.before);
+  EXPECT_EQ(styled.notes(), (std::vector<LoadNote>{{"slide1", "text-style", "slide1-2"}}));
+
+  // A text box without fill gets an explicit noFill; a placeholder loses its fill element.
+  auto box = save_slide(text_box("2", "x", R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)"),
+                        [](model::Slide& s) { element_of<model::TextElement>(s, "slide1-2").fill.reset(); });
+  EXPECT_EQ(box.after(), replaced(box.before, R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)", "<a:noFill/>"));
+
+  const std::string title =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></p:spPr>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>T</a:t></a:r></a:p></p:txBody></p:sp>)";
+  auto placeholder = save_slide(title, [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-2");
+    text.fill.reset();
+    text.inherited = true;
+    text.style.fontSize = 40;
+  });
+  EXPECT_EQ(placeholder.after(),
+            replaced(placeholder.before,
+                     R"(<a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)",
+                     ""));
+  EXPECT_TRUE(placeholder.notes().empty());
+}
+
+}  // namespace
+}  // namespace slides::pptx

@@ -1,0 +1,156 @@
+// Slides and notes slides that get parts of their own, and notes slides whose
+// text is edited in place.
+#include <gtest/gtest.h>
+
+#include "opc/relationships.h"
+#include "pptx/write/markup_parts.h"
+#include "slide_save_support.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::save_with;
+
+const std::string kRootNs =
+    R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main")";
+const std::string kNewTreeHead =
+    R"(<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x="0" y="0"/>)"
+    R"(<a:ext cx="0" cy="0"/><a:chOff x="0" y="0"/><a:chExt cx="0" cy="0"/></a:xfrm></p:grpSpPr>)";
+const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// The relationships from a part of the saved package as (type suffix, target) pairs.
+std::vector<std::pair<std::string, std::string>> relationships_of(const testing::Saved& saved, const std::string& part) {
+  std::vector<std::pair<std::string, std::string>> out;
+  auto list = opc::read_relationships(saved.package, part);
+  EXPECT_TRUE(list.ok()) << part;
+  if (!list.ok()) return out;
+  for (const opc::Relationship& r : *list) out.emplace_back(r.type.substr(kRelNs.size()), r.target);
+  return out;
+}
+
+model::Slide new_slide(const model::Deck& deck, std::string notes) {
+  model::Slide slide;
+  slide.id = "slide9";
+  slide.layoutId = deck.layouts.at(0).id;
+  slide.notes = std::move(notes);
+  model::TextElement box;
+  box.id = "slide9-4";
+  box.text = "Hi & bye";
+  box.transform = {12700, 25400, 914400, 457200, 0.0};
+  slide.elements.push_back(box);
+  return slide;
+}
+
+TEST(NewSlides, TheRootTextRelationshipsAndContentType) {
+  const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) { deck.slides.push_back(new_slide(deck, "")); });
+  const std::string part = saved.part("/ppt/slides/slide2.xml");
+  const std::string head = std::string(markup::kXmlDeclaration) + "<p:sld " + kRootNs + "><p:cSld><p:spTree>" + kNewTreeHead;
+  const std::string tail = "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
+  ASSERT_GT(part.size(), head.size() + tail.size()) << part;
+  EXPECT_EQ(part.substr(0, head.size()), head);
+  EXPECT_EQ(part.substr(part.size() - tail.size()), tail);
+  const std::string shape = part.substr(head.size(), part.size() - head.size() - tail.size());
+  EXPECT_EQ(shape.rfind(R"(<p:sp><p:nvSpPr><p:cNvPr id="4" )", 0), 0u) << shape;
+  EXPECT_NE(shape.find("<a:t>Hi &amp; bye</a:t>"), std::string::npos) << shape;
+
+  // The layout only; no notes slide for empty notes.
+  EXPECT_EQ(relationships_of(saved, "/ppt/slides/slide2.xml"),
+            (std::vector<std::pair<std::string, std::string>>{{"/slideLayout", "/ppt/slideLayouts/slideLayout1.xml"}}));
+  const auto presentation = relationships_of(saved, "/ppt/presentation.xml");
+  ASSERT_FALSE(presentation.empty());
+  EXPECT_EQ(presentation.back(), (std::pair<std::string, std::string>{"/slide", "/ppt/slides/slide2.xml"}));
+  EXPECT_NE(saved.part("/[Content_Types].xml")
+                .find(R"(<Override PartName="/ppt/slides/slide2.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slide+xml"/>)"),
+            std::string::npos);
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+
+  const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.slides.size(), 2u);
+  EXPECT_EQ(std::get<model::TextElement>(back.slides[1].elements.at(0)).text, "Hi & bye");
+}
+
+TEST(NewSlides, AnUnknownLayoutIsNotedAndLeftOut) {
+  const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) {
+    deck.slides.push_back(new_slide(deck, ""));
+    deck.slides.back().layoutId = "nowhere";
+  });
+  EXPECT_TRUE(relationships_of(saved, "/ppt/slides/slide2.xml").empty());
+  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide9", "layout", "nowhere"}}));
+}
+
+TEST(NotesSlides, NewNotesGetANotesSlideAndTheFirstOneANotesMaster) {
+  const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) {
+    deck.slides.at(0).notes = "Say <this>\nthen that";
+    deck.slides.push_back(new_slide(deck, "More"));
+  });
+  EXPECT_EQ(saved.part("/ppt/notesSlides/notesSlide1.xml"), markup::write_new_notes_slide_root("Say <this>\nthen that"));
+  EXPECT_EQ(saved.part("/ppt/notesSlides/notesSlide2.xml"), markup::write_new_notes_slide_root("More"));
+  EXPECT_NE(saved.part("/ppt/notesMasters/notesMaster1.xml"), "<missing>");
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(relationships_of(saved, "/ppt/notesSlides/notesSlide1.xml"),
+            (Pairs{{"/notesMaster", "/ppt/notesMasters/notesMaster1.xml"}, {"/slide", "/ppt/slides/slide1.xml"}}));
+  EXPECT_EQ(relationships_of(saved, "/ppt/notesSlides/notesSlide2.xml"),
+            (Pairs{{"/notesMaster", "/ppt/notesMasters/notesMaster1.xml"}, {"/slide", "/ppt/slides/slide2.xml"}}));
+  EXPECT_EQ(relationships_of(saved, testing::kSlidePart),
+            (Pairs{{"/slideLayout", "/ppt/slideLayouts/slideLayout1.xml"}, {"/notesSlide", "/ppt/notesSlides/notesSlide1.xml"}}));
+  const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+  EXPECT_EQ(back.slides.at(0).notes, "Say <this>\nthen that");
+  EXPECT_EQ(back.slides.at(1).notes, "More");
+}
+
+// Slide 1 with a notes slide whose body placeholder has its own frame and list style.
+DeckFixture with_notes(std::string_view tree) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/notesSlides/notesSlide1.xml"] =
+      "<p:notes" + testing::kNs + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+      "</p:nvGrpSpPr><p:grpSpPr/>" + std::string(tree) + "</p:spTree></p:cSld><!-- kept --></p:notes>";
+  fixture.parts["/ppt/notesSlides/_rels/notesSlide1.xml.rels"] = testing::rels({{"rId1", "slide", "../slides/slide1.xml"}});
+  fixture.add_rels(testing::kSlideRels, {{"rId2", "notesSlide", "../notesSlides/notesSlide1.xml"}});
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Override PartName="/ppt/notesSlides/notesSlide1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.notesSlide+xml"/></Types>)");
+  return fixture;
+}
+
+const std::string kFrame = R"(<a:bodyPr wrap="square" lIns="91440"><a:normAutofit/></a:bodyPr><a:lstStyle><a:lvl1pPr marL="0"/></a:lstStyle>)";
+const std::string kNotesBody =
+    R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Notes"/><p:cNvSpPr/><p:nvPr><p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr/>)"
+    "<p:txBody>" + kFrame + R"(<a:p><a:r><a:rPr lang="de-DE" dirty="0"/><a:t>alt</a:t></a:r></a:p></p:txBody></p:sp>)";
+
+TEST(NotesSlides, AnEditChangesOnlyTheParagraphsOfTheBodyPlaceholder) {
+  const DeckFixture fixture = with_notes(kNotesBody);
+  const std::string before = fixture.parts.at("/ppt/notesSlides/notesSlide1.xml");
+  const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.at(0).notes = "neu\nzwei"; });
+  const std::string after = saved.part("/ppt/notesSlides/notesSlide1.xml");
+  const size_t body = before.find("<p:txBody>") + std::string("<p:txBody>").size() + kFrame.size();
+  const std::string end = "</p:txBody>";
+  EXPECT_EQ(after.substr(0, body), before.substr(0, body));
+  EXPECT_EQ(after.substr(after.find(end)), before.substr(before.find(end)));
+  EXPECT_EQ(after.find("alt"), std::string::npos) << after;
+  EXPECT_EQ(saved.outcome.touched, (std::vector<std::string>{"/ppt/notesSlides/notesSlide1.xml"}));
+  EXPECT_EQ(testing::read_deck_of(saved.outcome.bytes).slides.at(0).notes, "neu\nzwei");
+
+  // Emptied: the text goes, the notes slide and its relationships stay.
+  const testing::Saved emptied = save_with(fixture, [](model::Deck& deck) { deck.slides.at(0).notes.clear(); });
+  EXPECT_EQ(emptied.part("/ppt/notesSlides/_rels/notesSlide1.xml.rels"), fixture.parts.at("/ppt/notesSlides/_rels/notesSlide1.xml.rels"));
+  EXPECT_EQ(emptied.part("/ppt/notesSlides/notesSlide1.xml").find("alt"), std::string::npos);
+  EXPECT_EQ(testing::read_deck_of(emptied.outcome.bytes).slides.at(0).notes, "");
+}
+
+TEST(NotesSlides, WithoutABodyPlaceholderTheNotesAreNoted) {
+  const DeckFixture fixture = with_notes("");
+  const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.at(0).notes = "lost"; });
+  EXPECT_EQ(saved.part("/ppt/notesSlides/notesSlide1.xml"), fixture.parts.at("/ppt/notesSlides/notesSlide1.xml"));
+  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide1", "notes-body-missing", ""}}));
+}
+
+TEST(NotesSlides, ASlideWithoutNotesGetsNoNotesSlide) {
+  const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) {
+    deck.slides.at(0).hidden = true;
+  });
+  EXPECT_EQ(saved.part("/ppt/notesSlides/notesSlide1.xml"), "<missing>");
+  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{testing::kSlidePart});
+}
+
+}  // namespace
+}  // namespace slides::pptx
