@@ -148,6 +148,11 @@ std::string escape_xml(std::string_view text) {
       case '>': out.append("&gt;"); break;
       case '"': out.append("&quot;"); break;
       case '\'': out.append("&apos;"); break;
+      // Written as references so that a reader's white-space normalisation of
+      // attribute values and line-end handling of text leave them as they are.
+      case '\t': out.append("&#9;"); break;
+      case '\n': out.append("&#10;"); break;
+      case '\r': out.append("&#13;"); break;
       default: out.push_back(ch);
     }
   }

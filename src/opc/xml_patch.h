@@ -73,8 +73,9 @@ std::string_view element_tag_name(std::string_view source, XmlNode element);
 // with children the text up to its first child; otherwise the text up to its
 // end tag. Its length added to the element's start is where its content starts.
 std::string element_open_text(std::string_view source, XmlNode element);
-// The text with "&", "<", ">", the double quote and the apostrophe written as
-// references; for text content and attribute values alike.
+// The text with "&", "<", ">", the double quote, the apostrophe, tab, line
+// feed and carriage return written as references; for text content and
+// attribute values alike, so that both read back unchanged.
 std::string escape_xml(std::string_view text);
 // The offset of the last "</" in the text, or none.
 std::optional<size_t> last_closing_tag_offset(std::string_view text);

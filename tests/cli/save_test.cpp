@@ -16,6 +16,7 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/presentation.h"
 #include "support/test_support.h"
 
 namespace slides::cli {
@@ -64,12 +65,14 @@ TEST(DeckSave, AnswersThePackageAndLeavesTheSessionAsItWas) {
   EXPECT_EQ(first.get("extension")->as_string(), "pptx");
   EXPECT_EQ(first.get("contentType")->as_string(),
             "application/vnd.openxmlformats-officedocument.presentationml.presentation");
-  // The notes change cannot be written yet: it is reported, and the package is the source's.
-  EXPECT_EQ(json::to_compact(*first.get("unsaved")), R"([{"kind":"slide-changes","location":"slide1","name":""}])");
+  // The notes reach a new notes slide; nothing is left unsaved.
+  EXPECT_EQ(json::to_compact(*first.get("unsaved")), "[]");
   EXPECT_EQ(first.get("touched"), nullptr);
   auto bytes = base64::decode(first.get("data")->as_string());
   ASSERT_TRUE(bytes.ok());
-  EXPECT_TRUE(opened(bytes.value()) == opened(kSource));
+  auto reread = pptx::read_deck(bytes.value(), "deck");
+  ASSERT_TRUE(reread.ok());
+  EXPECT_EQ(reread->deck.slides.at(0).notes, "n");
   EXPECT_EQ(session.document.deck->rev, rev);
   EXPECT_EQ(session.document.undo.size(), undo);
   json::Value second = reply(session, R"({"op":"deck_save"})");

@@ -208,6 +208,7 @@ TEST(XmlPatch, EscapeAndClosingTag) {
       {"say \"hi\" it's", "say &quot;hi&quot; it&apos;s"},
       {"&amp;", "&amp;amp;"},
       {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"a\tb\nc\r\nd", "a&#9;b&#10;c&#13;&#10;d"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(escape_xml(c.in), c.out) << c.in;
@@ -215,7 +216,7 @@ TEST(XmlPatch, EscapeAndClosingTag) {
   EXPECT_EQ(last_closing_tag_offset("<a/>"), std::nullopt);
   EXPECT_EQ(rfind_closing_tag("</"), 0u);
   // What escape_xml writes reads back unchanged.
-  std::string value = "a&b<c>\"d\"'e'";
+  std::string value = "a&b<c>\"d\"'e'\tf\ng\r\nh\ri";
   std::string text = "<r v=\"" + escape_xml(value) + "\">" + escape_xml(value) + "</r>";
   auto doc = parse_xml(text);
   ASSERT_TRUE(doc.ok());

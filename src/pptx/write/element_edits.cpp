@@ -41,9 +41,13 @@ void append_content(opc::XmlPatch& patch, opc::XmlNode element, std::string_view
   std::string_view source = patch.source();
   std::string_view text = source.substr(element.start(), element.end() - element.start());
   if (text.size() > 1 && text.ends_with("/>")) {
-    opc::patch_replace(patch, element.start(), element.end(),
-                       fill("{}{}</{}>", opc::element_open_text(source, element), fragment,
-                            opc::element_tag_name(source, element)));
+    // The slash and the closing bracket are replaced apart and the fragment goes
+    // in between, so that content appended to the same element again, and
+    // attribute edits of the element, all land.
+    const size_t bracket = element.end() - 1;
+    opc::patch_replace(patch, bracket - 1, bracket, ">");
+    opc::patch_insert(patch, bracket, fragment);
+    opc::patch_replace(patch, bracket, element.end(), fill("</{}>", opc::element_tag_name(source, element)));
     return;
   }
   auto closing = opc::rfind_closing_tag(text);

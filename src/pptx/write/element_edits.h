@@ -18,7 +18,8 @@ void patch_attribute(opc::XmlPatch& patch, opc::XmlNode element, std::string_vie
                      std::optional<std::string_view> value);
 
 // The fragment becomes the element's last content: a self-closing element is
-// written as its opening tag, the fragment and its end tag; otherwise the
+// opened around it (its "/>" becoming ">", the fragment and its end tag, so
+// that several appends and edits of its attributes all land); otherwise the
 // fragment goes before the element's last "</".
 void append_content(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment);
 

@@ -49,9 +49,13 @@ std::vector<model::TextRun> relative_runs(std::span<const model::TextRun> runs, 
   std::vector<model::TextRun> out(runs.begin(), runs.end());
   for (model::TextRun& run : out) {
     if (run.font && base.font && *run.font == *base.font) run.font.reset();
-    if (run.color && base.color && *run.color == *base.color && run.colorAlpha == base.colorAlpha) {
+    // The theme colour behind the value must match as well: a run whose colour
+    // names another theme slot keeps it.
+    if (run.color && base.color && *run.color == *base.color && run.colorAlpha == base.colorAlpha &&
+        run.colorTheme == base.colorTheme) {
       run.color.reset();
       run.colorAlpha.reset();
+      run.colorTheme.reset();
     }
   }
   return out;

@@ -30,7 +30,8 @@ std::vector<RunSourcePosition> map_characters_to_source(std::span<const Characte
                                                         size_t suffix, size_t from, size_t to);
 
 // The runs with their font dropped where it equals the base run's, and their
-// colour and alpha dropped together where both equal the base run's.
+// colour, alpha and theme colour dropped together where all three equal the
+// base run's.
 std::vector<model::TextRun> relative_runs(std::span<const model::TextRun> runs, const model::TextRun& base);
 
 }  // namespace slides::pptx::markup

@@ -90,7 +90,7 @@ void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, const
       }
       if (!same_text(base_cell, next_cell)) {
         if (opc::XmlNode body = opc::find_child(cells[c], uri::kDrawingML, "txBody")) {
-          update.texts.push_back({body, &next_cell});
+          update.texts.push_back({body, &base_cell, &next_cell});
         } else {
           update.notes.emplace_back("table-cell-text");
         }

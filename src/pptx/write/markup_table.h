@@ -89,10 +89,11 @@ bool line_fits_model(opc::XmlNode line);
 // there is none.
 opc::XmlNode unsupported_table_format(opc::XmlNode table);
 
-// A cell whose text changed: the a:txBody of its a:tc in the source and the
-// model's cell, for the text body patcher.
+// A cell whose text changed: the a:txBody of its a:tc in the source, and the
+// base and the model's cell, for the text body patcher.
 struct CellTextChange {
   opc::XmlNode body;
+  const model::TableCell* base = nullptr;
   const model::TableCell* cell = nullptr;
 };
 

@@ -167,7 +167,9 @@ TEST(MarkupFragments, RelativeRuns) {
   other_alpha.colorAlpha = 60;
   model::TextRun alpha_only;
   alpha_only.colorAlpha = 50;
-  const model::TextRun runs[] = {same, other_alpha, alpha_only};
+  model::TextRun other_slot = base;
+  other_slot.colorTheme = model::ThemeColorRef{"lt1", {}, "bg1"};
+  const model::TextRun runs[] = {same, other_alpha, alpha_only, other_slot};
   const std::vector<model::TextRun> out = relative_runs(runs, base);
   EXPECT_FALSE(out[0].font);
   EXPECT_FALSE(out[0].color);
@@ -177,6 +179,9 @@ TEST(MarkupFragments, RelativeRuns) {
   EXPECT_EQ(out[1].color, base.color);
   EXPECT_EQ(out[1].colorAlpha, std::optional<int64_t>(60));
   EXPECT_EQ(out[2].colorAlpha, std::optional<int64_t>(50));
+  // The same value through another theme slot is not the base run's colour.
+  EXPECT_EQ(out[3].color, base.color);
+  EXPECT_EQ(out[3].colorTheme, other_slot.colorTheme);
 }
 
 const std::string kTree =

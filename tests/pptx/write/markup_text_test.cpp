@@ -33,7 +33,7 @@ TEST(MarkupText, PlainTextParagraphs) {
       {"a\nb", two, std::nullopt, "<a:p><P1/><a:r><a:t>a</a:t></a:r></a:p><a:p><P2/><a:r><a:t>b</a:t></a:r><E/></a:p>"},
       {"a\n\nb<", one, std::nullopt,
        "<a:p><P/><a:r><a:t>a</a:t></a:r></a:p><a:p><P/></a:p><a:p><P/><a:r><a:t>b&lt;</a:t></a:r><E/></a:p>"},
-      {"x\r\n", {}, "<R/>", "<a:p><a:r><R/><a:t>x\r</a:t></a:r></a:p><a:p><a:r><R/><a:t></a:t></a:r><E/></a:p>"},
+      {"x\r\n", {}, "<R/>", "<a:p><a:r><R/><a:t>x&#13;</a:t></a:r></a:p><a:p><a:r><R/><a:t></a:t></a:r><E/></a:p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(paragraphs_from_text(MarkupPrefixes{}, c.text, c.ppr, c.rpr, "<E/>"), c.expected) << c.text;
 }

@@ -1,5 +1,5 @@
-// The save pipeline as a whole: what it does with media, slides it cannot
-// write yet, sources it cannot read, and every deck of the corpus.
+// The save pipeline as a whole: what it does with media, changed and new
+// slides, sources it cannot read, and every deck of the corpus.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -40,7 +40,7 @@ TEST(SavePipeline, MediaItemsAreAddedOnceAndNeverOverwritten) {
   EXPECT_EQ(saved->touched, (std::vector<std::string>{"/[Content_Types].xml", "/ppt/media/image2.gif"}));
 }
 
-TEST(SavePipeline, SlideChangesItCannotWriteAreReportedAndLeaveTheSlidesAlone) {
+TEST(SavePipeline, AHiddenSlideAndANewSlideReachTheirParts) {
   DeckFixture fixture = testing::three_slides();
   auto saved = save_with(fixture, [](model::Deck& deck) {
     deck.slides.at(1).hidden = true;
@@ -48,10 +48,13 @@ TEST(SavePipeline, SlideChangesItCannotWriteAreReportedAndLeaveTheSlidesAlone) {
     added.id = "slide9";
     deck.slides.push_back(added);
   });
-  EXPECT_EQ(saved.outcome.unsaved,
-            (std::vector<LoadNote>{{"slide2", "slide-changes", ""}, {"slide9", "slide-new", ""}}));
-  EXPECT_TRUE(saved.outcome.touched.empty());
-  expect_only_changed(fixture.package(), saved, {});
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+  std::string hidden = fixture.parts.at("/ppt/slides/slide2.xml");
+  hidden.insert(std::string_view("<p:sld").size(), " show=\"0\"");
+  EXPECT_EQ(saved.part("/ppt/slides/slide2.xml"), hidden);
+  expect_only_changed(fixture.package(), saved,
+                      {"/[Content_Types].xml", "/ppt/presentation.xml", "/ppt/_rels/presentation.xml.rels",
+                       "/ppt/slides/slide2.xml", "/ppt/slides/slide4.xml", "/ppt/slides/_rels/slide4.xml.rels"});
 }
 
 TEST(SavePipeline, RemovingASlideKeepsWhatOtherSlidesStillUse) {

@@ -1,0 +1,92 @@
+#include "pptx/write/body_change.h"
+
+#include <optional>
+#include <vector>
+
+#include "document/paragraph_formats.h"
+#include "pptx/write/markup_frame.h"
+
+namespace slides::pptx {
+
+namespace {
+
+struct PlaceholderDefaults {
+  std::optional<model::ParagraphAlign> align = model::ParagraphAlign::Left;
+  std::optional<model::TextAnchor> anchor = model::TextAnchor::Top;
+};
+
+PlaceholderDefaults placeholder_defaults(std::span<const LayoutPlaceholderEntry> placeholders,
+                                         std::string_view layout_id, const model::TextElement& element) {
+  if (!element.placeholder) return {};
+  const int32_t idx = element.placeholderIdx ? static_cast<int32_t>(*element.placeholderIdx) : -1;
+  const LayoutPlaceholderEntry* found = nullptr;
+  for (const LayoutPlaceholderEntry& e : placeholders) {
+    if (e.layout_id == layout_id && e.idx == idx && e.kind == *element.placeholder) {
+      found = &e;
+      break;
+    }
+  }
+  for (size_t i = 0; !found && i < placeholders.size(); ++i) {
+    const LayoutPlaceholderEntry& e = placeholders[i];
+    if (e.layout_id == layout_id && e.kind == *element.placeholder) found = &e;
+  }
+  if (!found) return {};
+  return PlaceholderDefaults{found->align, found->anchor};
+}
+
+std::optional<model::TextBody> body_of_change(const std::optional<model::TextBody>& base,
+                                              const std::optional<model::TextBody>& next) {
+  if (base == next) return std::nullopt;
+  if (next) return next;
+  return model::TextBody{};
+}
+
+std::vector<model::ParagraphAlign> paragraph_aligns(const model::TextElement& element) {
+  std::vector<model::ParagraphAlign> out;
+  for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(element.text, element.paragraphs)) {
+    out.push_back(format.align.value_or(element.align));
+  }
+  return out;
+}
+
+}  // namespace
+
+markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
+                                                std::string_view layout_id, const model::TextElement* base,
+                                                const model::TextElement& next) {
+  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layout_id, next);
+  markup::TextBodyChange change;
+  if (!base || base->anchor != next.anchor) {
+    if (defaults.anchor == next.anchor) {
+      change.anchor = std::optional<std::string>();
+    } else {
+      change.anchor = std::optional<std::string>(std::string(markup::anchor_token(next.anchor)));
+    }
+  }
+  change.body = body_of_change(base ? base->body : std::nullopt, next.body);
+  const std::vector<model::ParagraphAlign> aligns = paragraph_aligns(next);
+  if (!base || paragraph_aligns(*base) != aligns) {
+    markup::AlignTokens tokens;
+    for (model::ParagraphAlign align : aligns) {
+      if (defaults.align == align) {
+        tokens.emplace_back();
+      } else {
+        tokens.emplace_back(std::string(markup::align_token(align)));
+      }
+    }
+    change.align = std::move(tokens);
+  }
+  return change;
+}
+
+markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next) {
+  markup::TextBodyChange change;
+  change.body = body_of_change(base.body, next.body);
+  return change;
+}
+
+bool body_change_empty(const markup::TextBodyChange& change) {
+  return !change.anchor && !change.body && !change.align;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,30 @@
+// What of a text body's properties a save must rewrite apart from its text:
+// the anchor, the body properties and the alignment of each paragraph, worked
+// out against the base element and the look the layout's placeholder gives.
+//
+// Whole elements are compared with the model's derived equality (a NaN
+// anywhere makes an element count as changed).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "model/element.h"
+#include "pptx/write/markup_shapes.h"
+#include "pptx/write/slide_writer.h"
+
+namespace slides::pptx {
+
+// The text body change of a text element against its base element (none for a
+// new element), on a slide of the layout.
+markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
+                                                std::string_view layout_id, const model::TextElement* base,
+                                                const model::TextElement& next);
+
+// A shape's change: its body properties only.
+markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next);
+
+// Whether nothing is to be rewritten.
+bool body_change_empty(const markup::TextBodyChange& change);
+
+}  // namespace slides::pptx

@@ -1,0 +1,200 @@
+#include "pptx/write/new_elements.h"
+
+#include <algorithm>
+
+#include "opc/content_types.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/placeholders.h"
+#include "pptx/write/body_change.h"
+#include "pptx/write/kept_parts.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_group.h"
+#include "pptx/write/markup_ink.h"
+#include "pptx/write/markup_links.h"
+#include "pptx/write/markup_shapes.h"
+#include "pptx/write/markup_source.h"
+#include "pptx/write/shape_properties_patch.h"
+#include "pptx/write/slide_relationships.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kMediaRelationshipType = "http://schemas.microsoft.com/office/2007/relationships/media";
+constexpr std::string_view kInkRelationshipType = "http://schemas.microsoft.com/office/2011/relationships/inkXml";
+constexpr std::string_view kInkContentType = "application/inkml+xml";
+
+constexpr std::string_view kThemeSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                            "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+
+std::string_view placeholder_type_name(model::PlaceholderKind kind) {
+  switch (kind) {
+    case model::PlaceholderKind::Title: return "title";
+    case model::PlaceholderKind::Subtitle: return "subTitle";
+    case model::PlaceholderKind::Body: return "body";
+    case model::PlaceholderKind::Picture: return "pic";
+    case model::PlaceholderKind::Date: return "dt";
+    case model::PlaceholderKind::Footer: return "ftr";
+    case model::PlaceholderKind::Number: return "sldNum";
+  }
+  return "body";
+}
+
+SaveResult<std::string> add_relationship(SaveContext& context, std::string_view part, std::string_view type,
+                                         std::string_view target) {
+  return package_step(opc::add_internal_relationship(context.output, part, type, target));
+}
+
+struct ElementWriter {
+  SaveContext& context;
+  const SlideWriterContext& writers;
+  std::string_view part;
+  const markup::MarkupPrefixes& prefixes;
+  uint32_t id;
+  const model::Slide& slide;
+
+  void note(std::string_view kind, std::string_view element_id) {
+    record_fallback_note(context, slide.id, kind, element_id);
+  }
+
+  SaveResult<std::optional<std::string>> fill_relationship(const model::PictureFill* fill, std::string_view element_id) {
+    return picture_fill_relationship(context, part, fill, slide.id, element_id);
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
+    const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
+    return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
+    const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
+    std::optional<std::string> attributes;
+    if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
+    const markup::TextBodyChange change =
+        text_element_body_change(writers.layout_placeholders, slide.layoutId, nullptr, text);
+    return std::optional<std::string>(markup::write_new_text_element(prefixes, id, text, attributes, change, rid));
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::PictureElement& picture) {
+    if (!opc::has_part(context.output, picture.mediaId)) {
+      note("picture-media-missing", picture.id);
+      return std::optional<std::string>();
+    }
+    const std::string rid = SLIDES_TRY(add_relationship(context, part, relationship_type("image"), picture.mediaId));
+    if (!picture.media) return std::optional<std::string>(markup::write_new_picture(prefixes, id, picture, rid, nullptr));
+    if (!opc::has_part(context.output, picture.media->mediaId)) {
+      note("media-missing", picture.id);
+      return std::optional<std::string>(markup::write_new_picture(prefixes, id, picture, rid, nullptr));
+    }
+    markup::MediaRelationshipIds media;
+    const std::string kind = picture.media->kind == "audio" ? "audio" : "video";
+    media.link = SLIDES_TRY(add_relationship(context, part, relationship_type(kind), picture.media->mediaId));
+    media.embed = SLIDES_TRY(add_relationship(context, part, kMediaRelationshipType, picture.media->mediaId));
+    for (const model::CaptionTrack& track : picture.media->captions) {
+      if (!opc::has_part(context.output, track.part)) {
+        note("caption-track-missing", picture.id);
+        continue;
+      }
+      std::string track_id = SLIDES_TRY(add_relationship(context, part, markup::kTrackRelationshipType, track.part));
+      media.tracks.push_back(markup::CaptionTrackLink{std::move(track_id), track});
+    }
+    return std::optional<std::string>(markup::write_new_picture(prefixes, id, picture, rid, &media));
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::TableElement& table) {
+    return std::optional<std::string>(markup::write_new_table(prefixes, id, table));
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::InkElement& ink) {
+    const std::string name = next_free_part_name(context, "/ppt/ink/ink");
+    const InkColor color = ink_color(writers, ink.color);
+    opc::put_part(context.output, name, markup::write_ink_part(ink, color.value, color.slot));
+    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, kInkContentType)));
+    claim_part(context, name);
+    claim_part(context, opc::CONTENT_TYPES_PART);
+    const std::string rid = SLIDES_TRY(add_relationship(context, part, kInkRelationshipType, name));
+    return std::optional<std::string>(markup::write_ink_content_part(prefixes, id, ink, rid));
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::OpaqueElement& opaque) {
+    return write_opaque_parts(context, writers, prefixes, part, id, slide.id, opaque);
+  }
+};
+
+std::span<const std::string_view> select_locks_of(std::string_view local_name) {
+  return markup::lock_set_of_kind(local_name == "cxnSp" ? std::string_view("sp") : local_name);
+}
+
+}  // namespace
+
+InkColor ink_color(const SlideWriterContext& writers, const std::string& color) {
+  for (size_t i = 0; i < std::size(kThemeSlots); ++i) {
+    if (color != kThemeSlots[i]) continue;
+    if (i < writers.theme_colors.size()) return InkColor{writers.theme_colors[i], color};
+    return InkColor{color, color};
+  }
+  return InkColor{color, std::nullopt};
+}
+
+SaveResult<std::optional<std::string>> write_media_parts(SaveContext& context, const SlideWriterContext& writers,
+                                                         std::string_view part, const markup::MarkupPrefixes& prefixes,
+                                                         uint32_t id, const model::Slide& slide,
+                                                         const model::Element& element) {
+  ElementWriter writer{context, writers, part, prefixes, id, slide};
+  return std::visit(writer, element);
+}
+
+SaveResult<std::string> placeholder_attributes(SaveContext& context, const SlideWriterContext& writers,
+                                               const model::Slide& slide, const model::TextElement& element) {
+  const uint32_t idx = element.placeholderIdx.value_or(4294967295u);
+  std::string fallback = " type=\"" + std::string(placeholder_type_name(*element.placeholder)) + "\"";
+  if (idx != 0) fallback += " idx=\"" + std::to_string(idx) + "\"";
+  auto layout = writers.layout_parts.find(slide.layoutId);
+  if (layout == writers.layout_parts.end()) return fallback;
+  const std::string_view text = SLIDES_TRY(package_step(opc::part_text(context.output, layout->second)));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(layout->second, text));
+  const std::vector<opc::XmlNode> found = markup::placeholder_ph_elements(document.root(), *element.placeholder);
+  if (found.empty()) return fallback;
+  auto chosen = std::find_if(found.begin(), found.end(),
+                             [&](opc::XmlNode ph) { return placeholder_idx(ph).value_or(0) == idx; });
+  const opc::XmlNode ph = chosen == found.end() ? found.front() : *chosen;
+  static constexpr std::string_view kNames[] = {"type", "idx"};
+  return markup::copy_attributes(ph, kNames);
+}
+
+SaveResult<std::vector<markup::CaptionTrackLink>> sync_caption_track_relationships(
+    SaveContext& context, std::string_view part, const std::vector<model::CaptionTrack>& tracks,
+    const NoteTarget& target) {
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, part)));
+  const std::vector<std::pair<std::string, std::string>> kept =
+      markup::caption_track_relationships(std::move(relationships));
+  std::vector<markup::CaptionTrackLink> out;
+  for (const model::CaptionTrack& track : tracks) {
+    if (!opc::has_part(context.output, track.part)) {
+      record_note(context, target, "caption-track-missing");
+      continue;
+    }
+    auto existing = std::find_if(kept.begin(), kept.end(), [&](const auto& r) { return r.second == track.part; });
+    std::string id = existing != kept.end()
+                         ? existing->first
+                         : SLIDES_TRY(add_relationship(context, part, markup::kTrackRelationshipType, track.part));
+    out.push_back(markup::CaptionTrackLink{std::move(id), track});
+  }
+  for (const auto& [id, target_part] : kept) {
+    const bool used = std::any_of(out.begin(), out.end(), [&](const auto& link) { return link.relationship_id == id; });
+    if (!used) SLIDES_TRY(package_step(opc::remove_relationship(context.output, part, id)));
+  }
+  return out;
+}
+
+void select_lock_patch(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
+                       opc::XmlNode node, bool no_select, const NoteTarget& target) {
+  std::vector<markup::OptionalAttribute> attributes;
+  for (std::string_view name : select_locks_of(node.local_name())) {
+    attributes.push_back({std::string(name), no_select ? std::optional<std::string>("1") : std::nullopt});
+  }
+  if (!no_select) attributes.push_back({"noSelect", std::nullopt});
+  patch_lock_attributes(context, patch, prefixes, node, attributes, "select-lock", target);
+}
+
+}  // namespace slides::pptx

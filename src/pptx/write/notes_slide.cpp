@@ -1,0 +1,69 @@
+#include "pptx/write/notes_slide.h"
+
+#include "opc/content_types.h"
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/notes_masters.h"
+#include "pptx/write/run_matching.h"
+#include "pptx/write/slide_relationships.h"
+#include "pptx/write/text_body_patch.h"
+
+namespace slides::pptx {
+
+namespace {
+
+SaveResult<void> add_relationship(SaveContext& context, std::string_view from, std::string_view name,
+                                  std::string_view to) {
+  SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, from, relationship_type(name), to)));
+  return {};
+}
+
+SaveResult<void> create_notes_slide(SaveContext& context, std::string_view presentation_part,
+                                    std::string_view slide_part, const model::Slide& slide) {
+  if (!context.notes_master_part) SLIDES_TRY(create_page_master(context, presentation_part, MasterKind::Notes));
+  const std::string master = *context.notes_master_part;
+  const std::string part = next_free_part_name(context, "/ppt/notesSlides/notesSlide");
+  claim_part(context, part);
+  claim_part(context, opc::rels_part_name(part));
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  opc::put_part(context.output, part, markup::write_new_notes_slide_root(slide.notes));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kNotesSlideContentType)));
+  SLIDES_TRY(add_relationship(context, part, "notesMaster", master));
+  SLIDES_TRY(add_relationship(context, part, "slide", slide_part));
+  SLIDES_TRY(add_relationship(context, slide_part, "notesSlide", part));
+  return {};
+}
+
+SaveResult<void> patch_notes_slide(SaveContext& context, const std::string& part, const model::Slide& slide,
+                                   std::string_view base_notes) {
+  claim_part(context, part);
+  const ParsedPart notes = SLIDES_TRY(read_output_part(context, part));
+  const opc::XmlNode shape = find_notes_body_shape(notes.document.document());
+  if (!shape) {
+    record_fallback_note(context, slide.id, "notes-body-missing", "");
+    return {};
+  }
+  opc::XmlPatch patch(notes.text());
+  const CharacterAlignment alignment = align_text_characters({base_notes, {}, {}}, {slide.notes, {}, {}});
+  patch_text_body(patch, markup::prefixes_of_root(notes.root()), shape, BodyText{slide.notes, {}, std::nullopt, nullptr},
+                  markup::TextBodyChange{}, alignment);
+  opc::put_part(context.output, part, opc::finish_patch(std::move(patch)));
+  return {};
+}
+
+}  // namespace
+
+SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presentation_part,
+                                   std::string_view slide_part, const model::Slide& slide,
+                                   std::string_view base_notes) {
+  claim_part(context, opc::rels_part_name(slide_part));
+  const std::optional<std::string> existing =
+      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, slide_part, "/notesSlide")));
+  if (existing) return patch_notes_slide(context, *existing, slide, base_notes);
+  if (slide.notes.empty()) return {};
+  return create_notes_slide(context, presentation_part, slide_part, slide);
+}
+
+}  // namespace slides::pptx

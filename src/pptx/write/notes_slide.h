@@ -1,0 +1,23 @@
+// A slide's speaker notes carried into its notes slide: a notes slide is made
+// for a slide with notes that has none, and an existing one gets only the
+// text body of its notes placeholder rewritten.
+#pragma once
+
+#include <string_view>
+
+#include "model/slide.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+inline constexpr std::string_view kNotesSlideContentType =
+    "application/vnd.openxmlformats-officedocument.presentationml.notesSlide+xml";
+
+// Writes the slide's notes; `base_notes` is the notes text the source gives
+// the slide (empty for a new slide). A notes slide without a body placeholder
+// is noted ("notes-body-missing").
+SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presentation_part,
+                                   std::string_view slide_part, const model::Slide& slide,
+                                   std::string_view base_notes);
+
+}  // namespace slides::pptx

@@ -1,0 +1,92 @@
+#include "pptx/write/run_matching.h"
+
+#include <algorithm>
+
+#include "document/text_runs.h"
+#include "pptx/write/markup_fragments.h"
+#include "pptx/write/markup_lists.h"
+
+namespace slides::pptx {
+
+namespace {
+
+// A value stated against the base: absent when it repeats the base, else the
+// run's own value with absent read as `fallback`.
+template <class T>
+std::optional<T> against_base(const std::optional<T>& own, const std::optional<T>& base, T fallback) {
+  if (own.value_or(fallback) == base.value_or(fallback)) return std::nullopt;
+  return own.value_or(fallback);
+}
+
+model::TextRun matched_run(const model::TextRun& run, const model::TextRun& base, std::string piece) {
+  model::TextRun out = run;
+  out.text = std::move(piece);
+  out.bold = against_base(run.bold, base.bold, false);
+  out.italic = against_base(run.italic, base.italic, false);
+  if (run.underlineStyle == base.underlineStyle) out.underline = against_base(run.underline, base.underline, false);
+  out.cap = against_base(run.cap, base.cap, model::TextCap::None);
+  return out;
+}
+
+// The run's text cut after every line feed; a trailing empty piece is dropped,
+// an empty text gives one empty piece.
+std::vector<std::string_view> pieces_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    out.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  if (out.empty()) out.emplace_back();
+  return out;
+}
+
+std::vector<markup::CharacterFont> characters_of(const AlignedText& side) {
+  const std::vector<model::TextRun> runs =
+      document::runs_of_text(side.text, std::vector<model::TextRun>(side.runs.begin(), side.runs.end()));
+  return markup::character_fonts(runs, side.default_latin);
+}
+
+}  // namespace
+
+std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
+                                       std::span<const model::TextRun> runs) {
+  auto entry = table.find(element_id);
+  if (entry == table.end()) return std::vector<model::TextRun>(runs.begin(), runs.end());
+  const std::vector<model::TextRun>& base = entry->second;
+  const model::TextRun empty;
+  std::vector<model::TextRun> out;
+  size_t paragraph = 0;
+  for (const model::TextRun& run :
+       document::runs_of_text(text, std::vector<model::TextRun>(runs.begin(), runs.end()))) {
+    const std::vector<std::string_view> pieces = pieces_of(run.text);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (k > 0) ++paragraph;
+      const model::TextRun& b = paragraph < base.size() ? base[paragraph] : empty;
+      out.push_back(matched_run(run, b, std::string(pieces[k])));
+    }
+    if (!run.text.empty() && run.text.back() == '\n') ++paragraph;
+  }
+  return document::normalize_runs(text, std::move(out));
+}
+
+CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side) {
+  const std::vector<markup::CharacterFont> old_chars = characters_of(old_side);
+  const std::vector<markup::CharacterFont> new_chars = characters_of(new_side);
+  const size_t shorter = std::min(old_chars.size(), new_chars.size());
+  size_t prefix = 0;
+  while (prefix < shorter && old_chars[prefix].character == new_chars[prefix].character) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         old_chars[old_chars.size() - 1 - suffix].character == new_chars[new_chars.size() - 1 - suffix].character) {
+    ++suffix;
+  }
+  CharacterAlignment out;
+  out.characters = markup::map_characters_to_source(new_chars, old_chars, prefix, suffix, 0, new_chars.size());
+  out.old_count = old_chars.size();
+  return out;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,47 @@
+// Runs of a changed text re-stated against the base runs the source read gave
+// its paragraphs, and the characters of a new text paired with those of the
+// old one, so that the text body patcher can carry the source's run markup
+// over to the characters that did not change.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+#include "pptx/write/markup_source_runs.h"
+
+namespace slides::pptx {
+
+// Element id to the base run of each of its paragraphs.
+using BaseRunTable = std::map<std::string, std::vector<model::TextRun>, std::less<>>;
+
+// The runs with bold, italic, underline and cap cleared where they only repeat
+// the base run of their paragraph (and stated false or none where the base
+// sets what the run does not), cut at line ends and normalised; the runs
+// unchanged when the table has no entry for the element.
+std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
+                                       std::span<const model::TextRun> runs);
+
+// One side of a character alignment: a text, its runs and the latin typeface
+// of characters whose run names none.
+struct AlignedText {
+  std::string_view text;
+  std::span<const model::TextRun> runs;
+  std::optional<std::string> default_latin;
+};
+
+// Per character of the new text its old character (the common head and tail
+// of the two texts) with the sameness of their three typefaces, and the number
+// of old characters.
+struct CharacterAlignment {
+  std::vector<markup::RunSourcePosition> characters;
+  size_t old_count = 0;
+  bool operator==(const CharacterAlignment&) const = default;
+};
+CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);
+
+}  // namespace slides::pptx

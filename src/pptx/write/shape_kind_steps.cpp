@@ -1,0 +1,208 @@
+// The kind steps of drawn shapes and of text elements (text boxes and
+// placeholders).
+#include "pptx/write/shape_kind_steps.h"
+
+#include "document/text_runs.h"
+#include "opc/xml_lookup.h"
+#include "pptx/write/body_change.h"
+#include "pptx/write/element_edits.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_fragments.h"
+#include "pptx/write/markup_line.h"
+#include "pptx/write/run_matching.h"
+#include "pptx/write/shape_properties_patch.h"
+#include "pptx/write/slide_relationships.h"
+#include "pptx/write/text_body_patch.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using markup::uri::kDrawingML;
+using markup::uri::kPresentationML;
+
+bool is_drawingml_named(opc::XmlNode node, std::initializer_list<std::string_view> names) {
+  return node.is_element() && node.namespace_uri() == kDrawingML && markup::name_in(node.local_name(), names);
+}
+
+bool geometry_changed(const model::ShapeElement& b, const model::ShapeElement& n) {
+  return b.preset != n.preset || !(b.adjust == n.adjust) || !(b.paths == n.paths);
+}
+
+bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement& n) {
+  return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
+         !(b.pictureFill == n.pictureFill) || !(b.patternFill == n.patternFill);
+}
+
+bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
+  return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
+         !(b.pictureFill == n.pictureFill);
+}
+
+// The new geometry in place of the old one, else after the a:xfrm, else first
+// in p:spPr; an empty geometry removes the old one (the shape then takes its
+// layout's).
+void patch_geometry(const KindStep& step, const std::string& geometry) {
+  const opc::XmlNode sp_pr = opc::find_child(step.node, kPresentationML, "spPr");
+  if (!sp_pr) {
+    step.note("preset");
+    return;
+  }
+  for (opc::XmlNode child : sp_pr.element_children()) {
+    if (!is_drawingml_named(child, {"prstGeom", "custGeom"})) continue;
+    opc::patch_replace(step.patch, child.start(), child.end(), geometry);
+    return;
+  }
+  if (geometry.empty()) return;
+  if (opc::XmlNode xfrm = opc::find_child(sp_pr, kDrawingML, "xfrm")) {
+    opc::patch_insert(step.patch, xfrm.end(), geometry);
+  } else if (opc::XmlNode first = sp_pr.first_element_child()) {
+    opc::patch_insert(step.patch, first.start(), geometry);
+  } else {
+    append_content(step.patch, sp_pr, geometry);
+  }
+}
+
+// Every run of the text element carries the style's colour itself.
+bool runs_carry_color(const model::TextElement& element) {
+  if (element.runs.empty()) return false;
+  for (const model::TextRun& run : element.runs) {
+    if (run.color != element.style.color) return false;
+  }
+  return true;
+}
+
+bool text_changed(const model::TextElement& b, const model::TextElement& n) {
+  return b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
+         b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
+         !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient);
+}
+
+// A style change that the text markup does not carry: anything but the font,
+// outline, gradient and effects, and the colour where no gradient change and
+// no run of its own states it.
+bool style_change_unwritten(const model::TextElement& b, const model::TextElement& n) {
+  model::TextStyle written = b.style;
+  written.fontFamily = n.style.fontFamily;
+  written.outline = n.style.outline;
+  written.gradient = n.style.gradient;
+  written.effects = n.style.effects;
+  if (gradient_changed(b.style.gradient, n.style.gradient) || runs_carry_color(n)) written.color = n.style.color;
+  return !(written == n.style);
+}
+
+SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {
+  return picture_fill_relationship(step.context, step.input.part, fill, step.target().location, step.target().name);
+}
+
+std::optional<std::string> text_fill_markup(const KindStep& step, const model::TextElement& n,
+                                            const std::optional<std::string>& picture) {
+  if (n.pictureFill && picture) return markup::write_blip_fill(step.prefixes, *n.pictureFill, *picture);
+  if (n.gradient) return markup::write_gradient_fill(step.prefixes, *n.gradient);
+  if (n.fill) {
+    return markup::write_solid_fill(step.prefixes, n.fill, n.fillTheme ? &*n.fillTheme : nullptr, n.fillAlpha);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeElement& b,
+                                     const model::ShapeElement& n) {
+  transform_step(step.context, step.patch, step.prefixes, step.node, b.transform, n.transform, Flips{b.flipH, b.flipV},
+                 Flips{n.flipH, n.flipV}, step.target());
+  aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
+  if (geometry_changed(b, n)) patch_geometry(step, markup::write_geometry(step.prefixes, n));
+  if (shape_fill_changed(b, n)) {
+    const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
+    std::optional<std::string_view> picture_id;
+    if (picture) picture_id = *picture;
+    patch_fill_element(step.context, step.patch, step.node, markup::write_element_fill(step.prefixes, n, picture_id),
+                       step.target());
+  }
+  const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
+  const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
+  if (line_changed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail)) {
+    markup::LineLook look;
+    look.alpha = n.lineAlpha;
+    look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
+    look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
+    look.head = n.lineHead.get();
+    look.tail = n.lineTail.get();
+    patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+  }
+  if (!(b.effects == n.effects)) {
+    patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
+  }
+  if (b.text == n.text && b.runs == n.runs) {
+    if (!body_change_empty(step.change)) {
+      patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
+    }
+  } else if (step.node.has_name(kPresentationML, "cxnSp")) {
+    // A connector carries no text body.
+    step.note("text-body");
+  } else {
+    std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, n.runs);
+    if (auto inherited = step.input.writers.default_runs.find(n.id); inherited != step.input.writers.default_runs.end()) {
+      runs = document::normalize_runs(n.text, markup::relative_runs(runs, inherited->second));
+    }
+    const CharacterAlignment alignment = align_text_characters({b.text, b.runs, {}}, {n.text, n.runs, {}});
+    patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, std::nullopt, nullptr}, step.change,
+                    alignment);
+  }
+  alt_text_step(step.patch, step.node, b.altText, n.altText);
+  return {};
+}
+
+SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (b.placeholder != n.placeholder) step.note("placeholder");
+  if (!n.inherited) {
+    if (b.inherited || transform_changed(b.transform, n.transform, step.target())) {
+      patch_element_xfrm(step.context, step.patch, step.prefixes, step.node, n.transform, std::nullopt, step.target());
+    }
+  } else if (!b.inherited) {
+    const opc::XmlNode sp_pr = opc::find_child(step.node, kPresentationML, "spPr");
+    if (opc::XmlNode xfrm = opc::find_child_by_name(sp_pr, "xfrm")) {
+      opc::patch_delete(step.patch, xfrm.start(), xfrm.end());
+    }
+  }
+  aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
+  if (b.preset != n.preset || !(b.paths == n.paths)) {
+    patch_geometry(step, n.preset.empty() ? std::string()
+                                          : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
+  }
+
+  if (!text_changed(b, n)) {
+    if (!body_change_empty(step.change)) {
+      patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
+    }
+  } else {
+    const std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, n.runs);
+    const CharacterAlignment alignment =
+        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, n.runs, n.style.fontFamily});
+    patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, n.paragraphs, &n.style}, step.change,
+                    alignment);
+  }
+  if (!n.placeholder && style_change_unwritten(b, n)) step.note("text-style");
+
+  if (text_fill_changed(b, n)) {
+    const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
+    std::optional<std::string> fill = text_fill_markup(step, n, picture);
+    if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
+    patch_fill_element(step.context, step.patch, step.node, fill, step.target());
+  }
+  if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
+    markup::LineLook look;
+    look.alpha = n.lineAlpha;
+    look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
+    look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
+    patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+  }
+  if (!(b.effects == n.effects)) {
+    patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
+  }
+  alt_text_step(step.patch, step.node, b.altText, n.altText);
+  return {};
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,181 @@
+#include "pptx/write/shape_patch.h"
+
+#include "pptx/write/element_edits.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/new_elements.h"
+#include "pptx/write/shape_kind_steps.h"
+#include "pptx/write/shape_properties_patch.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kDecorativeExtension = "{C183D7F6-B498-43B3-948B-1728B52AA6E4}";
+
+void sync_run_theme_colors(std::vector<model::TextRun>& base, const std::vector<model::TextRun>& next) {
+  if (base.size() != next.size()) return;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (theme_refs_match(base[i].colorTheme, next[i].colorTheme)) base[i].color = next[i].color;
+  }
+}
+
+template <class E>
+void sync_fill_and_line(E& base, const E& next) {
+  if (theme_refs_match(base.fillTheme, next.fillTheme)) base.fill = next.fill;
+  if (base.line && next.line && theme_refs_match(base.lineTheme, next.lineTheme)) base.line->color = next.line->color;
+}
+
+const std::optional<model::Hyperlink>* link_of(const model::Element& element) {
+  if (const auto* e = std::get_if<model::ShapeElement>(&element)) return &e->link;
+  if (const auto* e = std::get_if<model::TextElement>(&element)) return &e->link;
+  if (const auto* e = std::get_if<model::PictureElement>(&element)) return &e->link;
+  return nullptr;
+}
+
+bool plays_media(const model::Element& element) {
+  const auto* picture = std::get_if<model::PictureElement>(&element);
+  return picture && picture->media;
+}
+
+opc::XmlNode decorative_mark(opc::XmlNode cnvpr) {
+  for (opc::XmlNode d : cnvpr.descendants()) {
+    if (d.has_name(markup::uri::kDecorative, "decorative")) return d;
+  }
+  return {};
+}
+
+// The click link and the decorative mark of p:cNvPr.
+void write_cnvpr_children(const KindStep& step, opc::XmlNode cnvpr, const std::optional<model::Hyperlink>* link,
+                          std::optional<bool> decorative) {
+  opc::XmlPatch& patch = step.patch;
+  const std::string& a = step.prefixes.a;
+  std::string link_text;
+  if (link) {
+    if (opc::XmlNode old = opc::find_child(cnvpr, markup::uri::kDrawingML, "hlinkClick")) {
+      opc::patch_delete(patch, old.start(), old.end());
+    }
+    if (*link) link_text = markup::write_hyperlink(markup::nested_prefixes(step.prefixes), **link);
+  }
+  std::string extension_list;
+  if (decorative) {
+    if (opc::XmlNode mark = decorative_mark(cnvpr)) {
+      markup::patch_attribute(patch, mark, "val", *decorative ? "1" : "0");
+    } else if (*decorative) {
+      const std::string extension = "<" + a + "ext uri=\"" + std::string(kDecorativeExtension) +
+                                    "\"><adec:decorative xmlns:adec=\"" + std::string(markup::uri::kDecorative) +
+                                    "\" val=\"1\"/></" + a + "ext>";
+      if (opc::XmlNode list = opc::find_child(cnvpr, markup::uri::kDrawingML, "extLst")) {
+        append_content(patch, list, extension);
+      } else {
+        extension_list = "<" + a + "extLst>" + extension + "</" + a + "extLst>";
+      }
+    }
+  }
+  if (link_text.empty() && extension_list.empty()) return;
+  if (cnvpr.is_self_closing()) {
+    append_content(patch, cnvpr, link_text + extension_list);
+    return;
+  }
+  if (!link_text.empty()) opc::patch_insert(patch, cnvpr.open_end(), link_text);
+  if (!extension_list.empty()) append_content(patch, cnvpr, extension_list);
+}
+
+std::optional<std::string> flag_value(bool set) { return set ? std::optional<std::string>("1") : std::nullopt; }
+
+SaveResult<void> dispatch(const KindStep& step, const model::Element& base, const model::Element& next) {
+  return std::visit(
+      [&](const auto& b) -> SaveResult<void> {
+        using E = std::decay_t<decltype(b)>;
+        const E& n = std::get<E>(next);
+        if constexpr (std::is_same_v<E, model::ShapeElement>) {
+          return patch_shape_element(step, b, n);
+        } else if constexpr (std::is_same_v<E, model::TextElement>) {
+          return patch_text_element(step, b, n);
+        } else if constexpr (std::is_same_v<E, model::PictureElement>) {
+          return patch_picture_element(step, b, n);
+        } else if constexpr (std::is_same_v<E, model::TableElement>) {
+          patch_table_element(step, b, n);
+        } else if constexpr (std::is_same_v<E, model::InkElement>) {
+          patch_ink_element(step, b, n);
+        } else {
+          patch_opaque_element(step, b, n);
+        }
+        return {};
+      },
+      base);
+}
+
+}  // namespace
+
+bool theme_refs_match(const std::optional<model::ThemeColorRef>& a, const std::optional<model::ThemeColorRef>& b) {
+  return a && b && *a == *b;
+}
+
+model::Element normalized_base(const model::Element& base, const model::Element& next) {
+  model::Element out = base;
+  if (out.index() != next.index()) return out;
+  if (auto* shape = std::get_if<model::ShapeElement>(&out)) {
+    const auto& n = std::get<model::ShapeElement>(next);
+    sync_run_theme_colors(shape->runs, n.runs);
+    sync_fill_and_line(*shape, n);
+  } else if (auto* text = std::get_if<model::TextElement>(&out)) {
+    const auto& n = std::get<model::TextElement>(next);
+    sync_run_theme_colors(text->runs, n.runs);
+    if (theme_refs_match(text->style.colorTheme, n.style.colorTheme)) text->style.color = n.style.color;
+    sync_fill_and_line(*text, n);
+  } else if (auto* table = std::get_if<model::TableElement>(&out)) {
+    const auto& n = std::get<model::TableElement>(next);
+    for (size_t r = 0; r < table->rows.size() && r < n.rows.size(); ++r) {
+      auto& cells = table->rows[r].cells;
+      for (size_t c = 0; c < cells.size() && c < n.rows[r].cells.size(); ++c) {
+        sync_run_theme_colors(cells[c].runs, n.rows[r].cells[c].runs);
+      }
+    }
+  }
+  return out;
+}
+
+SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
+                             const ShapePatchInput& input, opc::XmlNode node, const model::Element& base_element,
+                             const model::Element& next, const markup::TextBodyChange& change) {
+  const model::Element base = normalized_base(base_element, next);
+  const KindStep step{context, patch, prefixes, input, node, change};
+  const opc::XmlNode cnvpr = cnvpr_of(node);
+
+  const std::optional<bool>& hidden = model::element_hidden(next);
+  if (model::element_hidden(base) != hidden && cnvpr) {
+    markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
+  }
+  const std::optional<bool>& no_select = model::element_no_select(next);
+  if (model::element_no_select(base) != no_select) {
+    select_lock_patch(context, patch, prefixes, node, no_select.value_or(false), input.target);
+  }
+
+  const std::optional<model::Hyperlink>* base_link = link_of(base);
+  const std::optional<model::Hyperlink>* next_link = link_of(next);
+  const std::optional<model::Hyperlink> none;
+  const std::optional<model::Hyperlink>& was = base_link ? *base_link : none;
+  const std::optional<model::Hyperlink>& now = next_link ? *next_link : none;
+  const std::optional<model::Hyperlink>* link_to_write = nullptr;
+  if (!(was == now)) {
+    if (plays_media(next)) {
+      step.note("link");
+    } else {
+      link_to_write = &now;
+    }
+  }
+  std::optional<bool> decorative;
+  if (model::element_decorative(base) != model::element_decorative(next)) {
+    decorative = model::element_decorative(next).value_or(false);
+  }
+  if ((link_to_write || decorative) && cnvpr) write_cnvpr_children(step, cnvpr, link_to_write, decorative);
+
+  if (base.index() != next.index()) {
+    step.note("kind");
+    return {};
+  }
+  return dispatch(step, base, next);
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,33 @@
+// What the shape tree patcher hands every element patcher beside the element:
+// where notes about the element go, the writer context of the save and the
+// part being patched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pptx/write/save_context.h"
+#include "pptx/write/slide_writer.h"
+
+namespace slides::pptx {
+
+// The location (the slide id) and name (the element id) of every note about an
+// element, and whether the element leaves its source group: its transform is
+// then written even when unchanged, in slide coordinates.
+struct NoteTarget {
+  std::string location;
+  std::string name;
+  bool regrouped = false;
+};
+
+inline void record_note(SaveContext& context, const NoteTarget& target, std::string_view kind) {
+  record_fallback_note(context, target.location, kind, target.name);
+}
+
+struct ShapePatchInput {
+  const SlideWriterContext& writers;
+  std::string_view part;
+  NoteTarget target;
+};
+
+}  // namespace slides::pptx

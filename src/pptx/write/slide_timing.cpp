@@ -1,0 +1,161 @@
+#include "pptx/write/slide_timing.h"
+
+#include <limits>
+
+#include "base/text.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/timing_writer.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using markup::uri::kPresentationML;
+
+std::optional<uint32_t> parse_u32(std::string_view text) {
+  std::optional<uint64_t> value = markup::parse_unsigned(text, std::numeric_limits<uint32_t>::max());
+  if (!value) return std::nullopt;
+  return static_cast<uint32_t>(*value);
+}
+
+bool base_has_element(const model::Slide& base, std::string_view id) {
+  return model::find_element(base.elements, id) != nullptr;
+}
+
+bool base_has_group(const model::Slide& base, std::string_view id) {
+  for (const model::Element& e : base.elements) {
+    if (model::element_group_id(e) == id) return true;
+  }
+  return false;
+}
+
+opc::XmlNode first_descendant(opc::XmlNode node, std::string_view local) {
+  for (opc::XmlNode d : node.descendants()) {
+    if (d.has_name(kPresentationML, local)) return d;
+  }
+  return {};
+}
+
+// The tmRoot's child list of a timing element.
+opc::XmlNode root_child_list(opc::XmlNode timing) {
+  for (opc::XmlNode d : timing.descendants()) {
+    if (d.has_name(kPresentationML, "cTn") && d.attribute("nodeType") == "tmRoot") {
+      return opc::find_child(d, kPresentationML, "childTnLst");
+    }
+  }
+  return {};
+}
+
+const model::PictureElement* media_picture(const model::Element& element) {
+  const auto* picture = std::get_if<model::PictureElement>(&element);
+  return picture != nullptr && picture->media ? picture : nullptr;
+}
+
+}  // namespace
+
+std::optional<uint32_t> resolve_shape_id(const ShapeIdResolver& resolver, std::string_view id) {
+  if (auto found = resolver.ids.find(id); found != resolver.ids.end()) return found->second;
+  if (text::starts_with(id, resolver.element_prefix) && base_has_element(resolver.base, id)) {
+    return parse_u32(id.substr(resolver.element_prefix.size()));
+  }
+  if (text::starts_with(id, resolver.group_prefix) && base_has_group(resolver.base, id)) {
+    return parse_u32(id.substr(resolver.group_prefix.size()));
+  }
+  return std::nullopt;
+}
+
+SaveResult<std::vector<MediaTimingEntry>> collect_media_timing_nodes(SaveContext& context, const model::Slide& slide,
+                                                                     std::string_view part, std::string_view text,
+                                                                     const ShapeIdResolver& resolver) {
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
+  std::vector<MediaTimingEntry> out;
+  const opc::XmlNode timing = opc::find_child(document.root_element(), kPresentationML, "timing");
+  const opc::XmlNode list = root_child_list(timing);
+  for (opc::XmlNode node : list.element_children()) {
+    if (!node.has_name(kPresentationML, "video") && !node.has_name(kPresentationML, "audio")) continue;
+    const std::optional<std::string_view> spid = first_descendant(node, "spTgt").attribute("spid");
+    const std::optional<uint32_t> number = spid ? parse_u32(*spid) : std::nullopt;
+    if (!number) continue;
+    const std::string id = resolver.element_prefix + std::to_string(*number);
+    if (!model::find_element(slide.elements, id) || resolve_shape_id(resolver, id) != number) continue;
+    const std::string_view markup_text = text.substr(node.start(), node.end() - node.start());
+    if (!text::starts_with(markup_text, "<p:")) {
+      record_fallback_note(context, slide.id, "timing-media", node.local_name());
+      continue;
+    }
+    MediaTimingEntry entry{std::string(markup_text), {}, true, *number};
+    for (opc::XmlNode d : node.descendants()) {
+      if (!d.has_name(kPresentationML, "cTn")) continue;
+      if (const opc::XmlAttribute* a = d.find_attribute("id")) {
+        const opc::XmlRange value = a->value_inner_range();
+        entry.id_positions.emplace_back(value.start - node.start(), value.end - node.start());
+      }
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+bool media_playback_changed(const std::vector<model::Element>& base, const std::vector<model::Element>& next) {
+  for (const model::Element& element : next) {
+    const model::PictureElement* now = media_picture(element);
+    if (!now) continue;
+    for (const model::Element& candidate : base) {
+      const model::PictureElement* before = media_picture(candidate);
+      if (!before || before->id != now->id) continue;
+      const model::MediaLink& a = *before->media;
+      const model::MediaLink& b = *now->media;
+      if (a.fullScreen != b.fullScreen || a.showWhenStopped != b.showWhenStopped || a.loopPlay != b.loopPlay ||
+          a.rewind != b.rewind || a.volume != b.volume || a.mute != b.mute) {
+        return true;
+      }
+      break;
+    }
+  }
+  return false;
+}
+
+SlideTiming render_slide_timing(SaveContext& context, const model::Slide& slide, const ShapeIdResolver& resolver,
+                                const std::vector<MediaTimingEntry>& entries, bool changed) {
+  std::optional<TimingMarkup> written = write_timing_for_patch(slide.animations, slide, resolver, entries);
+  if (!written) {
+    if (changed) record_fallback_note(context, slide.id, "timing", "");
+    return SlideTiming{};
+  }
+  for (const UnwrittenAnimation& left : written->unwritten) {
+    if (left.unresolved_target) {
+      record_fallback_note(context, slide.id, "animation-target", left.animation.elementId);
+    } else {
+      record_fallback_note(context, slide.id, "animation", left.animation.effect);
+    }
+  }
+  return SlideTiming{true, std::move(written->markup)};
+}
+
+SaveResult<std::string> splice_timing(std::string_view part, std::string_view text,
+                                      const std::optional<std::string>& markup_text) {
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
+  const opc::XmlNode root = document.root_element();
+  opc::XmlPatch patch(text);
+  if (opc::XmlNode timing = opc::find_child(root, kPresentationML, "timing")) {
+    if (markup_text) {
+      opc::patch_replace(patch, timing.start(), timing.end(), *markup_text);
+    } else {
+      opc::patch_delete(patch, timing.start(), timing.end());
+    }
+  } else if (markup_text) {
+    if (opc::XmlNode ext = opc::find_child(root, kPresentationML, "extLst")) {
+      opc::patch_insert(patch, ext.start(), *markup_text);
+    } else if (!root.is_self_closing()) {
+      opc::patch_insert(patch, root.close_start(), *markup_text);
+    } else {
+      // A self-closing root has no room for children: it is opened around the timing.
+      opc::patch_append_child(patch, root, *markup_text);
+    }
+  }
+  return opc::finish_patch(std::move(patch));
+}
+
+}  // namespace slides::pptx

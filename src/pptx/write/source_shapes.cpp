@@ -1,0 +1,81 @@
+#include "pptx/write/source_shapes.h"
+
+#include <vector>
+
+#include "opc/xml_lookup.h"
+#include "pptx/read/markup_queries.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/write/markup_prefixes.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using markup::uri::kMarkupCompatibility;
+using markup::uri::kPresentationML;
+
+bool is_shape(opc::XmlNode node) {
+  if (!node.is_element() || node.namespace_uri() != kPresentationML) return false;
+  return markup::name_in(node.local_name(), {"sp", "pic", "cxnSp", "grpSp", "contentPart", "graphicFrame"});
+}
+
+// Pushes the element children so that the first one is taken next.
+void push_children(opc::XmlNode node, std::vector<opc::XmlNode>& stack) {
+  for (opc::XmlNode child = node.last_element_child(); child; child = child.prev_element_sibling()) {
+    stack.push_back(child);
+  }
+}
+
+// The ink content part of the first mc:Choice that holds one.
+opc::XmlNode choice_content_part(opc::XmlNode block) {
+  for (opc::XmlNode child : block.element_children()) {
+    if (!child.has_name(kMarkupCompatibility, "Choice")) continue;
+    if (opc::XmlNode part = opc::find_child(child, kPresentationML, "contentPart")) return part;
+  }
+  return {};
+}
+
+// The frame that the reader takes from an alternate-content block.
+opc::XmlNode chosen_frame(opc::XmlNode block) {
+  opc::XmlNode frame = alternate_content_branch(block, "Choice");
+  return frame ? frame : alternate_content_branch(block, "Fallback");
+}
+
+}  // namespace
+
+Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree) {
+  SourceShapeIndex index;
+  std::vector<opc::XmlNode> stack;
+  push_children(tree, stack);
+  while (!stack.empty()) {
+    const opc::XmlNode node = stack.back();
+    stack.pop_back();
+    opc::XmlNode keyed;  // the node whose non-visual properties give the key
+    if (is_shape(node)) {
+      keyed = node;
+    } else if (node.has_name(kMarkupCompatibility, "AlternateContent")) {
+      if (opc::XmlNode part = choice_content_part(node)) {
+        stack.push_back(part);
+        continue;
+      }
+      keyed = chosen_frame(node);
+      if (!keyed) continue;
+    } else {
+      continue;
+    }
+    std::string key = read_non_visual_properties(keyed).id;
+    if (index.contains(key)) return err(std::move(key));
+    index.emplace(std::move(key), node);
+    if (node.local_name() == "grpSp") push_children(node, stack);
+  }
+  return index;
+}
+
+opc::XmlNode outer_shape_node(opc::XmlNode node) {
+  if (!node.has_name(kPresentationML, "contentPart")) return node;
+  const opc::XmlNode grandparent = node.parent().parent();
+  if (grandparent.has_name(kMarkupCompatibility, "AlternateContent")) return grandparent;
+  return node;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,323 @@
+#include "pptx/write/text_body_patch.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "document/paragraph_formats.h"
+#include "drawingml/character.h"
+#include "opc/xml_lookup.h"
+#include "pptx/write/body_change.h"
+#include "pptx/write/body_properties_patch.h"
+#include "pptx/write/markup_body.h"
+#include "pptx/write/markup_paragraph.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_run.h"
+#include "pptx/write/markup_run_template.h"
+#include "pptx/write/markup_source.h"
+#include "pptx/write/markup_source_runs.h"
+#include "pptx/write/markup_text.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using markup::uri::kDrawingML;
+using markup::uri::kPresentationML;
+
+std::string text_of(std::string_view source, opc::XmlNode node) {
+  return std::string(source.substr(node.start(), node.end() - node.start()));
+}
+
+std::string anchor_attribute(const markup::TextBodyChange& change) {
+  if (!change.anchor || !*change.anchor) return {};
+  return " anchor=\"" + opc::escape_xml(**change.anchor) + "\"";
+}
+
+std::string new_body_properties(const markup::MarkupPrefixes& nested, const markup::TextBodyChange& change) {
+  return markup::write_body_pr(nested, "", anchor_attribute(change), change.body, false);
+}
+
+// The element's source text with its algn set (or removed).
+std::string with_align(std::string_view source, opc::XmlNode ppr, const std::optional<std::string>& align) {
+  opc::XmlPatch patch(source);
+  markup::patch_attribute(patch, ppr, "algn", align);
+  return opc::render_patch_range(patch, ppr.start(), ppr.end());
+}
+
+// The one pPr every paragraph of a shape or notes text gets: the first source
+// paragraph's, with the change's alignment of the first paragraph.
+std::string first_paragraph_props(std::string_view source, const markup::MarkupPrefixes& nested, opc::XmlNode first,
+                                  const std::optional<markup::AlignTokens>& align) {
+  if (!align) return first ? text_of(source, first) : std::string();
+  const std::optional<std::string> entry = align->empty() ? std::nullopt : align->front();
+  if (first) return with_align(source, first, entry);
+  if (!entry) return {};
+  return "<" + nested.a + "pPr algn=\"" + opc::escape_xml(*entry) + "\"/>";
+}
+
+// The declarations of `pending` that the opening tag does not make itself.
+std::string missing_declarations(std::string_view open_tag, std::string_view pending) {
+  std::string out;
+  size_t at = 0;
+  while (at < pending.size()) {
+    size_t next = pending.find(" xmlns:", at + 1);
+    if (next == std::string_view::npos) next = pending.size();
+    const std::string_view declaration = pending.substr(at, next - at);
+    const std::string_view name = declaration.substr(0, declaration.find('=') + 1);  // " xmlns:a="
+    if (open_tag.find(name) == std::string_view::npos) out += declaration;
+    at = next;
+  }
+  return out;
+}
+
+// Whether the runs of a text body differ among themselves in size, latin
+// typeface and fill colour.
+struct RunsVary {
+  bool size = false;
+  bool font = false;
+  bool color = false;
+};
+RunsVary runs_vary(opc::XmlNode body) {
+  const std::vector<drawingml::CharacterProperties> runs = drawingml::collect_run_properties(body);
+  RunsVary out;
+  for (size_t i = 1; i < runs.size(); ++i) {
+    out.size = out.size || runs[i].size != runs[0].size;
+    out.font = out.font || runs[i].latin != runs[0].latin;
+    out.color = out.color || runs[i].color != runs[0].color || runs[i].fill_none != runs[0].fill_none;
+  }
+  return out;
+}
+
+// The latin typeface named in a kept child's text, as written.
+std::optional<std::string> written_typeface(std::string_view markup_text) {
+  static constexpr std::string_view kOpening = "typeface=\"";
+  const size_t at = markup_text.find(kOpening);
+  if (at == std::string_view::npos) return std::nullopt;
+  const size_t start = at + kOpening.size();
+  const size_t end = markup_text.find('"', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(markup_text.substr(start, end - start));
+}
+
+struct TypefaceChange {
+  std::string old_typeface;
+  std::string new_typeface;  // escaped
+};
+
+// The style's font family put into the template's kept latin child.
+std::optional<TypefaceChange> replace_typeface(markup::RunTemplate& run_template, const model::TextStyle& style) {
+  const std::string family = opc::escape_xml(style.fontFamily);
+  for (markup::KeptChild& child : run_template.children) {
+    if (child.name != "latin") continue;
+    std::optional<std::string> old = written_typeface(child.markup);
+    if (!old) continue;
+    if (*old == family) continue;
+    const size_t name_at = child.markup.find("latin");
+    const std::string prefix = child.markup.substr(1, name_at == std::string::npos ? 0 : name_at - 1);
+    child.markup = "<" + prefix + "latin typeface=\"" + family + "\"/>";
+    return TypefaceChange{std::move(*old), family};
+  }
+  return std::nullopt;
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
+  return static_cast<bool>(opc::find_child(node, kDrawingML, local));
+}
+
+// The paragraphs of an existing text body written from the model.
+struct ParagraphsWriter {
+  std::string_view source;
+  const markup::MarkupPrefixes& nested;
+  opc::XmlNode body;
+  const BodyText& text;
+  const markup::TextBodyChange& change;
+  const CharacterAlignment& alignment;
+
+  std::vector<std::string> paragraph_props() const {
+    const std::vector<opc::XmlNode> props = markup::source_paragraph_props(body);
+    const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
+    if (!text.formats) return {first_paragraph_props(source, nested, first, change.align)};
+    const std::vector<model::ParagraphFormat> given(text.formats->begin(), text.formats->end());
+    return markup::patched_paragraph_props(nested, document::paragraph_formats_for_text(text.text, given), props, first,
+                                           change.align, source);
+  }
+
+  std::string write() const {
+    const std::vector<std::string> ppr = paragraph_props();
+    const markup::TemplateRunProperties found = markup::template_run_properties(body);
+    const opc::XmlNode run_properties = found.from_run ? found.node : opc::XmlNode();
+
+    markup::RunTemplate run_template;
+    run_template.attributes = markup::collect_original_attributes(found.node);
+    run_template.children = markup::collect_source_children(source, found.node);
+    RunsVary vary{true, true, true};
+    if (text.style && run_properties) vary = runs_vary(body);
+    run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
+    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
+    run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
+    run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
+    std::optional<TypefaceChange> typeface;
+    if (text.style && text.runs.empty()) typeface = replace_typeface(run_template, *text.style);
+
+    const markup::FontPositions positions = markup::source_font_positions(source, body);
+    if (positions.size() == alignment.old_count) {
+      run_template.keeps = markup::font_children_per_run(alignment.characters, positions);
+    }
+
+    const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(body);
+    std::string end;
+    if (!paragraphs.empty()) {
+      if (opc::XmlNode last_end = opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr")) {
+        end = text_of(source, last_end);
+      }
+    }
+    if (typeface) {
+      replace_all(end, "latin typeface=\"" + typeface->old_typeface + "\"",
+                  "latin typeface=\"" + typeface->new_typeface + "\"");
+    }
+
+    if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end);
+    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value(), end);
+  }
+
+  std::string styled_paragraphs(const std::vector<std::string>& ppr, const markup::RunTemplate& run_template,
+                                opc::XmlNode run_properties, bool typeface_replaced, const std::string& end) const {
+    const model::TextStyle* style = text.style;
+    const bool regenerate = (style && style->outline) || has_drawingml_child(run_properties, "ln") ||
+                            (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
+                            (style && style->gradient) || has_drawingml_child(run_properties, "gradFill") ||
+                            typeface_replaced;
+    std::optional<std::string> default_markup;
+    if (regenerate) {
+      default_markup = markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
+    } else if (run_properties) {
+      default_markup = text_of(source, run_properties);
+    }
+    std::vector<std::optional<std::string>> markups;
+    if (run_properties) {
+      markups = markup::run_props_texts(run_template.keeps, regenerate, nested, run_template, source, run_properties);
+    }
+    return markup::paragraphs_from_styled_text(nested, text.text, ppr, default_markup, markups, end);
+  }
+};
+
+// A container without a text body gets a new one after p:style, else after
+// p:spPr, else as its last child.
+void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
+                   const BodyText& text, const markup::TextBodyChange& change) {
+  const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
+  const std::vector<model::ParagraphFormat> formats =
+      text.formats ? std::vector<model::ParagraphFormat>(text.formats->begin(), text.formats->end())
+                   : std::vector<model::ParagraphFormat>();
+  const std::vector<std::string> ppr = markup::write_paragraph_props_list(nested, text.text, formats, change.align);
+  const std::string paragraphs =
+      text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, std::nullopt, "")
+                        : markup::paragraphs_from_runs(nested, text.runs, ppr, markup::RunTemplate{}, "");
+  const std::string markup_text = "<" + prefixes.p + "txBody" + prefixes.pending_declarations + ">" +
+                                  new_body_properties(nested, change) + "<" + prefixes.a + "lstStyle/>" + paragraphs +
+                                  "</" + prefixes.p + "txBody>";
+  if (opc::XmlNode style = opc::find_child(container, kPresentationML, "style")) {
+    opc::patch_insert(patch, style.end(), markup_text);
+  } else if (opc::XmlNode sp_pr = opc::find_child(container, kPresentationML, "spPr")) {
+    opc::patch_insert(patch, sp_pr.end(), markup_text);
+  } else {
+    opc::patch_append_child(patch, container, markup_text);
+  }
+}
+
+opc::XmlNode text_body_of(opc::XmlNode container) {
+  opc::XmlNode body = opc::find_child(container, kPresentationML, "txBody");
+  return body ? body : opc::find_child(container, kDrawingML, "txBody");
+}
+
+}  // namespace
+
+void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
+                     const BodyText& text, const markup::TextBodyChange& change, const CharacterAlignment& alignment) {
+  const opc::XmlNode body = text_body_of(container);
+  if (!body) {
+    // Nothing to say: no text and no paragraph format but the default one.
+    const bool plain_formats = !text.formats || std::all_of(text.formats->begin(), text.formats->end(),
+                                                            [](const model::ParagraphFormat& f) {
+                                                              return document::is_default_paragraph(f);
+                                                            });
+    if (!text.text.empty() || !text.runs.empty() || !plain_formats) add_text_body(patch, prefixes, container, text, change);
+    return;
+  }
+  const std::string_view source = patch.source();
+  const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
+
+  std::string body_properties;
+  if (opc::XmlNode existing = opc::find_child(body, kDrawingML, "bodyPr")) {
+    opc::XmlPatch own(source);
+    if (change.anchor) markup::patch_attribute(own, existing, "anchor", *change.anchor);
+    if (change.body) patch_body_properties(own, nested, existing, *change.body);
+    body_properties = opc::render_patch_range(own, existing.start(), existing.end());
+  } else {
+    body_properties = new_body_properties(nested, change);
+  }
+  const opc::XmlNode list_style = opc::find_child(body, kDrawingML, "lstStyle");
+  const std::string list = list_style ? text_of(source, list_style) : std::string();
+  const ParagraphsWriter writer{source, nested, body, text, change, alignment};
+
+  std::string open = opc::element_open_text(source, body);
+  open.pop_back();  // its ">"
+  const std::string replacement = open + missing_declarations(open, prefixes.pending_declarations) + ">" +
+                                  body_properties + list + writer.write() + "</" +
+                                  std::string(opc::element_tag_name(source, body)) + ">";
+  opc::patch_replace(patch, body.start(), body.end(), replacement);
+}
+
+void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
+                           opc::XmlNode shape, const markup::TextBodyChange& change, const NoteTarget& target) {
+  const opc::XmlNode body = opc::find_child(shape, kPresentationML, "txBody");
+  if (!body) {
+    // A shape without text gets an empty text body that carries the change; a
+    // connector can carry none.
+    if (body_change_empty(change)) return;
+    if (shape.has_name(kPresentationML, "cxnSp")) {
+      record_note(context, target, "text-body");
+    } else {
+      add_text_body(patch, prefixes, shape, BodyText{}, change);
+    }
+    return;
+  }
+  const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
+  if (opc::XmlNode existing = opc::find_child(body, kDrawingML, "bodyPr")) {
+    if (change.anchor) markup::patch_attribute(patch, existing, "anchor", *change.anchor);
+    if (change.body) patch_body_properties(patch, nested, existing, *change.body);
+  } else if ((change.anchor && *change.anchor) || change.body) {
+    opc::patch_insert(patch, body.start() + opc::element_open_text(patch.source(), body).size(),
+                      new_body_properties(nested, change));
+  }
+  if (!change.align) return;
+  size_t paragraph = 0;
+  for (opc::XmlNode p : markup::source_paragraphs(body)) {
+    const std::optional<std::string> entry = markup::align_override_at(change.align, paragraph).value_or(std::nullopt);
+    if (opc::XmlNode ppr = opc::find_child(p, kDrawingML, "pPr")) {
+      markup::patch_attribute(patch, ppr, "algn", entry);
+    } else if (entry) {
+      const std::string markup_text = "<" + nested.a + "pPr algn=\"" + opc::escape_xml(*entry) + "\"/>";
+      if (p.is_self_closing()) {
+        const std::string_view source = patch.source();
+        opc::patch_replace(patch, p.start(), p.end(),
+                           opc::element_open_text(source, p) + markup_text + "</" +
+                               std::string(opc::element_tag_name(source, p)) + ">");
+      } else {
+        opc::patch_insert(patch, p.start() + opc::element_open_text(patch.source(), p).size(), markup_text);
+      }
+    }
+    size_t breaks = 0;
+    for (opc::XmlNode child : p.element_children()) breaks += markup::is_drawingml(child, "br") ? 1 : 0;
+    paragraph += 1 + breaks;
+  }
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,45 @@
+// The text of a shape, text element, table cell or notes placeholder written
+// back into its source text body. The new a:txBody keeps the source's opening
+// tag, a:bodyPr (edited only where the model changed it) and a:lstStyle; its
+// paragraphs are written anew from the model, keeping each source paragraph's
+// a:pPr where its format did not change, and the run markup and typefaces of
+// the characters that did not change.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "model/text.h"
+#include "opc/xml.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_shapes.h"
+#include "pptx/write/run_matching.h"
+#include "pptx/write/shape_patch_input.h"
+
+namespace slides::pptx {
+
+// What the text body patcher writes: the model text with its runs, its
+// paragraph formats (none for shapes and notes) and its text style (text
+// elements only).
+struct BodyText {
+  std::string_view text;
+  std::span<const model::TextRun> runs;
+  std::optional<std::span<const model::ParagraphFormat>> formats;
+  const model::TextStyle* style = nullptr;
+};
+
+// Replaces the container's (p:sp or a:tc) text body, or gives it one (unless
+// there is no text and no paragraph format to say). Never fails and records
+// no note.
+void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
+                     const BodyText& body, const markup::TextBodyChange& change, const CharacterAlignment& alignment);
+
+// The anchor, body properties and paragraph alignment of an unchanged text,
+// edited in place; a shape without a text body gets an empty one that carries
+// them, a connector (which cannot have one) a note ("text-body").
+void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
+                           opc::XmlNode shape, const markup::TextBodyChange& change, const NoteTarget& target);
+
+}  // namespace slides::pptx

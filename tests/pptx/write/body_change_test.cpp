@@ -1,0 +1,117 @@
+// What of a text body's properties a save rewrites besides its text, and how
+// an existing a:bodyPr is brought in line with the model's body properties.
+#include <gtest/gtest.h>
+
+#include "markup_support.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/body_change.h"
+#include "pptx/write/body_properties_patch.h"
+
+namespace slides::pptx {
+namespace {
+
+using markup::testing::parse_fragment;
+
+model::TextElement text(std::string content, model::ParagraphAlign align = model::ParagraphAlign::Left) {
+  model::TextElement e;
+  e.id = "slide1-2";
+  e.text = std::move(content);
+  e.align = align;
+  return e;
+}
+
+model::TextElement placeholder(model::PlaceholderKind kind, std::optional<uint32_t> idx) {
+  model::TextElement e = text("T");
+  e.placeholder = kind;
+  e.placeholderIdx = idx;
+  return e;
+}
+
+const std::vector<LayoutPlaceholderEntry> kLayout = {
+    {"slideLayout1", 1, model::PlaceholderKind::Body, model::ParagraphAlign::Center, model::TextAnchor::Middle},
+    {"slideLayout1", 2, model::PlaceholderKind::Body, model::ParagraphAlign::Right, model::TextAnchor::Bottom},
+    {"slideLayout2", 7, model::PlaceholderKind::Body, std::nullopt, std::nullopt}};
+
+TEST(BodyChange, AlignmentsOffTheDefaultAreWritten) {
+  // A text box's default is left: centred to left removes every algn.
+  const markup::TextBodyChange left = text_element_body_change(kLayout, "slideLayout1", nullptr, text("a\nb"));
+  model::TextElement centred = text("a\nb", model::ParagraphAlign::Center);
+  const markup::TextBodyChange change = text_element_body_change(kLayout, "slideLayout1", &centred, text("a\nb"));
+  EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{std::nullopt, std::nullopt})));
+  EXPECT_EQ(left.align, change.align);
+  // Equal alignments over a different number of paragraphs are written again.
+  const model::TextElement one = text("a");
+  EXPECT_TRUE(text_element_body_change(kLayout, "slideLayout1", &one, text("a\nb")).align);
+  EXPECT_FALSE(text_element_body_change(kLayout, "slideLayout1", &one, text("a")).align);
+}
+
+TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
+  model::TextElement base = placeholder(model::PlaceholderKind::Body, 1);
+  model::TextElement next = base;
+  next.anchor = model::TextAnchor::Middle;
+  next.align = model::ParagraphAlign::Right;
+  markup::TextBodyChange change = text_element_body_change(kLayout, "slideLayout1", &base, next);
+  // The layout's anchor is middle: the anchor goes, rather than being written.
+  EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
+  EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"r"})));
+
+  // No entry with the idx: the first of the kind on the layout gives the look.
+  model::TextElement other = placeholder(model::PlaceholderKind::Body, 9);
+  other.anchor = model::TextAnchor::Middle;
+  change = text_element_body_change(kLayout, "slideLayout1", nullptr, other);
+  EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
+  EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
+
+  // A layout entry without looks gives no default: every value is written.
+  model::TextElement bare = placeholder(model::PlaceholderKind::Body, 7);
+  change = text_element_body_change(kLayout, "slideLayout2", nullptr, bare);
+  EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>("t"))));
+  EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
+}
+
+TEST(BodyChange, RemovedBodyPropertiesClearTheWrittenOnes) {
+  model::ShapeElement base;
+  base.body = model::TextBody{};
+  base.body->wrap = false;
+  model::ShapeElement next;
+  EXPECT_EQ(shape_body_change(base, next).body, std::optional<model::TextBody>(model::TextBody{}));
+  EXPECT_FALSE(shape_body_change(base, base).body);
+  EXPECT_TRUE(body_change_empty(shape_body_change(base, base)));
+}
+
+std::string patched(std::string_view body_pr, const model::TextBody& body) {
+  auto doc = parse_fragment(body_pr);
+  opc::XmlPatch patch(*doc.text);
+  patch_body_properties(patch, markup::MarkupPrefixes{}, doc.find("bodyPr"), body);
+  std::string out = opc::finish_patch(std::move(patch));
+  return out.substr(out.find("<a:bodyPr"), out.rfind("</w>") - out.find("<a:bodyPr"));
+}
+
+TEST(BodyChange, BodyPropertiesAreEditedInPlace) {
+  model::TextBody defaults;
+  defaults.insets = model::TextInsets{91440, 45720, 91440, 45720};
+  EXPECT_EQ(patched(R"(<a:bodyPr rot="5" lIns="91440" tIns="45720" rIns="91440" bIns="45720" rtlCol="0"/>)", defaults),
+            R"(<a:bodyPr rot="5" rtlCol="0"/>)");
+
+  model::TextBody shrink;
+  shrink.autofit = model::TextAutofit::Shrink;
+  shrink.fontScale = 90000;
+  EXPECT_EQ(patched(R"(<a:bodyPr wrap="none"><a:spAutoFit/></a:bodyPr>)", shrink),
+            R"(<a:bodyPr><a:normAutofit fontScale="90000"/></a:bodyPr>)");
+  model::TextBody resize;
+  resize.autofit = model::TextAutofit::Resize;
+  EXPECT_EQ(patched(R"(<a:bodyPr><a:prstTxWarp prst="textNoShape"/></a:bodyPr>)", resize),
+            R"(<a:bodyPr><a:prstTxWarp prst="textNoShape"/><a:spAutoFit/></a:bodyPr>)");
+  EXPECT_EQ(patched(R"(<a:bodyPr anchor="t"/>)", resize), R"(<a:bodyPr anchor="t"><a:spAutoFit/></a:bodyPr>)");
+  EXPECT_EQ(patched(R"(<a:bodyPr><a:scene3d/></a:bodyPr>)", resize), R"(<a:bodyPr><a:spAutoFit/><a:scene3d/></a:bodyPr>)");
+  // No autofit removes the old one and writes nothing in its place.
+  EXPECT_EQ(patched(R"(<a:bodyPr><a:normAutofit/></a:bodyPr>)", model::TextBody{}), R"(<a:bodyPr></a:bodyPr>)");
+
+  model::TextBody columns;
+  columns.columns = model::TextColumns{2, 100};
+  columns.vertical = model::TextVertical::Vert270;
+  EXPECT_EQ(patched(R"(<a:bodyPr vert="horz"/>)", columns), R"(<a:bodyPr numCol="2" spcCol="100" vert="vert270"/>)");
+}
+
+}  // namespace
+}  // namespace slides::pptx

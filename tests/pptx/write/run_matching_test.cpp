@@ -1,0 +1,126 @@
+// Runs re-stated against their paragraphs' base runs, and old and new texts
+// aligned character by character.
+#include <gtest/gtest.h>
+
+#include "pptx/write/run_matching.h"
+
+namespace slides::pptx {
+namespace {
+
+model::TextRun run(std::string text) {
+  model::TextRun r;
+  r.text = std::move(text);
+  return r;
+}
+
+TEST(RunMatching, WithoutBaseRunsTheRunsStayAsTheyAre) {
+  model::TextRun empty = run("");
+  empty.bold = true;
+  const std::vector<model::TextRun> runs = {run("a"), empty, run("b")};
+  EXPECT_EQ(match_runs({}, "slide1-2", "ab", runs), runs);
+}
+
+TEST(RunMatching, RunsAreCutAtLineEndsAndStatedAgainstTheirParagraph) {
+  model::TextRun bold_base;
+  bold_base.bold = true;
+  const BaseRunTable table = {{"slide1-2", {bold_base, model::TextRun{}}}};
+  model::TextRun both = run("a\nb");
+  both.bold = true;
+  const std::vector<model::TextRun> out = match_runs(table, "slide1-2", "a\nb", std::vector{both});
+  model::TextRun first = run("a\n");
+  model::TextRun second = run("b");
+  second.bold = true;
+  EXPECT_EQ(out, (std::vector<model::TextRun>{first, second}));
+}
+
+TEST(RunMatching, FlagsAgainstTheBaseRun) {
+  struct Case {
+    std::string name;
+    model::TextRun run;
+    model::TextRun base;
+    model::TextRun expected;  // text "x"
+  };
+  auto with = [](auto setter) {
+    model::TextRun r = run("x");
+    setter(r);
+    return r;
+  };
+  const Case cases[] = {
+      {"absent over bold is stated false", run("x"), with([](auto& r) { r.bold = true; }),
+       with([](auto& r) { r.bold = false; })},
+      {"cap absent over all is none", run("x"), with([](auto& r) { r.cap = model::TextCap::All; }),
+       with([](auto& r) { r.cap = model::TextCap::None; })},
+      {"cap none over absent is absent", with([](auto& r) { r.cap = model::TextCap::None; }), run("x"), run("x")},
+      {"an underline style of its own keeps the underline",
+       with([](auto& r) {
+         r.underline = true;
+         r.underlineStyle = "dbl";
+       }),
+       with([](auto& r) { r.underline = true; }),
+       with([](auto& r) {
+         r.underline = true;
+         r.underlineStyle = "dbl";
+       })},
+      {"italic repeating the base goes", with([](auto& r) { r.italic = true; }),
+       with([](auto& r) { r.italic = true; }), run("x")},
+  };
+  for (const Case& c : cases) {
+    const BaseRunTable table = {{"e", {c.base}}};
+    const std::vector<model::TextRun> out = match_runs(table, "e", "x", std::vector{c.run});
+    const std::vector<model::TextRun> expected =
+        c.expected == run("x") ? std::vector<model::TextRun>{} : std::vector<model::TextRun>{c.expected};
+    EXPECT_EQ(out, expected) << c.name;
+  }
+}
+
+TEST(RunMatching, ParagraphsPastTheBaseListMatchTheEmptyRun) {
+  const BaseRunTable table = {{"e", {model::TextRun{}}}};
+  model::TextRun bold = run("a\nb");
+  bold.bold = true;
+  model::TextRun not_bold = run("c");
+  not_bold.bold = false;
+  const std::vector<model::TextRun> out = match_runs(table, "e", "a\nbc", std::vector{bold, not_bold});
+  model::TextRun expected = run("a\nb");
+  expected.bold = true;
+  EXPECT_EQ(out, (std::vector<model::TextRun>{expected, run("c")}));
+}
+
+std::vector<std::optional<size_t>> positions(const CharacterAlignment& alignment) {
+  std::vector<std::optional<size_t>> out;
+  for (const markup::RunSourcePosition& c : alignment.characters) {
+    if (c.keep[0] == markup::kNoSourcePosition) {
+      out.emplace_back();
+    } else {
+      out.emplace_back(c.position);
+    }
+  }
+  return out;
+}
+
+TEST(RunMatching, CharactersAlignByTheirCommonHeadAndTail) {
+  const CharacterAlignment changed = align_text_characters({"abcXdef", {}, {}}, {"abcYYdef", {}, {}});
+  EXPECT_EQ(changed.old_count, 7u);
+  using P = std::optional<size_t>;
+  EXPECT_EQ(positions(changed), (std::vector<P>{0, 1, 2, std::nullopt, std::nullopt, 4, 5, 6}));
+  const CharacterAlignment shorter = align_text_characters({"aaa", {}, {}}, {"aa", {}, {}});
+  EXPECT_EQ(positions(shorter), (std::vector<P>{0, 1}));
+  // Characters count as Unicode scalar values.
+  const CharacterAlignment wide = align_text_characters({"\u00e9\U0001F600x", {}, {}}, {"\u00e9\U0001F600yx", {}, {}});
+  EXPECT_EQ(wide.old_count, 3u);
+  EXPECT_EQ(positions(wide), (std::vector<P>{0, 1, std::nullopt, 2}));
+}
+
+TEST(RunMatching, AlignedCharactersCompareTheirTypefaces) {
+  model::TextRun georgia = run("ab");
+  georgia.font = "Georgia";
+  model::TextRun major = run("ab");
+  major.fontTheme = model::ThemeFontSlot::Major;
+  major.font = "Georgia";
+  const CharacterAlignment same = align_text_characters({"ab", std::vector{georgia}, {}}, {"ab", {}, "Georgia"});
+  EXPECT_EQ(same.characters[0].keep, (std::array<uint8_t, 3>{1, 1, 1}));
+  const CharacterAlignment theme = align_text_characters({"ab", std::vector{georgia}, {}}, {"ab", std::vector{major}, {}});
+  EXPECT_EQ(theme.characters[1].keep, (std::array<uint8_t, 3>{0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace slides::pptx
