@@ -27,6 +27,7 @@ OperationTable build_operation_table() {
   register_paste_ops(table);
   register_property_ops(table);
   register_slide_order_ops(table);
+  register_theme_ops(table);
   return table;
 }
 

@@ -123,5 +123,6 @@ void register_element_ops(OperationTable& table);     // insert, update, remove,
 void register_paste_ops(OperationTable& table);       // element_paste, slide_paste
 void register_property_ops(OperationTable& table);    // fills, gradients, styles, geometry, text look, flags, body
 void register_slide_order_ops(OperationTable& table); // reorder, duplicate, advance, show settings
+void register_theme_ops(OperationTable& table);       // themes, colour and font schemes, backgrounds, fonts
 
 }  // namespace slides::document

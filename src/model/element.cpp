@@ -1,6 +1,20 @@
 #include "model/element.h"
 
+#include <utility>
+
 namespace slides::model {
+
+std::optional<OpaqueKind> opaque_kind_from_name(std::string_view name) {
+  static constexpr std::pair<std::string_view, OpaqueKind> kNames[] = {{"chart", OpaqueKind::Chart},
+                                                                     {"smartart", OpaqueKind::Smartart},
+                                                                     {"equation", OpaqueKind::Equation},
+                                                                     {"ole", OpaqueKind::Ole},
+                                                                     {"other", OpaqueKind::Other}};
+  for (const auto& [text, kind] : kNames) {
+    if (text == name) return kind;
+  }
+  return std::nullopt;
+}
 
 std::string_view element_kind(const Element& element) {
   return description<Element>().names[element.index()];

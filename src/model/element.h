@@ -89,6 +89,10 @@ enum class PlaceholderKind { Title, Subtitle, Body, Picture, Date, Footer, Numbe
 // What a graphic frame holds.
 enum class OpaqueKind { Chart, Smartart, Equation, Ole, Other };
 
+// The kind a name gives ("chart", "smartart", "equation", "ole", "other";
+// exact, case-sensitive); none for any other text.
+std::optional<OpaqueKind> opaque_kind_from_name(std::string_view name);
+
 // Why a graphic frame has nothing to show: tagged on "kind", content under "value".
 // The text alternative is "chartKind": a chart of a kind the model does not hold,
 // named as its chart part names it.
