@@ -29,24 +29,49 @@ bool is_addable_effect(std::string_view name);
 // table of durations does not list, known or not.
 uint32_t default_effect_duration(std::string_view name);
 
-// One effect preset: the effect name and the markup attributes that name it.
+// The behaviours of a preset are written in a short notation that the timing
+// writer turns into time-node markup: elements separated by "; ", each "show",
+// "hide at N", or an element name with its own attributes ("lin" for a linear
+// numeric anim, `in "F"` and `out "F"` for an entrance or exit filter), its
+// time node in brackets ("[dur A+B, hold, autoRev, at N]"), an additive mode
+// ("repl", "sum"), the animated attribute and the content ("tav(...)",
+// `to "V"`, "to srgb RRGGBB", "by hsl(h,s,l)", "to(x=X y=Y)" …). Times are those
+// of the markup duration; the writer scales them to an animation's duration.
+
+// One effect preset: the effect name, the markup attributes that name it, the
+// duration its behaviours are written for and the behaviours.
 struct EffectPreset {
   std::string_view name;
   std::string_view preset_class;  // "entr", "emph" or "exit"
   uint32_t preset_id = 0;
   uint32_t preset_subtype = 0;
+  uint32_t markup_duration = 0;  // milliseconds; 0: the behaviours take no time
+  std::string_view behaviours;
 };
 
-// One direction of an effect and the preset subtype that stands for it.
+// One direction of an effect: the preset subtype that stands for it, and the
+// markup duration and behaviours that replace those of the effect's row.
 struct EffectDirection {
   std::string_view effect;
   std::string_view direction;
   uint32_t preset_subtype = 0;
+  uint32_t markup_duration = 0;
+  std::string_view behaviours;
+};
+
+// A named list of keyframes ("K1" … "K10") that a behaviour's tav list refers
+// to, its items separated by " ; " as inside "tav(...)".
+struct KeyframeList {
+  std::string_view name;
+  std::string_view items;
 };
 
 // The 97 effect presets and the 42 directions, in table order.
 std::span<const EffectPreset> effect_presets();
 std::span<const EffectDirection> effect_directions();
+
+// The items of a keyframe list by name; empty for an unknown name.
+std::string_view keyframe_list(std::string_view name);
 
 // The preset row of an effect name, or null.
 const EffectPreset* find_effect_preset(std::string_view name);

@@ -52,4 +52,14 @@ Element* find_element(std::vector<Element>& elements, std::string_view id) {
   return nullptr;
 }
 
+bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t end) {
+  const std::string* text = nullptr;
+  if (const auto* shape = std::get_if<ShapeElement>(&element)) text = &shape->text;
+  if (const auto* box = std::get_if<TextElement>(&element)) text = &box->text;
+  if (text == nullptr || end < start) return false;
+  uint64_t paragraphs = 1;
+  for (char c : *text) paragraphs += c == '\n';
+  return end < paragraphs;
+}
+
 }  // namespace slides::model

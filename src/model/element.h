@@ -290,6 +290,11 @@ std::optional<bool>& element_no_select(Element& element);
 const Element* find_element(const std::vector<Element>& elements, std::string_view id);
 Element* find_element(std::vector<Element>& elements, std::string_view id);
 
+// Whether paragraphs start to end (both included, counted from 0) lie in the
+// text of a shape or text element, the text split at line feeds; false for
+// the other kinds and when end is below start.
+bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t end);
+
 // ---- JSON descriptions ------------------------------------------------------
 
 inline auto describe(Tag<Transform>) {

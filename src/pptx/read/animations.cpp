@@ -29,18 +29,6 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view local) {
   return {};
 }
 
-// The number of paragraphs of a shape's or text element's text; none for the
-// other kinds.
-std::optional<uint64_t> paragraph_count(const model::Element& element) {
-  const std::string* text = nullptr;
-  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) text = &shape->text;
-  if (const auto* box = std::get_if<model::TextElement>(&element)) text = &box->text;
-  if (!text) return std::nullopt;
-  uint64_t lines = 1;
-  for (char c : *text) lines += c == '\n';
-  return lines;
-}
-
 bool has_media(const model::Element& element) {
   const auto* picture = std::get_if<model::PictureElement>(&element);
   return picture && picture->media.has_value();
@@ -78,8 +66,7 @@ std::optional<Target> read_target(opc::XmlNode effect, std::string_view slide_id
     if (needs_media && !has_media(*element)) return std::nullopt;
     if (whole) return Target{id, std::nullopt};
     if (!range) return std::nullopt;
-    std::optional<uint64_t> count = paragraph_count(*element);
-    if (!count || range->start > range->end || range->end >= *count) return std::nullopt;
+    if (!model::paragraph_range_in_text(*element, range->start, range->end)) return std::nullopt;
     return Target{id, range};
   }
   std::string group = fill("{}-g{}", slide_id, *spid);
