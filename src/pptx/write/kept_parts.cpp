@@ -14,6 +14,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
+#include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/smartart_parts.h"
 #include "pptx/write/source_shapes.h"
@@ -217,6 +218,10 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
     if (!node.is_element()) continue;
     if (!SLIDES_TRY(visit(node))) return left_out("opaque-relationship");
   }
+  // The copy stands where the model puts it: a pasted frame that was moved
+  // keeps its new place (a frame without a transform of its own keeps the
+  // source's markup).
+  (void)markup::patch_opaque_xfrm(patch, frame, element.transform, element.flipH, element.flipV, true);
   return std::optional<std::string>(with_declarations(opc::render_patch_range(patch, frame.start(), frame.end()), frame));
 }
 

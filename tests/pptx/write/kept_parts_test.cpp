@@ -22,7 +22,7 @@ model::ChartView sample_chart() {
   chart.categories = {"A", "x<y & \"z\"", "C"};
   model::ChartSeries sales;
   sales.name = "Sales \"<&>\"";
-  sales.values = {1.0, 2.5, std::nullopt};
+  sales.values = {1.0, std::nullopt, 2.5};
   model::ChartSeries costs;
   costs.name = "Costs";
   costs.values = {-1.5, 0.25, 3.0};
@@ -127,7 +127,8 @@ DeckFixture chart_deck() {
       R"(</p:nvGraphicFramePr><p:xfrm><a:off x="10" y="20"/><a:ext cx="300" cy="200"/></p:xfrm><a:graphic>)"
       R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
       R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId2"/></a:graphicData></a:graphic>)"
-      R"(</p:graphicFrame>)");
+      R"(</p:graphicFrame>)",
+      R"( xmlns:x="urn:a&amp;b&quot;c&lt;")");
   fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "chart", "../charts/chart3.xml"}});
   fixture.parts["/ppt/charts/chart3.xml"] = testing::chart_space(
       testing::bar_group("<c:grouping val=\"clustered\"/>" + testing::series("S", {"1", "2"})));
@@ -169,6 +170,11 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
       << slide;
   EXPECT_NE(package.parts.at("/ppt/slides/_rels/slide1.xml.rels").find(R"(Target="../charts/chart31.xml")"),
             std::string::npos);
+  // The namespaces in scope on the source slide are declared on the copied
+  // frame, their names written back as markup.
+  const std::string declaration = R"( xmlns:x="urn:a&amp;b&quot;c&lt;")";
+  const size_t on_root = slide.find(declaration);
+  EXPECT_NE(slide.find(declaration, on_root + 1), std::string::npos) << slide;
 
   const model::Deck read = testing::read_deck_of(saved.value().bytes);
   ASSERT_EQ(read.slides[0].elements.size(), 2u);

@@ -143,8 +143,9 @@ TEST(TimingWriter, StepsStartWhenTheLastEffectOfTheStepBeforeEnds) {
 TEST(TimingWriter, AnEffectWithoutTimeGivesTheNextStepItsOwnStart) {
   const Saved saved = save_animations({animation("appear", 900), animation("fade", 500, "after-previous")});
   const std::string slide = saved.part("/ppt/slides/slide1.xml");
-  EXPECT_NE(slide.find(R"(<p:cTn id="5" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
-  EXPECT_NE(slide.find(R"(<p:cTn id="7" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
+  // Group 3, step 4, effect 5 and its visibility 6; the next step is 7.
+  EXPECT_NE(slide.find(R"(<p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
+  EXPECT_NE(slide.find(R"(<p:cTn id="7" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
 }
 
 TEST(TimingWriter, WhatCannotBeWrittenIsReportedAndTheRestIsSaved) {
@@ -170,7 +171,8 @@ TEST(TimingBehaviours, DurationsScaleFromTheMarkupDuration) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {R"(in "fade" [dur 0+2000] repl)", 1000, 2000, R"(dur="500")"},
+      {R"(in "fade" [dur 0+2000] repl)", 1000, 2000, R"(dur="1000")"},
+      {R"(in "fade" [dur 0+2000] repl)", 500, 2000, R"(dur="500")"},
       {"lin [dur 650+26, hold, at 650] repl ppt_y tav(0 ; 100000:1)", 1000, 2000,
        R"(dur="13" fill="hold"><p:stCondLst><p:cond delay="325"/>)"},
       {"lin [dur 650+26, hold, at 650] repl ppt_y tav(0 ; 100000:1)", 10, 2000,
