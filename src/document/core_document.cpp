@@ -94,12 +94,22 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
   return fill("{}-{}{}", slide_id, group ? "g" : "", n);
 }
 
-ThemeState capture_theme_state(const model::Deck& deck) {
+ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles) {
   ThemeState state;
   state.theme = deck.theme;
   state.masterThemes = deck.masterThemes;
-  state.masters = deck.masters;
-  state.layouts = deck.layouts;
+  state.withLooks = looks;
+  state.withStyles = styles;
+  if (looks) {
+    for (const model::Master& m : deck.masters) {
+      state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
+                                         m.backgroundPicture, m.backgroundStyle});
+    }
+    for (const model::Layout& l : deck.layouts) {
+      state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture});
+    }
+  }
+  if (!styles) return state;
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     const auto& elements = deck.slides[s].elements;
     for (size_t e = 0; e < elements.size(); ++e) {
@@ -114,8 +124,23 @@ ThemeState capture_theme_state(const model::Deck& deck) {
 void restore_theme_state(const ThemeState& state, model::Deck& deck) {
   deck.theme = state.theme;
   deck.masterThemes = state.masterThemes;
-  deck.masters = state.masters;
-  deck.layouts = state.layouts;
+  for (size_t i = 0; i < state.masters.size() && i < deck.masters.size(); ++i) {
+    const MasterLook& look = state.masters[i];
+    model::Master& m = deck.masters[i];
+    m.colorMap = look.colorMap;
+    m.name = look.name;
+    m.themeId = look.themeId;
+    m.background = look.background;
+    m.backgroundGradient = look.backgroundGradient;
+    m.backgroundPicture = look.backgroundPicture;
+    m.backgroundStyle = look.backgroundStyle;
+  }
+  for (size_t i = 0; i < state.layouts.size() && i < deck.layouts.size(); ++i) {
+    model::Layout& l = deck.layouts[i];
+    l.background = state.layouts[i].background;
+    l.backgroundGradient = state.layouts[i].backgroundGradient;
+    l.backgroundPicture = state.layouts[i].backgroundPicture;
+  }
   for (const auto& at : state.textStyles) {
     if (at.slide >= deck.slides.size()) continue;
     auto& elements = deck.slides[at.slide].elements;

@@ -46,12 +46,36 @@ using OperationLookup = std::function<std::optional<OperationFlags>(std::string_
 using SlidePtr = std::shared_ptr<const model::Slide>;
 using ElementPtr = std::shared_ptr<const model::Element>;
 
-// The theme-wide state that a theme edit changes.
+// The look of a master that a theme edit changes.
+struct MasterLook {
+  std::optional<model::ColorMapping> colorMap;
+  std::string name;
+  std::string themeId;
+  std::string background;
+  std::optional<model::BackgroundGradient> backgroundGradient;
+  std::optional<model::PictureFill> backgroundPicture;
+  std::optional<uint8_t> backgroundStyle;
+  bool operator==(const MasterLook&) const = default;
+};
+
+// The background of a layout, which a theme edit may change.
+struct LayoutLook {
+  std::optional<std::string> background;
+  std::optional<model::BackgroundGradient> backgroundGradient;
+  std::optional<model::PictureFill> backgroundPicture;
+  bool operator==(const LayoutLook&) const = default;
+};
+
+// The theme-wide state that a theme edit changes: the theme and master themes,
+// and, when the step holds them, the masters' and layouts' looks (by position)
+// and the text styles of the slides' text elements. A step that also replaces
+// the layouts, masters or slides whole leaves those parts to that change.
 struct ThemeState {
   model::Theme theme;
   std::vector<model::Theme> masterThemes;
-  std::vector<model::Master> masters;
-  std::vector<model::Layout> layouts;
+  bool withLooks = true;
+  std::vector<MasterLook> masters;
+  std::vector<LayoutLook> layouts;
   // (slide position, element position, style) of every text element.
   struct TextStyleAt {
     size_t slide = 0;
@@ -59,6 +83,7 @@ struct ThemeState {
     model::TextStyle style;
     bool operator==(const TextStyleAt&) const = default;
   };
+  bool withStyles = true;
   std::vector<TextStyleAt> textStyles;
   bool operator==(const ThemeState&) const = default;
 };
@@ -190,7 +215,7 @@ DocResult<std::string> take_next_id(CoreDocument& document, std::string_view pre
 // "{slideId}-{g}{n}" from the slide's element counter.
 DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group);
 
-ThemeState capture_theme_state(const model::Deck& deck);
+ThemeState capture_theme_state(const model::Deck& deck, bool looks = true, bool styles = true);
 void restore_theme_state(const ThemeState& state, model::Deck& deck);
 LayoutsState capture_layouts_state(const model::Deck& deck);
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck);

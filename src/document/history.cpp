@@ -364,7 +364,7 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
           },
           [&](const change::SetThemeState& c) {
             const auto& expected = undo ? c.after : c.before;
-            return expected && capture_theme_state(deck) == *expected;
+            return expected && capture_theme_state(deck, expected->withLooks, expected->withStyles) == *expected;
           },
           [&](const change::ClearComments& c) {
             for (const auto& [index, comments] : c.slides) {

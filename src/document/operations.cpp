@@ -28,6 +28,7 @@ OperationTable build_operation_table() {
   register_property_ops(table);
   register_slide_order_ops(table);
   register_picture_compress_ops(table);
+  register_theme_ops(table);
   return table;
 }
 

@@ -124,5 +124,6 @@ void register_paste_ops(OperationTable& table);       // element_paste, slide_pa
 void register_property_ops(OperationTable& table);    // fills, gradients, styles, geometry, text look, flags, body
 void register_slide_order_ops(OperationTable& table); // reorder, duplicate, advance, show settings
 void register_picture_compress_ops(OperationTable& table);
+void register_theme_ops(OperationTable& table);       // themes, colour and font schemes, backgrounds, fonts
 
 }  // namespace slides::document

@@ -12,6 +12,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
+#include "document/theme_ops.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -155,15 +156,6 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   deck.theme = catalogue::office_theme();
   deck.masters.push_back(catalogue::office_master());
   deck.layouts = catalogue::builtin_layouts();
-  if (design != nullptr) {
-    auto variant = catalogue::build_theme_variant(*design, 1);
-    if (!variant) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
-    std::string old_id = deck.theme.id;
-    deck.theme = std::move(*variant);
-    for (model::Master& master : deck.masters) {
-      if (master.themeId == old_id) master.themeId = deck.theme.id;
-    }
-  }
   document.deck = std::move(deck);
   document.undo.clear();
   document.redo.clear();
@@ -174,6 +166,7 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   auto slide = new_slide_from_layout(document, "title");
   if (!slide.ok()) fatal("колода только что заведена");
   document.deck->slides.push_back(std::move(slide).value());
+  if (design != nullptr) apply_design(*document.deck, *design);
   json::Object answer;
   answer.insert_or_assign("deck", model::to_json(*document.deck));
   return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));

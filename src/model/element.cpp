@@ -1,6 +1,20 @@
 #include "model/element.h"
 
+#include <utility>
+
 namespace slides::model {
+
+std::optional<OpaqueKind> opaque_kind_from_name(std::string_view name) {
+  static constexpr std::pair<std::string_view, OpaqueKind> kNames[] = {{"chart", OpaqueKind::Chart},
+                                                                     {"smartart", OpaqueKind::Smartart},
+                                                                     {"equation", OpaqueKind::Equation},
+                                                                     {"ole", OpaqueKind::Ole},
+                                                                     {"other", OpaqueKind::Other}};
+  for (const auto& [text, kind] : kNames) {
+    if (text == name) return kind;
+  }
+  return std::nullopt;
+}
 
 std::string_view element_kind(const Element& element) {
   return description<Element>().names[element.index()];
@@ -36,6 +50,16 @@ Element* find_element(std::vector<Element>& elements, std::string_view id) {
     if (element_id(element) == id) return &element;
   }
   return nullptr;
+}
+
+bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t end) {
+  const std::string* text = nullptr;
+  if (const auto* shape = std::get_if<ShapeElement>(&element)) text = &shape->text;
+  if (const auto* box = std::get_if<TextElement>(&element)) text = &box->text;
+  if (text == nullptr || end < start) return false;
+  uint64_t paragraphs = 1;
+  for (char c : *text) paragraphs += c == '\n';
+  return end < paragraphs;
 }
 
 }  // namespace slides::model

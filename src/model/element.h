@@ -89,6 +89,10 @@ enum class PlaceholderKind { Title, Subtitle, Body, Picture, Date, Footer, Numbe
 // What a graphic frame holds.
 enum class OpaqueKind { Chart, Smartart, Equation, Ole, Other };
 
+// The kind a name gives ("chart", "smartart", "equation", "ole", "other";
+// exact, case-sensitive); none for any other text.
+std::optional<OpaqueKind> opaque_kind_from_name(std::string_view name);
+
 // Why a graphic frame has nothing to show: tagged on "kind", content under "value".
 // The text alternative is "chartKind": a chart of a kind the model does not hold,
 // named as its chart part names it.
@@ -285,6 +289,11 @@ std::optional<bool>& element_no_select(Element& element);
 // The first element of the list with this id, or null.
 const Element* find_element(const std::vector<Element>& elements, std::string_view id);
 Element* find_element(std::vector<Element>& elements, std::string_view id);
+
+// Whether paragraphs start to end (both included, counted from 0) lie in the
+// text of a shape or text element, the text split at line feeds; false for
+// the other kinds and when end is below start.
+bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t end);
 
 // ---- JSON descriptions ------------------------------------------------------
 

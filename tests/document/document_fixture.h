@@ -41,6 +41,23 @@ inline std::optional<OperationFlags> test_catalogue(std::string_view name) {
       {"shape_gradient_line", true, true}, {"shape_style", true, true}, {"shape_geometry", true, true},
       {"text_outline", true, true},   {"text_effects", true, true},    {"text_gradient_fill", true, true},
       {"text_format", true, true},    {"paragraph_format", true, true}, {"field_insert", true, true},
+      // Deck-wide looks.
+      {"theme_apply", true, true},    {"theme_colors", true, true},    {"theme_fonts", true, true},
+      {"theme_variant_apply", true, true}, {"fonts_replace", true, true}, {"background_apply", true, true},
+      {"slide_apply_layout", true, true}, {"slide_set_background", true, true},
+      {"slide_background_gradient", true, true}, {"slide_background_alpha", true, true},
+      {"slide_background_picture", true, true}, {"slide_hide_master_shapes", true, true},
+      {"layout_insert", true, true},  {"layout_remove", true, true},   {"layout_rename", true, true},
+      {"layout_duplicate", true, true}, {"placeholder_insert", true, true}, {"placeholder_remove", true, true},
+      {"placeholder_update", true, true}, {"notes_master_edit", true, true}, {"handout_master_edit", true, true},
+      {"master_preserve", true, true}, {"header_footer_set", true, true}, {"header_footer_notes", true, true},
+      {"page_size_set", true, true},  {"page_orientation_set", true, true}, {"document_protect", true, true},
+      {"slide_number_start", true, true}, {"element_decorative", true, true}, {"section_rename", true, true},
+      {"section_remove", true, true}, {"custom_shows_set", true, true}, {"transition_set", true, true},
+      {"transition_options", true, true}, {"transition_duration", true, true}, {"transition_sound", true, true},
+      {"transition_apply_all", true, true}, {"animation_add", true, true}, {"animation_remove", true, true},
+      {"animation_start", true, true}, {"animation_duration", true, true}, {"animation_reorder", true, true},
+      {"animation_options", true, true}, {"animation_trigger", true, true},
   };
   for (const Row& row : kRows) {
     if (row.name == name) return OperationFlags{row.writes, row.batchable};

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "model/effect_vocabulary.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/motion.h"
 #include "pptx/read/node_helpers.h"
@@ -12,68 +13,6 @@ namespace slides::pptx {
 namespace {
 
 namespace ns = opc::ns;
-
-constexpr EffectPreset kPresets[] = {
-    {"appear", "entr", 1, 0},           {"blinds", "entr", 3, 10},        {"checkerboard", "entr", 5, 10},
-    {"dissolve-in", "entr", 9, 0},      {"fly-in", "entr", 2, 4},         {"peek-in", "entr", 12, 4},
-    {"random-bars", "entr", 14, 10},    {"split", "entr", 16, 21},        {"wedge", "entr", 20, 0},
-    {"wheel", "entr", 21, 1},           {"wipe", "entr", 22, 4},          {"expand", "entr", 55, 0},
-    {"fade", "entr", 10, 0},            {"bounce", "entr", 26, 0},        {"credits", "entr", 28, 0},
-    {"curve-up", "entr", 52, 0},        {"flip", "entr", 56, 0},          {"float", "entr", 30, 0},
-    {"pinwheel", "entr", 35, 0},        {"spiral-in", "entr", 15, 0},     {"whip", "entr", 41, 0},
-    {"fill-color", "emph", 1, 2},       {"font-color", "emph", 3, 2},     {"grow-shrink", "emph", 6, 0},
-    {"line-color", "emph", 7, 2},       {"spin", "emph", 8, 0},           {"transparency", "emph", 9, 0},
-    {"bold-flash", "emph", 10, 0},      {"complementary-color", "emph", 21, 0},
-    {"complementary-color-2", "emph", 22, 0},                             {"contrasting-color", "emph", 23, 0},
-    {"darken", "emph", 24, 0},          {"desaturate", "emph", 25, 0},    {"lighten", "emph", 30, 0},
-    {"underline", "emph", 18, 0},       {"grow-with-color", "emph", 28, 0}, {"shimmer", "emph", 36, 0},
-    {"teeter", "emph", 32, 0},          {"blink", "emph", 35, 0},         {"bold-reveal", "emph", 15, 0},
-    {"wave", "emph", 34, 0},
-    {"exit-blinds", "exit", 3, 10},     {"exit-checkerboard", "exit", 5, 10}, {"exit-disappear", "exit", 1, 0},
-    {"exit-dissolve-out", "exit", 9, 0}, {"exit-fly-out", "exit", 2, 0},  {"exit-peek-out", "exit", 12, 4},
-    {"exit-random-bars", "exit", 14, 10}, {"exit-split", "exit", 16, 21}, {"exit-wedge", "exit", 20, 0},
-    {"exit-wheel", "exit", 21, 1},      {"exit-wipe", "exit", 22, 4},     {"exit-contract", "exit", 55, 0},
-    {"exit-fade", "exit", 10, 0},       {"exit-swivel", "exit", 19, 10},  {"exit-zoom", "exit", 23, 32},
-    {"exit-center-revolve", "exit", 43, 0}, {"exit-collapse", "exit", 17, 10}, {"exit-sink-down", "exit", 37, 0},
-    {"exit-stretchy", "exit", 50, 0},   {"exit-boomerang", "exit", 25, 0}, {"exit-bounce", "exit", 26, 0},
-    {"exit-credits", "exit", 28, 0},    {"exit-curve-down", "exit", 52, 0}, {"exit-flip", "exit", 56, 0},
-    {"exit-float", "exit", 30, 0},      {"exit-pinwheel", "exit", 35, 0}, {"exit-spiral-out", "exit", 15, 0},
-    {"exit-whip", "exit", 41, 0},
-    {"box", "entr", 4, 16},             {"circle", "entr", 6, 16},        {"crawl", "entr", 7, 4},
-    {"diamond", "entr", 8, 16},         {"flash-once", "entr", 11, 0},    {"plus", "entr", 13, 16},
-    {"stretch", "entr", 17, 10},        {"swivel", "entr", 19, 10},       {"zoom", "entr", 23, 16},
-    {"boomerang", "entr", 25, 0},       {"color-reveal", "entr", 27, 0},  {"ease-in", "entr", 29, 0},
-    {"grow-and-turn", "entr", 31, 0},   {"light-speed", "entr", 34, 0},   {"rise-up", "entr", 37, 0},
-    {"swish", "entr", 38, 0},           {"thin-line", "entr", 39, 0},     {"unfold", "entr", 40, 0},
-    {"ascend", "entr", 42, 0},          {"center-revolve", "entr", 43, 0}, {"faded-swivel", "entr", 45, 0},
-    {"descend", "entr", 47, 0},         {"sling", "entr", 48, 0},         {"spinner", "entr", 49, 0},
-    {"stretchy", "entr", 50, 0},        {"zip", "entr", 51, 0},           {"glide", "entr", 54, 0},
-    {"fold", "entr", 58, 0},
-};
-static_assert(std::size(kPresets) == 97);
-
-// The seven exit fly-out rows carry the subtype of the preset row: a read exit
-// fly-out keeps no direction.
-constexpr EffectDirection kDirections[] = {
-    {"fly-in", "from-left", 8},          {"fly-in", "from-right", 2},         {"fly-in", "from-top", 1},
-    {"fly-in", "from-bottom-left", 12},  {"fly-in", "from-bottom-right", 6},  {"fly-in", "from-top-left", 9},
-    {"fly-in", "from-top-right", 3},
-    {"peek-in", "from-left", 8},         {"peek-in", "from-right", 2},        {"peek-in", "from-top", 1},
-    {"wipe", "from-left", 8},            {"wipe", "from-right", 2},           {"wipe", "from-top", 1},
-    {"exit-peek-out", "from-left", 8},   {"exit-peek-out", "from-right", 2},  {"exit-peek-out", "from-top", 1},
-    {"exit-wipe", "from-left", 8},       {"exit-wipe", "from-right", 2},      {"exit-wipe", "from-top", 1},
-    {"box", "out", 32},                  {"circle", "out", 32},
-    {"crawl", "from-left", 8},           {"crawl", "from-right", 2},          {"crawl", "from-top", 1},
-    {"diamond", "out", 32},              {"plus", "out", 32},
-    {"stretch", "from-bottom", 4},       {"stretch", "from-left", 8},         {"stretch", "from-right", 2},
-    {"stretch", "from-top", 1},          {"stretch", "from-top-right", 3},    {"stretch", "from-bottom-right", 6},
-    {"stretch", "from-top-left", 9},     {"stretch", "from-bottom-left", 12},
-    {"zoom", "out", 32},
-    {"exit-fly-out", "to-left", 0},      {"exit-fly-out", "to-right", 0},     {"exit-fly-out", "to-top", 0},
-    {"exit-fly-out", "to-bottom-left", 0}, {"exit-fly-out", "to-bottom-right", 0},
-    {"exit-fly-out", "to-top-left", 0},  {"exit-fly-out", "to-top-right", 0},
-};
-static_assert(std::size(kDirections) == 42);
 
 bool is_p(opc::XmlNode node, std::string_view local) { return node.has_name(ns::kPresentationML, local); }
 
@@ -88,32 +27,6 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view local) {
     if (is_p(d, local)) return d;
   }
   return {};
-}
-
-// The media command records: the effect, its canonical command, and whether a
-// cmd value names it.
-struct MediaCommand {
-  std::string_view effect;
-  std::string_view canonical;
-};
-
-std::optional<MediaCommand> media_command_for(std::string_view cmd) {
-  if (cmd == "play" || cmd.starts_with("playFrom(")) return MediaCommand{"play", "playFrom(0.0)"};
-  if (cmd == "togglePause" || cmd == "pause") return MediaCommand{"pause", "togglePause"};
-  if (cmd == "stop") return MediaCommand{"stop", "stop"};
-  return std::nullopt;
-}
-
-// The number of paragraphs of a shape's or text element's text; none for the
-// other kinds.
-std::optional<uint64_t> paragraph_count(const model::Element& element) {
-  const std::string* text = nullptr;
-  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) text = &shape->text;
-  if (const auto* box = std::get_if<model::TextElement>(&element)) text = &box->text;
-  if (!text) return std::nullopt;
-  uint64_t lines = 1;
-  for (char c : *text) lines += c == '\n';
-  return lines;
 }
 
 bool has_media(const model::Element& element) {
@@ -153,8 +66,7 @@ std::optional<Target> read_target(opc::XmlNode effect, std::string_view slide_id
     if (needs_media && !has_media(*element)) return std::nullopt;
     if (whole) return Target{id, std::nullopt};
     if (!range) return std::nullopt;
-    std::optional<uint64_t> count = paragraph_count(*element);
-    if (!count || range->start > range->end || range->end >= *count) return std::nullopt;
+    if (!model::paragraph_range_in_text(*element, range->start, range->end)) return std::nullopt;
     return Target{id, range};
   }
   std::string group = fill("{}-g{}", slide_id, *spid);
@@ -183,16 +95,16 @@ void read_effect(opc::XmlNode effect, const std::optional<std::string>& triggere
   if (preset_class == "mediacall") {
     opc::XmlNode cmd = first_descendant(effect, "cmd");
     std::optional<std::string_view> value = cmd.attribute("cmd");
-    std::optional<MediaCommand> command = value ? media_command_for(*value) : std::nullopt;
+    const model::MediaCommand* command = value ? model::media_command_for_text(*value) : nullptr;
     if (!command) {
       record_fallback_note(notes, slide_id, "animation", fill("{}:{}", preset_class, preset_id));
       return;
     }
     media = true;
-    animation.effect = std::string(command->effect);
+    animation.effect = std::string(command->name);
     media_duration = u32_attribute(first_descendant(cmd, "cTn"), "dur").value_or(500);
-    if (*value != command->canonical && value->ends_with(")") && command->canonical.ends_with(")")) {
-      record_fidelity_note(notes, slide_id, "animation-media-command", command->effect);
+    if (*value != command->command && value->ends_with(")") && command->command.ends_with(")")) {
+      record_fidelity_note(notes, slide_id, "animation-media-command", command->name);
     }
   } else if (preset_class == "path") {
     motion = read_motion_path(effect, preset_id);
@@ -202,16 +114,16 @@ void read_effect(opc::XmlNode effect, const std::optional<std::string>& triggere
     }
     animation.effect = motion->effect;
   } else {
-    std::vector<const EffectPreset*> candidates = preset_candidates(preset_class, preset_id);
-    if (candidates.empty()) {
+    const model::EffectPreset* preset = model::find_effect_preset(preset_class, preset_id);
+    if (preset == nullptr) {
       record_fallback_note(notes, slide_id, "animation", fill("{}:{}", preset_class, preset_id));
       return;
     }
-    const EffectPreset& row = *candidates.front();
+    const model::EffectPreset& row = *preset;
     animation.effect = std::string(row.name);
     if (row.preset_subtype != subtype) {
-      const EffectDirection* direction = nullptr;
-      for (const EffectDirection& d : kDirections) {
+      const model::EffectDirection* direction = nullptr;
+      for (const model::EffectDirection& d : model::effect_directions()) {
         if (d.effect == row.name && d.preset_subtype == subtype) {
           direction = &d;
           break;
@@ -258,17 +170,6 @@ void read_effect(opc::XmlNode effect, const std::optional<std::string>& triggere
 }
 
 }  // namespace
-
-std::span<const EffectPreset> effect_presets() { return kPresets; }
-std::span<const EffectDirection> effect_directions() { return kDirections; }
-
-std::vector<const EffectPreset*> preset_candidates(std::string_view preset_class, uint32_t preset_id) {
-  std::vector<const EffectPreset*> out;
-  for (const EffectPreset& row : kPresets) {
-    if (row.preset_class == preset_class && row.preset_id == preset_id) out.push_back(&row);
-  }
-  return out;
-}
 
 std::optional<uint32_t> ctn_end_time(opc::XmlNode ctn) {
   std::optional<uint32_t> dur = u32_attribute(ctn, "dur");

@@ -1,12 +1,11 @@
 // Animation effects: the preset time nodes of one timing sequence read into
-// the model's animation records, with the preset tables the timing writer
-// shares.
+// the model's animation records through the preset tables of the model's
+// effect vocabulary.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,28 +16,6 @@
 #include "pptx/read/reader_types.h"
 
 namespace slides::pptx {
-
-// One effect preset: the model's effect name and the preset attributes that
-// name it in markup.
-struct EffectPreset {
-  std::string_view name;
-  std::string_view preset_class;
-  uint32_t preset_id = 0;
-  uint32_t preset_subtype = 0;
-};
-
-// One direction of an effect and the preset subtype that stands for it.
-struct EffectDirection {
-  std::string_view effect;
-  std::string_view direction;
-  uint32_t preset_subtype = 0;
-};
-
-std::span<const EffectPreset> effect_presets();
-std::span<const EffectDirection> effect_directions();
-
-// The preset rows with that class and id, in table order (at most one).
-std::vector<const EffectPreset*> preset_candidates(std::string_view preset_class, uint32_t preset_id);
 
 // When a behaviour node ends, in milliseconds from the node's start: its dur
 // (2 or more) plus the delay of its first start condition; the sum saturates.

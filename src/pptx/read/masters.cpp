@@ -238,27 +238,6 @@ model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std:
   return styles;
 }
 
-void finish_deck(model::Deck& deck) {
-  const model::ColorMapping defaults;
-  std::map<std::string, model::ColorMapping, std::less<>> master_maps;
-  for (model::Master& master : deck.masters) {
-    if (master.colorMap == defaults) master.colorMap.reset();
-    master_maps[master.id] = master.colorMap.value_or(defaults);
-  }
-  std::map<std::string, model::ColorMapping, std::less<>> layout_maps;
-  for (model::Layout& layout : deck.layouts) {
-    auto it = master_maps.find(layout.masterId);
-    model::ColorMapping inherited = it != master_maps.end() ? it->second : defaults;
-    if (layout.colorMap == inherited) layout.colorMap.reset();
-    layout_maps[layout.id] = layout.colorMap.value_or(inherited);
-  }
-  for (model::Slide& slide : deck.slides) {
-    auto it = layout_maps.find(slide.layoutId);
-    model::ColorMapping inherited = it != layout_maps.end() ? it->second : defaults;
-    if (slide.colorMap == inherited) slide.colorMap.reset();
-  }
-}
-
 ReadResult<void> read_master_entry(ReadState& state, std::string_view master_part) {
   const std::string master_name(master_part);
   auto doc = read_part_xml(state.package, master_name);

@@ -100,10 +100,6 @@ std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocumen
 model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std::string_view major,
                                             std::string_view minor);
 
-// Clears every master, layout and slide colour map that equals what the record
-// would inherit without one.
-void finish_deck(model::Deck& deck);
-
 // The target of the first internal relationship whose Type ends with the suffix.
 std::optional<std::string> relationship_target_in_list(const std::vector<opc::Relationship>& list,
                                                        std::string_view type_suffix);

@@ -3,32 +3,12 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "model/effect_vocabulary.h"
 #include "opc/xml_lookup.h"
 
 namespace slides::pptx {
 
 namespace {
-
-constexpr std::string_view kPathPresets[] = {
-    "path-custom",         "path-circle",          "path-right-triangle",   "path-diamond",
-    "path-hexagon",        "path-5-point-star",    "path-crescent-moon",    "path-square",
-    "path-trapezoid",      "path-heart",           "path-octagon",          "path-6-point-star",
-    "path-football",       "path-equal-triangle",  "path-parallelogram",    "path-pentagon",
-    "path-4-point-star",   "path-8-point-star",    "path-teardrop",         "path-pointy-star",
-    "path-curved-square",  "path-curved-x",        "path-vertical-figure8", "path-curvy-star",
-    "path-loopde-loop",    "path-buzzsaw",         "path-horizontal-figure8", "path-peanut",
-    "path-figure8-four",   "path-neutron",         "path-swoosh",           "path-bean",
-    "path-plus",           "path-inverted-triangle", "path-inverted-square", "path-left",
-    "path-turn-right",     "path-arc-down",        "path-zigzag",           "path-scurve2",
-    "path-sine-wave",      "path-bounce-left",     "path-down",             "path-turn-up",
-    "path-arc-up",         "path-heartbeat",       "path-spiral-right",     "path-wave",
-    "path-curvy-left",     "path-diagonal-down-right", "path-turn-down",    "path-arc-left",
-    "path-funnel",         "path-spring",          "path-bounce-right",     "path-spiral-left",
-    "path-diagonal-up-right", "path-turn-up-right", "path-arc-right",       "path-scurve1",
-    "path-decaying-wave",  "path-curvy-right",     "path-stairs-down",      "path-right",
-    "path-up",
-};
-static_assert(std::size(kPathPresets) == 65);
 
 struct Token {
   bool number = false;
@@ -119,7 +99,6 @@ std::optional<double> scaled_attribute(opc::XmlNode node, std::string_view name,
 
 }  // namespace
 
-std::span<const std::string_view> path_presets() { return kPathPresets; }
 
 std::optional<std::vector<model::PathCommand>> parse_motion_path(std::string_view text) {
   std::optional<std::vector<Token>> tokens = tokenize(text);
@@ -204,8 +183,9 @@ std::optional<MotionReading> read_motion_path(opc::XmlNode effect, uint32_t pres
   if (!commands) return std::nullopt;
 
   MotionReading out;
-  if (preset_id < std::size(kPathPresets)) {
-    out.effect = std::string(kPathPresets[preset_id]);
+  const std::span<const std::string_view> presets = model::path_presets();
+  if (preset_id < presets.size()) {
+    out.effect = std::string(presets[preset_id]);
   } else {
     out.effect = "path-custom";
     out.preset_unknown = true;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +13,6 @@
 #include "opc/xml.h"
 
 namespace slides::pptx {
-
-// Path preset names by presetID, 0 ("path-custom") to 64 ("path-up").
-std::span<const std::string_view> path_presets();
 
 // The commands of a path text ("M 0 0 L 0.25 0 E"), every point absolute;
 // none when the text is not a path.

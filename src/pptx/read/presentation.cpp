@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -172,7 +173,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     (page == NotesPage::Notes ? deck.notesMaster : deck.handoutMaster) = std::move(master).value();
   }
   deck.rev = 0;
-  finish_deck(deck);
+  catalogue::drop_redundant_color_maps(deck);
 
   LoadResult result;
   result.deck = std::move(deck);

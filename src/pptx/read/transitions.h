@@ -1,9 +1,8 @@
 // Slide transitions: the p:transition of a slide read into the model's
-// transition kinds and options, with the tables that the transition writer
-// shares.
+// transition kinds and options through the markup table of the model's
+// transition vocabulary.
 #pragma once
 
-#include <array>
 #include <map>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "model/animation.h"
+#include "model/transition_vocabulary.h"
 #include "opc/xml.h"
 #include "pptx/read/reader_types.h"
 
@@ -19,34 +19,9 @@ namespace slides::pptx {
 // An attribute map of a transition kind element: local name to value.
 using TransitionAttributes = std::map<std::string, std::string, std::less<>>;
 
-struct TransitionAttribute {
-  std::string_view name;
-  std::string_view value;
-};
-
-// One row of the variant table: a model kind and option (empty for kinds
-// without options), the qualified kind element ("p:wipe", "p14:vortex" …) and
-// the attributes that pick the option (unlisted ones take the element's
-// defaults; an empty name ends the list).
-struct TransitionVariant {
-  std::string_view kind;
-  std::string_view option;
-  std::string_view element;
-  std::array<TransitionAttribute, 3> attributes{};
-};
-
-// The defaults of a kind element's attributes.
-struct TransitionElementDefaults {
-  std::string_view element;
-  std::array<TransitionAttribute, 3> defaults{};
-};
-
-std::span<const TransitionVariant> transition_variants();
-std::span<const TransitionElementDefaults> transition_element_defaults();
-
 // A map from static pairs (a table row) and from the plain attributes of an
 // element; a later pair of the same name wins.
-TransitionAttributes transition_attributes_from_pairs(std::span<const TransitionAttribute> pairs);
+TransitionAttributes transition_attributes_from_pairs(std::span<const model::TransitionAttribute> pairs);
 TransitionAttributes transition_attributes_of(opc::XmlNode element);
 
 // The element's defaults completed by the given attributes; "true" and "false"

@@ -63,13 +63,10 @@ TEST(Transitions, KindElementsMapToKindsAndOptions) {
 
 TEST(Transitions, TablesHaveNoTwoEqualRowsAfterCompletion) {
   std::set<std::pair<std::string, TransitionAttributes>> seen;
-  for (const TransitionVariant& row : transition_variants()) {
-    std::vector<TransitionAttribute> pairs;
-    for (const auto& a : row.attributes) {
-      if (!a.name.empty()) pairs.push_back(a);
-    }
+  for (const model::TransitionVariant& row : model::transition_variants()) {
     auto key = std::make_pair(std::string(row.element),
-                              normalized_transition_attributes(row.element, transition_attributes_from_pairs(pairs)));
+                              normalized_transition_attributes(
+                                  row.element, transition_attributes_from_pairs(model::used_attributes(row.attributes))));
     EXPECT_TRUE(seen.insert(key).second) << row.kind << " " << row.option;
   }
 }

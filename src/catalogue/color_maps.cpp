@@ -1,0 +1,122 @@
+#include "catalogue/color_maps.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "drawingml/color_map.h"
+
+namespace slides::catalogue {
+
+namespace {
+
+// Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
+std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
+  if (!style || *style < 1 || *style > 12) return std::nullopt;
+  return static_cast<size_t>((*style - 1) % 4);
+}
+
+// A slot name becomes the theme's colour for it, upper-cased with any other text.
+std::string resolved_upper(const model::Theme& theme, std::string_view text) {
+  std::string out(text);
+  if (auto color = drawingml::theme_color_by_slot(theme.colors, text)) out = *color;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+const model::Master* master_of_layout(const model::Deck& deck, const model::Layout& layout) {
+  for (const model::Master& master : deck.masters) {
+    if (master.id == layout.masterId) return &master;
+  }
+  return nullptr;
+}
+
+const model::Layout* layout_by_id(const model::Deck& deck, std::string_view id) {
+  for (const model::Layout& layout : deck.layouts) {
+    if (layout.id == id) return &layout;
+  }
+  return nullptr;
+}
+
+const model::Theme& theme_of(const model::Deck& deck, const model::Master* master) {
+  if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
+  for (const model::Theme& theme : deck.masterThemes) {
+    if (theme.id == master->themeId) return theme;
+  }
+  return deck.theme;
+}
+
+model::ColorMapping color_mapping_of(const DesignColorMap& pairs) {
+  model::ColorMapping map;
+  for (const ColorMapPair& pair : pairs) {
+    if (pair.role == "bg1") map.bg1 = pair.slot;
+    else if (pair.role == "tx1") map.tx1 = pair.slot;
+    else if (pair.role == "bg2") map.bg2 = pair.slot;
+    else if (pair.role == "tx2") map.tx2 = pair.slot;
+  }
+  return map;
+}
+
+model::ColorMapping master_color_map(const model::Deck& deck, const model::Master* master) {
+  if (master != nullptr && master->colorMap) return *master->colorMap;
+  if (master != nullptr) {
+    if (auto column = background_column(master->backgroundStyle)) {
+      return *column >= 2 ? color_mapping_of(kDarkColorMap) : model::ColorMapping{};
+    }
+  }
+  const model::Theme& theme = theme_of(deck, master);
+  const DesignVariant* design = theme_design_variant(theme.id, theme.variant);
+  return design != nullptr ? color_mapping_of(design->color_map) : model::ColorMapping{};
+}
+
+const TitleSlideLook* design_title_look(const model::Theme& theme, const model::Layout* layout) {
+  const DesignVariant* design = theme_design_variant(theme.id, theme.variant);
+  if (design == nullptr || !design->title_slide || layout == nullptr) return nullptr;
+  if (layout->layoutType != std::optional<std::string>("title") || !layout->background) return nullptr;
+  if (resolved_upper(theme, *layout->background) != resolved_upper(theme, design->title_slide->background_slot)) {
+    return nullptr;
+  }
+  return &*design->title_slide;
+}
+
+model::ColorMapping layout_inherited_color_map(const model::Deck& deck, const model::Layout& layout) {
+  const model::Master* master = master_of_layout(deck, layout);
+  const TitleSlideLook* look = design_title_look(theme_of(deck, master), &layout);
+  if (look != nullptr && look->color_map) return color_mapping_of(*look->color_map);
+  return master_color_map(deck, master);
+}
+
+model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,
+                                        const std::optional<model::ColorMapping>& slide_map) {
+  if (slide_map) return *slide_map;
+  const model::Layout* layout = layout_by_id(deck, layout_id);
+  if (layout == nullptr) return master_color_map(deck, nullptr);
+  if (layout->colorMap) return *layout->colorMap;
+  return layout_inherited_color_map(deck, *layout);
+}
+
+void drop_redundant_color_maps(model::Deck& deck) {
+  std::vector<model::ColorMapping> inherited;
+  for (const model::Master& master : deck.masters) {
+    model::Master bare = master;
+    bare.colorMap.reset();
+    inherited.push_back(master_color_map(deck, &bare));
+  }
+  for (size_t i = 0; i < deck.masters.size(); ++i) {
+    if (deck.masters[i].colorMap == inherited[i]) deck.masters[i].colorMap.reset();
+  }
+  inherited.clear();
+  for (const model::Layout& layout : deck.layouts) inherited.push_back(layout_inherited_color_map(deck, layout));
+  for (size_t i = 0; i < deck.layouts.size(); ++i) {
+    if (deck.layouts[i].colorMap == inherited[i]) deck.layouts[i].colorMap.reset();
+  }
+  inherited.clear();
+  for (const model::Slide& slide : deck.slides) inherited.push_back(effective_color_map(deck, slide.layoutId, std::nullopt));
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    if (deck.slides[i].colorMap == inherited[i]) deck.slides[i].colorMap.reset();
+  }
+}
+
+}  // namespace slides::catalogue

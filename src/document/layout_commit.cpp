@@ -1,0 +1,109 @@
+#include "document/layout_commit.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "document/history.h"
+#include "document/inheritance.h"
+#include "document/paragraph_formats.h"
+#include "document/shared.h"
+
+namespace slides::document {
+
+namespace {
+
+constexpr uint32_t kNoIdx = 4294967295U;
+
+bool is_content_kind(model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  return kind == K::Title || kind == K::Subtitle || kind == K::Body || kind == K::Picture;
+}
+
+// Whether the layout holds a placeholder the element still answers to: one of
+// its kind (idx 0 goes by kind alone), or one with its idx.
+bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind) {
+  if (layout == nullptr) return false;
+  return std::any_of(layout->placeholders.begin(), layout->placeholders.end(), [&](const model::Placeholder& p) {
+    return p.kind == kind || (idx != 0 && p.idx == idx);
+  });
+}
+
+void reinherit_element(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
+                       const model::Deck& new_deck, std::string_view new_layout) {
+  const model::PlaceholderKind kind = *element.placeholder;
+  const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
+  if (element.inherited) {
+    if (auto box = inherited_placeholder_box(new_deck, new_layout, idx, kind)) element.transform = *box;
+    if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
+      element.inherited = false;
+    }
+  }
+  element.style = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
+  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
+  if (element.align == old_align) element.align = new_align;
+  if (element.anchor == old_anchor) element.anchor = new_anchor;
+  hoist_element_paragraph_align(element);
+}
+
+}  // namespace
+
+std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,
+                                                       const std::vector<model::Slide>& new_slides,
+                                                       const model::Deck& new_deck) {
+  const size_t count = std::min(old_deck.slides.size(), new_slides.size());
+  std::vector<model::Slide> out;
+  out.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    model::Slide slide = old_deck.slides[i];
+    const std::string& new_layout = new_slides[i].layoutId;
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr && text->placeholder) reinherit_element(*text, old_deck, slide.layoutId, new_deck, new_layout);
+    }
+    out.push_back(std::move(slide));
+  }
+  return out;
+}
+
+std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Slide>& slides, const model::Deck& deck) {
+  std::vector<model::Slide> out = slides;
+  for (model::Slide& slide : out) {
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text == nullptr || !text->placeholder || !text->inherited) continue;
+      const uint32_t idx = text->placeholderIdx.value_or(kNoIdx);
+      if (auto box = inherited_placeholder_box(deck, slide.layoutId, idx, *text->placeholder)) text->transform = *box;
+    }
+  }
+  return out;
+}
+
+DeckChange layouts_change(const model::Deck& before, const model::Deck& after) {
+  auto old_state = std::make_shared<LayoutsState>(capture_layouts_state(before));
+  auto new_state = std::make_shared<LayoutsState>();
+  new_state->layouts = after.layouts;
+  new_state->masters = after.masters;
+  new_state->slides.reserve(after.slides.size());
+  for (size_t i = 0; i < after.slides.size(); ++i) {
+    const bool same = i < old_state->slides.size() && *old_state->slides[i] == after.slides[i];
+    new_state->slides.push_back(same ? old_state->slides[i] : std::make_shared<const model::Slide>(after.slides[i]));
+  }
+  return DeckChange{change::SetLayoutsState{std::move(old_state), std::move(new_state)}};
+}
+
+uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<model::Layout>> layouts,
+                             std::optional<std::vector<model::Master>> masters) {
+  const model::Deck& deck = open_deck(document);
+  model::Deck edited;
+  edited.pageSize = deck.pageSize;
+  edited.theme = deck.theme;
+  edited.masterThemes = deck.masterThemes;
+  edited.layouts = layouts ? std::move(*layouts) : deck.layouts;
+  edited.masters = masters ? std::move(*masters) : deck.masters;
+  edited.slides = reinherit_slide_placeholders(deck, deck.slides, edited);
+  return commit_change(document, layouts_change(deck, edited));
+}
+
+}  // namespace slides::document

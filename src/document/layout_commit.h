@@ -1,0 +1,37 @@
+// Layout and master edits reach the history here: the slides' placeholder
+// elements are brought up to date with the edited layouts and masters, and the
+// layouts, masters and slides before and after go into one history step.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "document/core_document.h"
+#include "model/deck.h"
+
+namespace slides::document {
+
+// The slides of `old_deck`, each with its placeholder elements worked out again
+// against `new_deck` and the layout that the slide at the same position of
+// `new_slides` names (its layout id is taken): the inherited box and flag, the
+// text style, the alignment and anchor that still equal the old inherited
+// ones, and the paragraph alignment. Up to the shorter of the two lists.
+std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,
+                                                       const std::vector<model::Slide>& new_slides,
+                                                       const model::Deck& new_deck);
+
+// The slides with every inherited placeholder on the box its layout now gives.
+std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Slide>& slides, const model::Deck& deck);
+
+// The change that replaces the deck's layouts, masters and slides by those of
+// `after`; slides that stay equal keep the record the history already holds.
+DeckChange layouts_change(const model::Deck& before, const model::Deck& after);
+
+// Replaces the layouts and/or masters (none keeps the deck's), refits the
+// slides and records the three lists before and after as one history step.
+// Always records a step; gives the new revision.
+uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<model::Layout>> layouts,
+                             std::optional<std::vector<model::Master>> masters);
+
+}  // namespace slides::document

@@ -1,0 +1,361 @@
+#include "document/theme_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "base/fatal.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "catalogue/apply_theme.h"
+#include "catalogue/builtin_themes.h"
+#include "catalogue/color_maps.h"
+#include "catalogue/theme_catalogue.h"
+#include "document/history.h"
+#include "document/layout_commit.h"
+#include "document/number_params.h"
+#include "document/param_checks.h"
+#include "document/shared.h"
+#include "model/deck_json.h"
+
+namespace slides::document {
+
+namespace {
+
+json::Object theme_answer(const model::Deck& deck, uint64_t rev) {
+  json::Object answer;
+  answer.insert_or_assign("theme", model::serialize_theme(deck.theme));
+  answer.insert_or_assign("deck", model::serialize_deck(deck));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+json::Object unchanged(const CoreDocument& document) {
+  const model::Deck& deck = open_deck(document);
+  return theme_answer(deck, deck.rev);
+}
+
+model::Theme design_theme(const catalogue::ThemeDesign& design, uint32_t variant) {
+  auto theme = catalogue::build_theme_variant(design, variant);
+  if (!theme) fatal("вариант 1 — сама тема, он есть у каждой темы каталога");
+  return std::move(*theme);
+}
+
+// The masters that keep their own theme go back in whole, with their layouts,
+// and their themes join the master themes.
+void restore_kept_masters(const model::Deck& old, model::Deck& working, const std::vector<std::string>& kept) {
+  for (const std::string& id : kept) {
+    auto old_master = std::find_if(old.masters.begin(), old.masters.end(),
+                                   [&](const model::Master& m) { return m.id == id; });
+    if (old_master == old.masters.end()) continue;
+    const model::Theme& theme = catalogue::theme_of(old, &*old_master);
+    for (model::Master& master : working.masters) {
+      if (master.id == id) master = *old_master;
+    }
+    for (model::Layout& layout : working.layouts) {
+      if (layout.masterId != id) continue;
+      if (const model::Layout* before = catalogue::layout_by_id(old, layout.id)) layout = *before;
+    }
+    const bool listed = std::any_of(working.masterThemes.begin(), working.masterThemes.end(),
+                                    [&](const model::Theme& t) { return t.id == theme.id; });
+    if (theme.id != working.theme.id && !listed) working.masterThemes.push_back(theme);
+  }
+}
+
+// The deck's slides with each text element's style taken from the working slide at the same place.
+std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>& slides,
+                                                const std::vector<model::Slide>& working) {
+  std::vector<model::Slide> out = slides;
+  for (size_t s = 0; s < out.size() && s < working.size(); ++s) {
+    auto& elements = out[s].elements;
+    const auto& others = working[s].elements;
+    for (size_t e = 0; e < elements.size() && e < others.size(); ++e) {
+      auto* text = std::get_if<model::TextElement>(&elements[e]);
+      const auto* other = std::get_if<model::TextElement>(&others[e]);
+      if (text != nullptr && other != nullptr) text->style = other->style;
+    }
+  }
+  return out;
+}
+
+DeckChange theme_state_change(const model::Deck& before, const model::Deck& after, bool looks, bool styles) {
+  return DeckChange{change::SetThemeState{std::make_shared<const ThemeState>(capture_theme_state(before, looks, styles)),
+                                          std::make_shared<const ThemeState>(capture_theme_state(after, looks, styles))}};
+}
+
+// The whole slide list before and after; slides that stay equal share their record.
+DeckChange slide_list_change(const std::vector<model::Slide>& before, const std::vector<model::Slide>& after) {
+  change::ReplaceSlideList list;
+  list.before.reserve(before.size());
+  for (const model::Slide& slide : before) list.before.push_back(std::make_shared<const model::Slide>(slide));
+  list.after.reserve(after.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    const bool same = i < before.size() && after[i] == before[i];
+    list.after.push_back(same ? list.before[i] : std::make_shared<const model::Slide>(after[i]));
+  }
+  return DeckChange{std::move(list)};
+}
+
+// The change of the deck's theme-wide state and slides to the working deck's:
+// the theme state alone when the slides differ only in their text styles, else
+// the theme state (without the styles) and the whole slide list.
+DeckChange theme_and_slides_change(const model::Deck& deck, const model::Deck& working) {
+  const bool only_styles = working.slides.size() == deck.slides.size() &&
+                           slides_with_styles_of(deck.slides, working.slides) == working.slides;
+  if (only_styles) return theme_state_change(deck, working, true, true);
+  change::Batch batch;
+  batch.changes.push_back(theme_state_change(deck, working, true, false));
+  batch.changes.push_back(slide_list_change(deck.slides, working.slides));
+  return DeckChange{std::move(batch)};
+}
+
+}  // namespace
+
+uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal> proposal, model::Theme theme,
+                             const std::optional<BackgroundRequest>& request) {
+  const model::Deck& deck = open_deck(document);
+  const bool structural = proposal.has_value();
+  model::Deck working = structural ? std::move(proposal->deck) : deck;
+  const std::vector<std::string> kept = structural ? std::move(proposal->keptMasters) : std::vector<std::string>{};
+  reapply_theme(working, std::move(theme), request);
+  restore_kept_masters(deck, working, kept);
+  if (!structural) return commit_change(document, theme_and_slides_change(deck, working));
+  // The layouts change carries the masters, layouts and slides whole; the theme
+  // state carries what it leaves: the theme and the master themes.
+  change::Batch batch;
+  batch.changes.push_back(theme_state_change(deck, working, false, false));
+  batch.changes.push_back(layouts_change(deck, working));
+  return commit_change(document, DeckChange{std::move(batch)});
+}
+
+std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::string_view design_id,
+                                             const model::ThemeColors& colors) {
+  std::set<std::string> in_use;
+  for (const model::Slide& slide : deck.slides) in_use.insert(slide.layoutId);
+  ThemeProposal proposal{deck, {}};
+  const std::optional<std::string> rebuilt = catalogue::apply_office_theme(proposal.deck, design_id, colors, in_use);
+  if (!rebuilt) return std::nullopt;
+  if (proposal.deck.layouts == deck.layouts && proposal.deck.slides == deck.slides &&
+      proposal.deck.masters.size() == deck.masters.size()) {
+    return std::nullopt;
+  }
+  proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
+  for (const model::Master& master : proposal.deck.masters) {
+    if (master.id != *rebuilt) proposal.keptMasters.push_back(master.id);
+  }
+  return proposal;
+}
+
+DocResult<json::Object> handle_theme_apply(CoreDocument& document, const ThemeApplyParams& params) {
+  const json::Value* id = given(params.themeId);
+  if (id == nullptr || !id->is_string()) return err(document_error("invalid-params", "themeId must be a string"));
+  const model::Deck& deck = open_deck(document);
+  if (id->as_string() == deck.theme.id) return unchanged(document);
+  const catalogue::ThemeDesign* design = catalogue::find_theme_design(id->as_string());
+  if (design == nullptr) {
+    return err(document_error("unknown-theme", fill("no theme {} in the built-in catalog", id->as_string())));
+  }
+  model::Theme theme = design_theme(*design, 1);
+  std::optional<ThemeProposal> proposal = design_proposal(deck, design->id, theme.colors);
+  const BackgroundRequest request{std::string(design->look.background_slot), false, 0};
+  const uint64_t rev = commit_theme_change(document, std::move(proposal), std::move(theme), request);
+  return theme_answer(open_deck(document), rev);
+}
+
+DocResult<json::Object> handle_theme_fonts(CoreDocument& document, const ThemeFontsParams& params) {
+  const json::Value* id = given(params.fontsId);
+  if (id == nullptr || !id->is_string()) return err(document_error("invalid-params", "fontsId must be a string"));
+  const model::Deck& deck = open_deck(document);
+  if (id->as_string() == deck.theme.fontsId) return unchanged(document);
+  std::optional<model::ThemeFonts> fonts = catalogue::fonts_for_scheme(deck.theme, id->as_string());
+  if (!fonts) {
+    return err(document_error("unknown-font-scheme", fill("no font scheme {} in the built-in catalog", id->as_string())));
+  }
+  model::Theme theme = deck.theme;
+  theme.fonts = std::move(*fonts);
+  theme.fontsId = id->as_string();
+  const uint64_t rev = commit_theme_change(document, std::nullopt, std::move(theme), std::nullopt);
+  return theme_answer(open_deck(document), rev);
+}
+
+DocResult<json::Object> handle_theme_colors(CoreDocument& document, const ThemeColorsParams& params) {
+  const json::Value* id = given(params.colorsId);
+  if (id == nullptr || !id->is_string()) return err(document_error("invalid-params", "colorsId must be a string"));
+  const model::Deck& deck = open_deck(document);
+  const std::string& wanted = id->as_string();
+  if (wanted == deck.theme.colorsId) return unchanged(document);
+  std::optional<model::ThemeColors> colors;
+  if (wanted == deck.theme.id) {
+    if (const auto* variant = catalogue::theme_design_variant(wanted, deck.theme.variant)) {
+      colors = catalogue::theme_colors_from_scheme(variant->colors);
+    }
+  } else if (const catalogue::ColorScheme* scheme = catalogue::color_scheme_by_id(wanted)) {
+    colors = catalogue::theme_colors_from_scheme(scheme->colors);
+  }
+  if (!colors) {
+    return err(document_error("unknown-color-scheme", fill("no colour scheme {} in the built-in catalog", wanted)));
+  }
+  model::Theme theme = deck.theme;
+  theme.colors = std::move(*colors);
+  theme.colorsId = wanted;
+  const uint64_t rev = commit_theme_change(document, std::nullopt, std::move(theme), std::nullopt);
+  return theme_answer(open_deck(document), rev);
+}
+
+DocResult<json::Object> handle_theme_variant_apply(CoreDocument& document, const ThemeVariantParams& params) {
+  const std::optional<double> number = json_number(given(params.variant));
+  if (!number || !std::isfinite(*number) || *number != std::trunc(*number)) {
+    return err(document_error("invalid-params", "variant must be an integer"));
+  }
+  const model::Deck& deck = open_deck(document);
+  const catalogue::ThemeDesign* design = catalogue::find_theme_design(deck.theme.id);
+  const catalogue::DesignVariant* chosen = nullptr;
+  if (design != nullptr && *number >= 1 && *number <= 4294967295.0) {
+    chosen = catalogue::design_variant(*design, static_cast<uint32_t>(*number));
+  }
+  if (chosen == nullptr) {
+    return err(document_error("unknown-theme-variant", fill("no variant {} of theme {} in the built-in catalog",
+                                                            whole_number_text(*number), deck.theme.id)));
+  }
+  const uint32_t variant = static_cast<uint32_t>(*number);
+  model::Theme theme = design_theme(*design, variant);
+  const std::string slot(chosen->background_slot);
+  const bool in_place = theme == deck.theme && std::all_of(deck.masters.begin(), deck.masters.end(), [&](const model::Master& m) {
+                          return m.background == slot && !m.backgroundStyle;
+                        });
+  if (in_place) return unchanged(document);
+  const uint64_t rev =
+      commit_theme_change(document, std::nullopt, std::move(theme), BackgroundRequest{slot, false, 0});
+  return theme_answer(open_deck(document), rev);
+}
+
+namespace {
+
+constexpr std::string_view kBackgroundColumns[] = {"lt1", "lt2", "dk2", "dk1"};
+
+// The background style the deck shows now: the first master's own, else the
+// design's when the master still has the design's background; none otherwise.
+std::optional<int64_t> current_background_style(const model::Deck& deck) {
+  if (deck.masters.empty()) return std::nullopt;
+  const model::Master& master = deck.masters.front();
+  if (master.backgroundStyle) return *master.backgroundStyle;
+  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(theme.id, theme.variant);
+  if (design != nullptr && master.background == design->background_slot && design->background_style) {
+    return *design->background_style;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+DocResult<json::Object> handle_background_apply(CoreDocument& document, const BackgroundApplyParams& params) {
+  const std::optional<double> number = json_number(given(params.style));
+  if (!number || !std::isfinite(*number) || *number != std::trunc(*number)) {
+    return err(document_error("invalid-params", "style must be an integer"));
+  }
+  const int64_t style = saturated_whole(*number);
+  if (style < 1 || style > 12) {
+    return err(document_error("unknown-background-style",
+                              fill("no background style {}: the menu has {}", whole_number_text(*number), 12)));
+  }
+  const model::Deck& deck = open_deck(document);
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+  if (design == nullptr) {
+    return err(document_error("no-background-styles",
+                              fill("theme {} is not in the built-in catalog: its background fill styles are not read",
+                                   deck.theme.id)));
+  }
+  uint64_t rev = deck.rev;
+  if (current_background_style(deck) != style) {
+    BackgroundRequest request{std::string(kBackgroundColumns[(style - 1) % 4]), true, static_cast<uint8_t>(style)};
+    if (design->background_style == style) request = BackgroundRequest{std::string(design->background_slot), false, 0};
+    rev = commit_theme_change(document, std::nullopt, open_deck(document).theme, request);
+  }
+  json::Object answer;
+  answer.insert_or_assign("style", json::Value(style));
+  answer.insert_or_assign("deck", model::serialize_deck(open_deck(document)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+namespace {
+
+bool replace_font(std::optional<std::string>& font, const std::string& from, const std::string& to) {
+  if (font != from) return false;
+  font = to;
+  return true;
+}
+
+void replace_fonts_in_runs(std::vector<model::TextRun>& runs, const std::string& from, const std::string& to) {
+  for (model::TextRun& run : runs) replace_font(run.font, from, to);
+}
+
+void replace_fonts_on_slide(model::Slide& slide, const std::string& from, const std::string& to) {
+  for (model::Element& element : slide.elements) {
+    if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+      replace_fonts_in_runs(shape->runs, from, to);
+    } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+      if (text->style.fontFamily == from) text->style.fontFamily = to;
+      replace_fonts_in_runs(text->runs, from, to);
+    } else if (auto* table = std::get_if<model::TableElement>(&element)) {
+      for (model::TableRow& row : table->rows) {
+        for (model::TableCell& cell : row.cells) replace_fonts_in_runs(cell.runs, from, to);
+      }
+    }
+  }
+}
+
+bool is_font_name(const json::Value* value) {
+  return value != nullptr && value->is_string() && !text::trim(value->as_string()).empty();
+}
+
+}  // namespace
+
+DocResult<json::Object> handle_fonts_replace(CoreDocument& document, const FontsReplaceParams& params) {
+  const json::Value* from = given(params.from);
+  const json::Value* to = given(params.to);
+  if (!is_font_name(from) || !is_font_name(to)) {
+    return err(document_error("invalid-params", "from and to must be non-empty font names"));
+  }
+  const model::Deck& deck = open_deck(document);
+  if (from->as_string() == to->as_string()) return unchanged(document);
+  model::Deck working = deck;
+  const model::ThemeFonts& fonts = deck.theme.fonts;
+  const bool theme_font = fonts.major == from->as_string() || fonts.minor == from->as_string();
+  if (theme_font) {
+    model::Theme theme = deck.theme;
+    if (theme.fonts.major == from->as_string()) theme.fonts.major = to->as_string();
+    if (theme.fonts.minor == from->as_string()) theme.fonts.minor = to->as_string();
+    theme.fontsId.clear();
+    reapply_theme(working, std::move(theme), std::nullopt);
+  }
+  for (model::Slide& slide : working.slides) replace_fonts_on_slide(slide, from->as_string(), to->as_string());
+  const bool theme_changed = !(working.theme == deck.theme);
+  const bool slides_changed = !(working.slides == deck.slides);
+  if (!theme_changed && !slides_changed) return unchanged(document);
+  change::Batch batch;
+  if (theme_changed) batch.changes.push_back(theme_state_change(deck, working, true, false));
+  if (slides_changed) batch.changes.push_back(slide_list_change(deck.slides, working.slides));
+  const uint64_t rev = commit_change(document, DeckChange{std::move(batch)});
+  return theme_answer(open_deck(document), rev);
+}
+
+void apply_design(model::Deck& deck, const catalogue::ThemeDesign& design) {
+  model::Theme theme = design_theme(design, 1);
+  std::optional<ThemeProposal> proposal = design_proposal(deck, design.id, theme.colors);
+  model::Deck working = proposal ? std::move(proposal->deck) : deck;
+  reapply_theme(working, std::move(theme), BackgroundRequest{std::string(design.look.background_slot), false, 0});
+  if (proposal) restore_kept_masters(deck, working, proposal->keptMasters);
+  deck = std::move(working);
+}
+
+void register_theme_ops(OperationTable& table) {
+  table.add<handle_theme_apply>("theme_apply");
+  table.add<handle_theme_fonts>("theme_fonts");
+  table.add<handle_theme_colors>("theme_colors");
+  table.add<handle_theme_variant_apply>("theme_variant_apply");
+  table.add<handle_background_apply>("background_apply");
+  table.add<handle_fonts_replace>("fonts_replace");
+}
+
+}  // namespace slides::document

@@ -1,0 +1,219 @@
+#include "document/theme_reapply.h"
+
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "catalogue/color_maps.h"
+#include "catalogue/theme_catalogue.h"
+#include "document/inheritance.h"
+#include "drawingml/color_map.h"
+#include "model/chart_defaults.h"
+#include "pptx/read/run_props.h"
+
+namespace slides::document {
+
+namespace {
+
+constexpr uint32_t kNoIdx = 4294967295U;
+
+// The inherited look of one text element as it was before the change.
+struct RememberedLook {
+  std::string font;
+  std::string color;
+  std::string major;
+  std::string minor;
+};
+
+const model::Master* slide_master(const model::Deck& deck, const model::Slide& slide) {
+  const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
+  return layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+}
+
+const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
+  return catalogue::theme_of(deck, slide_master(deck, slide));
+}
+
+RememberedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
+  RememberedLook look;
+  const model::Theme* theme = nullptr;
+  if (text.placeholder) {
+    const model::PlaceholderKind kind = *text.placeholder;
+    look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
+    look.color = inherited_placeholder_string(deck, slide.layoutId, text.placeholderIdx.value_or(0), kind);
+    if (const model::Master* master = slide_master(deck, slide)) theme = &catalogue::theme_of(deck, master);
+  } else {
+    const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
+    look.font = style.fontFamily;
+    look.color = style.color;
+  }
+  if (theme == nullptr) theme = &catalogue::theme_of(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
+  look.major = theme->fonts.major;
+  look.minor = theme->fonts.minor;
+  return look;
+}
+
+// Per slide, per element position: the look of each text element.
+using RememberedLooks = std::vector<std::vector<std::optional<RememberedLook>>>;
+
+RememberedLooks remember_looks(const model::Deck& deck) {
+  RememberedLooks looks(deck.slides.size());
+  for (size_t s = 0; s < deck.slides.size(); ++s) {
+    const model::Slide& slide = deck.slides[s];
+    looks[s].resize(slide.elements.size());
+    for (size_t e = 0; e < slide.elements.size(); ++e) {
+      if (const auto* text = std::get_if<model::TextElement>(&slide.elements[e])) {
+        looks[s][e] = inherited_look(deck, slide, *text);
+      }
+    }
+  }
+  return looks;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A slot name becomes the theme's colour for it; any other text stays.
+std::string through_colors(const model::ThemeColors& colors, std::string_view text) {
+  if (auto color = drawingml::theme_color_by_slot(colors, text)) return *color;
+  return std::string(text);
+}
+
+// The title-slide background of the theme's design, resolved and upper-cased; none without a title look.
+std::optional<std::string> title_key(const model::Theme& theme) {
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(theme.id, theme.variant);
+  if (design == nullptr || !design->title_slide) return std::nullopt;
+  return upper(through_colors(theme.colors, design->title_slide->background_slot));
+}
+
+void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
+  const model::Theme old = deck.theme;
+  const std::optional<std::string> old_title = title_key(old);
+  deck.theme = std::move(theme);
+  deck.masterThemes.clear();
+  for (model::Master& master : deck.masters) {
+    master.colorMap.reset();
+    master.name = deck.theme.name;
+    master.themeId = deck.theme.id;
+    if (!request) continue;
+    master.background = request->color;
+    master.backgroundGradient.reset();
+    master.backgroundPicture.reset();
+    master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
+  }
+  if (!request) return;
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+  std::optional<std::string> new_title;
+  if (design != nullptr && design->title_slide) new_title = std::string(design->title_slide->background_slot);
+  for (model::Layout& layout : deck.layouts) {
+    if (layout.layoutType != std::optional<std::string>("title")) continue;
+    const bool keyed = old_title && layout.background && upper(through_colors(old.colors, *layout.background)) == *old_title;
+    if (!keyed && layout.name != "Title Slide") continue;
+    layout.background = new_title;
+    layout.backgroundGradient.reset();
+    layout.backgroundPicture.reset();
+  }
+}
+
+void refresh_text_look(model::TextElement& text, const RememberedLook& old, const RememberedLook& now,
+                       const model::ThemeColors& old_colors, const model::ThemeColors& new_colors) {
+  model::TextStyle& style = text.style;
+  if (!style.gradient) {
+    bool done = false;
+    if (style.colorTheme) {
+      auto was = pptx::resolve_theme_color_ref(*style.colorTheme, old_colors);
+      if (was && *was == style.color) {
+        if (auto next = pptx::resolve_theme_color_ref(*style.colorTheme, new_colors)) style.color = *next;
+        done = true;
+      }
+    }
+    if (!done && style.color == old.color) style.color = now.color;
+  }
+  if (style.fontFamily == old.font) style.fontFamily = now.font;
+  else if (style.fontFamily == old.major) style.fontFamily = now.major;
+  else if (style.fontFamily == old.minor) style.fontFamily = now.minor;
+}
+
+// What a theme-linked colour becomes under the new theme and mapping.
+struct Retheme {
+  const model::ColorMapping& mapping;
+  const model::ThemeColors& old_colors;
+  const model::ThemeColors& new_colors;
+
+  void operator()(std::optional<std::string>& stored, std::optional<model::ThemeColorRef>& ref) const {
+    if (!ref) return;
+    model::ThemeColorRef mapped = *ref;
+    if (mapped.scheme) mapped.slot = model::map_color_mapping_slot(mapping, *mapped.scheme);
+    const std::optional<std::string> old = pptx::resolve_theme_color_ref(*ref, old_colors);
+    if (old != stored) return;
+    if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
+      stored = std::move(next);
+      ref = std::move(mapped);
+    }
+  }
+};
+
+void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fonts, const Retheme& retheme) {
+  for (model::TextRun& run : runs) {
+    if (run.fontTheme == model::ThemeFontSlot::Major) run.font = fonts.major;
+    if (run.fontTheme == model::ThemeFontSlot::Minor) run.font = fonts.minor;
+    retheme(run.color, run.colorTheme);
+  }
+}
+
+template <class E>
+void refresh_fill_and_line(E& element, const Retheme& retheme) {
+  retheme(element.fill, element.fillTheme);
+  if (element.line) retheme(element.line->color, element.lineTheme);
+}
+
+void refresh_chart(model::ChartView& chart, const Retheme& retheme) {
+  for (auto& [part, text] : chart.text) retheme(text.color, text.colorTheme);
+  retheme(chart.gridColor, chart.gridTheme);
+  retheme(chart.axisColor, chart.axisTheme);
+}
+
+void refresh_element(model::Element& element, const model::ThemeFonts& fonts, const Retheme& retheme) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    refresh_runs(shape->runs, fonts, retheme);
+    refresh_fill_and_line(*shape, retheme);
+  } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+    refresh_runs(text->runs, fonts, retheme);
+    refresh_fill_and_line(*text, retheme);
+  } else if (auto* table = std::get_if<model::TableElement>(&element)) {
+    for (model::TableRow& row : table->rows) {
+      for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);
+    }
+  } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
+    if (opaque->chart) refresh_chart(*opaque->chart, retheme);
+  }
+}
+
+}  // namespace
+
+void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
+  const RememberedLooks looks = remember_looks(deck);
+  std::vector<model::ThemeColors> old_colors;
+  old_colors.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
+
+  install_theme(deck, std::move(theme), request);
+
+  const model::ThemeColors& new_colors = deck.theme.colors;
+  const model::ThemeFonts& new_fonts = deck.theme.fonts;
+  for (size_t s = 0; s < deck.slides.size(); ++s) {
+    model::Slide& slide = deck.slides[s];
+    for (size_t e = 0; e < slide.elements.size(); ++e) {
+      auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
+      if (text == nullptr || !looks[s][e]) continue;
+      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors);
+    }
+    const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    const Retheme retheme{mapping, old_colors[s], new_colors};
+    for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
+  }
+}
+
+}  // namespace slides::document

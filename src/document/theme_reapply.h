@@ -1,0 +1,30 @@
+// Theme reapplication: a new theme installed in a working copy of the deck,
+// and the masters, layouts and slides brought to it wherever they still show
+// what the old theme gave them. A colour or font that a user set stays.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/deck.h"
+
+namespace slides::document {
+
+// What every master's background becomes: a colour text (a slot name or the
+// design's background colour) and, when explicit, the background style number
+// the masters then carry.
+struct BackgroundRequest {
+  std::string color;
+  bool explicitStyle = false;
+  uint8_t style = 0;
+};
+
+// Installs the theme as the deck's theme (no master themes left, no master
+// colour maps, every master named after it), applies the background request,
+// gives the old design's title layout the new design's title background, and
+// refreshes the slides' inherited text looks, theme fonts and theme-linked
+// colours. Never fails.
+void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request);
+
+}  // namespace slides::document

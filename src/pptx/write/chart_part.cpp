@@ -1,0 +1,193 @@
+#include "pptx/write/chart_part.h"
+
+#include <algorithm>
+
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/text_pieces.h"
+#include "pptx/write/timing_behaviours.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using pieces::append;
+
+constexpr std::string_view kSheet = "Sheet1";
+
+std::string column_letter(size_t position) { return std::string(1, static_cast<char>('B' + std::min<size_t>(position, 24))); }
+
+size_t row_count(const model::ChartView& chart) {
+  size_t rows = chart.categories.size();
+  for (const model::ChartSeries& series : chart.series) rows = std::max(rows, series.values.size());
+  return rows;
+}
+
+std::string series_tx_xml(const model::ChartSeries& series, size_t position) {
+  if (!series.name) return {};
+  return fill("<c:tx><c:strRef><c:f>{}!${}$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>{}</c:v>"
+              "</c:pt></c:strCache></c:strRef></c:tx>",
+              kSheet, column_letter(position), opc::escape_xml(*series.name));
+}
+
+std::string series_cat_xml(const model::ChartView& chart, size_t rows) {
+  if (chart.categories.empty()) return {};
+  std::string points;
+  for (size_t k = 0; k < chart.categories.size(); ++k) {
+    append(points, "<c:pt idx=\"", k, "\"><c:v>", opc::escape_xml(chart.categories[k]), "</c:v></c:pt>");
+  }
+  return fill("<c:cat><c:strRef><c:f>{}!$A$2:$A${}</c:f><c:strCache><c:ptCount val=\"{}\"/>{}</c:strCache></c:strRef>"
+              "</c:cat>",
+              kSheet, rows + 1, chart.categories.size(), points);
+}
+
+std::string series_val_xml(const model::ChartSeries& series, size_t position, size_t rows) {
+  std::string points;
+  for (size_t k = 0; k < series.values.size(); ++k) {
+    if (series.values[k]) append(points, "<c:pt idx=\"", k, "\"><c:v>", chart_number(*series.values[k]), "</c:v></c:pt>");
+  }
+  const std::string letter = column_letter(position);
+  return fill("<c:val><c:numRef><c:f>{}!${}$2:${}${}</c:f><c:numCache><c:formatCode>General</c:formatCode>"
+              "<c:ptCount val=\"{}\"/>{}</c:numCache></c:numRef></c:val>",
+              kSheet, letter, letter, rows + 1, series.values.size(), points);
+}
+
+std::string chart_series_xml(const model::ChartView& chart) {
+  const size_t rows = row_count(chart);
+  const std::string categories = series_cat_xml(chart, rows);
+  std::string out;
+  for (size_t i = 0; i < chart.series.size(); ++i) {
+    append(out, "<c:ser><c:idx val=\"", i, "\"/><c:order val=\"", i, "\"/>", series_tx_xml(chart.series[i], i), categories,
+           series_val_xml(chart.series[i], i, rows), "</c:ser>");
+  }
+  return out;
+}
+
+std::string chart_line_props(const std::optional<int64_t>& width, const std::optional<std::string>& color,
+                             const std::optional<model::ThemeColorRef>& theme) {
+  if (!width && !color) return {};
+  std::string out = "<c:spPr><a:ln";
+  if (width) out += " w=\"" + markup::i64_to_string(*width) + "\"";
+  out += ">";
+  if (color) out += markup::write_solid_fill(markup::default_prefixes(), color, theme ? &*theme : nullptr);
+  out += "</a:ln></c:spPr>";
+  return out;
+}
+
+std::string chart_text_props(const model::ChartView& chart, const std::string& role) {
+  auto found = chart.text.find(role);
+  if (found == chart.text.end() || found->second == model::ChartText{}) return {};
+  const model::ChartText& text = found->second;
+  std::string attributes;
+  std::string children;
+  if (text.size) append(attributes, " sz=\"", markup::i64_to_string(markup::nearest(*text.size * 100.0)), "\"");
+  if (text.bold) append(attributes, " b=\"", *text.bold ? "1" : "0", "\"");
+  if (text.italic) append(attributes, " i=\"", *text.italic ? "1" : "0", "\"");
+  if (text.color) {
+    children += markup::write_solid_fill(markup::default_prefixes(), text.color, text.colorTheme ? &*text.colorTheme : nullptr);
+  }
+  if (text.family) append(children, "<a:latin typeface=\"", opc::escape_xml(*text.family), "\"/>");
+  return fill("<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr{}>{}</a:defRPr></a:pPr><a:endParaRPr lang=\"en-US\"/>"
+              "</a:p></c:txPr>",
+              attributes, children);
+}
+
+std::string_view grouping_text(const std::optional<model::ChartGrouping>& grouping) {
+  if (grouping == model::ChartGrouping::Stacked) return "stacked";
+  if (grouping == model::ChartGrouping::PercentStacked) return "percentStacked";
+  return "clustered";
+}
+
+std::string_view legend_position(model::ChartLegend legend) {
+  switch (legend) {
+    case model::ChartLegend::Left: return "l";
+    case model::ChartLegend::Right: return "r";
+    case model::ChartLegend::Top: return "t";
+    case model::ChartLegend::Bottom: break;
+  }
+  return "b";
+}
+
+std::string title_xml(const model::ChartView& chart) {
+  if (!chart.title) return "<c:autoTitleDeleted val=\"1\"/>";
+  return fill("<c:title><c:tx><c:rich><a:bodyPr rot=\"0\" spcFirstLastPara=\"1\" vertOverflow=\"ellipsis\" vert=\"horz\" "
+              "wrap=\"square\" anchor=\"ctr\" anchorCtr=\"1\"/><a:lstStyle/><a:p><a:r><a:t>{}</a:t></a:r></a:p></c:rich>"
+              "</c:tx><c:overlay val=\"0\"/>{}</c:title><c:autoTitleDeleted val=\"0\"/>",
+              opc::escape_xml(*chart.title), chart_text_props(chart, "title"));
+}
+
+}  // namespace
+
+std::string chart_number(double value) { return format_path_number(value); }
+
+std::optional<std::string> write_chart_part(const model::ChartView& chart) {
+  std::string_view direction;
+  if (chart.kind == model::ChartKind::Column) direction = "col";
+  if (chart.kind == model::ChartKind::Bar) direction = "bar";
+  if (direction.empty()) return std::nullopt;
+
+  std::string group;
+  append(group, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
+         "\"/><c:varyColors val=\"0\"/>", chart_series_xml(chart));
+  if (chart.labels) {
+    group += "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/>"
+             "<c:showPercent val=\"0\"/><c:showBubbleSize val=\"0\"/></c:dLbls>";
+  }
+  append(group, "<c:gapWidth val=\"", markup::i64_to_string(chart.gap), "\"/>");
+  if (chart.overlap) append(group, "<c:overlap val=\"", markup::i64_to_string(*chart.overlap), "\"/>");
+  group += "<c:axId val=\"111111111\"/><c:axId val=\"222222222\"/></c:barChart>";
+
+  const std::string ticks =
+      chart.axisColor ? "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"none\"/>" : std::string();
+  const std::string category_line =
+      chart_line_props(chart.axisColor ? chart.gridWidth : std::nullopt, chart.axisColor, chart.axisTheme);
+  const std::string value_line = chart.axis.noLine ? "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>" : std::string();
+  const std::string gridlines =
+      chart.gridlines ? "<c:majorGridlines>" + chart_line_props(chart.gridWidth, chart.gridColor, chart.gridTheme) +
+                            "</c:majorGridlines>"
+                      : std::string();
+  std::string legend;
+  if (chart.legend) {
+    legend = fill("<c:legend><c:legendPos val=\"{}\"/><c:overlay val=\"0\"/>{}</c:legend>", legend_position(*chart.legend),
+                  chart_text_props(chart, "legend"));
+  }
+
+  std::string out;
+  append(out,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<c:chartSpace "
+         "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:chart>",
+         title_xml(chart), "<c:plotArea><c:layout/>", group,
+         "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+         "<c:axPos val=\"b\"/>",
+         ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx"),
+         "<c:crossAx val=\"222222222\"/></c:catAx><c:valAx><c:axId val=\"222222222\"/><c:scaling>"
+         "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>",
+         gridlines, "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>", ticks, "<c:tickLblPos val=\"nextTo\"/>",
+         value_line, chart_text_props(chart, "valAx"), "<c:crossAx val=\"111111111\"/></c:valAx></c:plotArea>", legend,
+         "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>");
+  return out;
+}
+
+std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t shape_id,
+                               const model::OpaqueElement& element, std::string_view relationship_id) {
+  const std::string& p = prefixes.p;
+  const std::string& a = prefixes.a;
+  std::string descr;
+  if (element.altText && !element.altText->empty()) descr = " descr=\"" + opc::escape_xml(*element.altText) + "\"";
+  std::string out;
+  append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
+         shape_id, "\" name=\"Chart ", shape_id, "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
+         "<", p, "cNvGraphicFramePr><", a, "graphicFrameLocks/></", p, "cNvGraphicFramePr><", p, "nvPr/></", p,
+         "nvGraphicFramePr>",
+         markup::write_frame_xfrm_with_flips(markup::nested_prefixes(prefixes), element.transform, element.flipH,
+                                             element.flipV),
+         "<", a, "graphic><", a, "graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">",
+         "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" ", prefixes.r, "id=\"",
+         opc::escape_xml(relationship_id), "\"/></", a, "graphicData></", a, "graphic></", p, "graphicFrame>");
+  return out;
+}
+
+}  // namespace slides::pptx

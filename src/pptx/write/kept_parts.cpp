@@ -1,0 +1,322 @@
+// Opaque elements written as new graphic frames: a frame traced back to the
+// source package is copied with the parts it refers to; otherwise a chart, a
+// SmartArt diagram or an equation is built from the model.
+#include "pptx/write/kept_parts.h"
+
+#include <map>
+#include <set>
+
+#include "opc/content_types.h"
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/write/chart_part.h"
+#include "pptx/write/markup_equation.h"
+#include "pptx/write/markup_opaque.h"
+#include "pptx/write/markup_presentation.h"
+#include "pptx/write/smartart_parts.h"
+#include "pptx/write/source_shapes.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kOfficeRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Where the element's frame stands in the source package.
+struct SourceFrame {
+  std::string slide_part;
+  std::string key;
+};
+
+// The source slide part of the origin's slide id, when the source lists it.
+std::optional<std::string> source_slide_part(const SaveContext& context, std::string_view presentation_part,
+                                             std::string_view slide_id) {
+  auto text = opc::part_text(context.source, presentation_part);
+  if (!text.ok()) return std::nullopt;
+  auto document = opc::parse_xml(text.value());
+  if (!document.ok()) return std::nullopt;
+  auto relationships = opc::read_relationships(context.source, presentation_part);
+  if (!relationships.ok()) return std::nullopt;
+  const opc::XmlNode list =
+      opc::find_child(document.value().root_element(), opc::ns::kPresentationML, "sldIdLst");
+  const std::vector<markup::SourceSlideEntry> entries = markup::read_source_slide_entries(list, relationships.value());
+  std::vector<std::optional<uint64_t>> numbers;
+  for (const markup::SourceSlideEntry& entry : entries) numbers.push_back(entry.id);
+  const std::vector<std::string> ids = slide_id_from_sld_id(numbers);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (ids[i] == slide_id) return entries[i].target;
+  }
+  return std::nullopt;
+}
+
+// The element's origin in the source, found without a note on any failure.
+std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const SlideWriterContext& writers,
+                                              const model::OpaqueElement& element) {
+  std::string_view origin = element.id;
+  if (auto found = writers.element_origins.find(element.id); found != writers.element_origins.end()) {
+    origin = found->second;
+  }
+  const size_t dash = origin.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> part = source_slide_part(context, writers.presentation_part, origin.substr(0, dash));
+  if (!part) return std::nullopt;
+  auto text = opc::part_text(context.source, *part);
+  if (!text.ok()) return std::nullopt;
+  auto document = opc::parse_xml(text.value());
+  if (!document.ok()) return std::nullopt;
+  const opc::XmlNode tree = find_sp_tree(document.value());
+  if (!tree) return std::nullopt;
+  auto index = index_source_shapes(tree);
+  if (!index.ok() || !index.value().contains(origin.substr(dash + 1))) return std::nullopt;
+  return SourceFrame{*part, std::string(origin.substr(dash + 1))};
+}
+
+// The first name "{dir}/{stem}{n}.{ext}" free in both packages.
+std::string free_copy_name(const SaveContext& context, std::string_view target) {
+  const size_t slash = target.rfind('/');
+  const std::string_view directory = slash == std::string_view::npos ? std::string_view() : target.substr(0, slash);
+  const std::string_view file = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? file : file.substr(0, dot);
+  const std::string extension = dot == std::string_view::npos ? std::string() : "." + std::string(file.substr(dot + 1));
+  for (uint64_t n = 1;; ++n) {
+    std::string name = std::string(directory) + "/" + std::string(stem) + std::to_string(n) + extension;
+    if (!opc::has_part(context.output, name) && !opc::has_part(context.source, name)) return name;
+  }
+}
+
+// Copies a target part (and its relationships part) under a free name.
+SaveResult<std::string> copy_target_part(SaveContext& context, std::string_view target,
+                                         const std::optional<std::string>& content_type) {
+  const std::string name = free_copy_name(context, target);
+  const std::string_view bytes = SLIDES_TRY(package_step(opc::part_bytes(context.source, target)));
+  opc::put_part(context.output, name, std::string(bytes));
+  claim_part(context, name);
+  const std::string source_rels = opc::rels_part_name(target);
+  if (opc::has_part(context.source, source_rels)) {
+    const std::string_view rels = SLIDES_TRY(package_step(opc::part_bytes(context.source, source_rels)));
+    const std::string copy_rels = opc::rels_part_name(name);
+    opc::put_part(context.output, copy_rels, std::string(rels));
+    claim_part(context, copy_rels);
+  }
+  if (content_type) {
+    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, *content_type)));
+    claim_part(context, opc::CONTENT_TYPES_PART);
+  }
+  return name;
+}
+
+bool is_shared_media(const std::optional<std::string>& content_type) {
+  if (!content_type) return false;
+  for (std::string_view start : {"image/", "video/", "audio/"}) {
+    if (content_type->starts_with(start)) return true;
+  }
+  return false;
+}
+
+// The new relationship from the output slide for a source relationship.
+SaveResult<std::string> carry_relationship(SaveContext& context, std::string_view slide_part,
+                                           const opc::Relationship& relationship) {
+  if (relationship.target_mode == opc::TargetMode::External) {
+    return package_step(
+        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target));
+  }
+  const std::optional<std::string> content_type =
+      SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
+  std::string target = relationship.target;
+  if (!is_shared_media(content_type)) target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
+  return package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target));
+}
+
+bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The declarations of the prefixed namespaces in scope at the node that the
+// start tag does not already carry, each " xmlns:p=\"uri\"".
+std::string missing_declarations(opc::XmlNode node, std::string_view start_tag) {
+  std::string out;
+  std::set<std::string_view> seen;
+  for (opc::XmlNode at = node; at; at = at.parent()) {
+    for (const opc::XmlNamespaceDecl& declaration : at.namespace_declarations()) {
+      if (declaration.prefix.empty() || !seen.insert(declaration.prefix).second || declaration.uri.empty()) continue;
+      const std::string written = "xmlns:" + std::string(declaration.prefix) + "=";
+      if (start_tag.find(written) != std::string_view::npos) continue;
+      out += " " + written + "\"" + opc::escape_xml(declaration.uri) + "\"";
+    }
+  }
+  return out;
+}
+
+// The frame's text with the namespaces it uses declared on its start tag.
+std::string with_declarations(std::string text, opc::XmlNode node) {
+  const size_t tag_end = text.find('>');
+  const std::string_view start_tag = std::string_view(text).substr(0, tag_end);
+  const std::string declarations = missing_declarations(node, start_tag);
+  if (declarations.empty()) return text;
+  size_t at = 0;
+  while (at < start_tag.size() && !is_white_space(static_cast<unsigned char>(text[at])) && text[at] != '/' &&
+         text[at] != '>') {
+    ++at;
+  }
+  text.insert(at, declarations);
+  return text;
+}
+
+SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, std::string_view slide_part,
+                                                         uint32_t shape_id, std::string_view location,
+                                                         const model::OpaqueElement& element, const SourceFrame& source) {
+  auto left_out = [&](std::string_view kind) {
+    record_fallback_note(context, location, kind, element.id);
+    return std::optional<std::string>();
+  };
+  const std::string text(SLIDES_TRY(package_step(opc::part_text(context.source, source.slide_part))));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(source.slide_part, text));
+  const opc::XmlNode tree = find_sp_tree(document);
+  if (!tree) return left_out("opaque-origin");
+  auto index = index_source_shapes(tree);
+  if (!index.ok()) return left_out("opaque-origin");
+  auto found = index.value().find(source.key);
+  if (found == index.value().end()) return left_out("opaque-origin");
+  const opc::XmlNode frame = found->second;
+
+  const std::vector<opc::Relationship> relationships =
+      SLIDES_TRY(package_step(opc::read_relationships(context.source, source.slide_part)));
+  opc::XmlPatch patch(text);
+  std::map<std::string, std::string, std::less<>> new_ids;
+  auto visit = [&](opc::XmlNode node) -> SaveResult<bool> {
+    for (const opc::XmlAttribute& attribute : node.attributes()) {
+      if (attribute.namespace_uri != kOfficeRelationships) continue;
+      auto mapped = new_ids.find(attribute.value);
+      if (mapped == new_ids.end()) {
+        const opc::Relationship* relationship = nullptr;
+        for (const opc::Relationship& r : relationships) {
+          if (r.id == attribute.value) {
+            relationship = &r;
+            break;
+          }
+        }
+        if (relationship == nullptr) return false;
+        std::string id = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
+        mapped = new_ids.emplace(std::string(attribute.value), std::move(id)).first;
+      }
+      const opc::XmlRange value = attribute.value_inner_range();
+      opc::patch_replace(patch, value.start, value.end, opc::escape_xml(mapped->second));
+    }
+    if (node.local_name() == "cNvPr") {
+      const opc::XmlAttribute* id = node.find_attribute("id");
+      if (id != nullptr && id->value == source.key) {
+        const opc::XmlRange value = id->value_inner_range();
+        opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
+      }
+    }
+    return true;
+  };
+  if (!SLIDES_TRY(visit(frame))) return left_out("opaque-relationship");
+  for (opc::XmlNode node : frame.descendants()) {
+    if (!node.is_element()) continue;
+    if (!SLIDES_TRY(visit(node))) return left_out("opaque-relationship");
+  }
+  // The copy stands where the model puts it: a pasted frame that was moved
+  // keeps its new place (a frame without a transform of its own keeps the
+  // source's markup).
+  (void)markup::patch_opaque_xfrm(patch, frame, element.transform, element.flipH, element.flipV, true);
+  return std::optional<std::string>(with_declarations(opc::render_patch_range(patch, frame.start(), frame.end()), frame));
+}
+
+// One new SmartArt part related to the slide; its relationship id.
+struct DiagramPartKind {
+  std::string_view relationship_type;
+  std::string_view content_type;
+  std::string_view prefix;
+};
+
+constexpr DiagramPartKind kDiagramDrawing{"http://schemas.microsoft.com/office/2007/relationships/diagramDrawing",
+                                          "application/vnd.ms-office.drawingml.diagramDrawing+xml",
+                                          "/ppt/diagrams/drawing"};
+constexpr DiagramPartKind kDiagramData{"diagramData", "diagramData", "/ppt/diagrams/data"};
+constexpr DiagramPartKind kDiagramLayout{"diagramLayout", "diagramLayout", "/ppt/diagrams/layout"};
+constexpr DiagramPartKind kDiagramQuickStyle{"diagramQuickStyle", "diagramStyle", "/ppt/diagrams/quickStyle"};
+constexpr DiagramPartKind kDiagramColors{"diagramColors", "diagramColors", "/ppt/diagrams/colors"};
+
+SaveResult<std::string> store_related_part(SaveContext& context, std::string_view slide_part, std::string_view prefix,
+                                           std::string_view content_type, std::string_view relationship_type,
+                                           std::string text) {
+  const std::string name = next_free_part_name(context, prefix);
+  opc::put_part(context.output, name, std::move(text));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, content_type)));
+  claim_part(context, name);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  return package_step(opc::add_internal_relationship(context.output, slide_part, relationship_type, name));
+}
+
+SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_view slide_part,
+                                           const DiagramPartKind& kind, std::string text) {
+  const std::string type = kind.relationship_type.starts_with("http")
+                               ? std::string(kind.relationship_type)
+                               : std::string(kOfficeRelationships) + "/" + std::string(kind.relationship_type);
+  const std::string content_type =
+      kind.content_type.starts_with("application/")
+          ? std::string(kind.content_type)
+          : "application/vnd.openxmlformats-officedocument.drawingml." + std::string(kind.content_type) + "+xml";
+  return store_related_part(context, slide_part, kind.prefix, content_type, type, std::move(text));
+}
+
+SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, const markup::MarkupPrefixes& prefixes,
+                                                         std::string_view slide_part, uint32_t shape_id,
+                                                         std::string_view location,
+                                                         const model::OpaqueElement& element) {
+  auto left_out = [&]() {
+    record_fallback_note(context, location, "opaque-origin", element.id);
+    return std::optional<std::string>();
+  };
+  switch (element.part) {
+    case model::OpaqueKind::Chart: {
+      if (!element.chart) return left_out();
+      std::optional<std::string> chart = write_chart_part(*element.chart);
+      if (!chart) return left_out();
+      const std::string id = SLIDES_TRY(store_related_part(
+          context, slide_part, "/ppt/charts/chart", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+          std::string(kOfficeRelationships) + "/chart", std::move(*chart)));
+      return std::optional<std::string>(chart_frame_markup(prefixes, shape_id, element, id));
+    }
+    case model::OpaqueKind::Smartart: {
+      if (element.shapes.empty()) return left_out();
+      const std::string drawing =
+          SLIDES_TRY(write_diagram_part(context, slide_part, kDiagramDrawing, diagram_drawing_xml(element.shapes)));
+      DiagramRelationships ids;
+      ids.data = SLIDES_TRY(
+          write_diagram_part(context, slide_part, kDiagramData, write_default_smartart(element.shapes, drawing)));
+      ids.layout = SLIDES_TRY(write_diagram_part(context, slide_part, kDiagramLayout,
+                                                 diagram_layout_xml(kDiagramUniqueId, kDiagramTitle)));
+      ids.quick_style = SLIDES_TRY(write_diagram_part(context, slide_part, kDiagramQuickStyle,
+                                                      diagram_quick_style_xml(kDiagramUniqueId, kDiagramTitle)));
+      ids.colors = SLIDES_TRY(write_diagram_part(
+          context, slide_part, kDiagramColors, diagram_colors_xml(kDiagramUniqueId, kDiagramTitle, kDiagramColorCategory)));
+      return std::optional<std::string>(diagram_frame_markup(prefixes, shape_id, element, ids));
+    }
+    case model::OpaqueKind::Equation:
+      if (!element.equation) return left_out();
+      return std::optional<std::string>(markup::write_equation_shape(prefixes, shape_id, element));
+    case model::OpaqueKind::Ole:
+    case model::OpaqueKind::Other:
+      break;
+  }
+  return left_out();
+}
+
+}  // namespace
+
+SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, const SlideWriterContext& writers,
+                                                          const markup::MarkupPrefixes& prefixes,
+                                                          std::string_view part, uint32_t shape_id,
+                                                          std::string_view location,
+                                                          const model::OpaqueElement& element) {
+  if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
+    return copy_source_frame(context, part, shape_id, location, element, *source);
+  }
+  return create_from_model(context, prefixes, part, shape_id, location, element);
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "looks_fixture.h"
+
+namespace slides::document {
+namespace {
+
+using testing::LookStep;
+using testing::run;
+using testing::run_look_steps;
+
+constexpr std::string_view kNoVariant =
+    "unknown-theme-variant: no variant {} of theme office-2013-2022-theme in the built-in catalog";
+
+TEST(ThemeOps, RefusalsLeaveTheDeckAsItWas) {
+  CoreDocument document = testing::slides_document(2);
+  run_look_steps(document, {
+      {"theme_apply", "{}", "invalid-params: themeId must be a string"},
+      {"theme_apply", R"({"themeId":null})", "invalid-params: themeId must be a string"},
+      {"theme_apply", R"({"themeId":7})", "invalid-params: themeId must be a string"},
+      {"theme_apply", R"({"themeId":"Berlin"})", "unknown-theme: no theme Berlin in the built-in catalog"},
+      {"theme_fonts", R"({"fontsId":[]})", "invalid-params: fontsId must be a string"},
+      {"theme_fonts", R"({"fontsId":"comic"})", "unknown-font-scheme: no font scheme comic in the built-in catalog"},
+      {"theme_colors", "{}", "invalid-params: colorsId must be a string"},
+      {"theme_colors", R"({"colorsId":"mauve"})",
+       "unknown-color-scheme: no colour scheme mauve in the built-in catalog"},
+      {"theme_variant_apply", R"({"variant":2.5})", "invalid-params: variant must be an integer"},
+      {"theme_variant_apply", R"({"variant":"2"})", "invalid-params: variant must be an integer"},
+      {"theme_variant_apply", "{}", "invalid-params: variant must be an integer"},
+      {"theme_variant_apply", R"({"variant":0})", fill(kNoVariant, 0)},
+      {"theme_variant_apply", R"({"variant":-2})", fill(kNoVariant, -2)},
+      {"theme_variant_apply", R"({"variant":5})", fill(kNoVariant, 5)},
+      {"background_apply", R"({"style":"3"})", "invalid-params: style must be an integer"},
+      {"background_apply", R"({"style":2.5})", "invalid-params: style must be an integer"},
+      {"background_apply", "{}", "invalid-params: style must be an integer"},
+      {"background_apply", R"({"style":13})", "unknown-background-style: no background style 13: the menu has 12"},
+      {"background_apply", R"({"style":0})", "unknown-background-style: no background style 0: the menu has 12"},
+      {"background_apply", R"({"style":-2})", "unknown-background-style: no background style -2: the menu has 12"},
+      {"fonts_replace", R"({"from":"Calibri","to":"   "})", "invalid-params: from and to must be non-empty font names"},
+      {"fonts_replace", R"({"from":12,"to":"Arial"})", "invalid-params: from and to must be non-empty font names"},
+  });
+  document.deck->theme.id = "read-from-a-package";
+  run_look_steps(document, {
+      {"theme_variant_apply", R"({"variant":1})",
+       "unknown-theme-variant: no variant 1 of theme read-from-a-package in the built-in catalog"},
+      {"background_apply", R"({"style":3})",
+       "no-background-styles: theme read-from-a-package is not in the built-in catalog: its background fill "
+       "styles are not read"},
+  });
+}
+
+TEST(ThemeOps, ChangesAreOneStepAndTheSameRequestAgainChangesNothing) {
+  CoreDocument document = testing::slides_document(3);
+  run_look_steps(document, {
+      {"theme_apply", R"({"themeId":"office-2013-2022-theme"})", "same"},
+      {"theme_fonts", R"({"fontsId":"office-2013-2022-theme"})", "same"},
+      {"theme_colors", R"({"colorsId":"office-2013-2022-theme"})", "same"},
+      {"theme_variant_apply", R"({"variant":1})", "same"},
+      {"theme_variant_apply", R"({"variant":2.0})", R"("variant":2)"},
+      {"theme_variant_apply", R"({"variant":2})", "same"},
+      {"theme_variant_apply", R"({"variant":4})", R"("variant":4)"},
+      {"theme_fonts", R"({"fontsId":"arial"})", R"("fontsId":"arial")"},
+      {"theme_fonts", R"({"fontsId":"arial"})", "same"},
+      {"theme_colors", R"({"colorsId":"blue"})", R"("colorsId":"blue")"},
+      {"theme_colors", R"({"colorsId":"office-2013-2022-theme"})", R"("colorsId":"office-2013-2022-theme")"},
+      {"background_apply", R"({"style":6})", R"("backgroundStyle":6)"},
+      {"background_apply", R"({"style":6.0})", "same"},
+      {"fonts_replace", R"({"from":"Arial","to":"Arial"})", "same"},
+      {"fonts_replace", R"({"from":"Nowhere","to":"Arial"})", "same"},
+      {"fonts_replace", R"({"from":"Arial","to":"Georgia"})", R"("major":"Georgia","minor":"Georgia")"},
+      {"theme_apply", R"({"themeId":"berlin"})", R"("id":"berlin")"},
+      {"theme_apply", R"({"themeId":"office-theme"})", R"("id":"office-theme")"},
+  });
+}
+
+// theme_apply and one undo give back every master, layout and slide look byte
+// for byte; a master that is not in use keeps its record and its theme.
+TEST(ThemeOps, ThemeApplyRebuildsTheMasterInUseAndUndoRestoresEverything) {
+  CoreDocument document = testing::slides_document(3);
+  model::Deck& deck = *document.deck;
+  model::Master spare = deck.masters.front();
+  spare.id = "spare";
+  spare.themeId = "spare-theme";
+  deck.masters.push_back(spare);
+  model::Theme spare_theme = deck.theme;
+  spare_theme.id = "spare-theme";
+  deck.masterThemes.push_back(spare_theme);
+  model::Layout spare_layout = deck.layouts.front();
+  spare_layout.id = "spare-layout";
+  spare_layout.masterId = "spare";
+  deck.layouts.push_back(spare_layout);
+  const size_t layouts = deck.layouts.size();
+
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"office-theme"})", R"("id":"office-theme")"}});
+  const model::Deck& now = *document.deck;
+  EXPECT_EQ(now.theme.id, "office-theme");
+  ASSERT_EQ(now.masters.size(), 2u);
+  // The rebuilt master and its layouts go after the kept ones.
+  EXPECT_EQ(now.masters[0], spare);
+  EXPECT_EQ(now.masters[1].themeId, "office-theme");
+  EXPECT_EQ(now.masters[1].background, "lt1");
+  ASSERT_EQ(now.masterThemes.size(), 1u);
+  EXPECT_EQ(now.masterThemes[0], spare_theme);
+  EXPECT_EQ(now.layouts.front(), spare_layout);
+  EXPECT_GE(now.layouts.size(), layouts);
+  for (const model::Slide& slide : now.slides) {
+    bool found = false;
+    for (const model::Layout& layout : now.layouts) found = found || layout.id == slide.layoutId;
+    EXPECT_TRUE(found) << slide.layoutId;
+  }
+}
+
+// A design whose layouts the catalogue does not hold keeps the deck's layouts
+// and takes the design's colours, fonts and background.
+TEST(ThemeOps, DesignWithoutLayoutsKeepsTheLayouts) {
+  CoreDocument document = testing::slides_document(2);
+  const std::vector<model::Layout> layouts = document.deck->layouts;
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", R"("background":"dk2")"}});
+  EXPECT_EQ(document.deck->layouts.size(), layouts.size());
+  for (size_t i = 0; i < layouts.size(); ++i) EXPECT_EQ(document.deck->layouts[i].id, layouts[i].id);
+  EXPECT_EQ(document.deck->masters[0].name, document.deck->theme.name);
+  EXPECT_FALSE(document.deck->masters[0].backgroundStyle);
+}
+
+// Text that still shows what the old theme gave it follows the new theme; a
+// colour or font set by hand stays.
+TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
+  CoreDocument document = testing::slides_document(1);
+  model::Slide& slide = document.deck->slides[0];
+  ASSERT_GE(slide.elements.size(), 2u);
+  auto& title = std::get<model::TextElement>(slide.elements[0]);
+  auto& subtitle = std::get<model::TextElement>(slide.elements[1]);
+  const std::string old_font = title.style.fontFamily;
+  subtitle.style.color = "#123456";
+  subtitle.style.fontFamily = "Hand Picked";
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const auto& new_title = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  const auto& new_subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  EXPECT_EQ(new_title.style.fontFamily, document.deck->theme.fonts.major);
+  EXPECT_NE(new_title.style.fontFamily, old_font);
+  EXPECT_EQ(new_subtitle.style.color, "#123456");
+  EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
+}
+
+TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string minor = document.deck->theme.fonts.minor;
+  auto& body = std::get<model::TextElement>(document.deck->slides[1].elements[1]);
+  body.text = "ab";
+  body.runs = {model::TextRun{"a"}, model::TextRun{"b"}};
+  body.runs[0].font = minor;
+  body.runs[1].font = minor + " ";
+  run_look_steps(document, {{"fonts_replace", R"({"from":")" + minor + R"(","to":"Georgia"})", R"("minor":"Georgia")"}});
+  const auto& after = std::get<model::TextElement>(document.deck->slides[1].elements[1]);
+  EXPECT_EQ(after.runs[0].font, "Georgia");
+  EXPECT_EQ(after.runs[1].font, minor + " ");
+  EXPECT_EQ(after.style.fontFamily, "Georgia");
+  EXPECT_EQ(document.deck->theme.fontsId, "");
+}
+
+TEST(ThemeOps, DeckNewOnADesignAppliesItAsThemeApplyDoes) {
+  CoreDocument plain = testing::new_deck_document();
+  run(plain, "theme_apply", R"({"themeId":"office-theme"})");
+  CoreDocument designed = empty_document(testing::test_catalogue);
+  run(designed, "deck_new", R"({"themeId":"office-theme"})");
+  ASSERT_TRUE(designed.deck);
+  EXPECT_EQ(designed.deck->theme, plain.deck->theme);
+  EXPECT_EQ(designed.deck->masters, plain.deck->masters);
+  EXPECT_EQ(designed.deck->layouts, plain.deck->layouts);
+  EXPECT_TRUE(designed.undo.empty());
+}
+
+}  // namespace
+}  // namespace slides::document

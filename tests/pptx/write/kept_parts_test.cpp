@@ -1,0 +1,242 @@
+// Opaque elements written as graphic frames: new charts, default SmartArt
+// diagrams and equations built from the model, and frames copied from the
+// source with the parts they refer to.
+#include <gtest/gtest.h>
+
+#include "pptx/read/chart.h"
+#include "pptx/write/chart_part.h"
+#include "pptx/write/smartart_parts.h"
+#include "kept_decks.h"
+#include "save_fixture.h"
+#include "../read/chart_markup.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::Saved;
+
+model::ChartView sample_chart() {
+  model::ChartView chart;
+  chart.kind = model::ChartKind::Column;
+  chart.categories = {"A", "x<y & \"z\"", "C"};
+  model::ChartSeries sales;
+  sales.name = "Sales \"<&>\"";
+  sales.values = {1.0, std::nullopt, 2.5};
+  model::ChartSeries costs;
+  costs.name = "Costs";
+  costs.values = {-1.5, 0.25, 3.0};
+  chart.series = {sales, costs};
+  chart.title = "Title <&> \"q\"";
+  chart.legend = model::ChartLegend::Top;
+  chart.gridlines = true;
+  chart.labels = true;
+  chart.gap = 80;
+  chart.overlap = 100;
+  chart.grouping = model::ChartGrouping::Stacked;
+  return chart;
+}
+
+TEST(ChartPart, AWrittenChartReadsBackWithItsDataAndTexts) {
+  for (model::ChartKind kind : {model::ChartKind::Column, model::ChartKind::Bar}) {
+    model::ChartView chart = sample_chart();
+    chart.kind = kind;
+    const std::optional<std::string> text = write_chart_part(chart);
+    ASSERT_TRUE(text);
+    const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->kind, kind);
+    EXPECT_EQ(read->categories, chart.categories);
+    ASSERT_EQ(read->series.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(read->series[i].name, chart.series[i].name);
+      EXPECT_EQ(read->series[i].values, chart.series[i].values);
+    }
+    EXPECT_EQ(read->title, chart.title);
+    EXPECT_EQ(read->legend, chart.legend);
+    EXPECT_EQ(read->gridlines, true);
+    EXPECT_EQ(read->labels, true);
+    EXPECT_EQ(read->gap, 80);
+    EXPECT_EQ(read->overlap, 100);
+    EXPECT_EQ(read->grouping, model::ChartGrouping::Stacked);
+  }
+  for (model::ChartKind kind : {model::ChartKind::Line, model::ChartKind::Pie, model::ChartKind::Doughnut,
+                                model::ChartKind::Area, model::ChartKind::Scatter}) {
+    model::ChartView chart = sample_chart();
+    chart.kind = kind;
+    EXPECT_FALSE(write_chart_part(chart));
+  }
+}
+
+TEST(ChartPart, RangesCoverTheLongestSeriesAndColumnsStopAtZ) {
+  model::ChartView chart;
+  chart.categories = {"A", "B"};
+  model::ChartSeries first;
+  first.values = {1, 2, 3, 4, 5};
+  chart.series = std::vector<model::ChartSeries>(27, model::ChartSeries{});
+  chart.series[0] = first;
+  const std::string text = *write_chart_part(chart);
+  EXPECT_NE(text.find("<c:f>Sheet1!$A$2:$A$6</c:f><c:strCache><c:ptCount val=\"2\"/>"), std::string::npos);
+  EXPECT_NE(text.find("<c:f>Sheet1!$B$2:$B$6</c:f>"), std::string::npos);
+  EXPECT_NE(text.find("<c:idx val=\"24\"/><c:order val=\"24\"/><c:cat>"), std::string::npos);
+  size_t z_columns = 0;
+  for (size_t at = text.find("$Z$2:$Z$6"); at != std::string::npos; at = text.find("$Z$2:$Z$6", at + 1)) ++z_columns;
+  EXPECT_EQ(z_columns, 3u);
+  EXPECT_NE(text.find("<c:autoTitleDeleted val=\"1\"/>"), std::string::npos);
+  EXPECT_EQ(text.find("<c:legend>"), std::string::npos);
+
+  chart.text["title"] = model::ChartText{};
+  chart.text["title"].bold = false;
+  chart.text["title"].size = 10.5;
+  chart.title = "t";
+  EXPECT_NE(write_chart_part(chart)->find("<a:defRPr sz=\"1050\" b=\"0\">"), std::string::npos);
+}
+
+TEST(SmartArtParts, DataPointsAndConnectionsFollowTheShapes) {
+  std::vector<model::ShapeElement> shapes(10);
+  shapes[0].text = "a < b";
+  shapes[0].fill = "##1F77B4";
+  shapes[0].preset = "rect";
+  shapes[1].transform.rotation = 45;
+  const std::string data = write_default_smartart(shapes, "rId7");
+  size_t points = 0, connections = 0;
+  for (size_t at = data.find("<dgm:pt "); at != std::string::npos; at = data.find("<dgm:pt ", at + 1)) ++points;
+  for (size_t at = data.find("<dgm:cxn "); at != std::string::npos; at = data.find("<dgm:cxn ", at + 1)) ++connections;
+  EXPECT_EQ(points, 1u + 10 + 20 + 1 + 10);
+  EXPECT_EQ(connections, 10u + 11);
+  EXPECT_NE(data.find("modelId=\"{00000000-0000-0000-0000-000000000010}\""), std::string::npos);
+  EXPECT_NE(data.find("<a:t>a &lt; b</a:t>"), std::string::npos);
+  EXPECT_NE(data.find("relId=\"rId7\""), std::string::npos);
+
+  const std::string drawing = diagram_drawing_xml(shapes);
+  EXPECT_NE(drawing.find("<a:solidFill><a:srgbClr val=\"1F77B4\"/></a:solidFill>"), std::string::npos);
+  EXPECT_NE(drawing.find("<a:t>a &lt; b</a:t>"), std::string::npos);
+  EXPECT_NE(drawing.find("<a:xfrm rot=\"2700000\">"), std::string::npos);
+  EXPECT_EQ(drawing.find("rot=\"0\""), std::string::npos);
+
+  // A fill that is no colour cannot break out of its attribute.
+  shapes[0].fill = "\"/><bad x=\"";
+  EXPECT_TRUE(opc::parse_xml(diagram_drawing_xml(shapes)).ok());
+}
+
+// One slide holding the chart frame "Chart 3" (cNvPr id 4) of /ppt/charts/chart3.xml.
+DeckFixture chart_deck() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Chart 3"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="10" y="20"/><a:ext cx="300" cy="200"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
+      R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId2"/></a:graphicData></a:graphic>)"
+      R"(</p:graphicFrame>)",
+      R"( xmlns:x="urn:a&amp;b&quot;c&lt;")");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "chart", "../charts/chart3.xml"}});
+  fixture.parts["/ppt/charts/chart3.xml"] = testing::chart_space(
+      testing::bar_group("<c:grouping val=\"clustered\"/>" + testing::series("S", {"1", "2"})));
+  fixture.parts["/ppt/charts/_rels/chart3.xml.rels"] =
+      testing::rels({{"rId1", "package", "../embeddings/Microsoft_Excel_Worksheet1.xlsx"}});
+  fixture.parts["/ppt/embeddings/Microsoft_Excel_Worksheet1.xlsx"] = "workbook bytes";
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Override PartName="/ppt/charts/chart3.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/></Types>)");
+  return fixture;
+}
+
+const model::OpaqueElement* opaque_at(const model::Deck& deck, size_t index) {
+  if (deck.slides.empty() || deck.slides[0].elements.size() <= index) return nullptr;
+  return std::get_if<model::OpaqueElement>(&deck.slides[0].elements[index]);
+}
+
+TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
+  const DeckFixture fixture = chart_deck();
+  const std::string source = testing::zip_of(fixture.package());
+  model::Deck deck = testing::read_deck_of(source);
+  ASSERT_TRUE(opaque_at(deck, 0));
+  model::OpaqueElement copy = *opaque_at(deck, 0);
+  copy.id = "slide1-100";
+  copy.transform.x = 5000;
+  deck.slides[0].elements.push_back(copy);
+  auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  testing::keep_saved_deck("chart-copied", saved.value().bytes);
+  EXPECT_TRUE(saved.value().unsaved.empty());
+  const opc::Package package = testing::open_zip(saved.value().bytes);
+
+  EXPECT_EQ(package.parts.at("/ppt/charts/chart31.xml"), fixture.parts.at("/ppt/charts/chart3.xml"));
+  EXPECT_EQ(package.parts.at("/ppt/charts/_rels/chart31.xml.rels"), fixture.parts.at("/ppt/charts/_rels/chart3.xml.rels"));
+  EXPECT_EQ(package.parts.at("/ppt/charts/chart3.xml"), fixture.parts.at("/ppt/charts/chart3.xml"));
+  const std::string slide = package.parts.at("/ppt/slides/slide1.xml");
+  EXPECT_NE(slide.find(R"(<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId3"/>)"),
+            std::string::npos)
+      << slide;
+  EXPECT_NE(package.parts.at("/ppt/slides/_rels/slide1.xml.rels").find(R"(Target="../charts/chart31.xml")"),
+            std::string::npos);
+  // The namespaces in scope on the source slide are declared on the copied
+  // frame, their names written back as markup.
+  const std::string declaration = R"( xmlns:x="urn:a&amp;b&quot;c&lt;")";
+  const size_t on_root = slide.find(declaration);
+  EXPECT_NE(slide.find(declaration, on_root + 1), std::string::npos) << slide;
+
+  const model::Deck read = testing::read_deck_of(saved.value().bytes);
+  ASSERT_EQ(read.slides[0].elements.size(), 2u);
+  ASSERT_TRUE(opaque_at(read, 1));
+  EXPECT_EQ(opaque_at(read, 1)->chart, opaque_at(read, 0)->chart);
+  EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
+}
+
+TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
+  const Saved saved = testing::save_with(chart_deck(), [](model::Deck& deck) {
+    model::OpaqueElement chart;
+    chart.id = "slide1-200";
+    chart.part = model::OpaqueKind::Chart;
+    chart.transform = {100, 100, 4000000, 3000000, 0};
+    chart.altText = "a \"chart\" <b>";
+    chart.chart = sample_chart();
+    model::OpaqueElement diagram;
+    diagram.id = "slide1-201";
+    diagram.part = model::OpaqueKind::Smartart;
+    diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    for (std::string_view text : {"one", "two & <three>"}) {
+      model::ShapeElement shape;
+      shape.preset = "rect";
+      shape.text = std::string(text);
+      shape.fill = "#4472C4";
+      shape.transform = {0, 0, 1000000, 1000000, 0};
+      diagram.shapes.push_back(shape);
+    }
+    model::OpaqueElement equation;
+    equation.id = "slide1-202";
+    equation.part = model::OpaqueKind::Equation;
+    equation.transform = {5000000, 100, 2000000, 500000, 0};
+    equation.equation = "x^2 < y";
+    model::OpaqueElement ole;
+    ole.id = "slide1-203";
+    ole.part = model::OpaqueKind::Ole;
+    for (auto& element : {chart, diagram, equation, ole}) deck.slides[0].elements.push_back(element);
+  });
+  testing::keep_saved_deck("charts-diagrams-equations", saved.outcome.bytes);
+  const std::vector<LoadNote> notes = {{"slide1", "opaque-origin", "slide1-203"}};
+  EXPECT_EQ(saved.outcome.unsaved, notes);
+  // The source's chart3 is taken; new charts take the lowest free number.
+  EXPECT_NE(saved.part("/ppt/charts/chart1.xml"), "<missing>");
+  for (std::string_view name : {"drawing1", "data1", "layout1", "quickStyle1", "colors1"}) {
+    EXPECT_NE(saved.part("/ppt/diagrams/" + std::string(name) + ".xml"), "<missing>") << name;
+  }
+  const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(read.slides[0].elements.size(), 4u);
+  const model::OpaqueElement* chart = opaque_at(read, 1);
+  ASSERT_TRUE(chart && chart->chart);
+  EXPECT_EQ(chart->chart->categories, sample_chart().categories);
+  EXPECT_EQ(chart->chart->title, sample_chart().title);
+  EXPECT_EQ(chart->altText, "a \"chart\" <b>");
+  const model::OpaqueElement* diagram = opaque_at(read, 2);
+  ASSERT_TRUE(diagram);
+  EXPECT_EQ(diagram->part, model::OpaqueKind::Smartart);
+  ASSERT_EQ(diagram->shapes.size(), 2u);
+  EXPECT_EQ(diagram->shapes[1].text, "two & <three>");
+  const model::OpaqueElement* equation = opaque_at(read, 3);
+  ASSERT_TRUE(equation);
+  EXPECT_EQ(equation->equation, "x^2 < y");
+}
+
+}  // namespace
+}  // namespace slides::pptx
