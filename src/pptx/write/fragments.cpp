@@ -68,7 +68,8 @@ std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
     const std::string value = color && !color->empty() ? *color : std::string("#000000");
     size_t digits = value.find_first_not_of('#');
     out += fill("<a:{}><a:srgbClr val=\"{}\"/></a:{}>", slot,
-                digits == std::string::npos ? std::string() : value.substr(digits), slot);
+                opc::escape_xml(digits == std::string::npos ? std::string_view() : std::string_view(value).substr(digits)),
+                slot);
   }
   return out;
 }
@@ -91,7 +92,7 @@ AttributePairs color_map_pairs(const std::optional<model::ColorMapping>& mapping
 
 std::string attribute_pairs_markup(const AttributePairs& pairs) {
   std::string out;
-  for (const auto& [name, value] : pairs) out += fill(" {}=\"{}\"", name, value);
+  for (const auto& [name, value] : pairs) out += fill(" {}=\"{}\"", name, opc::escape_xml(value));
   return out;
 }
 
