@@ -153,6 +153,15 @@ TEST(Replay, MessagesOfAFailingConversation) {
   }
 }
 
+TEST(Replay, AConversationThatBeginsWithANewDeckSavesANewPackage) {
+  auto saved = replay_conversation(kSource, "deck", R"({"op":"deck_new","params":{"title":"Fresh & new"}})");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  opc::Package package = opened(saved->bytes);
+  EXPECT_FALSE(opened(kSource) == package);
+  ASSERT_TRUE(package.parts.contains("/docProps/core.xml"));
+  EXPECT_NE(package.parts.at("/docProps/core.xml").find("Fresh &amp; new"), std::string::npos);
+}
+
 TEST(Replay, LineEndsDoNotMatterAndAnOpenedPackageIsTheOneSaved) {
   const std::string lines[] = {R"({"op":"section_add","params":{"name":"S","slideId":"slide1"}})",
                                R"({"op":"deck_snapshot"})"};

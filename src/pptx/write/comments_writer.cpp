@@ -168,7 +168,8 @@ SaveResult<std::string> comment_anchor(SaveContext& context, const SlideComments
         SLIDES_TRY(shape_creation_id(context, slide.target.slide_part, shape_id));
     if (creation) {
       return fill("<ac:deMkLst xmlns:ac=\"{}\" xmlns:pc=\"{}\">{}<ac:spMk id=\"{}\" creationId=\"{}\"/></ac:deMkLst>",
-                  kDrawingCommand, kPresentationCommand, slide.moniker, opc::escape_xml(shape_id), *creation);
+                  kDrawingCommand, kPresentationCommand, slide.moniker, opc::escape_xml(shape_id),
+                  opc::escape_xml(*creation));
     }
   }
   record_fallback_note(context, model_slide.id, "comment-anchor", comment.id);
@@ -209,7 +210,8 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
       creation = std::string(found.attribute("val").value_or("0"));
     }
   }
-  const SlideComments slide{target, fill("<pc:docMk/><pc:sldMk cId=\"{}\" sldId=\"{}\"/>", creation, slide_number)};
+  const SlideComments slide{target, fill("<pc:docMk/><pc:sldMk cId=\"{}\" sldId=\"{}\"/>", opc::escape_xml(creation),
+                                         opc::escape_xml(slide_number))};
   std::string comments;
   for (const model::Comment& comment : target.slide->comments) {
     comments += SLIDES_TRY(comment_markup(context, authors, slide, comment));
