@@ -5,6 +5,7 @@
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/guid.h"
+#include "pptx/write/markup_color.h"
 
 namespace slides::pptx {
 
@@ -66,10 +67,7 @@ std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
   for (std::string_view slot : kSlots) {
     std::optional<std::string> color = drawingml::theme_color_by_slot(colors, slot);
     const std::string value = color && !color->empty() ? *color : std::string("#000000");
-    size_t digits = value.find_first_not_of('#');
-    out += fill("<a:{}><a:srgbClr val=\"{}\"/></a:{}>", slot,
-                opc::escape_xml(digits == std::string::npos ? std::string_view() : std::string_view(value).substr(digits)),
-                slot);
+    out += fill("<a:{}><a:srgbClr val=\"{}\"/></a:{}>", slot, markup::srgb_value(value), slot);
   }
   return out;
 }

@@ -36,10 +36,7 @@ KindWords kind_words(Kind kind) {
 
 std::string look_color(std::string_view a, const std::variant<model::ThemeColorRef, std::string>& look) {
   if (const auto* ref = std::get_if<model::ThemeColorRef>(&look)) return markup::write_theme_color_ref(a, *ref, 100);
-  const std::string& text = std::get<std::string>(look);
-  const size_t digits = text.find_first_not_of('#');
-  const std::string_view value = digits == std::string::npos ? std::string_view() : std::string_view(text).substr(digits);
-  return fill("<{}srgbClr val=\"{}\"/>", a, opc::escape_xml(value));
+  return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
 // The look of a layout placeholder: the place of the theme design, else the
@@ -58,31 +55,12 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
 
 }  // namespace
 
-std::string_view anchor_value(model::TextAnchor anchor) {
-  switch (anchor) {
-    case model::TextAnchor::Top: return "t";
-    case model::TextAnchor::Middle: return "ctr";
-    case model::TextAnchor::Bottom: return "b";
-  }
-  return "t";
-}
-
-std::string_view align_value(model::ParagraphAlign align) {
-  switch (align) {
-    case model::ParagraphAlign::Left: return "l";
-    case model::ParagraphAlign::Center: return "ctr";
-    case model::ParagraphAlign::Right: return "r";
-    case model::ParagraphAlign::Justify: return "just";
-  }
-  return "l";
-}
-
 std::string font_size_value(double points) { return markup::i64_to_string(markup::nearest(points * 100.0)); }
 
 std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
                                          const PlaceholderLook& look) {
   const std::string& a = prefixes.a;
-  const std::string align = placeholder.align ? fill(" algn=\"{}\"", align_value(*placeholder.align)) : std::string();
+  const std::string align = placeholder.align ? fill(" algn=\"{}\"", markup::align_token(*placeholder.align)) : std::string();
   const std::string size = placeholder.fontSize ? fill(" sz=\"{}\"", font_size_value(*placeholder.fontSize)) : std::string();
   std::string def_rpr;
   if (look) {
@@ -108,7 +86,7 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
   }
   const std::string xfrm = placeholder.transform ? markup::write_xfrm(prefixes, *placeholder.transform) : std::string();
   const std::string anchor =
-      placeholder.anchor ? fill(" anchor=\"{}\"", anchor_value(*placeholder.anchor)) : std::string();
+      placeholder.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*placeholder.anchor)) : std::string();
   return fill(
       "<{}sp><{}nvSpPr><{}cNvPr id=\"{}\" name=\"{} Placeholder {}\"/><{}cNvSpPr><{}spLocks noGrp=\"1\"/></{}cNvSpPr>"
       "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}</{}spPr><{}txBody><{}bodyPr{}/><{}lstStyle>{}"

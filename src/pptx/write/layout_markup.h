@@ -20,11 +20,6 @@ namespace slides::pptx {
 // (The same type as the theme designs' ink.)
 using PlaceholderLook = std::optional<std::variant<model::ThemeColorRef, std::string>>;
 
-// The "anchor" value of a text anchor ("t", "ctr", "b") and the "algn" value
-// of a paragraph alignment ("l", "ctr", "r", "just").
-std::string_view anchor_value(model::TextAnchor anchor);
-std::string_view align_value(model::ParagraphAlign align);
-
 // A font size in points as the "sz" value: hundredths, to the nearest whole
 // number (halves away from zero).
 std::string font_size_value(double points);

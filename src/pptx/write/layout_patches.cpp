@@ -86,7 +86,7 @@ void edit_level_one(opc::XmlPatch& patch, opc::XmlNode level, const markup::Mark
                     const model::Placeholder& before, const model::Placeholder& now) {
   if (before.align != now.align) {
     patch_attribute(patch, level, "algn",
-                    now.align ? std::optional<std::string>(std::string(align_value(*now.align))) : std::nullopt);
+                    now.align ? std::optional<std::string>(std::string(markup::align_token(*now.align))) : std::nullopt);
   }
   if (before.fontSize == now.fontSize) return;
   const std::optional<std::string> size = size_text(now);
@@ -110,7 +110,7 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   const opc::XmlNode body_properties = opc::find_child(body, ns::kDrawingML, "bodyPr");
   if (before.anchor != now.anchor) {
     const std::optional<std::string> anchor =
-        now.anchor ? std::optional<std::string>(std::string(anchor_value(*now.anchor))) : std::nullopt;
+        now.anchor ? std::optional<std::string>(std::string(markup::anchor_token(*now.anchor))) : std::nullopt;
     if (body_properties) {
       patch_attribute(patch, body_properties, "anchor", anchor);
     } else {
@@ -145,7 +145,7 @@ void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPr
   if (before.anchor == now.anchor && before.align == now.align && before.fontSize == now.fontSize) return;
   if (shape.is_self_closing()) return;
   const std::string& a = prefixes.a;
-  const std::string anchor = now.anchor ? fill(" anchor=\"{}\"", anchor_value(*now.anchor)) : std::string();
+  const std::string anchor = now.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*now.anchor)) : std::string();
   opc::patch_insert(patch, shape.close_start(),
                     fill("<{}txBody><{}bodyPr{}/><{}lstStyle>{}</{}lstStyle><{}p/></{}txBody>", prefixes.p, a, anchor,
                          a, write_placeholder_list_style(prefixes, now, std::nullopt), a, a, prefixes.p));

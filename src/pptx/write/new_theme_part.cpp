@@ -4,6 +4,7 @@
 #include "catalogue/format_schemes.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/fragments.h"
+#include "pptx/write/markup_color.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_prefixes.h"
 #include "pptx/write/theme_writer.h"
@@ -19,11 +20,6 @@ constexpr std::string_view kDefaultLine = "<a:ln w=\"6350\"><a:solidFill><a:sche
 constexpr std::string_view kEmptyEffect = "<a:effectStyle><a:effectLst/></a:effectStyle>";
 
 std::string times3(std::string_view text) { return fill("{}{}{}", text, text, text); }
-
-std::string without_hashes(std::string_view color) {
-  const size_t digits = color.find_first_not_of('#');
-  return digits == std::string_view::npos ? std::string() : std::string(color.substr(digits));
-}
 
 std::string gradient_xml(const model::ThemeFillGradient& gradient) {
   const std::string stops = gradient_stops_markup(gradient.stops, style_color_xml);
@@ -64,7 +60,7 @@ std::string style_color_xml(const model::StyleColor& color) {
   if (color.alpha) modifiers += fill("<a:alpha val=\"{}\"/>", markup::scaled(*color.alpha, 1000));
   if (!color.color) return fill("<a:schemeClr val=\"phClr\">{}</a:schemeClr>", modifiers);
   if (color.color->starts_with('#')) {
-    return fill("<a:srgbClr val=\"{}\">{}</a:srgbClr>", opc::escape_xml(without_hashes(*color.color)), modifiers);
+    return fill("<a:srgbClr val=\"{}\">{}</a:srgbClr>", markup::srgb_value(*color.color), modifiers);
   }
   return fill("<a:schemeClr val=\"{}\">{}</a:schemeClr>", opc::escape_xml(*color.color), modifiers);
 }

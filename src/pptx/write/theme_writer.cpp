@@ -30,11 +30,6 @@ namespace {
 namespace ns = opc::ns;
 using markup::patch_attribute;
 
-std::string without_hashes(std::string_view color) {
-  const size_t digits = color.find_first_not_of('#');
-  return digits == std::string_view::npos ? std::string() : std::string(color.substr(digits));
-}
-
 // The element's own prefix with its colon, or empty.
 std::string own_prefix(opc::XmlNode element) {
   const std::string_view name = element.qualified_name();
@@ -75,7 +70,7 @@ void patch_color_slots(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode 
     }
     const std::string prefix = own_prefix(element);
     opc::patch_replace(patch, first.start(), first.end(),
-                       fill("<{}srgbClr val=\"{}\"/>", prefix, opc::escape_xml(without_hashes(*color))));
+                       fill("<{}srgbClr val=\"{}\"/>", prefix, markup::srgb_value(*color)));
   }
 }
 
@@ -335,7 +330,7 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
       }
       color = fill("<{}schemeClr val=\"{}\"/>", a, name);
     } else {
-      color = fill("<{}srgbClr val=\"{}\"/>", a, opc::escape_xml(without_hashes(background)));
+      color = fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(background));
     }
     fill_text = fill("<{}solidFill>{}</{}solidFill>", a, color, a);
   }
