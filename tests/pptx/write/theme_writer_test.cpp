@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/theme_catalogue.h"
+#include "catalogue/theme_layouts.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -25,9 +26,12 @@ struct ThemeRun {
   std::string theme;
 };
 
-ThemeRun run_theme_writer(const DeckFixture& fixture, const std::function<void(model::Deck&)>& change) {
+// The deck is read from `readable` when given (a part the reader refuses can
+// still be one the writer meets).
+ThemeRun run_theme_writer(const DeckFixture& fixture, const std::function<void(model::Deck&)>& change,
+                          const DeckFixture* readable = nullptr) {
   ThemeRun run{testing::context_of(fixture.package()), {}};
-  const model::Deck base = read_deck_of(zip_of(fixture.package()));
+  const model::Deck base = read_deck_of(zip_of((readable != nullptr ? *readable : fixture).package()));
   model::Deck deck = base;
   change(deck);
   auto written = write_theme(run.context, "/ppt/presentation.xml", base, deck);
@@ -89,6 +93,26 @@ TEST(ThemeWriter, FontsAndScriptFontsFollowTheModel) {
   EXPECT_NE(run.theme.find(R"(<a:minorFont><a:latin typeface="Calibri"/><a:ea typeface="MS Gothic"/>)"),
             std::string::npos)
       << run.theme;
+}
+
+TEST(ThemeWriter, ADesignBringsItsFormatSchemeAndWhatThePartLacksIsReported) {
+  const DeckFixture readable;
+  DeckFixture fixture;
+  fixture.replace(kTheme, R"(<a:latin typeface="Calibri Light"/>)", "");
+  const catalogue::ThemeDesign& design = catalogue::theme_design_catalogue()[1];
+  ThemeRun run = run_theme_writer(fixture, [&](model::Deck& deck) {
+    deck.theme.id = std::string(design.id);
+    deck.theme.name = std::string(design.name);
+    deck.theme.fonts.major = "Georgia";
+  }, &readable);
+  const std::optional<std::string> scheme = catalogue::design_format_scheme_text(design.id);
+  if (scheme) {
+    EXPECT_NE(run.theme.find(*scheme), std::string::npos) << run.theme;
+  }
+  std::vector<std::string> notes;
+  for (const LoadNote& note : run.context.notes) notes.push_back(note.location + "/" + note.kind + "/" + note.name);
+  EXPECT_NE(std::find(notes.begin(), notes.end(), "theme/font/majorFont"), notes.end());
+  EXPECT_EQ(std::find(notes.begin(), notes.end(), "theme/font/minorFont"), notes.end());
 }
 
 // Names, typefaces and colour values with quotes, angle brackets and
