@@ -19,6 +19,7 @@
 #include "pptx/read/part_access.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/layout_patches.h"
+#include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_prefixes.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -60,17 +61,6 @@ SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view pr
   }
   return out;
 }
-
-model::Layout without_patchable(model::Layout layout) {
-  layout.name.clear();
-  layout.placeholders.clear();
-  layout.background.reset();
-  layout.backgroundGradient.reset();
-  layout.backgroundPicture.reset();
-  return layout;
-}
-
-bool core_equal(const model::Layout& a, const model::Layout& b) { return without_patchable(a) == without_patchable(b); }
 
 bool different_backgrounds(const model::Layout& a, const model::Layout& b) {
   return a.background != b.background || a.backgroundGradient != b.backgroundGradient ||
@@ -163,7 +153,7 @@ SaveResult<void> write_twins(Run& run) {
     const model::Layout* twin = twin_of(run.base.layouts, layout);
     if (twin == nullptr) continue;
     const bool rewrite = (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout)) ||
-                         !core_equal(*twin, layout);
+                         !layouts_core_equal(*twin, layout);
     if (!rewrite) {
       SLIDES_TRY(patch_layout(run, *twin, layout));
       continue;
@@ -206,7 +196,7 @@ void take_over_renamed(Run& run) {
       if (twin_of(run.deck.layouts, old) != nullptr || contains(run.taken, old.id)) continue;
       model::Layout renamed = layout;
       renamed.id = old.id;
-      if (!(renamed == old)) continue;
+      if (!layouts_equal(renamed, old)) continue;
       if (const std::string* part = find_in(run.indexes.layouts, old.id)) {
         run.taken.push_back(old.id);
         run.added[layout.id] = *part;
@@ -243,7 +233,7 @@ const model::Layout* template_for(const Run& run, const model::Layout& layout) {
     if (!(candidate.placeholders == layout.placeholders)) continue;
     model::Layout copy = layout;
     copy.id = candidate.id;
-    if (!core_equal(candidate, copy)) continue;
+    if (!layouts_core_equal(candidate, copy)) continue;
     return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
   }
   return nullptr;

@@ -19,6 +19,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/markup_color.h"
+#include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -202,13 +203,6 @@ SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& p
   return package_step(opc::retarget_relationship(context.output, part, theme->id, *pass.theme_part));
 }
 
-bool same_master(const model::Master& a, const model::Master& b) {
-  return a.preserve == b.preserve && a.colorMap == b.colorMap && a.id == b.id && a.name == b.name &&
-         a.themeId == b.themeId && a.background == b.background && a.backgroundGradient == b.backgroundGradient &&
-         a.backgroundPicture == b.backgroundPicture && a.backgroundStyle == b.backgroundStyle &&
-         a.placeholders == b.placeholders && a.textStyles == b.textStyles && a.elements == b.elements;
-}
-
 void patch_master_background(SaveContext& context, const MasterPass& pass, opc::XmlPatch& patch,
                              const model::Master& master, opc::XmlNode common, const markup::MarkupPrefixes& prefixes,
                              const model::ColorMapping& map) {
@@ -286,7 +280,7 @@ SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
     const std::string* part = master_part_of(pass.master_parts, master.id);
     if (base == nullptr || part == nullptr) continue;
     SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part));
-    if (same_master(master, *base) && !(pass.design != nullptr && theme_changed)) continue;
+    if (masters_equal(master, *base) && !(pass.design != nullptr && theme_changed)) continue;
     SLIDES_TRY(patch_master(context, pass, master, *base, *part));
   }
   return {};
