@@ -161,5 +161,24 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
 }
 
+TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {
+  DeckFixture fixture;
+  fixture.parts[kMaster] = testing::master_xml(
+      testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p/>", kTitleBox));
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    ASSERT_EQ(deck.masters.at(0).placeholders.size(), 1u);
+    deck.masters[0].placeholders[0].transform = model::Transform{9, 8, 7, 6, 0};
+    deck.masters[0].placeholders[0].align = model::ParagraphAlign::Right;
+  });
+  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{kMaster});
+  const std::string master = saved.part(kMaster);
+  EXPECT_NE(master.find(R"(<a:off x="9" y="8"/><a:ext cx="7" cy="6"/>)"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"(<a:lstStyle><a:lvl1pPr algn="r"></a:lvl1pPr></a:lstStyle>)"), std::string::npos) << master;
+  const model::Master& back = read_deck_of(saved.outcome.bytes).masters.at(0);
+  ASSERT_EQ(back.placeholders.size(), 1u);
+  EXPECT_EQ(back.placeholders[0].transform, (model::Transform{9, 8, 7, 6, 0}));
+  EXPECT_EQ(back.placeholders[0].align, std::optional(model::ParagraphAlign::Right));
+}
+
 }  // namespace
 }  // namespace slides::pptx
