@@ -79,5 +79,38 @@ TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
   }
 }
 
+TEST(LayoutBackgroundPatcher, ColoursAndGradientsAreWrittenPicturesReported) {
+  model::Layout coloured;
+  coloured.id = "slideLayout1";
+  coloured.background = "#00FF00";
+  model::Layout gradient = coloured;
+  gradient.backgroundGradient = model::BackgroundGradient{};
+  gradient.backgroundGradient->gradient.stops = {{0, "#000000", std::nullopt}, {100, "#FFFFFF", std::nullopt}};
+  model::Layout picture = gradient;
+  picture.backgroundPicture = model::PictureFill{};
+  struct Case {
+    const model::Layout* layout;
+    std::string expected;  // a text the part holds afterwards; empty: untouched
+  };
+  const Case cases[] = {{&coloured, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/>)"},
+                        {&gradient, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)"},
+                        {&picture, ""}};
+  for (const Case& c : cases) {
+    testing::DeckFixture fixture;
+    fixture.parts[kPart] = testing::layout_xml("Layout");
+    SaveContext context = testing::context_of(fixture.package());
+    ASSERT_TRUE(patch_layout_background(context, kPart, *c.layout).ok());
+    const std::string text(opc::part_text(context.output, kPart).value());
+    if (c.expected.empty()) {
+      EXPECT_EQ(text, fixture.parts.at(kPart));
+      ASSERT_EQ(context.notes.size(), 1u);
+      EXPECT_EQ(context.notes[0].name, "background-picture");
+    } else {
+      EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+      EXPECT_TRUE(context.claimed.contains(kPart));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
