@@ -451,3 +451,6 @@ Result<T, ReadError> from_json(const json::Value& v, Road road) {
 }
 
 }  // namespace slides::model
+
+// The deck records' entries are compiled once, in the model library.
+#include "model/json_instances.h"

@@ -1,9 +1,9 @@
 // Small edits of one element of a part's text, recorded in the part's XmlPatch:
-// one unprefixed attribute set or removed, content appended, and the element
-// placed among the children of the presentation element by the schema's order.
+// content appended at the element's end, and the prefix an element itself is
+// written with.
 #pragma once
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "opc/xml.h"
@@ -11,15 +11,13 @@
 
 namespace slides::pptx {
 
-// An equal value records nothing; another value replaces the bytes between the
-// quotes (escaped); none removes the attribute with one separating character; a
-// missing attribute is inserted right after the tag name as the first one.
-void patch_attribute(opc::XmlPatch& patch, opc::XmlNode element, std::string_view name,
-                     std::optional<std::string_view> value);
-
 // The fragment becomes the element's last content: a self-closing element is
 // written as its opening tag, the fragment and its end tag; otherwise the
 // fragment goes before the element's last "</".
 void append_content(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment);
+
+// The prefix of an element's own qualified name with its colon ("p:"), or the
+// empty text for an element written without a prefix.
+std::string own_prefix(opc::XmlNode element);
 
 }  // namespace slides::pptx

@@ -1,11 +1,10 @@
 #include "pptx/write/fragments.h"
 
 #include "base/format.h"
-#include "drawingml/color_map.h"
-#include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/guid.h"
-#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_guid.h"
+#include "pptx/write/markup_lists.h"
+#include "pptx/write/markup_presentation.h"
 
 namespace slides::pptx {
 
@@ -18,14 +17,9 @@ constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",  
 
 std::string comment_text_paragraphs(std::string_view text) {
   std::string out;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find('\n', start);
-    std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  for (std::string_view piece : markup::split_lines(text)) {
     out += piece.empty() ? std::string("<a:p><a:endParaRPr lang=\"en-US\"/></a:p>")
                          : fill("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>{}</a:t></a:r></a:p>", opc::escape_xml(piece));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
   }
   return out;
 }
@@ -39,7 +33,7 @@ std::string comment_replies_markup(const std::vector<model::CommentReply>& repli
   std::string out;
   for (const model::CommentReply& reply : replies) {
     out += fill("<p188:reply id=\"{}\" authorId=\"{}\" created=\"{}\">{}</p188:reply>",
-                hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
+                markup::hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
                 opc::escape_xml(reply.created), comment_text_body(reply.text));
   }
   return out;
@@ -55,27 +49,23 @@ std::string script_fonts_markup(const std::vector<model::ScriptFont>& fonts, std
 }
 
 std::string gradient_stops_markup(const std::vector<model::ThemeStop>& stops, const StyleColorMarkup& color) {
+  std::vector<std::pair<std::string, double>> written;
+  written.reserve(stops.size());
+  for (const model::ThemeStop& stop : stops) written.emplace_back(color(stop.color), stop.position);
   std::string out;
-  for (const model::ThemeStop& stop : stops) {
-    out += fill("<a:gs pos=\"{}\">{}</a:gs>", opc::round_saturating(stop.position * 1000.0), color(stop.color));
-  }
+  markup::append_gradient_stops(written, out);
   return out;
 }
 
 std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
   std::string out;
-  for (std::string_view slot : kSlots) {
-    std::optional<std::string> color = drawingml::theme_color_by_slot(colors, slot);
-    const std::string value = color && !color->empty() ? *color : std::string("#000000");
-    out += fill("<a:{}><a:srgbClr val=\"{}\"/></a:{}>", slot, markup::srgb_value(value), slot);
-  }
+  markup::append_theme_color_slots(kSlots, colors, out);
   return out;
 }
 
 std::string chart_category_points(const std::vector<std::string>& texts, uint64_t start) {
   std::string out;
-  uint64_t index = start;
-  for (const std::string& text : texts) out += fill("<c:pt idx=\"{}\"><c:v>{}</c:v></c:pt>", index++, opc::escape_xml(text));
+  markup::append_string_points(texts, start, out);
   return out;
 }
 

@@ -13,6 +13,12 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/notes_masters.h"
 #include "pptx/write/element_edits.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_presentation.h"
+#include "pptx/write/markup_text.h"
 
 namespace slides::pptx {
 
@@ -21,22 +27,8 @@ namespace {
 namespace ns = opc::ns;
 using Kind = model::NotesPlaceholderKind;
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr std::string_view kRootNamespaces =
-    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
-constexpr std::string_view kGroupProperties =
-    "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>"
-    "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"0\" cy=\"0\"/>"
-    "</a:xfrm></p:grpSpPr>";
-constexpr std::string_view kDefaultColorMap =
-    "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" accent2=\"accent2\" "
-    "accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" "
-    "folHlink=\"folHlink\"/>";
 constexpr std::string_view kThemeContentType = "application/vnd.openxmlformats-officedocument.theme+xml";
 constexpr std::string_view kDateFieldId = "{8F2A5C1E-6B3D-4E7F-9A0C-00000000D7E1}";
-constexpr std::string_view kSlideNumberFieldId = "{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}";
 
 // What depends on the kind of master.
 struct MasterTraits {
@@ -62,22 +54,17 @@ std::optional<std::string>& master_part_slot(SaveContext& context, MasterKind ki
   return kind == MasterKind::Notes ? context.notes_master_part : context.handout_master_part;
 }
 
-// The name and p:ph type of each placeholder kind.
-struct KindTraits {
-  std::string_view name;
-  std::string_view type;
-};
-
-KindTraits kind_traits(Kind kind) {
+// The p:ph type of each placeholder kind.
+std::string_view kind_type(Kind kind) {
   switch (kind) {
-    case Kind::Header: return {"Header Placeholder", "hdr"};
-    case Kind::Date: return {"Date Placeholder", "dt"};
-    case Kind::SlideImage: return {"Slide Image Placeholder", "sldImg"};
-    case Kind::Body: return {"Notes Placeholder", "body"};
-    case Kind::Footer: return {"Footer Placeholder", "ftr"};
-    case Kind::PageNumber: return {"Slide Number Placeholder", "sldNum"};
+    case Kind::Header: return "hdr";
+    case Kind::Date: return "dt";
+    case Kind::SlideImage: return "sldImg";
+    case Kind::Body: return "body";
+    case Kind::Footer: return "ftr";
+    case Kind::PageNumber: return "sldNum";
   }
-  return {"Header Placeholder", "hdr"};
+  return "hdr";
 }
 
 bool boxes_equal(const model::Transform& a, const model::Transform& b) {
@@ -122,69 +109,34 @@ uint32_t highest_shape_id(opc::XmlNode tree) {
   return any ? highest : 1;
 }
 
-std::string xfrm_markup(std::string_view a, const model::Transform& box) {
-  std::string rot;
-  if (int64_t angle = opc::round_saturating(box.rotation * 60000.0); angle != 0) rot = fill(" rot=\"{}\"", angle);
-  return fill("<{}xfrm{}><{}off x=\"{}\" y=\"{}\"/><{}ext cx=\"{}\" cy=\"{}\"/></{}xfrm>", a, rot, a, box.x, box.y, a,
-              box.width, box.height, a);
-}
-
-std::string default_paragraph(std::string_view a, Kind kind) {
-  if (kind == Kind::PageNumber) {
-    return fill(
-        "<{}p><{}fld id=\"{}\" type=\"slidenum\"><{}rPr lang=\"en-US\"/><{}t>\u2039#\u203A</{}t></{}fld>"
-        "<{}endParaRPr lang=\"en-US\"/></{}p>",
-        a, a, kSlideNumberFieldId, a, a, a, a, a, a);
-  }
-  return fill("<{}p><{}endParaRPr lang=\"en-US\"/></{}p>", a, a, a);
-}
-
-// One paragraph per line of the text, each line one run; an empty line an
-// empty paragraph.
-std::string plain_paragraphs(std::string_view a, std::string_view text) {
-  std::string out;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (line.empty()) {
-      out += fill("<{}p></{}p>", a, a);
-    } else {
-      out += fill("<{}p><{}r><{}t>{}</{}t></{}r></{}p>", a, a, a, opc::escape_xml(line), a, a, a);
-    }
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
-
 // Brings the shape's a:xfrm to the box; false when the shape has no p:spPr.
-bool patch_shape_box(opc::XmlPatch& patch, opc::XmlNode sp, std::string_view a, const model::Transform& box) {
+bool patch_shape_box(opc::XmlPatch& patch, opc::XmlNode sp, const markup::MarkupPrefixes& prefixes,
+                     const model::Transform& box) {
   opc::XmlNode sp_pr = opc::find_child(sp, ns::kPresentationML, "spPr");
   if (!sp_pr) return false;
+  const std::string xfrm_text = markup::write_xfrm(markup::nested_prefixes(prefixes), box);
   opc::XmlNode xfrm = opc::find_child(sp_pr, ns::kDrawingML, "xfrm");
   if (!xfrm) {
     if (opc::XmlNode first = sp_pr.first_element_child()) {
-      opc::patch_insert(patch, first.start(), xfrm_markup(a, box));
+      opc::patch_insert(patch, first.start(), xfrm_text);
     } else {
-      append_content(patch, sp_pr, xfrm_markup(a, box));
+      append_content(patch, sp_pr, xfrm_text);
     }
     return true;
   }
   opc::XmlNode off = opc::find_child(xfrm, ns::kDrawingML, "off");
   opc::XmlNode ext = opc::find_child(xfrm, ns::kDrawingML, "ext");
   if (!off || !ext) {
-    opc::patch_replace(patch, xfrm.start(), xfrm.end(), xfrm_markup(a, box));
+    opc::patch_replace(patch, xfrm.start(), xfrm.end(), xfrm_text);
     return true;
   }
-  const int64_t angle = opc::round_saturating(box.rotation * 60000.0);
-  const std::string rot = std::to_string(angle);
-  patch_attribute(patch, xfrm, "rot", angle != 0 ? std::optional<std::string_view>(rot) : std::nullopt);
-  for (auto [element, name, value] : {std::tuple{off, "x", box.x}, std::tuple{off, "y", box.y},
-                                      std::tuple{ext, "cx", box.width}, std::tuple{ext, "cy", box.height}}) {
-    const std::string text = std::to_string(value);
-    patch_attribute(patch, element, name, std::string_view(text));
-  }
+  // Only the values go: flips and extensions of the element stay.
+  const int64_t angle = markup::nearest(box.rotation * 60000.0);
+  markup::patch_attribute(patch, xfrm, "rot", angle != 0 ? std::optional<std::string>(std::to_string(angle)) : std::nullopt);
+  markup::patch_attribute(patch, off, "x", std::to_string(box.x));
+  markup::patch_attribute(patch, off, "y", std::to_string(box.y));
+  markup::patch_attribute(patch, ext, "cx", std::to_string(box.width));
+  markup::patch_attribute(patch, ext, "cy", std::to_string(box.height));
   return true;
 }
 
@@ -222,43 +174,6 @@ model::NotesHeaderFooter notes_header_footer_or_default(const model::Deck& deck)
   return out;
 }
 
-std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, MasterKind master, Kind kind, uint32_t id,
-                                          const model::Transform& box, std::string_view paragraphs) {
-  const std::string_view p = prefixes.p;
-  const std::string_view a = prefixes.a;
-  const KindTraits k = kind_traits(kind);
-  const std::vector<Kind> kinds = notes_page_kinds(traits(master).page);
-  const size_t idx = static_cast<size_t>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
-  const bool quarter = kind != Kind::SlideImage && !(master == MasterKind::Notes && kind == Kind::Date);
-  std::string ph = fill("type=\"{}\"", k.type);
-  if (quarter) ph += " sz=\"quarter\"";
-  if (idx != 0 && idx < kinds.size()) ph += fill(" idx=\"{}\"", idx);
-  const std::string_view locks = kind == Kind::SlideImage ? " noRot=\"1\" noChangeAspect=\"1\"" : "";
-  std::string body;
-  if (kind != Kind::SlideImage) {
-    body = fill("<{}txBody><{}bodyPr/><{}lstStyle/>{}</{}txBody>", p, a, a,
-                paragraphs.empty() ? default_paragraph(a, kind) : std::string(paragraphs), p);
-  }
-  return fill(
-      "<{}sp{}><{}nvSpPr><{}cNvPr id=\"{}\" name=\"{} {}\"/><{}cNvSpPr><{}spLocks noGrp=\"1\"{}/></{}cNvSpPr>"
-      "<{}nvPr><{}ph {}/></{}nvPr></{}nvSpPr><{}spPr>{}<{}prstGeom prst=\"rect\"><{}avLst/></{}prstGeom>"
-      "</{}spPr>{}</{}sp>",
-      p, prefixes.pending_declarations, p, p, id, k.name, id - 1, p, a, locks, p, p, p, ph, p, p, p,
-      xfrm_markup(a, box), a, a, a, p, body, p);
-}
-
-std::string new_page_master_markup(MasterKind kind, const std::vector<model::NotesPlaceholder>& placeholders) {
-  const std::string_view root = traits(kind).root;
-  const MarkupPrefixes prefixes = default_prefixes();
-  std::string shapes;
-  uint32_t id = 2;
-  for (const model::NotesPlaceholder& placeholder : placeholders) {
-    shapes += write_notes_placeholder_shape(prefixes, kind, placeholder.kind, id++, placeholder.transform, "");
-  }
-  return fill("{}<p:{} {}><p:cSld><p:spTree>{}{}</p:spTree></p:cSld>{}</p:{}>", kXmlDeclaration, root,
-              kRootNamespaces, kGroupProperties, shapes, kDefaultColorMap, root);
-}
-
 SaveResult<std::pair<int64_t, int64_t>> notes_page_size(const SaveContext& context,
                                                         std::string_view presentation_part) {
   ParsedPart part = SLIDES_TRY(read_output_part(context, presentation_part));
@@ -290,7 +205,8 @@ SaveResult<std::string> create_page_master(SaveContext& context, std::string_vie
   claim_part(context, opc::CONTENT_TYPES_PART);
   std::string theme_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, *slide_theme))));
   opc::put_part(context.output, theme, std::move(theme_bytes));
-  opc::put_part(context.output, part, new_page_master_markup(kind, default_notes_placeholders(kind, cx, cy)));
+  opc::put_part(context.output, part,
+                markup::write_new_notes_master_root(kind == MasterKind::Handout, default_notes_placeholders(kind, cx, cy)));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, t.content_type)));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, theme, kThemeContentType)));
   SLIDES_TRY(package_step(
@@ -318,7 +234,7 @@ SaveResult<void> write_page_master(SaveContext& context, std::string_view presen
     record_fallback_note(context, part_name, "page-master", "");
     return {};
   }
-  const MarkupPrefixes prefixes = prefixes_of_root(part.root());
+  const markup::MarkupPrefixes prefixes = markup::prefixes_of_root(part.root());
   auto [cx, cy] = SLIDES_TRY(notes_page_size(context, presentation_part));
   opc::XmlPatch patch(part.text());
   std::vector<Kind> present;
@@ -334,15 +250,16 @@ SaveResult<void> write_page_master(SaveContext& context, std::string_view presen
     present.push_back(*k);
     auto current = read_notes_placeholder(sp, cx, cy);
     if (current && boxes_equal(current->transform, target->transform)) continue;
-    if (!patch_shape_box(patch, sp, prefixes.a, target->transform)) {
-      record_fallback_note(context, part_name, "page-master-box", kind_traits(*k).type);
+    if (!patch_shape_box(patch, sp, prefixes, target->transform)) {
+      record_fallback_note(context, part_name, "page-master-box", kind_type(*k));
     }
   }
   uint32_t id = highest_shape_id(tree);
   for (const model::NotesPlaceholder& placeholder : wanted) {
     if (std::find(present.begin(), present.end(), placeholder.kind) != present.end()) continue;
-    opc::patch_append_child(
-        patch, tree, write_notes_placeholder_shape(prefixes, kind, placeholder.kind, ++id, placeholder.transform, ""));
+    opc::patch_append_child(patch, tree,
+                            markup::write_notes_placeholder_shape(prefixes, kind == MasterKind::Handout,
+                                                                  placeholder.kind, ++id, placeholder.transform, ""));
   }
   store_if_changed(context, part, std::move(patch));
   if (created && kind == MasterKind::Handout) {
@@ -371,8 +288,8 @@ SaveResult<void> write_notes_master(SaveContext& context, std::string_view part_
                                     const std::vector<model::NotesPlaceholder>& placeholders) {
   ParsedPart part = SLIDES_TRY(read_output_part(context, part_name));
   opc::XmlNode root = part.root();
-  const MarkupPrefixes prefixes = prefixes_of_root(root);
-  const std::string_view a = prefixes.a;
+  const markup::MarkupPrefixes prefixes = markup::prefixes_of_root(root);
+  const std::string& a = prefixes.a;
   opc::XmlPatch patch(part.text());
 
   const std::pair<std::string_view, bool> flags[] = {
@@ -382,10 +299,10 @@ SaveResult<void> write_notes_master(SaveContext& context, std::string_view part_
       {"sldNum", record.pageNumber},
   };
   if (opc::XmlNode hf = opc::find_child(root, ns::kPresentationML, "hf")) {
-    for (auto [name, on] : flags) patch_attribute(patch, hf, name, on ? "1" : "0");
+    for (auto [name, on] : flags) markup::patch_attribute(patch, hf, name, std::string(on ? "1" : "0"));
   } else {
     std::string element = fill("<{}hf", prefixes.p);
-    for (auto [name, on] : flags) element += fill(" {}=\"{}\"", name, on ? "1" : "0");
+    markup::append_flag_attributes(flags, element);
     element += "/>";
     opc::XmlNode anchor = opc::find_child(root, ns::kPresentationML, "clrMap");
     if (!anchor) anchor = opc::find_child(root, ns::kPresentationML, "cSld");
@@ -418,13 +335,10 @@ SaveResult<void> write_notes_master(SaveContext& context, std::string_view part_
     std::string paragraphs =
         entry.field ? fill("<{}p><{}fld id=\"{}\" type=\"{}\"><{}rPr lang=\"en-US\"/><{}t>{}</{}t></{}fld></{}p>", a, a,
                            kDateFieldId, opc::escape_xml(*entry.field), a, a, opc::escape_xml(text), a, a, a)
-                    : plain_paragraphs(a, text);
+                    : markup::paragraphs_from_text(markup::nested_prefixes(prefixes), text, {}, std::nullopt, "");
     if (opc::XmlNode sp = tree ? find_placeholder_by_type(tree, entry.type) : opc::XmlNode()) {
       if (opc::XmlNode body = opc::find_child(sp, ns::kPresentationML, "txBody")) {
-        std::vector<opc::XmlNode> found;
-        for (opc::XmlNode child : body.element_children()) {
-          if (child.has_name(ns::kDrawingML, "p")) found.push_back(child);
-        }
+        const std::vector<opc::XmlNode> found = markup::paragraph_nodes(body);
         if (!found.empty()) {
           opc::patch_replace(patch, found.front().start(), found.back().end(), paragraphs);
         } else {
@@ -445,8 +359,10 @@ SaveResult<void> write_notes_master(SaveContext& context, std::string_view part_
       continue;
     }
     opc::patch_append_child(patch, tree,
-                            write_notes_placeholder_shape(prefixes, kind, *placeholder_kind, ++id,
-                                                          default_notes_box(*placeholder_kind, cx, cy), paragraphs));
+                            markup::write_notes_placeholder_shape(prefixes, kind == MasterKind::Handout,
+                                                                  *placeholder_kind, ++id,
+                                                                  default_notes_box(*placeholder_kind, cx, cy),
+                                                                  paragraphs));
   }
   store_if_changed(context, part, std::move(patch));
   return {};

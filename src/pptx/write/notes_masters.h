@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "model/deck.h"
-#include "pptx/write/prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -23,15 +22,6 @@ std::vector<model::NotesPlaceholder> default_notes_placeholders(MasterKind kind,
 bool has_notes_placeholder(const std::vector<model::NotesPlaceholder>& list, model::NotesPlaceholderKind kind);
 // The deck's header and footer, else none of them and the page number on.
 model::NotesHeaderFooter notes_header_footer_or_default(const model::Deck& deck);
-
-// One placeholder p:sp of a notes or handout master. An empty paragraph text
-// gives the kind's default paragraph (the slide number field for the page number).
-std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, MasterKind master,
-                                          model::NotesPlaceholderKind kind, uint32_t id,
-                                          const model::Transform& box, std::string_view paragraphs);
-
-// The whole text of a new notes or handout master part.
-std::string new_page_master_markup(MasterKind kind, const std::vector<model::NotesPlaceholder>& placeholders);
 
 // The notes page size of the presentation part as the package holds it now
 // (p:notesSz, both values together), else 6858000 by 9144000.

@@ -8,7 +8,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/presentation_properties.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/prefixes.h"
+#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 
@@ -110,7 +110,7 @@ void write_media_controls(opc::XmlPatch& patch, opc::XmlNode show_pr, std::strin
   } else if (wanted) {
     return;
   }
-  patch_attribute(patch, controls, "val", flag(wanted));
+  markup::patch_attribute(patch, controls, "val", std::string(flag(wanted)));
 }
 
 }  // namespace

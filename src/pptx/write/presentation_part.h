@@ -10,21 +10,17 @@
 #include <vector>
 
 #include "model/deck.h"
-#include "opc/xml.h"
+#include "pptx/write/markup_presentation.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
 
-// The largest number a slide list entry may carry.
-inline constexpr uint64_t kMaxSlideListId = 2147483647;
-
-// One p:sldId of the presentation part's p:sldIdLst, in document order.
-struct SlideListEntry {
-  std::optional<uint64_t> id;      // the id attribute as a whole number
-  std::string relationship_id;     // r:id, empty when absent
-  std::optional<std::string> target;  // the internal part it points at
-  opc::XmlRange range;             // the element in the part's text
-  bool operator==(const SlideListEntry&) const = default;
+// The slide list of the presentation part as the output package holds it
+// before the slides are written: the part's text, parsed, and its p:sldId
+// entries, which point into that text.
+struct SlideList {
+  ParsedPart part;
+  std::vector<markup::SourceSlideEntry> entries;
 };
 
 // One slide of the deck being saved, in deck order: kept from the source (the
@@ -43,16 +39,12 @@ struct SlideListItem {
   bool operator==(const SlideListItem&) const = default;
 };
 
-// The p:sldId entries of the presentation part as the package holds it now.
-SaveResult<std::vector<SlideListEntry>> read_slide_list_entries(const opc::Package& package,
-                                                                std::string_view presentation_part);
+SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, std::string_view presentation_part);
 
-// One sldId per item: a kept entry keeps its id (0 without one); a new slide
-// gets its requested id when no entry and no earlier slide has it, otherwise the
-// next number above every id in use. Numbers past the largest allowed one are
-// taken from the lowest free ones instead; none left fails.
-SaveResult<std::vector<uint64_t>> assign_slide_ids(const std::vector<SlideListEntry>& entries,
-                                                   const std::vector<SlideListItem>& items);
+// One sldId per item: a kept entry keeps its id, a new slide gets its requested
+// number when it is free, else the next one above every number in use.
+SaveResult<std::vector<uint64_t>> slide_list_numbers(const std::vector<markup::SourceSlideEntry>& entries,
+                                                     const std::vector<SlideListItem>& items);
 
 template <class T>
 struct BasePair {
@@ -60,9 +52,10 @@ struct BasePair {
   T deck;
 };
 
-// Writes what changed between base and deck and returns the sldId of every item.
+// Writes what changed between base and deck and returns the sldId of every
+// item. The presentation part must still hold the text the list was read from.
 SaveResult<std::vector<uint64_t>> write_presentation_part(
-    SaveContext& context, std::string_view presentation_part, const std::vector<SlideListEntry>& entries,
+    SaveContext& context, std::string_view presentation_part, const SlideList& list,
     const std::vector<SlideListItem>& items, const BasePair<model::PageSize>& page_size,
     const BasePair<std::optional<uint32_t>>& first_slide_number, const BasePair<model::PageSize>& notes_size);
 

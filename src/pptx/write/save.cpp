@@ -66,13 +66,14 @@ const model::Slide* find_slide(const std::vector<model::Slide>& slides, std::str
 
 // The slide list as the source holds it, with the model id of each entry.
 struct SourceSlides {
-  std::vector<SlideListEntry> entries;
+  SlideList list;
   std::vector<std::string> ids;
 
   // The position of the entry that holds the deck's slide with this id: its
   // id found first among the entries, the base deck has the slide and the
   // entry points at a part.
   std::optional<size_t> existing(const model::Deck& base, std::string_view slide_id) const {
+    const std::vector<markup::SourceSlideEntry>& entries = list.entries;
     auto at = std::find(ids.begin(), ids.end(), slide_id);
     if (at == ids.end()) return std::nullopt;
     size_t index = static_cast<size_t>(at - ids.begin());
@@ -84,12 +85,11 @@ struct SourceSlides {
 };
 
 SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part) {
-  SourceSlides out;
-  out.entries = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
+  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
   std::vector<std::optional<uint64_t>> numbers;
-  for (const SlideListEntry& entry : out.entries) numbers.push_back(entry.id);
-  out.ids = slide_id_from_sld_id(numbers);
-  return out;
+  for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
+  std::vector<std::string> ids = slide_id_from_sld_id(numbers);
+  return SourceSlides{std::move(list), std::move(ids)};
 }
 
 // The part of every slide of the deck: its source part, or a new one.
@@ -99,7 +99,7 @@ SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& b
   for (const model::Slide& slide : deck.slides) {
     std::string part;
     if (auto index = source.existing(base, slide.id)) {
-      part = *source.entries[*index].target;
+      part = *source.list.entries[*index].target;
     } else {
       part = new_slide_part_name(context.source, context.output, parts);
     }
@@ -157,7 +157,7 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
     if (index && std::find(kept.begin(), kept.end(), *index) == kept.end()) {
       kept.push_back(*index);
       SLIDES_TRY(write_existing_slide(context, writers, *find_slide(base.slides, slide.id), slide,
-                                      *source.entries[*index].target, *index, written));
+                                      *source.list.entries[*index].target, *index, written));
     } else {
       SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, written));
     }
@@ -232,7 +232,7 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   }
 
   const std::vector<uint64_t> numbers = SLIDES_TRY(write_presentation_part(
-      context, presentation, source.entries, written.items, {base.pageSize, deck.pageSize},
+      context, presentation, source.list, written.items, {base.pageSize, deck.pageSize},
       {base.firstSlideNumber, deck.firstSlideNumber}, {notes_page_of(base), notes_page_of(deck)}));
   SlideIdMap slide_numbers;
   SlideRelationshipMap slide_relationships;
@@ -240,7 +240,7 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
     slide_numbers.emplace_back(written.slide_ids[i], numbers[i]);
     const auto* kept = std::get_if<SlideListItem::Kept>(&written.items[i].item);
     slide_relationships.emplace_back(written.slide_ids[i],
-                                     kept ? source.entries[kept->entry].relationship_id
+                                     kept ? source.list.entries[kept->entry].relationship_id
                                           : std::get<SlideListItem::New>(written.items[i].item).relationship_id);
   }
   SLIDES_TRY(write_sections_ext(context, presentation, base.sections, deck.sections, slide_numbers));

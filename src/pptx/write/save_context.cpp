@@ -105,7 +105,11 @@ SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::str
 }
 
 SaveResult<ParsedPart> read_output_part(const SaveContext& context, std::string_view part_name) {
-  std::string_view text = SLIDES_TRY(package_step(opc::part_text(context.output, part_name)));
+  return read_parsed_part(context.output, part_name);
+}
+
+SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string_view part_name) {
+  std::string_view text = SLIDES_TRY(package_step(opc::part_text(package, part_name)));
   auto parsed = opc::OwnedXmlDocument::parse(std::string(text));
   if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));
   return ParsedPart{std::string(part_name), std::move(parsed).value()};

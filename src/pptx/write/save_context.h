@@ -121,6 +121,7 @@ struct ParsedPart {
   std::string_view text() const { return document.text(); }
   opc::XmlNode root() const { return document.root_element(); }
 };
+SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string_view part_name);
 SaveResult<ParsedPart> read_output_part(const SaveContext& context, std::string_view part_name);
 
 // The parts of the output that the source lacks or whose bytes differ from the

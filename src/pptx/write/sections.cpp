@@ -5,7 +5,8 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/sections.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/guid.h"
+#include "pptx/write/markup_guid.h"
+#include "pptx/write/markup_presentation.h"
 
 namespace slides::pptx {
 
@@ -59,29 +60,17 @@ std::string section_list_markup(const std::vector<model::Section>& sections, con
   std::string out;
   for (const model::Section& section : sections) {
     out += fill("<p14:section name=\"{}\" id=\"{}\"><p14:sldIdLst>{}</p14:sldIdLst></p14:section>",
-                opc::escape_xml(section.name), opc::escape_xml(guid_from_id(section.id)),
+                opc::escape_xml(section.name), opc::escape_xml(markup::guid_from_id(section.id)),
                 section_slide_ids_markup(section.slideIds, slide_ids));
   }
   return out;
 }
 
-std::string write_custom_show_slides(const std::vector<std::string>& slide_ids,
-                                     const SlideRelationshipMap& slide_relationships, std::string_view p,
-                                     std::string_view r) {
-  std::string out;
-  for (const std::string& slide_id : slide_ids) {
-    if (const std::string* rid = lookup(slide_relationships, slide_id)) {
-      out += fill("<{}sld {}id=\"{}\"/>", p, r, opc::escape_xml(*rid));
-    }
-  }
-  return out;
-}
-
 std::string custom_show_list_markup(const std::vector<model::CustomShow>& shows,
-                                    const SlideRelationshipMap& slide_relationships, const MarkupPrefixes& prefixes) {
+                                    const SlideRelationshipMap& slide_relationships, const markup::MarkupPrefixes& prefixes) {
   std::string out;
   for (const model::CustomShow& show : shows) {
-    std::string slides = write_custom_show_slides(show.slideIds, slide_relationships, prefixes.p, prefixes.r);
+    std::string slides = markup::write_custom_show_slides(show.slideIds, slide_relationships, prefixes.p, prefixes.r);
     std::string list = slides.empty() ? fill("<{}sldLst/>", prefixes.p)
                                       : fill("<{}sldLst>{}</{}sldLst>", prefixes.p, slides, prefixes.p);
     out += fill("<{}custShow name=\"{}\" id=\"{}\">{}</{}custShow>", prefixes.p, opc::escape_xml(show.name),
@@ -97,8 +86,8 @@ SaveResult<void> write_sections_ext(SaveContext& context, std::string_view prese
   claim_part(context, presentation_part);
   ParsedPart part = SLIDES_TRY(read_output_part(context, presentation_part));
   opc::XmlNode root = part.root();
-  const MarkupPrefixes prefixes = prefixes_of_root(root);
-  auto extension = [&](const MarkupPrefixes& own) {
+  const markup::MarkupPrefixes prefixes = markup::prefixes_of_root(root);
+  auto extension = [&](const markup::MarkupPrefixes& own) {
     return fill("<{}ext{} uri=\"{}\"><p14:sectionLst xmlns:p14=\"{}\">{}</p14:sectionLst></{}ext>", own.p,
                 own.pending_declarations, kSectionsExtensionUri, ns::kP14, section_list_markup(deck, slide_ids),
                 own.p);
@@ -117,7 +106,7 @@ SaveResult<void> write_sections_ext(SaveContext& context, std::string_view prese
     } else {
       append_content(patch, root,
                      fill("<{}extLst{}>{}</{}extLst>", prefixes.p, prefixes.pending_declarations,
-                          extension(nested_prefixes(prefixes)), prefixes.p));
+                          extension(markup::nested_prefixes(prefixes)), prefixes.p));
     }
   }
   opc::put_part(context.output, part.name, opc::finish_patch(std::move(patch)));
@@ -132,7 +121,7 @@ SaveResult<void> write_custom_show_list(SaveContext& context, std::string_view p
   claim_part(context, presentation_part);
   ParsedPart part = SLIDES_TRY(read_output_part(context, presentation_part));
   opc::XmlNode root = part.root();
-  const MarkupPrefixes prefixes = prefixes_of_root(root);
+  const markup::MarkupPrefixes prefixes = markup::prefixes_of_root(root);
   const std::string list = fill("<{}custShowLst{}>{}</{}custShowLst>", prefixes.p, prefixes.pending_declarations,
                                 custom_show_list_markup(deck, slide_relationships, prefixes), prefixes.p);
   opc::XmlPatch patch(part.text());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/deck.h"
-#include "pptx/write/prefixes.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -35,10 +35,5 @@ std::string section_list_markup(const std::vector<model::Section>& sections, con
 std::string section_slide_ids_markup(const std::vector<std::string>& slide_ids, const SlideIdMap& map);
 // One custShow per show.
 std::string custom_show_list_markup(const std::vector<model::CustomShow>& shows,
-                                    const SlideRelationshipMap& slide_relationships, const MarkupPrefixes& prefixes);
-// One <p:sld r:id="…"/> per slide the map knows.
-std::string write_custom_show_slides(const std::vector<std::string>& slide_ids,
-                                     const SlideRelationshipMap& slide_relationships, std::string_view p,
-                                     std::string_view r);
-
+                                    const SlideRelationshipMap& slide_relationships, const markup::MarkupPrefixes& prefixes);
 }  // namespace slides::pptx

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "pptx/read/notes_masters.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/notes_masters.h"
 #include "save_fixture.h"
 
@@ -144,7 +146,7 @@ TEST(NotesPlaceholders, AHandoutMasterIsCreatedWithTheHeaderAndFooter) {
   EXPECT_EQ(back.handoutMaster->placeholders.size(), 3u);
 }
 
-TEST(NotesMasters, ShapeIdsAndPlaceholderMarkup) {
+TEST(NotesMasters, ShapeIdsAndNewShapes) {
   // The ids +7, 12 and x9: the next shape gets 13, at the default box of its kind.
   std::string master = notes_master_xml();
   const std::string tree_end = "</p:spTree>";
@@ -166,18 +168,14 @@ TEST(NotesMasters, ShapeIdsAndPlaceholderMarkup) {
   EXPECT_NE(written.find(R"(<a:p><a:r><a:t>F</a:t></a:r></a:p>)"), std::string::npos);
   EXPECT_TRUE(context.claimed.contains(kNotesMaster));
 
-  EXPECT_EQ(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::SlideImage, 4, {1, 2, 3, 4, 0},
-                                          ""),
-            R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Slide Image Placeholder 3"/><p:cNvSpPr><a:spLocks noGrp="1" )"
-            R"(noRot="1" noChangeAspect="1"/></p:cNvSpPr><p:nvPr><p:ph type="sldImg" idx="2"/></p:nvPr></p:nvSpPr>)"
-            R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect">)"
-            R"(<a:avLst/></a:prstGeom></p:spPr></p:sp>)");
-  EXPECT_NE(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::PageNumber, 2, {}, "")
-                .find(R"(<a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr lang="en-US"/>)"
-                      "<a:t>\u2039#\u203A</a:t></a:fld><a:endParaRPr lang=\"en-US\"/>"),
-            std::string::npos);
-  EXPECT_NE(write_notes_placeholder_shape(default_prefixes(), MasterKind::Notes, Kind::Date, 3, {}, "")
-                .find(R"(<p:ph type="dt" idx="1"/>)"),
+  // A shape added to a part that does not bind the namespaces carries their declarations.
+  markup::MarkupPrefixes unbound;
+  unbound.pending_declarations = " xmlns:p=\"urn:p\"";
+  EXPECT_EQ(markup::write_notes_placeholder_shape(unbound, false, Kind::Body, 5, {1, 2, 3, 4, 90.0}, "")
+                .rfind(R"(<p:sp xmlns:p="urn:p"><p:nvSpPr>)", 0),
+            0u);
+  EXPECT_NE(markup::write_notes_placeholder_shape(unbound, false, Kind::Body, 5, {1, 2, 3, 4, 90.0}, "")
+                .find(R"(<a:xfrm rot="5400000"><a:off x="1" y="2"/>)"),
             std::string::npos);
 }
 

@@ -99,11 +99,16 @@ TEST(PresentationPart, RemovingASlideSweepsItsPartsAndNothingElse) {
                                                              std::string(kPresentation)}));
 }
 
+SlideListItem kept(size_t entry) { return SlideListItem{SlideListItem::Kept{entry}}; }
+SlideListItem added(std::optional<uint64_t> requested) {
+  return SlideListItem{SlideListItem::New{requested, "rId9"}};
+}
+
 // Entries of a slide list: ids and whether their relationship resolves.
-std::vector<SlideListEntry> entries(std::initializer_list<std::pair<std::optional<uint64_t>, bool>> list) {
-  std::vector<SlideListEntry> out;
+std::vector<markup::SourceSlideEntry> entries(std::initializer_list<std::pair<std::optional<uint64_t>, bool>> list) {
+  std::vector<markup::SourceSlideEntry> out;
   for (auto [id, resolvable] : list) {
-    SlideListEntry entry;
+    markup::SourceSlideEntry entry;
     entry.id = id;
     if (resolvable) entry.target = "/ppt/slides/slide.xml";
     out.push_back(entry);
@@ -111,19 +116,14 @@ std::vector<SlideListEntry> entries(std::initializer_list<std::pair<std::optiona
   return out;
 }
 
-SlideListItem kept(size_t entry) { return SlideListItem{SlideListItem::Kept{entry}}; }
-SlideListItem added(std::optional<uint64_t> requested) {
-  return SlideListItem{SlideListItem::New{requested, "rId9"}};
-}
-
 TEST(SlideIds, NewSlidesTakeTheirRequestOrTheNextNumberAboveEveryIdInUse) {
   struct Case {
-    std::vector<SlideListEntry> entries;
+    std::vector<markup::SourceSlideEntry> entries;
     std::vector<SlideListItem> items;
     std::vector<uint64_t> ids;
   };
   const Case cases[] = {
-      // slide9 asks for 264; an id that is no slide number gets the next one.
+      // A new slide asks for 264; one without a request gets the next number.
       {entries({{256, true}, {257, true}}), {kept(0), kept(1), added(264), added(std::nullopt)}, {256, 257, 264, 265}},
       {entries({}), {added(std::nullopt), added(std::nullopt)}, {256, 257}},
       {entries({{300, true}}), {kept(0), added(std::nullopt)}, {300, 301}},
@@ -139,7 +139,7 @@ TEST(SlideIds, NewSlidesTakeTheirRequestOrTheNextNumberAboveEveryIdInUse) {
       {entries({{5000000000, false}}), {added(std::nullopt), added(256)}, {256, 257}},
   };
   for (const Case& c : cases) {
-    auto ids = assign_slide_ids(c.entries, c.items);
+    auto ids = slide_list_numbers(c.entries, c.items);
     ASSERT_TRUE(ids.ok());
     EXPECT_EQ(ids.value(), c.ids);
   }
@@ -148,7 +148,7 @@ TEST(SlideIds, NewSlidesTakeTheirRequestOrTheNextNumberAboveEveryIdInUse) {
 // Writes the presentation part of the fixture with the given text directly.
 struct DirectWrite {
   SaveContext context;
-  std::vector<SlideListEntry> entries;
+  std::optional<SlideList> list;
 
   explicit DirectWrite(std::string presentation) {
     DeckFixture fixture;
@@ -156,12 +156,12 @@ struct DirectWrite {
     context = testing::context_of(fixture.package());
     auto read = read_slide_list_entries(context.output, kPresentation);
     EXPECT_TRUE(read.ok());
-    if (read.ok()) entries = read.value();
+    if (read.ok()) list.emplace(std::move(read).value());
   }
 
   std::string write(const std::vector<SlideListItem>& items) {
     const model::PageSize page{12192000, 6858000}, notes{6858000, 9144000};
-    auto ids = write_presentation_part(context, kPresentation, entries, items, {page, page}, {}, {notes, notes});
+    auto ids = write_presentation_part(context, kPresentation, *list, items, {page, page}, {}, {notes, notes});
     EXPECT_TRUE(ids.ok());
     return std::string(opc::part_text(context.output, kPresentation).value());
   }
@@ -191,8 +191,8 @@ TEST(SlideList, AMissingListGoesAfterTheMasterListsAndUsesTheRootsPrefixes) {
 
 TEST(SlideList, EntriesThatPointNowhereStayAfterTheSlides) {
   DirectWrite w(presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="300" r:id="rId77"/>)"));
-  ASSERT_EQ(w.entries.size(), 2u);
-  EXPECT_FALSE(w.entries[1].target);
+  ASSERT_EQ(w.list->entries.size(), 2u);
+  EXPECT_FALSE(w.list->entries[1].target);
   std::string text = w.write({added(std::nullopt), kept(0)});
   EXPECT_NE(text.find(R"(<p:sldIdLst><p:sldId id="301" r:id="rId9"/><p:sldId id="256" r:id="rId2"/>)"
                       R"(<p:sldId id="300" r:id="rId77"/></p:sldIdLst>)"),

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "opc/package.h"
-#include "pptx/write/guid.h"
 #include "pptx/write/save_context.h"
 #include "save_fixture.h"
 
@@ -68,38 +67,6 @@ TEST(SaveErrors, TextsOfEveryKind) {
       {SaveError::refused("как есть"), "как есть"},
   };
   for (const Case& c : cases) EXPECT_EQ(display_save_error(c.error), c.text);
-}
-
-TEST(Guids, IdsBecomeStableGuidsAndGuidsStay) {
-  EXPECT_EQ(guid_from_id(""), "{5EC7CBF2-9CE4-4842-8223-9CE484222325}");
-  EXPECT_EQ(guid_from_id("abc"), "{5EC7E71F-A219-4054-8157-A2190541574B}");
-  EXPECT_EQ(guid_from_id("{1a2b3c4d-0000-4000-8000-00000000abcd}"), "{1a2b3c4d-0000-4000-8000-00000000abcd}");
-  // Without braces, or with a letter that is no hex digit, it is hashed.
-  for (std::string_view id : {"1a2b3c4d-0000-4000-8000-00000000abcd", "{1a2b3c4d-0000-4000-8000-00000000abcg}",
-                              "{1a2b3c4d+0000-4000-8000-00000000abcd}"}) {
-    std::string guid = guid_from_id(id);
-    EXPECT_EQ(guid.rfind("{5EC7", 0), 0u) << id;
-    EXPECT_EQ(guid.size(), 38u);
-  }
-  EXPECT_EQ(guid_from_id("sec-1"), guid_from_id("sec-1"));
-  EXPECT_NE(guid_from_id("sec-1"), guid_from_id("sec-2"));
-}
-
-TEST(Guids, HashedGuidHasTheGuidShape) {
-  // Nothing hashed: the two offset bases themselves.
-  EXPECT_EQ(hashed_guid(""), "{CBF29CE4-8422-4325-8842-2325CBF29CE4}");
-  for (std::string_view key : {"slide1:r1:2024-01-01T00:00:00Z", "author:Ann"}) {
-    std::string guid = hashed_guid(key);
-    ASSERT_EQ(guid.size(), 38u) << key;
-    EXPECT_EQ(guid.front(), '{');
-    EXPECT_EQ(guid[9], '-');
-    EXPECT_EQ(guid.substr(14, 2), "-4") << guid;
-    EXPECT_EQ(guid.substr(19, 2), "-8") << guid;
-    EXPECT_EQ(guid[24], '-');
-    EXPECT_EQ(guid.back(), '}');
-  }
-  EXPECT_EQ(hashed_guid("k"), hashed_guid("k"));
-  EXPECT_NE(hashed_guid("k"), hashed_guid("l"));
 }
 
 }  // namespace
