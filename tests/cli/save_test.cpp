@@ -97,14 +97,32 @@ TEST(DeckSave, RefusalsOfTheSave) {
   EXPECT_EQ(code_of(refused), "save-failed");
   EXPECT_EQ(refused.get("reason")->as_string(), "invalid type: null, expected string or map");
 
-  // After deck_new the document has no package to save into.
-  Session fresh = open_fixture();
-  ASSERT_EQ(code_of(reply(fresh, R"({"op":"deck_new","params":{"preview":true}})")), "ok");
-  EXPECT_EQ(code_of(reply(fresh, R"({"op":"deck_save"})")), "ok");
-  ASSERT_EQ(code_of(reply(fresh, R"({"op":"deck_new"})")), "ok");
-  json::Value no_source = reply(fresh, R"({"op":"deck_save"})");
-  EXPECT_EQ(code_of(no_source), "save-failed");
-  EXPECT_EQ(no_source.get("reason")->as_string(), "у документа нет исходного пакета, а новый пакет пока не собирается");
+}
+
+// A deck made with deck_new saves into a new package that opens again as a
+// session whose snapshot is the one it was saved from.
+TEST(DeckSave, NewDecksSaveIntoANewPackage) {
+  for (std::string_view create : {R"({"op":"deck_new","params":{"title":"Plan <\"A\"> & B"}})",
+                                  R"({"op":"deck_new","params":{"themeId":"facet"}})"}) {
+    Session fresh = new_session();
+    ASSERT_EQ(code_of(reply(fresh, create)), "ok") << create;
+    json::Value saved = reply(fresh, R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
+    auto bytes = base64::decode(saved.get("data")->as_string());
+    ASSERT_TRUE(bytes.ok());
+    Session reopened = open_fixture(bytes.value());
+    json::Value before = reply(fresh, R"({"op":"deck_snapshot"})");
+    json::Value after = reply(reopened, R"({"op":"deck_snapshot"})");
+    ASSERT_NE(before.get("deck"), nullptr);
+    ASSERT_NE(after.get("deck"), nullptr);
+    const json::Value* title_before = before.get("deck")->get("title");
+    const json::Value* title_after = after.get("deck")->get("title");
+    ASSERT_NE(title_after, nullptr);
+    EXPECT_EQ(json::to_compact(*title_after), json::to_compact(*title_before));
+    EXPECT_EQ(json::to_compact(*after.get("deck")->get("theme")), json::to_compact(*before.get("deck")->get("theme")));
+    EXPECT_EQ(json::to_compact(*after.get("deck")->get("layouts")),
+              json::to_compact(*before.get("deck")->get("layouts")));
+  }
 }
 
 TEST(DeckSave, AMacroEnabledPackageIsReportedAsSuch) {
@@ -130,13 +148,21 @@ TEST(Replay, MessagesOfAFailingConversation) {
        "строка 3: slide-not-found "},
       {kSource, "  \r\n{x}\r\n", "строка 2: invalid-request строка запроса не JSON: "},
       {"not a package", "", "пакет не читается как zip: "},
-      {kSource, "{\"op\":\"deck_new\"}", "у документа нет исходного пакета, а новый пакет пока не собирается"},
   };
   for (const Case& c : cases) {
     auto saved = replay_conversation(c.source, "deck", c.conversation);
     ASSERT_FALSE(saved.ok()) << c.conversation;
     EXPECT_EQ(saved.error().rfind(c.message, 0), 0u) << saved.error();
   }
+}
+
+TEST(Replay, AConversationThatBeginsWithANewDeckSavesANewPackage) {
+  auto saved = replay_conversation(kSource, "deck", R"({"op":"deck_new","params":{"title":"Fresh & new"}})");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  opc::Package package = opened(saved->bytes);
+  EXPECT_FALSE(opened(kSource) == package);
+  ASSERT_TRUE(package.parts.contains("/docProps/core.xml"));
+  EXPECT_NE(package.parts.at("/docProps/core.xml").find("Fresh &amp; new"), std::string::npos);
 }
 
 TEST(Replay, LineEndsDoNotMatterAndAnOpenedPackageIsTheOneSaved) {

@@ -80,7 +80,7 @@ AttributePairs color_map_pairs(const std::optional<model::ColorMapping>& mapping
 
 std::string attribute_pairs_markup(const AttributePairs& pairs) {
   std::string out;
-  for (const auto& [name, value] : pairs) out += fill(" {}=\"{}\"", name, value);
+  for (const auto& [name, value] : pairs) out += fill(" {}=\"{}\"", name, opc::escape_xml(value));
   return out;
 }
 

@@ -51,7 +51,7 @@ using AttributePairs = std::vector<std::pair<std::string, std::string>>;
 // The default colour map's pairs (bg1 lt1 … folHlink folHlink) with bg1, tx1,
 // bg2 and tx2 taken from the mapping when one is given.
 AttributePairs color_map_pairs(const std::optional<model::ColorMapping>& mapping);
-// Each pair as ` {name}="{value}"`, written as they are.
+// Each pair as ` {name}="{value}"`, the value escaped.
 std::string attribute_pairs_markup(const AttributePairs& pairs);
 
 }  // namespace slides::pptx

@@ -6,7 +6,7 @@
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/smartart_parts.h"
-#include "kept_decks.h"
+#include "interop_keep.h"
 #include "save_fixture.h"
 #include "../read/chart_markup.h"
 

@@ -91,12 +91,6 @@ TEST(SavePipeline, SourcesThatDoNotReadFailTheSave) {
   }
 }
 
-TEST(SavePipeline, ADeckWithoutSourceIsRefusedForNow) {
-  auto saved = save_new_deck(model::Deck{}, {}, {});
-  ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error().kind, SaveError::Kind::Refused);
-}
-
 class CorpusDeck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusDeck, SavesUnchangedAndReadsBackFromItsJson) {

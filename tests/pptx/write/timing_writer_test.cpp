@@ -7,7 +7,7 @@
 #include "model/effect_vocabulary.h"
 #include "pptx/write/media_nodes.h"
 #include "pptx/write/timing_behaviours.h"
-#include "kept_decks.h"
+#include "interop_keep.h"
 #include "save_fixture.h"
 
 namespace slides::pptx {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/transition_vocabulary.h"
-#include "kept_decks.h"
+#include "interop_keep.h"
 #include "save_fixture.h"
 
 namespace slides::pptx {

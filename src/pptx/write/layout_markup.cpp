@@ -1,0 +1,134 @@
+#include "pptx/write/layout_markup.h"
+
+#include "base/format.h"
+#include "catalogue/theme_layouts.h"
+#include "document/inheritance.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_parts.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using Kind = model::PlaceholderKind;
+
+// How a placeholder kind is named and typed in a shape.
+struct KindWords {
+  std::string_view name;
+  std::string_view type;
+  std::string_view size;
+};
+
+KindWords kind_words(Kind kind) {
+  switch (kind) {
+    case Kind::Title: return {"Title", "title", ""};
+    case Kind::Subtitle: return {"Subtitle", "subTitle", ""};
+    case Kind::Body: return {"Text", "body", ""};
+    case Kind::Picture: return {"Picture", "pic", ""};
+    case Kind::Date: return {"Date", "dt", " sz=\"half\""};
+    case Kind::Footer: return {"Footer", "ftr", " sz=\"quarter\""};
+    case Kind::Number: return {"Slide Number", "sldNum", " sz=\"quarter\""};
+  }
+  return {"Text", "body", ""};
+}
+
+std::string look_color(std::string_view a, const std::variant<model::ThemeColorRef, std::string>& look) {
+  if (const auto* ref = std::get_if<model::ThemeColorRef>(&look)) return markup::write_theme_color_ref(a, *ref, 100);
+  return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
+}
+
+// The look of a layout placeholder: the place of the theme design, else the
+// title or body colour of the master's design.
+PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
+                                        const model::Placeholder& placeholder) {
+  const Kind kind = placeholder.kind.value_or(Kind::Body);
+  if (auto ink = catalogue::theme_design_place(deck.theme.id, layout, placeholder.idx, kind)) return *ink;
+  const model::Master* master = document::layout_master(deck, layout);
+  const catalogue::DesignVariant* design = document::theme_design(document::master_theme(deck, master));
+  if (design == nullptr) return std::nullopt;
+  if (kind == Kind::Title) return std::string(design->title_color);
+  if (kind == Kind::Subtitle || kind == Kind::Body) return std::string(design->body_color);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string font_size_value(double points) { return markup::i64_to_string(markup::nearest(points * 100.0)); }
+
+std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
+                                         const PlaceholderLook& look) {
+  const std::string& a = prefixes.a;
+  const std::string align = placeholder.align ? fill(" algn=\"{}\"", markup::align_token(*placeholder.align)) : std::string();
+  const std::string size = placeholder.fontSize ? fill(" sz=\"{}\"", font_size_value(*placeholder.fontSize)) : std::string();
+  std::string def_rpr;
+  if (look) {
+    def_rpr = fill("<{}defRPr{}><{}solidFill>{}</{}solidFill></{}defRPr>", a, size, a, look_color(a, *look), a, a);
+  } else if (!size.empty()) {
+    def_rpr = fill("<{}defRPr{}/>", a, size);
+  }
+  if (align.empty() && def_rpr.empty()) return std::string();
+  return fill("<{}lvl1pPr{}>{}</{}lvl1pPr>", a, align, def_rpr, a);
+}
+
+std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint32_t id,
+                                    const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
+                                    const PlaceholderLook& look) {
+  const std::string& p = prefixes.p;
+  const std::string& a = prefixes.a;
+  const KindWords words = kind_words(placeholder.kind.value_or(Kind::Body));
+  std::string idx;
+  if (forced_idx) {
+    idx = fill(" idx=\"{}\"", *forced_idx);
+  } else if (placeholder.idx != 0) {
+    idx = fill(" idx=\"{}\"", placeholder.idx);
+  }
+  const std::string xfrm = placeholder.transform ? markup::write_xfrm(prefixes, *placeholder.transform) : std::string();
+  const std::string anchor =
+      placeholder.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*placeholder.anchor)) : std::string();
+  return fill(
+      "<{}sp><{}nvSpPr><{}cNvPr id=\"{}\" name=\"{} Placeholder {}\"/><{}cNvSpPr><{}spLocks noGrp=\"1\"/></{}cNvSpPr>"
+      "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}</{}spPr><{}txBody><{}bodyPr{}/><{}lstStyle>{}"
+      "</{}lstStyle><{}p><{}endParaRPr lang=\"en-US\"/></{}p></{}txBody></{}sp>",
+      p, p, p, id, words.name, static_cast<uint64_t>(id) - 1, p, a, p, p, p, words.type, words.size, idx, p, p, p,
+      xfrm, p, p, a, anchor, a, write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
+}
+
+std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
+                                            const model::Layout& layout) {
+  std::string out;
+  uint32_t id = 2;
+  for (const model::Placeholder& placeholder : layout.placeholders) {
+    out += write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
+                                   layout_placeholder_look(deck, layout, placeholder));
+  }
+  return out;
+}
+
+std::string write_color_map_override(const markup::MarkupPrefixes& prefixes,
+                                     const std::optional<model::ColorMapping>& override_map) {
+  const std::string& p = prefixes.p;
+  const std::string& a = prefixes.a;
+  if (!override_map) return fill("<{}clrMapOvr><{}masterClrMapping/></{}clrMapOvr>", p, a, p);
+  return fill(
+      "<{}clrMapOvr><{}overrideClrMapping bg1=\"{}\" tx1=\"{}\" bg2=\"{}\" tx2=\"{}\" accent1=\"accent1\" "
+      "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
+      "hlink=\"hlink\" folHlink=\"folHlink\"/></{}clrMapOvr>",
+      p, a, opc::escape_xml(override_map->bg1), opc::escape_xml(override_map->tx1), opc::escape_xml(override_map->bg2),
+      opc::escape_xml(override_map->tx2), p);
+}
+
+std::string write_layout_part(const model::Layout& layout, std::string_view background,
+                              const std::optional<model::ColorMapping>& override_map, const model::Deck& deck) {
+  const markup::MarkupPrefixes prefixes = markup::default_prefixes();
+  const std::string type = layout.layoutType ? fill(" type=\"{}\"", opc::escape_xml(*layout.layoutType)) : std::string();
+  return fill(
+      "{}<p:sldLayout {}{}{} preserve=\"1\"><p:cSld name=\"{}\">{}<p:spTree>{}{}</p:spTree></p:cSld>{}</p:sldLayout>",
+      markup::kXmlDeclaration, markup::root_namespace_declarations(),
+      layout.hidesMasterShapes ? " showMasterSp=\"0\"" : "", type, opc::escape_xml(layout.name), background,
+      markup::empty_group_properties(prefixes), write_layout_placeholder_shapes(prefixes, deck, layout),
+      write_color_map_override(prefixes, override_map));
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,287 @@
+#include "pptx/write/layout_patches.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/format.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/placeholders.h"
+#include "pptx/write/layout_markup.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_patch.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+using Kind = model::PlaceholderKind;
+using markup::patch_attribute;
+
+struct ShapeOfPlaceholder {
+  opc::XmlNode shape;
+  Kind kind = Kind::Body;
+};
+
+std::vector<ShapeOfPlaceholder> placeholder_shapes(opc::XmlNode tree) {
+  std::vector<ShapeOfPlaceholder> out;
+  for (opc::XmlNode child : tree.element_children()) {
+    const opc::XmlNode nv = find_nv_child(child);
+    const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
+    const opc::XmlNode ph = properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
+    if (!ph) continue;
+    if (const std::optional<Kind> kind = placeholder_kind_from_type(placeholder_type(ph))) out.push_back({child, *kind});
+  }
+  return out;
+}
+
+Kind kind_of(const model::Placeholder& placeholder) { return placeholder.kind.value_or(Kind::Body); }
+
+// The largest cNvPr id and every ph idx in the tree.
+struct TreeNumbers {
+  uint32_t next_shape_id = 2;
+  std::vector<uint32_t> used_idx;
+};
+
+TreeNumbers tree_numbers(opc::XmlNode tree) {
+  TreeNumbers out;
+  std::optional<uint64_t> largest;
+  for (opc::XmlNode node : tree.descendants()) {
+    if (node.has_name(ns::kPresentationML, "cNvPr")) {
+      if (auto id = markup::parse_unsigned(node.attribute("id").value_or(""), UINT32_MAX)) {
+        largest = std::max(largest.value_or(0), *id);
+      }
+    } else if (node.has_name(ns::kPresentationML, "ph")) {
+      if (auto idx = markup::parse_unsigned(node.attribute("idx").value_or(""), UINT32_MAX)) {
+        out.used_idx.push_back(static_cast<uint32_t>(*idx));
+      }
+    }
+  }
+  if (largest) out.next_shape_id = static_cast<uint32_t>(std::min<uint64_t>(*largest + 1, UINT32_MAX));
+  return out;
+}
+
+std::optional<std::string> size_text(const model::Placeholder& placeholder) {
+  if (!placeholder.fontSize) return std::nullopt;
+  return font_size_value(*placeholder.fontSize);
+}
+
+void edit_transform(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
+                    const model::Placeholder& now) {
+  const std::string xfrm = now.transform ? markup::write_xfrm(prefixes, *now.transform) : std::string();
+  if (const opc::XmlNode properties = opc::find_child(shape, ns::kPresentationML, "spPr")) {
+    if (const opc::XmlNode old = opc::find_child(properties, ns::kDrawingML, "xfrm")) {
+      opc::patch_replace(patch, old.start(), old.end(), xfrm);
+    } else {
+      insert_first_child(patch, properties, xfrm);
+    }
+  } else if (const opc::XmlNode nv = opc::find_child(shape, ns::kPresentationML, "nvSpPr")) {
+    opc::patch_insert(patch, nv.end(), fill("<{}spPr>{}</{}spPr>", prefixes.p, xfrm, prefixes.p));
+  }
+}
+
+void edit_level_one(opc::XmlPatch& patch, opc::XmlNode level, const markup::MarkupPrefixes& prefixes,
+                    const model::Placeholder& before, const model::Placeholder& now) {
+  if (before.align != now.align) {
+    patch_attribute(patch, level, "algn",
+                    now.align ? std::optional<std::string>(std::string(markup::align_token(*now.align))) : std::nullopt);
+  }
+  if (before.fontSize == now.fontSize) return;
+  const std::optional<std::string> size = size_text(now);
+  if (const opc::XmlNode properties = opc::find_child(level, ns::kDrawingML, "defRPr")) {
+    patch_attribute(patch, properties, "sz", size);
+    return;
+  }
+  if (!size) return;
+  const std::string fragment = fill("<{}defRPr sz=\"{}\"/>", prefixes.a, *size);
+  if (const opc::XmlNode extensions = opc::find_child(level, ns::kDrawingML, "extLst")) {
+    opc::patch_insert(patch, extensions.start(), fragment);
+  } else if (level.is_self_closing()) {
+    insert_first_child(patch, level, fragment);
+  } else {
+    opc::patch_insert(patch, level.close_start(), fragment);
+  }
+}
+
+void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::MarkupPrefixes& prefixes,
+                    const model::Placeholder& before, const model::Placeholder& now) {
+  const opc::XmlNode body_properties = opc::find_child(body, ns::kDrawingML, "bodyPr");
+  if (before.anchor != now.anchor) {
+    const std::optional<std::string> anchor =
+        now.anchor ? std::optional<std::string>(std::string(markup::anchor_token(*now.anchor))) : std::nullopt;
+    if (body_properties) {
+      patch_attribute(patch, body_properties, "anchor", anchor);
+    } else {
+      insert_first_child(patch, body,
+                         fill("<{}bodyPr{}/>", prefixes.a, anchor ? fill(" anchor=\"{}\"", *anchor) : std::string()));
+    }
+  }
+  if (before.align == now.align && before.fontSize == now.fontSize) return;
+  const std::string list_style = write_placeholder_list_style(prefixes, now, std::nullopt);
+  const opc::XmlNode styles = opc::find_child(body, ns::kDrawingML, "lstStyle");
+  if (!styles) {
+    const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
+    const size_t at = body_properties ? body_properties.end() : patch.source().find('>', body.start()) + 1;
+    opc::patch_insert(patch, at, fragment);
+    return;
+  }
+  const opc::XmlNode level = opc::find_child(styles, ns::kDrawingML, "lvl1pPr");
+  if (!level) {
+    insert_first_child(patch, styles, list_style);
+    return;
+  }
+  edit_level_one(patch, level, prefixes, before, now);
+}
+
+void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
+                const model::Placeholder& before, const model::Placeholder& now) {
+  if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
+  if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
+    edit_text_body(patch, body, prefixes, before, now);
+    return;
+  }
+  if (before.anchor == now.anchor && before.align == now.align && before.fontSize == now.fontSize) return;
+  if (shape.is_self_closing()) return;
+  const std::string& a = prefixes.a;
+  const std::string anchor = now.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*now.anchor)) : std::string();
+  opc::patch_insert(patch, shape.close_start(),
+                    fill("<{}txBody><{}bodyPr{}/><{}lstStyle>{}</{}lstStyle><{}p/></{}txBody>", prefixes.p, a, anchor,
+                         a, write_placeholder_list_style(prefixes, now, std::nullopt), a, a, prefixes.p));
+}
+
+std::vector<Kind> kind_order(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
+  std::vector<Kind> out;
+  for (const auto* list : {&before, &now}) {
+    for (const model::Placeholder& placeholder : *list) {
+      if (std::find(out.begin(), out.end(), kind_of(placeholder)) == out.end()) out.push_back(kind_of(placeholder));
+    }
+  }
+  return out;
+}
+
+// Records the edits of every kind; returns the shapes of added placeholders.
+std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
+                              const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
+                              const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
+  std::string added;
+  for (Kind kind : kind_order(before, now)) {
+    std::vector<size_t> old_positions;
+    for (size_t n = 0; n < before.size(); ++n) {
+      if (kind_of(before[n]) == kind) old_positions.push_back(n);
+    }
+    std::vector<const model::Placeholder*> fresh;
+    for (const model::Placeholder& placeholder : now) {
+      if (kind_of(placeholder) == kind) fresh.push_back(&placeholder);
+    }
+    const size_t paired = std::min(old_positions.size(), fresh.size());
+    for (size_t n = 0; n < paired; ++n) {
+      const model::Placeholder& old = before[old_positions[n]];
+      if (!(old == *fresh[n])) edit_shape(patch, shapes[old_positions[n]].shape, prefixes, old, *fresh[n]);
+    }
+    for (size_t n = paired; n < old_positions.size(); ++n) {
+      const opc::XmlNode shape = shapes[old_positions[n]].shape;
+      opc::patch_delete(patch, shape.start(), shape.end());
+    }
+    for (size_t n = paired; n < fresh.size(); ++n) {
+      const model::Placeholder& placeholder = *fresh[n];
+      std::optional<uint32_t> forced;
+      if (placeholder.idx != 0) {
+        auto& used = numbers.used_idx;
+        if (std::find(used.begin(), used.end(), placeholder.idx) == used.end()) {
+          used.push_back(placeholder.idx);
+        } else {
+          const uint32_t largest = *std::max_element(used.begin(), used.end());
+          forced = largest == UINT32_MAX ? largest : largest + 1;
+          used.push_back(*forced);
+        }
+      }
+      added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, std::nullopt);
+      if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
+    }
+  }
+  return added;
+}
+
+}  // namespace
+
+void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment) {
+  if (fragment.empty()) return;
+  const std::string_view source = patch.source();
+  const std::string rendered = opc::render_patch_range(patch, element.start(), element.end());
+  if (rendered.ends_with("/>") && !element.has_children()) {
+    opc::patch_replace(patch, element.start(), element.end(),
+                       fill("{}>{}</{}>", std::string_view(rendered).substr(0, rendered.size() - 2), fragment,
+                            opc::element_tag_name(source, element)));
+    return;
+  }
+  opc::patch_insert(patch, source.find('>', element.start()) + 1, fragment);
+}
+
+SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
+                                          const std::optional<std::string>& new_name,
+                                          const std::vector<model::Placeholder>& before,
+                                          const std::vector<model::Placeholder>& now, std::string_view id) {
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
+  const opc::XmlNode root = parsed.root();
+  const markup::MarkupPrefixes prefixes = markup::nested_prefixes(markup::prefixes_of_root(root));
+  opc::XmlPatch patch(parsed.text());
+  const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld");
+  if (new_name && common) patch_attribute(patch, common, "name", *new_name);
+  const opc::XmlNode tree = common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
+  const std::vector<ShapeOfPlaceholder> shapes = tree ? placeholder_shapes(tree) : std::vector<ShapeOfPlaceholder>();
+  bool lined_up = tree && shapes.size() == before.size();
+  for (size_t n = 0; lined_up && n < shapes.size(); ++n) lined_up = shapes[n].kind == kind_of(before[n]);
+  if (!lined_up) {
+    record_fallback_note(context, id, "placeholders", "");
+    return {};
+  }
+  TreeNumbers numbers = tree_numbers(tree);
+  const std::string added = edit_placeholders(patch, shapes, prefixes, numbers, before, now);
+  if (!added.empty()) {
+    const opc::XmlNode last = tree.last_element_child();
+    opc::patch_insert(patch, last ? last.end() : tree.close_start(), added);
+  }
+  std::string text = opc::finish_patch(std::move(patch));
+  if (text == parsed.text()) return {};
+  claim_part(context, part);
+  opc::put_part(context.output, std::string(part), std::move(text));
+  return {};
+}
+
+SaveResult<void> patch_layout_background(SaveContext& context, std::string_view part, const model::Layout& layout) {
+  if (layout.backgroundPicture) {
+    record_fallback_note(context, layout.id, "layouts", "background-picture");
+    return {};
+  }
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
+  const opc::XmlNode common = opc::find_child(parsed.root(), ns::kPresentationML, "cSld");
+  if (!common) {
+    record_fallback_note(context, layout.id, "layouts", "background");
+    return {};
+  }
+  opc::XmlPatch patch(parsed.text());
+  const opc::XmlNode bg = opc::find_child(common, ns::kPresentationML, "bg");
+  if (layout.background) {
+    markup::Background background;
+    background.color = layout.background;
+    background.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
+    const std::string text = markup::write_background(markup::prefixes_of_root(parsed.root()), background);
+    if (bg) {
+      opc::patch_replace(patch, bg.start(), bg.end(), text);
+    } else if (const opc::XmlNode first = common.first_element_child()) {
+      opc::patch_insert(patch, first.start(), text);
+    } else {
+      record_fallback_note(context, layout.id, "layouts", "background");
+      return {};
+    }
+  } else if (bg) {
+    opc::patch_delete(patch, bg.start(), bg.end());
+  }
+  claim_part(context, part);
+  opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
+  return {};
+}
+
+}  // namespace slides::pptx

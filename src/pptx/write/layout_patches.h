@@ -1,0 +1,33 @@
+// Edits of an existing layout or master part: its name and placeholder shapes,
+// and a layout's background. Every byte the edit does not own survives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/deck.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+// Records that the fragment goes right after the element's start tag; a
+// self-closing element without children (as rendered with the edits so far)
+// becomes an element with start and end tag around it.
+void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment);
+
+// Brings the part's cSld name (when a new one is given) and its placeholder
+// shapes from the old list to the new one. Shapes that do not line up with the
+// old list leave the part as it was, with a "placeholders" note.
+SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
+                                          const std::optional<std::string>& new_name,
+                                          const std::vector<model::Placeholder>& before,
+                                          const std::vector<model::Placeholder>& now, std::string_view id);
+
+// Makes the layout part's p:bg follow the layout's background colour or
+// gradient; a background picture is reported, not written.
+SaveResult<void> patch_layout_background(SaveContext& context, std::string_view part, const model::Layout& layout);
+
+}  // namespace slides::pptx

@@ -1,0 +1,376 @@
+// The layout and master writer: unchanged layouts stay byte for byte, layouts
+// changed only in name, placeholders, background or colour map are patched,
+// others are rewritten; layouts whose id changed keep their part, removed ones
+// lose their master's relationship, new ones get a part (a copy of an equal
+// layout when there is one), and the masters whose layouts changed get their
+// sldLayoutIdLst rebuilt.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "base/format.h"
+#include "catalogue/theme_layouts.h"
+#include "document/inheritance.h"
+#include "opc/content_types.h"
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/read/part_access.h"
+#include "pptx/write/layout_markup.h"
+#include "pptx/write/layout_patches.h"
+#include "pptx/write/look_equality.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/theme_layout_comment_writers.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+
+constexpr std::string_view kLayoutType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
+constexpr std::string_view kMasterType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideMaster";
+constexpr std::string_view kLayoutContentType =
+    "application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";
+
+using PartIndex = std::map<std::string, std::string, std::less<>>;
+
+struct Indexes {
+  PartIndex layouts;
+  PartIndex masters;
+};
+
+const std::string* find_in(const PartIndex& index, std::string_view key) {
+  auto it = index.find(key);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view presentation) {
+  Indexes out;
+  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
+  for (const opc::Relationship& master : relationships) {
+    if (master.target_mode != opc::TargetMode::Internal || !master.type.ends_with("/slideMaster")) continue;
+    const auto layouts = SLIDES_TRY(package_step(opc::read_relationships(context.output, master.target)));
+    for (const opc::Relationship& layout : layouts) {
+      if (layout.target_mode != opc::TargetMode::Internal || !layout.type.ends_with("/slideLayout")) continue;
+      out.layouts[part_base_name(layout.target)] = layout.target;
+    }
+    out.masters[part_base_name(master.target)] = master.target;
+  }
+  return out;
+}
+
+bool different_backgrounds(const model::Layout& a, const model::Layout& b) {
+  return a.background != b.background || a.backgroundGradient != b.backgroundGradient ||
+         a.backgroundPicture != b.backgroundPicture;
+}
+
+const model::Layout* twin_of(const std::vector<model::Layout>& list, const model::Layout& layout) {
+  for (const model::Layout& other : list) {
+    if (other.id == layout.id && other.masterId == layout.masterId) return &other;
+  }
+  return nullptr;
+}
+
+bool contains(const std::vector<std::string>& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void add_once(std::vector<std::string>& list, const std::string& value) {
+  if (!contains(list, value)) list.push_back(value);
+}
+
+struct Run {
+  SaveContext& context;
+  const model::Deck& base;
+  const model::Deck& deck;
+  Indexes indexes;
+  TextKeyedMap<std::string> added;
+  std::vector<std::string> taken;
+  std::vector<std::string> renumber;
+};
+
+SaveResult<void> store_layout(Run& run, const std::string& part, const model::Layout& layout) {
+  const std::string text =
+      write_layout_part(layout, "", document::layout_own_color_map(run.deck, layout), run.deck);
+  opc::put_part(run.context.output, part, text);
+  claim_part(run.context, part);
+  if (layout.background) SLIDES_TRY(patch_layout_background(run.context, part, layout));
+  if (!layout.elements.empty()) record_fallback_note(run.context, layout.id, "layouts", "elements");
+  return {};
+}
+
+SaveResult<void> patch_color_map(Run& run, const std::string& part, const std::optional<model::ColorMapping>& map) {
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, part));
+  const opc::XmlNode root = parsed.root();
+  const std::string fragment =
+      write_color_map_override(markup::nested_prefixes(markup::prefixes_of_root(root)), map);
+  opc::XmlPatch patch(parsed.text());
+  if (const opc::XmlNode old = opc::find_child(root, ns::kPresentationML, "clrMapOvr")) {
+    opc::patch_replace(patch, old.start(), old.end(), fragment);
+  } else if (const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld")) {
+    opc::patch_insert(patch, common.end(), fragment);
+  } else {
+    return {};
+  }
+  opc::put_part(run.context.output, part, opc::finish_patch(std::move(patch)));
+  claim_part(run.context, part);
+  return {};
+}
+
+SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model::Layout& now) {
+  const std::string* part = find_in(run.indexes.layouts, now.id);
+  if (different_backgrounds(before, now)) {
+    if (part == nullptr) {
+      record_fallback_note(run.context, now.id, "layouts", "background");
+    } else {
+      SLIDES_TRY(patch_layout_background(run.context, *part, now));
+    }
+  }
+  const auto old_map = document::layout_own_color_map(run.base, before);
+  const auto new_map = document::layout_own_color_map(run.deck, now);
+  if (old_map != new_map) {
+    if (part == nullptr) {
+      record_fallback_note(run.context, now.id, "layouts", "color-map");
+    } else {
+      SLIDES_TRY(patch_color_map(run, *part, new_map));
+    }
+  }
+  if (before.name == now.name && before.placeholders == now.placeholders) return {};
+  if (part == nullptr) {
+    record_fallback_note(run.context, now.id, "layouts", "");
+    return {};
+  }
+  const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
+  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, now.placeholders, now.id);
+}
+
+SaveResult<void> write_twins(Run& run) {
+  const bool theme_changed = run.base.theme.id != run.deck.theme.id;
+  for (const model::Layout& layout : run.deck.layouts) {
+    const model::Layout* twin = twin_of(run.base.layouts, layout);
+    if (twin == nullptr) continue;
+    const bool rewrite = (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout)) ||
+                         !layouts_core_equal(*twin, layout);
+    if (!rewrite) {
+      SLIDES_TRY(patch_layout(run, *twin, layout));
+      continue;
+    }
+    const std::string* part = find_in(run.indexes.layouts, layout.id);
+    if (part == nullptr) {
+      record_fallback_note(run.context, layout.id, "layouts", "");
+      continue;
+    }
+    SLIDES_TRY(store_layout(run, *part, layout));
+  }
+  return {};
+}
+
+SaveResult<void> write_masters(Run& run) {
+  for (const model::Master& master : run.deck.masters) {
+    const model::Master* before = nullptr;
+    for (const model::Master& old : run.base.masters) {
+      if (old.id == master.id) {
+        before = &old;
+        break;
+      }
+    }
+    if (before == nullptr || before->placeholders == master.placeholders) continue;
+    const std::string* part = find_in(run.indexes.masters, master.id);
+    if (part == nullptr) {
+      record_fallback_note(run.context, master.id, "masters", "");
+      continue;
+    }
+    SLIDES_TRY(patch_placeholder_shapes(run.context, *part, std::nullopt, before->placeholders, master.placeholders,
+                                        master.id));
+  }
+  return {};
+}
+
+void take_over_renamed(Run& run) {
+  for (const model::Layout& layout : run.deck.layouts) {
+    if (twin_of(run.base.layouts, layout) != nullptr) continue;
+    for (const model::Layout& old : run.base.layouts) {
+      if (twin_of(run.deck.layouts, old) != nullptr || contains(run.taken, old.id)) continue;
+      model::Layout renamed = layout;
+      renamed.id = old.id;
+      if (!layouts_equal(renamed, old)) continue;
+      if (const std::string* part = find_in(run.indexes.layouts, old.id)) {
+        run.taken.push_back(old.id);
+        run.added[layout.id] = *part;
+        record_fallback_note(run.context, layout.id, "layouts", "");
+      }
+      break;
+    }
+  }
+}
+
+SaveResult<void> remove_dropped(Run& run) {
+  for (const model::Layout& old : run.base.layouts) {
+    if (twin_of(run.deck.layouts, old) != nullptr || contains(run.taken, old.id)) continue;
+    const std::string* part = find_in(run.indexes.layouts, old.id);
+    const std::string* master = find_in(run.indexes.masters, old.masterId);
+    if (part == nullptr || master == nullptr) {
+      record_fallback_note(run.context, old.id, "layouts", "");
+      continue;
+    }
+    const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, *master)));
+    for (const opc::Relationship& relationship : relationships) {
+      if (relationship.target_mode != opc::TargetMode::Internal || relationship.target != *part) continue;
+      SLIDES_TRY(package_step(opc::remove_relationship(run.context.output, *master, relationship.id)));
+    }
+    claim_part(run.context, *master);
+    claim_part(run.context, opc::rels_part_name(*master));
+    add_once(run.renumber, *master);
+  }
+  return {};
+}
+
+const model::Layout* template_for(const Run& run, const model::Layout& layout) {
+  for (const model::Layout& candidate : run.base.layouts) {
+    if (!(candidate.placeholders == layout.placeholders)) continue;
+    model::Layout copy = layout;
+    copy.id = candidate.id;
+    if (!layouts_core_equal(candidate, copy)) continue;
+    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+  }
+  return nullptr;
+}
+
+SaveResult<void> copy_template(Run& run, const model::Layout& source, const model::Layout& layout,
+                               const std::string& part) {
+  const std::string& from = *find_in(run.indexes.layouts, source.id);
+  const std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, from))));
+  opc::put_part(run.context.output, part, bytes);
+  if (opc::has_part(run.context.output, opc::rels_part_name(from))) {
+    const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, opc::rels_part_name(from)))));
+    opc::put_part(run.context.output, opc::rels_part_name(part), rels);
+  }
+  if (source.name != layout.name) {
+    const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, part));
+    if (const opc::XmlNode common = opc::find_child(parsed.root(), ns::kPresentationML, "cSld")) {
+      opc::XmlPatch patch(parsed.text());
+      markup::patch_attribute(patch, common, "name", layout.name);
+      opc::put_part(run.context.output, part, opc::finish_patch(std::move(patch)));
+    }
+  }
+  if (different_backgrounds(source, layout)) SLIDES_TRY(patch_layout_background(run.context, part, layout));
+  return {};
+}
+
+SaveResult<void> add_new_layouts(Run& run) {
+  for (const model::Layout& layout : run.deck.layouts) {
+    if (twin_of(run.base.layouts, layout) != nullptr || run.added.contains(layout.id)) continue;
+    const std::string* master = find_in(run.indexes.masters, layout.masterId);
+    if (master == nullptr) {
+      record_fallback_note(run.context, layout.id, "layouts", "");
+      continue;
+    }
+    const std::string part = next_free_part_name(run.context, "/ppt/slideLayouts/slideLayout");
+    if (const model::Layout* source = template_for(run, layout)) {
+      SLIDES_TRY(copy_template(run, *source, layout, part));
+    } else {
+      SLIDES_TRY(store_layout(run, part, layout));
+      SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));
+    }
+    SLIDES_TRY(package_step(opc::set_content_type_override(run.context.output, part, kLayoutContentType)));
+    SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, *master, kLayoutType, part)));
+    for (const std::string& name : {part, opc::rels_part_name(part), *master, opc::rels_part_name(*master),
+                                    std::string(opc::CONTENT_TYPES_PART)}) {
+      claim_part(run.context, name);
+    }
+    add_once(run.renumber, *master);
+    run.added[layout.id] = part;
+  }
+  return {};
+}
+
+// One more than the largest sldLayoutId or sldMasterId in the masters, and
+// never below 2^31.
+SaveResult<uint64_t> first_free_layout_id(const Run& run) {
+  uint64_t largest = 0;
+  for (const auto& [name, part] : run.indexes.masters) {
+    const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, part));
+    for (opc::XmlNode node : parsed.root().descendants()) {
+      if (!node.has_name(ns::kPresentationML, "sldLayoutId") && !node.has_name(ns::kPresentationML, "sldMasterId")) {
+        continue;
+      }
+      if (auto id = markup::parse_unsigned(node.attribute("id").value_or(""), UINT64_MAX)) {
+        largest = std::max(largest, *id);
+      }
+    }
+  }
+  return largest <= 2147483647u ? uint64_t{2147483648u} : largest + 1;
+}
+
+SaveResult<void> rebuild_layout_list(Run& run, const std::string& master, uint64_t& next_id) {
+  std::vector<std::string> parts;
+  for (const model::Layout& layout : run.deck.layouts) {
+    const std::string* layout_master = find_in(run.indexes.masters, layout.masterId);
+    if (layout_master == nullptr || *layout_master != master) continue;
+    auto added = run.added.find(layout.id);
+    const std::string* part = added != run.added.end() ? &added->second : find_in(run.indexes.layouts, layout.id);
+    if (part != nullptr) parts.push_back(*part);
+  }
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, master));
+  const opc::XmlNode root = parsed.root();
+  const markup::MarkupPrefixes prefixes = markup::nested_prefixes(markup::prefixes_of_root(root));
+  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, master)));
+  const opc::XmlNode list = opc::find_child(root, ns::kPresentationML, "sldLayoutIdLst");
+  std::vector<opc::XmlNode> entries;
+  if (list) {
+    for (opc::XmlNode child : list.element_children()) {
+      if (child.has_name(ns::kPresentationML, "sldLayoutId")) entries.push_back(child);
+    }
+  }
+  std::string text;
+  for (const std::string& part : parts) {
+    auto relationship = std::find_if(relationships.begin(), relationships.end(), [&](const opc::Relationship& r) {
+      return r.target_mode == opc::TargetMode::Internal && r.target == part;
+    });
+    if (relationship == relationships.end()) continue;
+    auto kept = std::find_if(entries.begin(), entries.end(), [&](opc::XmlNode entry) {
+      return entry.attribute(ns::kRelationships, "id") == std::optional<std::string_view>(relationship->id);
+    });
+    if (kept != entries.end()) {
+      text += parsed.text().substr(kept->start(), kept->end() - kept->start());
+    } else {
+      text += fill("<{}sldLayoutId id=\"{}\" {}id=\"{}\"/>", prefixes.p, next_id++, prefixes.r,
+                   opc::escape_xml(relationship->id));
+    }
+  }
+  const std::string fragment = fill("<{}sldLayoutIdLst>{}</{}sldLayoutIdLst>", prefixes.p, text, prefixes.p);
+  opc::XmlPatch patch(parsed.text());
+  if (list) {
+    opc::patch_replace(patch, list.start(), list.end(), fragment);
+  } else if (const opc::XmlNode map = opc::find_child(root, ns::kPresentationML, "clrMap")) {
+    opc::patch_insert(patch, map.end(), fragment);
+  } else {
+    record_fallback_note(run.context, part_base_name(master), "layouts", "");
+    return {};
+  }
+  opc::put_part(run.context.output, master, opc::finish_patch(std::move(patch)));
+  claim_part(run.context, master);
+  return {};
+}
+
+}  // namespace
+
+SaveResult<TextKeyedMap<std::string>> write_layouts(SaveContext& context, std::string_view presentation_part,
+                                                    const model::Deck& base, const model::Deck& deck) {
+  Run run{context, base, deck, SLIDES_TRY(part_indexes(context, presentation_part)), {}, {}, {}};
+  SLIDES_TRY(write_twins(run));
+  SLIDES_TRY(write_masters(run));
+  take_over_renamed(run);
+  SLIDES_TRY(remove_dropped(run));
+  SLIDES_TRY(add_new_layouts(run));
+  if (!run.renumber.empty()) {
+    uint64_t next_id = SLIDES_TRY(first_free_layout_id(run));
+    for (const std::string& master : run.renumber) SLIDES_TRY(rebuild_layout_list(run, master, next_id));
+  }
+  return std::move(run.added);
+}
+
+}  // namespace slides::pptx

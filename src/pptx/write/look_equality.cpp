@@ -1,0 +1,26 @@
+#include "pptx/write/look_equality.h"
+
+namespace slides::pptx {
+
+namespace {
+
+model::Layout without_patchable(model::Layout layout) {
+  layout.name.clear();
+  layout.placeholders.clear();
+  layout.background.reset();
+  layout.backgroundGradient.reset();
+  layout.backgroundPicture.reset();
+  return layout;
+}
+
+}  // namespace
+
+bool layouts_equal(const model::Layout& a, const model::Layout& b) { return a == b; }
+
+bool masters_equal(const model::Master& a, const model::Master& b) { return a == b; }
+
+bool layouts_core_equal(const model::Layout& a, const model::Layout& b) {
+  return without_patchable(a) == without_patchable(b);
+}
+
+}  // namespace slides::pptx

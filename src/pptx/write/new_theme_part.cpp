@@ -1,0 +1,127 @@
+#include "pptx/write/new_theme_part.h"
+
+#include "base/format.h"
+#include "catalogue/format_schemes.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/fragments.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/theme_writer.h"
+
+namespace slides::pptx {
+
+namespace {
+
+using markup::nearest;
+
+constexpr std::string_view kPlaceholderFill = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+constexpr std::string_view kDefaultLine = "<a:ln w=\"6350\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>";
+constexpr std::string_view kEmptyEffect = "<a:effectStyle><a:effectLst/></a:effectStyle>";
+
+std::string times3(std::string_view text) { return fill("{}{}{}", text, text, text); }
+
+std::string gradient_xml(const model::ThemeFillGradient& gradient) {
+  const std::string stops = gradient_stops_markup(gradient.stops, style_color_xml);
+  std::string shade;
+  if (gradient.path) {
+    const model::GradientPath& path = *gradient.path;
+    shade = fill("<a:path path=\"{}\"><a:fillToRect l=\"{}\" t=\"{}\" r=\"{}\" b=\"{}\"/></a:path>",
+                 opc::escape_xml(path.kind), nearest(path.left * 1000.0), nearest(path.top * 1000.0),
+                 nearest(path.right * 1000.0), nearest(path.bottom * 1000.0));
+  } else {
+    shade = fill("<a:lin ang=\"{}\" scaled=\"{}\"/>", nearest(gradient.angle * 60000.0), gradient.scaled ? 1 : 0);
+  }
+  return fill("<a:gradFill rotWithShape=\"1\"><a:gsLst>{}</a:gsLst>{}</a:gradFill>", stops, shade);
+}
+
+struct FormatTexts {
+  std::string fills;
+  std::string lines;
+  std::string effects;
+};
+
+FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats) {
+  if (!formats) return {times3(kPlaceholderFill), times3(kDefaultLine), times3(kEmptyEffect)};
+  FormatTexts out;
+  for (const model::ThemeFillStyle& item : formats->fills) out.fills += fill_style_xml(item);
+  for (const model::ThemeLineStyle& item : formats->lines) out.lines += line_style_xml(item);
+  for (const model::ThemeEffectStyle& item : formats->effects) out.effects += effect_style_xml(item);
+  return out;
+}
+
+}  // namespace
+
+std::string style_color_xml(const model::StyleColor& color) {
+  std::string modifiers;
+  for (const model::StyleColorOp& op : color.ops) {
+    modifiers += fill("<a:{} val=\"{}\"/>", opc::escape_xml(op.op), op.value);
+  }
+  if (color.alpha) modifiers += fill("<a:alpha val=\"{}\"/>", markup::scaled(*color.alpha, 1000));
+  if (!color.color) return fill("<a:schemeClr val=\"phClr\">{}</a:schemeClr>", modifiers);
+  if (color.color->starts_with('#')) {
+    return fill("<a:srgbClr val=\"{}\">{}</a:srgbClr>", markup::srgb_value(*color.color), modifiers);
+  }
+  return fill("<a:schemeClr val=\"{}\">{}</a:schemeClr>", opc::escape_xml(*color.color), modifiers);
+}
+
+std::string fill_style_xml(const model::ThemeFillStyle& style) {
+  if (const auto* solid = std::get_if<model::ThemeFillSolid>(&style)) {
+    return fill("<a:solidFill>{}</a:solidFill>", style_color_xml(solid->color));
+  }
+  if (const auto* gradient = std::get_if<model::ThemeFillGradient>(&style)) return gradient_xml(*gradient);
+  if (std::holds_alternative<model::ThemeFillNone>(style)) return "<a:noFill/>";
+  return std::string(kPlaceholderFill);
+}
+
+std::string line_style_xml(const model::ThemeLineStyle& line) {
+  const std::string line_fill =
+      line.color ? fill("<a:solidFill>{}</a:solidFill>", style_color_xml(*line.color)) : std::string("<a:noFill/>");
+  return fill("<a:ln w=\"{}\">{}<a:prstDash val=\"{}\"/></a:ln>", line.width, line_fill, opc::escape_xml(line.dash));
+}
+
+std::string effect_style_xml(const model::ThemeEffectStyle& effect) {
+  std::string inner;
+  if (effect.glow) {
+    inner += fill("<a:glow rad=\"{}\">{}</a:glow>", effect.glow->radius, style_color_xml(effect.glow->color));
+  }
+  if (effect.shadow) {
+    const model::ThemeShadow& shadow = *effect.shadow;
+    const std::string_view name = shadow.kind == "inner" ? "innerShdw" : "outerShdw";
+    inner += fill("<a:{} blurRad=\"{}\" dist=\"{}\" dir=\"{}\" rotWithShape=\"0\">{}</a:{}>", name, shadow.blur,
+                  shadow.distance, nearest(shadow.direction * 60000.0), style_color_xml(shadow.color), name);
+  }
+  if (effect.reflection) {
+    const model::ShapeReflection& reflection = *effect.reflection;
+    inner += fill(
+        "<a:reflection blurRad=\"{}\" stA=\"{}\" endPos=\"{}\" dist=\"{}\" dir=\"5400000\" sy=\"-100000\" "
+        "algn=\"bl\" rotWithShape=\"0\"/>",
+        reflection.blur, markup::scaled(reflection.alpha, 1000), markup::scaled(reflection.size, 1000),
+        reflection.distance);
+  }
+  if (effect.softEdges) inner += fill("<a:softEdge rad=\"{}\"/>", effect.softEdges->radius);
+  return fill("<a:effectStyle><a:effectLst>{}</a:effectLst></a:effectStyle>", inner);
+}
+
+std::string font_collection_xml(std::string_view element, std::string_view latin, const model::ScriptFonts& fonts) {
+  const FontCollectionTexts texts = font_collection_texts("a:", fonts);
+  return fill("<a:{}><a:latin typeface=\"{}\"/>{}{}{}</a:{}>", element, opc::escape_xml(latin), texts.east_asian,
+              texts.complex, texts.scripts, element);
+}
+
+std::string write_new_theme_part(const model::Theme& theme) {
+  const SchemeNames names = scheme_display_names(theme);
+  const FormatTexts formats = theme_format_texts(catalogue::master_format_scheme(theme));
+  const std::string name = opc::escape_xml(theme.name);
+  return fill(
+      "{}<a:theme xmlns:a=\"{}\" name=\"{}\"><a:themeElements><a:clrScheme name=\"{}\">{}</a:clrScheme>"
+      "<a:fontScheme name=\"{}\">{}{}</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst>"
+      "<a:lnStyleLst>{}</a:lnStyleLst><a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}</a:bgFillStyleLst>"
+      "</a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>",
+      markup::kXmlDeclaration, markup::uri::kDrawingML, name, opc::escape_xml(names.colors), theme_color_scheme_markup(theme.colors),
+      opc::escape_xml(names.fonts), font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
+      font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name, formats.fills,
+      formats.lines, formats.effects, times3(kPlaceholderFill));
+}
+
+}  // namespace slides::pptx

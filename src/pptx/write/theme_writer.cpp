@@ -1,0 +1,361 @@
+// The theme writer: the presentation's theme part patched in place (name,
+// colour slots, fonts, and the format scheme of a newly chosen design), then
+// every master part brought in line with the theme it follows (theme
+// relationship, text styles of the design, colour map, preserve flag, name
+// and background).
+#include "pptx/write/theme_writer.h"
+
+#include <array>
+
+#include "base/format.h"
+#include "catalogue/theme_catalogue.h"
+#include "catalogue/theme_layouts.h"
+#include "document/inheritance.h"
+#include "drawingml/color.h"
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
+#include "opc/relationships.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/read/part_access.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/look_equality.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/relationship_lookups.h"
+#include "pptx/write/theme_layout_comment_writers.h"
+
+namespace slides::pptx {
+
+namespace {
+
+namespace ns = opc::ns;
+using markup::patch_attribute;
+
+// The element's own prefix with its colon, or empty.
+std::string own_prefix(opc::XmlNode element) {
+  const std::string_view name = element.qualified_name();
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
+}
+
+// Whether a catalogue fragment written with the prefixes "a" (and "p" when it
+// starts with a p element) can go where the element stands.
+bool fragment_fits(opc::XmlNode element, std::string_view fragment) {
+  if (element.lookup_prefix(ns::kDrawingML) != std::optional<std::string_view>("a")) return false;
+  return fragment.size() < 3 || !fragment.starts_with("<p:") ||
+         element.lookup_prefix(ns::kPresentationML) == std::optional<std::string_view>("p");
+}
+
+void store_if_changed(SaveContext& context, std::string_view part, std::string_view source, std::string text) {
+  if (text == source) return;
+  claim_part(context, part);
+  opc::put_part(context.output, std::string(part), std::move(text));
+}
+
+// ---- theme pass ---------------------------------------------------------------
+
+void patch_color_slots(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode scheme, const model::Theme& theme,
+                       std::string_view scheme_name) {
+  patch_attribute(patch, scheme, "name", std::string(scheme_name));
+  for (std::string_view slot : catalogue::kSchemeSlots) {
+    const opc::XmlNode element = opc::find_child(scheme, ns::kDrawingML, slot);
+    const std::optional<std::string> color = drawingml::theme_color_by_slot(theme.colors, slot);
+    if (!element || !color) continue;
+    const std::optional<drawingml::Color> stored = drawingml::read_child_color(element);
+    const drawingml::Color wanted{drawingml::RgbBase{drawingml::rgb_color_from_hex(*color)}, {}};
+    if (stored && *stored == wanted) continue;
+    const opc::XmlNode first = element.first_element_child();
+    if (!first) {
+      record_fallback_note(context, "theme", "color-slot", slot);
+      continue;
+    }
+    const std::string prefix = own_prefix(element);
+    opc::patch_replace(patch, first.start(), first.end(),
+                       fill("<{}srgbClr val=\"{}\"/>", prefix, markup::srgb_value(*color)));
+  }
+}
+
+// The typeface attribute of an ea or cs child as the model wants it.
+void patch_script_typeface(opc::XmlPatch& patch, opc::XmlNode child, const std::optional<std::string>& wanted) {
+  const std::optional<std::string_view> current = child.attribute("typeface");
+  if (!wanted) {
+    if (current && !current->empty()) patch_attribute(patch, child, "typeface", std::string());
+    return;
+  }
+  if (current != std::optional<std::string_view>(*wanted)) patch_attribute(patch, child, "typeface", *wanted);
+}
+
+void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode scheme,
+                           std::string_view collection_name, const std::string& latin_typeface,
+                           const model::ScriptFonts& fonts) {
+  const opc::XmlNode collection = opc::find_child(scheme, ns::kDrawingML, collection_name);
+  const opc::XmlNode latin = collection ? opc::find_child(collection, ns::kDrawingML, "latin") : opc::XmlNode();
+  if (latin) patch_attribute(patch, latin, "typeface", latin_typeface);
+  if (!collection || !latin) record_fallback_note(context, "theme", "font", collection_name);
+  if (!collection) return;
+
+  const model::ScriptFonts stored = drawingml::read_script_fonts(collection);
+  if (stored == fonts) return;
+  const FontCollectionTexts texts = font_collection_texts(own_prefix(collection), fonts);
+
+  std::string missing;
+  const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 2> scripts = {
+      std::pair{std::string_view("ea"), &fonts.eastAsian}, std::pair{std::string_view("cs"), &fonts.complex}};
+  for (const auto& [name, wanted] : scripts) {
+    const opc::XmlNode child = opc::find_child(collection, ns::kDrawingML, name);
+    if (child) {
+      patch_script_typeface(patch, child, *wanted);
+    } else {
+      missing += name == "ea" ? texts.east_asian : texts.complex;
+    }
+  }
+  if (!missing.empty()) {
+    if (latin) {
+      opc::patch_insert(patch, latin.end(), missing);
+    } else {
+      opc::patch_append_child(patch, collection, missing);
+    }
+  }
+
+  if (stored.scripts == fonts.scripts) return;
+  bool first = true;
+  for (opc::XmlNode child : collection.element_children()) {
+    if (!child.has_name(ns::kDrawingML, "font")) continue;
+    opc::patch_replace(patch, child.start(), child.end(), first ? texts.scripts : std::string());
+    first = false;
+  }
+  if (!first) return;
+  if (const opc::XmlNode ext = opc::find_child(collection, ns::kDrawingML, "extLst")) {
+    opc::patch_insert(patch, ext.start(), texts.scripts);
+  } else {
+    opc::patch_append_child(patch, collection, texts.scripts);
+  }
+}
+
+SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, const model::Theme& theme,
+                                  const std::optional<std::string>& format_scheme) {
+  const std::string source(SLIDES_TRY(package_step(opc::part_text(context.output, part))));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, source));
+  const opc::XmlNode root = document.root_element();
+  opc::XmlPatch patch(source);
+  patch_attribute(patch, root, "name", theme.name);
+
+  if (const opc::XmlNode elements = opc::find_child(root, ns::kDrawingML, "themeElements")) {
+    if (format_scheme) {
+      const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
+      if (formats && fragment_fits(formats, *format_scheme)) {
+        opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
+      } else {
+        record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+      }
+    }
+    const SchemeNames names = scheme_display_names(theme);
+    if (const opc::XmlNode colors = opc::find_child(elements, ns::kDrawingML, "clrScheme")) {
+      patch_color_slots(context, patch, colors, theme, names.colors);
+    }
+    if (const opc::XmlNode fonts = opc::find_child(elements, ns::kDrawingML, "fontScheme")) {
+      patch_attribute(patch, fonts, "name", names.fonts);
+      patch_font_collection(context, patch, fonts, "majorFont", theme.fonts.major, theme.fonts.majorScripts);
+      patch_font_collection(context, patch, fonts, "minorFont", theme.fonts.minor, theme.fonts.minorScripts);
+    }
+  }
+  store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
+  return {};
+}
+
+// ---- master pass --------------------------------------------------------------
+
+struct MasterPass {
+  const std::vector<std::string>& master_parts;
+  const std::optional<std::string>& theme_part;
+  const catalogue::DesignVariant* design = nullptr;
+  const std::optional<std::string>& text_styles;
+  const model::Deck& base;
+  const model::Deck& deck;
+};
+
+template <class T>
+const T* find_by_id(const std::vector<T>& list, std::string_view id) {
+  for (const T& item : list) {
+    if (item.id == id) return &item;
+  }
+  return nullptr;
+}
+
+const std::string* master_part_of(const std::vector<std::string>& parts, std::string_view id) {
+  for (const std::string& part : parts) {
+    if (part_base_name(part) == id) return &part;
+  }
+  return nullptr;
+}
+
+SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& pass, const model::Master& master,
+                                       const model::Master& base, std::string_view part) {
+  const bool theme_changed = !(pass.deck.theme == pass.base.theme);
+  if (master.themeId != pass.deck.theme.id || !pass.theme_part) return {};
+  if (master.themeId == base.themeId && !theme_changed) return {};
+  const std::vector<opc::Relationship> relationships =
+      SLIDES_TRY(package_step(opc::read_relationships(context.output, part)));
+  const opc::Relationship* theme = find_theme_relationship(relationships);
+  if (theme == nullptr) return {};
+  if (theme->target_mode == opc::TargetMode::Internal && theme->target == *pass.theme_part) return {};
+  claim_part(context, opc::rels_part_name(part));
+  return package_step(opc::retarget_relationship(context.output, part, theme->id, *pass.theme_part));
+}
+
+void patch_master_background(SaveContext& context, const MasterPass& pass, opc::XmlPatch& patch,
+                             const model::Master& master, opc::XmlNode common, const markup::MarkupPrefixes& prefixes,
+                             const model::ColorMapping& map) {
+  // Picture backgrounds of masters need a media relationship that this pass
+  // does not make: the master keeps its colour or gradient and says so.
+  if (master.backgroundPicture) record_fallback_note(context, master.id, "background-picture", "");
+  const std::string text =
+      write_bg_element(prefixes, color_map_pairs(map), pass.deck.theme.colors, master.background,
+                       master.backgroundGradient ? &*master.backgroundGradient : nullptr, nullptr, "");
+  if (!common) {
+    record_fallback_note(context, master.id, "background", master.background);
+  } else if (const opc::XmlNode bg = opc::find_child(common, ns::kPresentationML, "bg")) {
+    opc::patch_replace(patch, bg.start(), bg.end(), text);
+  } else if (const opc::XmlNode first = common.first_element_child()) {
+    opc::patch_insert(patch, first.start(), text);
+  } else {
+    opc::patch_append_child(patch, common, text);
+  }
+
+  std::optional<uint8_t> style = master.backgroundStyle;
+  if (!style && pass.design != nullptr && pass.design->background_slot == master.background) {
+    style = pass.design->background_style;
+  }
+  if (style && *style >= 5) record_fallback_note(context, master.id, "background-style", fill("{}", int(*style)));
+}
+
+SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, const model::Master& master,
+                              const model::Master& base, std::string_view part) {
+  const std::string source(SLIDES_TRY(package_step(opc::part_text(context.output, part))));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, source));
+  const opc::XmlNode root = document.root_element();
+  const markup::MarkupPrefixes prefixes = markup::prefixes_of_root(root);
+  opc::XmlPatch patch(source);
+
+  if (pass.text_styles && master.themeId == pass.deck.theme.id) {
+    const opc::XmlNode styles = opc::find_child(root, ns::kPresentationML, "txStyles");
+    if (styles && fragment_fits(styles, *pass.text_styles)) {
+      opc::patch_replace(patch, styles.start(), styles.end(), *pass.text_styles);
+    } else {
+      record_fallback_note(context, master.id, "text-styles", pass.deck.theme.name);
+    }
+  }
+
+  const model::ColorMapping map = document::master_color_map(pass.deck, &master);
+  const opc::XmlNode color_map = opc::find_child(root, ns::kPresentationML, "clrMap");
+  if (color_map &&
+      (pass.design != nullptr || master.backgroundStyle != base.backgroundStyle || master.colorMap != base.colorMap)) {
+    const AttributePairs pairs = color_map_pairs(map);
+    for (size_t n = 0; n < 4; ++n) patch_attribute(patch, color_map, pairs[n].first, pairs[n].second);
+  }
+
+  if (master.preserve != base.preserve) {
+    patch_attribute(patch, root, "preserve", master.preserve ? std::optional<std::string>("1") : std::nullopt);
+  }
+
+  const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld");
+  if (master.name != base.name && common) patch_attribute(patch, common, "name", master.name);
+
+  const bool same_background = master.background == base.background &&
+                               master.backgroundGradient == base.backgroundGradient &&
+                               master.backgroundPicture == base.backgroundPicture &&
+                               master.backgroundStyle == base.backgroundStyle;
+  if (!same_background || pass.design != nullptr) {
+    patch_master_background(context, pass, patch, master, common, prefixes, map);
+  }
+  store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
+  return {};
+}
+
+SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
+  if (pass.base.masters.empty()) return {};
+  const bool theme_changed = !(pass.deck.theme == pass.base.theme);
+  for (const model::Master& master : pass.deck.masters) {
+    const model::Master* base = find_by_id(pass.base.masters, master.id);
+    const std::string* part = master_part_of(pass.master_parts, master.id);
+    if (base == nullptr || part == nullptr) continue;
+    SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part));
+    if (masters_equal(master, *base) && !(pass.design != nullptr && theme_changed)) continue;
+    SLIDES_TRY(patch_master(context, pass, master, *base, *part));
+  }
+  return {};
+}
+
+}  // namespace
+
+SchemeNames scheme_display_names(const model::Theme& theme) {
+  const catalogue::ColorScheme* colors = catalogue::color_scheme_by_id(theme.colorsId);
+  const catalogue::FontScheme* fonts = catalogue::font_scheme_by_id(theme.fontsId);
+  return {colors != nullptr ? std::string(colors->name) : theme.name,
+          fonts != nullptr ? std::string(fonts->name) : theme.name};
+}
+
+FontCollectionTexts font_collection_texts(std::string_view prefix, const model::ScriptFonts& fonts) {
+  return {fill("<{}ea typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.eastAsian.value_or(""))),
+          fill("<{}cs typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.complex.value_or(""))),
+          script_fonts_markup(fonts.scripts, prefix)};
+}
+
+std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const AttributePairs& pairs,
+                             const model::ThemeColors& colors, std::string_view background,
+                             const model::BackgroundGradient* gradient, const model::PictureFill* picture,
+                             std::string_view picture_relationship_id) {
+  const std::string& p = prefixes.p;
+  const std::string& a = prefixes.a;
+  std::string fill_text;
+  if (picture != nullptr && !picture_relationship_id.empty()) {
+    fill_text = markup::write_blip_fill(prefixes, *picture, picture_relationship_id);
+  } else if (gradient != nullptr) {
+    fill_text = markup::write_gradient_fill(prefixes, *gradient);
+  } else {
+    std::string color;
+    if (drawingml::theme_color_by_slot(colors, background)) {
+      std::string_view name = background;
+      for (const auto& [role, slot] : pairs) {
+        if (slot == background) {
+          name = role;
+          break;
+        }
+      }
+      color = fill("<{}schemeClr val=\"{}\"/>", a, name);
+    } else {
+      color = fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(background));
+    }
+    fill_text = fill("<{}solidFill>{}</{}solidFill>", a, color, a);
+  }
+  return fill("<{}bg><{}bgPr>{}<{}effectLst/></{}bgPr></{}bg>", p, p, fill_text, a, p, p);
+}
+
+SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,
+                             const model::Deck& deck) {
+  const std::vector<opc::Relationship> relationships =
+      SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
+  const std::vector<std::string> master_parts = slide_master_targets(relationships);
+  std::optional<std::string> theme_part;
+  if (!master_parts.empty()) {
+    theme_part = SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, master_parts[0], "/theme")));
+  }
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+  const bool design_change = deck.theme.id != base.theme.id && design != nullptr;
+
+  std::optional<std::string> format_scheme;
+  std::optional<std::string> text_styles;
+  if (design_change) {
+    format_scheme = catalogue::design_format_scheme_text(deck.theme.id);
+  } else if (deck.theme == base.theme) {
+    return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
+  }
+  if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, format_scheme));
+  if (design_change) {
+    if (!format_scheme) record_fallback_note(context, "presentation", "theme-format-scheme", deck.theme.name);
+    text_styles = catalogue::design_text_styles_text(deck.theme.id);
+  }
+  return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,68 @@
+#include "pptx/write/layout_markup.h"
+
+#include <gtest/gtest.h>
+
+#include "opc/xml.h"
+
+namespace slides::pptx {
+namespace {
+
+using model::Placeholder;
+using model::PlaceholderKind;
+
+TEST(LayoutMarkup, PlaceholderShapesCarryTheirKindIdxBoxAndListStyle) {
+  const markup::MarkupPrefixes prefixes = markup::default_prefixes();
+  Placeholder date{.idx = 10, .kind = PlaceholderKind::Date};
+  Placeholder title{.kind = PlaceholderKind::Title};
+  title.transform = model::Transform{1, 2, 3, 4, 0};
+  title.fontSize = 10.125;
+  title.align = model::ParagraphAlign::Center;
+  title.anchor = model::TextAnchor::Bottom;
+
+  const std::string date_shape = write_placeholder_shape(prefixes, 4, date, std::nullopt, std::nullopt);
+  EXPECT_NE(date_shape.find(R"(name="Date Placeholder 3")"), std::string::npos) << date_shape;
+  EXPECT_NE(date_shape.find(R"(<p:ph type="dt" sz="half" idx="10"/>)"), std::string::npos) << date_shape;
+  EXPECT_NE(date_shape.find("<p:spPr></p:spPr>"), std::string::npos);
+  EXPECT_NE(date_shape.find("<a:bodyPr/><a:lstStyle></a:lstStyle>"), std::string::npos);
+
+  const std::string forced = write_placeholder_shape(prefixes, 2, title, 0u, std::string("#1F497D"));
+  EXPECT_NE(forced.find(R"(<p:ph type="title" idx="0"/>)"), std::string::npos) << forced;
+  EXPECT_NE(forced.find(R"(<a:off x="1" y="2"/>)"), std::string::npos) << forced;
+  EXPECT_NE(forced.find(R"(<a:bodyPr anchor="b"/>)"), std::string::npos) << forced;
+  EXPECT_NE(forced.find(R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="1013"><a:solidFill><a:srgbClr val="1F497D"/>)"),
+            std::string::npos)
+      << forced;
+  EXPECT_EQ(write_placeholder_list_style(prefixes, Placeholder{}, std::nullopt), "");
+}
+
+TEST(LayoutMarkup, WholeLayoutPartsParseWithHostileNamesAndValues) {
+  model::Deck deck;
+  model::Layout layout;
+  layout.id = "slideLayout1";
+  layout.name = R"(A "quoted" <name> & more)";
+  layout.layoutType = R"(x"y)";
+  layout.hidesMasterShapes = true;
+  layout.placeholders.push_back(Placeholder{.kind = PlaceholderKind::Body});
+  const model::ColorMapping override_map{"dk1", R"(l"t1)", "dk2", "lt2"};
+
+  const std::string text = write_layout_part(layout, "", override_map, deck);
+  auto parsed = opc::parse_xml(text);
+  ASSERT_TRUE(parsed.ok()) << text;
+  const opc::XmlNode root = parsed.value().root_element();
+  EXPECT_EQ(root.attribute("showMasterSp"), std::optional<std::string_view>("0"));
+  EXPECT_EQ(root.attribute("type"), std::optional<std::string_view>(R"(x"y)"));
+  EXPECT_EQ(root.first_element_child().attribute("name"), std::optional<std::string_view>(layout.name));
+  EXPECT_NE(text.find(R"(<a:overrideClrMapping bg1="dk1" tx1="l&quot;t1")"), std::string::npos) << text;
+
+  layout.hidesMasterShapes = false;
+  layout.layoutType.reset();
+  layout.placeholders.clear();
+  const std::string plain = write_layout_part(layout, "", std::nullopt, deck);
+  EXPECT_NE(plain.find("\n<p:sldLayout xmlns:"), std::string::npos);
+  EXPECT_NE(plain.find(R"(" preserve="1"><p:cSld)"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("</p:grpSpPr></p:spTree>"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace slides::pptx

@@ -1,0 +1,116 @@
+#include "pptx/write/layout_patches.h"
+
+#include <gtest/gtest.h>
+
+#include "pptx/write/save_fixture.h"
+
+namespace slides::pptx {
+namespace {
+
+const std::string kPart = "/ppt/slideLayouts/slideLayout1.xml";
+
+model::Placeholder placeholder(model::PlaceholderKind kind, uint32_t idx = 0) {
+  model::Placeholder out;
+  out.kind = kind;
+  out.idx = idx;
+  return out;
+}
+
+// The part after patching it from `before` to `now`, with the notes recorded.
+struct Patched {
+  std::string text;
+  std::vector<LoadNote> notes;
+  bool claimed = false;
+};
+
+Patched patch_shapes(const std::string& tree, const std::vector<model::Placeholder>& before,
+                     const std::vector<model::Placeholder>& now, std::optional<std::string> name = std::nullopt) {
+  testing::DeckFixture fixture;
+  fixture.parts[kPart] = testing::layout_xml("Layout", tree);
+  SaveContext context = testing::context_of(fixture.package());
+  auto result = patch_placeholder_shapes(context, kPart, name, before, now, "slideLayout1");
+  EXPECT_TRUE(result.ok());
+  return {std::string(opc::part_text(context.output, kPart).value()), context.notes, context.claimed.contains(kPart)};
+}
+
+using K = model::PlaceholderKind;
+
+TEST(PlaceholderPatcher, EditsOnlyWhatChangedAndRefusesShapesThatDoNotLineUp) {
+  const std::string body = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)",
+                                                   R"(<a:lstStyle><a:lvl1pPr algn="ctr"/></a:lstStyle><a:p/>)");
+  const std::string source = testing::layout_xml("Layout", body);
+
+  // Levels and idx alone give no edit at all.
+  model::Placeholder same = placeholder(K::Body, 1);
+  model::Placeholder other_idx = placeholder(K::Body, 7);
+  Patched unchanged = patch_shapes(body, {same}, {other_idx});
+  EXPECT_EQ(unchanged.text, source);
+  EXPECT_FALSE(unchanged.claimed);
+  EXPECT_TRUE(unchanged.notes.empty());
+
+  // A size on a self-closing lvl1pPr opens it around the new defRPr.
+  model::Placeholder sized = same;
+  sized.fontSize = 18.5;
+  Patched size = patch_shapes(body, {same}, {sized});
+  EXPECT_NE(size.text.find(R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="1850"/></a:lvl1pPr>)"), std::string::npos) << size.text;
+  EXPECT_TRUE(size.claimed);
+
+  // A title placeholder against a body shape: nothing written, not even the name.
+  Patched refused = patch_shapes(body, {placeholder(K::Title)}, {placeholder(K::Title)}, "New name");
+  EXPECT_EQ(refused.text, source);
+  ASSERT_EQ(refused.notes.size(), 1u);
+  EXPECT_EQ(refused.notes[0].kind, "placeholders");
+}
+
+TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
+  const std::string body = testing::placeholder_sp("5", R"(<p:ph type="body" idx="1"/>)", "<a:p/>");
+  const std::vector<model::Placeholder> before{placeholder(K::Body, 1)};
+  struct Case {
+    uint32_t idx;
+    std::string ph;
+  };
+  const Case cases[] = {{0, R"(<p:ph type="body"/>)"}, {4, R"(<p:ph type="body" idx="4"/>)"},
+                        {1, R"(<p:ph type="body" idx="2"/>)"}};
+  for (const Case& c : cases) {
+    Patched added = patch_shapes(body, before, {placeholder(K::Body, 1), placeholder(K::Body, c.idx)});
+    EXPECT_NE(added.text.find(R"(<p:cNvPr id="6" name="Text Placeholder 5"/>)"), std::string::npos) << added.text;
+    EXPECT_NE(added.text.find(c.ph), std::string::npos) << c.idx << ": " << added.text;
+    EXPECT_NE(added.text.find("</p:sp><p:sp>"), std::string::npos) << "appended after the last shape";
+  }
+}
+
+TEST(LayoutBackgroundPatcher, ColoursAndGradientsAreWrittenPicturesReported) {
+  model::Layout coloured;
+  coloured.id = "slideLayout1";
+  coloured.background = "#00FF00";
+  model::Layout gradient = coloured;
+  gradient.backgroundGradient = model::BackgroundGradient{};
+  gradient.backgroundGradient->gradient.stops = {{0, "#000000", std::nullopt}, {100, "#FFFFFF", std::nullopt}};
+  model::Layout picture = gradient;
+  picture.backgroundPicture = model::PictureFill{};
+  struct Case {
+    const model::Layout* layout;
+    std::string expected;  // a text the part holds afterwards; empty: untouched
+  };
+  const Case cases[] = {{&coloured, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/>)"},
+                        {&gradient, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)"},
+                        {&picture, ""}};
+  for (const Case& c : cases) {
+    testing::DeckFixture fixture;
+    fixture.parts[kPart] = testing::layout_xml("Layout");
+    SaveContext context = testing::context_of(fixture.package());
+    ASSERT_TRUE(patch_layout_background(context, kPart, *c.layout).ok());
+    const std::string text(opc::part_text(context.output, kPart).value());
+    if (c.expected.empty()) {
+      EXPECT_EQ(text, fixture.parts.at(kPart));
+      ASSERT_EQ(context.notes.size(), 1u);
+      EXPECT_EQ(context.notes[0].name, "background-picture");
+    } else {
+      EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+      EXPECT_TRUE(context.claimed.contains(kPart));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace slides::pptx

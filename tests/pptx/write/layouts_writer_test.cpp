@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "pptx/write/interop_keep.h"
+#include "pptx/write/save_fixture.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::read_deck_of;
+using testing::save_with;
+
+const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kLayout1 = "/ppt/slideLayouts/slideLayout1.xml";
+const std::string kLayout2 = "/ppt/slideLayouts/slideLayout2.xml";
+const std::string kLayout3 = "/ppt/slideLayouts/slideLayout3.xml";
+
+const std::string kTitleBox =
+    R"(<p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="300" cy="400"/></a:xfrm><a:prstGeom prst="rect"/></p:spPr>)";
+
+// The fixture with a title placeholder on the first layout and a second,
+// unused layout "Blank" on the same master.
+DeckFixture two_layouts() {
+  DeckFixture fixture;
+  fixture.parts[kLayout1] = testing::layout_xml(
+      "Title Slide", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p/>", kTitleBox));
+  fixture.parts[kLayout2] = testing::layout_xml("Blank");
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  fixture.add_rels(kMasterRels, {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  fixture.replace(kMaster, R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)",
+                  R"(<p:sldLayoutId id="2147483649" r:id="rId1"/><p:sldLayoutId id="2147483650" r:id="rId3"><p:extLst/></p:sldLayoutId>)");
+  return fixture;
+}
+
+model::Layout* layout_named(model::Deck& deck, std::string_view name) {
+  for (model::Layout& layout : deck.layouts) {
+    if (layout.name == name) return &layout;
+  }
+  ADD_FAILURE() << "no layout " << name;
+  return nullptr;
+}
+
+TEST(LayoutsWriter, UnchangedLayoutsAndARenameTouchOnlyWhatChanged) {
+  DeckFixture fixture = two_layouts();
+  testing::Saved same = save_with(fixture, [](model::Deck&) {});
+  EXPECT_TRUE(same.outcome.touched.empty());
+  EXPECT_TRUE(same.outcome.unsaved.empty());
+
+  testing::Saved renamed = save_with(fixture, [](model::Deck& deck) { layout_named(deck, "Blank")->name = R"(R&D "x")"; });
+  EXPECT_EQ(renamed.outcome.touched, std::vector<std::string>{kLayout2});
+  std::string wanted = fixture.parts.at(kLayout2);
+  wanted.replace(wanted.find(R"(name="Blank")"), 12, R"(name="R&amp;D &quot;x&quot;")");
+  EXPECT_EQ(renamed.part(kLayout2), wanted);
+  EXPECT_EQ(read_deck_of(renamed.outcome.bytes).layouts.at(1).name, R"(R&D "x")");
+}
+
+TEST(LayoutsWriter, PlaceholderChangesArePatchedIntoTheirShapes) {
+  DeckFixture fixture = two_layouts();
+  model::Placeholder added;
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    model::Layout& layout = *layout_named(deck, "Title Slide");
+    ASSERT_EQ(layout.placeholders.size(), 1u);
+    model::Placeholder& title = layout.placeholders[0];
+    title.transform = model::Transform{1000, 2000, 3000, 4000, 0};
+    title.fontSize = 40;
+    title.anchor = model::TextAnchor::Bottom;
+    added.kind = model::PlaceholderKind::Body;
+    added.idx = 1;
+    added.transform = model::Transform{5, 6, 7, 8, 0};
+    layout.placeholders.push_back(added);
+  });
+  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{kLayout1});
+  const std::string part = saved.part(kLayout1);
+  EXPECT_NE(part.find(R"(<a:off x="1000" y="2000"/>)"), std::string::npos) << part;
+  EXPECT_NE(part.find(R"(<a:prstGeom prst="rect"/>)"), std::string::npos) << part;
+  EXPECT_NE(part.find(R"(<a:bodyPr anchor="b"/>)"), std::string::npos) << part;
+  EXPECT_NE(part.find(R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="4000"/></a:lvl1pPr></a:lstStyle>)"), std::string::npos)
+      << part;
+  EXPECT_NE(part.find(R"(<p:cNvPr id="3" name="Text Placeholder 2"/>)"), std::string::npos) << part;
+
+  const model::Layout& back = read_deck_of(saved.outcome.bytes).layouts.at(0);
+  ASSERT_EQ(back.placeholders.size(), 2u);
+  EXPECT_EQ(back.placeholders[0].transform, (model::Transform{1000, 2000, 3000, 4000, 0}));
+  EXPECT_EQ(back.placeholders[0].fontSize, std::optional<double>(40));
+  EXPECT_EQ(back.placeholders[1].kind, added.kind);
+  EXPECT_EQ(back.placeholders[1].idx, 1u);
+  EXPECT_EQ(back.placeholders[1].transform, added.transform);
+
+  // Removing it again deletes the shape and nothing else.
+  testing::Saved removed = save_with(saved.package, [](model::Deck& deck) { deck.layouts.at(0).placeholders.pop_back(); });
+  EXPECT_EQ(removed.part(kLayout1).find("Text Placeholder"), std::string::npos);
+  EXPECT_EQ(read_deck_of(removed.outcome.bytes).layouts.at(0).placeholders.size(), 1u);
+}
+
+TEST(LayoutsWriter, BackgroundsAreSetAndCleared) {
+  DeckFixture fixture = two_layouts();
+  testing::Saved set = save_with(fixture, [](model::Deck& deck) { layout_named(deck, "Blank")->background = "#FF0000"; });
+  const std::string part = set.part(kLayout2);
+  EXPECT_NE(part.find(R"(<p:cSld name="Blank"><p:bg><p:bgPr><a:solidFill><a:srgbClr val="FF0000"/>)"), std::string::npos)
+      << part;
+  EXPECT_EQ(read_deck_of(set.outcome.bytes).layouts.at(1).background, std::optional<std::string>("#FF0000"));
+
+  testing::Saved cleared = save_with(set.package, [](model::Deck& deck) { deck.layouts.at(1).background.reset(); });
+  EXPECT_EQ(cleared.part(kLayout2), fixture.parts.at(kLayout2));
+}
+
+TEST(LayoutsWriter, RemovedLayoutsAreSweptAndLeaveTheirMastersList) {
+  DeckFixture fixture = two_layouts();
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    std::erase_if(deck.layouts, [](const model::Layout& layout) { return layout.name == "Blank"; });
+  });
+  EXPECT_EQ(saved.part(kLayout2), "<missing>");
+  EXPECT_EQ(saved.part(kMasterRels).find("slideLayout2"), std::string::npos);
+  const std::string master = saved.part(kMaster);
+  EXPECT_NE(master.find(R"(<p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/></p:sldLayoutIdLst>)"),
+            std::string::npos)
+      << master;
+  testing::expect_only_changed(fixture.package(), saved,
+                               {kMaster, kMasterRels, kLayout2, "/ppt/slideLayouts/_rels/slideLayout2.xml.rels"});
+  EXPECT_EQ(read_deck_of(saved.outcome.bytes).layouts.size(), 1u);
+}
+
+TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
+  DeckFixture fixture = two_layouts();
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Layout copy = *layout_named(deck, "Title Slide");
+    copy.id = "copied";
+    copy.name = "Title <copy>";
+    deck.layouts.push_back(copy);
+    model::Layout fresh;
+    fresh.id = "fresh";
+    fresh.name = "Fresh & new";
+    fresh.masterId = copy.masterId;
+    fresh.layoutType = "obj";
+    model::Placeholder body;
+    body.kind = model::PlaceholderKind::Body;
+    body.idx = 1;
+    body.transform = model::Transform{1, 2, 3, 4, 0};
+    fresh.placeholders.push_back(body);
+    deck.layouts.push_back(fresh);
+  });
+  const std::string copied = saved.part(kLayout3);
+  EXPECT_NE(copied.find(R"(<p:cSld name="Title &lt;copy&gt;">)"), std::string::npos) << copied;
+  EXPECT_NE(copied.find(R"(<a:prstGeom prst="rect"/>)"), std::string::npos) << "a copy of the source part";
+  EXPECT_NE(saved.part("/ppt/slideLayouts/slideLayout4.xml").find(R"(<p:cSld name="Fresh &amp; new">)"),
+            std::string::npos);
+  const std::string master = saved.part(kMaster);
+  EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483650" r:id="rId3"><p:extLst/></p:sldLayoutId>)"), std::string::npos)
+      << "kept entries keep their text: " << master;
+  EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483651" )"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483652" )"), std::string::npos) << master;
+
+  testing::keep_saved_deck("layouts-added", saved.outcome.bytes);
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 4u);
+  EXPECT_EQ(back.layouts[2].name, "Title <copy>");
+  EXPECT_EQ(back.layouts[3].name, "Fresh & new");
+  ASSERT_EQ(back.layouts[3].placeholders.size(), 1u);
+  EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
+}
+
+TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {
+  DeckFixture fixture;
+  fixture.parts[kMaster] = testing::master_xml(
+      testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p/>", kTitleBox));
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    ASSERT_EQ(deck.masters.at(0).placeholders.size(), 1u);
+    deck.masters[0].placeholders[0].transform = model::Transform{9, 8, 7, 6, 0};
+    deck.masters[0].placeholders[0].align = model::ParagraphAlign::Right;
+  });
+  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{kMaster});
+  const std::string master = saved.part(kMaster);
+  EXPECT_NE(master.find(R"(<a:off x="9" y="8"/><a:ext cx="7" cy="6"/>)"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"(<a:lstStyle><a:lvl1pPr algn="r"></a:lvl1pPr></a:lstStyle>)"), std::string::npos) << master;
+  const model::Master& back = read_deck_of(saved.outcome.bytes).masters.at(0);
+  ASSERT_EQ(back.placeholders.size(), 1u);
+  EXPECT_EQ(back.placeholders[0].transform, (model::Transform{9, 8, 7, 6, 0}));
+  EXPECT_EQ(back.placeholders[0].align, std::optional(model::ParagraphAlign::Right));
+}
+
+}  // namespace
+}  // namespace slides::pptx

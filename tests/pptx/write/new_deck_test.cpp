@@ -1,0 +1,112 @@
+#include "pptx/write/new_deck.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/builtin_layouts.h"
+#include "catalogue/builtin_themes.h"
+#include "opc/relationships.h"
+#include "pptx/write/save.h"
+#include "pptx/write/interop_keep.h"
+#include "pptx/write/save_fixture.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::read_deck_of;
+
+// A deck as a new document starts it: the Office theme, its master and the
+// built-in layouts, no slides.
+model::Deck fresh_deck() {
+  model::Deck deck;
+  deck.title = R"(Plan "A" <draft> & more)";
+  deck.pageSize = model::PageSize{12192000, 6858000};
+  deck.theme = catalogue::office_theme();
+  deck.masters.push_back(catalogue::office_master());
+  deck.layouts = catalogue::builtin_layouts();
+  return deck;
+}
+
+TEST(NewPackage, PartNamesFollowIdsUnlessUnusableOrTaken) {
+  SkeletonPartNames names("/ppt/slideMasters/", "slideMaster");
+  EXPECT_EQ(names.name_for("slideMaster1"), "/ppt/slideMasters/slideMaster1.xml");
+  EXPECT_EQ(names.name_for("SLIDEMASTER1"), "/ppt/slideMasters/slideMaster2.xml");
+  EXPECT_EQ(names.name_for("a b"), "/ppt/slideMasters/slideMaster3.xml");
+  EXPECT_EQ(names.name_for(".hidden"), "/ppt/slideMasters/slideMaster4.xml");
+  EXPECT_EQ(names.name_for(""), "/ppt/slideMasters/slideMaster5.xml");
+  EXPECT_EQ(names.name_for("My-Master_2.x"), "/ppt/slideMasters/My-Master_2.x.xml");
+}
+
+TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirtyFirst) {
+  model::Deck deck = fresh_deck();
+  deck.masters[0].id = "slideMaster1";
+  deck.layouts.resize(2);
+  deck.layouts[0].id = "slideLayout1";
+  deck.layouts[1].id = "slideLayout2";
+  for (model::Layout& layout : deck.layouts) layout.masterId = "slideMaster1";
+  deck.theme.id = "my theme";
+  auto skeleton = new_package_skeleton(deck);
+  ASSERT_TRUE(skeleton.ok());
+  const opc::Package& package = skeleton.value();
+  for (const char* part : {"/ppt/theme/theme1.xml", "/ppt/slideMasters/slideMaster1.xml",
+                           "/ppt/slideLayouts/slideLayout1.xml", "/ppt/slideLayouts/slideLayout2.xml",
+                           "/ppt/presentation.xml", "/docProps/core.xml"}) {
+    ASSERT_TRUE(package.parts.contains(part)) << part;
+    EXPECT_TRUE(opc::parse_xml(package.parts.at(part)).ok()) << part;
+  }
+  const std::string& presentation = package.parts.at("/ppt/presentation.xml");
+  EXPECT_NE(presentation.find(R"(<p:sldMasterId id="2147483648" r:id=")"), std::string::npos) << presentation;
+  EXPECT_NE(presentation.find(R"(<p:notesSz cx="6858000" cy="9144000"/>)"), std::string::npos);
+  const std::string& master = package.parts.at("/ppt/slideMasters/slideMaster1.xml");
+  EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483649" r:id=")"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483650" r:id=")"), std::string::npos) << master;
+  EXPECT_NE(package.parts.at("/docProps/core.xml").find("<dc:title>Plan &quot;A&quot; &lt;draft&gt; &amp; more</dc:title>"),
+            std::string::npos);
+
+  model::Deck empty = fresh_deck();
+  empty.masters.clear();
+  auto bare = new_package_skeleton(empty);
+  ASSERT_TRUE(bare.ok());
+  EXPECT_NE(bare.value().parts.at("/ppt/presentation.xml").find("<p:sldMasterIdLst></p:sldMasterIdLst>"),
+            std::string::npos);
+  auto theme = opc::relationship_target_by_type(bare.value(), "/ppt/presentation.xml", "/theme");
+  ASSERT_TRUE(theme.ok());
+  EXPECT_EQ(theme.value(), std::optional<std::string>("/ppt/theme/" + empty.theme.id + ".xml"));
+}
+
+// Every design of the catalogue, with hostile texts in the names that reach
+// markup, saves into a new package that reads back with the same looks.
+TEST(NewPackage, NewDecksOfEveryDesignSaveAndReadBack) {
+  std::vector<model::Deck> decks{fresh_deck()};
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
+    model::Deck deck = fresh_deck();
+    const std::string old_id = deck.theme.id;
+    deck.theme = catalogue::build_theme_variant(design, 1).value();
+    for (model::Master& master : deck.masters) {
+      if (master.themeId == old_id) master.themeId = deck.theme.id;
+    }
+    decks.push_back(std::move(deck));
+  }
+  decks[0].theme.name = R"(Theme "1" <&>)";
+  decks[0].masters[0].name = R"(Master <&> "x")";
+  decks[0].layouts[0].name = R"(Layout <&> "x")";
+  for (const model::Deck& deck : decks) {
+    auto saved = save_new_deck(deck, {}, {});
+    ASSERT_TRUE(saved.ok()) << deck.theme.id << ": " << display_save_error(saved.error());
+    testing::keep_saved_deck("new-" + deck.theme.id, saved.value().bytes);
+    const model::Deck back = read_deck_of(saved.value().bytes);
+    EXPECT_EQ(back.title, deck.title);
+    EXPECT_EQ(back.theme.name, deck.theme.name);
+    EXPECT_EQ(back.theme.colors, deck.theme.colors) << deck.theme.id;
+    EXPECT_EQ(back.theme.fonts.major, deck.theme.fonts.major);
+    ASSERT_EQ(back.masters.size(), deck.masters.size());
+    EXPECT_EQ(back.masters[0].name, deck.masters[0].name);
+    ASSERT_EQ(back.layouts.size(), deck.layouts.size()) << deck.theme.id;
+    for (size_t n = 0; n < deck.layouts.size(); ++n) {
+      EXPECT_EQ(back.layouts[n].name, deck.layouts[n].name);
+      EXPECT_EQ(back.layouts[n].placeholders.size(), deck.layouts[n].placeholders.size()) << deck.layouts[n].name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace slides::pptx

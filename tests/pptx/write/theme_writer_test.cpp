@@ -1,0 +1,226 @@
+#include "pptx/write/theme_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "base/format.h"
+#include "catalogue/theme_catalogue.h"
+#include "catalogue/theme_layouts.h"
+#include "pptx/write/interop_keep.h"
+#include "pptx/write/save_fixture.h"
+#include "pptx/write/theme_layout_comment_writers.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::read_deck_of;
+using testing::save_with;
+using testing::zip_of;
+
+const std::string kTheme = "/ppt/theme/theme1.xml";
+const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
+
+// The theme part of the fixture after write_theme ran for the changed deck.
+struct ThemeRun {
+  SaveContext context;
+  std::string theme;
+};
+
+// The deck is read from `readable` when given (a part the reader refuses can
+// still be one the writer meets).
+ThemeRun run_theme_writer(const DeckFixture& fixture, const std::function<void(model::Deck&)>& change,
+                          const DeckFixture* readable = nullptr) {
+  ThemeRun run{testing::context_of(fixture.package()), {}};
+  const model::Deck base = read_deck_of(zip_of((readable != nullptr ? *readable : fixture).package()));
+  model::Deck deck = base;
+  change(deck);
+  auto written = write_theme(run.context, "/ppt/presentation.xml", base, deck);
+  EXPECT_TRUE(written.ok()) << (written.ok() ? "" : display_save_error(written.error()));
+  run.theme = std::string(opc::part_text(run.context.output, kTheme).value());
+  return run;
+}
+
+TEST(ThemeWriter, AnUnchangedDeckLeavesEveryPartAlone) {
+  DeckFixture fixture;
+  fixture.replace(kTheme, "<a:srgbClr val=\"4472C4\"/>", "<a:srgbClr  val='4472C4' />");
+  ThemeRun run = run_theme_writer(fixture, [](model::Deck&) {});
+  EXPECT_TRUE(run.context.claimed.empty());
+  EXPECT_EQ(run.theme, fixture.parts.at(kTheme));
+  EXPECT_TRUE(run.context.notes.empty());
+}
+
+TEST(ThemeWriter, SlotsAreReplacedOnlyWhenTheirColourChanged) {
+  DeckFixture fixture;
+  // A slot stored with a transform, one stored as a system colour, and a
+  // theme bound to another DrawingML prefix.
+  fixture.replace(kTheme, R"(<a:srgbClr val="ED7D31"/>)", R"(<a:srgbClr val="ED7D31"><a:lumMod val="75000"/></a:srgbClr>)");
+  fixture.replace(kTheme, R"(<a:srgbClr val="000000"/>)", R"(<a:sysClr val="windowText" lastClr="000000"/>)");
+  ThemeRun run = run_theme_writer(fixture, [](model::Deck& deck) {
+    deck.theme.colors.accent1 = "#4472c4";  // same colour, other letter case
+    deck.theme.colors.accent2 = "#ED7D31";
+    deck.theme.colors.dk1 = "#111111";
+  });
+  EXPECT_NE(run.theme.find(R"(<a:accent1><a:srgbClr val="4472C4"/></a:accent1>)"), std::string::npos) << run.theme;
+  EXPECT_NE(run.theme.find(R"(<a:accent2><a:srgbClr val="ED7D31"/></a:accent2>)"), std::string::npos) << run.theme;
+  EXPECT_NE(run.theme.find(R"(<a:dk1><a:srgbClr val="111111"/></a:dk1>)"), std::string::npos) << run.theme;
+  EXPECT_TRUE(run.context.claimed.contains(kTheme));
+
+  DeckFixture other;
+  std::string& text = other.parts.at(kTheme);
+  for (std::string from : {"<a:", "</a:", "xmlns:a="}) {
+    std::string to = from == "xmlns:a=" ? "xmlns:x=" : from.substr(0, from.size() - 2) + "x:";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  ThemeRun prefixed = run_theme_writer(other, [](model::Deck& deck) { deck.theme.colors.hlink = "#123456"; });
+  EXPECT_NE(prefixed.theme.find(R"(<x:hlink><x:srgbClr val="123456"/></x:hlink>)"), std::string::npos)
+      << prefixed.theme;
+}
+
+TEST(ThemeWriter, FontsAndScriptFontsFollowTheModel) {
+  DeckFixture fixture;
+  fixture.replace(kTheme, R"(<a:ea typeface=""/><a:cs typeface=""/></a:majorFont>)",
+                  R"(<a:font script="Jpan" typeface="A"/><a:font script="Hang" typeface="B"/></a:majorFont>)");
+  ThemeRun run = run_theme_writer(fixture, [](model::Deck& deck) {
+    deck.theme.fonts.major = "Georgia";
+    deck.theme.fonts.majorScripts.scripts.clear();
+    deck.theme.fonts.minorScripts.eastAsian = "MS Gothic";
+  });
+  EXPECT_NE(run.theme.find(R"(<a:majorFont><a:latin typeface="Georgia"/><a:ea typeface=""/><a:cs typeface=""/></a:majorFont>)"),
+            std::string::npos)
+      << run.theme;
+  EXPECT_NE(run.theme.find(R"(<a:minorFont><a:latin typeface="Calibri"/><a:ea typeface="MS Gothic"/>)"),
+            std::string::npos)
+      << run.theme;
+}
+
+TEST(ThemeWriter, ADesignBringsItsFormatSchemeAndWhatThePartLacksIsReported) {
+  const DeckFixture readable;
+  DeckFixture fixture;
+  fixture.replace(kTheme, R"(<a:latin typeface="Calibri Light"/>)", "");
+  const catalogue::ThemeDesign& design = catalogue::theme_design_catalogue()[1];
+  ThemeRun run = run_theme_writer(fixture, [&](model::Deck& deck) {
+    deck.theme.id = std::string(design.id);
+    deck.theme.name = std::string(design.name);
+    deck.theme.fonts.major = "Georgia";
+  }, &readable);
+  const std::optional<std::string> scheme = catalogue::design_format_scheme_text(design.id);
+  if (scheme) {
+    EXPECT_NE(run.theme.find(*scheme), std::string::npos) << run.theme;
+  }
+  std::vector<std::string> notes;
+  for (const LoadNote& note : run.context.notes) notes.push_back(note.location + "/" + note.kind + "/" + note.name);
+  EXPECT_NE(std::find(notes.begin(), notes.end(), "theme/font/majorFont"), notes.end());
+  EXPECT_EQ(std::find(notes.begin(), notes.end(), "theme/font/minorFont"), notes.end());
+}
+
+// Names, typefaces and colour values with quotes, angle brackets and
+// ampersands are written escaped: the part stays readable and reads back.
+TEST(ThemeWriter, HostileTextsAreEscaped) {
+  DeckFixture fixture;
+  const std::string hostile = R"(A "B" <C> & 'D')";
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    deck.theme.name = hostile;
+    deck.theme.fonts.major = hostile;
+    deck.theme.fonts.minorScripts.scripts.push_back({"Jpan", hostile});
+    deck.theme.colors.accent3 = R"(#12"34)";
+  });
+  ASSERT_FALSE(saved.outcome.bytes.empty());
+  auto parsed = opc::parse_xml(saved.part(kTheme));
+  ASSERT_TRUE(parsed.ok()) << saved.part(kTheme);
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  EXPECT_EQ(back.theme.fonts.major, hostile);
+  ASSERT_EQ(back.theme.fonts.minorScripts.scripts.size(), 1u);
+  EXPECT_EQ(back.theme.fonts.minorScripts.scripts[0].typeface, hostile);
+}
+
+TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutParts) {
+  DeckFixture fixture;
+  std::vector<std::function<void(model::Deck&)>> changes;
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
+    changes.push_back([&design](model::Deck& deck) {
+      deck.theme.id = std::string(design.id);
+      deck.theme.name = std::string(design.name);
+      deck.theme.variant = 1;
+      deck.theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
+      deck.theme.fonts.major = std::string(design.look.major_font);
+      deck.theme.fonts.minor = std::string(design.look.minor_font);
+    });
+  }
+  for (const catalogue::ColorScheme& scheme : catalogue::color_schemes()) {
+    changes.push_back([&scheme](model::Deck& deck) {
+      deck.theme.colorsId = std::string(scheme.id);
+      deck.theme.colors = catalogue::theme_colors_from_scheme(scheme.colors);
+    });
+  }
+  for (const catalogue::FontScheme& scheme : catalogue::font_schemes()) {
+    changes.push_back([&scheme](model::Deck& deck) {
+      deck.theme.fontsId = std::string(scheme.id);
+      deck.theme.fonts.major = std::string(scheme.major);
+      deck.theme.fonts.minor = std::string(scheme.minor);
+    });
+  }
+  ASSERT_FALSE(changes.empty());
+  const std::string base_id = read_deck_of(zip_of(fixture.package())).theme.id;
+  for (const auto& change : changes) {
+    model::Deck wanted = read_deck_of(zip_of(fixture.package()));
+    change(wanted);
+    testing::Saved saved = save_with(fixture, change);
+    ASSERT_FALSE(saved.outcome.bytes.empty()) << wanted.theme.id << " " << wanted.theme.colorsId;
+    testing::keep_saved_deck(fill("theme-{}-{}-{}", wanted.theme.id, wanted.theme.colorsId, wanted.theme.fontsId),
+                             saved.outcome.bytes);
+    for (const std::string& part : saved.outcome.touched) {
+      // A design's own layouts are rewritten with it; nothing else changes.
+      const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && wanted.theme.id != base_id;
+      EXPECT_TRUE(part == kTheme || part == kMaster || layout) << part << " for " << wanted.theme.id;
+    }
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    EXPECT_EQ(back.theme.colors, wanted.theme.colors) << wanted.theme.id << " " << wanted.theme.colorsId;
+    EXPECT_EQ(back.theme.fonts.major, wanted.theme.fonts.major);
+    EXPECT_EQ(back.theme.fonts.minor, wanted.theme.fonts.minor);
+  }
+}
+
+TEST(ThemeWriter, MastersFollowNameColourMapPreserveAndBackground) {
+  DeckFixture fixture;
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Master& master = deck.masters.at(0);
+    master.name = "R&D";
+    master.preserve = true;
+    master.background = "accent2";
+    master.colorMap = model::ColorMapping{"dk1", "lt1", "dk2", "lt2"};
+  });
+  const std::string master = saved.part(kMaster);
+  EXPECT_NE(master.find(R"(<p:cSld name="R&amp;D">)"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"( preserve="1")"), std::string::npos) << master;
+  EXPECT_NE(master.find(R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)"),
+            std::string::npos)
+      << master;
+  EXPECT_NE(master.find(R"(<p:clrMap bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2")"), std::string::npos) << master;
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  EXPECT_EQ(back.masters.at(0).name, "R&D");
+  EXPECT_TRUE(back.masters.at(0).preserve);
+}
+
+TEST(ThemeWriter, BackgroundElementsNameTheRoleOfAThemeSlot) {
+  const markup::MarkupPrefixes prefixes = markup::default_prefixes();
+  const AttributePairs pairs = color_map_pairs(std::nullopt);
+  const model::ThemeColors colors = catalogue::theme_colors_from_scheme(catalogue::color_schemes()[0].colors);
+  struct Case {
+    std::string background;
+    std::string fill;
+  };
+  const Case cases[] = {{"lt1", R"(<a:schemeClr val="bg1"/>)"},
+                        {"accent2", R"(<a:schemeClr val="accent2"/>)"},
+                        {"##FF0000", R"(<a:srgbClr val="FF0000"/>)"},
+                        {R"(#"x)", R"(<a:srgbClr val="&quot;x"/>)"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(write_bg_element(prefixes, pairs, colors, c.background, nullptr, nullptr, ""),
+              "<p:bg><p:bgPr><a:solidFill>" + c.fill + "</a:solidFill><a:effectLst/></p:bgPr></p:bg>")
+        << c.background;
+  }
+}
+
+}  // namespace
+}  // namespace slides::pptx
