@@ -28,6 +28,10 @@ OperationTable build_operation_table() {
   register_property_ops(table);
   register_slide_order_ops(table);
   register_theme_ops(table);
+  register_layout_ops(table);
+  register_transition_ops(table);
+  register_animation_ops(table);
+  register_deck_setting_ops(table);
   return table;
 }
 
