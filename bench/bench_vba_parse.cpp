@@ -2,6 +2,8 @@
 // declarations, loops, conditions, Select Case, With blocks and calls). The time
 // per line must stay flat as the module grows; lines per second and the peak
 // memory of the process are reported.
+//
+// Links: slides_vba_frontend
 #include <benchmark/benchmark.h>
 
 #include <string>

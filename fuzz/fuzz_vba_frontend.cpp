@@ -1,5 +1,7 @@
 // Parses arbitrary bytes as a VBA module's text and checks the module; the
 // result must keep its invariants whatever the input.
+//
+// Links: slides_vba_frontend
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -30,7 +30,7 @@ std::string string_or_empty(const json::Object& object, std::string_view key) {
 json::Object elements_answer(uint64_t rev, const std::vector<const model::Element*>& elements) {
   json::Array list;
   list.reserve(elements.size());
-  for (const model::Element* element : elements) list.push_back(model::to_json(*element));
+  for (const model::Element* element : elements) list.push_back(element_value(*element));
   json::Object answer;
   answer.insert_or_assign("elements", json::Value(std::move(list)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
@@ -114,9 +114,11 @@ json::Value element_ids_value(const std::vector<model::Element>& elements) {
   return json::Value(std::move(ids));
 }
 
+json::Value element_value(const model::Element& element) { return model::to_json(element); }
+
 json::Object element_answer(uint64_t rev, const model::Element& element) {
   json::Object answer;
-  answer.insert_or_assign("element", model::to_json(element));
+  answer.insert_or_assign("element", element_value(element));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 

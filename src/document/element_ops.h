@@ -82,6 +82,8 @@ DocResult<json::Object> handle_element_alt_text(CoreDocument& document, const El
 
 // The ids of a run of elements, in order, as a JSON list.
 json::Value element_ids_value(const std::vector<model::Element>& elements);
+// The JSON form of an element; the one place of this layer that writes elements.
+json::Value element_value(const model::Element& element);
 // {"element": the element's JSON form} with "rev".
 json::Object element_answer(uint64_t rev, const model::Element& element);
 

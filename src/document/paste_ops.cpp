@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf16.h"
+#include "document/element_ops.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -16,7 +17,7 @@
 #include "document/slide_order_ops.h"
 #include "document/text_case.h"
 #include "drawingml/preset_gallery.h"
-#include "model/json_write.h"
+#include "model/deck_json.h"
 
 namespace slides::document {
 
@@ -197,7 +198,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
   const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
   const model::Slide& now = open_deck(document).slides[slide_index.value()];
   json::Array answered;
-  for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(model::to_json(now.elements[i]));
+  for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(element_value(now.elements[i]));
   json::Object answer;
   answer.insert_or_assign("elements", json::Value(std::move(answered)));
   return reply_with_rev(rev, json::Value(std::move(answer)));
@@ -331,7 +332,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   json::Array answered;
   for (const SlidePtr& slide : renumbered) {
     placements.push_back(Placement{slide->id, anchor});
-    answered.push_back(model::to_json(*slide));
+    answered.push_back(model::serialize_slide(*slide));
   }
   const uint64_t rev =
       commit_slide_list_change(document, DeckChange{change::InsertSlides{at, std::move(renumbered)}}, placements);

@@ -17,7 +17,6 @@
 #include "document/text_params.h"
 #include "drawingml/color_map.h"
 #include "drawingml/preset_gallery.h"
-#include "model/json_write.h"
 
 namespace slides::document {
 
@@ -195,7 +194,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
   json::Array answered;
   for (const model::Element& element : open_deck(document).slides[slide_index.value()].elements) {
     if (std::find(ids.begin(), ids.end(), model::element_id(element)) != ids.end()) {
-      answered.push_back(model::to_json(element));
+      answered.push_back(element_value(element));
     }
   }
   json::Object answer;
@@ -309,7 +308,7 @@ DocResult<json::Object> handle_text_body_set(CoreDocument& document, const TextB
   if (!(edited == slide)) rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
   const model::Slide& now = open_deck(document).slides[slide_index.value()];
   json::Array answered;
-  for (size_t position : positions) answered.push_back(model::to_json(now.elements[position]));
+  for (size_t position : positions) answered.push_back(element_value(now.elements[position]));
   json::Object answer;
   answer.insert_or_assign("elements", json::Value(std::move(answered)));
   return reply_with_rev(rev, json::Value(std::move(answer)));

@@ -1,5 +1,6 @@
-// The one place where the document layer instantiates the model's readers of
-// deck records for parameter values.
+// The places where the document layer instantiates the model's readers of deck
+// records for parameter values: the small records here, slides, shapes and
+// charts in record_reads_slide.cpp.
 #include "document/record_reads.h"
 
 #include "model/deck.h"
@@ -31,7 +32,6 @@ SLIDES_READ_RECORD(model::FillOverlay)
 SLIDES_READ_RECORD(model::Hyperlink)
 SLIDES_READ_RECORD(model::MediaLink)
 SLIDES_READ_RECORD(model::CellBorders)
-SLIDES_READ_RECORD(model::ChartView)
 SLIDES_READ_RECORD(model::OpaqueReason)
 SLIDES_READ_RECORD(model::OpaqueKind)
 SLIDES_READ_RECORD(model::PlaceholderKind)
@@ -41,10 +41,8 @@ SLIDES_READ_RECORD(model::TextInsets)
 SLIDES_READ_RECORD(model::TextVertical)
 SLIDES_READ_RECORD(std::vector<model::ShapeAdjust>)
 SLIDES_READ_RECORD(std::vector<model::ShapePath>)
-SLIDES_READ_RECORD(std::vector<model::ShapeElement>)
 SLIDES_READ_RECORD(std::vector<model::TextRun>)
 SLIDES_READ_RECORD(std::vector<model::ParagraphFormat>)
-SLIDES_READ_RECORD(model::Slide)
 #undef SLIDES_READ_RECORD
 
 }  // namespace slides::document

@@ -12,6 +12,7 @@
 #include "document/param_checks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
+#include "model/deck_json.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -167,7 +168,7 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
     return err(std::move(copy).error());
   }
   auto slide = std::make_shared<const model::Slide>(std::move(copy).value());
-  json::Value slide_value = model::to_json(*slide);
+  json::Value slide_value = model::serialize_slide(*slide);
   const Placement placement{slide->id, source_id};
   const uint64_t rev =
       commit_slide_list_change(document, DeckChange{change::InsertSlide{index.value() + 1, slide}}, {placement});
