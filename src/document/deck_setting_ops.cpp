@@ -249,17 +249,10 @@ DocResult<json::Object> handle_page_orientation_set(CoreDocument& document, cons
 // ---- slide_set_background ------------------------------------------------------------------
 
 DocResult<json::Object> handle_slide_set_background(CoreDocument& document, const SlideSetBackgroundParams& params) {
-  const json::Value* ids = given(params.slideIds);
-  const bool id_list = ids != nullptr && ids->is_array() && !ids->as_array().empty() &&
-                       std::all_of(ids->as_array().begin(), ids->as_array().end(),
-                                   [](const json::Value& id) { return id.is_string(); });
-  if (!id_list) return err(document_error("invalid-params", "slideIds must be a non-empty list of slide ids"));
   const model::Deck& deck = open_deck(document);
-  std::set<std::string> wanted;
-  for (const json::Value& id : ids->as_array()) {
-    if (!slide_index_of_value(deck, &id)) return err(document_error("slide-not-found", fill("no slide {}", id.as_string())));
-    wanted.insert(id.as_string());
-  }
+  auto ids = resolve_slide_ids(given(params.slideIds), deck);
+  if (!ids.ok()) return err(std::move(ids).error());
+  const std::set<std::string> wanted(ids.value().begin(), ids.value().end());
   const json::Value* background = given(params.background);
   if (background == nullptr || !is_color_param(background)) {
     return err(document_error("invalid-params", "background must be a #RRGGBB colour, a theme colour slot or null"));

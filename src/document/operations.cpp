@@ -32,6 +32,8 @@ OperationTable build_operation_table() {
   register_transition_ops(table);
   register_animation_ops(table);
   register_deck_setting_ops(table);
+  register_slide_look_ops(table);
+  register_header_footer_ops(table);
   return table;
 }
 

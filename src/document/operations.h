@@ -128,5 +128,7 @@ void register_layout_ops(OperationTable& table);      // layouts, master preserv
 void register_transition_ops(OperationTable& table);  // transition kind, option, duration, sound, apply to all
 void register_animation_ops(OperationTable& table);   // animation add, remove, start, duration, order, options, trigger
 void register_deck_setting_ops(OperationTable& table);  // page, protection, numbering, decorative, backgrounds, sections, shows
+void register_slide_look_ops(OperationTable& table);    // layout of a slide, background alpha, master shapes, gradient, picture
+void register_header_footer_ops(OperationTable& table); // slide and notes headers and footers, notes and handout masters
 
 }  // namespace slides::document
