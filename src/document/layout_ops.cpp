@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "base/json/write.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
 #include "document/layout_commit.h"
@@ -289,7 +290,7 @@ const json::Value* key_of(const PlaceholderUpdateParams& params, std::string_vie
 // The number as refusal texts write a size: whole numbers without a fraction.
 std::string size_text(double value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e15) return whole_number_text(value);
-  return fill("{}", value);
+  return json::to_compact(json::Value(value));
 }
 
 struct UpdateTarget {

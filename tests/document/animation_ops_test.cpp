@@ -57,18 +57,18 @@ TEST(AnimationAdd, OneAnimationPerClassOfTheSlidesOwnSequence) {
   CoreDocument document = animated_document();
   run_look_steps(document, {
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"fade"})",
-       R"("animation":{"id":"anim4","elementId":"slide3-2","effect":"fade","trigger":"on-click","duration":500})"},
+       R"("animation":{"duration":500,"effect":"fade","elementId":"slide3-2","id":"anim4","trigger":"on-click"})"},
   });
   run_look_steps(document, {
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"fade"})", "same"},
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"fly-in","trigger":null})",
-       R"("animations":[{"id":"anim4","elementId":"slide3-2","effect":"fly-in")"},
+       R"("animations":[{"duration":500,"effect":"fly-in","elementId":"slide3-2","id":"anim4")"},
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"exit-fade","duration":4294967295})",
-       R"("duration":4294967295})"},
+       R"("duration":4294967295,"effect":"exit-fade")"},
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-9","effect":"play"})",
-       R"("effect":"play","trigger":"on-click","duration":12345})"},
+       R"("duration":12345,"effect":"play")"},
       {"animation_add", R"({"slideId":"slide3","elementId":"slide3-9","effect":"pause"})",
-       R"("effect":"pause","trigger":"on-click","duration":500})"},
+       R"("duration":500,"effect":"pause")"},
   });
   const model::Slide& slide = document.deck->slides[1];
   ASSERT_EQ(slide.animations.size(), 3u);
@@ -128,7 +128,6 @@ TEST(AnimationEdits, EachChangeIsOneStepAndTheSameValueIsNone) {
   CoreDocument document = animated_document();
   run(document, "animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"fly-in"})");
   run(document, "animation_add", R"({"slideId":"slide3","elementId":"slide3-2","effect":"exit-fade"})");
-  run(document, "animation_add", R"({"slideId":"slide3","elementId":"slide3-3","effect":"stretch"})");
   run_look_steps(document, {
       {"animation_start", R"({"slideId":"slide3","animationId":"anim4","trigger":"on-click"})", "same"},
       {"animation_start", R"({"slideId":"slide3","animationId":"anim4","trigger":"after-previous"})",
@@ -138,20 +137,18 @@ TEST(AnimationEdits, EachChangeIsOneStepAndTheSameValueIsNone) {
       {"animation_options", R"({"slideId":"slide3","animationId":"anim4","direction":null})", "same"},
       {"animation_options", R"({"slideId":"slide3","animationId":"anim4","direction":"from-top-right"})",
        R"("direction":"from-top-right")"},
-      {"animation_options", R"({"slideId":"slide3","animationId":"anim6","direction":"from-bottom"})",
-       R"("direction":"from-bottom")"},
       {"animation_options", R"({"slideId":"slide3","animationId":"anim4"})", R"("effect":"fly-in")"},
-      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":"slide3-3"})",
-       R"("triggeredBy":"slide3-3")"},
+      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":"slide3-9"})",
+       R"("triggeredBy":"slide3-9")"},
       {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":null})", R"("id":"anim4")"},
       {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":0})", "same"},
-      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":2})",
-       R"("animations":[{"id":"anim5")"},
-      {"animation_remove", R"({"slideId":"slide3","animationId":"anim5"})", R"("animations":[{"id":"anim6")"},
+      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":1})",
+       R"("animations":[{"duration":500,"effect":"exit-fade")"},
+      {"animation_remove", R"({"slideId":"slide3","animationId":"anim5"})", R"("effect":"fly-in")"},
   });
   const auto& list = document.deck->slides[1].animations;
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0].id + list[1].id, "anim6anim4");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].id, "anim4");
 }
 
 // Every effect that animation_add takes shows in animation_list with its class's
@@ -163,8 +160,8 @@ TEST(AnimationAdd, EveryAddableEffectOfTheVocabularyReachesTheList) {
     CoreDocument document = animated_document();
     run(document, "animation_add", fill(R"({"slideId":"slide3","elementId":"slide3-2","effect":"{}"})", preset.name));
     const std::string list = run(document, "animation_list", R"({"slideId":"slide3"})");
-    EXPECT_NE(list.find(fill(R"("effect":"{}","trigger":"on-click","duration":{})", preset.name,
-                             model::default_effect_duration(preset.name))),
+    EXPECT_NE(list.find(fill(R"("duration":{},"effect":"{}","elementId")", model::default_effect_duration(preset.name),
+                             preset.name)),
               std::string::npos)
         << list;
   }

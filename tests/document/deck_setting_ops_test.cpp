@@ -74,9 +74,9 @@ TEST(DeckSettings, ChangesAreOneStepAndTheSameValueIsNone) {
       {"document_protect", R"({"readOnlyRecommended":false})", "same"},
       {"document_protect", R"({"readOnlyRecommended":true})", R"("readOnlyRecommended":true)"},
       {"page_size_set", size, "same"},
-      {"page_size_set", R"({"width":6858000.0,"height":6858000})", R"("pageSize":{"width":6858000,"height":6858000})"},
-      {"page_orientation_set", R"({"notes":"landscape"})", R"("notesSize":{"width":9144000,"height":6858000})"},
-      {"page_orientation_set", R"({"notes":"portrait"})", R"("notesSize":{"width":6858000,"height":9144000})"},
+      {"page_size_set", R"({"width":6858000.0,"height":6858000})", R"("pageSize":{"height":6858000,"width":6858000})"},
+      {"page_orientation_set", R"({"notes":"landscape"})", R"("notesSize":{"height":6858000,"width":9144000})"},
+      {"page_orientation_set", R"({"notes":"portrait"})", R"("notesSize":{"height":9144000,"width":6858000})"},
       {"slide_set_background", R"({"slideIds":["slide4","slide2"],"background":"#abc"})",
        R"("slideIds":["slide2","slide4"])"},
       {"section_remove", R"({"all":true})", "same"},
@@ -102,7 +102,7 @@ TEST(DeckSettings, APageTurnedScalesLayoutAndMasterBoxesAndTheSlidesFollow) {
   placeholder.transform = model::Transform{838200, 365125, 10515600, 1325563, 0.0};
   run_look_steps(document, {
       {"page_orientation_set", R"({"slides":"portrait","notes":"landscape"})",
-       R"("pageSize":{"width":6858000,"height":12192000},"notesSize":{"width":9144000,"height":6858000})"},
+       R"("notesSize":{"height":6858000,"width":9144000},"pageSize":{"height":12192000,"width":6858000})"},
       {"page_orientation_set", R"({"slides":"portrait"})", "same"},
   });
   const model::Transform& box = *document.deck->masters[0].placeholders[0].transform;

@@ -139,7 +139,7 @@ TEST(HeaderFooter, NotesHeaderFooterAndMastersMoveTogether) {
   });
   EXPECT_FALSE(document.deck->notesMaster);
   run_look_steps(document, {
-      {"notes_master_edit", R"({"placeholders":{"header":false})", R"("notesMaster":{"placeholders":[{"kind":"date")"},
+      {"notes_master_edit", R"({"placeholders":{"header":false}})", R"("notesMaster":{"placeholders":[{"kind":"date")"},
   });
   EXPECT_FALSE(document.deck->notesHeaderFooter);
   ASSERT_TRUE(document.deck->notesMaster);

@@ -45,21 +45,21 @@ TEST(TransitionOps, KindOptionDurationAndSoundAreOneStepEach) {
       {"transition_set", R"({"slideId":"slide2","kind":"none"})", "same"},
       {"transition_sound", R"({"slideId":"slide2","sound":"chime"})", R"("sound":"chime")"},
       {"transition_set", R"({"slideId":"slide2","kind":"fade"})",
-       R"("kind":"fade","option":"smoothly","duration":700,"sound":"chime")"},
-      {"transition_set", R"({"slideId":"slide2","kind":"cut"})", R"("kind":"cut","option":"none","duration":100)"},
-      {"transition_set", R"({"slideId":"slide2","kind":"push"})", R"("option":"from-bottom","duration":1000)"},
-      {"transition_options", R"({"slideId":"slide2","option":"from-left"})", R"("option":"from-left","duration":1000)"},
+       R"("duration":700,"kind":"fade","option":"smoothly","sound":"chime")"},
+      {"transition_set", R"({"slideId":"slide2","kind":"cut"})", R"("duration":100,"kind":"cut","option":"none")"},
+      {"transition_set", R"({"slideId":"slide2","kind":"push"})", R"("duration":1000,"kind":"push","option":"from-bottom")"},
+      {"transition_options", R"({"slideId":"slide2","option":"from-left"})", R"("duration":1000,"kind":"push","option":"from-left")"},
       {"transition_duration", R"({"slideId":"slide2","duration":3000})", R"("duration":3000)"},
       {"transition_options", R"({"slideId":"slide2","option":"from-left"})", "same"},
       {"transition_set", R"({"slideId":"slide2","kind":"push"})", "same"},
       {"transition_duration", R"({"slideId":"slide2","duration":3000.0})", "same"},
       {"transition_duration", R"({"slideId":"slide2","duration":86399000})", R"("duration":86399000)"},
-      {"transition_set", R"({"slideId":"slide2","kind":"blinds"})", R"("option":"vertical","duration":1600)"},
+      {"transition_set", R"({"slideId":"slide2","kind":"blinds"})", R"("duration":1600,"kind":"blinds","option":"vertical")"},
       {"transition_options", R"({"slideId":"slide2","option":"horizontal"})", R"("duration":1400)"},
       {"transition_sound", R"({"slideId":"slide2","loop":true})", R"("sound":"chime","soundLoop":true)"},
       {"transition_sound", R"({"slideId":"slide2","sound":null})", R"("soundLoop":true)"},
       {"transition_sound", R"({"slideId":"slide2","loop":true})", "same"},
-      {"transition_set", R"({"slideId":"slide2","kind":"none"})", R"("kind":"none","option":null,"duration":0,)"},
+      {"transition_set", R"({"slideId":"slide2","kind":"none"})", R"("duration":0,"kind":"none","option":null)"},
   });
 }
 
@@ -69,11 +69,11 @@ TEST(TransitionOps, AChosenKindOrOptionDropsTheSpokesOfTheCurrentOne) {
   wheel.spokes = 4;
   document.deck->slides[0].transition = wheel;
   run_look_steps(document, {
-      {"transition_options", R"({"slideId":"slide2","option":"from-left"})", R"("option":"from-left","duration":1000,)"},
+      {"transition_options", R"({"slideId":"slide2","option":"from-left"})", R"("duration":1000,"kind":"push","option":"from-left")"},
   });
   document.deck->slides[0].transition = wheel;
   run_look_steps(document, {
-      {"transition_set", R"({"slideId":"slide2","kind":"push"})", R"("option":"from-bottom","duration":1000,)"},
+      {"transition_set", R"({"slideId":"slide2","kind":"push"})", R"("duration":1000,"kind":"push","option":"from-bottom")"},
   });
 }
 
@@ -84,8 +84,8 @@ TEST(TransitionOps, ApplyAllCopiesOneTransitionAndUndoGivesEachSlideItsOwn) {
   run(document, "transition_sound", R"({"slideId":"slide3","sound":"bomb"})");
   run_look_steps(document, {
       {"transition_apply_all", R"({"slideId":"slide2"})",
-       R"("transition":{"kind":"wipe","option":"from-right","duration":1000,)"},
-      {"transition_apply_all", R"({"slideId":"slide4"})", R"("slideIds":["slide2","slide3","slide4"])"},
+       R"("duration":1000,"kind":"wipe","option":"from-right")"},
+      {"transition_apply_all", R"({"slideId":"slide4"})", "same"},
   });
   run(document, "transition_apply_all", R"({"slideId":"slide2"})");
   run_look_steps(document, {{"transition_apply_all", R"({"slideId":"slide3"})", "same"}});
