@@ -34,6 +34,7 @@ OperationTable build_operation_table() {
   register_deck_setting_ops(table);
   register_slide_look_ops(table);
   register_header_footer_ops(table);
+  register_picture_compress_ops(table);
   return table;
 }
 

@@ -130,5 +130,6 @@ void register_animation_ops(OperationTable& table);   // animation add, remove, 
 void register_deck_setting_ops(OperationTable& table);  // page, protection, numbering, decorative, backgrounds, sections, shows
 void register_slide_look_ops(OperationTable& table);    // layout of a slide, background alpha, master shapes, gradient, picture
 void register_header_footer_ops(OperationTable& table); // slide and notes headers and footers, notes and handout masters
+void register_picture_compress_ops(OperationTable& table);
 
 }  // namespace slides::document

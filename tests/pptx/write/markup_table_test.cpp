@@ -115,16 +115,18 @@ model::TableElement two_cells() {
   return t;
 }
 
+// The update's text bodies point into the parsed source, which lives as long as the result.
 struct Patched {
+  testing::Parsed source;
   std::string text;
   TableUpdate update;
 };
 
 Patched patch(const std::string& markup, const model::TableElement& base, const model::TableElement& next) {
-  testing::Parsed doc = testing::parse_fragment(markup);
-  opc::XmlPatch patch(*doc.text);
   Patched out;
-  out.update = patch_table(patch, MarkupPrefixes{}, doc.find("graphicFrame"), base, next);
+  out.source = testing::parse_fragment(markup);
+  opc::XmlPatch patch(*out.source.text);
+  out.update = patch_table(patch, MarkupPrefixes{}, out.source.find("graphicFrame"), base, next);
   out.text = opc::finish_patch(std::move(patch));
   return out;
 }
