@@ -27,8 +27,14 @@ OperationTable build_operation_table() {
   register_paste_ops(table);
   register_property_ops(table);
   register_slide_order_ops(table);
-  register_picture_compress_ops(table);
   register_theme_ops(table);
+  register_layout_ops(table);
+  register_transition_ops(table);
+  register_animation_ops(table);
+  register_deck_setting_ops(table);
+  register_slide_look_ops(table);
+  register_header_footer_ops(table);
+  register_picture_compress_ops(table);
   return table;
 }
 

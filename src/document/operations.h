@@ -123,7 +123,13 @@ void register_element_ops(OperationTable& table);     // insert, update, remove,
 void register_paste_ops(OperationTable& table);       // element_paste, slide_paste
 void register_property_ops(OperationTable& table);    // fills, gradients, styles, geometry, text look, flags, body
 void register_slide_order_ops(OperationTable& table); // reorder, duplicate, advance, show settings
-void register_picture_compress_ops(OperationTable& table);
 void register_theme_ops(OperationTable& table);       // themes, colour and font schemes, backgrounds, fonts
+void register_layout_ops(OperationTable& table);      // layouts, master preserve, layout and master placeholders
+void register_transition_ops(OperationTable& table);  // transition kind, option, duration, sound, apply to all
+void register_animation_ops(OperationTable& table);   // animation add, remove, start, duration, order, options, trigger
+void register_deck_setting_ops(OperationTable& table);  // page, protection, numbering, decorative, backgrounds, sections, shows
+void register_slide_look_ops(OperationTable& table);    // layout of a slide, background alpha, master shapes, gradient, picture
+void register_header_footer_ops(OperationTable& table); // slide and notes headers and footers, notes and handout masters
+void register_picture_compress_ops(OperationTable& table);
 
 }  // namespace slides::document

@@ -1,0 +1,358 @@
+#include "document/slide_look_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "base/base64.h"
+#include "base/format.h"
+#include "document/history.h"
+#include "document/inheritance.h"
+#include "document/media_uploads.h"
+#include "document/number_params.h"
+#include "document/paragraph_formats.h"
+#include "document/param_checks.h"
+#include "document/request.h"
+#include "document/shared.h"
+#include "document/slide_ops.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+using model::PlaceholderKind;
+
+constexpr uint32_t kNoIdx = 4294967295U;
+
+bool is_matched_kind(PlaceholderKind kind) {
+  return kind == PlaceholderKind::Title || kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body ||
+         kind == PlaceholderKind::Picture;
+}
+
+struct PlaceholderKey {
+  uint32_t idx = 0;
+  PlaceholderKind kind = PlaceholderKind::Body;
+};
+
+std::vector<PlaceholderKey> collect_placeholder_keys(const model::Layout& layout) {
+  std::vector<PlaceholderKey> keys;
+  for (const model::Placeholder& placeholder : layout.placeholders) {
+    if (placeholder.kind && is_matched_kind(*placeholder.kind)) keys.push_back({placeholder.idx, *placeholder.kind});
+  }
+  return keys;
+}
+
+// The key an element of that kind and idx binds to: the key of its idx when
+// there is one, else the first key of its kind not yet taken.
+std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<PlaceholderKey>& keys,
+                                                       std::vector<uint32_t>& used, PlaceholderKind kind,
+                                                       std::optional<uint32_t> idx) {
+  auto take = [&](const PlaceholderKey& key) {
+    used.push_back(key.idx);
+    return std::optional<PlaceholderKey>(key);
+  };
+  if (idx) {
+    for (const PlaceholderKey& key : keys) {
+      if (key.idx == *idx && key.kind == kind) return take(key);
+    }
+  }
+  for (const PlaceholderKey& key : keys) {
+    if (key.kind == kind && std::find(used.begin(), used.end(), key.idx) == used.end()) return take(key);
+  }
+  return std::nullopt;
+}
+
+std::string keep_own_font(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
+                          const std::string& new_layout, uint32_t idx, PlaceholderKind kind) {
+  const std::string font = resolve_text_style(deck, PlaceholderRef{new_layout, idx, kind}).fontFamily;
+  return keep_own_font_family(deck, element, old_layout, font);
+}
+
+// A matched title, subtitle, body or picture placeholder on the new layout.
+model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
+                                   const std::string& old_layout, const std::string& new_layout,
+                                   const PlaceholderKey& key) {
+  const auto old_look = inherited_placeholder_look(deck, PlaceholderRef{old_layout, kNoIdx, element.placeholder});
+  const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
+  const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
+  const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
+  const std::string color = keep_own_style_color(
+      deck, element, old_layout, inherited_placeholder_string(deck, new_layout, key.idx, key.kind));
+  const std::string font = keep_own_font(deck, element, old_layout, new_layout, key.idx, key.kind);
+  model::TextElement result;
+  std::optional<model::Element> fresh;
+  if (element.inherited) {
+    fresh = new_placeholder_element(deck, new_layout, key.idx, key.kind, element.id, element.text);
+  }
+  if (fresh && std::holds_alternative<model::TextElement>(*fresh)) {
+    result = std::get<model::TextElement>(std::move(*fresh));
+    result.runs = element.runs;
+    result.paragraphs = element.paragraphs;
+  } else {
+    result = element;
+    result.style = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+    result.body.reset();
+    result.groupId.reset();
+    result.inherited = false;
+  }
+  result.align = align;
+  result.anchor = anchor;
+  result.style.color = color;
+  result.style.fontFamily = font;
+  pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
+  hoist_element_paragraph_align(result);
+  return result;
+}
+
+}  // namespace
+
+DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const SlideApplyLayoutParams& params) {
+  auto index = find_slide_index(document, given(params.slideId));
+  if (!index.ok()) return err(std::move(index).error());
+  const std::string layout_id = value_as_text(given(params.layoutId));
+  const model::Deck& deck = open_deck(document);
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
+  const model::Slide& slide = deck.slides[index.value()];
+  const std::string old_layout = slide.layoutId;
+  const std::vector<PlaceholderKey> keys = collect_placeholder_keys(*layout);
+  std::vector<uint32_t> used;
+  std::vector<model::Element> elements;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || !text->placeholder) {
+      elements.push_back(element);
+      continue;
+    }
+    const PlaceholderKind kind = *text->placeholder;
+    const uint32_t own_idx = text->placeholderIdx.value_or(0);
+    if (!is_matched_kind(kind)) {
+      model::TextElement kept = *text;
+      kept.style.color =
+          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
+          box && text->inherited) {
+        kept.transform = *box;
+      }
+      elements.push_back(std::move(kept));
+      continue;
+    }
+    auto key = match_layout_placeholder(keys, used, kind, text->placeholderIdx);
+    if (key) {
+      elements.push_back(rebound_placeholder(deck, *text, old_layout, layout_id, *key));
+    } else if (!text->text.empty()) {
+      model::TextElement orphan = *text;
+      orphan.inherited = false;
+      orphan.fill.reset();
+      orphan.fillAlpha.reset();
+      orphan.gradient.reset();
+      orphan.pictureFill = std::nullopt;
+      orphan.style.color =
+          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      elements.push_back(std::move(orphan));
+    }
+  }
+  std::vector<model::Element> added;
+  const uint64_t saved_counter = document.element_counters[slide.id];
+  for (const PlaceholderKey& key : keys) {
+    if (std::find(used.begin(), used.end(), key.idx) != used.end()) continue;
+    if (!inherited_placeholder_box(deck, layout_id, key.idx, key.kind)) continue;
+    auto id = new_element_id(document, slide.id, false);
+    if (!id.ok()) {
+      document.element_counters[slide.id] = saved_counter;
+      return err(std::move(id).error());
+    }
+    auto fresh = new_placeholder_element(deck, layout_id, key.idx, key.kind, std::move(id).value(), "");
+    if (!fresh) continue;
+    if (auto* text = std::get_if<model::TextElement>(&*fresh)) {
+      text->style.color = inherited_placeholder_string(deck, layout_id, key.idx, key.kind);
+    }
+    added.push_back(std::move(*fresh));
+  }
+  model::Slide edited = slide;
+  edited.layoutId = layout_id;
+  edited.elements = std::move(elements);
+  for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  uint64_t rev = deck.rev;
+  if (!(edited == slide)) {
+    rev = commit_slide_edit(document, index.value(), edited);
+  } else {
+    document.element_counters[slide.id] = saved_counter;
+  }
+  json::Object answer;
+  answer.insert_or_assign("slide", model::to_json(open_deck(document).slides[index.value()]));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+// ---- backgrounds ------------------------------------------------------------------------
+
+namespace {
+
+// Gives each listed slide its new state where it changes; commits the whole
+// slide list as one step when one did.
+using SlideUpdate = std::function<std::optional<model::Slide>(const model::Slide&)>;
+
+json::Object update_slides(CoreDocument& document, const std::vector<std::string>& ids, const SlideUpdate& update) {
+  const model::Deck& deck = open_deck(document);
+  const std::set<std::string> wanted(ids.begin(), ids.end());
+  change::ReplaceSlideList replace;
+  json::Array changed;
+  std::vector<std::optional<model::Slide>> edits(deck.slides.size());
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    if (!wanted.count(deck.slides[i].id)) continue;
+    edits[i] = update(deck.slides[i]);
+    if (edits[i]) changed.emplace_back(deck.slides[i].id);
+  }
+  uint64_t rev = deck.rev;
+  if (!changed.empty()) {
+    for (size_t i = 0; i < deck.slides.size(); ++i) {
+      replace.before.push_back(std::make_shared<const model::Slide>(deck.slides[i]));
+      replace.after.push_back(edits[i] ? std::make_shared<const model::Slide>(std::move(*edits[i]))
+                                       : replace.before.back());
+    }
+    rev = commit_change(document, DeckChange{std::move(replace)});
+  }
+  json::Object answer;
+  answer.insert_or_assign("slideIds", json::Value(std::move(changed)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
+
+constexpr std::string_view kTileReason = "tile must be { x, y: whole EMU; scaleX, scaleY: percent above 0; flip; align }";
+
+std::optional<model::PictureTile> read_tile(const json::Value& value) {
+  if (!value.is_object()) return std::nullopt;
+  const json::Value* x = value.get("x");
+  const json::Value* y = value.get("y");
+  const auto whole_x = x != nullptr ? integer_value(*x) : std::nullopt;
+  const auto whole_y = y != nullptr ? integer_value(*y) : std::nullopt;
+  const auto scale_x = json_number(value.get("scaleX"));
+  const auto scale_y = json_number(value.get("scaleY"));
+  const json::Value* flip = value.get("flip");
+  const json::Value* align = value.get("align");
+  const bool scales = scale_x && scale_y && std::isfinite(*scale_x) && std::isfinite(*scale_y) && *scale_x > 0 &&
+                      *scale_y > 0;
+  if (!whole_x || !whole_y || !scales || flip == nullptr || !flip->is_string() || align == nullptr ||
+      !align->is_string()) {
+    return std::nullopt;
+  }
+  return model::PictureTile{*whole_x, *whole_y, *scale_x, *scale_y, flip->as_string(), align->as_string()};
+}
+
+// The picture of a request stored in the media store (equal bytes reuse the
+// stored item); its media id.
+DocResult<std::string> store_picture(CoreDocument& document, const std::string& name, const std::string& data) {
+  if (base64::decoded_length(data) > kMediaSizeLimit) {
+    return err(document_error("media-too-large", fill("{}: the picture is larger than {} bytes", name, kMediaSizeLimit)));
+  }
+  auto bytes = base64::decode(data);
+  if (!bytes.ok()) return err(invalid(fill("data: {}", bytes.error())));
+  const auto sniff = sniff_picture_format(bytes.value());
+  if (!sniff) return err(document_error("picture-format-unknown", fill("{}: not a png, jpeg or gif picture", name)));
+  MediaUpload upload{"", std::move(bytes).value(), std::string(sniff->contentType), std::string(sniff->extension), false};
+  std::vector<MediaUpload> uploads;
+  uploads.push_back(std::move(upload));
+  return store_media_uploads(document, std::move(uploads)).front().second;
+}
+
+}  // namespace
+
+DocResult<json::Object> handle_slide_background_alpha(CoreDocument& document, const SlideBackgroundParams& params) {
+  auto ids = resolve_slide_ids(given(params.slideIds), open_deck(document));
+  if (!ids.ok()) return err(std::move(ids).error());
+  const std::optional<double> transparency = json_number(given(params.transparency));
+  if (!transparency || *transparency != std::trunc(*transparency) || *transparency < 0 || *transparency > 100) {
+    return err(invalid("transparency must be a whole percent 0…100"));
+  }
+  const auto percent = static_cast<int64_t>(*transparency);
+  const std::optional<int64_t> alpha = percent > 0 ? std::optional<int64_t>(100 - percent) : std::nullopt;
+  return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
+    if (slide.backgroundAlpha == alpha) return std::nullopt;
+    model::Slide edited = slide;
+    edited.backgroundAlpha = alpha;
+    return edited;
+  });
+}
+
+DocResult<json::Object> handle_slide_hide_master_shapes(CoreDocument& document, const SlideBackgroundParams& params) {
+  auto ids = resolve_slide_ids(given(params.slideIds), open_deck(document));
+  if (!ids.ok()) return err(std::move(ids).error());
+  const json::Value* hidden = given(params.hidden);
+  if (hidden == nullptr || !hidden->is_bool()) return err(invalid("hidden must be true or false"));
+  return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
+    if (slide.hidesMasterShapes == hidden->as_bool()) return std::nullopt;
+    model::Slide edited = slide;
+    edited.hidesMasterShapes = hidden->as_bool();
+    return edited;
+  });
+}
+
+DocResult<json::Object> handle_slide_background_gradient(CoreDocument& document, const SlideBackgroundParams& params) {
+  auto ids = resolve_slide_ids(given(params.slideIds), open_deck(document));
+  if (!ids.ok()) return err(std::move(ids).error());
+  const json::Value* value = given(params.gradient);
+  if (value == nullptr) {
+    return err(invalid("gradient must be null or { angle, scaled, stops: [{ position, color }, …] } with two stops at least"));
+  }
+  auto read = parse_gradient_param(value);
+  if (!read.ok()) return err(invalid(std::move(read).error()));
+  const std::optional<model::BackgroundGradient> gradient = read.value();
+  return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
+    model::Slide edited = slide;
+    if (!gradient) {
+      if (!slide.backgroundGradient) return std::nullopt;
+      edited.backgroundGradient.reset();
+      return edited;
+    }
+    const std::string& first = gradient->gradient.stops.front().color;
+    if (slide.backgroundGradient == gradient && slide.background == first && !slide.backgroundPicture) {
+      return std::nullopt;
+    }
+    edited.backgroundGradient = gradient;
+    edited.background = first;
+    edited.backgroundPicture.reset();
+    return edited;
+  });
+}
+
+DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, const SlideBackgroundParams& params) {
+  auto ids = resolve_slide_ids(given(params.slideIds), open_deck(document));
+  if (!ids.ok()) return err(std::move(ids).error());
+  const json::Value* name = given(params.name);
+  const json::Value* data = given(params.data);
+  if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
+    return err(invalid("name and data must be strings"));
+  }
+  std::optional<model::PictureTile> tile;
+  if (const json::Value* value = given(params.tile)) {
+    tile = read_tile(*value);
+    if (!tile) return err(invalid(std::string(kTileReason)));
+  }
+  auto media_id = store_picture(document, name->as_string(), data->as_string());
+  if (!media_id.ok()) return err(std::move(media_id).error());
+  model::PictureFill fill_record;
+  fill_record.mediaId = media_id.value();
+  fill_record.tile = tile;
+  return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
+    if (slide.backgroundPicture == fill_record && slide.background && !slide.backgroundGradient) return std::nullopt;
+    model::Slide edited = slide;
+    edited.background = slide.background && !slide.backgroundGradient ? *slide.background : std::string("lt1");
+    edited.backgroundGradient.reset();
+    edited.backgroundPicture = fill_record;
+    return edited;
+  });
+}
+
+void register_slide_look_ops(OperationTable& table) {
+  table.add<handle_slide_apply_layout>("slide_apply_layout");
+  table.add<handle_slide_background_alpha>("slide_background_alpha");
+  table.add<handle_slide_hide_master_shapes>("slide_hide_master_shapes");
+  table.add<handle_slide_background_gradient>("slide_background_gradient");
+  table.add<handle_slide_background_picture>("slide_background_picture");
+}
+
+}  // namespace slides::document

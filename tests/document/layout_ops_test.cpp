@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "base/format.h"
+#include "document_fixture.h"
+#include "looks_fixture.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+namespace {
+
+using testing::LookStep;
+using testing::run;
+using testing::run_look_steps;
+
+std::string layout_named(const CoreDocument& document, std::string_view name) {
+  for (const model::Layout& layout : document.deck->layouts) {
+    if (layout.name == name) return layout.id;
+  }
+  ADD_FAILURE() << "no layout named " << name;
+  return "";
+}
+
+std::string element_ids(const model::Slide& slide) {
+  std::string out;
+  for (const model::Element& element : slide.elements) out += model::element_id(element) + " ";
+  return out;
+}
+
+TEST(LayoutOps, RefusalsNameWhatIsWrong) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string blank = layout_named(document, "Blank");
+  const std::string master = document.deck->masters[0].id;
+  run_look_steps(document, {
+      {"layout_insert", R"({"after":"nope"})", "layout-not-found: no layout nope"},
+      {"layout_insert", R"({"name":3})", "invalid-params: name must be a string"},
+      {"layout_remove", R"({"layoutId":"nope"})", "layout-not-found: no layout nope"},
+      {"layout_remove", fill(R"({"layoutId":"{}"})", title), fill("layout-in-use: slides use layout {}", title)},
+      {"layout_rename", fill(R"({"layoutId":"{}"})", blank), "invalid-params: name must be a string"},
+      {"layout_duplicate", "{}", "layout-not-found: no layout undefined"},
+      {"master_preserve", R"({"masterId":"nope","preserve":1})", "master-not-found: no master nope"},
+      {"master_preserve", fill(R"({"masterId":"{}","preserve":1})", master),
+       "invalid-params: preserve must be true or false"},
+      {"placeholder_insert", fill(R"({"layoutId":"{}","kind":"chart"})", blank),
+       "invalid-params: kind must be one of title, subtitle, body, date, footer, number"},
+      {"placeholder_insert", fill(R"({"layoutId":"{}","kind":"title"})", title),
+       fill("placeholder-exists: layout {} already has a title placeholder", title)},
+      {"placeholder_remove", fill(R"({"layoutId":"{}","kind":"body"})", blank),
+       fill("placeholder-not-found: no body placeholder on layout {}", blank)},
+      {"placeholder_update", R"({"kind":"title","fontSize":20})",
+       "invalid-params: target must name a layout or a master"},
+      {"placeholder_update", fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title"})", title),
+       "invalid-params: name transform, fontSize, align or anchor"},
+      {"placeholder_update", fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title","fontSize":0.5})", title),
+       "font-size-out-of-range: fontSize 0.5 is outside 1..4000"},
+      {"placeholder_update", fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title","align":"middle"})", title),
+       "invalid-params: align must be one of left, center, right, justify or null"},
+      {"placeholder_update", fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title","transform":null})", master),
+       "invalid-params: a master placeholder keeps its own frame"},
+      {"slide_apply_layout", R"({"slideId":"x","layoutId":"y"})", "slide-not-found: no slide x"},
+      {"slide_apply_layout", R"({"slideId":"slide2","layoutId":"y"})", "layout-not-found: no layout y"},
+  });
+}
+
+TEST(LayoutOps, LayoutListEditsAreOneStepEach) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string blank = layout_named(document, "Blank");
+  const std::string master = document.deck->masters[0].id;
+  const size_t count = document.deck->layouts.size();
+  run_look_steps(document, {
+      {"layout_insert", fill(R"({"after":"{}","name":"Mine"})", blank), R"("name":"Mine")"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":"Blank"})", blank), "same"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":"Empty"})", blank), R"("name":"Empty")"},
+      {"layout_duplicate", fill(R"({"layoutId":"{}"})", blank), R"("name":"1_Empty")"},
+      {"master_preserve", fill(R"({"masterId":"{}","preserve":false})", master), "same"},
+      {"master_preserve", fill(R"({"masterId":"{}","preserve":true})", master), R"("preserve":true)"},
+  });
+  run(document, "layout_insert", R"({"name":"Spare"})");
+  run(document, "layout_duplicate", fill(R"({"layoutId":"{}"})", blank));
+  EXPECT_EQ(document.deck->layouts.back().name, "Spare");
+  EXPECT_EQ(document.deck->layouts.size(), count + 4);
+  const std::string copy = document.deck->layouts.back().id;
+  run_look_steps(document, {{"layout_remove", fill(R"({"layoutId":"{}"})", copy), ""}});
+  // A master keeps one layout at least.
+  CoreDocument lone = testing::slides_document(1);
+  model::Layout only = lone.deck->layouts.front();
+  lone.deck->layouts = {only};
+  lone.deck->slides.front().layoutId = "elsewhere";
+  run_look_steps(lone, {{"layout_remove", fill(R"({"layoutId":"{}"})", only.id),
+                         fill("last-layout: layout {} is the last one of master {}", only.id, only.masterId)}});
+}
+
+// A layout placeholder moved or removed takes the slides' inherited placeholders along.
+TEST(LayoutOps, PlaceholderEditsReachTheSlidesThatInheritThem) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  run_look_steps(document, {
+      {"placeholder_update",
+       fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title","transform":{"x":1000}})", title),
+       R"("x":1000)"},
+      {"placeholder_update",
+       fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title","transform":{"x":1000}})", title), "same"},
+      {"placeholder_update", fill(R"({"target":{"kind":"layout","id":"{}"},"kind":"title","fontSize":40})", title),
+       R"("fontSize":40)"},
+      {"placeholder_insert", fill(R"({"layoutId":"{}","kind":"body"})", title), R"("kind":"body")"},
+      {"placeholder_remove", fill(R"({"layoutId":"{}","kind":"subtitle"})", title), R"("placeholders":[)"},
+  });
+  const auto& shown = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  EXPECT_TRUE(shown.inherited);
+  EXPECT_EQ(shown.transform.x, 1000);
+}
+
+TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string two = layout_named(document, "Two Content");
+  const std::string only = layout_named(document, "Title Only");
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+  });
+  auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  subtitle.text = "kept";
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
+  });
+  const model::Slide& slide = document.deck->slides[0];
+  // The title rebinds, the subtitle with text stays unbound, and both bodies are added.
+  ASSERT_EQ(slide.elements.size(), 4u) << element_ids(slide);
+  const auto& orphan = std::get<model::TextElement>(slide.elements[1]);
+  EXPECT_EQ(orphan.placeholder, model::PlaceholderKind::Subtitle);
+  EXPECT_FALSE(orphan.inherited);
+  EXPECT_EQ(std::get<model::TextElement>(slide.elements[2]).placeholder, model::PlaceholderKind::Body);
+  EXPECT_EQ(std::get<model::TextElement>(slide.elements[3]).placeholderIdx, 2u);
+  // Empty bodies without a counterpart go.
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), ""},
+  });
+  EXPECT_EQ(document.deck->slides[0].elements.size(), 2u) << element_ids(document.deck->slides[0]);
+}
+
+}  // namespace
+}  // namespace slides::document
