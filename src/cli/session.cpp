@@ -9,6 +9,9 @@
 #include "base/texts.h"
 #include "cli/load_report.h"
 #include "document/history.h"
+#include "document/media_store.h"
+#include "model/media_length.h"
+#include "model/picture.h"
 #include "document/request.h"
 #include "document/shared.h"
 #include "model/element.h"
@@ -124,9 +127,23 @@ Result<json::Object, Refusal> media_operation(Session& session, std::string_view
     out.insert_or_assign("contentType", json::Value(part.value().content_type));
     out.insert_or_assign("data", json::Value(base64::encode(bytes)));
   } else {
-    out.insert_or_assign("size", document::picture_size_value(bytes));
+    out.insert_or_assign("size", document::natural_size_value(model::picture_natural_size(bytes)));
   }
   return out;
+}
+
+// Before media_trim, media_start and animation_add: the length of a video or
+// sound that only the source package holds is measured and recorded in the
+// document, so that the core document can bound trims and time effects by it.
+// Every failure on the way records nothing.
+void measure_source_media(Session& session, const json::Value& params) {
+  if (!session.source) return;
+  const auto id = document::unmeasured_picture_media(session.document, param_of(params, "slideId"),
+                                                     param_of(params, "elementId"));
+  if (!id) return;
+  auto part = pptx::package_part(session.source->package, *id);
+  if (!part.ok()) return;
+  document::record_media_length(session.document, *id, model::media_duration_ms(part.value().bytes));
 }
 
 }  // namespace
@@ -172,6 +189,8 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
   session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
   session.source = SessionSource{std::string(bytes), std::move(deck.package)};
+  // New media part names keep clear of the package's own parts.
+  for (const auto& [name, part_bytes] : session.source->package.parts) session.document.package_parts.insert(name);
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;
@@ -185,6 +204,7 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
     return err(refusal("operation-not-implemented", "operation deck_save is not implemented"));
   }
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
+  if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);
     if (answer.ok() && !session.load_warnings.empty()) {

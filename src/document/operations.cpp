@@ -23,6 +23,12 @@ OperationTable build_operation_table() {
   register_section_ops(table);
   register_grouping_ops(table);
   register_text_ops(table);
+  register_comment_ops(table);
+  register_media_ops(table);
+  register_picture_ops(table);
+  register_table_ops(table);
+  register_table_format_ops(table);
+  register_graphic_frame_ops(table);
   return table;
 }
 

@@ -119,5 +119,11 @@ void register_slide_ops(OperationTable& table);     // slide_add, hide, reset, r
 void register_section_ops(OperationTable& table);
 void register_grouping_ops(OperationTable& table);
 void register_text_ops(OperationTable& table);
+void register_comment_ops(OperationTable& table);        // comments and replies
+void register_media_ops(OperationTable& table);          // video and sound, captions, bookmarks, start
+void register_picture_ops(OperationTable& table);        // picture insert, crop, transparency, picture fill
+void register_table_ops(OperationTable& table);          // table insert and grid
+void register_table_format_ops(OperationTable& table);   // table cell and text formats
+void register_graphic_frame_ops(OperationTable& table);  // chart, SmartArt, equation
 
 }  // namespace slides::document
