@@ -350,14 +350,24 @@ DocResult<TableTarget> find_table_target(const CoreDocument& document, const jso
 
 DocResult<json::Object> replace_table_element(CoreDocument& document, size_t slide, size_t element,
                                               model::TableElement table) {
-  const model::Deck& deck = open_deck(document);
+  model::Deck& deck = open_deck(document);
   if (slide >= deck.slides.size() || element >= deck.slides[slide].elements.size()) {
     fatal("таблица стоит на своём месте");
   }
-  model::Slide edited = deck.slides[slide];
+  // The slide is copied without its elements, which are then copied one by one
+  // but for the table, so that a large table is not copied only to be replaced.
+  model::Slide& current = deck.slides[slide];
+  std::vector<model::Element> elements;
+  elements.swap(current.elements);
+  model::Slide edited = current;
+  current.elements.swap(elements);
+  edited.elements.reserve(current.elements.size());
+  for (size_t i = 0; i < current.elements.size(); ++i) {
+    if (i == element) edited.elements.emplace_back(std::move(table));
+    else edited.elements.push_back(current.elements[i]);
+  }
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(model::Element(table)));
-  edited.elements[element] = std::move(table);
+  answer.insert_or_assign("element", model::serialize_element(edited.elements[element]));
   const uint64_t rev = commit_slide_edit(document, slide, std::move(edited));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }

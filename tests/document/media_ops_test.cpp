@@ -95,6 +95,9 @@ TEST(MediaInsert, RefusalsInCheckOrderStoreNothing) {
        "media-too-large: big: the media is larger than 16777216 bytes"},
       {R"({"slideId":"slide2","name":"big","kind":"video","data":"","poster":")" + oversized + R"("})",
        "media-too-large: big: the media is larger than 16777216 bytes"},
+      // Judged before decoding: no base64 at all, and still too large.
+      {R"({"slideId":"slide2","name":"big","kind":"video","data":")" + std::string(22369624, '@') + R"(","poster":""})",
+       "media-too-large: big: the media is larger than 16777216 bytes"},
       {R"({"slideId":"slide2","name":"x","kind":"video","data":"abc","poster":""})", "invalid-params: data: строка base64 длиной 3 с добивкой 0: длина обязана делиться на 4"},
       {R"({"slideId":"slide2","name":"x","kind":"video","data":"","poster":"a"})", "invalid-params: poster: строка base64 длиной 1 с добивкой 0: длина обязана делиться на 4"},
       {insert_params("audio", video, poster), "media-format-unknown: clip: not an mp3, m4a or wav sound"},

@@ -94,6 +94,9 @@ TEST(PictureInsert, RefusalsInCheckOrder) {
       {insert(png, R"(,"box":null)"), "invalid-element: transform must be an object"},
       {R"({"slideId":"slide2","name":"big","data":")" + std::string(22369624, 'A') + "\"}",
        "media-too-large: big: the picture is larger than 16777216 bytes"},
+      // The size is judged before decoding: text that is no base64 at all is still too large.
+      {R"({"slideId":"slide2","name":"big","data":")" + std::string(22369624, '@') + "\"}",
+       "media-too-large: big: the picture is larger than 16777216 bytes"},
       {R"({"slideId":"slide2","name":"p","data":"a"})",
        "invalid-params: data: строка base64 длиной 1 с добивкой 0: длина обязана делиться на 4"},
       {insert(bmp_bytes(4, 4)), "picture-format-unknown: pic.png: not a png, jpeg or gif picture"},
