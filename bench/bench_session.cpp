@@ -1,6 +1,6 @@
 // Writing requests through the whole session (envelope, revision bookkeeping,
 // core document) on a small and a large deck: slide_add followed by
-// history_undo, and notes_set. Also the heap that 10,000 such requests leave
+// history_undo, notes_set, element_update, element_paste and slide_duplicate. Also the heap that 10,000 such requests leave
 // behind next to the heap of the deck alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -53,6 +53,48 @@ void BM_SessionNotesSet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SessionNotesSet)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Element edits on a small and a large deck: each should cost about the same,
+// since only the touched slide is copied, compared and reported.
+void BM_SessionElementUpdate(benchmark::State& state) {
+  cli::Session session = deck_session(static_cast<int>(state.range(0)));
+  const std::string lines[2] = {
+      R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-2","text":"first","transform":{"x":10}}})",
+      R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-2","text":"second","transform":{"x":20}}})"};
+  size_t i = 0;
+  for (auto _ : state) send(session, lines[i++ & 1]);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionElementUpdate)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The undo that takes each paste or copy away answers the whole deck, so it
+// runs outside the timed part: the figure is the operation's own.
+void BM_SessionElementPaste(benchmark::State& state) {
+  cli::Session session = deck_session(static_cast<int>(state.range(0)));
+  const std::string paste =
+      R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"shape","preset":"rect",)"
+      R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"fill":"accent1","text":"pasted"}]}})";
+  for (auto _ : state) {
+    send(session, paste);
+    state.PauseTiming();
+    send(session, R"({"op":"history_undo"})");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionElementPaste)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_SessionSlideDuplicate(benchmark::State& state) {
+  cli::Session session = deck_session(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    send(session, R"({"op":"slide_duplicate","params":{"slideId":"slide3"}})");
+    state.PauseTiming();
+    send(session, R"({"op":"history_undo"})");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionSlideDuplicate)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // 10,000 requests on one deck: the heap they leave next to the heap of the deck.
 void BM_SessionHeapAfter10000Requests(benchmark::State& state) {

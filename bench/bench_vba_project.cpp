@@ -2,6 +2,8 @@
 // (1 MB in all), the decompression of one large module and the decoding of its
 // text under a single-byte, a double-byte and the UTF-8 code page. Bytes per
 // second count the decompressed source.
+//
+// Links: slides_vba_project
 #include <benchmark/benchmark.h>
 
 #include <string>

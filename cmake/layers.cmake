@@ -2,7 +2,9 @@
 # file to a layer needs no edit here; the dependencies listed are the only
 # layers a layer may use. Each layer's tests live in the mirrored folder under
 # tests/ and build into one test program.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# maybe-uninitialized stays a warning: GCC gives false alarms on std::optional that
+# come and go with the optimisation level.
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-error=maybe-uninitialized)
 
 function(slides_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
@@ -29,5 +31,18 @@ function(slides_layer name dir)
       add_test(NAME ${tname} COMMAND test_${tname} --gtest_brief=1)
       set_tests_properties(${tname} PROPERTIES ENVIRONMENT "SLIDES_SHARED_DIR=${SLIDES_SHARED_DIR}")
     endif()
+  endif()
+endfunction()
+
+# The libraries a fuzz target or benchmark links: those named on a line
+# "// Links: lib1 lib2" of its source, or else the whole program (slides_cli).
+function(slides_program_libs out src)
+  file(STRINGS "${src}" line LIMIT_COUNT 1 REGEX "^// Links: ")
+  if(line)
+    string(REGEX REPLACE "^// Links: " "" line "${line}")
+    separate_arguments(libs UNIX_COMMAND "${line}")
+    set(${out} ${libs} PARENT_SCOPE)
+  else()
+    set(${out} slides_cli PARENT_SCOPE)
   endif()
 endfunction()

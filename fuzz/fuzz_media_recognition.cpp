@@ -2,6 +2,8 @@
 // the natural size with its density readers, the media length with its box
 // walk, and the placement of what they find. Nothing may crash or read past the
 // input (ASan watches the reads); what comes back must make sense.
+//
+// Links: slides_model
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

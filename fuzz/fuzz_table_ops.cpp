@@ -5,6 +5,8 @@
 // between. Nothing may crash or index outside the table; a refused request
 // leaves the deck as it was, and a table that was a rectangular grid stays one
 // after every request that succeeds.
+//
+// Links: slides_document
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a VBA project part, and hands them to the dir stream
 // reader, the decompressor and the text decoders on their own. Whatever reads
 // must hold the reader's promises; nothing may crash, hang or leak.
+//
+// Links: slides_vba_project
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,12 @@
 #include "base/base64.h"
 #include "base/format.h"
 #include "base/keys.h"
+#include "base/text.h"
 #include "base/texts.h"
 #include "cli/load_report.h"
 #include "document/history.h"
 #include "document/media_store.h"
+#include "document/media_uploads.h"
 #include "model/media_length.h"
 #include "model/picture.h"
 #include "document/request.h"
@@ -188,9 +190,11 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   Session session;
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
   session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
+  // The media of the source package: pastes may name them, and new media names must not take theirs.
+  for (const auto& [name, part] : deck.package.parts) {
+    if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
+  }
   session.source = SessionSource{std::string(bytes), std::move(deck.package)};
-  // New media part names keep clear of the package's own parts.
-  for (const auto& [name, part_bytes] : session.source->package.parts) session.document.package_parts.insert(name);
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;

@@ -4,14 +4,15 @@
 #include "base/fatal.h"
 #include "base/format.h"
 #include "base/json/write.h"
+#include "document/element_ops.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/operations.h"
-#include "document/param_validators.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
+#include "document/targets.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
-#include "model/deck_json.h"
 #include "model/smartart_default.h"
 
 namespace slides::document {
@@ -44,35 +45,10 @@ __extension__ typedef __int128 Wide;
 
 int64_t half_floor(Wide v) { return static_cast<int64_t>(v >= 0 ? v / 2 : -((-v + 1) / 2)); }
 
-const model::Layout* layout_of(const model::Deck& deck, const model::Slide& slide) { return find_layout(deck, slide.layoutId); }
-
-const model::Master* master_of(const model::Deck& deck, const model::Layout* layout) {
-  if (layout == nullptr) return nullptr;
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout->masterId) return &master;
-  }
-  return nullptr;
-}
-
 // The theme of the master of the slide's layout; the deck's theme when a link is missing.
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  const model::Master* master = master_of(deck, layout_of(deck, slide));
-  if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
-  for (const model::Theme& theme : deck.masterThemes) {
-    if (theme.id == master->themeId) return theme;
-  }
-  return deck.theme;
-}
-
-// The colour map in force for the slide: its own, its layout's, its master's,
-// else the light default.
-model::ColorMapping slide_color_map(const model::Deck& deck, const model::Slide& slide) {
-  if (slide.colorMap) return *slide.colorMap;
-  const model::Layout* layout = layout_of(deck, slide);
-  if (layout != nullptr && layout->colorMap) return *layout->colorMap;
-  const model::Master* master = master_of(deck, layout);
-  if (master != nullptr && master->colorMap) return *master->colorMap;
-  return model::ColorMapping{};
+  const model::Layout* layout = find_layout(deck, slide.layoutId);
+  return master_theme(deck, layout != nullptr ? layout_master(deck, *layout) : nullptr);
 }
 
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,
@@ -81,7 +57,7 @@ DocResult<json::Object> commit_new_element(CoreDocument& document, size_t slide_
                                            std::optional<size_t> replaced = std::nullopt) {
   model::Slide edited = open_deck(document).slides[slide_index];
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(element));
+  answer.insert_or_assign("element", element_value(element));
   if (replaced) edited.elements[*replaced] = std::move(element);
   else edited.elements.push_back(std::move(element));
   const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
@@ -103,7 +79,7 @@ DocResult<json::Object> handle_chart_insert(CoreDocument& document, const SlideP
     return resolved.ok() ? std::optional<std::string>(resolved.value()) : std::nullopt;
   };
   model::OpaqueElement chart = model::new_chart_element(deck.pageSize.width, deck.pageSize.height, std::move(id).value(),
-                                                        slide_color_map(deck, slide), resolve);
+                                                        effective_color_map(deck, slide.layoutId, slide.colorMap), resolve);
   return commit_new_element(document, slide_index.value(), std::move(chart));
 }
 
@@ -123,7 +99,7 @@ DocResult<json::Object> handle_smartart_insert(CoreDocument& document, const Sli
 }
 
 DocResult<json::Object> handle_smartart_convert(CoreDocument& document, const SmartartConvertParams& params) {
-  auto target = find_element_target(document, given(params.slideId), given(params.elementId));
+  auto target = find_element_target(document, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const model::Element& element = target_element(document, target.value());
   const std::string* text = element_text(element);

@@ -474,6 +474,60 @@ const std::string* element_text(const model::Element& element) {
   return nullptr;
 }
 
+namespace {
+
+// The index of the first element with that id, or none.
+std::optional<size_t> first_index(const std::vector<model::Element>& elements, const std::string& id) {
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (model::element_id(elements[i]) == id) return i;
+  }
+  return std::nullopt;
+}
+
+// The ids of the list's elements that both slides hold equal, in list order.
+std::vector<std::string> unchanged_element_ids(const std::vector<model::Element>& list, const model::Slide& before,
+                                               const model::Slide& after) {
+  std::vector<std::string> ids;
+  for (const model::Element& element : list) {
+    const std::string& id = model::element_id(element);
+    if (element_unchanged(before, after, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
+}  // namespace
+
+bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id) {
+  const model::Element* x = model::find_element(a.elements, id);
+  const model::Element* y = model::find_element(b.elements, id);
+  return x != nullptr && y != nullptr && *x == *y;
+}
+
+std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after) {
+  const bool reordered =
+      unchanged_element_ids(before.elements, before, after) != unchanged_element_ids(after.elements, before, after);
+  std::vector<std::string> ids;
+  for (const model::Element& element : before.elements) ids.push_back(model::element_id(element));
+  for (const model::Element& element : after.elements) {
+    const std::string& id = model::element_id(element);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  std::vector<change::ElementChange> changes;
+  for (const std::string& id : ids) {
+    if (!reordered && element_unchanged(before, after, id)) continue;
+    change::ElementChange change;
+    change.elementId = id;
+    if (auto i = first_index(before.elements, id)) {
+      change.before = change::ElementState{*i, std::make_shared<const model::Element>(before.elements[*i])};
+    }
+    if (auto i = first_index(after.elements, id)) {
+      change.after = change::ElementState{*i, std::make_shared<const model::Element>(after.elements[*i])};
+    }
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
@@ -493,37 +547,7 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
   a.elements.clear();
   b.elements.clear();
   if (a == b && current.id == edited.id) {
-    change::EditElements edit{current.id, {}};
-    // Every element whose id is on either side and whose state differs.
-    auto note = [&edit](const std::string& id) {
-      for (const auto& c : edit.changes) {
-        if (c.elementId == id) return false;
-      }
-      return true;
-    };
-    std::vector<std::string> ids;
-    for (const auto& e : current.elements) ids.push_back(model::element_id(e));
-    for (const auto& e : edited.elements) ids.push_back(model::element_id(e));
-    for (const std::string& id : ids) {
-      if (!note(id)) continue;
-      change::ElementChange ec;
-      ec.elementId = id;
-      for (size_t i = 0; i < current.elements.size(); ++i) {
-        if (model::element_id(current.elements[i]) == id) {
-          ec.before = change::ElementState{i, std::make_shared<const model::Element>(current.elements[i])};
-          break;
-        }
-      }
-      for (size_t i = 0; i < edited.elements.size(); ++i) {
-        if (model::element_id(edited.elements[i]) == id) {
-          ec.after = change::ElementState{i, std::make_shared<const model::Element>(edited.elements[i])};
-          break;
-        }
-      }
-      bool same = ec.before && ec.after && ec.before->index == ec.after->index &&
-                  *ec.before->element == *ec.after->element;
-      if (!same) edit.changes.push_back(std::move(ec));
-    }
+    change::EditElements edit{current.id, element_changes(current, edited)};
     // Repeated ids are beyond element-level changes: fall back to the whole slide.
     auto has_dupes = [](const std::vector<model::Element>& list) {
       for (size_t i = 0; i < list.size(); ++i) {

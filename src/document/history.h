@@ -34,6 +34,13 @@ const std::string* element_text(const model::Element& element);
 // formats over to it (defined with the text operations).
 void set_element_text(model::Element& element, const std::string& text);
 
+// Whether both slides hold an element with that id (the first of each) and the two are equal.
+bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id);
+// The element-level changes between two states of a slide: the removed, added
+// and changed elements, or every element when the unchanged ones changed
+// their relative order.
+std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after);
+
 // A history step that replaces one slide: element changes when only the element
 // list differs, else the whole slide. Always records a step.
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited);

@@ -7,10 +7,13 @@
 #include "base/base64.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "document/element_ops.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/operations.h"
-#include "document/param_validators.h"
+#include "document/media_uploads.h"
+#include "document/param_checks.h"
+#include "document/targets.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_params.h"
@@ -183,12 +186,7 @@ DocResult<json::Object> handle_media_insert(CoreDocument& document, const MediaI
     if (!found.ok()) return err(std::move(found).error());
     placeholder = found.value();
   } else if (params.box) {
-    if (auto reason = parse_transform_param(given(params.box), true, false)) {
-      return err(document_error("invalid-element", std::move(*reason)));
-    }
-    if (auto reason = check_transform_param(*given(params.box))) {
-      return err(document_error("invalid-element", std::move(*reason)));
-    }
+    if (auto reason = check_box_param(given(params.box))) return err(document_error("invalid-element", std::move(*reason)));
   }
   const std::string& label = name->as_string();
   if (base64::decoded_length(data->as_string()) > kRequestMediaLimit ||
@@ -211,12 +209,12 @@ DocResult<json::Object> handle_media_insert(CoreDocument& document, const MediaI
   }
 
   const std::string media_id =
-      store_media(document, MediaStem::Media, std::move(media_bytes).value(), media->contentType, media->extension);
+      store_media(document, "media", std::move(media_bytes).value(), media->contentType, media->extension);
   const std::string poster_id =
-      store_media(document, MediaStem::Image, std::move(poster_bytes).value(), picture->contentType, picture->extension);
+      store_media(document, "image", std::move(poster_bytes).value(), picture->contentType, picture->extension);
   model::PictureElement element;
   if (params.box && !placeholder) {
-    element.transform = merge_transform_param(model::Transform{}, *given(params.box));
+    element.transform = merge_transform_param(model::Transform{}, given(params.box));
   } else {
     const model::Transform area = placeholder ? placeholder->second
                                               : model::Transform{0, 0, deck.pageSize.width, deck.pageSize.height, 0.0};
@@ -235,7 +233,7 @@ DocResult<json::Object> handle_media_insert(CoreDocument& document, const MediaI
 
   model::Slide edited = open_deck(document).slides[slide_index.value()];
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(model::Element(element)));
+  answer.insert_or_assign("element", element_value(model::Element(element)));
   if (placeholder) edited.elements[placeholder->first] = std::move(element);
   else edited.elements.push_back(std::move(element));
   const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
@@ -434,7 +432,7 @@ DocResult<json::Object> handle_media_captions(CoreDocument& document, const Medi
         }
       }
       if (part.empty()) {
-        part = new_media_part_name(document, MediaStem::Track, "vtt");
+        part = new_media_part_name(document, "track", "vtt");
         document.media.push_back(MediaItem{part, std::make_shared<const std::string>(*track.vtt), "text/vtt"});
       }
     }
@@ -466,7 +464,7 @@ bool is_main_play(const model::Animation& animation, const std::string& element_
 }
 
 DocResult<json::Object> handle_media_start(CoreDocument& document, const MediaStartParams& params) {
-  auto target = find_element_target(document, given(params.slideId), given(params.elementId));
+  auto target = find_element_target(document, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   const auto* picture = std::get_if<model::PictureElement>(&target_element(document, target.value()));
   if (picture == nullptr || !picture->media) {
@@ -487,7 +485,7 @@ DocResult<json::Object> handle_media_start(CoreDocument& document, const MediaSt
       return a.elementId == element_id && a.triggeredBy == element_id;
     });
     if (!triggered) {
-      auto id = take_next_id(document, "anim");
+      auto id = new_animation_id(document);
       if (!id.ok()) return err(std::move(id).error());
       animations.push_back(model::Animation{std::move(id).value(), element_id, "pause", "on-click",
                                             table_effect_duration("pause"), std::nullopt, std::nullopt, std::nullopt,
@@ -500,7 +498,7 @@ DocResult<json::Object> handle_media_start(CoreDocument& document, const MediaSt
     if (play != animations.end()) {
       play->trigger = trigger;
     } else {
-      auto id = take_next_id(document, "anim");
+      auto id = new_animation_id(document);
       if (!id.ok()) return err(std::move(id).error());
       animations.push_back(model::Animation{std::move(id).value(), element_id, "play", trigger,
                                             default_effect_duration(document, slide_index, element_id, "play"),

@@ -4,20 +4,12 @@
 
 #include "base/base64.h"
 #include "base/format.h"
+#include "document/param_checks.h"
 #include "model/media_length.h"
 
 namespace slides::document {
 
 namespace {
-
-std::string_view stem_text(MediaStem stem) {
-  switch (stem) {
-    case MediaStem::Image: return "image";
-    case MediaStem::Media: return "media";
-    case MediaStem::Track: return "track";
-  }
-  return "media";
-}
 
 bool name_taken(const CoreDocument& document, std::string_view prefix) {
   for (const MediaItem& item : document.media) {
@@ -132,15 +124,15 @@ void collect_page_media(const Page& page, std::set<std::string_view>& ids) {
 
 }  // namespace
 
-std::string new_media_part_name(CoreDocument& document, MediaStem stem, std::string_view extension) {
+std::string new_media_part_name(CoreDocument& document, std::string_view stem, std::string_view extension) {
   while (true) {
     const uint64_t number = document.next_media_number++;
-    const std::string prefix = fill("/ppt/media/{}{}.", stem_text(stem), number);
+    const std::string prefix = fill("/ppt/media/{}{}.", stem, number);
     if (!name_taken(document, prefix)) return prefix + std::string(extension);
   }
 }
 
-std::string store_media(CoreDocument& document, MediaStem stem, std::string bytes, std::string_view content_type,
+std::string store_media(CoreDocument& document, std::string_view stem, std::string bytes, std::string_view content_type,
                         std::string_view extension) {
   for (const MediaItem& item : document.media) {
     if (item.contentType == content_type && item.data && *item.data == bytes) return item.id;
@@ -158,6 +150,16 @@ const MediaItem* find_media_item(const CoreDocument& document, std::string_view 
   return nullptr;
 }
 
+std::optional<std::string> check_box_param(const json::Value* box) {
+  // The complete form of a transform asks for every field; a box may leave its rotation out.
+  json::Value upright = box != nullptr ? *box : json::Value(nullptr);
+  if (json::Object* fields = upright.if_object(); fields != nullptr && !fields->contains("rotation")) {
+    fields->insert_or_assign("rotation", json::Value(0));
+  }
+  if (auto reason = parse_transform_param(&upright, true, false)) return reason;
+  return check_transform_param(&upright);
+}
+
 DocResult<DecodedPicture> decode_picture_param(CoreDocument& document, std::string_view name, std::string_view base64) {
   if (base64::decoded_length(base64) > kRequestMediaLimit) {
     return err(document_error("media-too-large",
@@ -170,7 +172,7 @@ DocResult<DecodedPicture> decode_picture_param(CoreDocument& document, std::stri
   if (!sniff || !size) {
     return err(document_error("picture-format-unknown", fill("{}: not a png, jpeg or gif picture", name)));
   }
-  std::string id = store_media(document, MediaStem::Image, std::move(bytes).value(), sniff->contentType, sniff->extension);
+  std::string id = store_media(document, "image", std::move(bytes).value(), sniff->contentType, sniff->extension);
   return DecodedPicture{std::move(id), *size};
 }
 
@@ -185,24 +187,6 @@ std::optional<uint32_t> media_length_of(const CoreDocument& document, std::strin
 
 void record_media_length(CoreDocument& document, std::string_view id, std::optional<uint32_t> length) {
   if (length) document.media_durations.insert_or_assign(std::string(id), *length);
-}
-
-std::optional<std::string> unmeasured_picture_media(const CoreDocument& document, const json::Value* slide_id,
-                                                    const json::Value* element_id) {
-  if (!document.deck || slide_id == nullptr || !slide_id->is_string()) return std::nullopt;
-  if (element_id == nullptr || !element_id->is_string()) return std::nullopt;
-  for (const model::Slide& slide : document.deck->slides) {
-    if (slide.id != slide_id->as_string()) continue;
-    for (const model::Element& element : slide.elements) {
-      const auto* picture = std::get_if<model::PictureElement>(&element);
-      if (picture == nullptr || !picture->media || picture->id != element_id->as_string()) continue;
-      const std::string& id = picture->media->mediaId;
-      if (document.media_durations.contains(id) || find_media_item(document, id) != nullptr) return std::nullopt;
-      return id;
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
 }
 
 uint32_t table_effect_duration(std::string_view effect) {
@@ -223,12 +207,6 @@ uint32_t default_effect_duration(const CoreDocument& document, size_t slide_inde
     }
   }
   return table_effect_duration(effect);
-}
-
-void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
-  auto earlier = document.opaque_origins.find(source_id);
-  std::string origin = earlier != document.opaque_origins.end() ? earlier->second : source_id;
-  document.opaque_origins.insert_or_assign(new_id, std::move(origin));
 }
 
 std::vector<const MediaItem*> media_in_use(const CoreDocument& document) {

@@ -1,8 +1,8 @@
 // The media of the open document: new part names in the media store, stored
-// bytes reused when equal, pictures given as base64, the lengths of audio and
-// video (measured from stored bytes, or recorded by the session for media of
-// the source package), the default durations of animation effects, the
-// origins of copied graphic frames, and the media still in use.
+// bytes reused when equal, pictures given as base64 and the boxes of new
+// pictures and media, the lengths of audio and video (measured from stored
+// bytes, or recorded by the session for media of the source package), the
+// default durations of animation effects, and the media still in use.
 #pragma once
 
 #include <cstddef>
@@ -22,15 +22,14 @@ namespace slides::document {
 // decoded bytes (the limit itself allowed), judged before decoding.
 inline constexpr uint64_t kRequestMediaLimit = 16777216;
 
-enum class MediaStem { Image, Media, Track };
-
-// "/ppt/media/{stem}{n}.{extension}" with the first n from the media counter
-// whose "{stem}{n}." begins no name of the store or of the source package.
-std::string new_media_part_name(CoreDocument& document, MediaStem stem, std::string_view extension);
+// "/ppt/media/{stem}{n}.{extension}" (stem "image", "media" or "track") with the
+// first n from the media counter whose "{stem}{n}." begins no name of the store
+// or of the source package.
+std::string new_media_part_name(CoreDocument& document, std::string_view stem, std::string_view extension);
 
 // The id of an entry with the same content type and bytes, else of a new entry
 // under a new part name. Entries are added outside the history.
-std::string store_media(CoreDocument& document, MediaStem stem, std::string bytes, std::string_view content_type,
+std::string store_media(CoreDocument& document, std::string_view stem, std::string bytes, std::string_view content_type,
                         std::string_view extension);
 
 // The bytes of a stored media item, or null.
@@ -40,6 +39,11 @@ struct DecodedPicture {
   std::string mediaId;
   model::NaturalSize size;
 };
+// The "box" of a new picture or media element: a transform object with x, y,
+// width and height (the rotation may be left out), positive sizes, whole EMU
+// within range. None when it passes, else the reason.
+std::optional<std::string> check_box_param(const json::Value* box);
+
 // A PNG, JPEG or GIF picture given as base64, stored with reuse: refuses
 // media-too-large (before decoding), invalid-params "data: {}" and
 // picture-format-unknown. Nothing is stored on a refusal.
@@ -50,19 +54,12 @@ DocResult<DecodedPicture> decode_picture_param(CoreDocument& document, std::stri
 std::optional<uint32_t> media_length_of(const CoreDocument& document, std::string_view id);
 // Records a length the session measured (none records nothing).
 void record_media_length(CoreDocument& document, std::string_view id, std::optional<uint32_t> length);
-// The media id of the video or audio of the picture that these ids name, when
-// the document holds neither its bytes nor a recorded length.
-std::optional<std::string> unmeasured_picture_media(const CoreDocument& document, const json::Value* slide_id,
-                                                    const json::Value* element_id);
 
 // The default duration of an effect (500 for a name the table lacks).
 uint32_t table_effect_duration(std::string_view effect);
 // The same, but "play" on a picture with a media link lasts as long as its media when that is known.
 uint32_t default_effect_duration(const CoreDocument& document, size_t slide_index, std::string_view element_id,
                                  std::string_view effect);
-
-// Notes that the opaque element `new_id` is a copy of `source_id` (or of what that copied).
-void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
 
 // The stored media that slides, layouts and masters still name (pictures, media
 // links and their caption tracks, picture fills, background pictures), in store order.

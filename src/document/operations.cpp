@@ -23,6 +23,10 @@ OperationTable build_operation_table() {
   register_section_ops(table);
   register_grouping_ops(table);
   register_text_ops(table);
+  register_element_ops(table);
+  register_paste_ops(table);
+  register_property_ops(table);
+  register_slide_order_ops(table);
   register_comment_ops(table);
   register_media_ops(table);
   register_picture_ops(table);

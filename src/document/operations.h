@@ -119,6 +119,10 @@ void register_slide_ops(OperationTable& table);     // slide_add, hide, reset, r
 void register_section_ops(OperationTable& table);
 void register_grouping_ops(OperationTable& table);
 void register_text_ops(OperationTable& table);
+void register_element_ops(OperationTable& table);     // insert, update, remove, arrange, alt text
+void register_paste_ops(OperationTable& table);       // element_paste, slide_paste
+void register_property_ops(OperationTable& table);    // fills, gradients, styles, geometry, text look, flags, body
+void register_slide_order_ops(OperationTable& table); // reorder, duplicate, advance, show settings
 void register_comment_ops(OperationTable& table);        // comments and replies
 void register_media_ops(OperationTable& table);          // video and sound, captions, bookmarks, start
 void register_picture_ops(OperationTable& table);        // picture insert, crop, transparency, picture fill

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document/inheritance.h"
 #include "document/shared.h"
 
 namespace slides::document {
@@ -31,26 +32,7 @@ void scale_boxes(std::vector<model::Placeholder>& placeholders, int64_t old_widt
   }
 }
 
-const model::Master* master_of(const model::Deck& deck, const model::Layout& layout) {
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout.masterId) return &master;
-  }
-  return nullptr;
-}
-
 }  // namespace
-
-std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
-                                                          uint32_t idx, model::PlaceholderKind kind) {
-  const model::Layout* layout = find_layout(deck, layout_id);
-  if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, kind);
-  if (own != nullptr && own->transform) return own->transform;
-  const model::Master* master = master_of(deck, *layout);
-  if (master == nullptr) return std::nullopt;
-  const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
-  return inherited != nullptr ? inherited->transform : std::nullopt;
-}
 
 std::optional<DeckChange> rescale_masters_and_layouts(const CoreDocument& document, int64_t old_width,
                                                       int64_t old_height, int64_t new_width, int64_t new_height) {

@@ -11,12 +11,6 @@
 
 namespace slides::document {
 
-// The box a slide placeholder (layout id, idx, kind) inherits: the matching
-// placeholder of the layout when it has a box, else the matching one of the
-// layout's master; none when neither gives one.
-std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
-                                                          uint32_t idx, model::PlaceholderKind kind);
-
 // The change that scales every placeholder box of the masters and layouts from
 // the old page size to the new one (x and width by the widths, y and height by
 // the heights, whole EMU truncated toward zero) and gives each inherited slide

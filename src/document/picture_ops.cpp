@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "document/element_ops.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/operations.h"
-#include "document/param_validators.h"
+#include "document/param_checks.h"
+#include "document/targets.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
-#include "model/deck_json.h"
 #include "model/picture.h"
 #include "model/picture_params.h"
 
@@ -56,15 +57,15 @@ inline auto describe(model::Tag<ShapePictureFillParams>) {
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
-json::Object element_answer(const model::Element& element) {
+json::Object element_only(const model::Element& element) {
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(element));
+  answer.insert_or_assign("element", element_value(element));
   return answer;
 }
 
 // Commits the edited slide unless its element equals the deck's, and answers with it.
 json::Object commit_element(CoreDocument& document, const ElementTarget& target, model::Slide edited) {
-  json::Object answer = element_answer(edited.elements[target.element]);
+  json::Object answer = element_only(edited.elements[target.element]);
   uint64_t rev = open_deck(document).rev;
   if (!(edited.elements[target.element] == target_element(document, target))) {
     rev = commit_slide_edit(document, target.slide, std::move(edited));
@@ -110,12 +111,7 @@ DocResult<json::Object> handle_picture_insert(CoreDocument& document, const Pict
     if (!found.ok()) return err(std::move(found).error());
     placeholder = found.value();
   } else if (params.box) {
-    if (auto reason = parse_transform_param(given(params.box), true, false)) {
-      return err(document_error("invalid-element", std::move(*reason)));
-    }
-    if (auto reason = check_transform_param(*given(params.box))) {
-      return err(document_error("invalid-element", std::move(*reason)));
-    }
+    if (auto reason = check_box_param(given(params.box))) return err(document_error("invalid-element", std::move(*reason)));
   }
   auto picture = decode_picture_param(document, name->as_string(), data->as_string());
   if (!picture.ok()) return err(std::move(picture).error());
@@ -126,7 +122,7 @@ DocResult<json::Object> handle_picture_insert(CoreDocument& document, const Pict
     element.transform = placed.transform;
     element.crop = placed.crop;
   } else if (params.box) {
-    element.transform = merge_transform_param(model::Transform{}, *given(params.box));
+    element.transform = merge_transform_param(model::Transform{}, given(params.box));
   } else {
     const model::PageSize& page = open_deck(document).pageSize;
     element.transform = model::place_picture_on_page(size.width, size.height, page.width, page.height);
@@ -138,7 +134,7 @@ DocResult<json::Object> handle_picture_insert(CoreDocument& document, const Pict
   element.mediaId = picture.value().mediaId;
   element.lockAspect = true;
   model::Slide edited = slide;
-  json::Object answer = element_answer(element);
+  json::Object answer = element_only(element);
   if (placeholder) edited.elements[placeholder->index] = std::move(element);
   else edited.elements.push_back(std::move(element));
   const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
@@ -146,23 +142,23 @@ DocResult<json::Object> handle_picture_insert(CoreDocument& document, const Pict
 }
 
 DocResult<json::Object> handle_picture_crop(CoreDocument& document, const PictureCropParams& params) {
-  auto target = find_picture_target(document, given(params.slideId), given(params.elementId));
+  auto target = find_picture_target(document, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   auto crop = model::parse_crop_param(given(params.crop));
   if (!crop.ok()) return err(invalid(std::move(crop).error()));
   if (params.transform) {
     if (auto reason = parse_transform_param(given(params.transform), false, false)) return err(invalid(std::move(*reason)));
-    if (auto reason = check_transform_param(*given(params.transform))) return err(invalid(std::move(*reason)));
+    if (auto reason = check_transform_param(given(params.transform))) return err(invalid(std::move(*reason)));
   }
   model::Slide edited = open_deck(document).slides[target.value().slide];
   auto& picture = std::get<model::PictureElement>(edited.elements[target.value().element]);
   picture.crop = crop.value();
-  if (params.transform) picture.transform = merge_transform_param(picture.transform, *given(params.transform));
+  if (params.transform) picture.transform = merge_transform_param(picture.transform, given(params.transform));
   return commit_element(document, target.value(), std::move(edited));
 }
 
 DocResult<json::Object> handle_picture_transparency(CoreDocument& document, const PictureTransparencyParams& params) {
-  auto target = find_picture_target(document, given(params.slideId), given(params.elementId));
+  auto target = find_picture_target(document, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   auto alpha = parse_transparency_param(given(params.transparency));
   if (!alpha.ok()) return err(std::move(alpha).error());

@@ -1,5 +1,6 @@
 // New decks, new slides and speaker notes.
 #include <algorithm>
+#include <tuple>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -7,6 +8,7 @@
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -15,25 +17,6 @@
 namespace slides::document {
 
 namespace {
-
-const model::Master* master_of(const model::Deck& deck, const model::Layout& layout) {
-  for (const auto& master : deck.masters) {
-    if (master.id == layout.masterId) return &master;
-  }
-  return nullptr;
-}
-
-// The box a placeholder inherits: the layout's placeholder, else the master's.
-std::optional<model::Transform> inherited_box(const model::Deck& deck, const model::Layout& layout, uint32_t idx,
-                                              model::PlaceholderKind kind) {
-  const model::Placeholder* own = find_placeholder(layout.placeholders, idx, kind);
-  if (own != nullptr && own->transform) return own->transform;
-  if (const model::Master* master = master_of(deck, layout)) {
-    const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
-    if (inherited != nullptr && inherited->transform) return inherited->transform;
-  }
-  return std::nullopt;
-}
 
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -44,7 +27,7 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
   const int64_t ph = std::max<int64_t>(deck.pageSize.height, 1);
   if (box.x >= 0 && box.y >= 0 && box.width <= pw - box.x && box.height <= ph - box.y) return {box, true};
   std::vector<model::Transform> boxes;
-  if (const model::Master* master = master_of(deck, layout)) {
+  if (const model::Master* master = layout_master(deck, layout)) {
     for (const auto& p : master->placeholders) {
       if (p.transform) boxes.push_back(*p.transform);
     }
@@ -84,24 +67,18 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
 
 std::optional<model::Element> new_placeholder_element(const model::Deck& deck, const model::Layout& layout,
                                                       uint32_t idx, model::PlaceholderKind kind, std::string id) {
-  auto box = inherited_box(deck, layout, idx, kind);
+  auto box = inherited_placeholder_box(deck, layout.id, idx, kind);
   if (!box) return std::nullopt;
   auto [fitted, inside] = fit_box(deck, layout, *box);
+  const PlaceholderRef ref{layout.id, idx, kind};
   model::TextElement element;
   element.id = std::move(id);
   element.transform = fitted;
   element.placeholder = kind;
   element.placeholderIdx = idx;
   element.inherited = inside;
-  const model::Placeholder* own = find_placeholder(layout.placeholders, idx, kind);
-  const model::Master* master = master_of(deck, layout);
-  const model::Placeholder* base = master != nullptr ? find_placeholder(master->placeholders, idx, kind) : nullptr;
-  for (const model::Placeholder* p : {base, own}) {
-    if (p == nullptr) continue;
-    if (p->align) element.align = *p->align;
-    if (p->anchor) element.anchor = *p->anchor;
-    if (p->fontSize) element.style.fontSize = *p->fontSize;
-  }
+  std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
+  element.style = resolve_text_style(deck, ref);
   return model::Element(std::move(element));
 }
 
@@ -146,7 +123,7 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
     using K = model::PlaceholderKind;
     K kind = *placeholder.kind;
     if (kind != K::Title && kind != K::Subtitle && kind != K::Body && kind != K::Picture) continue;
-    if (!inherited_box(deck, *layout, placeholder.idx, kind)) continue;
+    if (!inherited_placeholder_box(deck, layout->id, placeholder.idx, kind)) continue;
     auto element_id = new_element_id(document, slide.id, false);
     if (!element_id.ok()) return err(std::move(element_id).error());
     if (auto element = new_placeholder_element(deck, *layout, placeholder.idx, kind, std::move(element_id).value())) {

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "document/operations.h"
-#include "document/param_validators.h"
+#include "document/param_checks.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/table_ops.h"
@@ -79,7 +79,7 @@ void apply_cell_look(model::TableCell& cell, const CellLook& look) {
 }
 
 DocResult<json::Object> handle_table_cell_format(CoreDocument& document, const TableCellFormatParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no cells");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no cells");
   if (!target.ok()) return err(std::move(target).error());
   CellLook look;
   if (params.anchor) {
@@ -146,7 +146,7 @@ void format_table_cells(std::vector<model::TableRow>& rows, const CellTextFormat
 }
 
 DocResult<json::Object> handle_table_text_format(CoreDocument& document, const TableTextFormatParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no cells");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no cells");
   if (!target.ok()) return err(std::move(target).error());
   CellTextFormat format;
   if (params.align) {

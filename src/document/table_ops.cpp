@@ -12,13 +12,14 @@
 #include "base/format.h"
 #include "document/history.h"
 #include "document/operations.h"
-#include "document/param_validators.h"
+#include "document/element_ops.h"
+#include "document/param_checks.h"
+#include "document/targets.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_params.h"
 #include "document/text_runs.h"
-#include "model/deck_json.h"
 
 namespace slides::document {
 
@@ -94,18 +95,28 @@ inline auto describe(model::Tag<TableCellsMergeParams>) {
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
+std::optional<int64_t> integer_of(const json::Value* value) {
+  return value != nullptr ? integer_value(*value) : std::nullopt;
+}
+
+// A whole number (2.0 counts) as a double.
+std::optional<double> whole_of(const json::Value* value) {
+  if (value == nullptr || !is_whole_number(*value)) return std::nullopt;
+  return value->to_f64();
+}
+
 std::optional<int64_t> whole_count(const json::Value* value, int64_t low, int64_t high) {
-  const std::optional<double> v = whole_number_param(value);
+  const std::optional<double> v = whole_of(value);
   if (!v || *v < static_cast<double>(low) || *v > static_cast<double>(high)) return std::nullopt;
   return static_cast<int64_t>(*v);
 }
 
 // The index of a row or column insertion: a whole value from 0 to `count`.
 DocResult<size_t> insertion_index(const json::Value* value, size_t count) {
-  const std::optional<double> index = whole_number_param(value);
+  const std::optional<double> index = whole_of(value);
   if (!index) return err(invalid("index must be a whole number"));
   if (*index < 0 || *index > static_cast<double>(count)) {
-    return err(document_error("index-out-of-range", fill("index {} outside 0..{}", whole_number_text(*index), count)));
+    return err(document_error("index-out-of-range", fill("index {} outside 0..{}", number_text(*index), count)));
   }
   return static_cast<size_t>(*index);
 }
@@ -126,14 +137,14 @@ DocResult<json::Object> handle_table_insert(CoreDocument& document, const TableI
                                static_cast<size_t>(*columns), std::move(id).value());
   model::Slide edited = deck.slides[slide_index.value()];
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(model::Element(table)));
+  answer.insert_or_assign("element", element_value(model::Element(table)));
   edited.elements.push_back(std::move(table));
   const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
 DocResult<json::Object> handle_table_row_insert(CoreDocument& document, const TableIndexParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no rows");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no rows");
   if (!target.ok()) return err(std::move(target).error());
   model::TableElement& table = target.value().table;
   auto index = insertion_index(given(params.index), table.rows.size());
@@ -148,7 +159,7 @@ DocResult<json::Object> handle_table_row_insert(CoreDocument& document, const Ta
 }
 
 DocResult<json::Object> handle_table_column_insert(CoreDocument& document, const TableIndexParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no columns");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no columns");
   if (!target.ok()) return err(std::move(target).error());
   model::TableElement& table = target.value().table;
   auto index = insertion_index(given(params.index), table.columns.size());
@@ -165,7 +176,7 @@ DocResult<json::Object> handle_table_column_insert(CoreDocument& document, const
 
 DocResult<json::Object> handle_table_style_options(CoreDocument& document, const TableStyleOptionsParams& params) {
   auto target =
-      find_table_target(document, given(params.slideId), given(params.elementId), "{} has no table style parts");
+      find_table_target(document, params.slideId, params.elementId, "{} has no table style parts");
   if (!target.ok()) return err(std::move(target).error());
   model::TableElement& table = target.value().table;
   struct Flag {
@@ -204,7 +215,7 @@ DocResult<model::TrackSizes> sized_tracks(const std::vector<std::pair<int64_t, i
 }
 
 DocResult<json::Object> handle_table_cell_size(CoreDocument& document, const TableCellSizeParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no grid");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no grid");
   if (!target.ok()) return err(std::move(target).error());
   if (!params.rowHeights && !params.columnWidths) return err(invalid("name at least one of rowHeights, columnWidths"));
   auto heights = parse_index_size_list(given(params.rowHeights));
@@ -221,7 +232,7 @@ DocResult<json::Object> handle_table_cell_size(CoreDocument& document, const Tab
 }
 
 DocResult<json::Object> handle_table_distribute(CoreDocument& document, const TableDistributeParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no grid");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no grid");
   if (!target.ok()) return err(std::move(target).error());
   const json::Value* axis = given(params.axis);
   if (axis == nullptr || !axis->is_string() || (axis->as_string() != "rows" && axis->as_string() != "columns")) {
@@ -237,13 +248,13 @@ std::string covered_reason(size_t row, size_t column) {
 }
 
 DocResult<json::Object> handle_table_cell_split(CoreDocument& document, const TableCellSplitParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no cells");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no cells");
   if (!target.ok()) return err(std::move(target).error());
   const model::TableElement& table = target.value().table;
   auto cell = find_cell(table.rows, given(params.cell), "cell must be { row, column } whole numbers");
   if (!cell.ok()) return err(std::move(cell).error());
-  const std::optional<int64_t> rows = integer_param(given(params.rows));
-  const std::optional<int64_t> columns = integer_param(given(params.columns));
+  const std::optional<int64_t> rows = integer_of(given(params.rows));
+  const std::optional<int64_t> columns = integer_of(given(params.columns));
   if (!rows || !columns || *rows < 1 || *columns < 1) return err(invalid("rows and columns must be whole numbers from 1"));
   if (*rows == 1 && *columns == 1) return err(invalid("split needs at least two parts"));
   const auto [r, c] = cell.value();
@@ -293,7 +304,7 @@ std::pair<std::string, std::vector<model::TextRun>> merged_content(const std::ve
 }
 
 DocResult<json::Object> handle_table_cells_merge(CoreDocument& document, const TableCellsMergeParams& params) {
-  auto target = find_table_target(document, given(params.slideId), given(params.elementId), "{} has no cells");
+  auto target = find_table_target(document, params.slideId, params.elementId, "{} has no cells");
   if (!target.ok()) return err(std::move(target).error());
   model::TableElement& table = target.value().table;
   constexpr std::string_view kCornerReason = "from and to must be { row, column } whole numbers";
@@ -302,8 +313,10 @@ DocResult<json::Object> handle_table_cells_merge(CoreDocument& document, const T
   auto to = find_cell(table.rows, given(params.to), kCornerReason);
   if (!to.ok()) return err(std::move(to).error());
   if (from.value() == to.value()) return err(invalid("merge needs a rectangle of at least two cells"));
-  const model::CellRect rect{std::min(from.value().row, to.value().row), std::min(from.value().column, to.value().column),
-                             std::max(from.value().row, to.value().row), std::max(from.value().column, to.value().column)};
+  const auto [from_row, from_column] = from.value();
+  const auto [to_row, to_column] = to.value();
+  const model::CellRect rect{std::min(from_row, to_row), std::min(from_column, to_column), std::max(from_row, to_row),
+                             std::max(from_column, to_column)};
   if (model::is_covered(table.rows[rect.top].cells[rect.left])) return err(invalid(covered_reason(rect.top, rect.left)));
   if (auto cell = crossing_cell(table, rect)) {
     return err(invalid(fill("a merge crosses the rectangle at cell {}:{}", cell->row, cell->column)));
@@ -335,8 +348,8 @@ DocResult<json::Object> handle_table_cells_merge(CoreDocument& document, const T
 
 }  // namespace
 
-DocResult<TableTarget> find_table_target(const CoreDocument& document, const json::Value* slide_id,
-                                         const json::Value* element_id, std::string_view not_table) {
+DocResult<TableTarget> find_table_target(const CoreDocument& document, const Param& slide_id, const Param& element_id,
+                                         std::string_view not_table) {
   auto target = find_element_target(document, slide_id, element_id);
   if (!target.ok()) return err(std::move(target).error());
   const model::Element& element = target_element(document, target.value());
@@ -367,7 +380,7 @@ DocResult<json::Object> replace_table_element(CoreDocument& document, size_t sli
     else edited.elements.push_back(current.elements[i]);
   }
   json::Object answer;
-  answer.insert_or_assign("element", model::serialize_element(edited.elements[element]));
+  answer.insert_or_assign("element", element_value(edited.elements[element]));
   const uint64_t rev = commit_slide_edit(document, slide, std::move(edited));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
@@ -379,8 +392,8 @@ DocResult<std::vector<model::CellPosition>> parse_cells_param(const std::vector<
   std::vector<model::CellPosition> positions;
   positions.reserve(cells->as_array().size());
   for (const json::Value& item : cells->as_array()) {
-    const std::optional<int64_t> row = integer_param(item.get("row"));
-    const std::optional<int64_t> column = integer_param(item.get("column"));
+    const std::optional<int64_t> row = integer_of(item.get("row"));
+    const std::optional<int64_t> column = integer_of(item.get("column"));
     if (!row || !column) return err(invalid(std::string(kCellsReason)));
     if (*row < 0 || *column < 0 || static_cast<uint64_t>(*row) >= rows.size() ||
         static_cast<uint64_t>(*column) >= rows[static_cast<size_t>(*row)].cells.size()) {
@@ -396,8 +409,8 @@ DocResult<std::vector<std::pair<int64_t, int64_t>>> parse_index_size_list(const 
   if (value == nullptr) return entries;
   if (!value->is_array() || value->as_array().empty()) return err(invalid(std::string(kSizeListReason)));
   for (const json::Value& item : value->as_array()) {
-    const std::optional<int64_t> index = integer_param(item.get("index"));
-    const std::optional<int64_t> size = integer_param(item.get("size"));
+    const std::optional<int64_t> index = integer_of(item.get("index"));
+    const std::optional<int64_t> size = integer_of(item.get("size"));
     if (!index || !size || *size < 0) return err(invalid(std::string(kSizeListReason)));
     entries.emplace_back(*index, *size);
   }

@@ -9,6 +9,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/operations.h"
 #include "model/element.h"
 #include "model/table_grid.h"
 #include "model/table_split.h"
@@ -24,8 +25,8 @@ struct TableTarget {
 // The slide, the element (slide-not-found "no slide {}", element-not-found
 // "no element {}"), a table (else invalid-params with `not_table` filled with
 // the element's kind), whose rows and merges fit its grid (else invalid-element).
-DocResult<TableTarget> find_table_target(const CoreDocument& document, const json::Value* slide_id,
-                                         const json::Value* element_id, std::string_view not_table);
+DocResult<TableTarget> find_table_target(const CoreDocument& document, const Param& slide_id, const Param& element_id,
+                                         std::string_view not_table);
 
 // Puts the table back at its place on a copy of its slide, commits the slide
 // and answers {"element"} with the new revision.

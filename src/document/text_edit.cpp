@@ -4,7 +4,9 @@
 
 #include "base/format.h"
 #include "base/utf16.h"
+#include "document/element_ops.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/text_case.h"
@@ -58,12 +60,6 @@ std::optional<DocumentError> refuse_textless(const model::Element& element) {
     return not_applicable(fill("{} has no text", model::element_kind(element)));
   }
   return std::nullopt;
-}
-
-json::Object element_answer(uint64_t rev, const model::Element& element) {
-  json::Object answer;
-  answer.insert_or_assign("element", model::to_json(element));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
 // Puts the edited element into a copy of its slide and records one step.
@@ -228,10 +224,12 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
   const model::Element& element = deck.slides[at.slide].elements[at.element];
   if (auto refusal = refuse_textless(element)) return err(std::move(*refusal));
   if (auto refusal = stroke_only(element)) return err(std::move(*refusal));
-  double base_size = kDefaultTextSize;
-  if (const auto* text_element = std::get_if<model::TextElement>(&element); text_element && text_element->style.fontSize > 0) {
-    base_size = text_element->style.fontSize;
-  }
+  // A text element grows from its own style's size, a shape from the size it inherits.
+  const auto* text_element = std::get_if<model::TextElement>(&element);
+  double base_size = text_element != nullptr
+                         ? text_element->style.fontSize
+                         : resolve_text_style(deck, PlaceholderRef{deck.slides[at.slide].layoutId}).fontSize;
+  if (base_size <= 0) base_size = kDefaultTextSize;
   auto format = apply_run_format(given(params.format));
   if (!format.ok()) return err(std::move(format).error());
   const std::string& text = *element_text(element);
@@ -316,29 +314,6 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
 
 // ---- paragraph_format -------------------------------------------------------------
 
-std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
-                                                                               const model::Slide& slide,
-                                                                               const model::TextElement& element) {
-  std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
-  if (!element.placeholder) return look;
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
-  if (layout == nullptr) return look;
-  const uint32_t idx = element.placeholderIdx.value_or(0);
-  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, *element.placeholder);
-  const model::Placeholder* inherited = nullptr;
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout->masterId) {
-      inherited = find_placeholder(master.placeholders, idx, *element.placeholder);
-      break;
-    }
-  }
-  if (own != nullptr && own->align) look.first = *own->align;
-  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
-  if (own != nullptr && own->anchor) look.second = *own->anchor;
-  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
-  return look;
-}
-
 DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const ParagraphFormatParams& params) {
   const model::Deck& deck = open_deck(document);
   auto target = find_target(deck, params.slideId, params.elementId);
@@ -358,7 +333,8 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   if (std::none_of(std::begin(properties), std::end(properties), [](const Param* given) { return given->has_value(); })) {
     return err(invalid("names no paragraph property"));
   }
-  const auto look = inherited_placeholder_look(deck, slide, current);
+  const auto look = inherited_placeholder_look(
+      deck, PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
   std::optional<model::ParagraphAlign> align;
   if (const json::Value* value = given(params.align)) {
     static constexpr std::pair<std::string_view, model::ParagraphAlign> kAligns[] = {

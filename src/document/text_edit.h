@@ -58,10 +58,4 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
 DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const ParagraphFormatParams& params);
 DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldInsertParams& params);
 
-// The (alignment, anchor) that a text element's placeholder inherits from its
-// layout and master; left and top for an element that is no placeholder.
-std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
-                                                                               const model::Slide& slide,
-                                                                               const model::TextElement& element);
-
 }  // namespace slides::document

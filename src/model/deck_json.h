@@ -18,7 +18,6 @@ json::Value serialize_layout(const Layout& layout);
 json::Value serialize_master(const Master& master);
 json::Value serialize_theme(const Theme& theme);
 json::Value serialize_comment(const Comment& comment);
-json::Value serialize_element(const Element& element);
 json::Value serialize_media_link(const MediaLink& link);
 json::Value serialize_animations(const std::vector<Animation>& animations);
 

@@ -288,6 +288,19 @@ TEST(SessionRequests, NoOperationOfTheCatalogueIsHurtByOddParams) {
       R"("after":"slide2","name":"","sectionId":"sec1"})",
       R"({"slideId":"slide2","elementId":"slide2-2","patch":{"transform":{"x":9223372036854775807,"width":-5}},)"
       R"("runs":[{}],"range":{"start":5,"end":1}})",
+      // Params that carry every key the element, property and slide operations read, most of them valid.
+      R"({"slideId":"slide2","elementId":"slide2-2","elementIds":["slide2-2"],"text":"a","fill":"#123",)"
+      R"("element":{"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":9,"height":9,"rotation":0},)"
+      R"("fill":null,"text":"a"},"elements":[{"kind":"text","transform":{"x":0,"y":0,"width":9,"height":9,)"
+      R"("rotation":0},"text":"t","groupId":"g"}],"slides":[{"layoutId":"title","elements":[],"notes":"",)"
+      R"("hidden":false,"transition":{"kind":"fade","duration":5}}],"gradient":{"angle":1,"scaled":true,)"
+      R"("stops":[{"position":0,"color":"#000"},{"position":1,"color":"lt1"}]},"transparency":50,"style":3,)"
+      R"("preset":"ellipse","effects":{"glow":null},"line":{"width":5},"body":{"wrap":false},)"
+      R"("updates":[{"elementId":"slide2-2","text":"x"}],"hidden":true,"noSelect":true,"altText":"a",)"
+      R"("index":0,"onClick":false,"after":5,"loop":true,"to":"front"})",
+      R"({"slideId":"slide2","elementId":"slide2-2","element":{"kind":"ink"},"elements":[null],"slides":[[]],)"
+      R"("gradient":{"stops":[]},"transparency":-0.0,"style":1e300,"preset":"","effects":{"shadow":{}},)"
+      R"("line":{"head":{}},"body":{},"updates":[{}],"media":[{"mediaId":"m","data":"!"}],"range":{"from":0}})",
   };
   Conversation c;
   ASSERT_EQ(c.code_of(R"({"op":"deck_new"})"), "ok");

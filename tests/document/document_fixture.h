@@ -32,6 +32,15 @@ inline std::optional<OperationFlags> test_catalogue(std::string_view name) {
       {"deck_save", false, false},
       {"slide_hide", true, true},     {"slide_reset", true, true},     {"section_add", true, true},
       {"section_move", true, true},   {"element_group", true, true},   {"element_ungroup", true, true},
+      {"element_insert", true, true}, {"elements_update", true, true}, {"element_remove", true, true},
+      {"elements_remove", true, true}, {"element_paste", true, true},  {"element_arrange", true, true},
+      {"element_alt_text", true, true}, {"element_visibility", true, true}, {"element_lock", true, true},
+      {"slide_duplicate", true, true}, {"slide_reorder", true, true},  {"slide_paste", true, true},
+      {"slide_advance", true, true},  {"show_settings", true, true},   {"text_body_set", true, true},
+      {"shape_fill_alpha", true, true}, {"shape_line_alpha", true, true}, {"shape_gradient_fill", true, true},
+      {"shape_gradient_line", true, true}, {"shape_style", true, true}, {"shape_geometry", true, true},
+      {"text_outline", true, true},   {"text_effects", true, true},    {"text_gradient_fill", true, true},
+      {"text_format", true, true},    {"paragraph_format", true, true}, {"field_insert", true, true},
   };
   for (const Row& row : kRows) {
     if (row.name == name) return OperationFlags{row.writes, row.batchable};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/media_store.h"
+#include "document/media_uploads.h"
 #include "edit_fixture.h"
 #include "support/media_bytes.h"
 
@@ -310,10 +311,10 @@ TEST(MediaStore, PartNamesLengthsAndMediaInUse) {
   document.media.push_back(MediaItem{"/ppt/media/image1.png", std::make_shared<const std::string>("a"), "image/png"});
   document.media.push_back(MediaItem{"/ppt/media/image2.gif", std::make_shared<const std::string>("b"), "image/gif"});
   document.package_parts.insert("/ppt/media/image10.png");
-  EXPECT_EQ(new_media_part_name(document, MediaStem::Image, "png"), "/ppt/media/image3.png");
+  EXPECT_EQ(new_media_part_name(document, "image", "png"), "/ppt/media/image3.png");
   EXPECT_EQ(document.next_media_number, 4u);
   document.package_parts.insert("/ppt/media/media4.mov");
-  EXPECT_EQ(new_media_part_name(document, MediaStem::Media, "mp4"), "/ppt/media/media5.mp4");
+  EXPECT_EQ(new_media_part_name(document, "media", "mp4"), "/ppt/media/media5.mp4");
 
   // Lengths: from the store's bytes when stored (even unmeasurable), else recorded.
   document.media.push_back(MediaItem{"/ppt/media/media7.wav",

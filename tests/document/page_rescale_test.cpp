@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/page_rescale.h"
 #include "edit_fixture.h"
 

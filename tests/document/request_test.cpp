@@ -35,8 +35,7 @@ TEST(Dispatcher, RefusesUnknownNamesAndEverythingButDeckNewWithoutADeck) {
             "operation-not-implemented: operation deck_open has no branch in the core document");
   EXPECT_EQ(run(document, "macro_list"),
             "operation-not-implemented: operation macro_list has no branch in the core document");
-  EXPECT_EQ(run(document, "element_update", R"({"slideId":"slide2"})"),
-            "operation-not-implemented: operation element_update is not implemented by the core document yet");
+  EXPECT_EQ(run(document, "element_update", R"({"slideId":"slide2"})"), "element-not-found: no element undefined");
   EXPECT_EQ(run(document, "Deck_new"), "unknown-operation: operation Deck_new is not in the contract");
 }
 

@@ -1,0 +1,283 @@
+#include "document/inheritance.h"
+
+#include <cctype>
+
+#include "catalogue/theme_layouts.h"
+#include "document/shared.h"
+#include "drawingml/color_map.h"
+#include "pptx/read/run_props.h"
+
+namespace slides::document {
+
+namespace {
+
+constexpr uint32_t kNoIdx = 4294967295U;
+constexpr double kDefaultFontSize = 18.0;
+
+const std::string& mapped_slot(const model::ColorMapping& map, std::string_view scheme) {
+  if (scheme == "bg1") return map.bg1;
+  if (scheme == "tx1") return map.tx1;
+  if (scheme == "bg2") return map.bg2;
+  return map.tx2;
+}
+
+// A slot name becomes the theme's colour for it; any other text stays as it is.
+std::string slot_or_text(const model::Theme& theme, std::string_view text) {
+  if (auto color = drawingml::theme_color_by_slot(theme.colors, text)) return *color;
+  return std::string(text);
+}
+
+std::string ascii_upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
+std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
+  if (!style || *style < 1 || *style > 12) return std::nullopt;
+  return static_cast<size_t>((*style - 1) % 4);
+}
+
+const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles& styles, model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  if (kind == K::Title) return styles.title;
+  if (kind == K::Subtitle || kind == K::Body || kind == K::Picture) return styles.body;
+  return styles.other;
+}
+
+std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
+                                         const model::Master* master, const PlaceholderRef& ref) {
+  if (layout == nullptr) return std::nullopt;
+  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  if (own != nullptr && own->fontSize) return own->fontSize;
+  if (master == nullptr) return std::nullopt;
+  const model::Placeholder* inherited = find_placeholder(master->placeholders, ref.idx, *ref.kind);
+  if (inherited != nullptr && inherited->fontSize) return inherited->fontSize;
+  if (*ref.kind == model::PlaceholderKind::Subtitle) {
+    for (const model::Placeholder& p : master->placeholders) {
+      if (p.kind == model::PlaceholderKind::Body) return p.fontSize;
+    }
+  }
+  static_cast<void>(deck);
+  return std::nullopt;
+}
+
+// The colour a layout with its own mapping gives the kind's design entry, when it re-maps it.
+std::optional<std::string> remapped_kind_color(const model::Theme& theme, const model::ColorMapping& layout_map,
+                                               const model::ColorMapping& master_map, model::PlaceholderKind kind) {
+  auto ink = catalogue::design_master_ink(theme.id, kind);
+  if (!ink) return std::nullopt;
+  const auto* ref = std::get_if<model::ThemeColorRef>(&*ink);
+  if (ref == nullptr) return std::nullopt;
+  for (std::string_view scheme : {"bg1", "tx1", "bg2", "tx2"}) {
+    if (mapped_slot(master_map, scheme) != ref->slot) continue;
+    model::ThemeColorRef remapped = *ref;
+    remapped.slot = mapped_slot(layout_map, scheme);
+    return pptx::resolve_theme_color_ref(remapped, theme.colors);
+  }
+  return std::nullopt;
+}
+
+std::string resolved_color(const model::Deck& deck, const model::Theme& theme, const model::Layout* layout,
+                           const model::Master* master, const PlaceholderRef& ref, bool title) {
+  const catalogue::DesignVariant* design = theme_design(theme);
+  if (design == nullptr) return theme.colors.dk1;
+  if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
+    return std::string(title ? look->title_color : look->body_color);
+  }
+  if (master != nullptr) {
+    if (auto column = background_column(master->backgroundStyle)) {
+      const catalogue::TextColors& pair = design->text_colors[*column];
+      return slot_or_text(theme, title ? pair.title : pair.body);
+    }
+  }
+  if (ref.kind && layout != nullptr) {
+    if (auto color = catalogue::design_place_color(theme, *layout, ref.idx, *ref.kind)) return *color;
+    if (layout->colorMap) {
+      const model::ColorMapping master_map = master_color_map(deck, master);
+      if (!(*layout->colorMap == master_map)) {
+        if (auto color = remapped_kind_color(theme, *layout->colorMap, master_map, *ref.kind)) return *color;
+      }
+    }
+  }
+  return std::string(title ? design->title_color : design->body_color);
+}
+
+}  // namespace
+
+const model::Master* layout_master(const model::Deck& deck, const model::Layout& layout) {
+  for (const model::Master& master : deck.masters) {
+    if (master.id == layout.masterId) return &master;
+  }
+  return nullptr;
+}
+
+const model::Theme& master_theme(const model::Deck& deck, const model::Master* master) {
+  if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
+  for (const model::Theme& theme : deck.masterThemes) {
+    if (theme.id == master->themeId) return theme;
+  }
+  return deck.theme;
+}
+
+const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
+  return catalogue::theme_design_variant(theme.id, theme.variant);
+}
+
+model::ColorMapping color_mapping_of(const catalogue::DesignColorMap& pairs) {
+  model::ColorMapping map;
+  for (const catalogue::ColorMapPair& pair : pairs) {
+    if (pair.role == "bg1") map.bg1 = pair.slot;
+    else if (pair.role == "tx1") map.tx1 = pair.slot;
+    else if (pair.role == "bg2") map.bg2 = pair.slot;
+    else if (pair.role == "tx2") map.tx2 = pair.slot;
+  }
+  return map;
+}
+
+model::ColorMapping master_color_map(const model::Deck& deck, const model::Master* master) {
+  if (master != nullptr && master->colorMap) return *master->colorMap;
+  if (master != nullptr) {
+    if (auto column = background_column(master->backgroundStyle)) {
+      return *column >= 2 ? color_mapping_of(catalogue::kDarkColorMap) : model::ColorMapping{};
+    }
+  }
+  const catalogue::DesignVariant* design = theme_design(master_theme(deck, master));
+  return design != nullptr ? color_mapping_of(design->color_map) : model::ColorMapping{};
+}
+
+const catalogue::TitleSlideLook* design_title_look(const model::Theme& theme, const model::Layout* layout) {
+  const catalogue::DesignVariant* design = theme_design(theme);
+  if (design == nullptr || !design->title_slide || layout == nullptr) return nullptr;
+  if (layout->layoutType != std::optional<std::string>("title") || !layout->background) return nullptr;
+  const std::string ours = ascii_upper(slot_or_text(theme, *layout->background));
+  const std::string looks = ascii_upper(slot_or_text(theme, design->title_slide->background_slot));
+  return ours == looks ? &*design->title_slide : nullptr;
+}
+
+model::ColorMapping derived_layout_color_map(const model::Deck& deck, const model::Layout& layout) {
+  const model::Master* master = layout_master(deck, layout);
+  const catalogue::TitleSlideLook* look = design_title_look(master_theme(deck, master), &layout);
+  if (look != nullptr && look->color_map) return color_mapping_of(*look->color_map);
+  return master_color_map(deck, master);
+}
+
+model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,
+                                        const std::optional<model::ColorMapping>& slide_map) {
+  if (slide_map) return *slide_map;
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return master_color_map(deck, nullptr);
+  if (layout->colorMap) return *layout->colorMap;
+  return derived_layout_color_map(deck, *layout);
+}
+
+std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout) {
+  model::ColorMapping own = layout.colorMap ? *layout.colorMap : derived_layout_color_map(deck, layout);
+  if (own == master_color_map(deck, layout_master(deck, layout))) return std::nullopt;
+  return own;
+}
+
+std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
+                                                          uint32_t idx, model::PlaceholderKind kind) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return std::nullopt;
+  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, kind);
+  if (own != nullptr && own->transform) return own->transform;
+  const model::Master* master = layout_master(deck, *layout);
+  if (master == nullptr) return std::nullopt;
+  const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
+  return inherited != nullptr ? inherited->transform : std::nullopt;
+}
+
+std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
+                                                                               const PlaceholderRef& ref) {
+  std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
+  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  if (!ref.kind || layout == nullptr) return look;
+  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Master* master = layout_master(deck, *layout);
+  const model::Placeholder* inherited =
+      master != nullptr ? find_placeholder(master->placeholders, ref.idx, *ref.kind) : nullptr;
+  if (own != nullptr && own->align) look.first = *own->align;
+  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
+  if (own != nullptr && own->anchor) look.second = *own->anchor;
+  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
+  return look;
+}
+
+std::string inherited_placeholder_string(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                                         model::PlaceholderKind kind) {
+  // The model keeps no own text colour of placeholders, so every path ends in
+  // the resolved text style.
+  static_cast<void>(kNoIdx);
+  return resolve_text_style(deck, PlaceholderRef{layout_id, idx, kind}).color;
+}
+
+std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                                       model::PlaceholderKind kind) {
+  return resolve_text_style(deck, PlaceholderRef{layout_id, idx, kind}).fontFamily;
+}
+
+std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels) {
+  for (const model::LevelStyle& level : levels) {
+    if (level.level == 0) return level;
+  }
+  return std::nullopt;
+}
+
+model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
+  using K = model::PlaceholderKind;
+  const bool title = ref.kind == K::Title;
+  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  const model::Master* own_master = layout != nullptr ? layout_master(deck, *layout) : nullptr;
+  model::TextStyle style;
+  style.fontSize = ref.kind ? resolved_font_size(deck, layout, own_master, ref).value_or(kDefaultFontSize)
+                            : kDefaultFontSize;
+  const model::Master* master = own_master;
+  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
+  const model::Theme& theme = master_theme(deck, master);
+  style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
+  if (ref.kind && layout != nullptr) {
+    const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+    const model::Placeholder* inherited =
+        own_master != nullptr ? find_placeholder(own_master->placeholders, ref.idx, *ref.kind) : nullptr;
+    const std::optional<model::LevelStyle> sources[] = {
+        own != nullptr ? first_level_style(own->levels) : std::nullopt,
+        inherited != nullptr ? first_level_style(inherited->levels) : std::nullopt,
+        own_master != nullptr ? first_level_style(kind_levels(own_master->textStyles, *ref.kind)) : std::nullopt};
+    for (const auto& source : sources) {
+      if (!source) continue;
+      if (!style.bold) style.bold = source->bold;
+      if (!style.italic) style.italic = source->italic;
+      if (!style.caps) style.caps = source->caps;
+    }
+  }
+  style.color = resolved_color(deck, theme, layout, master, ref, title);
+  return style;
+}
+
+void pin_text_font(model::TextElement& element, std::string_view font) {
+  if (!element.runs.empty() || element.style.fontFamily == font) return;
+  model::TextRun run;
+  run.text = element.text;
+  run.font = element.style.fontFamily;
+  element.runs.push_back(std::move(run));
+}
+
+std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
+                                 std::string_view old_layout_id, std::string new_value) {
+  if (!element.placeholder) return element.style.fontFamily;
+  const std::string old =
+      inherited_placeholder_font(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
+  return old == element.style.fontFamily ? std::move(new_value) : element.style.fontFamily;
+}
+
+std::string keep_own_style_color(const model::Deck& deck, const model::TextElement& element,
+                                 std::string_view old_layout_id, std::string new_value) {
+  if (!element.placeholder) return element.style.color;
+  const std::string old =
+      inherited_placeholder_string(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
+  return old == element.style.color ? std::move(new_value) : element.style.color;
+}
+
+}  // namespace slides::document

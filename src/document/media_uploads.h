@@ -1,0 +1,52 @@
+// Media that pastes carry with them: reading and vetting the "media" list of a
+// paste (pictures, sounds and videos told by their signatures), and storing the
+// uploads under part names of the document's media store.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json/value.h"
+#include "document/core_document.h"
+#include "document/element_snapshot.h"
+
+namespace slides::document {
+
+inline constexpr uint64_t kMediaSizeLimit = 67108864;
+
+// One accepted item of a "media" list.
+struct MediaUpload {
+  std::string mediaId;
+  std::string bytes;
+  std::string contentType;
+  std::string extension;
+  bool isMedia = false;  // sound or video, stored under a media name
+};
+
+DocResult<std::vector<MediaUpload>> parse_media_uploads(const json::Value* media, const std::vector<MediaRef>& refs);
+
+// Stores the uploads (equal bytes and type reuse the stored entry) and gives
+// the pairs (upload id, stored id) in upload order.
+std::vector<std::pair<std::string, std::string>> store_media_uploads(CoreDocument& document,
+                                                                     std::vector<MediaUpload> uploads);
+// Whether the document knows a media id: its store or its source package.
+bool document_has_media(const CoreDocument& document, std::string_view id);
+
+// The element's media references renamed by the pairs (the first matching pair wins).
+void rename_element_media(model::Element& element, const std::vector<std::pair<std::string, std::string>>& renames);
+void rename_media_ids(model::Slide& slide, const std::vector<std::pair<std::string, std::string>>& renames);
+
+// The id of the video or sound of a picture that the document can neither
+// measure nor hand out: no recorded length and no stored bytes; none otherwise.
+std::optional<std::string> unmeasured_picture_media(const CoreDocument& document, const json::Value* slide_id,
+                                                    const json::Value* element_id);
+// "anim" and the next number of the document's id counter.
+DocResult<std::string> new_animation_id(CoreDocument& document);
+
+// The source element a copied opaque element goes back to.
+void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
+
+}  // namespace slides::document

@@ -1,0 +1,350 @@
+#include "document/paste_ops.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "base/utf16.h"
+#include "document/element_ops.h"
+#include "document/element_snapshot.h"
+#include "document/history.h"
+#include "document/inheritance.h"
+#include "document/media_uploads.h"
+#include "document/record_reads.h"
+#include "document/shared.h"
+#include "document/slide_ops.h"
+#include "document/slide_order_ops.h"
+#include "document/text_case.h"
+#include "drawingml/preset_gallery.h"
+#include "model/deck_json.h"
+
+namespace slides::document {
+
+namespace {
+
+DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
+DocumentError invalid_element(std::string reason) { return document_error("invalid-element", std::move(reason)); }
+
+std::string text_or_empty(const json::Value& object, std::string_view key) {
+  const json::Value* value = object.get(key);
+  return value != nullptr && value->is_string() ? value->as_string() : std::string();
+}
+
+// The checks every pasted element snapshot passes, in order.
+std::optional<DocumentError> check_pasted_element(const json::Value& snapshot) {
+  if (auto bad = check_element_snapshot(snapshot)) return invalid_element(std::move(*bad));
+  const std::string kind = text_or_empty(snapshot, "kind");
+  const std::string preset = text_or_empty(snapshot, "preset");
+  if (kind == "shape" && preset != "custGeom") {
+    auto row = drawingml::find_shape_preset(preset);
+    if (!row) return document_error("preset-not-found", fill("no shape preset {}", preset));
+    if (!row->drawable) {
+      return document_error("preset-not-implemented", fill("shape preset {} is catalogued but not drawable yet", preset));
+    }
+    if (row->line_like) {
+      const json::Value* fill_value = snapshot.get("fill");
+      if (fill_value != nullptr && !fill_value->is_null()) {
+        return document_error("fill-not-applicable", fill("{} is stroke-only", preset));
+      }
+      const json::Value* text = snapshot.get("text");
+      if (text == nullptr || !text->is_string() || !text->as_string().empty()) {
+        return document_error("text-not-applicable", fill("{} is stroke-only", preset));
+      }
+    }
+  }
+  if (auto bad = check_transform_param(snapshot.get("transform"))) return invalid_element(std::move(*bad));
+  if (auto bad = parse_element_fields(snapshot)) return invalid_element(std::move(*bad));
+  return std::nullopt;
+}
+
+// A media reference that neither the uploads nor the document know.
+std::optional<DocumentError> unknown_media(const CoreDocument& document, const std::vector<MediaRef>& refs,
+                                           const std::vector<MediaUpload>& uploads) {
+  for (const MediaRef& ref : refs) {
+    const bool uploaded = std::any_of(uploads.begin(), uploads.end(),
+                                      [&ref](const MediaUpload& u) { return u.mediaId == ref.mediaId; });
+    if (!uploaded && !document_has_media(document, ref.mediaId)) {
+      return document_error("media-not-found", fill("the document holds no media of a package: {}", ref.mediaId));
+    }
+  }
+  return std::nullopt;
+}
+
+std::string lowered(std::string_view text) {
+  const std::string_view trimmed = text::trim(text);
+  return change_text_case(trimmed, 0, utf16::length(trimmed), TextCase::Lower);
+}
+
+bool is_matched_kind(model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  return kind == K::Title || kind == K::Subtitle || kind == K::Body || kind == K::Picture;
+}
+
+std::string_view kind_name(model::PlaceholderKind kind) {
+  static constexpr std::string_view kNames[] = {"title", "subtitle", "body", "picture"};
+  return kNames[static_cast<size_t>(kind)];
+}
+
+DocResult<std::vector<LayoutDescriptor>> parse_layout_descriptors(const json::Value* value) {
+  std::vector<LayoutDescriptor> out;
+  if (value == nullptr || value->is_null()) return out;
+  static constexpr std::string_view kReason = "layouts must be a list of { id, name, layoutType? }";
+  const json::Array* list = value->if_array();
+  if (list == nullptr) return err(invalid(std::string(kReason)));
+  for (const json::Value& item : *list) {
+    const json::Value* id = item.get("id");
+    const json::Value* name = item.get("name");
+    const json::Value* type = item.get("layoutType");
+    if (!item.is_object() || id == nullptr || !id->is_string() || name == nullptr || !name->is_string() ||
+        (type != nullptr && !type->is_null() && !type->is_string())) {
+      return err(invalid(std::string(kReason)));
+    }
+    LayoutDescriptor descriptor{id->as_string(), name->as_string(), std::nullopt};
+    if (type != nullptr && type->is_string()) descriptor.layoutType = type->as_string();
+    out.push_back(std::move(descriptor));
+  }
+  return out;
+}
+
+// The checks of one slide snapshot before any layout is looked at.
+std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
+  if (!snapshot.is_object()) return invalid("a slide must be an object");
+  const json::Value* layout = snapshot.get("layoutId");
+  const json::Value* elements = snapshot.get("elements");
+  const json::Value* notes = snapshot.get("notes");
+  const json::Value* hidden = snapshot.get("hidden");
+  const json::Value* transition = snapshot.get("transition");
+  if (layout == nullptr || !layout->is_string() || elements == nullptr || !elements->is_array() || notes == nullptr ||
+      !notes->is_string() || hidden == nullptr || !hidden->is_bool() || transition == nullptr || !transition->is_object()) {
+    return invalid("a slide needs layoutId, elements, notes, hidden and transition");
+  }
+  if (const json::Value* spokes = transition->get("spokes")) {
+    const bool ok = spokes->is_uint() && (spokes->as_uint() == 1 || spokes->as_uint() == 2 || spokes->as_uint() == 3 ||
+                                          spokes->as_uint() == 4 || spokes->as_uint() == 8);
+    if (!ok) return invalid("transition.spokes must be one of 1, 2, 3, 4, 8");
+  }
+  for (const json::Value& element : elements->as_array()) {
+    if (auto refusal = check_pasted_element(element)) return refusal;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---- element_paste ---------------------------------------------------------------------------
+
+DocResult<json::Object> handle_element_paste(CoreDocument& document, const ElementPasteParams& params) {
+  auto slide_index = find_slide_index(document, given(params.slideId));
+  if (!slide_index.ok()) return err(std::move(slide_index).error());
+  const json::Array* snapshots = params.elements ? params.elements->if_array() : nullptr;
+  if (snapshots == nullptr || snapshots->empty()) return err(invalid("elements must be a non-empty list"));
+  std::vector<MediaRef> refs;
+  for (const json::Value& snapshot : *snapshots) {
+    for (MediaRef& ref : element_media_refs(snapshot)) refs.push_back(std::move(ref));
+  }
+  auto uploads = parse_media_uploads(given(params.media), refs);
+  if (!uploads.ok()) return err(std::move(uploads).error());
+  for (const json::Value& snapshot : *snapshots) {
+    if (auto refusal = check_pasted_element(snapshot)) return err(std::move(*refusal));
+    if (auto refusal = unknown_media(document, element_media_refs(snapshot), uploads.value())) {
+      return err(std::move(*refusal));
+    }
+  }
+  const auto renames = store_media_uploads(document, std::move(uploads).value());
+  const std::string slide_id = open_deck(document).slides[slide_index.value()].id;
+  const auto counters = std::make_pair(document.next_id, document.element_counters);
+  std::vector<std::pair<std::string, std::string>> groups;
+  std::vector<model::Element> pasted;
+  for (const json::Value& snapshot : *snapshots) {
+    auto id = new_element_id(document, slide_id, false);
+    if (!id.ok()) {
+      document.element_counters = counters.second;
+      return err(std::move(id).error());
+    }
+    std::optional<std::string> group;
+    if (const json::Value* source_group = snapshot.get("groupId"); source_group != nullptr && source_group->is_string()) {
+      const size_t sharing = static_cast<size_t>(std::count_if(snapshots->begin(), snapshots->end(), [source_group](const json::Value& s) {
+        const json::Value* g = s.get("groupId");
+        return g != nullptr && *g == *source_group;
+      }));
+      if (sharing >= 2) {
+        auto known = std::find_if(groups.begin(), groups.end(),
+                                  [source_group](const auto& pair) { return pair.first == source_group->as_string(); });
+        if (known == groups.end()) {
+          auto group_id = new_element_id(document, slide_id, true);
+          if (!group_id.ok()) {
+            document.element_counters = counters.second;
+            return err(std::move(group_id).error());
+          }
+          groups.emplace_back(source_group->as_string(), std::move(group_id).value());
+          known = groups.end() - 1;
+        }
+        group = known->second;
+      }
+    }
+    if (text_or_empty(snapshot, "kind") == "opaque") {
+      if (const json::Value* source = snapshot.get("id"); source != nullptr && source->is_string()) {
+        record_opaque_origin(document, id.value(), source->as_string());
+      }
+    }
+    model::Element element = parse_slide_snapshot(document, snapshot, std::move(id).value(), std::move(group));
+    rename_element_media(element, renames);
+    pasted.push_back(std::move(element));
+  }
+  model::Slide edited = open_deck(document).slides[slide_index.value()];
+  const size_t first = edited.elements.size();
+  for (model::Element& element : pasted) edited.elements.push_back(std::move(element));
+  const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
+  const model::Slide& now = open_deck(document).slides[slide_index.value()];
+  json::Array answered;
+  for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(element_value(now.elements[i]));
+  json::Object answer;
+  answer.insert_or_assign("elements", json::Value(std::move(answered)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+// ---- slide_paste -----------------------------------------------------------------------------
+
+std::optional<std::string> match_pasted_layout(const model::Deck& deck, const std::optional<std::string>& anchor_master,
+                                               const json::Value& snapshot, const LayoutDescriptor& descriptor) {
+  std::vector<const model::Layout*> candidates;
+  if (anchor_master) {
+    for (const model::Layout& layout : deck.layouts) {
+      if (layout.masterId == *anchor_master) candidates.push_back(&layout);
+    }
+  }
+  if (candidates.empty()) {
+    for (const model::Layout& layout : deck.layouts) candidates.push_back(&layout);
+  }
+  if (descriptor.layoutType && *descriptor.layoutType != "cust") {
+    for (const model::Layout* layout : candidates) {
+      if (layout->layoutType == descriptor.layoutType) return layout->id;
+    }
+  }
+  const std::string name = lowered(descriptor.name);
+  for (const model::Layout* layout : candidates) {
+    if (lowered(layout->name) == name) return layout->id;
+  }
+  std::vector<std::string> wanted;
+  if (const json::Value* elements = snapshot.get("elements"); elements != nullptr && elements->is_array()) {
+    for (const json::Value& element : elements->as_array()) {
+      const json::Value* kind = element.get("placeholder");
+      if (kind == nullptr || !kind->is_string()) continue;
+      const std::string& k = kind->as_string();
+      if (k == "footer" || k == "number" || k == "date") continue;
+      if (std::find(wanted.begin(), wanted.end(), k) == wanted.end()) wanted.push_back(k);
+    }
+  }
+  const model::Layout* best = nullptr;
+  size_t best_matches = 0;
+  size_t best_extra = 0;
+  for (const model::Layout* layout : candidates) {
+    std::vector<std::string_view> kinds;
+    for (const model::Placeholder& placeholder : layout->placeholders) {
+      if (!placeholder.kind || !is_matched_kind(*placeholder.kind)) continue;
+      std::string_view k = kind_name(*placeholder.kind);
+      if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+    }
+    size_t matches = 0;
+    for (std::string_view k : kinds) matches += std::find(wanted.begin(), wanted.end(), k) != wanted.end() ? 1 : 0;
+    const size_t extra = kinds.size() - matches;
+    if (best == nullptr || matches > best_matches || (matches == best_matches && extra < best_extra)) {
+      best = layout;
+      best_matches = matches;
+      best_extra = extra;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  return best->id;
+}
+
+DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePasteParams& params) {
+  const model::Deck& deck = open_deck(document);
+  size_t at = deck.slides.size();
+  if (params.after) {
+    auto index = slide_index_of_value(deck, given(params.after));
+    if (!index) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(given(params.after)))));
+    at = *index + 1;
+  }
+  const json::Array* snapshots = params.slides ? params.slides->if_array() : nullptr;
+  if (snapshots == nullptr || snapshots->empty()) return err(invalid("slides must be a non-empty list"));
+  std::vector<MediaRef> refs;
+  for (const json::Value& snapshot : *snapshots) {
+    for (MediaRef& ref : slide_snapshot_media_refs(snapshot)) refs.push_back(std::move(ref));
+  }
+  auto uploads = parse_media_uploads(given(params.media), refs);
+  if (!uploads.ok()) return err(std::move(uploads).error());
+  auto descriptors = parse_layout_descriptors(given(params.layouts));
+  if (!descriptors.ok()) return err(std::move(descriptors).error());
+  for (const json::Value& snapshot : *snapshots) {
+    if (auto refusal = check_slide_snapshot(snapshot)) return err(std::move(*refusal));
+  }
+  std::optional<std::string> anchor_master;
+  if (at > 0) {
+    if (const model::Layout* layout = find_layout(deck, deck.slides[at - 1].layoutId)) anchor_master = layout->masterId;
+  }
+  std::vector<json::Value> placed;
+  for (const json::Value& snapshot : *snapshots) {
+    const std::string layout_id = snapshot.get("layoutId")->as_string();
+    json::Value copy = snapshot;
+    if (!params.layouts || params.layouts->is_null()) {
+      if (find_layout(deck, layout_id) == nullptr) {
+        return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
+      }
+    } else {
+      auto descriptor = std::find_if(descriptors->begin(), descriptors->end(),
+                                     [&layout_id](const LayoutDescriptor& d) { return d.id == layout_id; });
+      std::optional<std::string> chosen;
+      if (descriptor != descriptors->end()) chosen = match_pasted_layout(deck, anchor_master, snapshot, *descriptor);
+      if (!chosen) return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
+      copy.as_object().insert_or_assign("layoutId", json::Value(*chosen));
+    }
+    if (auto refusal = unknown_media(document, slide_snapshot_media_refs(snapshot), uploads.value())) {
+      return err(std::move(*refusal));
+    }
+    placed.push_back(std::move(copy));
+  }
+  std::vector<model::Slide> slides;
+  for (const json::Value& snapshot : placed) {
+    auto slide = read_record<model::Slide>(snapshot);
+    if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
+    slides.push_back(std::move(slide).value());
+  }
+  const auto renames = store_media_uploads(document, std::move(uploads).value());
+  const uint64_t next_id = document.next_id;
+  const auto element_counters = document.element_counters;
+  std::vector<SlidePtr> renumbered;
+  for (model::Slide& slide : slides) {
+    rename_media_ids(slide, renames);
+    auto copy = renumber_slide(document, std::move(slide));
+    if (!copy.ok()) {
+      document.next_id = next_id;
+      document.element_counters = element_counters;
+      return err(std::move(copy).error());
+    }
+    renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
+  }
+  const model::Deck& now = open_deck(document);
+  std::optional<std::string> anchor;
+  if (at > 0) anchor = now.slides[at - 1].id;
+  std::vector<Placement> placements;
+  json::Array answered;
+  for (const SlidePtr& slide : renumbered) {
+    placements.push_back(Placement{slide->id, anchor});
+    answered.push_back(model::serialize_slide(*slide));
+  }
+  const uint64_t rev =
+      commit_slide_list_change(document, DeckChange{change::InsertSlides{at, std::move(renumbered)}}, placements);
+  json::Object answer;
+  answer.insert_or_assign("slides", json::Value(std::move(answered)));
+  answer.insert_or_assign("slideIds", slide_ids_value(open_deck(document)));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+void register_paste_ops(OperationTable& table) {
+  table.add<handle_element_paste>("element_paste");
+  table.add<handle_slide_paste>("slide_paste");
+}
+
+}  // namespace slides::document

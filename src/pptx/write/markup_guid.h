@@ -1,0 +1,18 @@
+// Braced GUID texts derived from model ids, so that the same id always gives
+// the same GUID.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace slides::pptx::markup {
+
+// An id that already is a braced GUID (38 characters, hexadecimal digits of
+// either case, dashes at 9, 14, 19 and 24) is returned unchanged; any other id
+// is hashed (64-bit FNV-1a over its UTF-8 bytes) into "{5EC7…}".
+std::string guid_from_id(std::string_view id);
+
+// Whether the text is a braced GUID as guid_from_id keeps it.
+bool is_braced_guid(std::string_view text);
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,55 @@
+// Outlines, effect lists and geometry: a:ln with its fill, dash and arrow
+// ends, the outline of a text style, a:effectLst, a:prstGeom with its adjust
+// guides and a:custGeom built from the model's path texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/element.h"
+#include "model/fill.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_source.h"
+
+namespace slides::pptx::markup {
+
+// The companions of a line on its element.
+struct LineLook {
+  std::optional<int64_t> alpha;
+  const model::ThemeColorRef* theme = nullptr;
+  const model::ShapeGradient* gradient = nullptr;
+  const model::LineEnd* head = nullptr;
+  const model::LineEnd* tail = nullptr;
+};
+
+// <a:ln w="…"> with the line's fill (no colour: noFill; a colour with a line
+// gradient: the gradient; else the solid colour), its dash (always written)
+// and its ends. The element carries the pending declarations.
+std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine& line, const LineLook& look = {});
+
+// <a:headEnd …/> or <a:tailEnd …/> with the end's type, w and len, escaped.
+std::string write_line_end(std::string_view a, std::string_view name, const model::LineEnd& end);
+
+// The ("ln", <a:ln …>) entry of a text outline; none without a line. The dash
+// is left out when it is "solid".
+std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line);
+
+// <a:effectLst> with the fill overlay, glow, shadow, reflection and soft edges
+// that are present; empty without effects.
+std::string write_effect_list(const MarkupPrefixes& prefixes, const std::optional<model::ShapeEffects>& effects);
+
+// The geometry of a preset: "custGeom" gives the custom geometry of the
+// paths, anything else <a:prstGeom> with the adjust values as guides.
+std::string write_geometry(const MarkupPrefixes& prefixes, std::string_view preset,
+                           std::span<const model::ShapeAdjust> adjust, std::span<const model::ShapePath> paths);
+std::string write_geometry(const MarkupPrefixes& prefixes, const model::ShapeElement& shape);
+
+// <a:custGeom> whose paths live in a 100000 x 100000 box: each path text is
+// read as M/L/Q/C commands with coordinates in percent of the shape box; any
+// other letter closes the path.
+std::string write_custom_geometry(std::string_view a, std::span<const model::ShapePath> paths);
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,165 @@
+#include "pptx/write/markup_presentation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "drawingml/color_map.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_paragraph.h"
+#include "pptx/write/markup_prefixes.h"
+
+namespace slides::pptx::markup {
+
+namespace {
+
+SourceSlideEntry next_source_slide_entry(opc::XmlNode element, const std::vector<opc::Relationship>& relationships) {
+  SourceSlideEntry entry;
+  entry.element = element;
+  if (std::optional<std::string_view> id = element.attribute("id")) entry.id = parse_unsigned(*id, std::numeric_limits<uint64_t>::max());
+  entry.relationship_id = std::string(element.attribute(uri::kRelationships, "id").value_or(""));
+  for (const opc::Relationship& r : relationships) {
+    if (r.id != entry.relationship_id) continue;
+    if (r.target_mode == opc::TargetMode::Internal) entry.target = r.target;
+    break;
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::vector<SourceSlideEntry> read_source_slide_entries(opc::XmlNode list,
+                                                        const std::vector<opc::Relationship>& relationships) {
+  std::vector<SourceSlideEntry> out;
+  for (opc::XmlNode child : list.element_children()) {
+    if (child.has_name(uri::kPresentationML, "sldId")) out.push_back(next_source_slide_entry(child, relationships));
+  }
+  return out;
+}
+
+std::vector<size_t> resolved_entry_indices(std::span<const SourceSlideEntry> entries) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].target) out.push_back(i);
+  }
+  return out;
+}
+
+std::vector<size_t> kept_entry_indices(std::span<const SlideListEntry> slides) {
+  std::vector<size_t> out;
+  for (const SlideListEntry& s : slides) {
+    if (s.keep) out.push_back(*s.keep);
+  }
+  return out;
+}
+
+std::vector<uint64_t> present_slide_ids(std::span<const SourceSlideEntry> entries) {
+  std::vector<uint64_t> out;
+  for (const SourceSlideEntry& e : entries) {
+    if (e.id) out.push_back(*e.id);
+  }
+  return out;
+}
+
+std::set<uint64_t> source_slide_id_set(std::span<const SourceSlideEntry> entries) {
+  const std::vector<uint64_t> ids = present_slide_ids(entries);
+  return std::set<uint64_t>(ids.begin(), ids.end());
+}
+
+std::vector<std::optional<uint64_t>> unclaimed_wanted_slide_ids(std::span<const SlideListEntry> slides,
+                                                                const std::set<uint64_t>& ids) {
+  std::vector<std::optional<uint64_t>> out;
+  for (const SlideListEntry& s : slides) {
+    if (!s.keep && s.want && !ids.contains(*s.want)) {
+      out.push_back(s.want);
+    } else {
+      out.emplace_back();
+    }
+  }
+  return out;
+}
+
+uint64_t slide_id_start(const std::set<uint64_t>& ids, std::span<const std::optional<uint64_t>> unclaimed) {
+  uint64_t start = 255;
+  if (!ids.empty()) start = std::max(start, *ids.rbegin());
+  for (const std::optional<uint64_t>& n : unclaimed) {
+    if (n) start = std::max(start, *n);
+  }
+  return start;
+}
+
+std::vector<uint64_t> assign_slide_ids(std::span<const SlideListEntry> slides,
+                                       std::span<const SourceSlideEntry> entries,
+                                       std::span<const std::optional<uint64_t>> unclaimed, std::set<uint64_t> ids,
+                                       uint64_t start) {
+  std::vector<uint64_t> out;
+  for (size_t i = 0; i < slides.size(); ++i) {
+    if (slides[i].keep) {
+      const size_t k = *slides[i].keep;
+      out.push_back(k < entries.size() ? entries[k].id.value_or(0) : 0);
+      continue;
+    }
+    if (i < unclaimed.size() && unclaimed[i] && !ids.contains(*unclaimed[i])) {
+      ids.insert(*unclaimed[i]);
+      out.push_back(*unclaimed[i]);
+      continue;
+    }
+    ++start;
+    ids.insert(start);
+    out.push_back(start);
+  }
+  return out;
+}
+
+void append_flag_attributes(std::span<const std::pair<std::string_view, bool>> flags, std::string& out) {
+  for (const auto& [name, set] : flags) {
+    out += ' ';
+    out += name;
+    out += set ? "=\"1\"" : "=\"0\"";
+  }
+}
+
+void append_theme_color_slots(std::span<const std::string_view> slots, const model::ThemeColors& colors,
+                              std::string& out) {
+  for (std::string_view slot : slots) {
+    std::string color = drawingml::theme_color_by_slot(colors, slot).value_or("#000000");
+    const size_t start = color.find_first_not_of('#');
+    color = start == std::string::npos ? std::string() : color.substr(start);
+    const std::string name(slot);
+    out += "<a:" + name + "><a:srgbClr val=\"" + opc::escape_xml(color) + "\"/></a:" + name + ">";
+  }
+}
+
+void append_gradient_stops(std::span<const std::pair<std::string, double>> stops, std::string& out) {
+  for (const auto& [color, position] : stops) {
+    out += "<a:gs pos=\"" + i64_to_string(nearest(position * 1000.0)) + "\">" + color + "</a:gs>";
+  }
+}
+
+void append_string_points(std::span<const std::string> texts, uint64_t first, std::string& out) {
+  uint64_t index = first;
+  for (const std::string& text : texts) {
+    out += "<c:pt idx=\"" + std::to_string(index++) + "\"><c:v>" + opc::escape_xml(text) + "</c:v></c:pt>";
+  }
+}
+
+void append_custom_show_slides(std::span<const std::string> slide_ids,
+                               std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
+                               std::string_view r, std::string& out) {
+  for (const std::string& slide : slide_ids) {
+    auto found = std::find_if(lookup.begin(), lookup.end(), [&](const auto& pair) { return pair.first == slide; });
+    if (found == lookup.end()) continue;
+    out += "<" + std::string(p) + "sld " + std::string(r) + "id=\"" + opc::escape_xml(found->second) + "\"/>";
+  }
+}
+
+std::string write_custom_show_slides(std::span<const std::string> slide_ids,
+                                     std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
+                                     std::string_view r) {
+  std::string out;
+  append_custom_show_slides(slide_ids, lookup, p, r, out);
+  return out;
+}
+
+std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode node) { return source_paragraphs(node); }
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,199 @@
+#include "pptx/write/markup_run.h"
+
+#include "base/text.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_frame.h"
+
+namespace slides::pptx::markup {
+
+namespace {
+
+// The fields that size, font and colour fall back to the template's base run.
+struct EffectiveRun {
+  const std::optional<double>& size;
+  const std::optional<std::string>& font;
+  const std::optional<std::string>& color;
+};
+
+EffectiveRun effective(const model::TextRun& run, const model::TextRun& base) {
+  return {run.size ? run.size : base.size, run.font ? run.font : base.font, run.color ? run.color : base.color};
+}
+
+bool is_explicit_off(std::string_view value) {
+  return value == "0" || value == "none" || value == "false" || value == "noStrike";
+}
+
+// Whether the effective run sets the field that owns a managed attribute;
+// none for an attribute that is not managed.
+std::optional<bool> managed_set(std::string_view name, const model::TextRun& run, const EffectiveRun& eff) {
+  if (name == "b") return run.bold.has_value();
+  if (name == "i") return run.italic.has_value();
+  if (name == "u") return run.underline.has_value();
+  if (name == "sz") return eff.size.has_value();
+  if (name == "cap") return run.cap.has_value();
+  if (name == "strike") return run.strike.has_value();
+  return std::nullopt;
+}
+
+void append_attribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+std::string attributes_text(const model::TextRun& run, const RunTemplate& t, const EffectiveRun& eff) {
+  std::string out;
+  for (const KeptAttribute& kept : t.attributes) {
+    const std::string& name = kept.name;
+    if (name == "spc" || name == "baseline") continue;
+    if (name == "lang") {
+      append_attribute(out, name, run.lang ? opc::escape_xml(*run.lang) : kept.value);
+      continue;
+    }
+    std::optional<bool> set = managed_set(name, run, eff);
+    if (set) {
+      if (*set) continue;
+      if (name != "sz" && !is_explicit_off(kept.value)) continue;
+    }
+    append_attribute(out, name, kept.value);
+  }
+  if (run.baseline) append_attribute(out, "baseline", i64_to_string(nearest(*run.baseline / 100.0 * 100000.0)));
+  if (run.spacing) append_attribute(out, "spc", i64_to_string(nearest(*run.spacing * 100.0)));
+  if (run.bold) append_attribute(out, "b", *run.bold ? "1" : "0");
+  if (run.italic) append_attribute(out, "i", *run.italic ? "1" : "0");
+  if (run.underline) {
+    append_attribute(out, "u", *run.underline ? opc::escape_xml(run.underlineStyle.value_or("sng")) : "none");
+  }
+  if (run.strike) {
+    append_attribute(out, "strike", *run.strike ? opc::escape_xml(run.strikeStyle.value_or("sngStrike")) : "noStrike");
+  }
+  if (eff.size) append_attribute(out, "sz", i64_to_string(nearest(*eff.size * 100.0)));
+  if (run.cap) {
+    append_attribute(out, "cap", *run.cap == model::TextCap::All ? "all" : *run.cap == model::TextCap::Small ? "small" : "none");
+  }
+  return out;
+}
+
+std::string fill_fragment(std::string_view a, const model::TextRun& run, const EffectiveRun& eff) {
+  const std::string p(a);
+  if (run.fillNone.value_or(false)) return "<" + p + "noFill/>";
+  if (!eff.color) return {};
+  const int64_t alpha = run.colorAlpha.value_or(100);
+  std::string color = run.colorTheme ? write_theme_color_ref(a, *run.colorTheme, alpha)
+                                     : write_color(a, "#" + upper_hex(*eff.color), alpha);
+  return "<" + p + "solidFill>" + color + "</" + p + "solidFill>";
+}
+
+const KeptChild* find_named(const std::vector<KeptChild>& list, std::string_view name) {
+  for (const KeptChild& c : list) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+std::string typeface(std::string_view a, std::string_view slot, std::string_view face) {
+  return "<" + std::string(a) + std::string(slot) + " typeface=\"" + opc::escape_xml(face) + "\"/>";
+}
+
+std::string fonts_fragment(std::string_view a, const model::TextRun& run, const RunTemplate& t,
+                           const EffectiveRun& eff, const RunKeep* keep) {
+  std::string out;
+  auto from_keep = [&](std::string_view slot) {
+    if (const KeptChild* c = find_named(keep->fonts, slot)) out += c->markup;
+  };
+  if (keep && keep->latin) {
+    from_keep("latin");
+  } else if (run.fontTheme) {
+    out += typeface(a, "latin", *run.fontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
+  } else if (eff.font) {
+    out += typeface(a, "latin", *eff.font);
+  } else if (const KeptChild* c = find_named(t.children, "latin")) {
+    out += c->markup;
+  }
+  if (keep && keep->ea) {
+    from_keep("ea");
+  } else if (run.eastAsianFont) {
+    out += typeface(a, "ea", *run.eastAsianFont);
+  }
+  if (keep && keep->cs) {
+    from_keep("cs");
+  } else if (run.complexFont) {
+    out += typeface(a, "cs", *run.complexFont);
+  }
+  if (keep) {
+    from_keep("sym");
+  } else if (const KeptChild* c = find_named(t.children, "sym")) {
+    out += c->markup;
+  }
+  return out;
+}
+
+void flush(std::optional<std::string>& fragment, std::string& out) {
+  if (!fragment) return;
+  out += *fragment;
+  fragment.reset();
+}
+
+}  // namespace
+
+const RunKeep* keep_at(const RunTemplate& run_template, size_t position) {
+  if (position >= run_template.keeps.size() || !run_template.keeps[position]) return nullptr;
+  return &*run_template.keeps[position];
+}
+
+bool is_fill_child(std::string_view name) {
+  return name_in(name, {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"});
+}
+
+std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
+                            std::string_view tag, const RunKeep* keep) {
+  const std::string& a = prefixes.a;
+  const EffectiveRun eff = effective(run, run_template.base);
+  const std::string attributes = attributes_text(run, run_template, eff);
+
+  std::optional<std::string> fill = fill_fragment(a, run, eff);
+  if (fill->empty()) fill.reset();
+  const bool has_fill = fill.has_value();
+  std::optional<std::string> highlight;
+  if (run.highlight) {
+    highlight = "<" + a + "highlight><" + a + "srgbClr val=\"" + opc::escape_xml(upper_hex(*run.highlight)) + "\"/></" +
+                a + "highlight>";
+  }
+  std::optional<std::string> fonts = fonts_fragment(a, run, run_template, eff, keep);
+  std::optional<std::string> link;
+  if (tag == "rPr" && run.link) {
+    std::string written = write_hyperlink(prefixes, *run.link);
+    if (!written.empty()) link = std::move(written);
+  }
+
+  std::string children;
+  for (const KeptChild& child : run_template.children) {
+    const std::string_view name = child.name;
+    if (name == "hlinkClick" || name == "highlight") continue;
+    if (name != "ln") flush(fill, children);
+    if (name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver",
+                      "rtl", "extLst"})) {
+      flush(highlight, children);
+    }
+    if (name_in(name, {"latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"})) {
+      flush(fonts, children);
+    }
+    if (name_in(name, {"hlinkMouseOver", "rtl", "extLst"})) flush(link, children);
+    if (name_in(name, {"latin", "ea", "cs", "sym"})) continue;
+    if (has_fill && is_fill_child(name)) continue;
+    children += child.markup;
+  }
+  flush(fill, children);
+  flush(highlight, children);
+  flush(fonts, children);
+  flush(link, children);
+
+  if (attributes.empty() && children.empty()) return {};
+  if (children.empty()) return "<" + a + std::string(tag) + attributes + "/>";
+  return "<" + a + std::string(tag) + attributes + ">" + children + "</" + a + std::string(tag) + ">";
+}
+
+}  // namespace slides::pptx::markup

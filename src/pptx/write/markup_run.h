@@ -1,0 +1,53 @@
+// Run properties: the a:rPr (or a:endParaRPr) of one run from a TextRun.
+//
+// The RunTemplate carries what a source text body and the element's text style
+// contribute: fallback size, font and colour (the base run), the attributes
+// and children of the source body's template run properties, and per
+// character the font elements of the source run that covered it. For new text
+// the template is empty and only the run's own fields are written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_source.h"
+
+namespace slides::pptx::markup {
+
+// The font elements (latin, ea, cs, sym) of the source run that covered a
+// character, and which of latin, ea and cs to take from it instead of the
+// model.
+struct RunKeep {
+  std::vector<KeptChild> fonts;
+  bool latin = false;
+  bool ea = false;
+  bool cs = false;
+  bool operator==(const RunKeep&) const = default;
+};
+
+struct RunTemplate {
+  // Its size, font and colour serve every run that has none of its own.
+  model::TextRun base;
+  std::vector<KeptAttribute> attributes;
+  std::vector<KeptChild> children;
+  // One slot per character of the body's text (paragraph breaks count one).
+  std::vector<std::optional<RunKeep>> keeps;
+  bool operator==(const RunTemplate&) const = default;
+};
+
+// The keep of the character at a position; none past the list.
+const RunKeep* keep_at(const RunTemplate& run_template, size_t position);
+
+// The run's properties as an element named `tag` ("rPr" or "endParaRPr"), or
+// the empty text when there is nothing to write.
+std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
+                            std::string_view tag, const RunKeep* keep);
+
+// The six fill elements a run's properties may hold.
+bool is_fill_child(std::string_view name);
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,142 @@
+#include "pptx/write/markup_shapes.h"
+
+#include "base/format.h"
+#include "document/paragraph_formats.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_body.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_line.h"
+#include "pptx/write/markup_run_template.h"
+#include "pptx/write/markup_text.h"
+
+namespace slides::pptx::markup {
+
+namespace {
+
+constexpr std::string_view kNoGrp[] = {"noGrp"};
+
+std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, std::string_view paragraphs) {
+  const std::string& p = nested.p;
+  const std::string& a = nested.a;
+  return "<" + p + "txBody>" + std::string(body_pr) + "<" + a + "lstStyle/>" + std::string(paragraphs) + "</" + p +
+         "txBody>";
+}
+
+std::string shape_paragraphs(const MarkupPrefixes& nested, const model::ShapeElement& shape) {
+  const std::string ppr = alignment_ppr(nested.a, shape.align);
+  if (shape.text.empty() && shape.runs.empty()) return "<" + nested.a + "p>" + ppr + "</" + nested.a + "p>";
+  const std::string list[] = {ppr};
+  if (shape.runs.empty()) return paragraphs_from_text(nested, shape.text, list, std::nullopt, "");
+  return paragraphs_from_runs(nested, shape.runs, list, RunTemplate{}, "");
+}
+
+std::string text_element_fill(const MarkupPrefixes& nested, const model::TextElement& text,
+                              std::optional<std::string_view> picture_relationship_id) {
+  if (text.pictureFill && picture_relationship_id) {
+    return write_blip_fill(nested, *text.pictureFill, *picture_relationship_id);
+  }
+  if (text.gradient) return write_gradient_fill(nested, *text.gradient);
+  if (text.fill) return write_solid_fill(nested, text.fill, text.fillTheme ? &*text.fillTheme : nullptr, text.fillAlpha);
+  return {};
+}
+
+std::string text_element_outline(const MarkupPrefixes& nested, const model::TextElement& text) {
+  std::string out;
+  if (text.line) {
+    LineLook look;
+    look.alpha = text.lineAlpha;
+    look.theme = text.lineTheme ? &*text.lineTheme : nullptr;
+    look.gradient = text.lineGradient ? &*text.lineGradient : nullptr;
+    out += write_outline(nested, *text.line, look);
+  }
+  return out + write_effect_list(nested, text.effects);
+}
+
+}  // namespace
+
+std::string alignment_ppr(std::string_view a, model::ParagraphAlign align) {
+  if (align == model::ParagraphAlign::Left) return {};
+  return "<" + std::string(a) + "pPr algn=\"" + std::string(align_token(align)) + "\"/>";
+}
+
+std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
+                            std::optional<std::string_view> picture_relationship_id) {
+  const MarkupPrefixes nested = nested_prefixes(prefixes);
+  const std::string& p = prefixes.p;
+
+  std::string outline;
+  if (shape.line) {
+    LineLook look;
+    look.alpha = shape.lineAlpha;
+    look.theme = shape.lineTheme ? &*shape.lineTheme : nullptr;
+    look.gradient = shape.lineGradient ? &*shape.lineGradient : nullptr;
+    look.head = shape.lineHead.get();
+    look.tail = shape.lineTail.get();
+    outline = write_outline(nested, *shape.line, look);
+  }
+  const std::string anchor = " anchor=\"" + std::string(anchor_token(shape.anchor)) + "\"";
+  const std::string body_pr = write_body_pr(nested, " rtlCol=\"0\"", anchor, shape.body, false);
+
+  return "<" + p + "sp" + prefixes.pending_declarations + "><" + p + "nvSpPr>" +
+         write_cnvpr(nested, id, fill("Shape {}", id), shape.link, shape.altText, shape.hidden.value_or(false),
+                     shape.decorative.value_or(false)) +
+         write_locks(nested, "sp", "", element_lock_attributes("sp", {}, shape.lockAspect, shape.noSelect.value_or(false))) +
+         "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" +
+         write_xfrm_with_flips(nested, shape.transform, shape.flipH, shape.flipV) + write_geometry(nested, shape) +
+         write_element_fill(nested, shape, picture_relationship_id) + outline + write_effect_list(nested, shape.effects) +
+         "</" + p + "spPr>" + text_body(nested, body_pr, shape_paragraphs(nested, shape)) + "</" + p + "sp>";
+}
+
+std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
+                                   const std::optional<std::string>& placeholder_attributes,
+                                   const TextBodyChange& change,
+                                   std::optional<std::string_view> picture_relationship_id) {
+  const MarkupPrefixes nested = nested_prefixes(prefixes);
+  const std::string& p = prefixes.p;
+  const std::string& a = prefixes.a;
+  const bool placeholder = placeholder_attributes.has_value();
+
+  const std::vector<model::ParagraphFormat> formats = document::paragraph_formats_for_text(text.text, text.paragraphs);
+  const std::vector<std::string> ppr = paragraph_props_markup(nested, formats, change.align);
+  const std::string anchor = change.anchor && *change.anchor ? " anchor=\"" + opc::escape_xml(**change.anchor) + "\"" : "";
+  const std::string fill_markup = text_element_fill(nested, text, picture_relationship_id);
+  const std::string outline = text_element_outline(nested, text);
+
+  RunTemplate run_template;
+  if (placeholder) {
+    run_template = apply_text_outline(std::move(run_template), nested, &text.style);
+    run_template = apply_text_fill(std::move(run_template), nested, &text.style);
+    run_template = apply_text_effects(std::move(run_template), nested, &text.style);
+  } else {
+    run_template = run_template_for_style(nested, text.style);
+  }
+  std::string paragraphs;
+  if (text.runs.empty()) {
+    const std::string properties = write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
+    paragraphs = paragraphs_from_text(nested, text.text, ppr, properties, "");
+  } else {
+    paragraphs = paragraphs_from_runs(nested, text.runs, ppr, run_template, "");
+  }
+
+  const bool locked = text.noSelect.value_or(false);
+  const std::string cnvpr = write_cnvpr(nested, id, fill(placeholder ? "Placeholder {}" : "TextBox {}", id), text.link,
+                                        text.altText, text.hidden.value_or(false), text.decorative.value_or(false));
+  std::string out = "<" + p + "sp" + prefixes.pending_declarations + "><" + p + "nvSpPr>" + cnvpr;
+  if (placeholder) {
+    out += write_locks(nested, "sp", "", element_lock_attributes("sp", kNoGrp, text.lockAspect, locked));
+    out += "<" + p + "nvPr><" + p + "ph" + *placeholder_attributes + "/></" + p + "nvPr></" + p + "nvSpPr>";
+    std::string shape_properties = (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + fill_markup + outline;
+    out += shape_properties.empty() ? "<" + p + "spPr/>" : "<" + p + "spPr>" + shape_properties + "</" + p + "spPr>";
+    out += text_body(nested, write_body_pr(nested, "", anchor, text.body, false), paragraphs);
+  } else {
+    out += write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, text.lockAspect, locked));
+    out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + "<" + a +
+           "prstGeom prst=\"rect\"><" + a + "avLst/></" + a + "prstGeom>" +
+           (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
+    out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs);
+  }
+  return out + "</" + p + "sp>";
+}
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,45 @@
+// The whole p:sp of a shape element or a text element that the source part
+// does not have: a drawn shape, a text box, or a placeholder shape. The
+// outermost p:sp carries the pending declarations; every inner writer gets the
+// nested prefixes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/box.h"
+#include "model/element.h"
+#include "pptx/write/markup_paragraph.h"
+#include "pptx/write/markup_prefixes.h"
+
+namespace slides::pptx::markup {
+
+// What of a text body's properties must be written apart from its text.
+struct TextBodyChange {
+  // Unset: unchanged; set to none: removed; set: the anchor token ("t", "ctr", "b").
+  model::Settable<std::string> anchor;
+  // The body properties that a:bodyPr is to be brought in line with; none: unchanged.
+  std::optional<model::TextBody> body;
+  // One optional algn token per paragraph; none: unchanged.
+  std::optional<AlignTokens> align;
+  bool operator==(const TextBodyChange&) const = default;
+};
+
+// <a:pPr algn="…"/> of an element alignment; empty for left.
+std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
+
+// The p:sp of a new shape with shape id `id`; its picture fill is written only
+// when the caller gives the fill's relationship id.
+std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
+                            std::optional<std::string_view> picture_relationship_id = std::nullopt);
+
+// The p:sp of a new text element: a text box, or, with the attributes of its
+// p:ph (such as ` type="title"`), a placeholder shape.
+std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
+                                   const std::optional<std::string>& placeholder_attributes,
+                                   const TextBodyChange& change,
+                                   std::optional<std::string_view> picture_relationship_id = std::nullopt);
+
+}  // namespace slides::pptx::markup

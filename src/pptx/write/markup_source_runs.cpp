@@ -1,0 +1,152 @@
+#include "pptx/write/markup_source_runs.h"
+
+#include <algorithm>
+
+#include "base/fatal.h"
+#include "base/utf8.h"
+#include "opc/xml_lookup.h"
+#include "pptx/write/markup_paragraph.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_text.h"
+
+namespace slides::pptx::markup {
+
+namespace {
+
+opc::XmlNode run_properties(opc::XmlNode run) { return opc::find_child(run, uri::kDrawingML, "rPr"); }
+
+std::string text_of(opc::XmlNode run) {
+  return opc::element_text(opc::find_child(run, uri::kDrawingML, "t")).value_or(std::string());
+}
+
+template <class Pred>
+void remove_children(std::vector<KeptChild>& children, Pred pred) {
+  std::erase_if(children, [&](const KeptChild& c) { return pred(c.name); });
+}
+
+}  // namespace
+
+TemplateRunProperties template_run_properties(opc::XmlNode body) {
+  for (opc::XmlNode node : body.descendants()) {
+    if (!is_drawingml(node, "r")) continue;
+    if (opc::XmlNode props = run_properties(node)) return {props, true};
+    break;
+  }
+  std::vector<opc::XmlNode> paragraphs = source_paragraphs(body);
+  if (paragraphs.empty()) return {};
+  return {opc::find_child(paragraphs.front(), uri::kDrawingML, "endParaRPr"), false};
+}
+
+std::vector<KeptChild> collect_font_children(std::string_view source, opc::XmlNode properties) {
+  std::vector<KeptChild> out;
+  for (opc::XmlNode child : properties.element_children()) {
+    if (!is_font_element(child)) continue;
+    out.push_back({std::string(child.local_name()), std::string(source.substr(child.start(), child.end() - child.start()))});
+  }
+  return out;
+}
+
+void repeat_per_character(std::string_view text, const std::vector<KeptChild>& fonts, FontPositions& out) {
+  for (size_t n = scalar_count(text); n > 0; --n) out.push_back(fonts);
+}
+
+FontPositions source_font_positions(std::string_view source, opc::XmlNode body) {
+  FontPositions out;
+  opc::XmlNode previous;
+  for (opc::XmlNode paragraph : source_paragraphs(body)) {
+    if (previous) out.push_back(collect_font_children(source, opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
+    previous = paragraph;
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (is_drawingml(child, "br")) {
+        out.push_back(collect_font_children(source, run_properties(child)));
+      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
+        repeat_per_character(text_of(child), collect_font_children(source, run_properties(child)), out);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
+                                                          const FontPositions& positions) {
+  std::vector<std::optional<RunKeep>> out;
+  out.reserve(items.size());
+  for (const RunSourcePosition& item : items) {
+    if (item.keep[0] == kNoSourcePosition) {
+      out.emplace_back();
+      continue;
+    }
+    if (item.position >= positions.size()) fatal("позиция исходного текста вне списка");
+    out.push_back(RunKeep{positions[item.position], item.keep[0] == 1, item.keep[1] == 1, item.keep[2] == 1});
+  }
+  return out;
+}
+
+std::vector<std::optional<std::string>> run_props_texts(std::span<const std::optional<RunKeep>> entries, bool rewrite,
+                                                        const MarkupPrefixes& prefixes, const RunTemplate& run_template,
+                                                        std::string_view source, opc::XmlNode template_properties) {
+  std::vector<std::optional<std::string>> out;
+  out.reserve(entries.size());
+  for (const std::optional<RunKeep>& entry : entries) {
+    if (!entry) {
+      out.emplace_back();
+    } else if (rewrite) {
+      out.push_back(write_run_props(prefixes, model::TextRun{}, run_template, "rPr", &*entry));
+    } else {
+      std::string fonts;
+      for (const KeptChild& font : entry->fonts) fonts += font.markup;
+      out.push_back(patch_font_children(source, template_properties, fonts));
+    }
+  }
+  return out;
+}
+
+void remove_size_attribute(std::vector<KeptAttribute>& attributes) {
+  std::erase_if(attributes, [](const KeptAttribute& a) { return a.name == "sz"; });
+}
+
+void remove_replaced_run_children(std::vector<KeptChild>& children, bool color_given, bool font_given) {
+  if (color_given) remove_fill_entries(children);
+  if (font_given) remove_children(children, [](std::string_view name) { return name == "latin"; });
+}
+
+void remove_fill_entries(std::vector<KeptChild>& children) {
+  remove_children(children, [](std::string_view name) { return is_fill_child(name); });
+}
+
+void remove_ln_entries(std::vector<KeptChild>& children) {
+  remove_children(children, [](std::string_view name) { return name == "ln"; });
+}
+
+void remove_effect_list_entries(std::vector<KeptChild>& children) {
+  remove_children(children, [](std::string_view name) { return name == "effectLst"; });
+}
+
+std::vector<opc::XmlNode> autofit_children(opc::XmlNode body_properties) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode child : body_properties.element_children()) {
+    if (is_drawingml(child, "normAutofit") || is_drawingml(child, "noAutofit") || is_drawingml(child, "spAutoFit")) {
+      out.push_back(child);
+    }
+  }
+  return out;
+}
+
+std::vector<CharacterFont> character_fonts(std::span<const model::TextRun> runs,
+                                           const std::optional<std::string>& default_latin) {
+  std::vector<CharacterFont> out;
+  for (const model::TextRun& run : runs) {
+    std::optional<std::string> latin = default_latin;
+    if (run.fontTheme) {
+      latin = *run.fontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt";
+    } else if (run.font) {
+      latin = run.font;
+    }
+    for (size_t pos = 0; pos < run.text.size();) {
+      out.push_back({utf8::decode_at(run.text, pos), latin, run.eastAsianFont, run.complexFont});
+    }
+  }
+  return out;
+}
+
+}  // namespace slides::pptx::markup

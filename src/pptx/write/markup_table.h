@@ -1,0 +1,114 @@
+// Tables: the a:tbl of a new or rewritten table (flags, style, grid, rows and
+// cells with their text, margins, direction, anchor, borders and fill), and
+// the in-place update of a table that stands in a source part, attribute by
+// attribute, while its grid and every cell's format are unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/element.h"
+#include "opc/xml.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_paragraph.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_source.h"
+
+namespace slides::pptx::markup {
+
+// ` rowSpan="…"`, ` gridSpan="…"` (present spans whatever their value), then
+// ` hMerge="1"` and ` vMerge="1"` for the set flags.
+std::string table_cell_span_attributes(const model::TableCell& cell);
+
+// Per paragraph of the cell its algn token ("l", "ctr", "r", "just"), none
+// where the paragraph has no alignment.
+AlignTokens align_tokens_for_formats(const model::TableCell& cell);
+
+// <a:txBody><a:bodyPr/><a:lstStyle/>{paragraphs}</a:txBody> of the cell's
+// text; its insets and direction belong to a:tcPr instead.
+std::string write_cell_text_body(const MarkupPrefixes& prefixes, const model::TableCell& cell);
+
+// marL, marR, marT, marB (only with insets, only off their defaults), vert
+// (whenever present, horz included) and anchor, in that order.
+std::vector<OptionalAttribute> cell_property_attributes(const model::TableCell& cell);
+
+// <a:{name} w="…">{fill}<a:prstDash val="…"/></a:{name}>, or nothing.
+std::string write_cell_border_line(const MarkupPrefixes& prefixes, std::string_view name,
+                                   const std::optional<model::ShapeLine>& line);
+// The present border lines in the order lnL, lnR, lnT, lnB, lnTlToBr, lnBlToTr.
+std::string write_cell_borders(const MarkupPrefixes& prefixes, const model::CellBorders& borders);
+
+// One a:tc per cell, one a:tr per row.
+std::string write_table_cells(const MarkupPrefixes& prefixes, std::span<const model::TableCell> cells);
+std::string write_table_rows(const MarkupPrefixes& prefixes, std::span<const model::TableRow> rows);
+
+// The whole a:tbl: flags and style, grid, rows. Carries the pending
+// declarations.
+std::string write_table_properties(const MarkupPrefixes& prefixes, const model::TableElement& table);
+
+// ---- updating a table in a source part --------------------------------------
+
+// What decides whether a table can be updated in place.
+struct CellFormat {
+  std::optional<int64_t> gridSpan;
+  std::optional<int64_t> rowSpan;
+  model::CellBorders borders;
+  bool hMerge = false;
+  bool vMerge = false;
+  bool operator==(const CellFormat&) const = default;
+};
+// One per cell, rows in order, cells in order.
+std::vector<CellFormat> collect_cell_formats(std::span<const model::TableRow> rows);
+
+// The DrawingML gridCol children of a tblGrid (none for the null node), and
+// the tr children of a tbl.
+std::vector<opc::XmlNode> collect_grid_columns(opc::XmlNode grid);
+std::vector<opc::XmlNode> collect_table_rows(opc::XmlNode table);
+
+bool attribute_lists_eq(std::span<const OptionalAttribute> a, std::span<const OptionalAttribute> b);
+
+// The first DrawingML a:tbl below the graphic frame, or the null node.
+opc::XmlNode find_table_element(opc::XmlNode frame);
+
+// Whether a source table can take the model's changes attribute by attribute:
+// the same grid and row counts in the part, the base and the model, every row
+// with one a:tc per grid column, and equal cell formats.
+bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, const model::TableElement& next);
+
+// Whether a border line element can be carried by a ShapeLine: its fill
+// shows, it is single (no cmpd other than "sng"), it has no custom dash and
+// its preset dash (if any) is one the model knows.
+bool line_fits_model(opc::XmlNode line);
+
+// The first element of the source table that a rewrite loses (a border line
+// under a:tcPr that no ShapeLine carries, or a:cell3D); the null node when
+// there is none.
+opc::XmlNode unsupported_table_format(opc::XmlNode table);
+
+// A cell whose text changed: the a:txBody of its a:tc in the source and the
+// model's cell, for the text body patcher.
+struct CellTextChange {
+  opc::XmlNode body;
+  const model::TableCell* cell = nullptr;
+};
+
+// What updating a source table leaves to its caller: the notes to record (in
+// order: "table", "table-style", "table-cell-fill", "table-cell-text",
+// "table-format") and the cell texts to patch.
+struct TableUpdate {
+  std::vector<std::string> notes;
+  std::vector<CellTextChange> texts;
+};
+
+// Brings the table of a graphic frame in the patch's source up to the model:
+// in place when it fits (column widths, row heights and cell properties
+// patched; style and fill changes only noted), otherwise the whole a:tbl
+// replaced by the model's table.
+TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
+                        const model::TableElement& base, const model::TableElement& next);
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,158 @@
+#include "pptx/write/markup_text.h"
+
+#include "base/format.h"
+#include "base/utf8.h"
+#include "opc/xml_patch.h"
+#include "pptx/write/markup_guid.h"
+#include "pptx/write/markup_lists.h"
+
+namespace slides::pptx::markup {
+
+namespace {
+
+// The characters of a text with their byte offsets.
+struct Character {
+  size_t start = 0;
+  size_t end = 0;
+};
+
+std::vector<Character> characters_of(std::string_view text) {
+  std::vector<Character> out;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t start = pos;
+    utf8::decode_at(text, pos);
+    out.push_back({start, pos});
+  }
+  return out;
+}
+
+std::string run_element(std::string_view a, std::string_view properties, std::string_view text) {
+  const std::string p(a);
+  return "<" + p + "r>" + std::string(properties) + "<" + p + "t>" + opc::escape_xml(text) + "</" + p + "t></" + p + "r>";
+}
+
+const std::optional<std::string>& markup_at(std::span<const std::optional<std::string>> markups,
+                                            const std::optional<std::string>& fallback, size_t position) {
+  if (position < markups.size() && markups[position]) return markups[position];
+  return fallback;
+}
+
+bool same_keep(const RunKeep* a, const RunKeep* b) {
+  if (!a || !b) return a == b;
+  return *a == *b;
+}
+
+struct RunWriter {
+  const MarkupPrefixes& prefixes;
+  const RunTemplate& run_template;
+  std::vector<ParagraphContent> paragraphs{1};
+  size_t position = 0;
+  size_t fields = 0;
+
+  void line_break(const model::TextRun& run) {
+    std::string end = write_run_props(prefixes, run, run_template, "endParaRPr", keep_at(run_template, position));
+    paragraphs.back().end = end.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(end);
+    paragraphs.emplace_back();
+    ++position;
+  }
+
+  void piece(const model::TextRun& run, std::string_view text) {
+    const std::vector<Character> chars = characters_of(text);
+    std::string& out = paragraphs.back().runs;
+    if (run.field) {
+      ++fields;
+      std::string properties = write_run_props(prefixes, run, run_template, "rPr", keep_at(run_template, position));
+      std::string id = guid_from_id(fill("field {} {} {}", *run.field, fields, text));
+      const std::string& a = prefixes.a;
+      out += "<" + a + "fld id=\"" + opc::escape_xml(id) + "\" type=\"" + opc::escape_xml(*run.field) + "\">" +
+             properties + "<" + a + "t>" + opc::escape_xml(text) + "</" + a + "t></" + a + "fld>";
+    } else {
+      size_t group = 0;
+      while (group < chars.size()) {
+        const RunKeep* keep = keep_at(run_template, position + group);
+        size_t end = group + 1;
+        while (end < chars.size() && same_keep(keep_at(run_template, position + end), keep)) ++end;
+        std::string_view slice = text.substr(chars[group].start, chars[end - 1].end - chars[group].start);
+        out += run_element(prefixes.a, write_run_props(prefixes, run, run_template, "rPr", keep), slice);
+        group = end;
+      }
+    }
+    position += chars.size();
+  }
+};
+
+}  // namespace
+
+size_t scalar_count(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                 std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
+                                 std::string_view end) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  return text_lines_as_paragraphs(prefixes.a, lines, ppr, run_markup, end);
+}
+
+std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                        std::span<const std::string> ppr,
+                                        const std::optional<std::string>& default_markup,
+                                        std::span<const std::optional<std::string>> markups, std::string_view end) {
+  bool any = false;
+  for (const auto& m : markups) any = any || m.has_value();
+  if (!any) {
+    std::optional<std::string_view> run_markup;
+    if (default_markup) run_markup = *default_markup;
+    return paragraphs_from_text(prefixes, text, ppr, run_markup, end);
+  }
+  const std::vector<std::string_view> lines = split_lines(text);
+  std::vector<ParagraphContent> paragraphs(lines.size());
+  size_t first = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<Character> chars = characters_of(lines[i]);
+    std::string& runs = paragraphs[i].runs;
+    if (chars.empty()) {
+      if (const auto& m = markup_at(markups, default_markup, first)) runs += run_element(prefixes.a, *m, "");
+    }
+    size_t group = 0;
+    while (group < chars.size()) {
+      const std::optional<std::string>& m = markup_at(markups, default_markup, first + group);
+      size_t stop = group + 1;
+      while (stop < chars.size() && markup_at(markups, default_markup, first + stop) == m) ++stop;
+      std::string_view slice = lines[i].substr(chars[group].start, chars[stop - 1].end - chars[group].start);
+      runs += run_element(prefixes.a, m ? std::string_view(*m) : std::string_view(), slice);
+      group = stop;
+    }
+    if (i + 1 == lines.size()) paragraphs[i].end = std::string(end);
+    first += chars.size() + 1;
+  }
+  return assemble_paragraphs(prefixes.a, paragraphs, ppr);
+}
+
+std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
+                                 std::span<const std::string> ppr, const RunTemplate& run_template,
+                                 std::string_view end) {
+  RunWriter writer{prefixes, run_template};
+  bool all_empty = true;
+  for (const model::TextRun& run : runs) {
+    all_empty = all_empty && run.text.empty();
+    const std::vector<std::string_view> pieces = split_lines(run.text);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (k > 0) writer.line_break(run);
+      if (!pieces[k].empty()) writer.piece(run, pieces[k]);
+    }
+  }
+  if (all_empty && !runs.empty()) {
+    std::string last = write_run_props(prefixes, runs.front(), run_template, "endParaRPr", nullptr);
+    writer.paragraphs.back().end = last.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(last);
+  } else {
+    writer.paragraphs.back().end = std::string(end);
+  }
+  return assemble_paragraphs(prefixes.a, writer.paragraphs, ppr);
+}
+
+}  // namespace slides::pptx::markup

@@ -1,0 +1,45 @@
+// The a:p elements of a text body, from a plain text, from a plain text with
+// a run-properties markup per character, or from the model's runs. None of
+// them writes a:txBody, a:bodyPr or a:lstStyle: the callers do.
+//
+// The text is cut at every line feed into paragraphs; character positions count
+// Unicode scalar values over the whole text, each line feed counting one.
+// Paragraph i takes pPr entry i, the last entry beyond the list, none for an
+// empty list; the end markup goes into the last paragraph only.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/text.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_run.h"
+
+namespace slides::pptx::markup {
+
+// With a run markup every line is one run (an empty line an empty run);
+// without one an empty line has no run.
+std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                 std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
+                                 std::string_view end);
+
+// Runs cut where the per-character markup changes; a character without an
+// entry takes the default markup.
+std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                        std::span<const std::string> ppr,
+                                        const std::optional<std::string>& default_markup,
+                                        std::span<const std::optional<std::string>> markups, std::string_view end);
+
+// Runs and fields written through write_run_props with the template; a run is
+// also cut where the per-character keeps of the template change.
+std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
+                                 std::span<const std::string> ppr, const RunTemplate& run_template,
+                                 std::string_view end);
+
+// The number of Unicode scalar values of a UTF-8 text.
+size_t scalar_count(std::string_view text);
+
+}  // namespace slides::pptx::markup

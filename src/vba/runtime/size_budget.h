@@ -1,0 +1,100 @@
+// The memory allowance of one macro run.
+//
+// A run may not exhaust the process's memory: everything a macro can make grow
+// without bound (texts built by concatenation and by the text builtins, arrays
+// made by Dim, ReDim and the array builders, Collection and Dictionary entries,
+// the messages a run collects) takes its bytes from the run's SizeBudget first.
+// A request that does not fit fails with error 7 "Out of memory", which VBA code
+// may trap, instead of allocating.
+//
+// Accounting is live: a SizeCharge holds the bytes it took and gives them back
+// when it is destroyed, so texts and arrays that a loop builds and drops do not
+// add up. A charged buffer keeps its charge beside it (see TextBuffer and
+// ArrayValue in value.h).
+//
+// Where the budget is found: every LocaleSettings carries the run's budget
+// (`LocaleSettings::size_budget`), so the coercions, the operators and the
+// builtins reach it through the settings they already receive; the array and
+// store makers take it as a parameter. Copies of a SizeBudget are handles of one
+// allowance. A default-made SizeBudget is a fresh allowance of kDefaultLimit.
+//
+// Copying a charged buffer (a copy-on-write array about to be written) takes the
+// same bytes again without the check, so the copy may overdraw; the next checked
+// charge of the run then fails. The write paths of arrays check before they copy.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "base/result.h"
+#include "vba/runtime/run_error.h"
+
+namespace slides::vba {
+
+namespace detail {
+struct BudgetAccount {
+  explicit BudgetAccount(uint64_t limit) : limit(limit) {}
+  const uint64_t limit;
+  std::atomic<uint64_t> used{0};
+};
+}  // namespace detail
+
+// Bytes taken from a budget, given back when the charge is destroyed. A default
+// charge holds nothing and belongs to no budget.
+class SizeCharge {
+ public:
+  SizeCharge() = default;
+  SizeCharge(const SizeCharge& other);
+  SizeCharge& operator=(const SizeCharge& other);
+  SizeCharge(SizeCharge&& other) noexcept;
+  SizeCharge& operator=(SizeCharge&& other) noexcept;
+  ~SizeCharge();
+
+  uint64_t bytes() const { return bytes_; }
+  bool bound() const { return account_ != nullptr; }
+  // Whether the budget has room for a copy of this charge (always, for no budget).
+  bool fits_again() const;
+
+  // Takes `more` bytes from the same budget: error 7 "Out of memory" when they do
+  // not fit (the charge is then unchanged). A charge of no budget grows freely.
+  Result<void, VbaError> grow(uint64_t more);
+  // Gives `less` bytes back (at most what the charge holds).
+  void shrink(uint64_t less);
+
+ private:
+  friend class SizeBudget;
+  SizeCharge(std::shared_ptr<detail::BudgetAccount> account, uint64_t bytes)
+      : account_(std::move(account)), bytes_(bytes) {}
+  void release();
+
+  std::shared_ptr<detail::BudgetAccount> account_;
+  uint64_t bytes_ = 0;
+};
+
+class SizeBudget {
+ public:
+  // 512 MiB: room for several of the largest arrays (4,194,304 elements each).
+  static constexpr uint64_t kDefaultLimit = uint64_t{512} << 20;
+
+  SizeBudget();
+  explicit SizeBudget(uint64_t limit);
+
+  // Takes `bytes` from the allowance: error 7 "Out of memory" when they do not fit.
+  Result<SizeCharge, VbaError> charge(uint64_t bytes) const;
+  // A charge of no bytes on this budget, to grow later (a store's running charge).
+  SizeCharge empty_charge() const { return SizeCharge(account_, 0); }
+  // Whether `bytes` more would fit now (nothing is taken).
+  bool fits(uint64_t bytes) const;
+
+  uint64_t limit() const { return account_->limit; }
+  uint64_t used() const { return account_->used.load(std::memory_order_relaxed); }
+
+  // Two handles of one allowance are equal.
+  bool operator==(const SizeBudget& other) const { return account_ == other.account_; }
+
+ private:
+  std::shared_ptr<detail::BudgetAccount> account_;
+};
+
+}  // namespace slides::vba

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "document/element_snapshot.h"
+#include "document/media_store.h"
+#include "document/media_uploads.h"
+#include "document/param_checks.h"
+#include "document_fixture.h"
+#include "model/picture.h"
+
+namespace slides::document {
+namespace {
+
+using testing::parse;
+
+constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+
+// The first fault of the structure check, then of the field check; "ok" when both pass.
+std::string verdict(std::string_view snapshot) {
+  const json::Value value = parse(snapshot);
+  if (auto bad = check_element_snapshot(value)) return *bad;
+  if (auto bad = parse_element_fields(value)) return *bad;
+  return "ok";
+}
+
+TEST(ElementSnapshot, RefusesTheFirstFaultOfEachKind) {
+  struct Case {
+    std::string snapshot;
+    std::string_view expected;
+  };
+  const std::string table_rows = R"("columns":[100,100],"rows":[{"height":100,"cells":[{"text":""},{"text":"","gridSpan":2}]}])";
+  const Case cases[] = {
+      {"[]", "element must be an object"},
+      {"{}", "unknown kind undefined"},
+      {R"({"kind":"Shape"})", "unknown kind Shape"},
+      {R"({"kind":"shape","preset":"rect","fill":null,"text":""})", "transform must be an object"},
+      {R"({"kind":"shape","transform":{"x":0,"y":0,"width":1,"height":1},"preset":"rect"})", "transform.rotation is missing"},
+      {R"({"kind":"shape","preset":"line","transform":{"x":0,"y":0,"width":0,"height":100,"rotation":0},"fill":null,"text":""})", "ok"},
+      {R"({"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":0,"height":100,"rotation":0},"fill":null,"text":""})",
+       "width and height must be positive"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"text":""})", kBox), "fill must be a #RRGGBB colour, a theme colour slot or null"},
+      {fill(R"({"kind":"text",{},"text":""})", kBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":"","paths":[]})", kBox), "paths must be a list of { d }"},
+      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":""})", kBox), "custGeom shape needs paths"},
+      {fill(R"({"kind":"text",{},"text":"","paths":null})", kBox), "paths must be a list of { d }"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"","lineHead":null})", kBox),
+       "lineHead must name kind (triangle, stealth, diamond, oval, arrow), width and length (sm, med, lg)"},
+      {fill(R"({"kind":"text",{},"text":"","fillTheme":null})", kBox),
+       "fillTheme and lineTheme must name a theme colour slot and whole modifiers of { op, value }"},
+      {fill(R"({"kind":"table","transform":{"x":0,"y":0,"width":201,"height":100,"rotation":0},"columns":[100,100],"rows":[{"height":100,"cells":[{"text":""},{"text":""}]}],"firstRow":true,"bandRow":false})", ""),
+       "table columns and rows must add up to its transform"},
+      {fill(R"({"kind":"table","transform":{"x":0,"y":0,"width":200,"height":100,"rotation":0},{},"firstRow":true,"bandRow":false})", table_rows),
+       "gridSpan and rowSpan must be whole numbers from 2 within the grid, hMerge and vMerge must be true"},
+      {fill(R"({"kind":"opaque",{},"part":"diagram"})", kBox), "part must be one of chart, smartart, equation, ole, other"},
+      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[]})", kBox), "ok"},
+      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[{"kind":"text"}]})", kBox), "shapes must be a list of snapshot shapes"},
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0}],"color":"dk1","width":1})", kBox),
+       "points must be a list of at least 2 points"},
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":null,"width":1})", kBox),
+       "color must be a #RRGGBB colour or a theme colour slot"},
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":"dk1","width":1,"lockAspect":"yes","flipH":1})", kBox),
+       "lockAspect must be a boolean"},
+      // The field check.
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abc","runs":[{"text":"ab"},{"text":"c"}]})", kBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abd","runs":[{"text":"ab"},{"text":"c"}]})", kBox),
+       "runs must be fragments with known text properties covering the text"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","bold":null}]})", kBox),
+       "runs must be fragments with known text properties covering the text"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","fontTheme":"major"}]})", kBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","colorAlpha":50.0}]})", kBox),
+       "runs must be fragments with known text properties covering the text"},
+      {fill(R"({"kind":"text",{},"text":"","placeholder":"title"})", kBox), "style of a placeholder must name a font, a size and a #RRGGBB colour"},
+      {fill(R"({"kind":"text",{},"text":"","placeholder":"picture"})", kBox),
+       "placeholder must be title, subtitle, body, date, footer, number or null"},
+      {fill(R"({"kind":"text",{},"text":"","line":null})", kBox), "line of a snapshot must carry color, width and dash"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","crop":{"left":0,"top":0,"right":0}})", kBox), "crop must carry four finite shares"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","media":{"kind":"audio"}})", kBox), "media must carry kind video or audio and a mediaId"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","effects":{}})", kBox), "effects of a snapshot must carry at least one effect"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(verdict(c.snapshot), c.expected) << c.snapshot;
+}
+
+TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
+  CoreDocument document = testing::new_deck_document();
+  const json::Value snapshot = parse(fill(
+      R"({"kind":"text",{},"text":"ab","hidden":false,"noSelect":true,"altText":"","fillAlpha":100,"lineAlpha":99,)"
+      R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},"runs":[{"text":"ab","font":"Own"}],)"
+      R"("effects":{},"groupId":"ignored","id":"ignored"})",
+      kBox));
+  auto element = std::get<model::TextElement>(parse_slide_snapshot(document, snapshot, "new-1", std::nullopt));
+  EXPECT_EQ(element.id, "new-1");
+  EXPECT_FALSE(element.groupId);
+  EXPECT_FALSE(element.hidden);
+  EXPECT_EQ(element.noSelect, true);
+  EXPECT_FALSE(element.altText);
+  EXPECT_FALSE(element.fillAlpha);
+  EXPECT_EQ(element.lineAlpha, 99);
+  EXPECT_FALSE(element.effects);
+  EXPECT_FALSE(element.placeholder);
+  ASSERT_EQ(element.runs.size(), 1u);
+  EXPECT_EQ(element.runs[0].font, "Own");
+  EXPECT_EQ(element.runs[0].size, 40.0);
+  EXPECT_EQ(element.runs[0].color, "#112233");
+  const json::Value table = parse(R"({"kind":"table","columns":[100,"x",200.7],"rows":[{"cells":5},{"height":3,"cells":[{"text":"a","fill":null,"gridSpan":2.0,"hMerge":1}]}]})");
+  auto read = std::get<model::TableElement>(parse_slide_snapshot(document, table, "t", std::nullopt));
+  EXPECT_EQ(read.columns, (std::vector<int64_t>{100, 200}));
+  ASSERT_EQ(read.rows.size(), 2u);
+  EXPECT_TRUE(read.rows[0].cells.empty());
+  EXPECT_EQ(read.rows[1].cells[0].fill, std::optional<std::optional<std::string>>(std::optional<std::string>()));
+  EXPECT_FALSE(read.rows[1].cells[0].gridSpan);
+  EXPECT_FALSE(read.rows[1].cells[0].hMerge);
+  const json::Value opaque = parse(R"({"kind":"opaque","part":"diagram"})");
+  EXPECT_EQ(std::get<model::OpaqueElement>(parse_slide_snapshot(document, opaque, "o", std::nullopt)).part,
+            model::OpaqueKind::Other);
+}
+
+TEST(MediaUploads, SniffVetAndName) {
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02\0\0\0\x03", 24);
+  auto picture = model::sniff_picture_format(png);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pixelWidth, 2);
+  EXPECT_EQ(picture->pixelHeight, 3);
+  EXPECT_FALSE(model::sniff_picture_format(std::string("GIF89a\0\0\1\0", 10)));
+  EXPECT_FALSE(model::sniff_picture_format(std::string("\xFF\xD8\xFF\xC0\0", 5)));
+  EXPECT_EQ(model::sniff_media_format("\xFF\xFB")->extension, "mp3");
+  EXPECT_FALSE(model::sniff_media_format("RIFF0000AVI "));
+  EXPECT_EQ(model::sniff_media_format("RIFF0000WAVE")->kind, "audio");
+  const std::vector<MediaRef> video{{"v", std::string("video")}};
+  const json::Value wav = parse(R"([{"mediaId":"v","data":"UklGRjAwMDBXQVZF"}])");
+  auto refused = parse_media_uploads(&wav, video);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().reason, "v: not an mp4 or mov video");
+  const std::vector<MediaRef> audio{{"v", std::string("audio")}};
+  EXPECT_TRUE(parse_media_uploads(&wav, audio).ok());
+  CoreDocument document = testing::new_deck_document();
+  document.package_parts.insert("/ppt/media/image1.png");
+  document.media.push_back(MediaItem{"/ppt/media/image2.gif", nullptr, "image/gif"});
+  EXPECT_EQ(new_media_part_name(document, "image", "jpeg"), "/ppt/media/image3.jpeg");
+  EXPECT_EQ(document.next_media_number, 4u);
+  model::Slide slide;
+  model::PictureElement picture_element;
+  picture_element.mediaId = "a";
+  slide.elements.push_back(picture_element);
+  slide.backgroundPicture = model::PictureFill{};
+  slide.backgroundPicture->mediaId = "a";
+  rename_media_ids(slide, {{"a", "b"}, {"b", "c"}});
+  EXPECT_EQ(std::get<model::PictureElement>(slide.elements[0]).mediaId, "b");
+  EXPECT_EQ(slide.backgroundPicture->mediaId, "b");
+}
+
+TEST(CellAddress, NeedsIntegersWithinTheRows) {
+  std::vector<model::TableRow> rows(2);
+  rows[0].cells.resize(2);
+  rows[1].cells.resize(2);
+  const json::Value whole = parse(R"({"row":1.0,"column":0})");
+  EXPECT_EQ(find_cell(rows, &whole, "cell must be { row, column } whole numbers").error().reason,
+            "cell must be { row, column } whole numbers");
+  const json::Value negative = parse(R"({"row":-1,"column":0})");
+  EXPECT_EQ(find_cell(rows, &negative, "x").error().reason, "no cell -1:0");
+  const json::Value good = parse(R"({"row":1,"column":1})");
+  EXPECT_EQ(find_cell(rows, &good, "x").value(), (std::pair<size_t, size_t>{1, 1}));
+}
+
+}  // namespace
+}  // namespace slides::document

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "document/inheritance.h"
+#include "document/shared.h"
+#include "document/text_slice.h"
+#include "document_fixture.h"
+
+namespace slides::document {
+namespace {
+
+using testing::run_value;
+
+// A deck of the built-in layouts on the Office master, whose placeholders carry
+// no size of their own, so that each case sets what it tests.
+model::Deck bare_deck() {
+  CoreDocument document = testing::new_deck_document();
+  model::Deck deck = *document.deck;
+  for (model::Layout& layout : deck.layouts) {
+    for (model::Placeholder& p : layout.placeholders) p.fontSize.reset();
+  }
+  for (model::Placeholder& p : deck.masters[0].placeholders) p.fontSize.reset();
+  return deck;
+}
+
+model::Placeholder& first_of(std::vector<model::Placeholder>& list, model::PlaceholderKind kind) {
+  for (model::Placeholder& p : list) {
+    if (p.kind == kind) return p;
+  }
+  ADD_FAILURE() << "no placeholder of that kind";
+  return list.front();
+}
+
+TEST(TextStyle, WalksLayoutMasterAndThemeForSizeFontAndFlags) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  const std::string layout = "title";
+  // Without a kind: the minor font of the first master's theme and 18 points.
+  model::TextStyle plain = resolve_text_style(deck, PlaceholderRef{});
+  EXPECT_EQ(plain.fontFamily, deck.theme.fonts.minor);
+  EXPECT_EQ(plain.fontSize, 18.0);
+  EXPECT_FALSE(plain.bold);
+  // A title takes the major font; a size from the master placeholder when the layout has none.
+  first_of(deck.masters[0].placeholders, K::Title).fontSize = 44.0;
+  model::TextStyle title = resolve_text_style(deck, PlaceholderRef{layout, 0, K::Title});
+  EXPECT_EQ(title.fontFamily, deck.theme.fonts.major);
+  EXPECT_EQ(title.fontSize, 44.0);
+  // A subtitle without sizes falls back to the master's first body placeholder.
+  first_of(deck.masters[0].placeholders, K::Body).fontSize = 28.0;
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout, 1, K::Subtitle}).fontSize, 28.0);
+  // A level-0 style of the layout placeholder wins over the master's text styles; level 1 alone is ignored.
+  model::LevelStyle bold_off;
+  bold_off.bold = false;
+  model::LevelStyle bold_on;
+  bold_on.bold = true;
+  bold_on.italic = true;
+  deck.masters[0].textStyles.title = {bold_on};
+  model::Placeholder& layout_title = first_of(deck.layouts[0].placeholders, K::Title);
+  model::LevelStyle level_one = bold_on;
+  level_one.level = 1;
+  level_one.italic = false;
+  layout_title.levels = {bold_off, level_one};
+  model::TextStyle flags = resolve_text_style(deck, PlaceholderRef{deck.layouts[0].id, 0, K::Title});
+  EXPECT_EQ(flags.bold, false);
+  EXPECT_EQ(flags.italic, true);
+  // A theme that is no built-in design gives its dk1 colour.
+  deck.theme.id = "own-theme";
+  deck.theme.colors.dk1 = "#123456";
+  deck.masters[0].themeId = "own-theme";
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{deck.layouts[0].id, 0, K::Title}).color, "#123456");
+}
+
+TEST(TextStyle, NewPlaceholdersCarryItAndTextSizesGrowFromIt) {
+  CoreDocument document = testing::new_deck_document();
+  const model::Deck& deck = *document.deck;
+  const auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
+  const model::TextStyle expected =
+      resolve_text_style(deck, PlaceholderRef{deck.slides[0].layoutId, title.placeholderIdx.value_or(0), title.placeholder});
+  EXPECT_EQ(title.style, expected);
+  EXPECT_FALSE(title.style.fontFamily.empty());
+  EXPECT_FALSE(title.style.color.empty());
+  // grow on a title without runs of its own starts from the inherited size.
+  run_value(document, "text_splice", R"({"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"Hi"})");
+  json::Value grown = run_value(document, "text_format",
+                                R"({"slideId":"slide2","elementId":"slide2-2","format":{"size":"grow"}})");
+  const double inherited = title.style.fontSize;
+  ASSERT_TRUE(param(grown, "element") != nullptr);
+  const json::Value* runs = param(*param(grown, "element"), "runs");
+  ASSERT_TRUE(runs != nullptr && runs->is_array() && !runs->as_array().empty());
+  EXPECT_GT(*param(runs->as_array()[0], "size")->to_f64(), inherited);
+}
+
+TEST(ColorMaps, FollowSlideLayoutMasterAndBackgroundStyle) {
+  model::Deck deck = bare_deck();
+  model::ColorMapping dark{"dk1", "lt1", "dk2", "lt2"};
+  EXPECT_EQ(effective_color_map(deck, "nowhere", dark), dark);
+  deck.masters[0].colorMap.reset();
+  deck.masters[0].backgroundStyle = 4;
+  EXPECT_EQ(master_color_map(deck, &deck.masters[0]), dark);
+  deck.masters[0].backgroundStyle = 5;
+  EXPECT_EQ(master_color_map(deck, &deck.masters[0]), model::ColorMapping{});
+  deck.layouts[1].colorMap = master_color_map(deck, &deck.masters[0]);
+  EXPECT_FALSE(layout_own_color_map(deck, deck.layouts[1]));
+}
+
+TEST(PlaceholderLook, KeepsWhatTheUserSet) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::TextElement element;
+  element.placeholder = K::Title;
+  element.style.fontFamily = inherited_placeholder_font(deck, "title", 0, K::Title);
+  EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
+  element.style.fontFamily = "Mine";
+  EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
+  element.placeholder.reset();
+  EXPECT_EQ(keep_own_style_color(deck, element, "title", "#FFFFFF"), element.style.color);
+  model::TextElement pinned;
+  pinned.text = "abc";
+  pinned.style.fontFamily = "Own";
+  pin_text_font(pinned, "Other");
+  ASSERT_EQ(pinned.runs.size(), 1u);
+  EXPECT_EQ(pinned.runs[0].font, "Own");
+  pin_text_font(pinned, "Third");
+  EXPECT_EQ(pinned.runs.size(), 1u);
+}
+
+TEST(TextSlice, CutsOnlyBetweenCharacters) {
+  EXPECT_EQ(utf16_slice("abc", 1, 2), "bc");
+  EXPECT_EQ(utf16_slice("abc", 3, 0), "");
+  EXPECT_EQ(utf16_slice("abc", 2, 2), std::nullopt);
+  EXPECT_EQ(utf16_slice("\xF0\x9F\x98\x80x", 0, 1), std::nullopt);
+  EXPECT_EQ(utf16_slice("\xF0\x9F\x98\x80x", 0, 2), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16_slice("abc", SIZE_MAX, 2), std::nullopt);
+}
+
+}  // namespace
+}  // namespace slides::document

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "base/base64.h"
+#include "document/history.h"
+#include "document/shared.h"
+#include "document_fixture.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+namespace {
+
+using testing::compact;
+using testing::parse;
+using testing::run;
+using testing::run_value;
+
+constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+
+// The smallest PNG header the sniffer accepts: signature, IHDR, a 1x1 size.
+std::string png_bytes() {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 29);
+  return bytes;
+}
+
+// The deck without its revision, which undo and redo move on.
+std::string deck_json(const CoreDocument& document) {
+  model::Deck deck = *document.deck;
+  deck.rev = 0;
+  return json::to_compact(model::to_json(deck));
+}
+
+void expect_refusals(CoreDocument& document, std::string_view op,
+                     std::initializer_list<std::pair<std::string, std::string_view>> cases) {
+  const std::string deck = deck_json(document);
+  const size_t media = document.media.size();
+  for (const auto& [params, expected] : cases) EXPECT_EQ(run(document, op, params), expected) << params;
+  EXPECT_EQ(deck_json(document), deck);
+  EXPECT_EQ(document.media.size(), media);
+}
+
+std::string picture(std::string_view media_id, std::string_view extra = "") {
+  return fill(R"({"kind":"picture",{},"mediaId":"{}"{}})", kBox, media_id, extra);
+}
+
+std::string shape(std::string_view extra = "") {
+  return fill(R"({"kind":"shape","id":"src-1","preset":"rect",{},"fill":null,"text":""{}})", kBox, extra);
+}
+
+// ---- element_paste -------------------------------------------------------------------------------
+
+TEST(ElementPaste, GivesFreshIdsGroupsAndStoredMedia) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string data = base64::encode(png_bytes());
+  const std::string params =
+      fill(R"({"slideId":"slide3","elements":[{},{},{}],"media":[{"mediaId":"up1","data":"{}"}]})",
+           shape(R"(,"groupId":"g")"), shape(R"(,"groupId":"g","text":"x")"), picture("up1", R"(,"groupId":"lonely")"), data);
+  const std::string before = json::to_compact(model::to_json(document.deck->slides[1]));
+  json::Value answer = run_value(document, "element_paste", params);
+  const json::Array& pasted = param(answer, "elements")->as_array();
+  ASSERT_EQ(pasted.size(), 3u);
+  EXPECT_EQ(compact(param(pasted[0], "id")), R"("slide3-4")");
+  EXPECT_EQ(compact(param(pasted[0], "groupId")), R"("slide3-g5")");
+  EXPECT_EQ(compact(param(pasted[1], "id")), R"("slide3-6")");
+  EXPECT_EQ(compact(param(pasted[1], "groupId")), R"("slide3-g5")");
+  EXPECT_EQ(compact(param(pasted[2], "groupId")), "null");
+  EXPECT_EQ(compact(param(pasted[2], "mediaId")), R"("/ppt/media/image1.png")");
+  ASSERT_EQ(document.media.size(), 1u);
+  // The same bytes again map to the stored picture; the same group pastes as a new group.
+  json::Value again = run_value(document, "element_paste", params);
+  EXPECT_EQ(document.media.size(), 1u);
+  EXPECT_NE(compact(param(param(again, "elements")->as_array()[0], "groupId")), R"("slide3-g5")");
+  run_value(document, "history_undo");
+  run_value(document, "history_undo");
+  EXPECT_EQ(json::to_compact(model::to_json(document.deck->slides[1])), before);
+}
+
+TEST(ElementPaste, RefusesBeforeStoringAnything) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string data = base64::encode(png_bytes());
+  const std::string line = R"({"kind":"shape","preset":"line","transform":{"x":0,"y":0,"width":0,"height":10,"rotation":0},"fill":null,"text":"x"})";
+  expect_refusals(
+      document, "element_paste",
+      {
+          {R"({"slideId":3,"elements":[]})", "slide-not-found: no slide 3"},
+          {R"({"slideId":"slide3","elements":[]})", "invalid-params: elements must be a non-empty list"},
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":"x"})", picture("m")),
+           "invalid-params: media must be a list of { mediaId, data }"},
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"abc"}]})", picture("m")),
+           "invalid-params: media m: \u0441\u0442\u0440\u043e\u043a\u0430 base64 \u0434\u043b\u0438\u043d\u043e\u0439 3 "
+           "\u0441 \u0434\u043e\u0431\u0438\u0432\u043a\u043e\u0439 0: \u0434\u043b\u0438\u043d\u0430 "
+           "\u043e\u0431\u044f\u0437\u0430\u043d\u0430 \u0434\u0435\u043b\u0438\u0442\u044c\u0441\u044f \u043d\u0430 4"},
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
+                base64::encode("ID3 not a picture")),
+           "picture-format-unknown: m: not a png, jpeg or gif picture"},
+          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
+                R"({"kind":"text"})", data),
+           "invalid-element: transform must be an object"},
+          {fill(R"({"slideId":"slide3","elements":[{}]})", line), "text-not-applicable: line is stroke-only"},
+          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
+                picture("other"), data),
+           "media-not-found: the document holds no media of a package: other"},
+          {fill(R"({"slideId":"slide3","elements":[{}]})", shape(R"(,"runs":[{"text":"y"}])")),
+           "invalid-element: runs must be fragments with known text properties covering the text"},
+      });
+}
+
+// ---- slide_paste --------------------------------------------------------------------------------
+
+std::string slide_snapshot(std::string_view layout, std::string_view elements = "[]", std::string_view extra = "") {
+  return fill(R"({"id":"x","layoutId":"{}","elements":{},"notes":"","hidden":false,"transition":{"kind":"fade","duration":700,"soundLoop":false,"advanceOnClick":true}{}})",
+              layout, elements, extra);
+}
+
+TEST(SlidePaste, InsertsRenumberedSlidesAfterTheAnchor) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string layout = document.deck->slides[1].layoutId;
+  const std::string with_content = slide_snapshot(
+      layout, fill("[{},{}]", shape(R"(,"groupId":"g")"), shape(R"(,"groupId":"g")")),
+      R"(,"animations":[{"id":"a","elementId":"src-1","effect":"fly","trigger":"onClick","duration":500}],"comments":[{"id":"c","author":"a","created":"t","text":"x","elementId":"src-1","replies":[{"id":"r","author":"b","created":"t","text":"y"}]}])");
+  const std::string before = deck_json(document);
+  json::Value answer = run_value(document, "slide_paste", fill(R"({"after":"slide2","slides":[{},{}]})", with_content, with_content));
+  EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide2","slide4","slide8","slide3"])");
+  const json::Array& slides = param(answer, "slides")->as_array();
+  const json::Value& first = slides[0];
+  EXPECT_EQ(compact(param(first, "id")), R"("slide4")");
+  EXPECT_EQ(compact(param(param(first, "elements")->as_array()[1], "id")), R"("slide4-4")");
+  EXPECT_EQ(compact(param(param(first, "elements")->as_array()[1], "groupId")), R"("slide4-g2")");
+  EXPECT_EQ(compact(param(param(first, "animations")->as_array()[0], "id")), R"("anim5")");
+  EXPECT_EQ(compact(param(param(first, "comments")->as_array()[0], "elementId")), R"("slide4-3")");
+  EXPECT_EQ(compact(param(param(param(first, "comments")->as_array()[0], "replies")->as_array()[0], "id")), R"("cm7")");
+  run_value(document, "history_undo");
+  EXPECT_EQ(deck_json(document), before);
+}
+
+TEST(SlidePaste, ChecksEverySnapshotBeforeLayoutsAndMedia) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string layout = document.deck->slides[1].layoutId;
+  expect_refusals(
+      document, "slide_paste",
+      {
+          {R"({"after":null,"slides":[]})", "slide-not-found: no slide null"},
+          {R"({"slides":{}})", "invalid-params: slides must be a non-empty list"},
+          {fill(R"({"slides":[{}],"layouts":{}})", slide_snapshot(layout)),
+           "invalid-params: layouts must be a list of { id, name, layoutType? }"},
+          {R"({"slides":[5]})", "invalid-params: a slide must be an object"},
+          {R"({"slides":[{"layoutId":"x","elements":[],"notes":"","hidden":0,"transition":{}}]})",
+           "invalid-params: a slide needs layoutId, elements, notes, hidden and transition"},
+          {R"({"slides":[{"layoutId":"x","elements":[],"notes":"","hidden":false,"transition":{"spokes":4.0}}]})",
+           "invalid-params: transition.spokes must be one of 1, 2, 3, 4, 8"},
+          {fill(R"({"slides":[{},{}]})", slide_snapshot("nolayout"), slide_snapshot(layout, R"([{"kind":"text"}])")),
+           "invalid-element: transform must be an object"},
+          {fill(R"({"slides":[{}]})", slide_snapshot("nolayout")), "layout-not-found: no layout nolayout"},
+          {fill(R"({"slides":[{}]})", slide_snapshot(layout, fill("[{}]", picture("zz")))),
+           "media-not-found: the document holds no media of a package: zz"},
+          {fill(R"({"slides":[{}]})", slide_snapshot(layout, "[]", R"(,"backgroundAlpha":40.5)")),
+           "invalid-params: not a slide snapshot: invalid type: floating point `40.5`, expected i64"},
+      });
+}
+
+TEST(SlidePaste, MatchesLayoutsByTypeNameAndPlaceholders) {
+  CoreDocument document = testing::slides_document(2);
+  const model::Layout& wanted = document.deck->layouts.back();
+  const std::string by_name = fill(R"({"id":"L","name":"  {}  ","layoutType":"cust"})", wanted.name);
+  json::Value answer =
+      run_value(document, "slide_paste", fill(R"({"slides":[{}],"layouts":[{}]})", slide_snapshot("L"), by_name));
+  EXPECT_EQ(compact(param(param(answer, "slides")->as_array()[0], "layoutId")), "\"" + wanted.id + "\"");
+  EXPECT_EQ(run(document, "slide_paste", fill(R"({"slides":[{}],"layouts":[]})", slide_snapshot("L"))),
+            "layout-not-found: no layout L");
+}
+
+}  // namespace
+}  // namespace slides::document

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "markup_support.h"
+#include "pptx/write/markup_color.h"
+#include "pptx/write/markup_guid.h"
+#include "pptx/write/markup_prefixes.h"
+
+namespace slides::pptx::markup {
+namespace {
+
+using testing::parse;
+
+constexpr std::string_view kP = "http://schemas.openxmlformats.org/presentationml/2006/main";
+constexpr std::string_view kA = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr std::string_view kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+struct RootCase {
+  std::string root;
+  std::string p, a, r;
+  std::string pending;
+};
+
+TEST(MarkupPrefixes, PrefixesOfRootFollowTheRootsDeclarations) {
+  const std::string p(kP), a(kA), r(kR);
+  const RootCase cases[] = {
+      {"<p:sld xmlns:p=\"" + p + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + r + "\"/>", "p:", "a:", "r:", ""},
+      {"<p:sld xmlns:p=\"" + p + "\" xmlns:d=\"" + a + "\" xmlns:r=\"" + r + "\"/>", "p:", "d:", "r:", ""},
+      {"<sld xmlns=\"" + p + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + r + "\"/>", "p:", "a:", "r:",
+       " xmlns:p=\"" + p + "\""},
+      {"<x/>", "p:", "a:", "r:", " xmlns:p=\"" + p + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + r + "\""},
+  };
+  for (const RootCase& c : cases) {
+    testing::Parsed doc = parse(c.root);
+    MarkupPrefixes prefixes = prefixes_of_root(doc.root());
+    EXPECT_EQ(prefixes.p, c.p) << c.root;
+    EXPECT_EQ(prefixes.a, c.a) << c.root;
+    EXPECT_EQ(prefixes.r, c.r) << c.root;
+    EXPECT_EQ(prefixes.pending_declarations, c.pending) << c.root;
+    EXPECT_TRUE(prefixes.link_bindings.empty());
+  }
+}
+
+TEST(MarkupPrefixes, AForeignDrawingPrefixReachesTheFragments) {
+  testing::Parsed doc = parse("<p:sld xmlns:p=\"" + std::string(kP) + "\" xmlns:d=\"" + std::string(kA) + "\" xmlns:r=\"" +
+                              std::string(kR) + "\"/>");
+  EXPECT_EQ(write_solid_fill(prefixes_of_root(doc.root()), std::string("#FF0000")),
+            R"(<d:solidFill><d:srgbClr val="FF0000"/></d:solidFill>)");
+}
+
+TEST(MarkupPrefixes, NestedPrefixesDropOnlyThePendingDeclarations) {
+  testing::Parsed doc = parse("<x/>");
+  MarkupPrefixes prefixes = prefixes_of_root(doc.root());
+  prefixes.link_bindings.push_back({LinkKind::Url, "https://example.com/", "rId4"});
+  MarkupPrefixes nested = nested_prefixes(prefixes);
+  EXPECT_TRUE(nested.pending_declarations.empty());
+  EXPECT_EQ(nested.link_bindings, prefixes.link_bindings);
+  EXPECT_EQ(nested.a, prefixes.a);
+  EXPECT_EQ(default_prefixes(), MarkupPrefixes{});
+}
+
+TEST(MarkupPrefixes, NumbersRoundHalfAwayAndSaturate) {
+  const std::pair<double, int64_t> cases[] = {
+      {0.5, 1},
+      {-0.5, -1},
+      {2.4999, 2},
+      {std::nan(""), 0},
+      {1e300, std::numeric_limits<int64_t>::max()},
+      {-1e300, std::numeric_limits<int64_t>::min()},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(nearest(value), expected) << value;
+  EXPECT_EQ(scaled(40, 1000), 40000);
+  EXPECT_EQ(scaled(std::numeric_limits<int64_t>::max() / 2, 1000), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(scaled(std::numeric_limits<int64_t>::min() / 2, 1000), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(i64_to_string(-42), "-42");
+}
+
+TEST(MarkupGuid, BracedGuidsStayAndOtherIdsHashStably) {
+  EXPECT_EQ(guid_from_id("{0A1b2C3d-0000-4000-8000-ABCDEFabcdef}"), "{0A1b2C3d-0000-4000-8000-ABCDEFabcdef}");
+  for (std::string_view id : {"", "track1", "{0A1b2C3d-0000-4000-8000-ABCDEFabcdeg}", "{0A1b2C3d_0000-4000-8000-ABCDEFabcdef}"}) {
+    const std::string guid = guid_from_id(id);
+    EXPECT_TRUE(is_braced_guid(guid)) << guid;
+    EXPECT_EQ(guid.substr(0, 5), "{5EC7") << guid;
+    EXPECT_EQ(guid[15], '4') << guid;
+    EXPECT_EQ(guid[20], '8') << guid;
+    EXPECT_EQ(guid_from_id(id), guid);
+  }
+  // FNV-1a of the empty text is its offset basis, cbf29ce484222325.
+  EXPECT_EQ(guid_from_id(""), "{5EC7CBF2-9CE4-4842-8223-9CE484222325}");
+  EXPECT_NE(guid_from_id("a"), guid_from_id("b"));
+}
+
+}  // namespace
+}  // namespace slides::pptx::markup

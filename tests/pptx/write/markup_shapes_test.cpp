@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "markup_support.h"
+#include "pptx/write/markup_shapes.h"
+
+namespace slides::pptx::markup {
+namespace {
+
+model::ShapeElement rect_shape() {
+  model::ShapeElement s;
+  s.id = "slide1-4";
+  s.preset = "rect";
+  s.transform = {10, 20, 30, 40, 0};
+  return s;
+}
+
+TEST(MarkupShapes, ANewShapeIsWrittenWhole) {
+  MarkupPrefixes prefixes;
+  prefixes.pending_declarations = R"( xmlns:p="urn:p")";
+  const std::string markup = write_new_shape(prefixes, 4, rect_shape());
+  EXPECT_EQ(markup,
+            R"(<p:sp xmlns:p="urn:p"><p:nvSpPr><p:cNvPr id="4" name="Shape 4"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
+            R"(<p:spPr><a:xfrm><a:off x="10" y="20"/><a:ext cx="30" cy="40"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)"
+            R"(<a:noFill/></p:spPr><p:txBody><a:bodyPr rtlCol="0" anchor="t"/><a:lstStyle/><a:p></a:p></p:txBody></p:sp>)");
+}
+
+TEST(MarkupShapes, ShapeTextTakesTheAlignmentInEveryParagraph) {
+  model::ShapeElement s = rect_shape();
+  s.text = "a\nb";
+  s.align = model::ParagraphAlign::Center;
+  s.anchor = model::TextAnchor::Middle;
+  EXPECT_NE(write_new_shape(MarkupPrefixes{}, 4, s)
+                .find(R"(<p:txBody><a:bodyPr rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r><a:t>a</a:t></a:r></a:p>)"
+                      R"(<a:p><a:pPr algn="ctr"/><a:r><a:t>b</a:t></a:r></a:p></p:txBody>)"),
+            std::string::npos);
+  s.runs = {model::TextRun{}, model::TextRun{}};
+  s.runs[0].text = "x\n";
+  s.runs[1].text = "y";
+  s.runs[1].bold = true;
+  s.align = model::ParagraphAlign::Justify;
+  EXPECT_NE(write_new_shape(MarkupPrefixes{}, 4, s)
+                .find(R"(<a:p><a:pPr algn="just"/><a:r><a:t>x</a:t></a:r><a:endParaRPr/></a:p>)"
+                      R"(<a:p><a:pPr algn="just"/><a:r><a:rPr b="1"/><a:t>y</a:t></a:r></a:p>)"),
+            std::string::npos);
+}
+
+TEST(MarkupShapes, ShapeLookAndFlags) {
+  model::ShapeElement s = rect_shape();
+  s.flipV = true;
+  s.lockAspect = true;
+  s.noSelect = true;
+  s.hidden = true;
+  s.altText = "Alt";
+  s.line = model::ShapeLine{std::string("#000000"), 100, "solid"};
+  s.lineHead = model::LineEnd{"arrow", "sm", "sm"};
+  s.effects = model::ShapeEffects{};
+  s.fill = "accent1";
+  const std::string markup = write_new_shape(MarkupPrefixes{}, 9, s);
+  EXPECT_NE(markup.find(R"(<p:cNvPr id="9" name="Shape 9" descr="Alt" hidden="1"/>)"), std::string::npos);
+  EXPECT_NE(markup.find(R"(<p:cNvSpPr><a:spLocks noGrp="1" noRot="1" noChangeAspect="1" noMove="1")"), std::string::npos);
+  EXPECT_NE(markup.find(R"(<a:xfrm flipV="1">)"), std::string::npos);
+  EXPECT_NE(markup.find(R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:ln w="100">)"), std::string::npos);
+  EXPECT_NE(markup.find(R"(<a:headEnd type="arrow" w="sm" len="sm"/></a:ln><a:effectLst></a:effectLst></p:spPr>)"),
+            std::string::npos);
+  EXPECT_TRUE(testing::reads_as_xml(markup));
+}
+
+model::TextElement text_box() {
+  model::TextElement t;
+  t.id = "slide1-5";
+  t.transform = {1, 2, 3, 4, 0};
+  t.text = "Hi";
+  t.style.fontFamily = "Calibri";
+  t.style.fontSize = 18;
+  t.style.color = "#000000";
+  t.preset = "ellipse";
+  return t;
+}
+
+TEST(MarkupShapes, TextBoxesAreRectanglesWithTheirStyleOnEveryRun) {
+  model::TextElement t = text_box();
+  t.lockAspect = true;
+  const std::string markup = write_new_text_element(MarkupPrefixes{}, 5, t, std::nullopt, TextBodyChange{});
+  EXPECT_EQ(markup,
+            R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="TextBox 5"/><p:cNvSpPr txBox="1"><a:spLocks noChangeAspect="1"/></p:cNvSpPr><p:nvPr/></p:nvSpPr>)"
+            R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"
+            R"(<p:txBody><a:bodyPr rtlCol="0"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="1800" dirty="0"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+            R"(<a:latin typeface="Calibri"/></a:rPr><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
+}
+
+TEST(MarkupShapes, TextBodyChangesGiveAnchorAndParagraphAlignment) {
+  model::TextElement t = text_box();
+  t.text = "a\nb";
+  TextBodyChange change;
+  change.anchor = std::optional<std::string>("b");
+  change.align = AlignTokens{std::string("r")};
+  const std::string markup = write_new_text_element(MarkupPrefixes{}, 5, t, std::nullopt, change);
+  EXPECT_NE(markup.find(R"(<a:bodyPr rtlCol="0" anchor="b"/>)"), std::string::npos);
+  // The last token serves the paragraphs beyond the list.
+  size_t count = 0;
+  for (size_t at = markup.find(R"(<a:p><a:pPr algn="r"/>)"); at != std::string::npos;
+       at = markup.find(R"(<a:p><a:pPr algn="r"/>)", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 2u);
+}
+
+TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
+  model::TextElement t = text_box();
+  t.inherited = true;
+  t.placeholder = model::PlaceholderKind::Title;
+  const std::string inherited =
+      write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( type="title")"), TextBodyChange{});
+  EXPECT_EQ(inherited,
+            R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Placeholder 2"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr>)"
+            R"(<p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>)"
+            R"(<a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
+  t.inherited = false;
+  t.fill = "#FFFFFF";
+  t.style.gradient = model::BackgroundGradient{};
+  const std::string placed = write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{});
+  EXPECT_NE(placed.find(R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></p:spPr>)"),
+            std::string::npos);
+  // The placeholder's template takes the style's gradient as the run fill.
+  EXPECT_NE(placed.find(R"(<a:r><a:rPr><a:gradFill rotWithShape="1">)"), std::string::npos);
+  EXPECT_EQ(placed.find("prstGeom"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace slides::pptx::markup
