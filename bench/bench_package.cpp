@@ -10,36 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "opc/package.h"
 
 namespace {
 
-std::string shared_dir() {
-  const char* env = std::getenv("SLIDES_SHARED_DIR");
-  return env ? env : "/work/shared";
-}
-
-std::vector<std::string> decks() {
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(shared_dir() + "/corpus/decks", ec)) {
-    if (entry.is_regular_file()) paths.push_back(entry.path().string());
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The largest deck of the corpus, or all of them together.
 std::vector<std::string> inputs(bool largest_only) {
   std::vector<std::string> all;
-  for (const auto& path : decks()) all.push_back(read_file(path));
+  for (const auto& path : slides::bench::corpus_deck_paths()) all.push_back(slides::bench::read_file(path));
   if (largest_only && !all.empty()) {
     auto it = std::max_element(all.begin(), all.end(),
                                [](const auto& a, const auto& b) { return a.size() < b.size(); });

@@ -1,12 +1,9 @@
 // Reading a 200-slide deck made from the slides of a corpus deck: the whole
 // snapshot (read and print) against the floor of inflating every part and
-// parsing its XML once. Set SLIDES_SHARED_DIR to the shared folder (default
-// ../shared from the working directory); the benchmark is skipped without it.
+// parsing its XML once. The benchmark is skipped without the shared folder
+// (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/format.h"
@@ -26,18 +23,6 @@ constexpr int kSlides = 200;
 constexpr std::string_view kSlideType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
 constexpr std::string_view kSlideContentType = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
-
-std::string shared_dir() {
-  const char* dir = std::getenv("SLIDES_SHARED_DIR");
-  return dir != nullptr ? dir : "../shared";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // Gives the copy of a slide its own charts, diagrams and notes, as a deck of
 // that many distinct slides has: the package's parts are then each read once
@@ -75,7 +60,7 @@ bool own_parts(opc::Package& package, const std::string& source, const std::stri
 
 // The deck with its slide list replaced by kSlides copies of its slides, in turn.
 std::string make_big_deck() {
-  std::string bytes = read_file(shared_dir() + "/corpus/decks/ph-populated-placeholders.pptx");
+  std::string bytes = bench::read_file(bench::shared_dir() + "/corpus/decks/ph-populated-placeholders.pptx");
   auto opened = opc::open_package(bytes);
   if (!opened.ok()) return {};
   opc::Package package = std::move(opened).value();

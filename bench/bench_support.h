@@ -3,6 +3,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace slides::bench {
 
 // The peak resident memory of the process so far, in bytes.
@@ -10,6 +18,34 @@ inline double peak_resident_bytes() {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+// The shared folder: SLIDES_SHARED_DIR, else the folder beside the repository
+// (the programs live in build/bench/).
+inline std::string shared_dir() {
+  if (const char* env = std::getenv("SLIDES_SHARED_DIR")) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "../shared";
+  return (exe.parent_path() / "../../../shared").lexically_normal().string();
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The paths of the corpus decks in name order; empty without the shared folder.
+inline std::vector<std::string> corpus_deck_paths() {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(shared_dir() + "/corpus/decks", ec)) {
+    if (entry.is_regular_file()) paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 }  // namespace slides::bench

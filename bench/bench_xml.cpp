@@ -14,23 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "bench_support.h"
 #include "opc/xml.h"
 
 namespace {
 
-std::string shared_dir() {
-  if (const char* env = std::getenv("SLIDES_SHARED_DIR")) return env;
-  // build/bench/bench_xml -> the folder beside the repository.
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "../shared";
-  return (exe.parent_path() / "../../../shared").lexically_normal().string();
-}
 
 const std::vector<std::string>& corpus_parts() {
   static const std::vector<std::string> parts = [] {
     std::vector<std::string> out;
-    std::filesystem::path decks = std::filesystem::path(shared_dir()) / "corpus/decks";
+    std::filesystem::path decks = std::filesystem::path(slides::bench::shared_dir()) / "corpus/decks";
     std::error_code ec;
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(decks, ec)) files.push_back(entry.path().string());

@@ -2,9 +2,13 @@
 # file to a layer needs no edit here; the dependencies listed are the only
 # layers a layer may use. Each layer's tests live in the mirrored folder under
 # tests/ and build into one test program.
-# maybe-uninitialized stays a warning: GCC gives false alarms on std::optional that
-# come and go with the optimisation level.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-error=maybe-uninitialized)
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# maybe-uninitialized stays a warning under GCC: it gives false alarms on
+# std::optional that come and go with the optimisation level. Clang has no such
+# option and would reject it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 function(slides_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})

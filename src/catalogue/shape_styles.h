@@ -90,7 +90,7 @@ inline auto describe(model::Tag<TileColor>) {
                           model::field("alpha", &C::alpha).omit_none());
 }
 inline auto describe(model::Tag<TileRef>) {
-  return model::record<TileRef>("TileRef", model::field("idx", &TileRef::idx), model::field("color", &TileRef::color));
+  return model::record<TileRef>("TileRef", model::field("idx", &TileRef::idx).as_usize(), model::field("color", &TileRef::color));
 }
 inline auto describe(model::Tag<TileStop>) {
   return model::record<TileStop>("TileStop", model::field("position", &TileStop::position),

@@ -1,10 +1,13 @@
 #include "cli/io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace slides::cli {
 
@@ -76,13 +79,55 @@ Result<std::string, std::string> read_whole_file(const std::string& path) {
   return data;
 }
 
-Result<void, std::string> write_whole_file(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+// The folder of a path ("." for a bare file name) and the file's own name.
+std::pair<std::string, std::string> split_path(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The permissions a new file gets: an existing file's, else 0666 less the umask.
+mode_t permissions_for(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes) {
+  auto [folder, name] = split_path(path);
+  std::string temporary = folder + "/." + name + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
   if (fd < 0) return err(system_error_text(errno));
+  auto fail = [&](int error_number) -> Result<void, std::string> {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    return err(system_error_text(error_number));
+  };
+  if (::fchmod(fd, permissions_for(path)) != 0) return fail(errno);
   FdSink sink(fd);
-  auto written = sink.write(bytes);
-  if (::close(fd) != 0 && written.ok()) return err(system_error_text(errno));
-  return written;
+  if (auto written = sink.write(bytes); !written.ok()) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return written;
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  // The rename itself lasts once the folder is flushed too.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
 }
 
 }  // namespace slides::cli

@@ -64,6 +64,11 @@ std::string system_error_text(int error_number);
 
 // Reads a whole file; the error is the system's text.
 Result<std::string, std::string> read_whole_file(const std::string& path);
-Result<void, std::string> write_whole_file(const std::string& path, std::string_view bytes);
+// Writes a whole file so that the path shows either its old content or all of
+// the new one: the bytes go to a temporary file in the same folder, which is
+// flushed to the disk and then renamed over the path. A failure removes the
+// temporary file and leaves the path as it was. An existing file's permissions
+// carry over. The error is the system's text.
+Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace slides::cli

@@ -13,6 +13,7 @@
 #include "cli/envelope.h"
 #include "cli/io.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "cli/session.h"
 #include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
@@ -40,9 +41,6 @@ int command_protocol() {
   FdSink out(STDOUT_FILENO);
   return out.write(text).ok() ? 0 : 1;
 }
-
-// Saving is not part of the program yet: a file can be read but not written back.
-constexpr std::string_view kSavingUnavailable = "сохранение пакетов ещё не поддерживается";
 
 int command_snapshot(const std::string& path) {
   auto bytes = read_whole_file(path);
@@ -91,25 +89,38 @@ int command_session(const std::optional<std::string>& open_path) {
   return 0;
 }
 
-int command_save(const std::string& source, const std::string&, const std::optional<std::string>& ops) {
+int command_save(const std::string& source, const std::string& destination, const std::optional<std::string>& ops) {
+  std::string conversation;
   if (ops) {
-    auto conversation = read_whole_file(*ops);
-    if (!conversation.ok()) {
-      print_line(STDERR_FILENO, conversation.error());
+    auto read = read_whole_file(*ops);
+    if (!read.ok()) {
+      print_line(STDERR_FILENO, read.error());
       return 1;
     }
-    if (!utf8::is_valid(*conversation)) {
+    if (!utf8::is_valid(*read)) {
       print_line(STDERR_FILENO, "stream did not contain valid UTF-8");
       return 1;
     }
+    conversation = std::move(read).value();
   }
   auto bytes = read_whole_file(source);
   if (!bytes.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
     return 1;
   }
-  print_line(STDERR_FILENO, kSavingUnavailable);
-  return 1;
+  auto saved = replay_conversation(bytes.value(), deck_name_hint(source), conversation);
+  if (!saved.ok()) {
+    print_line(STDERR_FILENO, saved.error());
+    return 1;
+  }
+  if (auto written = write_file_atomically(destination, saved->bytes); !written.ok()) {
+    print_line(STDERR_FILENO, fill("{}: {}", destination, written.error()));
+    return 1;
+  }
+  std::string report = json::to_pretty(save_report(saved.value()));
+  report.push_back('\n');
+  FdSink out(STDOUT_FILENO);
+  return out.write(report).ok() ? 0 : 1;
 }
 
 }  // namespace

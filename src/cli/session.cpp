@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
@@ -148,6 +149,37 @@ void measure_source_media(Session& session, const json::Value& params) {
   document::record_media_length(session.document, *id, model::media_duration_ms(part.value().bytes));
 }
 
+// ---- picture compression over the source package's pictures -----------------------
+
+// {"mediaId", "data"} of every picture part of the package, in part-name order,
+// each at most `limit` bytes long.
+json::Value collected_pictures(const opc::Package& package, uint64_t limit) {
+  json::Array pictures;
+  for (const auto& entry : package.parts) {
+    auto part = pptx::package_part(package, entry.first);
+    if (!part.ok() || !text::starts_with(part.value().content_type, "image/")) continue;
+    if (part.value().bytes.size() > limit) continue;
+    json::Object picture;
+    picture.insert_or_assign("mediaId", json::Value(entry.first));
+    picture.insert_or_assign("data", json::Value(base64::encode(part.value().bytes)));
+    pictures.emplace_back(std::move(picture));
+  }
+  return json::Value(std::move(pictures));
+}
+
+// The pictures of the source package go to the core document as "media", in
+// place of any list the host sent; params that are no object pass unchanged.
+Result<json::Object, Refusal> picture_compress_operation(Session& session, const json::Value& params) {
+  const json::Object* given = params.if_object();
+  if (!session.source || given == nullptr) return core(session, "picture_compress", params);
+  json::Object sent;
+  for (const auto& [key, value] : *given) {
+    if (key != "media") sent.insert_or_assign(key, value);
+  }
+  sent.insert_or_assign("media", collected_pictures(session.source->package, session.size_limit));
+  return core(session, "picture_compress", json::Value(std::move(sent)));
+}
+
 }  // namespace
 
 bool macros_enabled_from_environment() {
@@ -205,10 +237,13 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
   if (op == "deck_open") return open_deck_operation(session, params);
   if (op == "deck_save") {
     if (!session.document.deck) return core(session, op, params);
-    return err(refusal("operation-not-implemented", "operation deck_save is not implemented"));
+    auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
+    if (!snapshot.ok()) return snapshot;
+    return save_deck_reply(session, snapshot.value());
   }
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
+  if (op == "picture_compress") return picture_compress_operation(session, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);
     if (answer.ok() && !session.load_warnings.empty()) {

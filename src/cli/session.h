@@ -74,7 +74,8 @@ std::vector<std::string> format_load_warnings(const std::vector<pptx::LoadNote>&
                                               const std::vector<pptx::LoadNote>& approximated);
 
 // Serves one operation: the session's own (deck_open, deck_save, media answers
-// from the source package, load warnings, deck_new's reset) or the core document's.
+// from the source package, its pictures for picture_compress, load warnings,
+// deck_new's reset) or the core document's.
 Result<json::Object, Refusal> handle_session_operation(Session& session, std::string_view op,
                                                        const json::Value& params);
 

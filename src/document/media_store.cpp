@@ -1,6 +1,5 @@
 #include "document/media_store.h"
 
-#include <set>
 
 #include "base/base64.h"
 #include "base/format.h"
@@ -99,29 +98,6 @@ constexpr EffectDuration kEffectDurations[] = {
 
 constexpr uint32_t kDefaultEffectDuration = 500;
 
-// The media ids that the elements of a slide, layout or master name.
-void collect_element_media(const std::vector<model::Element>& elements, std::set<std::string_view>& ids) {
-  for (const model::Element& element : elements) {
-    if (const auto* picture = std::get_if<model::PictureElement>(&element)) {
-      ids.insert(picture->mediaId);
-      if (picture->media) {
-        ids.insert(picture->media->mediaId);
-        for (const model::CaptionTrack& track : picture->media->captions) ids.insert(track.part);
-      }
-    } else if (const auto* shape = std::get_if<model::ShapeElement>(&element)) {
-      if (shape->pictureFill) ids.insert(shape->pictureFill->mediaId);
-    } else if (const auto* text = std::get_if<model::TextElement>(&element)) {
-      if (text->pictureFill) ids.insert(text->pictureFill->mediaId);
-    }
-  }
-}
-
-template <class Page>
-void collect_page_media(const Page& page, std::set<std::string_view>& ids) {
-  collect_element_media(page.elements, ids);
-  if (page.backgroundPicture) ids.insert(page.backgroundPicture->mediaId);
-}
-
 }  // namespace
 
 std::string new_media_part_name(CoreDocument& document, std::string_view stem, std::string_view extension) {
@@ -207,19 +183,6 @@ uint32_t default_effect_duration(const CoreDocument& document, size_t slide_inde
     }
   }
   return table_effect_duration(effect);
-}
-
-std::vector<const MediaItem*> media_in_use(const CoreDocument& document) {
-  std::vector<const MediaItem*> used;
-  if (!document.deck) return used;
-  std::set<std::string_view> ids;
-  for (const model::Slide& slide : document.deck->slides) collect_page_media(slide, ids);
-  for (const model::Layout& layout : document.deck->layouts) collect_page_media(layout, ids);
-  for (const model::Master& master : document.deck->masters) collect_page_media(master, ids);
-  for (const MediaItem& item : document.media) {
-    if (ids.contains(item.id)) used.push_back(&item);
-  }
-  return used;
 }
 
 json::Value natural_size_value(const std::optional<model::NaturalSize>& size) {

@@ -1,8 +1,8 @@
 // The media of the open document: new part names in the media store, stored
 // bytes reused when equal, pictures given as base64 and the boxes of new
 // pictures and media, the lengths of audio and video (measured from stored
-// bytes, or recorded by the session for media of the source package), the
-// default durations of animation effects, and the media still in use.
+// bytes, or recorded by the session for media of the source package) and the
+// default durations of animation effects.
 #pragma once
 
 #include <cstddef>
@@ -60,10 +60,6 @@ uint32_t table_effect_duration(std::string_view effect);
 // The same, but "play" on a picture with a media link lasts as long as its media when that is known.
 uint32_t default_effect_duration(const CoreDocument& document, size_t slide_index, std::string_view element_id,
                                  std::string_view effect);
-
-// The stored media that slides, layouts and masters still name (pictures, media
-// links and their caption tracks, picture fills, background pictures), in store order.
-std::vector<const MediaItem*> media_in_use(const CoreDocument& document);
 
 // {"pixelWidth", "pixelHeight", "width", "height"}, or null.
 json::Value natural_size_value(const std::optional<model::NaturalSize>& size);

@@ -33,6 +33,7 @@ OperationTable build_operation_table() {
   register_table_ops(table);
   register_table_format_ops(table);
   register_graphic_frame_ops(table);
+  register_picture_compress_ops(table);
   return table;
 }
 

@@ -129,5 +129,6 @@ void register_picture_ops(OperationTable& table);        // picture insert, crop
 void register_table_ops(OperationTable& table);          // table insert and grid
 void register_table_format_ops(OperationTable& table);   // table cell and text formats
 void register_graphic_frame_ops(OperationTable& table);  // chart, SmartArt, equation
+void register_picture_compress_ops(OperationTable& table);
 
 }  // namespace slides::document

@@ -307,7 +307,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   }
   std::vector<model::Slide> slides;
   for (const json::Value& snapshot : placed) {
-    auto slide = read_record<model::Slide>(snapshot);
+    auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
     slides.push_back(std::move(slide).value());
   }

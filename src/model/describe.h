@@ -32,6 +32,8 @@
 //   .or_default(v)      always written; absent or past the array end -> v
 //                       (null is still refused: null never means "default")
 //   .as_usize()         an unsigned 64-bit field whose errors say "usize"
+//   .require()          a std::optional field that must be given and not null
+//                       (its none is never written by the system)
 //   .flatten()          a nested record whose keys stand at this level; the
 //                       record is then read from objects only
 //   .tag_items(k, v)    a list of records whose items are written with the
@@ -93,6 +95,11 @@ struct Tag {};
 // When a field is left out of the written JSON.
 enum class Omit : uint8_t { Never, None, Empty, False, Equal };
 
+template <class T>
+struct IsOptionalField : std::false_type {};
+template <class T>
+struct IsOptionalField<std::optional<T>> : std::true_type {};
+
 template <class R, class M>
 struct Field {
   using Record = R;
@@ -104,6 +111,7 @@ struct Field {
   bool has_default = false;
   bool usize = false;
   bool flat = false;
+  bool required = false;
   // For a list of records written as tagged objects: the tag entry put first in each item.
   std::string_view item_tag_key;
   std::string_view item_tag_value;
@@ -151,6 +159,13 @@ struct Field {
   Field&& as_usize() && {
     static_assert(std::is_same_v<M, uint64_t>, "usize fields are unsigned 64-bit");
     usize = true;
+    return std::move(*this);
+  }
+  // An optional field whose key must be given and must not be null: absent is
+  // "missing field", null the inner type's own error.
+  Field&& require() && {
+    static_assert(IsOptionalField<M>::value, "only an optional field can be required");
+    required = true;
     return std::move(*this);
   }
   Field&& flatten() && {

@@ -104,6 +104,13 @@ bool read_field_value(const F& f, M& target, const json::Value& v, Reader& r) {
   if constexpr (std::is_same_v<M, uint64_t>) {
     if (f.usize) return read_scalar(target, v, r, "usize");
   }
+  if constexpr (IsOptional<M>::value) {
+    if (f.required && v.is_null()) {
+      // null is refused as the inner type refuses it.
+      target.emplace();
+      return read(*target, v, r);
+    }
+  }
   return read(target, v, r);
 }
 
@@ -161,6 +168,10 @@ bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_
     if (f.has_default) {
       target = f.dflt;
     } else if constexpr (IsOptional<M>::value) {
+      if (f.required) {
+        ok = r.fail(missing_field(f.key));
+        return;
+      }
       target = M{};
     } else {
       ok = r.fail(missing_field(f.key));
@@ -440,3 +451,6 @@ Result<T, ReadError> from_json(const json::Value& v, Road road) {
 }
 
 }  // namespace slides::model
+
+// The deck records' entries are compiled once, in the model library.
+#include "model/json_instances.h"

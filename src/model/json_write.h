@@ -262,3 +262,6 @@ std::string to_pretty_json(const T& v) {
 }
 
 }  // namespace slides::model
+
+// The deck records' entries are compiled once, in the model library.
+#include "model/json_instances.h"

@@ -95,7 +95,7 @@ struct Placeholder {
 };
 inline auto describe(Tag<Placeholder>) {
   using P = Placeholder;
-  return record<P>("Placeholder", field("idx", &P::idx), field("kind", &P::kind), field("transform", &P::transform),
+  return record<P>("Placeholder", field("idx", &P::idx), field("kind", &P::kind).require(), field("transform", &P::transform),
                    field("fontSize", &P::fontSize), field("align", &P::align).omit_none(),
                    field("anchor", &P::anchor).omit_none(), field("levels", &P::levels).omit_empty());
 }

@@ -63,22 +63,27 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
                                             const ReadLimits& limits) {
   const uint64_t limit = std::min(declared, budget);
   const uint64_t honest = std::min(compressed, input_size) * FIRST_BUFFER_RATIO + 64;
-  // The buffer is reserved, not filled: the inflated bytes are its first writes.
+  // The inflated bytes go straight into the buffer. It starts at the size the
+  // entry declares, within bounds, so that a declared size alone never makes a
+  // large allocation, and doubles while a longer entry keeps coming.
+  constexpr uint64_t kSmallest = 16384;
+  constexpr uint64_t kLargestFirst = uint64_t{1} << 20;
+  const uint64_t first = std::min({limit, honest, limits.first_buffer_max, kLargestFirst});
   std::string data;
-  data.reserve(static_cast<size_t>(std::min({limit, honest, limits.first_buffer_max})));
-  char chunk[16384];
+  data.resize(static_cast<size_t>(std::max(first, kSmallest) + 1));
   uint64_t got = 0;
   for (;;) {
+    if (got == data.size()) data.resize(data.size() * 2);
     // One byte more than the limit allows tells a longer entry from one that fits.
-    const uint64_t room = limit - got;
-    const uint64_t want = room >= sizeof chunk ? sizeof chunk : room + 1;
-    zip_int64_t n = zip_fread(file, chunk, want);
+    const uint64_t want = std::min<uint64_t>(data.size() - got, limit - got + 1);
+    zip_int64_t n = zip_fread(file, data.data() + got, want);
     if (n < 0) return err(error_text(zip_file_get_error(file)));
     if (n == 0) break;
-    data.append(chunk, static_cast<size_t>(n));
     got += static_cast<uint64_t>(n);
     if (got > limit) break;
   }
+  data.resize(static_cast<size_t>(got));
+  if (data.capacity() > 2 * data.size() + kSmallest) data.shrink_to_fit();
   if (got > limit) {
     if (declared <= budget) {
       return err(fill("entry {} inflates beyond its declared size of {} bytes", name, declared));

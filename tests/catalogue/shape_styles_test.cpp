@@ -64,6 +64,15 @@ TEST(ShapeStyleGallery, TileReadingRules) {
        "unknown variant `pattern`, expected one of `none`, `solid`, `gradient`"},
       {R"({"fill":{"kind":"none"},"text":{"slot":"dk1","ops":[]}})", "missing field `kind`"},
       {R"({"kind":"preset","fill":{"kind":"none"},"text":{"slot":"dk1"}})", "missing field `ops`"},
+      // A tile's index into the theme's style lists is a usize.
+      {R"({"kind":"theme","fill":{"idx":-1,"color":{"slot":"dk1","ops":[]}},)"
+       R"("line":{"idx":0,"color":{"slot":"dk1","ops":[]}},"effect":{"idx":0,"color":{"slot":"dk1","ops":[]}},)"
+       R"("text":{"slot":"dk1","ops":[]}})",
+       "invalid value: integer `-1`, expected usize"},
+      {R"({"kind":"theme","fill":{"idx":1.0,"color":{"slot":"dk1","ops":[]}},)"
+       R"("line":{"idx":0,"color":{"slot":"dk1","ops":[]}},"effect":{"idx":0,"color":{"slot":"dk1","ops":[]}},)"
+       R"("text":{"slot":"dk1","ops":[]}})",
+       "invalid type: floating point `1.0`, expected usize"},
   };
   for (const auto& [text, message] : refusals) {
     auto tile = read_tile_text(text);

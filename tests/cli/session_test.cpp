@@ -231,13 +231,6 @@ TEST(SessionMedia, AnswersFromTheSourcePackage) {
   EXPECT_EQ(c.code_of(R"({"op":"media_size","params":{"mediaId":"/ppt/media/image1.png"}})"), "ok");
 }
 
-TEST(SessionSave, IsNotYetServed) {
-  Conversation c;
-  EXPECT_EQ(c.code_of(R"({"op":"deck_save"})"), "no-deck");
-  ASSERT_EQ(c.code_of(R"({"op":"deck_new"})"), "ok");
-  EXPECT_EQ(c.code_of(R"({"op":"deck_save"})"), "operation-not-implemented");
-}
-
 TEST(SessionRequests, MalformedParamsAreRefusedWithoutChangingTheDocument) {
   const std::vector<std::string> requests = {
       R"({"op":"slide_add","params":{"after":5}})",

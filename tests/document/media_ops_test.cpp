@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/media_in_use.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
 #include "edit_fixture.h"
@@ -359,7 +360,7 @@ TEST(MediaStore, PartNamesLengthsAndMediaInUse) {
     document.media.push_back(MediaItem{std::string(id), std::make_shared<const std::string>("x"), "x"});
   }
   std::vector<std::string> used;
-  for (const MediaItem* item : media_in_use(document)) used.push_back(item->id);
+  for (const MediaItem& item : media_in_use(document)) used.push_back(item.id);
   EXPECT_EQ(used, (std::vector<std::string>{"/ppt/media/image1.png", "/ppt/media/image2.gif", "/ppt/media/track1.vtt",
                                             "/ppt/media/media1.mp4"}));
 

@@ -202,6 +202,12 @@ TEST(ModelDeckRecords, RefusalsOfTheDeckDoor) {
       {R"({"masters":[[null,"m","n","t",null]]})", "invalid type: null, expected a string"},
       {R"({"layouts":[[null,"l","n","m",null]]})", "invalid length 5, expected struct Layout with 11 elements"},
       {R"({"notesMaster":[]})", "invalid length 0, expected struct NotesMaster with 1 element"},
+      // A placeholder always has a kind: neither absent nor null is read.
+      {R"({"layouts":[{"placeholders":[{"idx":0}]}]})", "missing field `kind`"},
+      {R"({"layouts":[{"placeholders":[{}]}]})", "missing field `idx`"},
+      {R"({"layouts":[{"placeholders":[{"idx":0,"kind":null}]}]})", "invalid type: null, expected string or map"},
+      {R"({"layouts":[{"placeholders":[[0,null,null,null]]}]})", "invalid type: null, expected string or map"},
+      {R"({"layouts":[{"placeholders":[[0]]}]})", "invalid length 1, expected struct Placeholder with 7 elements"},
       {R"({"notesHeaderFooter":[null,null,null]})",
        "invalid length 3, expected struct NotesHeaderFooter with 4 elements"},
       {R"({"show":{"useTimings":true,"loop":false,"showNarration":false,"showAnimation":false,"range":{"from":1.0,"to":2}}})",

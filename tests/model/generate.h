@@ -29,6 +29,14 @@ void generate(T& out, Gen& g);
 template <class R>
 void generate_fields(R& out, Gen& g) {
   for_each_field(description<R>(), [&](const auto& f) {
+    using M = std::remove_cvref_t<decltype(out.*(f.member))>;
+    if constexpr (IsOptional<M>::value) {
+      if (f.required) {
+        // A field the system always gives a value.
+        generate((out.*(f.member)).emplace(), g);
+        return;
+      }
+    }
     if (g.fill == Fill::Empty && f.has_default) {
       out.*(f.member) = f.dflt;
     } else {
@@ -239,3 +247,16 @@ json::Value array_form(const T& v, bool& representable) {
 }
 
 }  // namespace slides::model::testing
+
+// The generators and array forms of the deck records are compiled once, in
+// generate_instances_*.cpp; the test files call them.
+#include "model/json_instances.h"
+
+#define SLIDES_GENERATE_ENTRIES(PREFIX, T)                                   \
+  PREFIX template void slides::model::testing::generate<slides::model::T>( \
+      slides::model::T&, slides::model::testing::Gen&);                     \
+  PREFIX template slides::json::Value slides::model::testing::array_form<slides::model::T>(const slides::model::T&, bool&);
+#define SLIDES_GENERATE_DECLARE(T) SLIDES_GENERATE_ENTRIES(extern, T)
+#define SLIDES_GENERATE_DEFINE(T) SLIDES_GENERATE_ENTRIES(, T)
+
+SLIDES_JSON_TYPES(SLIDES_GENERATE_DECLARE)

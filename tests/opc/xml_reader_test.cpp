@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <ranges>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,7 +204,10 @@ TEST(XmlReader, NavigationAndDescendants) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "t", "c", "d"}));
   std::vector<std::string> forward, backward;
   for (XmlNode n : r.descendants()) forward.emplace_back(n.is_element() ? n.local_name() : n.text());
-  for (XmlNode n : r.first_child().descendants() | std::views::reverse) {
+  auto under_first = r.first_child().descendants();
+  for (auto it = std::make_reverse_iterator(under_first.end()); it != std::make_reverse_iterator(under_first.begin());
+       ++it) {
+    XmlNode n = *it;
     backward.emplace_back(n.is_element() ? n.local_name() : n.text());
   }
   EXPECT_EQ(forward, order);

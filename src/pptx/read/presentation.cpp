@@ -179,6 +179,8 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   result.skipped = std::move(state.notes.skipped);
   result.approximated = std::move(state.notes.approximated);
   result.parts = std::move(state.parts);
+  result.paragraph_run_defaults = std::move(state.notes.paragraph_run_defaults);
+  result.shape_run_templates = std::move(state.notes.shape_run_templates);
   return result;
 }
 

@@ -107,6 +107,10 @@ struct LoadResult {
   std::vector<LoadNote> skipped;
   std::vector<LoadNote> approximated;
   std::vector<std::string> parts;
+  // The load-wide tables of the shape-tree readers (see LoadNotes), handed to
+  // the slide writers of a save.
+  std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
+  std::map<std::string, model::TextRun, std::less<>> shape_run_templates;
 };
 
 // A text style as the readers use it: the default run properties (a:defRPr)

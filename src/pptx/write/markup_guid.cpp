@@ -14,6 +14,19 @@ void append_hex(std::string& out, uint64_t value, int digits) {
   for (int i = digits - 1; i >= 0; --i) out += kDigits[(value >> (4 * i)) & 0xF];
 }
 
+// 64-bit FNV-1a of the bytes from the given offset basis.
+uint64_t fnv1a(std::string_view bytes, uint64_t basis) {
+  uint64_t h = basis;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+constexpr uint64_t kSecondOffset = 0x84222325cbf29ce4ULL;
+
 }  // namespace
 
 bool is_braced_guid(std::string_view text) {
@@ -27,11 +40,7 @@ bool is_braced_guid(std::string_view text) {
 
 std::string guid_from_id(std::string_view id) {
   if (is_braced_guid(id)) return std::string(id);
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : id) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ULL;
-  }
+  const uint64_t h = fnv1a(id, kFnvOffset);
   std::string out = "{5EC7";
   append_hex(out, h >> 48, 4);
   out += '-';
@@ -42,6 +51,23 @@ std::string guid_from_id(std::string_view id) {
   append_hex(out, h >> 8, 3);
   out += '-';
   append_hex(out, h, 12);
+  out += '}';
+  return out;
+}
+
+std::string hashed_guid(std::string_view key) {
+  const uint64_t a = fnv1a(key, kFnvOffset);
+  const uint64_t b = fnv1a(key, kSecondOffset);
+  std::string out = "{";
+  append_hex(out, a >> 32, 8);
+  out += '-';
+  append_hex(out, a >> 16, 4);
+  out += "-4";
+  append_hex(out, a, 3);
+  out += "-8";
+  append_hex(out, b >> 52, 3);
+  out += '-';
+  append_hex(out, b, 12);
   out += '}';
   return out;
 }

@@ -12,6 +12,10 @@ namespace slides::pptx::markup {
 // is hashed (64-bit FNV-1a over its UTF-8 bytes) into "{5EC7…}".
 std::string guid_from_id(std::string_view id);
 
+// A braced GUID from two 64-bit FNV-1a hashes of the key's bytes (the standard
+// offset basis and a second one): the id of a comment reply or author.
+std::string hashed_guid(std::string_view key);
+
 // Whether the text is a braced GUID as guid_from_id keeps it.
 bool is_braced_guid(std::string_view text);
 

@@ -124,12 +124,11 @@ std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, bool h
     body = "<" + p + "txBody><" + a + "bodyPr/><" + a + "lstStyle/>" + content + "</" + p + "txBody>";
   }
   const std::string name = std::string(info.name) + " " + std::to_string(static_cast<uint64_t>(id) - 1);
-  return "<" + p + "sp><" + p + "nvSpPr><" + p + "cNvPr id=\"" + std::to_string(id) + "\" name=\"" + name + "\"/><" + p +
-         "cNvSpPr><" + a + "spLocks noGrp=\"1\"" + extra_locks + "/></" + p + "cNvSpPr><" + p + "nvPr><" + p + "ph " + ph +
-         "/></" + p + "nvPr></" + p + "nvSpPr><" + p + "spPr><" + a + "xfrm><" + a + "off x=\"" + i64_to_string(box.x) +
-         "\" y=\"" + i64_to_string(box.y) + "\"/><" + a + "ext cx=\"" + i64_to_string(box.width) + "\" cy=\"" +
-         i64_to_string(box.height) + "\"/></" + a + "xfrm><" + a + "prstGeom prst=\"rect\"><" + a + "avLst/></" + a +
-         "prstGeom></" + p + "spPr>" + body + "</" + p + "sp>";
+  return "<" + p + "sp" + prefixes.pending_declarations + "><" + p + "nvSpPr><" + p + "cNvPr id=\"" +
+         std::to_string(id) + "\" name=\"" + name + "\"/><" + p + "cNvSpPr><" + a + "spLocks noGrp=\"1\"" +
+         extra_locks + "/></" + p + "cNvSpPr><" + p + "nvPr><" + p + "ph " + ph + "/></" + p + "nvPr></" + p +
+         "nvSpPr><" + p + "spPr>" + write_xfrm(nested_prefixes(prefixes), box) + "<" + a +
+         "prstGeom prst=\"rect\"><" + a + "avLst/></" + a + "prstGeom></" + p + "spPr>" + body + "</" + p + "sp>";
 }
 
 std::string write_notes_placeholders(const MarkupPrefixes& prefixes, bool handout,

@@ -47,8 +47,9 @@ std::string write_new_slide_root(bool hidden, const Background& background, std:
 std::string write_new_notes_slide_root(std::string_view notes);
 
 // The p:sp of one placeholder of a notes (handout false) or handout master:
-// its name, ph type, size and idx from the kind; the caller's paragraphs, or
-// for an empty text the kind's default paragraph.
+// its name, ph type, size and idx from the kind; the box (with its rotation
+// when it has one); the caller's paragraphs, or for an empty text the kind's
+// default paragraph. The pending declarations go on the p:sp.
 std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, bool handout,
                                           model::NotesPlaceholderKind kind, uint32_t id, const model::Transform& box,
                                           std::string_view paragraphs);

@@ -87,10 +87,18 @@ uint64_t slide_id_start(const std::set<uint64_t>& ids, std::span<const std::opti
   return start;
 }
 
-std::vector<uint64_t> assign_slide_ids(std::span<const SlideListEntry> slides,
-                                       std::span<const SourceSlideEntry> entries,
-                                       std::span<const std::optional<uint64_t>> unclaimed, std::set<uint64_t> ids,
-                                       uint64_t start) {
+std::optional<std::vector<uint64_t>> assign_slide_ids(std::span<const SlideListEntry> slides,
+                                                      std::span<const SourceSlideEntry> entries,
+                                                      std::span<const std::optional<uint64_t>> unclaimed,
+                                                      std::set<uint64_t> ids, uint64_t start, uint64_t last) {
+  // Past the largest number a slide list may hold, the lowest free ones serve.
+  uint64_t lowest_free = kFirstSlideId;
+  auto next_number = [&]() -> std::optional<uint64_t> {
+    if (start < last) return ++start;
+    while (lowest_free <= last && ids.contains(lowest_free)) ++lowest_free;
+    if (lowest_free > last) return std::nullopt;
+    return lowest_free;
+  };
   std::vector<uint64_t> out;
   for (size_t i = 0; i < slides.size(); ++i) {
     if (slides[i].keep) {
@@ -103,9 +111,10 @@ std::vector<uint64_t> assign_slide_ids(std::span<const SlideListEntry> slides,
       out.push_back(*unclaimed[i]);
       continue;
     }
-    ++start;
-    ids.insert(start);
-    out.push_back(start);
+    std::optional<uint64_t> number = next_number();
+    if (!number) return std::nullopt;
+    ids.insert(*number);
+    out.push_back(*number);
   }
   return out;
 }
@@ -121,7 +130,9 @@ void append_flag_attributes(std::span<const std::pair<std::string_view, bool>> f
 void append_theme_color_slots(std::span<const std::string_view> slots, const model::ThemeColors& colors,
                               std::string& out) {
   for (std::string_view slot : slots) {
-    std::string color = drawingml::theme_color_by_slot(colors, slot).value_or("#000000");
+    // A slot without a colour (none, or an empty text) is written black.
+    std::string color = drawingml::theme_color_by_slot(colors, slot).value_or("");
+    if (color.empty()) color = "#000000";
     const size_t start = color.find_first_not_of('#');
     color = start == std::string::npos ? std::string() : color.substr(start);
     const std::string name(slot);

@@ -53,13 +53,20 @@ std::vector<std::optional<uint64_t>> unclaimed_wanted_slide_ids(std::span<const 
 // Where new numbers start: the largest of 255, the ids in use and the
 // unclaimed wanted numbers.
 uint64_t slide_id_start(const std::set<uint64_t>& ids, std::span<const std::optional<uint64_t>> unclaimed);
+// The numbers a slide list may hold.
+inline constexpr uint64_t kFirstSlideId = 256;
+inline constexpr uint64_t kLastSlideId = 2147483647;
+
 // One sldId number per slide: a kept entry's id (0 without one), an unclaimed
 // wanted number while it is free, else the next number after `start`; the set
-// grows as numbers are taken.
-std::vector<uint64_t> assign_slide_ids(std::span<const SlideListEntry> slides,
-                                       std::span<const SourceSlideEntry> entries,
-                                       std::span<const std::optional<uint64_t>> unclaimed, std::set<uint64_t> ids,
-                                       uint64_t start);
+// grows as numbers are taken. Numbers past `last` are never given: the
+// lowest free ones from kFirstSlideId on take their place, and when none is
+// left the result is none.
+std::optional<std::vector<uint64_t>> assign_slide_ids(std::span<const SlideListEntry> slides,
+                                                      std::span<const SourceSlideEntry> entries,
+                                                      std::span<const std::optional<uint64_t>> unclaimed,
+                                                      std::set<uint64_t> ids, uint64_t start,
+                                                      uint64_t last = kLastSlideId);
 
 // ` {name}="1"` or ` {name}="0"` per pair.
 void append_flag_attributes(std::span<const std::pair<std::string_view, bool>> flags, std::string& out);

@@ -165,8 +165,8 @@ class WithReferenceWalk {
   void type_clause(const std::optional<TypeClause>& type) {
     if (type) expression(type->fixed_length.get());
   }
-  void bounds(const std::vector<ArrayBound>& list) {
-    for (const ArrayBound& b : list) {
+  void bounds(const std::vector<DeclaredBound>& list) {
+    for (const DeclaredBound& b : list) {
       expression(b.lower.get());
       expression(b.upper.get());
     }

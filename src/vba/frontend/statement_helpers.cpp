@@ -63,17 +63,17 @@ ParseResult<TypeClause> parse_type_clause(TokenCursor& cursor) {
   return clause;
 }
 
-ParseResult<std::vector<ArrayBound>> parse_bound_list(TokenCursor& cursor) {
+ParseResult<std::vector<DeclaredBound>> parse_bound_list(TokenCursor& cursor) {
   SLIDES_TRY(cursor.expect_operator("("));
-  std::vector<ArrayBound> bounds;
+  std::vector<DeclaredBound> bounds;
   if (!cursor.at_operator(")")) {
     do {
       ExprPtr first = SLIDES_TRY(parse_expression(cursor));
       if (cursor.eat_keyword("To")) {
         ExprPtr second = SLIDES_TRY(parse_expression(cursor));
-        bounds.push_back(ArrayBound{std::move(second), std::move(first)});
+        bounds.push_back(DeclaredBound{std::move(second), std::move(first)});
       } else {
-        bounds.push_back(ArrayBound{std::move(first), nullptr});
+        bounds.push_back(DeclaredBound{std::move(first), nullptr});
       }
     } while (cursor.eat_operator(","));
   }

@@ -72,7 +72,7 @@ ParseResult<Parameter> parse_parameter(TokenCursor& cursor);
 // Called after "As": optional New, dotted name, "String * n", trailing "()".
 ParseResult<TypeClause> parse_type_clause(TokenCursor& cursor);
 // Cursor on "(": "(1 To 3, 5)".
-ParseResult<std::vector<ArrayBound>> parse_bound_list(TokenCursor& cursor);
+ParseResult<std::vector<DeclaredBound>> parse_bound_list(TokenCursor& cursor);
 // The target of an assignment or call: a name, Me, ".x" or "!x", then postfix parts.
 ParseResult<ExprPtr> parse_reference(TokenCursor& cursor);
 // The contents of the string literal after Lib or Alias.

@@ -149,21 +149,21 @@ struct TypeClause {
 };
 
 // "a(5)" gives upper 5 and no lower; "a(1 To 5)" gives upper 5, lower 1.
-struct ArrayBound {
+struct DeclaredBound {
   ExprPtr upper;
   ExprPtr lower;  // present only when To is written
 };
 
 struct Declarator {
   std::string name;
-  std::optional<std::vector<ArrayBound>> bounds;  // absent for a scalar, empty for "a()"
+  std::optional<std::vector<DeclaredBound>> bounds;  // absent for a scalar, empty for "a()"
   std::optional<TypeClause> type;
   bool with_events = false;
 };
 
 struct ReDimItem {
   std::string name;                // dotted when written "a.b"
-  std::vector<ArrayBound> bounds;  // never empty
+  std::vector<DeclaredBound> bounds;  // never empty
   std::optional<TypeClause> type;
 };
 

@@ -84,10 +84,10 @@ std::optional<int64_t> constant_bound(const Expression* e) {
   return parse_decimal_i64(number->text);
 }
 
-std::optional<std::vector<ArrayDimension>> constant_dims(const std::vector<ArrayBound>& bounds,
+std::optional<std::vector<ArrayDimension>> constant_dims(const std::vector<DeclaredBound>& bounds,
                                                          uint32_t option_base) {
   std::vector<ArrayDimension> dims;
-  for (const ArrayBound& bound : bounds) {
+  for (const DeclaredBound& bound : bounds) {
     std::optional<int64_t> upper = constant_bound(bound.upper.get());
     std::optional<int64_t> lower = bound.lower ? constant_bound(bound.lower.get())
                                                : std::optional<int64_t>(option_base);

@@ -479,10 +479,10 @@ bool lower_statement(ProcedureBuilder& b, const std::vector<Statement>& statemen
 }
 
 std::optional<std::vector<IrBound>> lower_bounds(ProcedureBuilder& b,
-                                                 const std::vector<ArrayBound>& bounds) {
+                                                 const std::vector<DeclaredBound>& bounds) {
   std::vector<IrBound> out;
   out.reserve(bounds.size());
-  for (const ArrayBound& bound : bounds) {
+  for (const DeclaredBound& bound : bounds) {
     std::optional<IrOperand> lower = IrOperand::number(std::to_string(b.option_base));
     if (bound.lower) {
       lower = lower_expression(b, bound.lower.get());

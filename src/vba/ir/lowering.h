@@ -80,7 +80,7 @@ bool is_name(const Expression* e, std::string_view name);
 [[nodiscard]] bool lower_statement(ProcedureBuilder& b, const std::vector<Statement>& statements);
 
 std::optional<std::vector<IrBound>> lower_bounds(ProcedureBuilder& b,
-                                                 const std::vector<ArrayBound>& bounds);
+                                                 const std::vector<DeclaredBound>& bounds);
 
 // The block of the first label of that name (ASCII case-insensitive); fails
 // with "label-not-found-in-procedure" when the procedure has none.

@@ -92,5 +92,22 @@ TEST(MarkupGuid, BracedGuidsStayAndOtherIdsHashStably) {
   EXPECT_NE(guid_from_id("a"), guid_from_id("b"));
 }
 
+TEST(MarkupGuid, HashedGuidsHaveTheGuidShape) {
+  // Nothing hashed: the two offset bases themselves.
+  EXPECT_EQ(hashed_guid(""), "{CBF29CE4-8422-4325-8842-2325CBF29CE4}");
+  for (std::string_view key : {"slide1:r1:2024-01-01T00:00:00Z", "author:Ann"}) {
+    std::string guid = hashed_guid(key);
+    ASSERT_EQ(guid.size(), 38u) << key;
+    EXPECT_EQ(guid.front(), '{');
+    EXPECT_EQ(guid[9], '-');
+    EXPECT_EQ(guid.substr(14, 2), "-4") << guid;
+    EXPECT_EQ(guid.substr(19, 2), "-8") << guid;
+    EXPECT_EQ(guid[24], '-');
+    EXPECT_EQ(guid.back(), '}');
+  }
+  EXPECT_EQ(hashed_guid("k"), hashed_guid("k"));
+  EXPECT_NE(hashed_guid("k"), hashed_guid("l"));
+}
+
 }  // namespace
 }  // namespace slides::pptx::markup

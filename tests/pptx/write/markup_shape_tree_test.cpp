@@ -165,7 +165,7 @@ TEST(MarkupPresentation, SourceSlideEntries) {
 std::vector<uint64_t> numbers(const std::vector<SourceSlideEntry>& entries, const std::vector<SlideListEntry>& slides) {
   const std::set<uint64_t> ids = source_slide_id_set(entries);
   const std::vector<std::optional<uint64_t>> unclaimed = unclaimed_wanted_slide_ids(slides, ids);
-  return assign_slide_ids(slides, entries, unclaimed, ids, slide_id_start(ids, unclaimed));
+  return assign_slide_ids(slides, entries, unclaimed, ids, slide_id_start(ids, unclaimed)).value();
 }
 
 TEST(MarkupPresentation, SlideNumbering) {
@@ -176,6 +176,14 @@ TEST(MarkupPresentation, SlideNumbering) {
   EXPECT_EQ(numbers(near, {{std::nullopt, 280}, {std::nullopt, 280}}), (std::vector<uint64_t>{280, 281}));
   EXPECT_EQ(numbers({}, {{std::nullopt, std::nullopt}}), std::vector<uint64_t>{256});
   EXPECT_EQ(numbers({entry(std::nullopt)}, {{0, std::nullopt}, {std::nullopt, std::nullopt}}), (std::vector<uint64_t>{0, 256}));
+  // With every allowed number taken there is none to give.
+  {
+    const std::vector<SourceSlideEntry> full = {entry(256), entry(257), entry(258)};
+    const std::vector<SlideListEntry> slides = {{0, std::nullopt}, {std::nullopt, std::nullopt}};
+    const std::set<uint64_t> ids = source_slide_id_set(full);
+    EXPECT_FALSE(assign_slide_ids(slides, full, {}, ids, 258, 258));
+    EXPECT_EQ(assign_slide_ids(slides, full, {}, ids, 258, 259), (std::vector<uint64_t>{256, 259}));
+  }
   EXPECT_EQ(kept_entry_indices(std::vector<SlideListEntry>{{1, std::nullopt}, {std::nullopt, 5}, {0, std::nullopt}}),
             (std::vector<size_t>{1, 0}));
 }

@@ -43,7 +43,7 @@ std::string arguments_text(const std::vector<Argument>& args) {
   return out;
 }
 
-std::string bounds_text(const std::vector<ArrayBound>& bounds) {
+std::string bounds_text(const std::vector<DeclaredBound>& bounds) {
   std::string out = "(";
   for (size_t i = 0; i < bounds.size(); ++i) {
     if (i) out += ", ";

@@ -1,0 +1,107 @@
+#include "cli/saving.h"
+
+#include "base/base64.h"
+#include "base/format.h"
+#include "cli/envelope.h"
+#include "cli/load_report.h"
+#include "document/media_in_use.h"
+#include "model/deck_json.h"
+#include "protocol/catalogue.h"
+
+namespace slides::cli {
+
+namespace {
+
+std::string text_member(const json::Object& object, std::string_view key) {
+  const json::Value* value = object.find(key);
+  return value != nullptr && value->is_string() ? value->as_string() : std::string();
+}
+
+// The lines of a conversation: cut at each line feed (a carriage return before
+// it goes with the line end, which trimming takes care of); nothing after a
+// final line feed is a line.
+std::vector<std::string_view> conversation_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The "deck" of a deck_snapshot answer; null when it has none, which the deck
+// reader then refuses.
+const json::Value& deck_of(const json::Object& snapshot) {
+  static const json::Value kNull;
+  const json::Value* deck = snapshot.find("deck");
+  return deck != nullptr ? *deck : kNull;
+}
+
+}  // namespace
+
+Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck_value) {
+  auto deck = model::deck_from_json_value(deck_value);
+  if (!deck.ok()) return err(std::move(deck).error().message);
+  const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
+  const pptx::ElementOrigins& origins = session.document.opaque_origins;
+  auto saved = session.source ? pptx::save_deck(session.source->bytes, *deck, media, origins)
+                              : pptx::save_new_deck(*deck, media, origins);
+  if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
+  return std::move(saved).value();
+}
+
+Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot) {
+  const uint64_t rev = session.document.deck ? session.document.deck->rev : 0;
+  auto saved = save_snapshot_deck(session, deck_of(snapshot));
+  if (!saved.ok()) return err(Refusal{"save-failed", std::move(saved).error(), std::nullopt, std::nullopt});
+  const pptx::SaveOutcome& outcome = saved.value();
+  if (outcome.bytes.size() > session.size_limit) {
+    return err(Refusal{"save-too-large",
+                       fill("the saved package is {} bytes, the session gives at most {}", outcome.bytes.size(),
+                            session.size_limit),
+                       std::nullopt, std::nullopt});
+  }
+  const protocol::PackageKind& kind = protocol::package_kind_for_content_type(
+      outcome.main_content_type ? std::optional<std::string_view>(*outcome.main_content_type) : std::nullopt);
+  json::Object reply;
+  reply.insert_or_assign("rev", json::Value(rev));
+  reply.insert_or_assign("contentType", json::Value(std::string(kind.mime_type)));
+  reply.insert_or_assign("extension", json::Value(std::string(kind.extension)));
+  reply.insert_or_assign("data", json::Value(base64::encode(outcome.bytes)));
+  reply.insert_or_assign("unsaved", load_notes_to_value(outcome.unsaved));
+  return reply;
+}
+
+Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view source, std::string_view name_hint,
+                                                           std::string_view conversation) {
+  auto opened = open_session(source, name_hint, std::nullopt);
+  if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
+  Session session = std::move(opened).value();
+  const std::vector<std::string_view> lines = conversation_lines(conversation);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::optional<json::Object> reply = reply_to_raw_line(lines[i], session);
+    if (!reply) continue;
+    const json::Value* ok = reply->find("ok");
+    if (ok != nullptr && ok->is_bool() && ok->as_bool()) continue;
+    return err(fill("строка {}: {} {}", i + 1, text_member(*reply, "code"), text_member(*reply, "reason")));
+  }
+  auto snapshot = dispatch_with_rebase(session, "deck_snapshot", json::Value(json::Object{}));
+  if (!snapshot.ok()) return err(fill("{} {}", snapshot.error().code, snapshot.error().reason));
+  return save_snapshot_deck(session, deck_of(snapshot.value()));
+}
+
+json::Value save_report(const pptx::SaveOutcome& outcome) {
+  json::Object report;
+  report.insert_or_assign("removed", part_names_to_value(outcome.removed));
+  report.insert_or_assign("touched", part_names_to_value(outcome.touched));
+  report.insert_or_assign("unsaved", load_notes_to_value(outcome.unsaved));
+  return json::Value(std::move(report));
+}
+
+}  // namespace slides::cli

@@ -1,0 +1,36 @@
+// Saving the session's deck: the snapshot's deck read back and written over the
+// package the document was opened from, and the save command's replay of a
+// recorded conversation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/json/value.h"
+#include "base/result.h"
+#include "cli/session.h"
+#include "pptx/write/save.h"
+
+namespace slides::cli {
+
+// Reads the "deck" of a deck_snapshot answer back into a deck and saves it: over
+// the session's source package, or into a new package when it has none. The
+// error is the reading error's or the save's text.
+Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck);
+
+// The answer of deck_save, given the deck_snapshot answer of the open document:
+// the saved package in base64 with its kind and what could not be saved. The
+// session does not change.
+Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot);
+
+// Opens the source as a session would, runs every request line of the
+// conversation through the session's envelope and dispatch, and saves the
+// resulting deck into the package the session then holds. The error is the
+// message the save command prints.
+Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view source, std::string_view name_hint,
+                                                           std::string_view conversation);
+
+// {"removed", "touched", "unsaved"} of a save, as the save command prints it.
+json::Value save_report(const pptx::SaveOutcome& outcome);
+
+}  // namespace slides::cli

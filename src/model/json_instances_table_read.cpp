@@ -1,0 +1,6 @@
+// The JSON readers of the table records, compiled once here.
+#include "model/json_instances.h"
+
+namespace slides::model {
+SLIDES_JSON_TABLE_TYPES(SLIDES_JSON_DEFINE_READ)
+}  // namespace slides::model

@@ -1,0 +1,6 @@
+// The JSON writers of the text records, compiled once here.
+#include "model/json_instances.h"
+
+namespace slides::model {
+SLIDES_JSON_TEXT_TYPES(SLIDES_JSON_DEFINE_WRITE)
+}  // namespace slides::model

@@ -1,0 +1,87 @@
+#include "pptx/write/relationship_lookups.h"
+
+#include <unordered_set>
+
+#include "base/format.h"
+#include "opc/part_name.h"
+#include "opc/xml_lookup.h"
+
+namespace slides::pptx {
+
+namespace {
+
+template <class Pred>
+const opc::Relationship* find_first(const std::vector<opc::Relationship>& relationships, Pred pred) {
+  for (const opc::Relationship& r : relationships) {
+    if (pred(r)) return &r;
+  }
+  return nullptr;
+}
+
+// Every attribute value of the document, as read.
+std::unordered_set<std::string_view> attribute_values(const opc::XmlDocument& document) {
+  std::unordered_set<std::string_view> out;
+  for (uint32_t i = 0; i < document.node_count(); ++i) {
+    opc::XmlNode node = document.node(i);
+    if (!node.is_element()) continue;
+    for (const opc::XmlAttribute& attribute : node.attributes()) out.insert(attribute.value);
+  }
+  return out;
+}
+
+}  // namespace
+
+const opc::Relationship* find_authors_relationship(const std::vector<opc::Relationship>& relationships) {
+  return find_first(relationships, [](const opc::Relationship& r) { return r.type == kAuthorsRelationshipType; });
+}
+
+const opc::Relationship* find_theme_relationship(const std::vector<opc::Relationship>& relationships) {
+  return find_first(relationships, [](const opc::Relationship& r) { return r.type.ends_with("/theme"); });
+}
+
+const opc::Relationship* find_relationship_by_id(const std::vector<opc::Relationship>& relationships,
+                                                 std::string_view id) {
+  return find_first(relationships, [&](const opc::Relationship& r) { return r.id == id; });
+}
+
+std::vector<std::string> slide_master_targets(const std::vector<opc::Relationship>& relationships) {
+  std::vector<std::string> out;
+  for (const opc::Relationship& r : relationships) {
+    if (r.target_mode == opc::TargetMode::Internal && r.type.ends_with("/slideMaster")) out.push_back(r.target);
+  }
+  return out;
+}
+
+std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Relationship>& relationships,
+                                                       std::string_view type, const opc::XmlDocument& document) {
+  std::vector<std::string> out;
+  std::optional<std::unordered_set<std::string_view>> values;
+  for (const opc::Relationship& r : relationships) {
+    if (r.type != type) continue;
+    if (!values) values = attribute_values(document);
+    if (!values->contains(r.id)) out.push_back(r.id);
+  }
+  return out;
+}
+
+SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name) {
+  if (!opc::has_part(context.output, part_name)) return {};
+  const std::string image_type = fill("{}/image", opc::ns::kRelationships);
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, part_name)));
+  bool has_images = false;
+  for (const opc::Relationship& r : relationships) has_images = has_images || r.type == image_type;
+  if (!has_images) return {};
+  auto text = opc::part_text(context.output, part_name);
+  if (!text.ok()) return {};
+  auto document = opc::parse_xml(*text);
+  if (!document.ok()) return {};
+  std::vector<std::string> unused = unreferenced_relationship_ids(relationships, image_type, *document);
+  bool removed = false;
+  for (const std::string& id : unused) {
+    removed = SLIDES_TRY(package_step(opc::remove_relationship(context.output, part_name, id))) || removed;
+  }
+  if (removed) claim_part(context, opc::rels_part_name(part_name));
+  return {};
+}
+
+}  // namespace slides::pptx

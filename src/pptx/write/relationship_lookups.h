@@ -1,0 +1,41 @@
+// Lookups over a part's relationships that the writers of a save share, and the
+// pruning of image relationships that a part's markup no longer uses.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "opc/relationships.h"
+#include "opc/xml.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+// The relationship type of the authors part of modern comments.
+inline constexpr std::string_view kAuthorsRelationshipType =
+    "http://schemas.microsoft.com/office/2018/10/relationships/authors";
+
+// The first relationship whose Type is exactly the authors type, any target mode.
+const opc::Relationship* find_authors_relationship(const std::vector<opc::Relationship>& relationships);
+// The first relationship whose Type ends with "/theme", any target mode.
+const opc::Relationship* find_theme_relationship(const std::vector<opc::Relationship>& relationships);
+// The first relationship with that Id.
+const opc::Relationship* find_relationship_by_id(const std::vector<opc::Relationship>& relationships,
+                                                 std::string_view id);
+// The targets of the internal relationships whose Type ends with "/slideMaster", in order.
+std::vector<std::string> slide_master_targets(const std::vector<opc::Relationship>& relationships);
+
+// The Ids, in relationship order, of the relationships of exactly that type that
+// no attribute of the document names: the markup's attribute values as read
+// (references resolved) are compared whole with each Id.
+std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Relationship>& relationships,
+                                                       std::string_view type, const opc::XmlDocument& document);
+
+// Removes the part's image relationships that its markup no longer names and
+// claims the relationships part when one went. A part that is missing, or whose
+// text does not parse, keeps all its relationships.
+SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name);
+
+}  // namespace slides::pptx

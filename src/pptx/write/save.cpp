@@ -1,0 +1,264 @@
+#include "pptx/write/save.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "opc/content_types.h"
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/read/notes_masters.h"
+#include "pptx/read/presentation.h"
+#include "pptx/write/core_title.h"
+#include "pptx/write/master_list.h"
+#include "pptx/write/notes_masters.h"
+#include "pptx/write/pres_props.h"
+#include "pptx/write/presentation_part.h"
+#include "pptx/write/relationship_lookups.h"
+#include "pptx/write/sections.h"
+#include "pptx/write/slide_writer.h"
+#include "pptx/write/theme_layout_comment_writers.h"
+#include "pptx/write/verify.h"
+
+namespace slides::pptx {
+
+namespace {
+
+// The source read twice over: once as the base deck, once as the packages the
+// writers work on. One opening serves both.
+struct OpenedSource {
+  LoadResult base;
+  opc::Package package;
+};
+
+SaveResult<OpenedSource> read_source(std::string_view bytes, std::string_view fallback_title) {
+  auto package = opc::open_package(bytes);
+  if (!package.ok()) return err(SaveError::source(ReadError::package_failure(std::move(package).error())));
+  auto base = read_presentation(*package, fallback_title);
+  if (!base.ok()) return err(SaveError::source(std::move(base).error()));
+  return OpenedSource{std::move(base).value(), std::move(package).value()};
+}
+
+SaveResult<std::string> find_presentation_part(const SaveContext& context) {
+  auto target =
+      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, opc::PACKAGE_ROOT, "/officeDocument")));
+  if (!target) return err(SaveError::source(ReadError::not_presentation("нет связи officeDocument")));
+  return std::move(*target);
+}
+
+SaveResult<void> write_media(SaveContext& context, const std::vector<document::MediaItem>& media) {
+  for (const document::MediaItem& item : media) {
+    if (opc::has_part(context.output, item.id) || opc::has_part(context.source, item.id)) continue;
+    opc::put_part(context.output, item.id, item.data ? *item.data : std::string());
+    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, item.id, item.contentType)));
+    claim_part(context, item.id);
+    claim_part(context, opc::CONTENT_TYPES_PART);
+  }
+  return {};
+}
+
+const model::Slide* find_slide(const std::vector<model::Slide>& slides, std::string_view id) {
+  for (const model::Slide& slide : slides) {
+    if (slide.id == id) return &slide;
+  }
+  return nullptr;
+}
+
+// The slide list as the source holds it, with the model id of each entry.
+struct SourceSlides {
+  SlideList list;
+  std::vector<std::string> ids;
+
+  // The position of the entry that holds the deck's slide with this id: its
+  // id found first among the entries, the base deck has the slide and the
+  // entry points at a part.
+  std::optional<size_t> existing(const model::Deck& base, std::string_view slide_id) const {
+    const std::vector<markup::SourceSlideEntry>& entries = list.entries;
+    auto at = std::find(ids.begin(), ids.end(), slide_id);
+    if (at == ids.end()) return std::nullopt;
+    size_t index = static_cast<size_t>(at - ids.begin());
+    if (index >= entries.size() || !entries[index].target || find_slide(base.slides, slide_id) == nullptr) {
+      return std::nullopt;
+    }
+    return index;
+  }
+};
+
+SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part) {
+  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
+  std::vector<std::optional<uint64_t>> numbers;
+  for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
+  std::vector<std::string> ids = slide_id_from_sld_id(numbers);
+  return SourceSlides{std::move(list), std::move(ids)};
+}
+
+// The part of every slide of the deck: its source part, or a new one.
+SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& base, const model::Deck& deck,
+                                const SourceSlides& source) {
+  SlidePartMap parts;
+  for (const model::Slide& slide : deck.slides) {
+    std::string part;
+    if (auto index = source.existing(base, slide.id)) {
+      part = *source.list.entries[*index].target;
+    } else {
+      part = new_slide_part_name(context.source, context.output, parts);
+    }
+    parts.insert_or_assign(slide.id, std::move(part));
+  }
+  return parts;
+}
+
+// The slides written in this save, in deck order, with what the presentation
+// part's list needs of each.
+struct WrittenSlides {
+  std::vector<SlideListItem> items;
+  std::vector<std::string> slide_ids;  // one per item
+  std::vector<CommentTarget> comments;
+};
+
+SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterContext& writers,
+                                      const model::Slide& base_slide, const model::Slide& slide,
+                                      const std::string& part, size_t entry, WrittenSlides& written) {
+  bool write = !(slide == base_slide);
+  if (!write) write = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
+  if (write) SLIDES_TRY(patch_slide(context, writers, part, base_slide, slide));
+  if (!(slide.comments == base_slide.comments)) written.comments.push_back(CommentTarget{part, &slide});
+  written.items.push_back(SlideListItem{SlideListItem::Kept{entry}});
+  written.slide_ids.push_back(slide.id);
+  return {};
+}
+
+SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContext& writers,
+                                   std::string_view presentation_part, const model::Slide& slide,
+                                   WrittenSlides& written) {
+  std::string rid = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
+  if (rid.empty()) return {};
+  if (!slide.comments.empty()) {
+    auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
+    const opc::Relationship* r = find_relationship_by_id(relationships, rid);
+    if (r != nullptr && r->target_mode == opc::TargetMode::Internal) {
+      written.comments.push_back(CommentTarget{r->target, &slide});
+    }
+  }
+  written.items.push_back(
+      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid)}});
+  written.slide_ids.push_back(slide.id);
+  return {};
+}
+
+SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterContext& writers,
+                                       std::string_view presentation_part, const model::Deck& base,
+                                       const model::Deck& deck, const SourceSlides& source) {
+  WrittenSlides written;
+  std::vector<size_t> kept;
+  for (const model::Slide& slide : deck.slides) {
+    auto index = source.existing(base, slide.id);
+    // A second slide with an id already written is a new slide.
+    if (index && std::find(kept.begin(), kept.end(), *index) == kept.end()) {
+      kept.push_back(*index);
+      SLIDES_TRY(write_existing_slide(context, writers, *find_slide(base.slides, slide.id), slide,
+                                      *source.list.entries[*index].target, *index, written));
+    } else {
+      SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, written));
+    }
+  }
+  return written;
+}
+
+SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
+  const PartNameSet before = opc::reachable_parts(context.source);
+  const PartNameSet after = opc::reachable_parts(context.output);
+  for (const std::string& part : before) {
+    if (after.contains(part)) continue;
+    for (const std::string& name : {part, opc::rels_part_name(part)}) {
+      if (opc::remove_part(context.output, name)) removed.push_back(name);
+    }
+    if (opc::has_part(context.output, opc::CONTENT_TYPES_PART)) {
+      claim_part(context, opc::CONTENT_TYPES_PART);
+      SLIDES_TRY(package_step(opc::remove_content_type_override(context.output, part)));
+    }
+  }
+  return {};
+}
+
+// What a reader of the saved bytes finds as the main part's content type.
+std::optional<std::string> main_content_type(const opc::Package& package) {
+  auto main = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+  if (!main.ok() || !*main) return std::nullopt;
+  auto type = opc::default_content_type(package, **main);
+  if (!type.ok()) return std::nullopt;
+  return std::move(type).value();
+}
+
+model::PageSize notes_page_of(const model::Deck& deck) {
+  return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
+}
+
+}  // namespace
+
+SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
+  OpenedSource opened = SLIDES_TRY(read_source(source_bytes, deck.title));
+  const model::Deck& base = opened.base.deck;
+  SaveContext context;
+  context.source = opened.package;
+  context.output = std::move(opened.package);
+  const std::string presentation = SLIDES_TRY(find_presentation_part(context));
+
+  SLIDES_TRY(write_theme(context, presentation, base, deck));
+  TextKeyedMap<std::string> placed_layouts = SLIDES_TRY(write_layouts(context, presentation, base, deck));
+  SLIDES_TRY(write_master_list(context, presentation, base, deck));
+  SLIDES_TRY(write_media(context, media));
+
+  SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
+  merge_layout_parts(writers, std::move(placed_layouts));
+  writers.element_origins = TextKeyedMap<std::string>(origins.begin(), origins.end());
+  writers.default_runs = std::move(opened.base.shape_run_templates);
+  writers.base_runs = std::move(opened.base.paragraph_run_defaults);
+
+  context.notes_master_part =
+      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/notesMaster")));
+  context.handout_master_part =
+      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/handoutMaster")));
+  SLIDES_TRY(write_page_master(context, presentation, MasterKind::Notes, base, deck));
+  SLIDES_TRY(write_page_master(context, presentation, MasterKind::Handout, base, deck));
+  SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
+
+  const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation));
+  writers.slide_parts = assign_slide_parts(context, base, deck, source);
+  WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source));
+  for (const auto& [slide_id, part] : writers.slide_parts) {
+    SLIDES_TRY(drop_unused_image_relationships(context, part));
+  }
+
+  const std::vector<uint64_t> numbers = SLIDES_TRY(write_presentation_part(
+      context, presentation, source.list, written.items, {base.pageSize, deck.pageSize},
+      {base.firstSlideNumber, deck.firstSlideNumber}, {notes_page_of(base), notes_page_of(deck)}));
+  SlideIdMap slide_numbers;
+  SlideRelationshipMap slide_relationships;
+  for (size_t i = 0; i < written.items.size(); ++i) {
+    slide_numbers.emplace_back(written.slide_ids[i], numbers[i]);
+    const auto* kept = std::get_if<SlideListItem::Kept>(&written.items[i].item);
+    slide_relationships.emplace_back(written.slide_ids[i],
+                                     kept ? source.list.entries[kept->entry].relationship_id
+                                          : std::get<SlideListItem::New>(written.items[i].item).relationship_id);
+  }
+  SLIDES_TRY(write_sections_ext(context, presentation, base.sections, deck.sections, slide_numbers));
+  SLIDES_TRY(write_custom_show_list(context, presentation, base.customShows, deck.customShows, slide_relationships));
+  SLIDES_TRY(write_core_title(context, base.title, deck.title));
+  SLIDES_TRY(write_show_settings(context, presentation, base.show, deck.show));
+  SLIDES_TRY(write_pres_props(context, presentation, base.readOnlyRecommended, deck.readOnlyRecommended));
+  SLIDES_TRY(write_comments(context, presentation, written.comments));
+
+  SaveOutcome outcome;
+  SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
+  outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output)));
+  outcome.touched = changed_parts(context.source, context.output);
+  SLIDES_TRY(check_claims(outcome.touched, context.claimed));
+  SLIDES_TRY(verify_saved_package(context.source, true, outcome.bytes, context.claimed, outcome.removed));
+  outcome.unsaved = std::move(context.notes);
+  outcome.main_content_type = main_content_type(context.output);
+  return outcome;
+}
+
+}  // namespace slides::pptx

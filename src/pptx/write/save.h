@@ -1,0 +1,44 @@
+// Saving a deck into the package it was opened from: the source is read back
+// into a base deck, every writer changes only what differs from it by splicing
+// the parts' text, unreachable parts go, and the result is verified before its
+// bytes are handed out. Nothing is written to any file here.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/core_document.h"
+#include "model/deck.h"
+#include "pptx/read/reader_types.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+// What a successful save gives.
+struct SaveOutcome {
+  std::string bytes;
+  // Parts whose bytes changed or that are new, in part-name order.
+  std::vector<std::string> touched;
+  // Parts removed because nothing reaches them any more, in the order removed.
+  std::vector<std::string> removed;
+  // What the writers could not write.
+  std::vector<LoadNote> unsaved;
+  // The content type of the saved package's main part (the target of its
+  // officeDocument relationship); none when it has none.
+  std::optional<std::string> main_content_type;
+};
+
+// Pasted or duplicated element id to the id of the element it was first copied from.
+using ElementOrigins = std::map<std::string, std::string>;
+
+SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
+
+// Saves a deck that has no source package into a new one.
+SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,
+                                      const ElementOrigins& origins);
+
+}  // namespace slides::pptx

@@ -1,0 +1,136 @@
+#include "pptx/write/save_context.h"
+
+#include "base/format.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kSlidePartPrefix = "/ppt/slides/slide";
+
+std::string numbered_part(std::string_view prefix, uint32_t n) { return fill("{}{}.xml", prefix, n); }
+
+}  // namespace
+
+SaveError SaveError::from_package(opc::PackageError error) {
+  SaveError out;
+  out.kind = Kind::Package;
+  out.package = std::move(error);
+  return out;
+}
+
+SaveError SaveError::source(ReadError error) {
+  SaveError out;
+  out.kind = Kind::Source;
+  out.read = std::move(error);
+  return out;
+}
+
+SaveError SaveError::not_xml(std::string part, std::string message) {
+  SaveError out;
+  out.kind = Kind::NotXml;
+  out.part = std::move(part);
+  out.message = std::move(message);
+  return out;
+}
+
+SaveError SaveError::would_lose_part(std::string part, std::string detail) {
+  SaveError out;
+  out.kind = Kind::WouldLosePart;
+  out.part = std::move(part);
+  out.message = std::move(detail);
+  return out;
+}
+
+SaveError SaveError::refused(std::string message) {
+  SaveError out;
+  out.kind = Kind::Refused;
+  out.message = std::move(message);
+  return out;
+}
+
+std::string display_save_error(const SaveError& error) {
+  switch (error.kind) {
+    case SaveError::Kind::Package:
+      return opc::display_package_error(error.package);
+    case SaveError::Kind::Source:
+      return fill("исходный пакет не читается: {}", display_read_error(error.read));
+    case SaveError::Kind::NotXml:
+      return fill("часть {} не XML: {}", error.part, error.message);
+    case SaveError::Kind::WouldLosePart:
+      return fill("сохранение потеряло бы часть {}: {}", error.part, error.message);
+    case SaveError::Kind::Refused:
+      return error.message;
+  }
+  return opc::display_package_error(error.package);
+}
+
+void record_fallback_note(SaveContext& context, std::string_view location, std::string_view kind,
+                          std::string_view name) {
+  context.notes.push_back(LoadNote{std::string(location), std::string(kind), std::string(name)});
+}
+
+void claim_part(SaveContext& context, std::string_view part_name) {
+  if (context.claimed.find(part_name) == context.claimed.end()) context.claimed.emplace(part_name);
+}
+
+std::string next_free_part_name(const SaveContext& context, std::string_view prefix) {
+  for (uint32_t n = 1;; ++n) {
+    std::string name = numbered_part(prefix, n);
+    if (!opc::has_part(context.output, name) && !opc::has_part(context.source, name)) return name;
+    // A package holds fewer parts than there are numbers, so the loop ends.
+  }
+}
+
+std::string new_slide_part_name(const opc::Package& source, const opc::Package& output,
+                                const SlidePartMap& slide_parts) {
+  for (uint32_t n = 1;; ++n) {
+    std::string name = numbered_part(kSlidePartPrefix, n);
+    if (opc::has_part(output, name) || opc::has_part(source, name)) continue;
+    bool given = false;
+    for (const auto& [slide_id, part] : slide_parts) {
+      if (part == name) {
+        given = true;
+        break;
+      }
+    }
+    if (!given) return name;
+  }
+}
+
+SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::string_view text) {
+  auto parsed = opc::parse_xml(text);
+  if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));
+  return std::move(parsed).value();
+}
+
+SaveResult<ParsedPart> read_output_part(const SaveContext& context, std::string_view part_name) {
+  return read_parsed_part(context.output, part_name);
+}
+
+SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string_view part_name) {
+  std::string_view text = SLIDES_TRY(package_step(opc::part_text(package, part_name)));
+  auto parsed = opc::OwnedXmlDocument::parse(std::string(text));
+  if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));
+  return ParsedPart{std::string(part_name), std::move(parsed).value()};
+}
+
+std::vector<std::string> changed_parts(const opc::Package& source, const opc::Package& output) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : output.parts) {
+    auto it = source.parts.find(name);
+    if (it == source.parts.end() || it->second != bytes) out.push_back(name);
+  }
+  return out;
+}
+
+SaveResult<void> check_claims(const std::vector<std::string>& touched, const PartNameSet& claimed) {
+  for (const std::string& part : touched) {
+    if (!claimed.contains(part)) {
+      return err(SaveError::would_lose_part(part, "писатель изменил часть, которой не заявлял"));
+    }
+  }
+  return {};
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,134 @@
+// The state that every writer of one save shares, the errors of a save, and the
+// bookkeeping of the writers: claims, names for new parts, parsing a part before
+// patching it, and which parts really changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "opc/package.h"
+#include "opc/xml.h"
+#include "pptx/read/reader_types.h"
+
+namespace slides::pptx {
+
+// Why a save gave up. The texts are the user's: the session reports them as the
+// reason of "save-failed" and the save command prints them.
+struct SaveError {
+  enum class Kind {
+    Package,        // package: a failed package operation, its text unchanged
+    Source,         // read: the source (or a master it needs) does not read
+    NotXml,         // part, message: a part that does not parse
+    WouldLosePart,  // part, message: the saved package lost or changed more than declared
+    Refused,        // message: a save this package or deck cannot have, said as it is
+  };
+
+  Kind kind = Kind::Package;
+  opc::PackageError package;
+  ReadError read;
+  std::string part;
+  std::string message;
+
+  static SaveError from_package(opc::PackageError error);
+  static SaveError source(ReadError error);
+  static SaveError not_xml(std::string part, std::string message);
+  static SaveError would_lose_part(std::string part, std::string detail);
+  static SaveError refused(std::string message);
+
+  bool operator==(const SaveError&) const = default;
+};
+
+// "{package error}", "исходный пакет не читается: {}", "часть {} не XML: {}",
+// "сохранение потеряло бы часть {}: {}" or the refusal's own message.
+std::string display_save_error(const SaveError& error);
+
+template <class T>
+using SaveResult = Result<T, SaveError>;
+
+// A package operation's result with its error turned into a save error.
+template <class T>
+SaveResult<T> package_step(opc::PackageResult<T> result) {
+  if (!result.ok()) return err(SaveError::from_package(std::move(result).error()));
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(result).value();
+  }
+}
+
+// The two pages that a presentation can carry a master for besides its slides.
+enum class MasterKind : uint8_t { Notes = 0, Handout = 1 };
+
+// A notes or handout master that this save created, with the relationship id
+// under which the presentation part refers to it.
+struct AddedMaster {
+  MasterKind kind = MasterKind::Notes;
+  std::string relationship_id;
+  bool operator==(const AddedMaster&) const = default;
+};
+
+using PartNameSet = std::set<std::string, std::less<>>;
+
+// One save: every writer gets it by reference and may change it.
+struct SaveContext {
+  // What the writers could not write, in the order recorded ("unsaved").
+  std::vector<LoadNote> notes;
+  // The masters of the notes and handout pages; a writer that creates one fills it.
+  std::optional<std::string> notes_master_part;
+  std::optional<std::string> handout_master_part;
+  std::vector<AddedMaster> added_masters;
+  // The package the deck came from; never changed.
+  opc::Package source;
+  // The package being written: starts equal to the source.
+  opc::Package output;
+  // The part names the writers declared as changed or created.
+  PartNameSet claimed;
+};
+
+// Appends a writer note; the save reports it as "unsaved".
+void record_fallback_note(SaveContext& context, std::string_view location, std::string_view kind,
+                          std::string_view name);
+
+// Declares that a writer changes or creates the part.
+void claim_part(SaveContext& context, std::string_view part_name);
+
+// The first "{prefix}{n}.xml", n = 1, 2, ..., that neither package holds.
+// Names handed out before are not remembered: store a part before asking again.
+std::string next_free_part_name(const SaveContext& context, std::string_view prefix);
+
+// The first "/ppt/slides/slide{n}.xml" that neither package holds and that the
+// slide-part map does not already give to another slide.
+using SlidePartMap = std::map<std::string, std::string, std::less<>>;
+std::string new_slide_part_name(const opc::Package& source, const opc::Package& output,
+                                const SlidePartMap& slide_parts);
+
+// The part's text parsed; the tree borrows the text. NotXml names the part.
+SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::string_view text);
+
+// A part of the output package read and parsed, the text kept beside its tree
+// so that a writer can patch it and then store the result.
+struct ParsedPart {
+  std::string name;
+  opc::OwnedXmlDocument document;
+
+  std::string_view text() const { return document.text(); }
+  opc::XmlNode root() const { return document.root_element(); }
+};
+SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string_view part_name);
+SaveResult<ParsedPart> read_output_part(const SaveContext& context, std::string_view part_name);
+
+// The parts of the output that the source lacks or whose bytes differ from the
+// source's, in part-name order.
+std::vector<std::string> changed_parts(const opc::Package& source, const opc::Package& output);
+
+// Fails with the first touched part that no writer claimed.
+SaveResult<void> check_claims(const std::vector<std::string>& touched, const PartNameSet& claimed);
+
+}  // namespace slides::pptx

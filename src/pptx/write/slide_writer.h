@@ -1,0 +1,75 @@
+// What the save pipeline hands the slide writers: the per-save context of
+// layouts, slide parts and lookup tables, and the two writers themselves.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/deck.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+// One placeholder of a layout with the look its text inherits.
+struct LayoutPlaceholderEntry {
+  std::string layout_id;
+  int32_t idx = 0;
+  model::PlaceholderKind kind = model::PlaceholderKind::Title;
+  std::optional<model::ParagraphAlign> align;
+  std::optional<model::TextAnchor> anchor;
+  bool operator==(const LayoutPlaceholderEntry&) const = default;
+};
+
+template <class V>
+using TextKeyedMap = std::map<std::string, V, std::less<>>;
+
+// Built once per save and lent to every slide writer.
+struct SlideWriterContext {
+  std::string presentation_part;
+  std::vector<LayoutPlaceholderEntry> layout_placeholders;
+  // The deck theme's colours in slot order dk1, lt1, dk2, lt2, accent1 … accent6,
+  // hlink, folHlink.
+  std::vector<std::string> theme_colors;
+  // Layout id (the base name of its part) to layout part name.
+  TextKeyedMap<std::string> layout_parts;
+  // Pasted or duplicated element id to the id of the element first copied.
+  TextKeyedMap<std::string> element_origins;
+  // Slide id to the part the slide is (or will be) written to.
+  SlidePartMap slide_parts;
+  // From the read of the source: the run template of drawn shapes and the run
+  // defaults of each paragraph, by element id.
+  TextKeyedMap<model::TextRun> default_runs;
+  TextKeyedMap<std::vector<model::TextRun>> base_runs;
+};
+
+// The context with the presentation part, the layout parts (from the masters'
+// layout relationships in the output package), the layout placeholders and the
+// theme colours filled in.
+SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
+                                            const model::Deck& deck);
+
+// Enters the layouts a writer placed, replacing entries with the same id.
+void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed);
+
+// Whether the slide part's layout relationship no longer points at the part of
+// the slide's layout (an external one always counts as stale). False when the
+// layout is not indexed or the part has no layout relationship.
+SaveResult<bool> layout_relationship_stale(const SaveContext& context, const SlideWriterContext& writers,
+                                           std::string_view slide_part, const model::Slide& slide);
+
+// Rewrites an existing slide part (and what hangs off it) from the slide, given
+// the slide as read from the source; claims what it stores.
+SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& writers, std::string_view slide_part,
+                             const model::Slide& base, const model::Slide& slide);
+
+// Writes a slide that has no part yet under its name in the slide-part map, adds
+// the presentation part's relationship to it and returns that relationship's Id.
+// An empty Id means the slide was left out of the package (and noted as unsaved).
+SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
+                                        std::string_view presentation_part, const model::Slide& slide);
+
+}  // namespace slides::pptx

@@ -1,0 +1,83 @@
+#include "pptx/write/slide_writer.h"
+
+#include "document/shared.h"
+#include "opc/relationships.h"
+#include "pptx/read/part_access.h"
+#include "pptx/write/relationship_lookups.h"
+
+namespace slides::pptx {
+
+namespace {
+
+const model::Master* find_master(const model::Deck& deck, std::string_view id) {
+  for (const model::Master& master : deck.masters) {
+    if (master.id == id) return &master;
+  }
+  return nullptr;
+}
+
+// The alignment and anchor a placeholder's text inherits: the layout's own
+// placeholder first, then its master's placeholder of that kind.
+LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::Layout& layout,
+                                         const model::Placeholder& placeholder) {
+  LayoutPlaceholderEntry entry;
+  entry.layout_id = layout.id;
+  entry.idx = static_cast<int32_t>(placeholder.idx);
+  entry.kind = placeholder.kind.value_or(model::PlaceholderKind::Body);
+  const model::Placeholder* own = document::find_placeholder(layout.placeholders, placeholder.idx, entry.kind);
+  const model::Master* master = find_master(deck, layout.masterId);
+  const model::Placeholder* inherited =
+      master ? document::find_placeholder(master->placeholders, placeholder.idx, entry.kind) : nullptr;
+  for (const model::Placeholder* source : {own, inherited}) {
+    if (source == nullptr) continue;
+    if (!entry.align) entry.align = source->align;
+    if (!entry.anchor) entry.anchor = source->anchor;
+  }
+  return entry;
+}
+
+std::vector<std::string> theme_color_values(const model::ThemeColors& c) {
+  return {c.dk1,     c.lt1,     c.dk2,     c.lt2,     c.accent1, c.accent2,
+          c.accent3, c.accent4, c.accent5, c.accent6, c.hlink,   c.folHlink};
+}
+
+}  // namespace
+
+SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
+                                            const model::Deck& deck) {
+  SlideWriterContext context;
+  context.presentation_part = std::string(presentation_part);
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(output, presentation_part)));
+  for (const std::string& master : slide_master_targets(relationships)) {
+    auto layouts = SLIDES_TRY(package_step(opc::read_relationships(output, master)));
+    for (const opc::Relationship& r : layouts) {
+      if (r.target_mode != opc::TargetMode::Internal || !r.type.ends_with("/slideLayout")) continue;
+      context.layout_parts.try_emplace(part_base_name(r.target), r.target);
+    }
+  }
+  for (const model::Layout& layout : deck.layouts) {
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      context.layout_placeholders.push_back(placeholder_entry(deck, layout, placeholder));
+    }
+  }
+  context.theme_colors = theme_color_values(deck.theme.colors);
+  return context;
+}
+
+void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed) {
+  for (auto& [id, part] : placed) context.layout_parts.insert_or_assign(id, std::move(part));
+}
+
+SaveResult<bool> layout_relationship_stale(const SaveContext& context, const SlideWriterContext& writers,
+                                           std::string_view slide_part, const model::Slide& slide) {
+  auto indexed = writers.layout_parts.find(slide.layoutId);
+  if (indexed == writers.layout_parts.end()) return false;
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, slide_part)));
+  for (const opc::Relationship& r : relationships) {
+    if (!r.type.ends_with("/slideLayout")) continue;
+    return r.target_mode != opc::TargetMode::Internal || r.target != indexed->second;
+  }
+  return false;
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,7 @@
+#include "vba/interp/host.h"
+
+namespace slides::vba {
+
+MacroHost::~MacroHost() = default;
+
+}  // namespace slides::vba

@@ -1,0 +1,244 @@
+// Saving from a session (deck_save), the replay of a recorded conversation and
+// the save command with its report and its destination file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "base/base64.h"
+#include "base/format.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/envelope.h"
+#include "cli/io.h"
+#include "cli/saving.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+#include "support/test_support.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+
+std::string zip_of(const DeckFixture& fixture) {
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+const std::string kSource = zip_of(DeckFixture());
+
+json::Value reply(Session& session, std::string_view line) {
+  auto answer = reply_to_raw_line(std::string(line) + "\n", session);
+  return answer ? json::Value(*answer) : json::Value(nullptr);
+}
+
+std::string code_of(const json::Value& answer) {
+  const json::Value* code = answer.get("code");
+  return code != nullptr ? code->as_string() : "ok";
+}
+
+opc::Package opened(std::string_view bytes) {
+  auto package = opc::open_package(bytes);
+  EXPECT_TRUE(package.ok());
+  return package.ok() ? std::move(package).value() : opc::Package{};
+}
+
+Session open_fixture(const std::string& bytes = kSource) {
+  auto session = open_session(bytes, "deck", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return std::move(session).value();
+}
+
+TEST(DeckSave, AnswersThePackageAndLeavesTheSessionAsItWas) {
+  Session session = open_fixture();
+  ASSERT_EQ(code_of(reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"n"}})")), "ok");
+  const uint64_t rev = session.document.deck->rev;
+  const size_t undo = session.document.undo.size();
+  json::Value first = reply(session, R"({"op":"deck_save","requestId":7})");
+  ASSERT_EQ(code_of(first), "ok") << json::to_compact(first);
+  EXPECT_EQ(first.get("rev")->as_uint(), rev);
+  EXPECT_EQ(first.get("extension")->as_string(), "pptx");
+  EXPECT_EQ(first.get("contentType")->as_string(),
+            "application/vnd.openxmlformats-officedocument.presentationml.presentation");
+  // The notes change cannot be written yet: it is reported, and the package is the source's.
+  EXPECT_EQ(json::to_compact(*first.get("unsaved")), R"([{"kind":"slide-changes","location":"slide1","name":""}])");
+  EXPECT_EQ(first.get("touched"), nullptr);
+  auto bytes = base64::decode(first.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_TRUE(opened(bytes.value()) == opened(kSource));
+  EXPECT_EQ(session.document.deck->rev, rev);
+  EXPECT_EQ(session.document.undo.size(), undo);
+  json::Value second = reply(session, R"({"op":"deck_save"})");
+  EXPECT_EQ(second.get("data")->as_string(), first.get("data")->as_string());
+}
+
+TEST(DeckSave, RefusalsOfTheSave) {
+  Session empty = new_session();
+  EXPECT_EQ(code_of(reply(empty, R"({"op":"deck_save"})")), "no-deck");
+
+  Session small = open_fixture();
+  small.size_limit = 100;
+  json::Value too_large = reply(small, R"({"op":"deck_save"})");
+  EXPECT_EQ(code_of(too_large), "save-too-large");
+  EXPECT_EQ(too_large.get("reason")->as_string().rfind("the saved package is ", 0), 0u);
+  EXPECT_NE(too_large.get("reason")->as_string().find(" bytes, the session gives at most 100"), std::string::npos);
+
+  // A deck whose snapshot does not read back: the reader's message, nothing changed.
+  Session broken = open_fixture();
+  broken.document.deck->layouts.at(0).placeholders.push_back(model::Placeholder{});
+  json::Value refused = reply(broken, R"({"op":"deck_save"})");
+  EXPECT_EQ(code_of(refused), "save-failed");
+  EXPECT_EQ(refused.get("reason")->as_string(), "invalid type: null, expected string or map");
+
+  // After deck_new the document has no package to save into.
+  Session fresh = open_fixture();
+  ASSERT_EQ(code_of(reply(fresh, R"({"op":"deck_new","params":{"preview":true}})")), "ok");
+  EXPECT_EQ(code_of(reply(fresh, R"({"op":"deck_save"})")), "ok");
+  ASSERT_EQ(code_of(reply(fresh, R"({"op":"deck_new"})")), "ok");
+  json::Value no_source = reply(fresh, R"({"op":"deck_save"})");
+  EXPECT_EQ(code_of(no_source), "save-failed");
+  EXPECT_EQ(no_source.get("reason")->as_string(), "у документа нет исходного пакета, а новый пакет пока не собирается");
+}
+
+TEST(DeckSave, AMacroEnabledPackageIsReportedAsSuch) {
+  DeckFixture fixture;
+  fixture.replace("/[Content_Types].xml", "presentationml.presentation.main+xml",
+                  "ms-powerpoint.presentation.macroEnabled.main+xml");
+  fixture.replace("/[Content_Types].xml", "application/vnd.openxmlformats-officedocument.ms-powerpoint",
+                  "application/vnd.ms-powerpoint");
+  Session session = open_fixture(zip_of(fixture));
+  json::Value saved = reply(session, R"({"op":"deck_save"})");
+  ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
+  EXPECT_EQ(saved.get("extension")->as_string(), "pptm");
+}
+
+TEST(Replay, MessagesOfAFailingConversation) {
+  struct Case {
+    std::string source;
+    std::string conversation;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kSource, "{\"op\":\"deck_snapshot\"}\n\n{\"op\":\"slide_remove\",\"params\":{\"slideId\":\"nope\"}}\n{x\n",
+       "строка 3: slide-not-found "},
+      {kSource, "  \r\n{x}\r\n", "строка 2: invalid-request строка запроса не JSON: "},
+      {"not a package", "", "пакет не читается как zip: "},
+      {kSource, "{\"op\":\"deck_new\"}", "у документа нет исходного пакета, а новый пакет пока не собирается"},
+  };
+  for (const Case& c : cases) {
+    auto saved = replay_conversation(c.source, "deck", c.conversation);
+    ASSERT_FALSE(saved.ok()) << c.conversation;
+    EXPECT_EQ(saved.error().rfind(c.message, 0), 0u) << saved.error();
+  }
+}
+
+TEST(Replay, LineEndsDoNotMatterAndAnOpenedPackageIsTheOneSaved) {
+  const std::string lines[] = {R"({"op":"section_add","params":{"name":"S","slideId":"slide1"}})",
+                               R"({"op":"deck_snapshot"})"};
+  auto lf = replay_conversation(kSource, "deck", lines[0] + "\n" + lines[1] + "\n");
+  auto crlf = replay_conversation(kSource, "deck", lines[0] + "\r\n\r\n" + lines[1]);
+  ASSERT_TRUE(lf.ok()) << lf.error();
+  ASSERT_TRUE(crlf.ok()) << crlf.error();
+  EXPECT_EQ(lf->bytes, crlf->bytes);
+  EXPECT_EQ(lf->touched, std::vector<std::string>{"/ppt/presentation.xml"});
+
+  // A conversation that opens another package saves into that one.
+  DeckFixture other;
+  other.parts["/ppt/other.xml"] = "<other/>";
+  json::Object params{{"name", json::Value("other.pptx")}, {"data", json::Value(base64::encode(zip_of(other)))}};
+  std::string open = json::to_compact(json::Value(json::Object{{"op", json::Value("deck_open")},
+                                                               {"params", json::Value(std::move(params))}}));
+  auto reopened = replay_conversation(kSource, "deck", open);
+  ASSERT_TRUE(reopened.ok()) << reopened.error();
+  EXPECT_TRUE(opened(reopened->bytes) == other.package());
+}
+
+// A folder of its own for each test, removed at the end.
+struct Folder {
+  std::string path;
+  Folder() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/slides-save-XXXXXX";
+    path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string file(std::string_view name) const { return path + "/" + std::string(name); }
+  size_t entries() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path),
+                                             std::filesystem::directory_iterator()));
+  }
+};
+
+void write(const std::string& path, std::string_view bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+TEST(AtomicWrite, AFailedWriteLeavesNothingBehind) {
+  Folder folder;
+  write(folder.file("deck.pptx"), "old");
+  ASSERT_TRUE(write_file_atomically(folder.file("deck.pptx"), "new").ok());
+  EXPECT_EQ(slides::testing::read_file(folder.file("deck.pptx")), "new");
+  // A folder in the way: the rename fails, the folder stays, the temporary file goes.
+  std::filesystem::create_directory(folder.file("taken"));
+  write(folder.file("taken/inside"), "x");
+  auto failed = write_file_atomically(folder.file("taken"), "bytes");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(slides::testing::read_file(folder.file("taken/inside")), "x");
+  EXPECT_EQ(folder.entries(), 2u);
+}
+
+TEST(SaveCommand, SavesWithoutConversationAndPrintsTheReport) {
+  Folder folder;
+  write(folder.file("in.pptx"), kSource);
+  auto run = slides::testing::run_slides({"save", folder.file("in.pptx"), folder.file("out.pptx")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "{\n  \"removed\": [],\n  \"touched\": [],\n  \"unsaved\": []\n}\n");
+  EXPECT_TRUE(opened(slides::testing::read_file(folder.file("out.pptx"))) == opened(kSource));
+  EXPECT_EQ(folder.entries(), 2u);
+}
+
+TEST(SaveCommand, AFailingSaveLeavesTheDestinationAsItWas) {
+  Folder folder;
+  write(folder.file("in.pptx"), kSource);
+  write(folder.file("out.pptx"), "old bytes");
+  write(folder.file("ops.jsonl"), "\n{\"op\":\"deck_snapshot\"}\n{\"op\":\"no_such_op\"}\n");
+  auto run = slides::testing::run_slides(
+      {"save", folder.file("in.pptx"), folder.file("out.pptx"), "--ops", folder.file("ops.jsonl")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("строка 3: ", 0), 0u) << run.err;
+  EXPECT_EQ(slides::testing::read_file(folder.file("out.pptx")), "old bytes");
+  EXPECT_EQ(folder.entries(), 3u);
+
+  auto unwritable = slides::testing::run_slides({"save", folder.file("in.pptx"), folder.file("missing/out.pptx")});
+  EXPECT_EQ(unwritable.exit_code, 1);
+  EXPECT_EQ(unwritable.err, folder.file("missing/out.pptx") + ": No such file or directory (os error 2)\n");
+}
+
+TEST(SaveCommand, TheSourceItselfCanBeTheDestination) {
+  Folder folder;
+  DeckFixture fixture;
+  write(folder.file("deck.pptx"), zip_of(fixture));
+  ::chmod(folder.file("deck.pptx").c_str(), 0640);
+  write(folder.file("ops.jsonl"), R"({"op":"section_add","params":{"name":"S","slideId":"slide1"}})");
+  auto run = slides::testing::run_slides(
+      {"save", folder.file("deck.pptx"), folder.file("deck.pptx"), "--ops", folder.file("ops.jsonl")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\"/ppt/presentation.xml\""), std::string::npos);
+  opc::Package saved = opened(slides::testing::read_file(folder.file("deck.pptx")));
+  EXPECT_NE(saved.parts.at("/ppt/presentation.xml").find("p14:sectionLst"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.file("deck.pptx").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(folder.entries(), 2u);
+}
+
+}  // namespace
+}  // namespace slides::cli

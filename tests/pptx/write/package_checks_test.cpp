@@ -1,0 +1,158 @@
+// The relationship lookups, the pruning of unused image relationships, and the
+// verification of a saved package.
+#include <gtest/gtest.h>
+
+#include "opc/part_name.h"
+#include "opc/relationships.h"
+#include "pptx/write/relationship_lookups.h"
+#include "pptx/write/verify.h"
+#include "save_fixture.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::context_of;
+using testing::DeckFixture;
+using testing::Rel;
+using testing::zip_of;
+
+constexpr std::string_view kSlide = "/ppt/slides/slide1.xml";
+constexpr std::string_view kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
+
+// The fixture with picture relationships rId7 and rId8 on its slide and the given slide tree.
+DeckFixture with_pictures(std::string_view tree) {
+  DeckFixture fixture;
+  fixture.parts[std::string(kSlide)] = testing::slide_xml(tree);
+  fixture.add_rels(std::string(kSlideRels), {{"rId7", "image", "../media/image1.png"},
+                                             {"rId8", "hyperlink", "https://example.com", true}});
+  fixture.parts["/ppt/media/image1.png"] = "png";
+  return fixture;
+}
+
+std::vector<std::string> relationship_ids(const opc::Package& package, std::string_view part) {
+  std::vector<std::string> out;
+  auto rels = opc::read_relationships(package, part);
+  EXPECT_TRUE(rels.ok());
+  if (rels.ok()) {
+    for (const opc::Relationship& r : *rels) out.push_back(r.id);
+  }
+  return out;
+}
+
+TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
+  struct Case {
+    std::string tree;
+    bool kept;
+  };
+  const Case cases[] = {
+      {R"(<p:pic><p:blipFill><a:blip r:embed="rId7"/></p:blipFill></p:pic>)", true},
+      {R"(<p:pic><p:blipFill><a:blip r:embed='rId7'/></p:blipFill></p:pic>)", true},
+      {R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="rId7"/></p:nvSpPr></p:sp>)", true},
+      {R"(<p:pic><p:blipFill><a:blip r:embed="rId&#55;"/></p:blipFill></p:pic>)", true},
+      {R"(<p:pic><p:blipFill><a:blip r:embed="rId70"/></p:blipFill></p:pic>)", false},
+      {R"(<p:sp><p:txBody><a:p><a:r><a:t>rId7 "rId7"</a:t></a:r></a:p></p:txBody></p:sp>)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SaveContext context = context_of(with_pictures(c.tree).package());
+    ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
+    std::vector<std::string> ids = relationship_ids(context.output, kSlide);
+    const bool kept = std::find(ids.begin(), ids.end(), "rId7") != ids.end();
+    EXPECT_EQ(kept, c.kept) << c.tree;
+    // Relationships of other types stay whatever the markup says.
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "rId8"), ids.end()) << c.tree;
+    EXPECT_EQ(context.claimed.contains(std::string(kSlideRels)), !c.kept) << c.tree;
+  }
+}
+
+TEST(ImageRelationships, PartsWithoutImagesOrThatDoNotParseAreLeftAlone) {
+  for (std::string_view text : {std::string_view("<p:sld"), std::string_view("not xml at all")}) {
+    DeckFixture fixture = with_pictures("");
+    fixture.parts[std::string(kSlide)] = std::string(text);
+    SaveContext context = context_of(fixture.package());
+    ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
+    EXPECT_EQ(context.output, context.source);
+    EXPECT_TRUE(context.claimed.empty());
+  }
+  SaveContext plain = context_of(DeckFixture().package());
+  ASSERT_TRUE(drop_unused_image_relationships(plain, kSlide).ok());
+  ASSERT_TRUE(drop_unused_image_relationships(plain, "/ppt/slides/slide9.xml").ok());
+  EXPECT_EQ(plain.output, plain.source);
+  EXPECT_TRUE(plain.claimed.empty());
+}
+
+TEST(RelationshipLookups, FindByTypeIdAndMasterTargets) {
+  const std::vector<opc::Relationship> rels = {
+      {opc::TargetMode::External, "http://x/m.xml", "rId1", "http://t/slideMaster"},
+      {opc::TargetMode::Internal, "/ppt/slideMasters/slideMaster2.xml", "rId2", "http://t/slideMaster"},
+      {opc::TargetMode::Internal, "/ppt/theme/theme1.xml", "rId3", "http://t/theme"},
+      {opc::TargetMode::Internal, "/ppt/authors.xml", "rId4", std::string(kAuthorsRelationshipType) + "x"},
+      {opc::TargetMode::Internal, "/ppt/authors.xml", "rId5", std::string(kAuthorsRelationshipType)},
+      {opc::TargetMode::Internal, "/ppt/slideMasters/slideMaster1.xml", "rId6", "http://t/slideMaster"},
+  };
+  EXPECT_EQ(slide_master_targets(rels),
+            (std::vector<std::string>{"/ppt/slideMasters/slideMaster2.xml", "/ppt/slideMasters/slideMaster1.xml"}));
+  EXPECT_EQ(find_authors_relationship(rels)->id, "rId5");
+  EXPECT_EQ(find_theme_relationship(rels)->id, "rId3");
+  EXPECT_EQ(find_relationship_by_id(rels, "rId6")->target, "/ppt/slideMasters/slideMaster1.xml");
+  EXPECT_EQ(find_relationship_by_id(rels, "rId60"), nullptr);
+}
+
+class Verification : public ::testing::Test {
+ protected:
+  static opc::Package with_extra_part() {
+    DeckFixture fixture;
+    fixture.parts["/ppt/extra.xml"] = "<extra/>";
+    fixture.parts["/ppt/_rels/extra.xml.rels"] = testing::rels({});
+    return fixture.package();
+  }
+  opc::Package source = with_extra_part();
+  std::string source_bytes = zip_of(source);
+
+  std::string verify(const opc::Package& saved, const PartNameSet& claimed = {},
+                     const std::vector<std::string>& removed = {}) {
+    auto result = verify_saved_package(source_bytes, zip_of(saved), claimed, removed);
+    return result.ok() ? "ok" : display_save_error(result.error());
+  }
+};
+
+TEST_F(Verification, PassesWhatWasDeclared) {
+  EXPECT_EQ(verify(source), "ok");
+  opc::Package changed = source;
+  opc::put_part(changed, "/ppt/presentation.xml", testing::presentation_xml("", "<!-- changed -->"));
+  EXPECT_EQ(verify(changed, {"/ppt/presentation.xml"}), "ok");
+  EXPECT_EQ(verify(source, {"/ppt/presentation.xml"}), "ok");  // a claimed part may stay as it was
+  opc::Package swept = source;
+  opc::remove_part(swept, "/ppt/extra.xml");
+  opc::remove_part(swept, "/ppt/_rels/extra.xml.rels");
+  EXPECT_EQ(verify(swept, {}, {"/ppt/extra.xml", "/ppt/_rels/extra.xml.rels"}), "ok");
+}
+
+TEST_F(Verification, NamesThePartThatWouldBeLost) {
+  opc::Package missing = source;
+  opc::remove_part(missing, "/ppt/slides/slide1.xml");
+  EXPECT_EQ(verify(missing), "сохранение потеряло бы часть /ppt/slides/slide1.xml: части нет");
+  // The removed rule comes first, also for a claimed part.
+  EXPECT_EQ(verify(source, {"/ppt/slides/slide1.xml"}, {"/ppt/slides/slide1.xml"}),
+            "сохранение потеряло бы часть /ppt/slides/slide1.xml: названа удалённой, но осталась");
+  opc::Package changed = source;
+  opc::put_part(changed, "/ppt/theme/theme1.xml", "<a:theme/>");
+  EXPECT_EQ(verify(changed), "сохранение потеряло бы часть /ppt/theme/theme1.xml: байты разошлись");
+  opc::Package added = source;
+  opc::put_part(added, "/ppt/new.xml", "<x/>");
+  EXPECT_EQ(verify(added), "сохранение потеряло бы часть /ppt/new.xml: новая часть не названа");
+}
+
+TEST_F(Verification, SavedBytesMustOpenAndReadAsADeck) {
+  auto not_zip = verify_saved_package(source_bytes, "not a zip", {}, {});
+  ASSERT_FALSE(not_zip.ok());
+  EXPECT_EQ(display_save_error(not_zip.error()).rfind("сохранение потеряло бы часть : пакет не читается как zip: ", 0),
+            0u);
+  opc::Package lost = source;
+  opc::put_part(lost, "/_rels/.rels", testing::rels({}));
+  EXPECT_EQ(verify(lost, {"/_rels/.rels"}),
+            "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument");
+}
+
+}  // namespace
+}  // namespace slides::pptx

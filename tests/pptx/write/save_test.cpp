@@ -1,0 +1,148 @@
+// The save pipeline as a whole: what it does with media, slides it cannot
+// write yet, sources it cannot read, and every deck of the corpus.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "model/deck_json.h"
+#include "pptx/write/save.h"
+#include "save_fixture.h"
+#include "support/test_support.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::DeckFixture;
+using testing::expect_only_changed;
+using testing::save_with;
+using testing::zip_of;
+
+document::MediaItem media(std::string id, std::string bytes, std::string type) {
+  return document::MediaItem{std::move(id), std::make_shared<const std::string>(std::move(bytes)), std::move(type)};
+}
+
+TEST(SavePipeline, MediaItemsAreAddedOnceAndNeverOverwritten) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/media/image1.png"] = "old";
+  const std::string source = zip_of(fixture.package());
+  model::Deck deck = testing::read_deck_of(source);
+  const std::vector<document::MediaItem> items = {media("/ppt/media/image1.png", "new", "image/png"),
+                                                  media("/ppt/media/image2.gif", "gif", "image/gif"),
+                                                  media("/ppt/media/image2.gif", "other", "image/gif")};
+  auto saved = save_deck(source, deck, items, {});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  opc::Package package = testing::open_zip(saved->bytes);
+  EXPECT_EQ(package.parts.at("/ppt/media/image1.png"), "old");
+  EXPECT_EQ(package.parts.at("/ppt/media/image2.gif"), "gif");
+  EXPECT_NE(package.parts.at("/[Content_Types].xml")
+                .find(R"(<Override PartName="/ppt/media/image2.gif" ContentType="image/gif"/>)"),
+            std::string::npos);
+  EXPECT_EQ(saved->touched, (std::vector<std::string>{"/[Content_Types].xml", "/ppt/media/image2.gif"}));
+}
+
+TEST(SavePipeline, SlideChangesItCannotWriteAreReportedAndLeaveTheSlidesAlone) {
+  DeckFixture fixture = testing::three_slides();
+  auto saved = save_with(fixture, [](model::Deck& deck) {
+    deck.slides.at(1).hidden = true;
+    model::Slide added = deck.slides.at(0);
+    added.id = "slide9";
+    deck.slides.push_back(added);
+  });
+  EXPECT_EQ(saved.outcome.unsaved,
+            (std::vector<LoadNote>{{"slide2", "slide-changes", ""}, {"slide9", "slide-new", ""}}));
+  EXPECT_TRUE(saved.outcome.touched.empty());
+  expect_only_changed(fixture.package(), saved, {});
+}
+
+TEST(SavePipeline, RemovingASlideKeepsWhatOtherSlidesStillUse) {
+  DeckFixture fixture = testing::three_slides();
+  const std::string picture = R"(<p:pic><p:nvPicPr><p:cNvPr id="4" name="P"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)"
+                              R"(<p:blipFill><a:blip r:embed="rId9"/></p:blipFill><p:spPr/></p:pic>)";
+  for (std::string n : {"1", "2"}) {
+    fixture.parts["/ppt/slides/slide" + n + ".xml"] = testing::slide_xml(picture);
+    fixture.add_rels("/ppt/slides/_rels/slide" + n + ".xml.rels", {{"rId9", "image", "../media/image1.png"}});
+  }
+  fixture.parts["/ppt/media/image1.png"] = "png";
+  auto saved = save_with(fixture, [](model::Deck& deck) { deck.slides.erase(deck.slides.begin()); });
+  EXPECT_EQ(saved.outcome.removed,
+            (std::vector<std::string>{"/ppt/slides/slide1.xml", "/ppt/slides/_rels/slide1.xml.rels"}));
+  EXPECT_EQ(saved.part("/ppt/media/image1.png"), "png");
+}
+
+TEST(SavePipeline, SourcesThatDoNotReadFailTheSave) {
+  DeckFixture fixture;
+  fixture.parts["/_rels/.rels"] = testing::rels({});
+  model::Deck deck = testing::read_deck_of(zip_of(DeckFixture().package()));
+  struct Case {
+    std::string source;
+    std::string text;
+  };
+  const Case cases[] = {
+      {zip_of(fixture.package()), "исходный пакет не читается: пакет не презентация: нет связи officeDocument"},
+      {"not a zip", "исходный пакет не читается: пакет не читается как zip: "},
+  };
+  for (const Case& c : cases) {
+    auto saved = save_deck(c.source, deck, {}, {});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(display_save_error(saved.error()).rfind(c.text, 0), 0u) << display_save_error(saved.error());
+  }
+}
+
+TEST(SavePipeline, ADeckWithoutSourceIsRefusedForNow) {
+  auto saved = save_new_deck(model::Deck{}, {}, {});
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().kind, SaveError::Kind::Refused);
+}
+
+class CorpusDeck : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusDeck, SavesUnchangedAndReadsBackFromItsJson) {
+  if (GetParam().empty()) GTEST_SKIP() << "no shared corpus";
+  const std::string bytes = slides::testing::read_file(GetParam());
+  auto read = read_deck(bytes, "corpus");
+  ASSERT_TRUE(read.ok()) << display_read_error(read.error());
+  const model::Deck& deck = read->deck;
+
+  // Every placeholder the reader makes has a kind (the JSON form requires one).
+  for (const model::Layout& layout : deck.layouts) {
+    for (const model::Placeholder& p : layout.placeholders) EXPECT_TRUE(p.kind.has_value()) << layout.id;
+  }
+  for (const model::Master& master : deck.masters) {
+    for (const model::Placeholder& p : master.placeholders) EXPECT_TRUE(p.kind.has_value()) << master.id;
+  }
+
+  // The snapshot's deck reads back into the same deck.
+  auto back = model::deck_from_json_value(model::serialize_deck(deck));
+  ASSERT_TRUE(back.ok()) << back.error().message;
+  EXPECT_TRUE(back.value() == deck);
+
+  // A save of the unchanged deck changes nothing.
+  auto saved = save_deck(bytes, back.value(), {}, {});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  EXPECT_TRUE(saved->touched.empty()) << saved->touched.front();
+  EXPECT_TRUE(saved->removed.empty());
+  EXPECT_TRUE(saved->unsaved.empty()) << saved->unsaved.front().kind;
+  const opc::Package source = testing::open_zip(bytes);
+  const opc::Package output = testing::open_zip(saved->bytes);
+  EXPECT_TRUE(source == output);
+  auto again = read_deck(saved->bytes, "corpus");
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(again->deck == deck);
+}
+
+std::vector<std::string> corpus_or_nothing() {
+  std::vector<std::string> decks = slides::testing::corpus_decks();
+  return decks.empty() ? std::vector<std::string>{""} : decks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusDeck, ::testing::ValuesIn(corpus_or_nothing()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(info.param.rfind('/') + 1);
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name.empty() ? std::string("absent") : name;
+                         });
+
+}  // namespace
+}  // namespace slides::pptx
