@@ -11,6 +11,10 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "document/history.h"
+#include "document/media_store.h"
+#include "document/media_uploads.h"
+#include "model/media_length.h"
+#include "model/picture.h"
 #include "document/request.h"
 #include "document/shared.h"
 #include "model/element.h"
@@ -126,9 +130,23 @@ Result<json::Object, Refusal> media_operation(Session& session, std::string_view
     out.insert_or_assign("contentType", json::Value(part.value().content_type));
     out.insert_or_assign("data", json::Value(base64::encode(bytes)));
   } else {
-    out.insert_or_assign("size", document::picture_size_value(bytes));
+    out.insert_or_assign("size", document::natural_size_value(model::picture_natural_size(bytes)));
   }
   return out;
+}
+
+// Before media_trim, media_start and animation_add: the length of a video or
+// sound that only the source package holds is measured and recorded in the
+// document, so that the core document can bound trims and time effects by it.
+// Every failure on the way records nothing.
+void measure_source_media(Session& session, const json::Value& params) {
+  if (!session.source) return;
+  const auto id = document::unmeasured_picture_media(session.document, param_of(params, "slideId"),
+                                                     param_of(params, "elementId"));
+  if (!id) return;
+  auto part = pptx::package_part(session.source->package, *id);
+  if (!part.ok()) return;
+  document::record_media_length(session.document, *id, model::media_duration_ms(part.value().bytes));
 }
 
 // ---- picture compression over the source package's pictures -----------------------
@@ -224,6 +242,7 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
     return save_deck_reply(session, snapshot.value());
   }
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
+  if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
   if (op == "picture_compress") return picture_compress_operation(session, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);

@@ -1,6 +1,6 @@
-// Media that pastes carry with them: recognising picture, sound and video
-// bytes by their signatures, reading and vetting the "media" list of a paste,
-// and storing the uploads under part names of the document's media store.
+// Media that pastes carry with them: reading and vetting the "media" list of a
+// paste (pictures, sounds and videos told by their signatures), and storing the
+// uploads under part names of the document's media store.
 #pragma once
 
 #include <optional>
@@ -15,21 +15,6 @@
 
 namespace slides::document {
 
-struct PictureSniff {
-  std::string_view contentType;
-  std::string_view extension;
-  uint32_t pixelWidth = 0;
-  uint32_t pixelHeight = 0;
-};
-struct MediaSniff {
-  std::string_view kind;  // "audio" or "video"
-  std::string_view contentType;
-  std::string_view extension;
-};
-
-std::optional<PictureSniff> sniff_picture_format(std::string_view bytes);
-std::optional<MediaSniff> sniff_media_format(std::string_view bytes);
-
 inline constexpr uint64_t kMediaSizeLimit = 67108864;
 
 // One accepted item of a "media" list.
@@ -43,8 +28,6 @@ struct MediaUpload {
 
 DocResult<std::vector<MediaUpload>> parse_media_uploads(const json::Value* media, const std::vector<MediaRef>& refs);
 
-// "/ppt/media/{stem}{n}.{extension}" with the first number free in the store.
-std::string new_media_part_name(CoreDocument& document, std::string_view stem, std::string_view extension);
 // Stores the uploads (equal bytes and type reuse the stored entry) and gives
 // the pairs (upload id, stored id) in upload order.
 std::vector<std::pair<std::string, std::string>> store_media_uploads(CoreDocument& document,

@@ -34,6 +34,12 @@ OperationTable build_operation_table() {
   register_deck_setting_ops(table);
   register_slide_look_ops(table);
   register_header_footer_ops(table);
+  register_comment_ops(table);
+  register_media_ops(table);
+  register_picture_ops(table);
+  register_table_ops(table);
+  register_table_format_ops(table);
+  register_graphic_frame_ops(table);
   register_picture_compress_ops(table);
   return table;
 }

@@ -130,6 +130,12 @@ void register_animation_ops(OperationTable& table);   // animation add, remove, 
 void register_deck_setting_ops(OperationTable& table);  // page, protection, numbering, decorative, backgrounds, sections, shows
 void register_slide_look_ops(OperationTable& table);    // layout of a slide, background alpha, master shapes, gradient, picture
 void register_header_footer_ops(OperationTable& table); // slide and notes headers and footers, notes and handout masters
-void register_picture_compress_ops(OperationTable& table);
+void register_comment_ops(OperationTable& table);        // comments and replies
+void register_media_ops(OperationTable& table);          // video and sound, captions, bookmarks, start
+void register_picture_ops(OperationTable& table);        // picture insert, crop, transparency, picture fill
+void register_table_ops(OperationTable& table);          // table insert and grid
+void register_table_format_ops(OperationTable& table);   // table cell and text formats
+void register_graphic_frame_ops(OperationTable& table);  // chart, SmartArt, equation
+void register_picture_compress_ops(OperationTable& table);  // picture_compress
 
 }  // namespace slides::document

@@ -8,6 +8,7 @@
 #include "base/base64.h"
 #include "base/format.h"
 #include "document/history.h"
+#include "document/media_store.h"
 #include "document/media_uploads.h"
 #include "document/shared.h"
 

@@ -13,6 +13,7 @@
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
+#include "document/media_store.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_edit.h"
@@ -71,7 +72,7 @@ DocResult<json::Object> media_answer(CoreDocument& document, const json::Value* 
     static const std::string kEmpty;
     const std::string& bytes = item.data ? *item.data : kEmpty;
     if (size) {
-      answer.insert_or_assign("size", picture_size_value(bytes));
+      answer.insert_or_assign("size", natural_size_value(model::picture_natural_size(bytes)));
     } else {
       answer.insert_or_assign("contentType", json::Value(item.contentType));
       answer.insert_or_assign("data", json::Value(base64::encode(bytes)));

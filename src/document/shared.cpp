@@ -122,23 +122,4 @@ std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::str
   return std::nullopt;
 }
 
-json::Value picture_size_value(std::string_view bytes) {
-  static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") return nullptr;
-  auto be32 = [&bytes](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  uint64_t w = be32(16);
-  uint64_t h = be32(20);
-  if (w == 0 || h == 0) return nullptr;
-  json::Object size;
-  size.insert_or_assign("pixelWidth", json::Value(w));
-  size.insert_or_assign("pixelHeight", json::Value(h));
-  size.insert_or_assign("width", json::Value(w * 9525));
-  size.insert_or_assign("height", json::Value(h * 9525));
-  return size;
-}
-
 }  // namespace slides::document

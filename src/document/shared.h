@@ -39,7 +39,4 @@ const json::Value* param(const json::Value& params, std::string_view key);
 std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::string_view slide_id,
                                                std::string_view element_id);
 
-// {"pixelWidth", "pixelHeight", "width", "height"} of a PNG's header, null otherwise.
-json::Value picture_size_value(std::string_view bytes);
-
 }  // namespace slides::document

@@ -1,6 +1,10 @@
 #include "model/chart_defaults.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
+
+#include "model/chart_numbers.h"
 #include <utility>
 
 namespace slides::model {
@@ -56,6 +60,24 @@ Transform new_chart_box(int64_t slideWidth, int64_t slideHeight) {
   return t;
 }
 
+ChartAxis sample_value_axis(const std::vector<ChartSeries>& series) {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -std::numeric_limits<double>::infinity();
+  for (const ChartSeries& s : series) {
+    for (const std::optional<double>& value : s.values) {
+      if (!value) continue;
+      lowest = std::min(lowest, *value);
+      highest = std::max(highest, *value);
+    }
+  }
+  if (lowest > highest) lowest = highest = 0.0;
+  ValueAxisSettings settings;
+  settings.format = "General";
+  settings.ticks = true;
+  settings.noLine = true;
+  return auto_axis_range(lowest, highest, settings);
+}
+
 ChartView default_chart_view(const ColorMapping& map, const ThemeColorResolver& resolve) {
   ChartView v;
   v.kind = ChartKind::Column;
@@ -71,15 +93,7 @@ ChartView default_chart_view(const ColorMapping& map, const ThemeColorResolver& 
   v.legend = ChartLegend::Bottom;
   v.gridlines = true;
   v.labels = false;
-  // The plain range rule over the data 1.8 to 5.0 with nothing fixed: the top is
-  // 5.0 + 5 % of the span, rounded up to whole steps of 1.
-  v.axis.min = 0.0;
-  v.axis.max = 6.0;
-  v.axis.unit = 1.0;
-  v.axis.format = "General";
-  v.axis.ticks = {"0", "1", "2", "3", "4", "5", "6"};
-  v.axis.deleted = false;
-  v.axis.noLine = true;
+  v.axis = sample_value_axis(v.series);
   v.gap = 219;
   v.overlap = -27;
   v.varyColors = false;

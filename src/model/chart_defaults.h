@@ -29,6 +29,10 @@ ThemeColorRef text_color_ref(const ColorMapping& map, int64_t lumMod, int64_t lu
 // The box of a new chart: two thirds of the slide's width, sides 3 : 2, centred.
 Transform new_chart_box(int64_t slideWidth, int64_t slideHeight);
 
+// The value axis of a new chart's data: the automatic range over every value of
+// the series, with "General" tick labels and no axis line.
+ChartAxis sample_value_axis(const std::vector<ChartSeries>& series);
+
 // The view of a new chart: three series over four categories, with its text
 // and axis colours taken from the colour map and resolved through `resolve`.
 ChartView default_chart_view(const ColorMapping& map, const ThemeColorResolver& resolve);

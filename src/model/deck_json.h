@@ -18,6 +18,8 @@ json::Value serialize_layout(const Layout& layout);
 json::Value serialize_master(const Master& master);
 json::Value serialize_theme(const Theme& theme);
 json::Value serialize_comment(const Comment& comment);
+json::Value serialize_media_link(const MediaLink& link);
+json::Value serialize_animations(const std::vector<Animation>& animations);
 
 // A deck from its JSON value (object or array form), on the value road.
 Result<Deck, ReadError> deck_from_json_value(const json::Value& value);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "document/element_snapshot.h"
+#include "document/media_store.h"
 #include "document/media_uploads.h"
 #include "document/param_checks.h"
 #include "document_fixture.h"
+#include "model/picture.h"
 
 namespace slides::document {
 namespace {
@@ -113,15 +115,15 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
 
 TEST(MediaUploads, SniffVetAndName) {
   const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02\0\0\0\x03", 24);
-  auto picture = sniff_picture_format(png);
+  auto picture = model::sniff_picture_format(png);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->pixelWidth, 2u);
-  EXPECT_EQ(picture->pixelHeight, 3u);
-  EXPECT_FALSE(sniff_picture_format(std::string("GIF89a\0\0\1\0", 10)));
-  EXPECT_FALSE(sniff_picture_format(std::string("\xFF\xD8\xFF\xC0\0", 5)));
-  EXPECT_EQ(sniff_media_format("\xFF\xFB")->extension, "mp3");
-  EXPECT_FALSE(sniff_media_format("RIFF0000AVI "));
-  EXPECT_EQ(sniff_media_format("RIFF0000WAVE")->kind, "audio");
+  EXPECT_EQ(picture->pixelWidth, 2);
+  EXPECT_EQ(picture->pixelHeight, 3);
+  EXPECT_FALSE(model::sniff_picture_format(std::string("GIF89a\0\0\1\0", 10)));
+  EXPECT_FALSE(model::sniff_picture_format(std::string("\xFF\xD8\xFF\xC0\0", 5)));
+  EXPECT_EQ(model::sniff_media_format("\xFF\xFB")->extension, "mp3");
+  EXPECT_FALSE(model::sniff_media_format("RIFF0000AVI "));
+  EXPECT_EQ(model::sniff_media_format("RIFF0000WAVE")->kind, "audio");
   const std::vector<MediaRef> video{{"v", std::string("video")}};
   const json::Value wav = parse(R"([{"mediaId":"v","data":"UklGRjAwMDBXQVZF"}])");
   auto refused = parse_media_uploads(&wav, video);

@@ -70,6 +70,26 @@ TEST(ChartDefaults, DefaultView) {
   EXPECT_EQ(back.value(), v);
 }
 
+TEST(ChartDefaults, TheSampleAxisFollowsTheData) {
+  struct Case {
+    std::vector<std::optional<double>> values;
+    double min, max, unit;
+    std::vector<std::string> ticks;
+  };
+  const Case cases[] = {
+      {{1.8, 5.0}, 0, 6, 1, {"0", "1", "2", "3", "4", "5", "6"}},
+      {{0, std::nullopt, 1234}, 0, 1400, 200, {"0", "200", "400", "600", "800", "1000", "1200", "1400"}},
+      {{-3, 7}, -4, 8, 2, {"-4", "-2", "0", "2", "4", "6", "8"}},
+      {{}, 0, 1, 1, {"0", "1"}},
+  };
+  for (const Case& c : cases) {
+    ChartSeries series;
+    series.values = c.values;
+    EXPECT_EQ(sample_value_axis({series}), (ChartAxis{c.min, c.max, c.unit, "General", c.ticks, false, true}))
+        << c.values.size();
+  }
+}
+
 TEST(ChartDefaults, UnresolvedColoursAreAbsentWhileTheReferencesStay) {
   ChartView v = default_chart_view(ColorMapping{}, never_resolves);
   EXPECT_FALSE(v.gridColor.has_value());

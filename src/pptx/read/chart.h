@@ -16,11 +16,16 @@
 #include "drawingml/color.h"
 #include "drawingml/theme.h"
 #include "model/chart.h"
+#include "model/chart_numbers.h"
 #include "model/fill.h"
 #include "opc/xml.h"
-#include "pptx/read/chart_numbers.h"
 
 namespace slides::pptx {
+
+// The axis ranges and number texts are the model's.
+using model::auto_axis_range;
+using model::format_chart_number;
+using model::ValueAxisSettings;
 
 inline constexpr std::string_view kChartNamespace = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 

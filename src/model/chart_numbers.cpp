@@ -1,11 +1,11 @@
-#include "pptx/read/chart_numbers.h"
+#include "model/chart_numbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace slides::pptx {
+namespace slides::model {
 
 namespace {
 
@@ -107,7 +107,7 @@ std::string format_chart_number(double x, const std::optional<std::string>& code
   return prefix + number + suffix;
 }
 
-model::ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings) {
+ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings) {
   double lo = lowest < 0 ? lowest : 0.0;
   double hi = highest > 0 ? highest : 0.0;
   double span = hi - lo;
@@ -154,7 +154,7 @@ model::ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisS
   double min = settings.min ? *settings.min : (lo < 0 ? std::floor(bottom / unit + 1e-9) * unit : 0.0);
   double max = min < max_candidate ? max_candidate : min + unit;
 
-  model::ChartAxis axis;
+  ChartAxis axis;
   axis.min = min;
   axis.max = max;
   axis.unit = unit;
@@ -179,4 +179,4 @@ model::ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisS
   return axis;
 }
 
-}  // namespace slides::pptx
+}  // namespace slides::model

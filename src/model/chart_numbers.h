@@ -1,6 +1,7 @@
-// The number texts and the automatic value-axis range that the chart reader
-// needs: a small reading of spreadsheet number-format codes, and the range,
-// unit and tick labels of a value axis from its data and what the markup fixes.
+// The number texts and the automatic value-axis range of charts: a small reading
+// of spreadsheet number-format codes, and the range, unit and tick labels of a
+// value axis from its data and what the chart fixes. The chart reader and the
+// sample chart of a new chart frame both use them.
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 
 #include "model/chart.h"
 
-namespace slides::pptx {
+namespace slides::model {
 
 // What the chart markup fixes of one value axis.
 struct ValueAxisSettings {
@@ -41,6 +42,6 @@ std::string format_chart_number(double x, const std::optional<std::string>& code
 // The complete axis for a data range: widened to include zero, padded, with a
 // unit of 1, 2 or 5 times a power of ten unless the settings fix one, and the
 // tick labels when the settings want them (at most kMaxAxisSteps + 1).
-model::ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings);
+ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings);
 
-}  // namespace slides::pptx
+}  // namespace slides::model

@@ -1,0 +1,103 @@
+#include "model/media_length.h"
+
+#include <limits>
+
+#include "model/byte_fields.h"
+
+namespace slides::model {
+
+namespace {
+
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+constexpr uint64_t kMaxMillis = std::numeric_limits<uint32_t>::max();
+
+// Rounded to the nearest millisecond, halves up; none outside 1 .. 2^32 - 1.
+std::optional<uint32_t> millis_of(WideUnsigned units, WideUnsigned per_second) {
+  if (per_second == 0) return std::nullopt;
+  const WideUnsigned ms = (units * 1000 + per_second / 2) / per_second;
+  if (ms == 0 || ms > kMaxMillis) return std::nullopt;
+  return static_cast<uint32_t>(ms);
+}
+
+// A pointer into the list: the caller keeps the list alive while it uses it.
+const BoxSpan* first_of_type(const std::vector<BoxSpan>& boxes, std::string_view type) {
+  for (const BoxSpan& box : boxes) {
+    if (box.type == type) return &box;
+  }
+  return nullptr;
+}
+const BoxSpan* first_of_type(std::vector<BoxSpan>&& boxes, std::string_view type) = delete;
+
+// The length the movie header of the first "moov" states.
+std::optional<uint32_t> movie_header_duration(std::string_view bytes) {
+  const std::vector<BoxSpan> top = list_media_boxes(bytes, 0, bytes.size());
+  const BoxSpan* moov = first_of_type(top, "moov");
+  if (moov == nullptr) return std::nullopt;
+  const std::vector<BoxSpan> inner = list_media_boxes(bytes, moov->body, moov->end);
+  const BoxSpan* mvhd = first_of_type(inner, "mvhd");
+  if (mvhd == nullptr || mvhd->body >= bytes.size()) return std::nullopt;
+  const uint64_t s = mvhd->body;
+  auto inside = [&](uint64_t length) { return s + length <= mvhd->end && has_bytes(bytes, s, length); };
+  if (bytes[s] == 1) {
+    if (!inside(32)) return std::nullopt;
+    return millis_of(*read_be64(bytes, s + 24), *read_be32(bytes, s + 20));
+  }
+  if (!inside(20)) return std::nullopt;
+  return millis_of(*read_be32(bytes, s + 16), *read_be32(bytes, s + 12));
+}
+
+// The length of a WAV: the data chunk's size over the format's byte rate.
+std::optional<uint32_t> wave_duration(std::string_view bytes) {
+  if (bytes.size() < 20 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return std::nullopt;
+  std::optional<uint32_t> byte_rate;
+  uint64_t pos = 12;
+  while (has_bytes(bytes, pos, 8)) {
+    const std::string_view id = bytes.substr(pos, 4);
+    const uint32_t size = *read_le32(bytes, pos + 4);
+    if (id == "fmt ") {
+      byte_rate = read_le32(bytes, pos + 16);
+    } else if (id == "data") {
+      if (!byte_rate || *byte_rate == 0) return std::nullopt;
+      return millis_of(size, *byte_rate);
+    }
+    pos += 8 + uint64_t{size} + (size % 2);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<BoxSpan> list_media_boxes(std::string_view bytes, uint64_t start, uint64_t end) {
+  std::vector<BoxSpan> boxes;
+  uint64_t p = start;
+  while (p <= end && end - p >= 8 && has_bytes(bytes, p, 4)) {
+    uint64_t size = *read_be32(bytes, p);
+    uint64_t header = 8;
+    if (size == 1) {
+      if (end - p < 16 || !has_bytes(bytes, p, 16)) break;
+      size = *read_be64(bytes, p + 8);
+      header = 16;
+      if (size < 16) break;
+    } else if (size == 0) {
+      size = end - p;
+    } else if (size < 8) {
+      break;
+    }
+    if (size > end - p) break;
+    boxes.push_back(BoxSpan{p + header, has_bytes(bytes, p + 4, 4) ? bytes.substr(p + 4, 4) : std::string_view(),
+                            p + size});
+    p += size;
+  }
+  return boxes;
+}
+
+std::optional<uint32_t> media_duration_ms(std::string_view bytes) {
+  if (bytes.size() < 8) return bytes.size() <= 3 ? std::nullopt : wave_duration(bytes);
+  if (bytes.substr(4, 4) == "ftyp") {
+    if (auto length = movie_header_duration(bytes)) return length;
+  }
+  return wave_duration(bytes);
+}
+
+}  // namespace slides::model

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "document/history.h"
+#include "document/inheritance.h"
+#include "document/page_rescale.h"
+#include "edit_fixture.h"
+
+namespace slides::document {
+namespace {
+
+TEST(PageRescale, PlaceholderBoxesFollowTheNewPageSize) {
+  CoreDocument document = testing::edit_document();
+  const model::Deck before = *document.deck;
+  EXPECT_FALSE(rescale_masters_and_layouts(document, 12192000, 6858000, 12192000, 6858000));
+  EXPECT_FALSE(rescale_masters_and_layouts(document, 0, 6858000, 9144000, 6858000));
+
+  auto change = rescale_masters_and_layouts(document, 12192000, 6858000, 9144000, 3429000);
+  ASSERT_TRUE(change);
+  commit_change(document, std::move(*change));
+  const model::Deck& deck = *document.deck;
+  size_t boxes = 0;
+  for (size_t i = 0; i < deck.layouts.size(); ++i) {
+    for (size_t j = 0; j < deck.layouts[i].placeholders.size(); ++j) {
+      const auto& was = before.layouts[i].placeholders[j].transform;
+      const auto& now = deck.layouts[i].placeholders[j].transform;
+      ASSERT_EQ(was.has_value(), now.has_value());
+      if (!was) continue;
+      ++boxes;
+      // x and width by 3/4, y and height by 1/2, truncated toward zero.
+      EXPECT_EQ(*now, (model::Transform{was->x * 3 / 4, was->y / 2, was->width * 3 / 4, was->height / 2, was->rotation}));
+    }
+  }
+  EXPECT_GT(boxes, 0u);
+  // Slide placeholders that inherit their boxes take the new ones; others keep theirs.
+  size_t inherited = 0;
+  for (const model::Element& element : deck.slides[0].elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || !text->placeholder || !text->inherited) continue;
+    ++inherited;
+    EXPECT_EQ(text->transform, inherited_placeholder_box(deck, deck.slides[0].layoutId,
+                                                         text->placeholderIdx.value_or(4294967295u), *text->placeholder));
+  }
+  EXPECT_GT(inherited, 0u);
+  ASSERT_TRUE(apply_request(document, "history_undo", testing::parse("{}")).ok());
+  EXPECT_EQ(testing::without_rev(*document.deck), testing::without_rev(before));
+}
+
+}  // namespace
+}  // namespace slides::document
