@@ -180,7 +180,8 @@ SaveResult<std::vector<markup::CaptionTrackLink>> sync_caption_track_relationshi
                          : SLIDES_TRY(add_relationship(context, part, markup::kTrackRelationshipType, track.part));
     out.push_back(markup::CaptionTrackLink{std::move(id), track});
   }
-  for (const auto& [id, target_part] : kept) {
+  for (const auto& entry : kept) {
+    const std::string& id = entry.first;
     const bool used = std::any_of(out.begin(), out.end(), [&](const auto& link) { return link.relationship_id == id; });
     if (!used) SLIDES_TRY(package_step(opc::remove_relationship(context.output, part, id)));
   }
