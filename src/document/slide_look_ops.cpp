@@ -6,11 +6,10 @@
 #include <set>
 #include <utility>
 
-#include "base/base64.h"
 #include "base/format.h"
 #include "document/history.h"
 #include "document/inheritance.h"
-#include "document/media_uploads.h"
+#include "document/media_store.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
 #include "document/param_checks.h"
@@ -243,22 +242,6 @@ std::optional<model::PictureTile> read_tile(const json::Value& value) {
   return model::PictureTile{*whole_x, *whole_y, *scale_x, *scale_y, flip->as_string(), align->as_string()};
 }
 
-// The picture of a request stored in the media store (equal bytes reuse the
-// stored item); its media id.
-DocResult<std::string> store_picture(CoreDocument& document, const std::string& name, const std::string& data) {
-  if (base64::decoded_length(data) > kMediaSizeLimit) {
-    return err(document_error("media-too-large", fill("{}: the picture is larger than {} bytes", name, kMediaSizeLimit)));
-  }
-  auto bytes = base64::decode(data);
-  if (!bytes.ok()) return err(invalid(fill("data: {}", bytes.error())));
-  const auto sniff = sniff_picture_format(bytes.value());
-  if (!sniff) return err(document_error("picture-format-unknown", fill("{}: not a png, jpeg or gif picture", name)));
-  MediaUpload upload{"", std::move(bytes).value(), std::string(sniff->contentType), std::string(sniff->extension), false};
-  std::vector<MediaUpload> uploads;
-  uploads.push_back(std::move(upload));
-  return store_media_uploads(document, std::move(uploads)).front().second;
-}
-
 }  // namespace
 
 DocResult<json::Object> handle_slide_background_alpha(CoreDocument& document, const SlideBackgroundParams& params) {
@@ -332,10 +315,10 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
     tile = read_tile(*value);
     if (!tile) return err(invalid(std::string(kTileReason)));
   }
-  auto media_id = store_picture(document, name->as_string(), data->as_string());
-  if (!media_id.ok()) return err(std::move(media_id).error());
+  auto picture = decode_picture_param(document, name->as_string(), data->as_string());
+  if (!picture.ok()) return err(std::move(picture).error());
   model::PictureFill fill_record;
-  fill_record.mediaId = media_id.value();
+  fill_record.mediaId = picture.value().mediaId;
   fill_record.tile = tile;
   return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
     if (slide.backgroundPicture == fill_record && slide.background && !slide.backgroundGradient) return std::nullopt;
