@@ -246,7 +246,7 @@ TEST(PresetDefinition, RenderedMarkup) {
       render_preset_definition("rect", Adjust{{"a\"<&>", "val\t1\"/><x y=\"\n"}});
   ASSERT_TRUE(escaped.has_value());
   EXPECT_NE(
-      escaped->find("<avLst><gd name=\"a&quot;&lt;&amp;&gt;\" fmla=\"val\t1&quot;/&gt;&lt;x y=&quot;\n\"/>"
+      escaped->find("<avLst><gd name=\"a&quot;&lt;&amp;&gt;\" fmla=\"val&#9;1&quot;/&gt;&lt;x y=&quot;&#10;\"/>"
                     "</avLst>"),
       std::string::npos);
 }

@@ -12,6 +12,7 @@ using testing::drawn;
 using testing::element_of;
 using testing::replaced;
 using testing::save_slide;
+using testing::with_video_timing;
 
 const std::string kBox = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm>)";
 
@@ -71,14 +72,14 @@ TEST(PictureSteps, TransparencyCropAndPicture) {
   EXPECT_EQ(missing.notes(), (std::vector<LoadNote>{{"slide1", "picture-media-missing", "slide1-3"}}));
 }
 
-TEST(PictureSteps, MediaSettingsRewriteTheMediaExtensionOnly) {
+TEST(PictureSteps, MediaSettingsRewriteTheMediaExtensionAndTheTimingOnly) {
   auto trimmed = save_slide(media_fixture(), picture("", kVideo), [](model::Slide& s) {
     auto& media = *element_of<model::PictureElement>(s, "slide1-3").media;
     media.trimStart = 2500;
     media.captions.push_back({"{00000000-0000-4000-8000-000000000001}", "English", "en", "/ppt/media/track1.vtt"});
   });
   EXPECT_EQ(trimmed.after(),
-            replaced(trimmed.before, R"(r:embed="rId4"><p14:trim st="1000"/></p14:media>)",
+            replaced(with_video_timing(trimmed.before), R"(r:embed="rId4"><p14:trim st="1000"/></p14:media>)",
                      R"(r:embed="rId4"><p14:trim st="2500"/><p14:extLst><p:ext uri="{3AFAAA56-56D3-431D-BCD4-E75A35582382}">)"
                      R"(<p173:tracksInfo xmlns:p173="http://schemas.microsoft.com/office/powerpoint/2017/3/main" displayLoc="media"><p173:trackLst>)"
                      R"(<p173:track id="{00000000-0000-4000-8000-000000000001}" label="English" lang="en" r:embed="rId5"/>)"
@@ -86,7 +87,7 @@ TEST(PictureSteps, MediaSettingsRewriteTheMediaExtensionOnly) {
   auto replaced_video = save_slide(media_fixture(), picture("", kVideo), [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").media->mediaId = "/ppt/media/media2.mp4";
   });
-  EXPECT_EQ(replaced_video.after(), replaced_video.before);
+  EXPECT_EQ(replaced_video.after(), with_video_timing(replaced_video.before));
   EXPECT_EQ(replaced_video.notes(), (std::vector<LoadNote>{{"slide1", "media-replace", "slide1-3"}}));
 }
 

@@ -80,7 +80,8 @@ TEST(LayoutsWriter, PlaceholderChangesArePatchedIntoTheirShapes) {
       << part;
   EXPECT_NE(part.find(R"(<p:cNvPr id="3" name="Text Placeholder 2"/>)"), std::string::npos) << part;
 
-  const model::Layout& back = read_deck_of(saved.outcome.bytes).layouts.at(0);
+  const model::Deck reread = read_deck_of(saved.outcome.bytes);
+  const model::Layout& back = reread.layouts.at(0);
   ASSERT_EQ(back.placeholders.size(), 2u);
   EXPECT_EQ(back.placeholders[0].transform, (model::Transform{1000, 2000, 3000, 4000, 0}));
   EXPECT_EQ(back.placeholders[0].fontSize, std::optional<double>(40));
@@ -174,7 +175,8 @@ TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {
   const std::string master = saved.part(kMaster);
   EXPECT_NE(master.find(R"(<a:off x="9" y="8"/><a:ext cx="7" cy="6"/>)"), std::string::npos) << master;
   EXPECT_NE(master.find(R"(<a:lstStyle><a:lvl1pPr algn="r"></a:lvl1pPr></a:lstStyle>)"), std::string::npos) << master;
-  const model::Master& back = read_deck_of(saved.outcome.bytes).masters.at(0);
+  const model::Deck reread = read_deck_of(saved.outcome.bytes);
+  const model::Master& back = reread.masters.at(0);
   ASSERT_EQ(back.placeholders.size(), 1u);
   EXPECT_EQ(back.placeholders[0].transform, (model::Transform{9, 8, 7, 6, 0}));
   EXPECT_EQ(back.placeholders[0].align, std::optional(model::ParagraphAlign::Right));

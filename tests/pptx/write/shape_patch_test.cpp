@@ -11,6 +11,7 @@ using testing::drawn;
 using testing::element_of;
 using testing::replaced;
 using testing::save_slide;
+using testing::with_video_timing;
 using testing::text_box;
 
 const std::string kRect = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)";
@@ -66,7 +67,7 @@ TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
   auto media = save_slide(fixture, video, [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").link = model::Hyperlink(model::JumpLink{"next"});
   });
-  EXPECT_EQ(media.after(), media.before);
+  EXPECT_EQ(media.after(), with_video_timing(media.before));
   EXPECT_EQ(media.notes(), (std::vector<LoadNote>{{"slide1", "link", "slide1-3"}}));
 
   // A shape that became a picture keeps its markup.

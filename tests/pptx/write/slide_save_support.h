@@ -45,6 +45,16 @@ inline std::string replaced(std::string text, std::string_view from, std::string
   return text.replace(at, from.size(), to);
 }
 
+// The timing that a changed slide with one playing picture (shape id 3) gets:
+// one media node for it.
+inline const std::string kVideoTiming =
+    R"(<p:timing><p:tnLst><p:par><p:cTn id="1" dur="indefinite" restart="never" nodeType="tmRoot"><p:childTnLst>)"
+    R"(<p:video><p:cMediaNode><p:cTn id="2" fill="hold" display="0"><p:stCondLst><p:cond delay="indefinite"/>)"
+    R"(</p:stCondLst></p:cTn><p:tgtEl><p:spTgt spid="3"/></p:tgtEl></p:cMediaNode></p:video>)"
+    R"(</p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>)";
+
+inline std::string with_video_timing(const std::string& slide) { return replaced(slide, "</p:sld>", kVideoTiming + "</p:sld>"); }
+
 template <class E>
 E& element_of(model::Slide& slide, std::string_view id) {
   model::Element* element = model::find_element(slide.elements, id);
