@@ -48,7 +48,7 @@ int64_t half_floor(Wide v) { return static_cast<int64_t>(v >= 0 ? v / 2 : -((-v 
 // The theme of the master of the slide's layout; the deck's theme when a link is missing.
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
   const model::Layout* layout = find_layout(deck, slide.layoutId);
-  return master_theme(deck, layout != nullptr ? layout_master(deck, *layout) : nullptr);
+  return catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
 }
 
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,

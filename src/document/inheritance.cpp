@@ -27,11 +27,6 @@ std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   return std::string(text);
 }
 
-std::string ascii_upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
 std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
   if (!style || *style < 1 || *style > 12) return std::nullopt;
@@ -105,75 +100,13 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
 
 }  // namespace
 
-const model::Master* layout_master(const model::Deck& deck, const model::Layout& layout) {
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout.masterId) return &master;
-  }
-  return nullptr;
-}
-
-const model::Theme& master_theme(const model::Deck& deck, const model::Master* master) {
-  if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
-  for (const model::Theme& theme : deck.masterThemes) {
-    if (theme.id == master->themeId) return theme;
-  }
-  return deck.theme;
-}
-
 const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
   return catalogue::theme_design_variant(theme.id, theme.variant);
 }
 
-model::ColorMapping color_mapping_of(const catalogue::DesignColorMap& pairs) {
-  model::ColorMapping map;
-  for (const catalogue::ColorMapPair& pair : pairs) {
-    if (pair.role == "bg1") map.bg1 = pair.slot;
-    else if (pair.role == "tx1") map.tx1 = pair.slot;
-    else if (pair.role == "bg2") map.bg2 = pair.slot;
-    else if (pair.role == "tx2") map.tx2 = pair.slot;
-  }
-  return map;
-}
-
-model::ColorMapping master_color_map(const model::Deck& deck, const model::Master* master) {
-  if (master != nullptr && master->colorMap) return *master->colorMap;
-  if (master != nullptr) {
-    if (auto column = background_column(master->backgroundStyle)) {
-      return *column >= 2 ? color_mapping_of(catalogue::kDarkColorMap) : model::ColorMapping{};
-    }
-  }
-  const catalogue::DesignVariant* design = theme_design(master_theme(deck, master));
-  return design != nullptr ? color_mapping_of(design->color_map) : model::ColorMapping{};
-}
-
-const catalogue::TitleSlideLook* design_title_look(const model::Theme& theme, const model::Layout* layout) {
-  const catalogue::DesignVariant* design = theme_design(theme);
-  if (design == nullptr || !design->title_slide || layout == nullptr) return nullptr;
-  if (layout->layoutType != std::optional<std::string>("title") || !layout->background) return nullptr;
-  const std::string ours = ascii_upper(slot_or_text(theme, *layout->background));
-  const std::string looks = ascii_upper(slot_or_text(theme, design->title_slide->background_slot));
-  return ours == looks ? &*design->title_slide : nullptr;
-}
-
-model::ColorMapping derived_layout_color_map(const model::Deck& deck, const model::Layout& layout) {
-  const model::Master* master = layout_master(deck, layout);
-  const catalogue::TitleSlideLook* look = design_title_look(master_theme(deck, master), &layout);
-  if (look != nullptr && look->color_map) return color_mapping_of(*look->color_map);
-  return master_color_map(deck, master);
-}
-
-model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,
-                                        const std::optional<model::ColorMapping>& slide_map) {
-  if (slide_map) return *slide_map;
-  const model::Layout* layout = find_layout(deck, layout_id);
-  if (layout == nullptr) return master_color_map(deck, nullptr);
-  if (layout->colorMap) return *layout->colorMap;
-  return derived_layout_color_map(deck, *layout);
-}
-
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout) {
-  model::ColorMapping own = layout.colorMap ? *layout.colorMap : derived_layout_color_map(deck, layout);
-  if (own == master_color_map(deck, layout_master(deck, layout))) return std::nullopt;
+  model::ColorMapping own = layout.colorMap ? *layout.colorMap : catalogue::layout_inherited_color_map(deck, layout);
+  if (own == master_color_map(deck, catalogue::master_of_layout(deck, layout))) return std::nullopt;
   return own;
 }
 
@@ -183,7 +116,7 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
   if (layout == nullptr) return std::nullopt;
   const model::Placeholder* own = find_placeholder(layout->placeholders, idx, kind);
   if (own != nullptr && own->transform) return own->transform;
-  const model::Master* master = layout_master(deck, *layout);
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
   if (master == nullptr) return std::nullopt;
   const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
   return inherited != nullptr ? inherited->transform : std::nullopt;
@@ -195,7 +128,7 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return look;
   const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
-  const model::Master* master = layout_master(deck, *layout);
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* inherited =
       master != nullptr ? find_placeholder(master->placeholders, ref.idx, *ref.kind) : nullptr;
   if (own != nullptr && own->align) look.first = *own->align;
@@ -229,13 +162,13 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
   using K = model::PlaceholderKind;
   const bool title = ref.kind == K::Title;
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
-  const model::Master* own_master = layout != nullptr ? layout_master(deck, *layout) : nullptr;
+  const model::Master* own_master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   model::TextStyle style;
   style.fontSize = ref.kind ? resolved_font_size(deck, layout, own_master, ref).value_or(kDefaultFontSize)
                             : kDefaultFontSize;
   const model::Master* master = own_master;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = master_theme(deck, master);
+  const model::Theme& theme = catalogue::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
   if (ref.kind && layout != nullptr) {
     const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);

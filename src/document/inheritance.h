@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "model/deck.h"
 
@@ -22,20 +23,16 @@ struct PlaceholderRef {
   std::optional<model::PlaceholderKind> kind;
 };
 
-// The first master whose id is the layout's masterId, or null.
-const model::Master* layout_master(const model::Deck& deck, const model::Layout& layout);
-// The deck theme when the ids agree, else the first master theme with that id,
-// else the deck theme; the deck theme without a master.
-const model::Theme& master_theme(const model::Deck& deck, const model::Master* master);
 // The built-in design variant of a theme, or null.
 const catalogue::DesignVariant* theme_design(const model::Theme& theme);
 
-model::ColorMapping color_mapping_of(const catalogue::DesignColorMap& pairs);
-model::ColorMapping master_color_map(const model::Deck& deck, const model::Master* master);
-const catalogue::TitleSlideLook* design_title_look(const model::Theme& theme, const model::Layout* layout);
-model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,
-                                        const std::optional<model::ColorMapping>& slide_map);
-model::ColorMapping derived_layout_color_map(const model::Deck& deck, const model::Layout& layout);
+// The colour mappings in force come from the catalogue's one set of look-ups.
+using catalogue::color_mapping_of;
+using catalogue::design_title_look;
+using catalogue::effective_color_map;
+using catalogue::master_color_map;
+// A layout's map for its part: its own or what it inherits, none when that
+// equals its master's.
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout);
 
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,

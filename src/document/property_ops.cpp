@@ -168,7 +168,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
     }
   }
   const model::Layout* layout = find_layout(deck, slide.layoutId);
-  const model::Theme& theme = master_theme(deck, layout != nullptr ? layout_master(deck, *layout) : nullptr);
+  const model::Theme& theme = catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
   const int64_t tile = saturated_whole(*number);
   auto look = tile < 1 ? Result<catalogue::ShapeStyleLook, catalogue::ShapeStyleMiss>(
                              err(catalogue::ShapeStyleMiss::UnknownNumber))

@@ -28,7 +28,7 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
   const int64_t ph = std::max<int64_t>(deck.pageSize.height, 1);
   if (box.x >= 0 && box.y >= 0 && box.width <= pw - box.x && box.height <= ph - box.y) return {box, true};
   std::vector<model::Transform> boxes;
-  if (const model::Master* master = layout_master(deck, layout)) {
+  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
     for (const auto& p : master->placeholders) {
       if (p.transform) boxes.push_back(*p.transform);
     }

@@ -45,8 +45,8 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
                                         const model::Placeholder& placeholder) {
   const Kind kind = placeholder.kind.value_or(Kind::Body);
   if (auto ink = catalogue::theme_design_place(deck.theme.id, layout, placeholder.idx, kind)) return *ink;
-  const model::Master* master = document::layout_master(deck, layout);
-  const catalogue::DesignVariant* design = document::theme_design(document::master_theme(deck, master));
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const catalogue::DesignVariant* design = document::theme_design(catalogue::theme_of(deck, master));
   if (design == nullptr) return std::nullopt;
   if (kind == Kind::Title) return std::string(design->title_color);
   if (kind == Kind::Subtitle || kind == Kind::Body) return std::string(design->body_color);
