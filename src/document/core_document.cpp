@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "base/format.h"
+#include "document/id_counters.h"
 #include "document/shared.h"
 
 namespace slides::document {
@@ -92,6 +93,23 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
   uint64_t n = k + 1;
   document.element_counters[slide_id] = n;
   return fill("{}-{}{}", slide_id, group ? "g" : "", n);
+}
+
+void IdCountersMark::keep(const CoreDocument& document, const std::string& slide_id) {
+  for (const auto& entry : kept_) {
+    if (entry.first == slide_id) return;
+  }
+  auto found = document.element_counters.find(slide_id);
+  kept_.emplace_back(slide_id, found != document.element_counters.end() ? std::optional<uint64_t>(found->second)
+                                                                         : std::nullopt);
+}
+
+void IdCountersMark::restore(CoreDocument& document) const {
+  document.next_id = next_id_;
+  for (const auto& entry : kept_) {
+    if (entry.second) document.element_counters.insert_or_assign(entry.first, *entry.second);
+    else document.element_counters.erase(entry.first);
+  }
 }
 
 ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles) {

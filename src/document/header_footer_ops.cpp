@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "document/history.h"
+#include "document/id_counters.h"
 #include "document/inheritance.h"
 #include "document/param_checks.h"
 #include "document/request.h"
@@ -317,7 +318,7 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
     wanted = std::move(resolved).value();
   }
   const bool skip_title = skip != nullptr && skip->as_bool();
-  const std::map<std::string, uint64_t> saved_counters = document.element_counters;
+  IdCountersMark saved_counters(document);
   change::ReplaceSlideList replace;
   json::Array changed;
   for (size_t index = 0; index < deck.slides.size(); ++index) {
@@ -353,9 +354,10 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
       } else if (plan.step == Plan::Step::Show && at) {
         show(std::get<model::TextElement>(elements[*at]), plan);
       } else if (plan.step == Plan::Step::Show && inherited_placeholder_box(deck, slide.layoutId, kNoIdx, kind)) {
+        saved_counters.keep(document, slide.id);
         auto id = new_element_id(document, slide.id, false);
         if (!id.ok()) {
-          document.element_counters = saved_counters;
+          saved_counters.restore(document);
           return err(std::move(id).error());
         }
         auto fresh = new_placeholder_element(deck, slide.layoutId, footer_idx(kind), kind, std::move(id).value(), "");
@@ -376,7 +378,7 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
   if (!changed.empty()) {
     rev = commit_change(document, DeckChange{std::move(replace)});
   } else {
-    document.element_counters = saved_counters;
+    saved_counters.restore(document);
   }
   json::Object answer;
   answer.insert_or_assign("slideIds", json::Value(std::move(changed)));

@@ -9,6 +9,7 @@
 #include "document/element_ops.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
+#include "document/id_counters.h"
 #include "document/inheritance.h"
 #include "document/media_uploads.h"
 #include "document/record_reads.h"
@@ -153,13 +154,14 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
   }
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   const std::string slide_id = open_deck(document).slides[slide_index.value()].id;
-  const auto counters = std::make_pair(document.next_id, document.element_counters);
+  IdCountersMark counters(document);
+  counters.keep(document, slide_id);
   std::vector<std::pair<std::string, std::string>> groups;
   std::vector<model::Element> pasted;
   for (const json::Value& snapshot : *snapshots) {
     auto id = new_element_id(document, slide_id, false);
     if (!id.ok()) {
-      document.element_counters = counters.second;
+      counters.restore(document);
       return err(std::move(id).error());
     }
     std::optional<std::string> group;
@@ -174,7 +176,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         if (known == groups.end()) {
           auto group_id = new_element_id(document, slide_id, true);
           if (!group_id.ok()) {
-            document.element_counters = counters.second;
+            counters.restore(document);
             return err(std::move(group_id).error());
           }
           groups.emplace_back(source_group->as_string(), std::move(group_id).value());
@@ -312,15 +314,13 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     slides.push_back(std::move(slide).value());
   }
   const auto renames = store_media_uploads(document, std::move(uploads).value());
-  const uint64_t next_id = document.next_id;
-  const auto element_counters = document.element_counters;
+  IdCountersMark counters(document);
   std::vector<SlidePtr> renumbered;
   for (model::Slide& slide : slides) {
     rename_media_ids(slide, renames);
-    auto copy = renumber_slide(document, std::move(slide));
+    auto copy = renumber_slide(document, std::move(slide), counters);
     if (!copy.ok()) {
-      document.next_id = next_id;
-      document.element_counters = element_counters;
+      counters.restore(document);
       return err(std::move(copy).error());
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));

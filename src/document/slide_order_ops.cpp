@@ -21,17 +21,6 @@ namespace {
 
 constexpr uint32_t kMaxAdvance = 86399000;
 
-// The id counters of the document, kept so that a refusal gives back what it took.
-struct Counters {
-  uint64_t next_id;
-  std::map<std::string, uint64_t> element_counters;
-};
-Counters save_counters(const CoreDocument& document) { return {document.next_id, document.element_counters}; }
-void restore_counters(CoreDocument& document, Counters counters) {
-  document.next_id = counters.next_id;
-  document.element_counters = std::move(counters.element_counters);
-}
-
 const std::string* mapped(const std::vector<std::pair<std::string, std::string>>& map, const std::string& id) {
   for (const auto& [from, to] : map) {
     if (from == id) return &to;
@@ -71,10 +60,11 @@ json::Value slide_ids_value(const model::Deck& deck) {
   return json::Value(std::move(ids));
 }
 
-DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide) {
+DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters) {
   auto slide_id = take_next_id(document, "slide");
   if (!slide_id.ok()) return err(std::move(slide_id).error());
   slide.id = std::move(slide_id).value();
+  counters.keep(document, slide.id);
   std::vector<std::pair<std::string, std::string>> groups;
   std::vector<std::pair<std::string, std::string>> elements;
   for (model::Element& element : slide.elements) {
@@ -160,11 +150,11 @@ DocResult<json::Object> handle_slide_reorder(CoreDocument& document, const Slide
 DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const SlideDuplicateParams& params) {
   auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
-  const Counters counters = save_counters(document);
+  IdCountersMark counters(document);
   const std::string source_id = open_deck(document).slides[index.value()].id;
-  auto copy = renumber_slide(document, open_deck(document).slides[index.value()]);
+  auto copy = renumber_slide(document, open_deck(document).slides[index.value()], counters);
   if (!copy.ok()) {
-    restore_counters(document, counters);
+    counters.restore(document);
     return err(std::move(copy).error());
   }
   auto slide = std::make_shared<const model::Slide>(std::move(copy).value());

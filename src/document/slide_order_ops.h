@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/core_document.h"
+#include "document/id_counters.h"
 #include "document/operations.h"
 
 namespace slides::document {
@@ -55,8 +56,9 @@ json::Object commit_transition(CoreDocument& document, size_t index, model::Tran
 // A copied slide with fresh ids for itself, its elements, groups, animations,
 // comments and replies; references inside the copy follow the new ids, copied
 // opaque elements go back to their source and placeholder text keeps its font.
-// Refuses only when the document has used up its numbers.
-DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide);
+// Refuses only when the document has used up its numbers; the copy's element
+// counter goes into `counters` before it changes, so the caller can give the ids back.
+DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters);
 
 // The ids of the deck's slides as a JSON list.
 json::Value slide_ids_value(const model::Deck& deck);
