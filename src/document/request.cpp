@@ -329,14 +329,44 @@ void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
   }
 }
 
-// The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
-json::Value deck_fields_value(model::Deck& deck) {
+// Runs `visit` on the deck with its slides set aside.
+template <class F>
+auto without_slides(model::Deck& deck, const F& visit) {
   std::vector<model::Slide> slides;
   slides.swap(deck.slides);
-  json::Value value = model::to_json(deck);
+  auto result = visit(static_cast<const model::Deck&>(deck));
   deck.slides.swap(slides);
-  return value;
+  return result;
 }
+
+// The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
+json::Value deck_fields_value(model::Deck& deck) {
+  return without_slides(deck, [](const model::Deck& fields) { return model::to_json(fields); });
+}
+
+// The deck's fields as a request found them. Most requests leave them alone:
+// comparing records then spares serialising them before and after.
+class DeckFieldsCopy {
+ public:
+  DeckFieldsCopy() = default;
+  explicit DeckFieldsCopy(model::Deck& deck)
+      : fields_(without_slides(deck, [](const model::Deck& fields) { return fields; })) {}
+
+  // Whether the deck's fields still equal the copy, the revision aside.
+  bool unchanged_in(model::Deck& deck) const {
+    const uint64_t rev = deck.rev;
+    deck.rev = fields_.rev;
+    const bool same = without_slides(deck, [this](const model::Deck& fields) { return fields == fields_; });
+    deck.rev = rev;
+    return same;
+  }
+
+  json::Value value() const { return model::to_json(fields_); }
+  uint64_t rev() const { return fields_.rev; }
+
+ private:
+  model::Deck fields_;
+};
 
 json::Value stand_in(const std::string& id) {
   json::Object object;
@@ -369,7 +399,7 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
 
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
-  json::Value fields;
+  DeckFieldsCopy fields;
   std::vector<std::string> slideIds;
   size_t undoHeight = 0;
   size_t redoHeight = 0;
@@ -383,7 +413,7 @@ BeforeRequest capture_before(CoreDocument& document) {
     for (const model::Slide& slide : deck.slides) document.slideValues->insert_or_assign(slide.id, model::to_json(slide));
   }
   BeforeRequest before;
-  before.fields = deck_fields_value(deck);
+  before.fields = DeckFieldsCopy(deck);
   before.slideIds.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) before.slideIds.push_back(slide.id);
   before.undoHeight = document.undo.size();
@@ -488,8 +518,8 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     for (const model::Slide& slide : deck.slides) {
       after_list.ids.push_back(slide.id);
       // A slide the deck did not hold before is new whatever the history says.
-      const bool is_new = old_values.count(slide.id) == 0 && document.slideValues->count(slide.id) == 0;
-      if (is_new || partial->touched.ids.count(slide.id) != 0) {
+      const bool touched = partial->touched.ids.count(slide.id) != 0;
+      if (touched || (document.slideValues->count(slide.id) == 0 && old_values.count(slide.id) == 0)) {
         partial->touched.ids.insert(slide.id);
         new_values.insert_or_assign(slide.id, model::to_json(slide));
       }
@@ -519,10 +549,18 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       if (was == nullptr || !(*was == value)) delta.insert_or_assign(id, value);
     }
     if (json::Value* value = answer.find("deck")) add_slide_revisions(state, deck, *value);
-    json::Value after_fields = deck_fields_value(deck);
+    // Deck fields that did not change are reported from their revision alone.
+    json::Value before_fields;
+    json::Value after_fields;
+    if (partial->fields.unchanged_in(deck)) {
+      before_fields = json::Value(single("rev", json::Value(partial->fields.rev())));
+    } else {
+      before_fields = partial->fields.value();
+      after_fields = deck_fields_value(deck);
+    }
     static const json::Object kNone;
-    const json::Object* before_object = partial->fields.if_object();
-    const json::Object* after_object = after_fields.if_object();
+    const json::Object* before_object = before_fields.if_object();
+    const json::Object* after_object = after_fields.is_null() ? before_object : after_fields.if_object();
     if (auto changed = changed_report(before_object ? *before_object : kNone, after_object ? *after_object : kNone,
                                       before_list, after_list, std::move(delta))) {
       answer.insert_or_assign("changed", std::move(*changed));
@@ -530,7 +568,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
   } else {
     if (partial) {
-      before = partial_deck_value(std::move(partial->fields), partial->slideIds, *document.slideValues,
+      before = partial_deck_value(partial->fields.value(), partial->slideIds, *document.slideValues,
                                   json::Value(revisions_of(*document.revisions, partial->slideIds)));
     }
     if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
