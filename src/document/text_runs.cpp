@@ -30,13 +30,18 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
   }
   std::vector<model::TextRun> out;
   out.reserve(runs.size());
+  // The last run's format without its text: comparing against the run itself
+  // would copy its growing text once per joined run.
+  model::TextRun last_format;
   for (model::TextRun& run : runs) {
     if (run.text.empty()) continue;
     tidy_run_styles(run);
-    if (!out.empty() && same_run_format(out.back(), run)) {
+    if (!out.empty() && same_run_format(last_format, run)) {
       out.back().text += run.text;
     } else {
       out.push_back(std::move(run));
+      last_format = out.back();
+      last_format.text.clear();
     }
   }
   if (std::all_of(out.begin(), out.end(), [](const model::TextRun& r) { return is_plain_run(r); })) return {};
