@@ -1,5 +1,5 @@
 // Table and picture operations on large inputs: table_cell_format over every
-// cell and table_cells_merge of the whole table on square tables of 25 to 100
+// cell and table_cells_merge of the whole table on square tables of 10 to 200
 // rows and columns, and picture_insert of a 10 MB picture, each timed from the
 // call to its answer (building the deck is not timed). Each request runs
 // either through its handler alone or through the request entry (with the
@@ -71,7 +71,7 @@ void BM_TableCellFormat(benchmark::State& state) {
                     R"({"slideId":"slide2","elementId":"slide2-90","fill":"#ABCDEF","anchor":"middle"})");
 }
 BENCHMARK(BM_TableCellFormat)
-    ->ArgsProduct({{25, 50, 100}, {0}})
+    ->ArgsProduct({{10, 50, 100, 200}, {0}})
     ->Complexity(benchmark::oN)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -84,7 +84,7 @@ void BM_TableCellsMerge(benchmark::State& state) {
                          last, last));
 }
 BENCHMARK(BM_TableCellsMerge)
-    ->ArgsProduct({{25, 50, 100}, {0}})
+    ->ArgsProduct({{10, 50, 100, 200}, {0}})
     ->Complexity(benchmark::oN)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
