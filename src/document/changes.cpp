@@ -1,7 +1,9 @@
 // The "changed" report, per-slide revisions and the quality report.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,6 +75,54 @@ std::vector<std::string> missing_from(const std::vector<std::string>& a, const s
   return out;
 }
 
+// The ids a list lost and whether the order of its ids changed.
+struct ListChange {
+  std::vector<std::string> removed;
+  bool reordered = false;
+};
+
+bool listed(std::span<const std::string> ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The change between two id lists that differ by a few ids inserted or removed
+// in one place, found from their common ends without a table of every id;
+// none for other changes.
+std::optional<ListChange> small_list_change(const std::vector<std::string>& before,
+                                            const std::vector<std::string>& after) {
+  constexpr size_t kFew = 8;
+  size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    ++tail;
+  }
+  const std::span<const std::string> lost(before.begin() + static_cast<std::ptrdiff_t>(head),
+                                          before.end() - static_cast<std::ptrdiff_t>(tail));
+  const std::span<const std::string> added(after.begin() + static_cast<std::ptrdiff_t>(head),
+                                           after.end() - static_cast<std::ptrdiff_t>(tail));
+  if (!lost.empty() && !added.empty()) return std::nullopt;
+  if (lost.size() > kFew || added.size() > kFew) return std::nullopt;
+  ListChange change;
+  if (lost.empty()) {
+    // Every old id is still listed; a new id changes the order.
+    for (const std::string& id : added) {
+      if (!listed(before, id)) {
+        change.reordered = true;
+        return change;
+      }
+    }
+    return std::nullopt;
+  }
+  // Only old ids went; the order changed when one of them is still listed elsewhere.
+  for (const std::string& id : lost) {
+    if (listed(after, id)) change.reordered = true;
+    else change.removed.push_back(id);
+  }
+  return change;
+}
+
 const json::Value* first_with_id(const json::Array& items, const std::vector<std::string>& ids, const std::string& id) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (ids[i] == id) return &items[i];
@@ -138,9 +188,10 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   const std::vector<std::string>& before_ids = before.ids;
   const std::vector<std::string>& after_ids = after.ids;
   if (before_ids != after_ids) {
-    auto removed = missing_from(before_ids, after_ids);
-    if (!removed.empty()) out.insert_or_assign("removed", strings(removed));
-    if (order_changed(before_ids, after_ids)) out.insert_or_assign("order", strings(after_ids));
+    std::optional<ListChange> change = small_list_change(before_ids, after_ids);
+    if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
+    if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
+    if (change->reordered) out.insert_or_assign("order", strings(after_ids));
   }
   // The first slide of the old list with an id, searched by a table once many slides are asked for.
   size_t asked = 0;
