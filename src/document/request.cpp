@@ -397,6 +397,15 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
   return out;
 }
 
+// How many ids two lists share at their start and, after that, at their end.
+std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  return {head, tail};
+}
+
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
   DeckFieldsCopy fields;
@@ -515,11 +524,15 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     }
     SlideValues after_list;
     after_list.ids.reserve(deck.slides.size());
-    for (const model::Slide& slide : deck.slides) {
-      after_list.ids.push_back(slide.id);
-      // A slide the deck did not hold before is new whatever the history says.
+    for (const model::Slide& slide : deck.slides) after_list.ids.push_back(slide.id);
+    const auto [head, tail] = common_ends(partial->slideIds, after_list.ids);
+    for (size_t i = 0; i < deck.slides.size(); ++i) {
+      const model::Slide& slide = deck.slides[i];
+      // A slide the deck did not hold before is new whatever the history says; the
+      // slides the lists share at their ends were there (the cache holds every one).
+      const bool kept = i < head || i >= after_list.ids.size() - tail;
       const bool touched = partial->touched.ids.count(slide.id) != 0;
-      if (touched || (document.slideValues->count(slide.id) == 0 && old_values.count(slide.id) == 0)) {
+      if (touched || (!kept && document.slideValues->count(slide.id) == 0 && old_values.count(slide.id) == 0)) {
         partial->touched.ids.insert(slide.id);
         new_values.insert_or_assign(slide.id, model::to_json(slide));
       }
