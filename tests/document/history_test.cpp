@@ -305,6 +305,15 @@ TEST(ChangedParts, ReportsWhatChanged) {
        R"({"from":null,"slides":[{"bg":2,"elements":[],"id":"a"}]})"},
       {R"({"slideRevisions":{"a":1}})", R"({"slideRevisions":{"a":2,"b":1}})",
        R"({"from":null,"revisions":{"a":2,"b":1}})"},
+      // Slides inserted or removed in one place, and the same with an id listed twice.
+      {R"({"slides":[{"id":"a"},{"id":"b"},{"id":"c"}]})", R"({"slides":[{"id":"a"},{"id":"x"},{"id":"b"},{"id":"c"}]})",
+       R"({"from":null,"order":["a","x","b","c"],"slides":[{"id":"x"}]})"},
+      {R"({"slides":[{"id":"a"},{"id":"b"},{"id":"c"}]})", R"({"slides":[{"id":"a"},{"id":"c"}]})",
+       R"({"from":null,"removed":["b"]})"},
+      {R"({"slides":[{"id":"a"},{"id":"b"},{"id":"c"}]})", R"({"slides":[{"id":"a"},{"id":"b"},{"id":"b"},{"id":"c"}]})",
+       R"({"from":null,"order":["a","b","b","c"]})"},
+      {R"({"slides":[{"id":"a"},{"id":"b"},{"id":"b"},{"id":"c"}]})", R"({"slides":[{"id":"a"},{"id":"b"},{"id":"c"}]})",
+       R"({"from":null,"order":["a","b","c"]})"},
   };
   for (const Case& c : cases) {
     auto changed = changed_parts_reply(parse(c.before), parse(c.after));
