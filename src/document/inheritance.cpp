@@ -27,12 +27,6 @@ std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   return std::string(text);
 }
 
-// Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
-std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
-  if (!style || *style < 1 || *style > 12) return std::nullopt;
-  return static_cast<size_t>((*style - 1) % 4);
-}
-
 const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles& styles, model::PlaceholderKind kind) {
   using K = model::PlaceholderKind;
   if (kind == K::Title) return styles.title;
@@ -81,7 +75,7 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
     return std::string(title ? look->title_color : look->body_color);
   }
   if (master != nullptr) {
-    if (auto column = background_column(master->backgroundStyle)) {
+    if (auto column = catalogue::background_column(master->backgroundStyle)) {
       const catalogue::TextColors& pair = design->text_colors[*column];
       return slot_or_text(theme, title ? pair.title : pair.body);
     }
