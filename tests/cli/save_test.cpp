@@ -17,6 +17,7 @@
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/presentation.h"
+#include "raster/png.h"
 #include "support/test_support.h"
 
 namespace slides::cli {
@@ -77,6 +78,41 @@ TEST(DeckSave, AnswersThePackageAndLeavesTheSessionAsItWas) {
   EXPECT_EQ(session.document.undo.size(), undo);
   json::Value second = reply(session, R"({"op":"deck_save"})");
   EXPECT_EQ(second.get("data")->as_string(), first.get("data")->as_string());
+}
+
+// The fixture whose layout and master show pictures as their backgrounds.
+std::string picture_backgrounds() {
+  DeckFixture fixture;
+  const std::string picture =
+      R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId9"/><a:stretch><a:fillRect/></a:stretch>)"
+      R"(</a:blipFill><a:effectLst/></p:bgPr></p:bg>)";
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
+                  R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)", picture);
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "<p:spTree>", picture + "<p:spTree>");
+  for (const char* rels : {"/ppt/slideMasters/_rels/slideMaster1.xml.rels", "/ppt/slideLayouts/_rels/slideLayout1.xml.rels"}) {
+    fixture.add_rels(rels, {{"rId9", "image", "../media/image1.png"}});
+  }
+  fixture.parts["/ppt/media/image1.png"] = raster::encode_png(raster::RgbaRaster{raster::PixelBytes(16), 2, 2}).value();
+  return zip_of(fixture);
+}
+
+TEST(DeckSave, PictureBackgroundsOfLayoutsAndMastersSurviveANewDesign) {
+  Session session = open_fixture(picture_backgrounds());
+  ASSERT_TRUE(session.document.deck->layouts.at(0).backgroundPicture);
+  // The design rewrites the layout whole and the master's background; the
+  // layout keeps its picture through both.
+  ASSERT_EQ(code_of(reply(session, R"({"op":"theme_apply","params":{"themeId":"berlin"}})")), "ok");
+  const json::Value snapshot = reply(session, R"({"op":"deck_snapshot"})");
+  json::Value saved = reply(session, R"({"op":"deck_save"})");
+  ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
+  EXPECT_EQ(json::to_compact(*saved.get("unsaved")), "[]");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_TRUE(opened(bytes.value()).parts.contains("/ppt/media/image1.png"));
+  Session reread = open_fixture(bytes.value());
+  const json::Value again = reply(reread, R"({"op":"deck_snapshot"})");
+  EXPECT_EQ(json::to_compact(*again.get("deck")->get("layouts")), json::to_compact(*snapshot.get("deck")->get("layouts")));
+  EXPECT_EQ(json::to_compact(*again.get("deck")->get("masters")), json::to_compact(*snapshot.get("deck")->get("masters")));
 }
 
 TEST(DeckSave, RefusalsOfTheSave) {
