@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/background_styles.h"
 #include "drawingml/color_map.h"
 
 namespace slides::catalogue {

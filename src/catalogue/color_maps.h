@@ -3,8 +3,6 @@
 // theme or the design's title-slide look give it. Read-only over the deck.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -12,10 +10,6 @@
 #include "model/deck.h"
 
 namespace slides::catalogue {
-
-// The background column of a background style number 1 to 12: 0 lt1, 1 lt2,
-// 2 dk2, 3 dk1; none without a style or outside that range.
-std::optional<size_t> background_column(const std::optional<uint8_t>& style);
 
 // The first master whose id is the layout's masterId, or null.
 const model::Master* master_of_layout(const model::Deck& deck, const model::Layout& layout);

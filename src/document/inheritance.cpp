@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "catalogue/background_styles.h"
 #include "catalogue/theme_layouts.h"
 #include "document/shared.h"
 #include "drawingml/color_map.h"
