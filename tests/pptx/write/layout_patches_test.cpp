@@ -129,7 +129,9 @@ TEST(LayoutBackgroundPatcher, PicturesGradientsAndColoursAreWritten) {
     EXPECT_NE(patched.text.find(c.expected), std::string::npos) << patched.text;
     EXPECT_TRUE(patched.context.claimed.contains(kPart));
     ASSERT_EQ(patched.context.notes.size(), c.note.empty() ? 0u : 1u) << c.expected;
-    if (!c.note.empty()) EXPECT_EQ(patched.context.notes[0].kind, c.note);
+    if (!c.note.empty()) {
+      EXPECT_EQ(patched.context.notes[0].kind, c.note);
+    }
     const bool bound = patched.rels.find("Target=\"../media/image1.png\"") != std::string::npos;
     EXPECT_EQ(bound, c.layout == &picture) << patched.rels;
     EXPECT_EQ(patched.context.claimed.contains(kLayoutRels), bound);

@@ -305,7 +305,8 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
   for (const std::string& picture : {kImage, fresh}) {
     model::Deck deck = read_deck_of(bytes);
     deck.masters.at(0).backgroundPicture = picture_of(picture);
-    auto saved = save_deck(bytes, deck, media, {});
+    // The session hands over only the media that the deck names.
+    auto saved = save_deck(bytes, deck, picture == fresh ? media : std::vector<document::MediaItem>(), {});
     ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
     testing::keep_saved_deck("master-picture-from-" + picture.substr(11, 6), saved.value().bytes);
     EXPECT_TRUE(saved.value().unsaved.empty()) << picture;
