@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/background_styles.h"
 #include "drawingml/color_map.h"
 
 namespace slides::catalogue {
 
 namespace {
-
-// Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
-std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
-  if (!style || *style < 1 || *style > 12) return std::nullopt;
-  return static_cast<size_t>((*style - 1) % 4);
-}
 
 // A slot name becomes the theme's colour for it, upper-cased with any other text.
 std::string resolved_upper(const model::Theme& theme, std::string_view text) {
@@ -25,6 +20,11 @@ std::string resolved_upper(const model::Theme& theme, std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
+  if (!style || *style < 1 || *style > 12) return std::nullopt;
+  return static_cast<size_t>((*style - 1) % 4);
+}
 
 const model::Master* master_of_layout(const model::Deck& deck, const model::Layout& layout) {
   for (const model::Master& master : deck.masters) {

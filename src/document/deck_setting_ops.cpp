@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 #include <utility>
 
 #include "base/format.h"
 #include "document/history.h"
-#include "document/layout_commit.h"
 #include "document/number_params.h"
+#include "document/page_rescale.h"
 #include "document/param_checks.h"
 #include "document/sections.h"
 #include "document/shared.h"
@@ -21,8 +20,6 @@ namespace slides::document {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
 json::Object answer_of(std::string_view key, json::Value value) {
   json::Object answer;
   answer.insert_or_assign(std::string(key), std::move(value));
@@ -30,28 +27,6 @@ json::Object answer_of(std::string_view key, json::Value value) {
 }
 
 json::Object reply(uint64_t rev, json::Object answer) { return reply_with_rev(rev, json::Value(std::move(answer))); }
-
-// value × to ÷ from in whole numbers, truncating toward zero, saturated.
-int64_t rescale(int64_t value, int64_t to, int64_t from) {
-  const Wide product = static_cast<Wide>(value) * to / from;
-  if (product > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-  if (product < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(product);
-}
-
-model::Transform rescale_box(model::Transform box, model::PageSize from, model::PageSize to) {
-  box.x = rescale(box.x, to.width, from.width);
-  box.width = rescale(box.width, to.width, from.width);
-  box.y = rescale(box.y, to.height, from.height);
-  box.height = rescale(box.height, to.height, from.height);
-  return box;
-}
-
-void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
-  for (model::Placeholder& placeholder : placeholders) {
-    if (placeholder.transform) placeholder.transform = rescale_box(*placeholder.transform, from, to);
-  }
-}
 
 uint64_t commit_changes(CoreDocument& document, std::vector<DeckChange> changes) {
   if (changes.size() == 1) return commit_change(document, std::move(changes.front()));
@@ -61,18 +36,6 @@ uint64_t commit_changes(CoreDocument& document, std::vector<DeckChange> changes)
 }
 
 }  // namespace
-
-std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model::PageSize from, model::PageSize to) {
-  if (from.width <= 0 || from.height <= 0) return std::nullopt;
-  model::Deck scaled;
-  scaled.layouts = deck.layouts;
-  scaled.masters = deck.masters;
-  for (model::Layout& layout : scaled.layouts) rescale_placeholders(layout.placeholders, from, to);
-  for (model::Master& master : scaled.masters) rescale_placeholders(master.placeholders, from, to);
-  if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
-  scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
-  return layouts_change(deck, scaled);
-}
 
 // ---- element_decorative, slide_number_start, document_protect ------------------------------
 

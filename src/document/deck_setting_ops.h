@@ -86,11 +86,6 @@ DocResult<json::Object> handle_section_rename(CoreDocument& document, const Sect
 DocResult<json::Object> handle_section_remove(CoreDocument& document, const SectionRemoveParams& params);
 DocResult<json::Object> handle_custom_shows_set(CoreDocument& document, const CustomShowsParams& params);
 
-// The change that scales every master and layout placeholder box from the old
-// page size to the new one and moves the inherited slide placeholders with
-// them; none when no box changes or an old side is not positive.
-std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model::PageSize from, model::PageSize to);
-
 void register_deck_setting_ops(OperationTable& table);
 
 }  // namespace slides::document

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "catalogue/background_styles.h"
 #include "catalogue/theme_layouts.h"
 #include "document/shared.h"
 #include "drawingml/color_map.h"
@@ -25,12 +26,6 @@ const std::string& mapped_slot(const model::ColorMapping& map, std::string_view 
 std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   if (auto color = drawingml::theme_color_by_slot(theme.colors, text)) return *color;
   return std::string(text);
-}
-
-// Background column of a style number 1…12: 0 lt1, 1 lt2, 2 dk2, 3 dk1.
-std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
-  if (!style || *style < 1 || *style > 12) return std::nullopt;
-  return static_cast<size_t>((*style - 1) % 4);
 }
 
 const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles& styles, model::PlaceholderKind kind) {
@@ -81,7 +76,7 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
     return std::string(title ? look->title_color : look->body_color);
   }
   if (master != nullptr) {
-    if (auto column = background_column(master->backgroundStyle)) {
+    if (auto column = catalogue::background_column(master->backgroundStyle)) {
       const catalogue::TextColors& pair = design->text_colors[*column];
       return slot_or_text(theme, title ? pair.title : pair.body);
     }

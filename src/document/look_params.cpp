@@ -351,33 +351,6 @@ Result<std::optional<model::Crop>, std::string> parse_crop_param(const json::Val
   return std::optional<model::Crop>(crop);
 }
 
-DocResult<std::optional<model::PictureTile>> parse_tile_param(const json::Value* tile) {
-  if (tile == nullptr) return std::optional<model::PictureTile>();
-  static constexpr std::string_view kFlips[] = {"none", "x", "y", "xy"};
-  static constexpr std::string_view kAligns[] = {"tl", "t", "tr", "l", "ctr", "r", "bl", "b", "br"};
-  auto x = integer_value(tile->get("x") != nullptr ? *tile->get("x") : json::Value());
-  auto y = integer_value(tile->get("y") != nullptr ? *tile->get("y") : json::Value());
-  auto scale_x = number(tile->get("scaleX"));
-  auto scale_y = number(tile->get("scaleY"));
-  const json::Value* flip = tile->get("flip");
-  const json::Value* align = tile->get("align");
-  const bool ok = x && y && scale_x && std::isfinite(*scale_x) && *scale_x > 0 && scale_y && std::isfinite(*scale_y) &&
-                  *scale_y > 0 && flip != nullptr && flip->is_string() && holds(kFlips, flip->as_string()) &&
-                  align != nullptr && align->is_string() && holds(kAligns, align->as_string());
-  if (!ok) {
-    return err(document_error("invalid-params",
-                              "tile must be { x, y: whole EMU; scaleX, scaleY: percent above 0; flip; align }"));
-  }
-  model::PictureTile out;
-  out.x = *x;
-  out.y = *y;
-  out.scaleX = *scale_x;
-  out.scaleY = *scale_y;
-  out.flip = flip->as_string();
-  out.align = align->as_string();
-  return std::optional<model::PictureTile>(std::move(out));
-}
-
 DocResult<std::pair<std::string, std::string>> picture_name_data_param(const json::Value* name, const json::Value* data) {
   if (name == nullptr || !name->is_string() || data == nullptr || !data->is_string()) {
     return err(document_error("invalid-params", "name and data must be strings"));

@@ -61,8 +61,6 @@ Result<std::optional<model::PatternFill>, std::string> parse_pattern_fill_param(
 std::optional<std::string> check_snapshot_pattern_fill(const json::Object& snapshot);
 // None for null or four zeros, the crop, or the message.
 Result<std::optional<model::Crop>, std::string> parse_crop_param(const json::Value* value);
-// None without a "tile" key, the tile, or the refusal.
-DocResult<std::optional<model::PictureTile>> parse_tile_param(const json::Value* tile);
 
 // The "name" and "data" strings of a picture parameter.
 DocResult<std::pair<std::string, std::string>> picture_name_data_param(const json::Value* name, const json::Value* data);

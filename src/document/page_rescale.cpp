@@ -1,9 +1,8 @@
 #include "document/page_rescale.h"
 
-#include <memory>
+#include <limits>
 
-#include "document/inheritance.h"
-#include "document/shared.h"
+#include "document/layout_commit.h"
 
 namespace slides::document {
 
@@ -11,61 +10,40 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-constexpr uint32_t kNoIdx = 4294967295u;
-
-int64_t scaled(int64_t value, int64_t to, int64_t from) {
-  const Wide v = static_cast<Wide>(value) * to / from;
-  if (v > INT64_MAX) return INT64_MAX;
-  if (v < INT64_MIN) return INT64_MIN;
-  return static_cast<int64_t>(v);
+// value × to ÷ from in whole numbers, truncating toward zero, saturated.
+int64_t rescale(int64_t value, int64_t to, int64_t from) {
+  const Wide product = static_cast<Wide>(value) * to / from;
+  if (product > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (product < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(product);
 }
 
-void scale_boxes(std::vector<model::Placeholder>& placeholders, int64_t old_width, int64_t old_height,
-                 int64_t new_width, int64_t new_height) {
+void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
   for (model::Placeholder& placeholder : placeholders) {
-    if (!placeholder.transform) continue;
-    model::Transform& box = *placeholder.transform;
-    box.x = scaled(box.x, new_width, old_width);
-    box.width = scaled(box.width, new_width, old_width);
-    box.y = scaled(box.y, new_height, old_height);
-    box.height = scaled(box.height, new_height, old_height);
+    if (placeholder.transform) placeholder.transform = rescale_box(*placeholder.transform, from, to);
   }
 }
 
 }  // namespace
 
-std::optional<DeckChange> rescale_masters_and_layouts(const CoreDocument& document, int64_t old_width,
-                                                      int64_t old_height, int64_t new_width, int64_t new_height) {
-  const model::Deck& deck = open_deck(document);
-  if (old_width <= 0 || old_height <= 0) return std::nullopt;
-  model::Deck scaled_deck;
-  scaled_deck.layouts = deck.layouts;
-  scaled_deck.masters = deck.masters;
-  for (model::Layout& layout : scaled_deck.layouts) {
-    scale_boxes(layout.placeholders, old_width, old_height, new_width, new_height);
-  }
-  for (model::Master& master : scaled_deck.masters) {
-    scale_boxes(master.placeholders, old_width, old_height, new_width, new_height);
-  }
-  if (scaled_deck.layouts == deck.layouts && scaled_deck.masters == deck.masters) return std::nullopt;
+model::Transform rescale_box(model::Transform box, model::PageSize from, model::PageSize to) {
+  box.x = rescale(box.x, to.width, from.width);
+  box.width = rescale(box.width, to.width, from.width);
+  box.y = rescale(box.y, to.height, from.height);
+  box.height = rescale(box.height, to.height, from.height);
+  return box;
+}
 
-  auto before = std::make_shared<LayoutsState>(capture_layouts_state(deck));
-  auto after = std::make_shared<LayoutsState>();
-  for (const SlidePtr& slide : before->slides) {
-    model::Slide copy = *slide;
-    for (model::Element& element : copy.elements) {
-      auto* text = std::get_if<model::TextElement>(&element);
-      if (text == nullptr || !text->placeholder || !text->inherited) continue;
-      if (auto box = inherited_placeholder_box(scaled_deck, copy.layoutId, text->placeholderIdx.value_or(kNoIdx),
-                                               *text->placeholder)) {
-        text->transform = *box;
-      }
-    }
-    after->slides.push_back(std::make_shared<const model::Slide>(std::move(copy)));
-  }
-  after->layouts = std::move(scaled_deck.layouts);
-  after->masters = std::move(scaled_deck.masters);
-  return DeckChange{change::SetLayoutsState{std::move(before), std::move(after)}};
+std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model::PageSize from, model::PageSize to) {
+  if (from.width <= 0 || from.height <= 0) return std::nullopt;
+  model::Deck scaled;
+  scaled.layouts = deck.layouts;
+  scaled.masters = deck.masters;
+  for (model::Layout& layout : scaled.layouts) rescale_placeholders(layout.placeholders, from, to);
+  for (model::Master& master : scaled.masters) rescale_placeholders(master.placeholders, from, to);
+  if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
+  scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
+  return layouts_change(deck, scaled);
 }
 
 }  // namespace slides::document

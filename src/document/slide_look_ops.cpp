@@ -17,6 +17,7 @@
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "model/json_write.h"
+#include "model/picture_params.h"
 
 namespace slides::document {
 
@@ -221,27 +222,6 @@ json::Object update_slides(CoreDocument& document, const std::vector<std::string
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
-constexpr std::string_view kTileReason = "tile must be { x, y: whole EMU; scaleX, scaleY: percent above 0; flip; align }";
-
-std::optional<model::PictureTile> read_tile(const json::Value& value) {
-  if (!value.is_object()) return std::nullopt;
-  const json::Value* x = value.get("x");
-  const json::Value* y = value.get("y");
-  const auto whole_x = x != nullptr ? integer_value(*x) : std::nullopt;
-  const auto whole_y = y != nullptr ? integer_value(*y) : std::nullopt;
-  const auto scale_x = json_number(value.get("scaleX"));
-  const auto scale_y = json_number(value.get("scaleY"));
-  const json::Value* flip = value.get("flip");
-  const json::Value* align = value.get("align");
-  const bool scales = scale_x && scale_y && std::isfinite(*scale_x) && std::isfinite(*scale_y) && *scale_x > 0 &&
-                      *scale_y > 0;
-  if (!whole_x || !whole_y || !scales || flip == nullptr || !flip->is_string() || align == nullptr ||
-      !align->is_string()) {
-    return std::nullopt;
-  }
-  return model::PictureTile{*whole_x, *whole_y, *scale_x, *scale_y, flip->as_string(), align->as_string()};
-}
-
 }  // namespace
 
 DocResult<json::Object> handle_slide_background_alpha(CoreDocument& document, const SlideBackgroundParams& params) {
@@ -312,8 +292,9 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
   }
   std::optional<model::PictureTile> tile;
   if (const json::Value* value = given(params.tile)) {
-    tile = read_tile(*value);
-    if (!tile) return err(invalid(std::string(kTileReason)));
+    auto read = model::parse_tile_param(*value);
+    if (!read.ok()) return err(invalid(std::move(read).error()));
+    tile = std::move(read).value();
   }
   auto picture = decode_picture_param(document, name->as_string(), data->as_string());
   if (!picture.ok()) return err(std::move(picture).error());

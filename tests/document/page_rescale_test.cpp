@@ -11,10 +11,11 @@ namespace {
 TEST(PageRescale, PlaceholderBoxesFollowTheNewPageSize) {
   CoreDocument document = testing::edit_document();
   const model::Deck before = *document.deck;
-  EXPECT_FALSE(rescale_masters_and_layouts(document, 12192000, 6858000, 12192000, 6858000));
-  EXPECT_FALSE(rescale_masters_and_layouts(document, 0, 6858000, 9144000, 6858000));
+  const model::PageSize wide{12192000, 6858000};
+  EXPECT_FALSE(rescale_layouts_to_page(before, wide, wide));
+  EXPECT_FALSE(rescale_layouts_to_page(before, model::PageSize{0, 6858000}, model::PageSize{9144000, 6858000}));
 
-  auto change = rescale_masters_and_layouts(document, 12192000, 6858000, 9144000, 3429000);
+  auto change = rescale_layouts_to_page(before, wide, model::PageSize{9144000, 3429000});
   ASSERT_TRUE(change);
   commit_change(document, std::move(*change));
   const model::Deck& deck = *document.deck;

@@ -2,6 +2,7 @@
 
 #include "document/look_params.h"
 #include "document/param_checks.h"
+#include "model/picture_params.h"
 #include "document_fixture.h"
 
 namespace slides::document {
@@ -114,10 +115,13 @@ TEST(LookParams, PatternCropTileAndOutlineRefuseWithOneMessageEach) {
   const json::Value zeros = parse(R"({"left":0,"top":0,"right":0,"bottom":0})");
   EXPECT_FALSE(parse_crop_param(&zeros).value());
   EXPECT_EQ(parse_crop_param(nullptr).error(), "crop must be null or { left, top, right, bottom } finite shares");
-  const json::Value tile = parse(R"({"x":-914400,"y":0,"scaleX":50,"scaleY":12.5,"flip":"xy","align":"ctr"})");
-  EXPECT_TRUE(parse_tile_param(&tile).value());
-  const json::Value bad_tile = parse(R"({"x":1.5,"y":0,"scaleX":50,"scaleY":12.5,"flip":"xy","align":"ctr"})");
-  EXPECT_EQ(parse_tile_param(&bad_tile).error().code, "invalid-params");
+  EXPECT_TRUE(model::parse_tile_param(parse(R"({"x":-914400,"y":0,"scaleX":50,"scaleY":12.5,"flip":"xy","align":"ctr"})")).ok());
+  for (std::string_view bad : {R"({"x":1.5,"y":0,"scaleX":50,"scaleY":12.5,"flip":"xy","align":"ctr"})",
+                               R"({"x":0,"y":0,"scaleX":0,"scaleY":12.5,"flip":"xy","align":"ctr"})",
+                               R"({"x":0,"y":0,"scaleX":50,"scaleY":12.5,"flip":"z","align":"ctr"})",
+                               R"({"x":0,"y":0,"scaleX":50,"scaleY":12.5,"flip":"xy","align":"middle"})", "[]"}) {
+    EXPECT_EQ(model::parse_tile_param(parse(bad)).error(), model::kTileReason) << bad;
+  }
   const model::ShapeLine current{std::string("accent2"), 9525, "lgDash"};
   EXPECT_EQ(parse_outline_param(current, parse(R"({"width":12700})")).value(),
             (model::ShapeLine{std::string("accent2"), 12700, "lgDash"}));

@@ -37,6 +37,12 @@ TEST(SlideBackgrounds, RefusalsComeInTheirOrder) {
        "invalid-params: name and data must be strings"},
       {"slide_background_picture", fill(R"({"slideIds":["slide2"],"name":"p","data":"{}","tile":{"x":1}})", kPixel),
        "invalid-params: tile must be { x, y: whole EMU; scaleX, scaleY: percent above 0; flip; align }"},
+      // A tile's flip and alignment come from their fixed lists: anything else would reach the markup.
+      {"slide_background_picture",
+       fill(R"({"slideIds":["slide2"],"name":"p","data":"{}","tile":{"x":0,"y":0,"scaleX":100,"scaleY":100,)"
+            R"("flip":"sideways","align":"ctr"}})",
+            kPixel),
+       "invalid-params: tile must be { x, y: whole EMU; scaleX, scaleY: percent above 0; flip; align }"},
       {"slide_background_picture", R"({"slideIds":["slide2"],"name":"p","data":"aGVsbG8="})",
        "picture-format-unknown: p: not a png, jpeg or gif picture"},
   });

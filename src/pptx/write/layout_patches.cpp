@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/format.h"
+#include "opc/part_name.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/placeholders.h"
@@ -11,6 +12,8 @@
 #include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_patch.h"
+#include "pptx/write/relationship_lookups.h"
+#include "pptx/write/slide_relationships.h"
 
 namespace slides::pptx {
 
@@ -204,6 +207,26 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
   return added;
 }
 
+// The layout's background fill: its picture bound through an image
+// relationship of the part (an equal one is reused), else its gradient, else
+// its colour. A picture whose media the package lacks gives way to the colour
+// or gradient, with the relationship lookup's note.
+SaveResult<markup::Background> layout_background(SaveContext& context, std::string_view part,
+                                                 const model::Layout& layout) {
+  markup::Background out;
+  out.color = layout.background;
+  out.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
+  const model::PictureFill* picture = layout.backgroundPicture ? &*layout.backgroundPicture : nullptr;
+  const std::optional<std::string> picture_id =
+      SLIDES_TRY(picture_fill_relationship(context, part, picture, layout.id, ""));
+  if (picture_id) {
+    claim_part(context, opc::rels_part_name(part));
+    out.picture = picture;
+    out.picture_relationship_id = *picture_id;
+  }
+  return out;
+}
+
 }  // namespace
 
 void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment) {
@@ -251,10 +274,6 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
 }
 
 SaveResult<void> patch_layout_background(SaveContext& context, std::string_view part, const model::Layout& layout) {
-  if (layout.backgroundPicture) {
-    record_fallback_note(context, layout.id, "layouts", "background-picture");
-    return {};
-  }
   const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
   const opc::XmlNode common = opc::find_child(parsed.root(), ns::kPresentationML, "cSld");
   if (!common) {
@@ -263,25 +282,26 @@ SaveResult<void> patch_layout_background(SaveContext& context, std::string_view 
   }
   opc::XmlPatch patch(parsed.text());
   const opc::XmlNode bg = opc::find_child(common, ns::kPresentationML, "bg");
-  if (layout.background) {
-    markup::Background background;
-    background.color = layout.background;
-    background.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
+  if (layout.background || layout.backgroundPicture) {
+    const opc::XmlNode first = common.first_element_child();
+    if (!bg && !first) {
+      record_fallback_note(context, layout.id, "layouts", "background");
+      return {};
+    }
+    const markup::Background background = SLIDES_TRY(layout_background(context, part, layout));
     const std::string text = markup::write_background(markup::prefixes_of_root(parsed.root()), background);
     if (bg) {
       opc::patch_replace(patch, bg.start(), bg.end(), text);
-    } else if (const opc::XmlNode first = common.first_element_child()) {
-      opc::patch_insert(patch, first.start(), text);
     } else {
-      record_fallback_note(context, layout.id, "layouts", "background");
-      return {};
+      opc::patch_insert(patch, first.start(), text);
     }
   } else if (bg) {
     opc::patch_delete(patch, bg.start(), bg.end());
   }
   claim_part(context, part);
   opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
-  return {};
+  // The picture the background showed before leaves no relationship behind.
+  return drop_unused_image_relationships(context, part);
 }
 
 }  // namespace slides::pptx

@@ -26,8 +26,9 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
                                           const std::vector<model::Placeholder>& before,
                                           const std::vector<model::Placeholder>& now, std::string_view id);
 
-// Makes the layout part's p:bg follow the layout's background colour or
-// gradient; a background picture is reported, not written.
+// Makes the layout part's p:bg follow the layout's background picture,
+// gradient or colour; the picture gets an image relationship of the part, and
+// image relationships the part's markup no longer names are dropped.
 SaveResult<void> patch_layout_background(SaveContext& context, std::string_view part, const model::Layout& layout);
 
 }  // namespace slides::pptx

@@ -205,10 +205,12 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   context.output = std::move(opened.package);
   const std::string presentation = SLIDES_TRY(find_presentation_part(context));
 
+  // The media go first: master and layout backgrounds, like slides, may show
+  // a picture that only the document's media store holds.
+  SLIDES_TRY(write_media(context, media));
   SLIDES_TRY(write_theme(context, presentation, base, deck));
   TextKeyedMap<std::string> placed_layouts = SLIDES_TRY(write_layouts(context, presentation, base, deck));
   SLIDES_TRY(write_master_list(context, presentation, base, deck));
-  SLIDES_TRY(write_media(context, media));
 
   SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
   merge_layout_parts(writers, std::move(placed_layouts));

@@ -22,6 +22,7 @@
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/relationship_lookups.h"
+#include "pptx/write/slide_relationships.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
 namespace slides::pptx {
@@ -203,15 +204,19 @@ SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& p
   return package_step(opc::retarget_relationship(context.output, part, theme->id, *pass.theme_part));
 }
 
-void patch_master_background(SaveContext& context, const MasterPass& pass, opc::XmlPatch& patch,
-                             const model::Master& master, opc::XmlNode common, const markup::MarkupPrefixes& prefixes,
-                             const model::ColorMapping& map) {
-  // Picture backgrounds of masters need a media relationship that this pass
-  // does not make: the master keeps its colour or gradient and says so.
-  if (master.backgroundPicture) record_fallback_note(context, master.id, "background-picture", "");
-  const std::string text =
-      write_bg_element(prefixes, color_map_pairs(map), pass.deck.theme.colors, master.background,
-                       master.backgroundGradient ? &*master.backgroundGradient : nullptr, nullptr, "");
+// The background element of the master, its picture bound through an image
+// relationship of the master part (an equal one is reused). A picture whose
+// media the package lacks is left out, with the relationship lookup's note.
+SaveResult<void> patch_master_background(SaveContext& context, const MasterPass& pass, opc::XmlPatch& patch,
+                                         const model::Master& master, std::string_view part, opc::XmlNode common,
+                                         const markup::MarkupPrefixes& prefixes, const model::ColorMapping& map) {
+  const model::PictureFill* picture = master.backgroundPicture ? &*master.backgroundPicture : nullptr;
+  const std::optional<std::string> picture_id =
+      SLIDES_TRY(picture_fill_relationship(context, part, picture, master.id, ""));
+  if (picture_id) claim_part(context, opc::rels_part_name(part));
+  const std::string text = write_bg_element(prefixes, color_map_pairs(map), pass.deck.theme.colors, master.background,
+                                            master.backgroundGradient ? &*master.backgroundGradient : nullptr,
+                                            picture_id ? picture : nullptr, picture_id.value_or(std::string()));
   if (!common) {
     record_fallback_note(context, master.id, "background", master.background);
   } else if (const opc::XmlNode bg = opc::find_child(common, ns::kPresentationML, "bg")) {
@@ -227,6 +232,7 @@ void patch_master_background(SaveContext& context, const MasterPass& pass, opc::
     style = pass.design->background_style;
   }
   if (style && *style >= 5) record_fallback_note(context, master.id, "background-style", fill("{}", int(*style)));
+  return {};
 }
 
 SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, const model::Master& master,
@@ -265,10 +271,11 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
                                master.backgroundGradient == base.backgroundGradient &&
                                master.backgroundPicture == base.backgroundPicture &&
                                master.backgroundStyle == base.backgroundStyle;
-  if (!same_background || pass.design != nullptr) {
-    patch_master_background(context, pass, patch, master, common, prefixes, map);
-  }
+  const bool rewrite_background = !same_background || pass.design != nullptr;
+  if (rewrite_background) SLIDES_TRY(patch_master_background(context, pass, patch, master, part, common, prefixes, map));
   store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
+  // A picture the background no longer shows leaves no relationship behind.
+  if (rewrite_background && base.backgroundPicture) SLIDES_TRY(drop_unused_image_relationships(context, part));
   return {};
 }
 

@@ -79,7 +79,25 @@ TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
   }
 }
 
-TEST(LayoutBackgroundPatcher, ColoursAndGradientsAreWrittenPicturesReported) {
+const std::string kLayoutRels = "/ppt/slideLayouts/_rels/slideLayout1.xml.rels";
+const std::string kImage = "/ppt/media/image1.png";
+
+// The layout part of the fixture patched for the layout, with the context.
+struct PatchedBackground {
+  SaveContext context;
+  std::string text;
+  std::string rels;
+};
+
+PatchedBackground patch_background_of(const testing::DeckFixture& fixture, const model::Layout& layout) {
+  PatchedBackground out{testing::context_of(fixture.package()), {}, {}};
+  EXPECT_TRUE(patch_layout_background(out.context, kPart, layout).ok());
+  out.text = std::string(opc::part_text(out.context.output, kPart).value());
+  out.rels = std::string(opc::part_text(out.context.output, kLayoutRels).value());
+  return out;
+}
+
+TEST(LayoutBackgroundPatcher, PicturesGradientsAndColoursAreWritten) {
   model::Layout coloured;
   coloured.id = "slideLayout1";
   coloured.background = "#00FF00";
@@ -88,28 +106,68 @@ TEST(LayoutBackgroundPatcher, ColoursAndGradientsAreWrittenPicturesReported) {
   gradient.backgroundGradient->gradient.stops = {{0, "#000000", std::nullopt}, {100, "#FFFFFF", std::nullopt}};
   model::Layout picture = gradient;
   picture.backgroundPicture = model::PictureFill{};
+  picture.backgroundPicture->mediaId = kImage;
+  model::Layout lost_picture = picture;
+  lost_picture.backgroundPicture->mediaId = "/ppt/media/image9.png";
   struct Case {
     const model::Layout* layout;
-    std::string expected;  // a text the part holds afterwards; empty: untouched
+    std::string expected;  // a text the part holds afterwards
+    std::string note;      // the one note recorded, or empty
   };
-  const Case cases[] = {{&coloured, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/>)"},
-                        {&gradient, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)"},
-                        {&picture, ""}};
+  const Case cases[] = {
+      {&coloured, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/>)", ""},
+      {&gradient, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)", ""},
+      {&picture, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId2">)", ""},
+      // A picture whose media the package lacks gives way to the gradient.
+      {&lost_picture, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)", "picture-fill-media-missing"},
+  };
   for (const Case& c : cases) {
     testing::DeckFixture fixture;
     fixture.parts[kPart] = testing::layout_xml("Layout");
-    SaveContext context = testing::context_of(fixture.package());
-    ASSERT_TRUE(patch_layout_background(context, kPart, *c.layout).ok());
-    const std::string text(opc::part_text(context.output, kPart).value());
-    if (c.expected.empty()) {
-      EXPECT_EQ(text, fixture.parts.at(kPart));
-      ASSERT_EQ(context.notes.size(), 1u);
-      EXPECT_EQ(context.notes[0].name, "background-picture");
-    } else {
-      EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-      EXPECT_TRUE(context.claimed.contains(kPart));
+    fixture.parts[kImage] = "png";
+    PatchedBackground patched = patch_background_of(fixture, *c.layout);
+    EXPECT_NE(patched.text.find(c.expected), std::string::npos) << patched.text;
+    EXPECT_TRUE(patched.context.claimed.contains(kPart));
+    ASSERT_EQ(patched.context.notes.size(), c.note.empty() ? 0u : 1u) << c.expected;
+    if (!c.note.empty()) {
+      EXPECT_EQ(patched.context.notes[0].kind, c.note);
     }
+    const bool bound = patched.rels.find("Target=\"../media/image1.png\"") != std::string::npos;
+    EXPECT_EQ(bound, c.layout == &picture) << patched.rels;
+    EXPECT_EQ(patched.context.claimed.contains(kLayoutRels), bound);
   }
+}
+
+TEST(LayoutBackgroundPatcher, APictureSharesItsRelationshipAndLeavesItWhenGone) {
+  testing::DeckFixture fixture;
+  const std::string picture_bg =
+      R"(<p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId7"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>)"
+      R"(<a:effectLst/></p:bgPr></p:bg>)";
+  fixture.parts[kPart] = testing::layout_xml("Layout");
+  fixture.replace(kPart, R"(<p:cSld name="Layout">)", R"(<p:cSld name="Layout">)" + picture_bg);
+  fixture.add_rels(kLayoutRels, {{"rId7", "image", "../media/image1.png"}});
+  fixture.parts[kImage] = "png";
+
+  model::Layout layout;
+  layout.id = "slideLayout1";
+  layout.background = "lt1";
+  layout.backgroundPicture = model::PictureFill{};
+  layout.backgroundPicture->mediaId = kImage;
+  layout.backgroundPicture->alpha = 50;
+  PatchedBackground tinted = patch_background_of(fixture, layout);
+  EXPECT_NE(tinted.text.find(R"(<a:blip r:embed="rId7"><a:alphaModFix amt="50000"/></a:blip>)"), std::string::npos)
+      << tinted.text;
+  EXPECT_EQ(tinted.rels, fixture.parts.at(kLayoutRels));
+
+  layout.background = "#112233";
+  layout.backgroundPicture.reset();
+  PatchedBackground plain = patch_background_of(fixture, layout);
+  std::string expected = fixture.parts.at(kPart);
+  expected.replace(expected.find(picture_bg), picture_bg.size(),
+                   R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="112233"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
+  EXPECT_EQ(plain.text, expected);
+  EXPECT_EQ(plain.rels.find("image"), std::string::npos) << plain.rels;
+  EXPECT_TRUE(plain.context.claimed.contains(kLayoutRels));
 }
 
 }  // namespace

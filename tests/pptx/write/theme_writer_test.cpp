@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "pptx/write/interop_keep.h"
+#include "raster/png.h"
 #include "pptx/write/save_fixture.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
@@ -219,6 +222,105 @@ TEST(ThemeWriter, BackgroundElementsNameTheRoleOfAThemeSlot) {
     EXPECT_EQ(write_bg_element(prefixes, pairs, colors, c.background, nullptr, nullptr, ""),
               "<p:bg><p:bgPr><a:solidFill>" + c.fill + "</a:solidFill><a:effectLst/></p:bgPr></p:bg>")
         << c.background;
+  }
+}
+
+const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kImage = "/ppt/media/image1.png";
+const std::string kPictureBg =
+    R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3"/><a:stretch><a:fillRect/></a:stretch>)"
+    R"(</a:blipFill><a:effectLst/></p:bgPr></p:bg>)";
+const std::string kFixtureBg = R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)";
+
+std::string small_png() { return raster::encode_png(raster::RgbaRaster{raster::PixelBytes(16), 2, 2}).value(); }
+
+// The fixture whose master shows image1.png through its relationship rId3.
+DeckFixture picture_master() {
+  DeckFixture fixture;
+  fixture.replace(kMaster, kFixtureBg, kPictureBg);
+  fixture.add_rels(kMasterRels, {{"rId3", "image", "../media/image1.png"}});
+  fixture.parts[kImage] = small_png();
+  return fixture;
+}
+
+model::PictureFill picture_of(std::string media) {
+  model::PictureFill out;
+  out.mediaId = std::move(media);
+  return out;
+}
+
+TEST(MasterBackgrounds, APictureBackgroundIsReadBackAsItWasSaved) {
+  const DeckFixture source = picture_master();
+  const model::Deck base = read_deck_of(zip_of(source.package()));
+  ASSERT_EQ(base.masters.at(0).backgroundPicture, picture_of(kImage));
+
+  // Renaming the master leaves its background and relationships alone.
+  testing::Saved renamed = save_with(source, [](model::Deck& deck) { deck.masters.at(0).name = "Renamed"; });
+  EXPECT_NE(renamed.part(kMaster).find(kPictureBg), std::string::npos) << renamed.part(kMaster);
+  EXPECT_EQ(renamed.part(kMasterRels), source.parts.at(kMasterRels));
+
+  // A new tint rewrites the background with the same relationship.
+  testing::Saved tinted = save_with(source, [](model::Deck& deck) { deck.masters.at(0).backgroundPicture->alpha = 40; });
+  testing::keep_saved_deck("master-picture-tinted", tinted.outcome.bytes);
+  EXPECT_NE(tinted.part(kMaster).find(R"(<a:blip r:embed="rId3"><a:alphaModFix amt="40000"/></a:blip>)"),
+            std::string::npos)
+      << tinted.part(kMaster);
+  EXPECT_EQ(tinted.part(kMasterRels), source.parts.at(kMasterRels));
+  EXPECT_TRUE(tinted.outcome.unsaved.empty());
+  model::PictureFill tint = picture_of(kImage);
+  tint.alpha = 40;
+  EXPECT_EQ(read_deck_of(tinted.outcome.bytes).masters.at(0).backgroundPicture, tint);
+}
+
+TEST(MasterBackgrounds, BackToAColourDropsTheRelationshipAndThePicture) {
+  const DeckFixture source = picture_master();
+  testing::Saved saved = save_with(source, [](model::Deck& deck) {
+    model::Master& master = deck.masters.at(0);
+    master.background = "#336699";
+    master.backgroundPicture.reset();
+  });
+  testing::keep_saved_deck("master-picture-to-colour", saved.outcome.bytes);
+  EXPECT_NE(saved.part(kMaster).find(R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="336699"/></a:solidFill>)"),
+            std::string::npos)
+      << saved.part(kMaster);
+  EXPECT_EQ(saved.part(kMasterRels).find("image"), std::string::npos) << saved.part(kMasterRels);
+  EXPECT_EQ(saved.part(kImage), "<missing>");
+  EXPECT_NE(std::find(saved.outcome.removed.begin(), saved.outcome.removed.end(), kImage), saved.outcome.removed.end());
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+  EXPECT_FALSE(read_deck_of(saved.outcome.bytes).masters.at(0).backgroundPicture);
+}
+
+TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
+  DeckFixture source;
+  // The slide already shows image1.png; the master shares the part.
+  source.parts[kImage] = small_png();
+  source.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "image", "../media/image1.png"}});
+  source.replace("/ppt/slides/slide1.xml", "<p:cSld>",
+                 R"(<p:cSld><p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch>)"
+                 R"(</a:blipFill><a:effectLst/></p:bgPr></p:bg>)");
+  const std::string bytes = zip_of(source.package());
+  const std::string fresh = "/ppt/media/image2.png";
+  const std::vector<document::MediaItem> media{
+      {fresh, std::make_shared<const std::string>(small_png()), "image/png"}};
+  for (const std::string& picture : {kImage, fresh}) {
+    model::Deck deck = read_deck_of(bytes);
+    deck.masters.at(0).backgroundPicture = picture_of(picture);
+    // The session hands over only the media that the deck names.
+    auto saved = save_deck(bytes, deck, picture == fresh ? media : std::vector<document::MediaItem>(), {});
+    ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+    testing::keep_saved_deck("master-picture-from-" + picture.substr(11, 6), saved.value().bytes);
+    EXPECT_TRUE(saved.value().unsaved.empty()) << picture;
+    const opc::Package package = testing::open_zip(saved.value().bytes);
+    const std::string rels = package.parts.at(kMasterRels);
+    EXPECT_NE(rels.find(R"(Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image")"
+                        R"( Target="../media/)" + picture.substr(11) + "\""),
+              std::string::npos)
+        << rels;
+    EXPECT_NE(package.parts.at(kMaster).find(R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3">)"),
+              std::string::npos)
+        << package.parts.at(kMaster);
+    EXPECT_EQ(package.parts.contains(fresh), picture == fresh);
+    EXPECT_EQ(read_deck_of(saved.value().bytes).masters.at(0), deck.masters.at(0));
   }
 }
 
