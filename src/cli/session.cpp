@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "cli/load_report.h"
+#include "cli/macro_bridge.h"
 #include "cli/saving.h"
 #include "document/history.h"
 #include "document/media_store.h"
@@ -100,6 +101,7 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const json::
   Session fresh = std::move(opened).value();
   fresh.macros_enabled = session.macros_enabled;
   fresh.size_limit = session.size_limit;
+  fresh.macro_limits = session.macro_limits;
   session = std::move(fresh);
   auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
   if (!snapshot.ok()) return snapshot;
@@ -226,7 +228,8 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
   }
-  session.source = SessionSource{std::string(bytes), std::move(deck.package)};
+  MacroProjectState project = read_macro_project(deck.package);
+  session.source = SessionSource{std::string(bytes), std::move(deck.package), std::move(project)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;
@@ -244,6 +247,7 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
   if (op == "picture_compress") return picture_compress_operation(session, params);
+  if (op == "macro_list" || op == "macro_run") return macro_operation(session, op, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);
     if (answer.ok() && !session.load_warnings.empty()) {
