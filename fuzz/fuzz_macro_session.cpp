@@ -1,5 +1,5 @@
 // Puts arbitrary module sources into a valid VBA project of a macro-enabled
-// deck, opens it in a session with the macro switch on, lists its macros and
+// deck, reads the project into a session with the macro switch on, lists its macros and
 // runs each listed one under small instruction and size budgets, alternately as
 // a preview and for real. Nothing may crash or hang; every reply is a success
 // or a refusal with a code; a preview and a failed run leave the document; a
@@ -15,7 +15,9 @@
 
 #include "base/json/write.h"
 #include "cli/macro_bridge.h"
+#include "cli/macro_project.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "support/macro_deck.h"
 
 namespace {
@@ -43,6 +45,24 @@ std::vector<vba::fixture::ModulePlan> modules_of(std::string_view input) {
   return modules;
 }
 
+// The session of the fixture deck, opened once; each input gets a copy of it
+// whose project is read from the deck's part map with the input's project part.
+struct Base {
+  opc::Package package;
+  cli::Session session;
+};
+
+const Base& base() {
+  static const Base kBase = [] {
+    const std::string zip = testing::macro_deck({testing::macro_module("M0", "Sub Main()\nEnd Sub\n")});
+    auto package = opc::open_package(zip);
+    auto opened = cli::open_session(zip, "fuzz", std::nullopt);
+    check(package.ok() && opened.ok());
+    return Base{std::move(package).value(), std::move(opened).value()};
+  }();
+  return kBase;
+}
+
 uint64_t revision(const cli::Session& session) { return session.document.deck ? session.document.deck->rev : 0; }
 
 std::string slides_of(cli::Session& session) {
@@ -56,10 +76,10 @@ std::string slides_of(cli::Session& session) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string package = testing::macro_deck(modules_of(input));
-  auto opened = cli::open_session(package, "fuzz", std::nullopt);
-  check(opened.ok());
-  cli::Session session = std::move(opened).value();
+  opc::Package package = base().package;
+  opc::put_part(package, std::string(testing::kVbaProjectPart), testing::macro_project(modules_of(input)));
+  cli::Session session = base().session;
+  session.source->macro_project = cli::read_macro_project(package);
   session.macros_enabled = true;
   session.macro_limits.instruction_budget = 20000;
   session.macro_limits.size_budget = uint64_t{8} << 20;
