@@ -2,8 +2,12 @@
 // operations it sends and the document after they were applied.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "base/json/write.h"
 #include "host_fixture.h"
+#include "vba/host/deck_ops.h"
 
 namespace slides::vba::testing {
 namespace {
@@ -32,6 +36,21 @@ json::Value element_of(DeckSession& session, const std::string& slide_id, const 
     }
   }
   return nullptr;
+}
+
+TEST(PointsToEmu, RoundsHalfAwayFromZeroAndClamps) {
+  struct Case {
+    double points;
+    int64_t emu;
+  };
+  const double half_emu = 0.5 / 12700;
+  const Case cases[] = {
+      {0, 0},           {72, 914400},      {10.5, 133350},       {-10.5, -133350},
+      {half_emu, 1},    {-half_emu, -1},   {half_emu * 0.98, 0}, {1e300, INT64_MAX},
+      {-1e300, INT64_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), INT64_MAX},
+  };
+  for (const Case& c : cases) EXPECT_EQ(points_to_emu(c.points), c.emu) << c.points;
 }
 
 TEST(ObjectModel, CountsAndDeletesSlidesByTheirIds) {
