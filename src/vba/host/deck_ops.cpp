@@ -31,10 +31,6 @@ std::string reply_id(const json::Object& reply, std::string_view member) {
   return id != nullptr && id->is_string() ? id->as_string() : std::string();
 }
 
-VbaError not_measured(const MemberPath& cause) {
-  return VbaError{host_texts::kRefusalNumber, fill(host_texts::kNotMeasured, render_member_path(cause))};
-}
-
 std::optional<std::string> first_blank_layout(SlidesHost& host) {
   const std::optional<json::Value> deck = host.read_deck();
   const json::Value* layouts = deck ? deck->get("layouts") : nullptr;
@@ -57,6 +53,10 @@ int64_t target_position(double index, size_t count) {
 }
 
 }  // namespace
+
+VbaError not_measured(const MemberPath& path) {
+  return VbaError{host_texts::kRefusalNumber, fill(host_texts::kNotMeasured, render_member_path(path))};
+}
 
 int64_t points_to_emu(double points) {
   if (std::isnan(points)) return 0;

@@ -16,6 +16,10 @@ namespace slides::vba {
 
 inline constexpr double kEmuPerPoint = 12700;
 
+// The object model's refusal of a path it does not cover: error 438 naming
+// the whole path.
+VbaError not_measured(const MemberPath& path);
+
 // Points in whole EMU: rounded half away from zero, clamped to the signed
 // 64-bit range; NaN gives 0.
 int64_t points_to_emu(double points);

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "base/format.h"
 #include "base/text.h"
 #include "vba/host/deck_ops.h"
-#include "vba/host/host_texts.h"
 #include "vba/runtime/value_text.h"
 
 namespace slides::vba {
@@ -117,9 +115,7 @@ class Walk {
   }
 
  private:
-  VbaError refusal() const {
-    return VbaError{host_texts::kRefusalNumber, fill(host_texts::kNotMeasured, render_member_path(path_))};
-  }
+  VbaError refusal() const { return not_measured(path_); }
 
   std::optional<HostObjectDescriptor> start_object() const {
     const PathSegment& first = path_[0];
@@ -242,13 +238,9 @@ std::string_view transform_key(std::string_view member) {
   return member;
 }
 
-VbaError refusal_of(const MemberPath& path) {
-  return VbaError{host_texts::kRefusalNumber, fill(host_texts::kNotMeasured, render_member_path(path))};
-}
-
 Result<VbaValue, VbaError> read_geometry(SlidesHost& host, const MemberPath& path, const GeometryTarget& target) {
   const std::optional<json::Value> element = read_snapshot_element(host, target.slide_id, target.element_id);
-  if (!element) return err(refusal_of(path));
+  if (!element) return err(not_measured(path));
   const json::Value* transform = element->get("transform");
   const json::Value* number = transform ? transform->get(transform_key(target.member)) : nullptr;
   const double emu = number ? number->to_f64().value_or(0) : 0;
@@ -257,7 +249,7 @@ Result<VbaValue, VbaError> read_geometry(SlidesHost& host, const MemberPath& pat
 
 Result<VbaValue, VbaError> read_text(SlidesHost& host, const MemberPath& path, const TextTarget& target) {
   const std::optional<json::Value> element = read_snapshot_element(host, target.slide_id, target.element_id);
-  if (!element) return err(refusal_of(path));
+  if (!element) return err(not_measured(path));
   const json::Value* text = element->get("text");
   return VbaValue::from_string(text != nullptr && text->is_string() ? text->as_string() : std::string());
 }
@@ -281,7 +273,7 @@ Result<void, VbaError> assign_host_member(SlidesHost& host, const MemberPath& fu
   HostResolution resolution = resolve_host_member(host, path);
   if (auto* failed = std::get_if<VbaError>(&resolution)) return err(std::move(*failed));
   if (auto* geometry = std::get_if<GeometryTarget>(&resolution)) {
-    if (!is_number(value)) return err(refusal_of(path));
+    if (!is_number(value)) return err(not_measured(path));
     return update_transform(host, path, geometry->slide_id, geometry->element_id, transform_key(geometry->member),
                             points_to_emu(number_of(value)));
   }
@@ -289,7 +281,7 @@ Result<void, VbaError> assign_host_member(SlidesHost& host, const MemberPath& fu
     std::string text = value.is(ValueKind::String) ? std::string(value.text()) : describe_value(value);
     return update_text(host, path, target->slide_id, target->element_id, std::move(text));
   }
-  return err(refusal_of(path));
+  return err(not_measured(path));
 }
 
 }  // namespace slides::vba
