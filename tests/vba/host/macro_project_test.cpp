@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host_fixture.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace slides::vba::testing {
 namespace {
