@@ -110,5 +110,18 @@ TEST(MacroSaveReplay, AConversationThatRunsAMacroReplaysOnlyWithTheSwitchOn) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("off.pptm")));
 }
 
+TEST(MacroSessionCommand, APackageOpenedFromTheCommandLineCarriesItsProject) {
+  const std::string project = testing::macro_project(
+      {testing::macro_module("Tools", "Sub Greet()\n  MsgBox \"Hi\"\nEnd Sub\n")});
+  Folder folder("slides_macro_session_command");
+  const std::string deck = folder.write("in.pptm", testing::zip_parts(testing::macro_deck_parts(project)));
+  const std::string run = R"({"op":"macro_run","params":{"macro":"Tools.Greet","grant":")" +
+                          vba::project_identity(project) + R"("}})";
+  auto session = testing::run_slides({"session", "--open", deck}, run + "\n", {"VELLUMARK_MACROS=on"});
+  EXPECT_EQ(session.exit_code, 0) << session.err;
+  EXPECT_NE(session.out.find(R"("messages":["Hi"],"ok":true,"outcome":{"kind":"completed"})"), std::string::npos)
+      << session.out;
+}
+
 }  // namespace
 }  // namespace slides::cli
