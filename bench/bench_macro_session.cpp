@@ -34,7 +34,8 @@ MacroDeck open_macro_deck(int slides) {
   if (!opened.ok()) std::abort();
   MacroDeck deck{std::move(opened).value(), vba::project_identity(project)};
   deck.session.macros_enabled = true;
-  for (int i = 1; i < slides; ++i) cli::handle_request_line(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", deck.session);
+  for (int i = 1; i < slides; ++i)
+    cli::handle_request_line(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", deck.session);
   return deck;
 }
 
@@ -62,8 +63,7 @@ BENCHMARK(BM_MacroRunPreview)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_MacroRunCommitUndo(benchmark::State& state) {
   MacroDeck deck = open_macro_deck(static_cast<int>(state.range(0)));
-  const std::string line =
-      R"({"op":"macro_run","params":{"macro":"Tools.EditShape","grant":")" + deck.grant + R"("}})";
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.EditShape","grant":")" + deck.grant + R"("}})";
   for (auto _ : state) {
     send(deck.session, line);
     send(deck.session, R"({"op":"history_undo"})");

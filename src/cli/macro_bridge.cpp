@@ -11,16 +11,7 @@ namespace slides::cli {
 
 namespace {
 
-Refusal refusal(std::string code, std::string reason) {
-  return Refusal{std::move(code), std::move(reason), std::nullopt, std::nullopt};
-}
-
 uint64_t document_revision(const document::CoreDocument& document) { return document.deck ? document.deck->rev : 0; }
-
-const json::Value* param_of(const json::Value& params, std::string_view key) {
-  const json::Object* object = params.if_object();
-  return object != nullptr ? object->find(key) : nullptr;
-}
 
 // The project of the open document: none without a source or when the package
 // names none; an unreadable one is a refusal.
@@ -28,7 +19,8 @@ Result<const vba::MacroProject*, Refusal> open_project(const Session& session) {
   if (!session.source) return static_cast<const vba::MacroProject*>(nullptr);
   const MacroProjectState& state = session.source->macro_project;
   if (const auto* unreadable = std::get_if<ProjectUnreadable>(&state)) {
-    return err(refusal("no-macros", fill("the VBA project of the document could not be read: {}", unreadable->reason)));
+    return err(session_refusal("no-macros",
+                               fill("the VBA project of the document could not be read: {}", unreadable->reason)));
   }
   return std::get_if<vba::MacroProject>(&state);
 }
@@ -37,8 +29,8 @@ json::Value project_value(const vba::MacroProject& project) {
   json::Array modules;
   modules.reserve(project.modules.size());
   for (const vba::MacroModule& module : project.modules) {
-    modules.emplace_back(json::Object{{"name", json::Value(module.name)},
-                                      {"role", json::Value(std::string(module_role(module.kind)))}});
+    modules.emplace_back(
+        json::Object{{"name", json::Value(module.name)}, {"role", json::Value(std::string(module_role(module.kind)))}});
   }
   json::Array macros;
   for (std::string& name : vba::list_macros(project)) macros.emplace_back(std::move(name));
@@ -78,18 +70,13 @@ json::Object macro_run_body(const vba::MacroRun& run, bool preview) {
                       {"preview", json::Value(preview)}};
 }
 
-Refusal from_document_error(document::DocumentError error) {
-  return Refusal{std::string(error.code), std::move(error.reason), error.rev,
-                 error.step ? std::optional<uint64_t>(*error.step) : std::nullopt};
-}
-
 // Replays the steps of a completed run on the real document as one history
 // batch and copies what the batch answered into the body.
 Result<json::Object, Refusal> commit_steps(Session& session, json::Object body, std::vector<json::Value> steps) {
   json::Object batch_params{{"steps", json::Value(json::Array(std::make_move_iterator(steps.begin()),
                                                               std::make_move_iterator(steps.end())))}};
   auto batch = document::apply_request(session.document, "history_batch", json::Value(std::move(batch_params)));
-  if (!batch.ok()) return err(from_document_error(std::move(batch).error()));
+  if (!batch.ok()) return err(document_refusal(std::move(batch).error()));
   json::Object& answer = batch.value();
   for (std::string_view key : {"rev", "changed", "history"}) {
     if (std::optional<json::Value> value = answer.take(key)) body.insert_or_assign(std::string(key), std::move(*value));
@@ -145,21 +132,22 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
   const json::Value* macro = param_of(params, "macro");
   const json::Value* grant = param_of(params, "grant");
   if (macro == nullptr || grant == nullptr || !macro->is_string() || !grant->is_string()) {
-    return err(refusal("invalid-params", "macro and grant are required strings"));
+    return err(session_refusal("invalid-params", "macro and grant are required strings"));
   }
   if (!macros_enabled) {
-    return err(refusal("macro-not-granted",
-                       fill("macro execution is off in this core; a person enables it on the host with {}=on",
-                            texts::kMacroSwitchVariable)));
+    return err(session_refusal("macro-not-granted",
+                               fill("macro execution is off in this core; a person enables it on the host with {}=on",
+                                    texts::kMacroSwitchVariable)));
   }
-  if (project == nullptr) return err(refusal("no-macros", "the open document carries no VBA project"));
+  if (project == nullptr) return err(session_refusal("no-macros", "the open document carries no VBA project"));
   if (grant->as_string() != project->identity) {
-    return err(refusal("macro-not-granted", fill("the grant is for another project; this one is {}", project->identity)));
+    return err(session_refusal("macro-not-granted",
+                               fill("the grant is for another project; this one is {}", project->identity)));
   }
   const std::string& name = macro->as_string();
   const std::vector<std::string> names = vba::list_macros(*project);
   if (!find_ignoring_ascii_case(names, name)) {
-    return err(refusal("macro-not-found", fill("{}: the project has {}", name, joined(names))));
+    return err(session_refusal("macro-not-found", fill("{}: the project has {}", name, joined(names))));
   }
   const json::Value* preview_value = param_of(params, "preview");
   const bool preview = preview_value != nullptr && preview_value->is_bool() && preview_value->as_bool();
@@ -179,8 +167,8 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
     return body;
   }
   if (!vba::is_macro_completed(run)) {
-    return err(refusal("macro-failed", fill("{} did not finish, the document is unchanged: {}", name,
-                                            json::to_compact(json::Value(run.outcome)))));
+    return err(session_refusal("macro-failed", fill("{} did not finish, the document is unchanged: {}", name,
+                                                    json::to_compact(json::Value(run.outcome)))));
   }
   if (run.steps.empty()) {
     body.insert_or_assign("rev", json::Value(rev));
@@ -192,7 +180,7 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
 Result<json::Object, Refusal> macro_operation(Session& session, std::string_view op, const json::Value& params) {
   if (!session.document.deck) {
     auto answer = document::apply_request(session.document, op, params);
-    if (!answer.ok()) return err(from_document_error(std::move(answer).error()));
+    if (!answer.ok()) return err(document_refusal(std::move(answer).error()));
     return std::move(answer).value();
   }
   auto project = open_project(session);

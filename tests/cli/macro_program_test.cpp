@@ -95,10 +95,10 @@ TEST(MacroSaveReplay, AConversationThatRunsAMacroReplaysOnlyWithTheSwitchOn) {
   Folder folder("slides_macro_save_replay");
   const std::string deck = folder.write("in.pptm", testing::zip_parts(testing::macro_deck_parts(project)));
   json::Object params{{"macro", json::Value("Tools.AddSlide")}, {"grant", json::Value(vba::project_identity(project))}};
-  const std::string ops = folder.write(
-      "ops.jsonl",
-      json::to_compact(json::Value(json::Object{{"op", json::Value("macro_run")}, {"params", json::Value(std::move(params))}})) +
-          "\n");
+  const std::string ops =
+      folder.write("ops.jsonl", json::to_compact(json::Value(json::Object{
+                                    {"op", json::Value("macro_run")}, {"params", json::Value(std::move(params))}})) +
+                                    "\n");
 
   auto on = testing::run_slides({"save", deck, folder.file("on.pptm"), "--ops", ops}, "", {"VELLUMARK_MACROS=on"});
   EXPECT_EQ(on.exit_code, 0) << on.err;
@@ -111,12 +111,12 @@ TEST(MacroSaveReplay, AConversationThatRunsAMacroReplaysOnlyWithTheSwitchOn) {
 }
 
 TEST(MacroSessionCommand, APackageOpenedFromTheCommandLineCarriesItsProject) {
-  const std::string project = testing::macro_project(
-      {testing::macro_module("Tools", "Sub Greet()\n  MsgBox \"Hi\"\nEnd Sub\n")});
+  const std::string project =
+      testing::macro_project({testing::macro_module("Tools", "Sub Greet()\n  MsgBox \"Hi\"\nEnd Sub\n")});
   Folder folder("slides_macro_session_command");
   const std::string deck = folder.write("in.pptm", testing::zip_parts(testing::macro_deck_parts(project)));
-  const std::string run = R"({"op":"macro_run","params":{"macro":"Tools.Greet","grant":")" +
-                          vba::project_identity(project) + R"("}})";
+  const std::string run =
+      R"({"op":"macro_run","params":{"macro":"Tools.Greet","grant":")" + vba::project_identity(project) + R"("}})";
   auto session = testing::run_slides({"session", "--open", deck}, run + "\n", {"VELLUMARK_MACROS=on"});
   EXPECT_EQ(session.exit_code, 0) << session.err;
   EXPECT_NE(session.out.find(R"("messages":["Hi"],"ok":true,"outcome":{"kind":"completed"})"), std::string::npos)

@@ -92,13 +92,15 @@ std::vector<ModulePlan> tool_modules() {
 
 std::string open_line(std::string_view bytes) {
   json::Object params{{"name", json::Value("macros.pptm")}, {"data", json::Value(base64::encode(bytes))}};
-  return json::to_compact(json::Value(json::Object{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}}));
+  return json::to_compact(
+      json::Value(json::Object{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}}));
 }
 
 std::string run_line(std::string_view macro, std::string_view grant, bool preview = false) {
   json::Object params{{"macro", json::Value(macro)}, {"grant", json::Value(grant)}};
   if (preview) params.insert_or_assign("preview", json::Value(true));
-  return json::to_compact(json::Value(json::Object{{"op", json::Value("macro_run")}, {"params", json::Value(std::move(params))}}));
+  return json::to_compact(
+      json::Value(json::Object{{"op", json::Value("macro_run")}, {"params", json::Value(std::move(params))}}));
 }
 
 // A session driven by whole request lines.
@@ -169,9 +171,9 @@ TEST(MacroProjectRead, FindsTheProjectOnlyThroughInternalRelationships) {
   EXPECT_TRUE(std::holds_alternative<ProjectAbsent>(project_state(testing::plain_deck_parts())));
 
   testing::PartMap external_project = good;
-  external_project["/ppt/_rels/presentation.xml.rels"] = replace_once(
-      good.at("/ppt/_rels/presentation.xml.rels"), R"(Target="vbaProject.bin")",
-      R"(Target="http://example.com/vbaProject.bin" TargetMode="External")");
+  external_project["/ppt/_rels/presentation.xml.rels"] =
+      replace_once(good.at("/ppt/_rels/presentation.xml.rels"), R"(Target="vbaProject.bin")",
+                   R"(Target="http://example.com/vbaProject.bin" TargetMode="External")");
   EXPECT_TRUE(std::holds_alternative<ProjectAbsent>(project_state(external_project)));
 
   // Only the first officeDocument relationship counts, even when it is external.
@@ -206,8 +208,9 @@ TEST(MacroList, ShowsIdentityModulesAndMacrosWhateverTheSwitch) {
     const json::Value& project = *listed.get("project");
     EXPECT_EQ(c.sha.size(), 64u);
     EXPECT_EQ(c.sha.find_first_not_of("0123456789abcdef"), std::string::npos) << c.sha;
-    EXPECT_EQ(compact(project.get("modules")),
-              R"([{"name":"Counter","role":"class"},{"name":"Guarded","role":"standard"},{"name":"Tools","role":"standard"}])");
+    EXPECT_EQ(
+        compact(project.get("modules")),
+        R"([{"name":"Counter","role":"class"},{"name":"Guarded","role":"standard"},{"name":"Tools","role":"standard"}])");
     EXPECT_EQ(compact(project.get("macros")),
               R"(["Guarded.WriteFile","Guarded.RunProcess","Guarded.External","Tools.AddSlide","Tools.Greet",)"
               R"("Tools.EditShape","Tools.Everything","Tools.DoNothing","Tools.AddThenFail","Tools.DeleteTwice"])");
@@ -234,8 +237,10 @@ TEST(MacroList, AnUnreadableProjectRefusesBothOperationsButTheDeckStillWorks) {
   testing::PartMap parts = testing::macro_deck_parts("");
   parts.erase(std::string(testing::kVbaProjectPart));
   MacroConversation c(true, testing::zip_parts(parts));
-  const std::string reason = "the VBA project of the document could not be read: части /ppt/vbaProject.bin в пакете нет";
-  for (std::string_view line : {R"({"op":"macro_list"})", R"({"op":"macro_run"})", R"({"op":"macro_run","params":7})"}) {
+  const std::string reason =
+      "the VBA project of the document could not be read: части /ppt/vbaProject.bin в пакете нет";
+  for (std::string_view line :
+       {R"({"op":"macro_list"})", R"({"op":"macro_run"})", R"({"op":"macro_run","params":7})"}) {
     json::Value reply = c.send(line);
     EXPECT_EQ(MacroConversation::code(reply), "no-macros") << line;
     EXPECT_EQ(MacroConversation::reason(reply), reason) << line;
@@ -281,7 +286,8 @@ TEST(MacroRunGates, RefuseInTheirOrder) {
        "Tools.Missing: the project has " + names},
       {"macro with a parameter", &on, run_line("Tools.WithArgument", on.sha), "macro-not-found",
        "Tools.WithArgument: the project has " + names},
-      {"a function", &on, run_line("Tools.Answer", on.sha), "macro-not-found", "Tools.Answer: the project has " + names},
+      {"a function", &on, run_line("Tools.Answer", on.sha), "macro-not-found",
+       "Tools.Answer: the project has " + names},
       {"a class module's sub", &on, run_line("Counter.Bump", on.sha), "macro-not-found",
        "Counter.Bump: the project has " + names},
   };
@@ -330,7 +336,8 @@ TEST(MacroRun, ACompletedRunIsOneHistoryStepThatOneUndoTakesBack) {
   const uint64_t rev = c.rev();
   json::Value reply = c.run("Tools.Everything");
   ASSERT_EQ(MacroConversation::code(reply), "ok") << json::to_compact(reply);
-  EXPECT_EQ(step_ops(reply), (std::vector<std::string>{"slide_add", "element_insert", "element_update", "element_update"}));
+  EXPECT_EQ(step_ops(reply),
+            (std::vector<std::string>{"slide_add", "element_insert", "element_update", "element_update"}));
   EXPECT_EQ(compact(reply.get("messages")), R"(["2"])");
   EXPECT_EQ(reply.get("rev")->to_u64().value_or(0), rev + 1);
   EXPECT_NE(reply.get("changed"), nullptr);
@@ -344,7 +351,8 @@ TEST(MacroRun, ACompletedRunIsOneHistoryStepThatOneUndoTakesBack) {
   EXPECT_EQ(edited.get("text")->as_string(), "Edited");
   EXPECT_EQ(edited.get("transform")->get("x")->to_i64().value_or(0), int64_t{36} * 12700);
   const json::Value& added = slides[1].get("elements")->as_array().back();
-  EXPECT_EQ(compact(added.get("transform")), R"({"height":635000,"rotation":0.0,"width":1270000,"x":127000,"y":254000})");
+  EXPECT_EQ(compact(added.get("transform")),
+            R"({"height":635000,"rotation":0.0,"width":1270000,"x":127000,"y":254000})");
 
   EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"history_undo"})")), "ok");
   EXPECT_EQ(c.slides(), before);

@@ -6,10 +6,9 @@ namespace slides::testing {
 
 namespace {
 
-const std::string kNs =
-    R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
-    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
-    R"( xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main")";
+const std::string kNs = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+                        R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+                        R"( xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main")";
 
 const std::string kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
@@ -23,8 +22,8 @@ struct Rel {
 };
 
 std::string rels(const std::vector<Rel>& list) {
-  std::string out = kXmlDeclaration +
-                    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+  std::string out =
+      kXmlDeclaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
   for (const Rel& rel : list) {
     const std::string type = rel.type.find("://") == std::string::npos
                                  ? "http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + rel.type
@@ -35,20 +34,23 @@ std::string rels(const std::vector<Rel>& list) {
 }
 
 std::string content_types(bool macro_enabled) {
-  const std::string main = macro_enabled ? "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"
-                                         : "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+  const std::string main = macro_enabled
+                               ? "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml"
+                               : "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
   const std::string pml = "application/vnd.openxmlformats-officedocument.presentationml.";
-  std::string out = kXmlDeclaration +
-                    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                    R"(<Default Extension="xml" ContentType="application/xml"/>)";
+  std::string out =
+      kXmlDeclaration +
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)";
   if (macro_enabled) out += R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)";
   out += R"(<Override PartName="/ppt/presentation.xml" ContentType=")" + main + R"("/>)";
   out += R"(<Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType=")" + pml + R"(slideMaster+xml"/>)";
   out += R"(<Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType=")" + pml + R"(slideLayout+xml"/>)";
   out += R"(<Override PartName="/ppt/slideLayouts/slideLayout2.xml" ContentType=")" + pml + R"(slideLayout+xml"/>)";
   out += R"(<Override PartName="/ppt/slides/slide1.xml" ContentType=")" + pml + R"(slide+xml"/>)";
-  out += R"(<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)";
+  out +=
+      R"(<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)";
   return out + "</Types>";
 }
 
@@ -59,18 +61,18 @@ std::string theme() {
   const std::string solid = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
   const std::string line = R"(<a:ln w="6350">)" + solid + "</a:ln>";
   const std::string effect = "<a:effectStyle><a:effectLst/></a:effectStyle>";
-  return kXmlDeclaration + R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office">)" +
+  return kXmlDeclaration +
+         R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office">)" +
          R"(<a:themeElements><a:clrScheme name="Office">)" + colour("dk1", "000000") + colour("lt1", "FFFFFF") +
-         colour("dk2", "44546A") + colour("lt2", "E7E6E6") + colour("accent1", "4472C4") +
-         colour("accent2", "ED7D31") + colour("accent3", "A5A5A5") + colour("accent4", "FFC000") +
-         colour("accent5", "5B9BD5") + colour("accent6", "70AD47") + colour("hlink", "0563C1") +
-         colour("folHlink", "954F72") + "</a:clrScheme>" +
+         colour("dk2", "44546A") + colour("lt2", "E7E6E6") + colour("accent1", "4472C4") + colour("accent2", "ED7D31") +
+         colour("accent3", "A5A5A5") + colour("accent4", "FFC000") + colour("accent5", "5B9BD5") +
+         colour("accent6", "70AD47") + colour("hlink", "0563C1") + colour("folHlink", "954F72") + "</a:clrScheme>" +
          R"(<a:fontScheme name="Office"><a:majorFont><a:latin typeface="Calibri Light"/><a:ea typeface=""/><a:cs typeface=""/></a:majorFont>)"
          R"(<a:minorFont><a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/></a:minorFont></a:fontScheme>)"
-         R"(<a:fmtScheme name="Office"><a:fillStyleLst>)" + solid + solid + solid + "</a:fillStyleLst><a:lnStyleLst>" +
-         line + line + line + "</a:lnStyleLst><a:effectStyleLst>" + effect + effect + effect +
-         "</a:effectStyleLst><a:bgFillStyleLst>" + solid + solid + solid +
-         "</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+         R"(<a:fmtScheme name="Office"><a:fillStyleLst>)" +
+         solid + solid + solid + "</a:fillStyleLst><a:lnStyleLst>" + line + line + line +
+         "</a:lnStyleLst><a:effectStyleLst>" + effect + effect + effect + "</a:effectStyleLst><a:bgFillStyleLst>" +
+         solid + solid + solid + "</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>";
 }
 
 std::string master() {
@@ -90,10 +92,11 @@ std::string layout(std::string_view type, std::string_view name) {
 std::string slide() {
   const std::string shape =
       R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Box"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
-      R"(<p:spPr><a:xfrm><a:off x=")" + std::to_string(kShapeX) +
+      R"(<p:spPr><a:xfrm><a:off x=")" +
+      std::to_string(kShapeX) +
       R"(" y="914400"/><a:ext cx="2540000" cy="1270000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
-      R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" + std::string(kShapeText) +
-      "</a:t></a:r></a:p></p:txBody></p:sp>";
+      R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" +
+      std::string(kShapeText) + "</a:t></a:r></a:p></p:txBody></p:sp>";
   return kXmlDeclaration + "<p:sld" + kNs + "><p:cSld><p:spTree>" + kGroupHead + shape +
          "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
 }
@@ -114,8 +117,8 @@ PartMap deck_parts(bool macro_enabled) {
                                         {"rId2", "slide", "slides/slide1.xml"},
                                         {"rId3", "theme", "theme/theme1.xml"}};
   if (macro_enabled) {
-    presentation_rels.push_back({"rId4", "http://schemas.microsoft.com/office/2006/relationships/vbaProject",
-                                 "vbaProject.bin"});
+    presentation_rels.push_back(
+        {"rId4", "http://schemas.microsoft.com/office/2006/relationships/vbaProject", "vbaProject.bin"});
   }
   parts["/ppt/_rels/presentation.xml.rels"] = rels(presentation_rels);
   parts["/ppt/slideMasters/slideMaster1.xml"] = master();
@@ -125,7 +128,8 @@ PartMap deck_parts(bool macro_enabled) {
             {"rId3", "theme", "../theme/theme1.xml"}});
   parts["/ppt/slideLayouts/slideLayout1.xml"] = layout("title", "Title Slide");
   parts["/ppt/slideLayouts/slideLayout2.xml"] = layout("blank", "Blank");
-  for (const char* name : {"/ppt/slideLayouts/_rels/slideLayout1.xml.rels", "/ppt/slideLayouts/_rels/slideLayout2.xml.rels"}) {
+  for (const char* name :
+       {"/ppt/slideLayouts/_rels/slideLayout1.xml.rels", "/ppt/slideLayouts/_rels/slideLayout2.xml.rels"}) {
     parts[name] = rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
   }
   parts["/ppt/theme/theme1.xml"] = theme();
