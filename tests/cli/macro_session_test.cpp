@@ -444,6 +444,30 @@ TEST(MacroRun, TheDocumentKeepsTheProjectUntilANewDeckReplacesIt) {
   EXPECT_EQ(MacroConversation::code(c.run("Tools.AddSlide")), "no-macros");
 }
 
+// A stale macro_run is rebased like any writing request: the change keys of the
+// committed batch decide whether it still fits the current document.
+TEST(MacroRun, AStaleRunIsRebasedUnlessWhatItChangesWasTouchedSince) {
+  const auto stale_run = [](const std::string& sha) {
+    return R"({"op":"macro_run","expectedRevision":0,"params":{"macro":"Tools.EditShape","grant":")" + sha + R"("}})";
+  };
+  MacroConversation elsewhere(true);
+  ASSERT_EQ(MacroConversation::code(elsewhere.send(R"({"op":"slide_add"})")), "ok");
+  json::Value rebased = elsewhere.send(stale_run(elsewhere.sha));
+  ASSERT_EQ(MacroConversation::code(rebased), "ok") << json::to_compact(rebased);
+  EXPECT_EQ(compact(rebased.get("rebased")), "true");
+  EXPECT_EQ(rebased.get("rev")->to_u64().value_or(0), 2u);
+
+  MacroConversation same(true);
+  ASSERT_EQ(MacroConversation::code(same.send(
+                R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","text":"Mine"}})")),
+            "ok");
+  const std::string before = same.deck();
+  json::Value refused = same.send(stale_run(same.sha));
+  EXPECT_EQ(MacroConversation::code(refused), "stale-revision") << json::to_compact(refused);
+  EXPECT_NE(MacroConversation::reason(refused).find("what it touches was changed since"), std::string::npos);
+  EXPECT_EQ(same.deck(), before);
+}
+
 // ---- the bounds of a run ------------------------------------------------------------------
 
 TEST(MacroRunBounds, StepsAndMessagesCountAgainstTheRunsSizeBudget) {
