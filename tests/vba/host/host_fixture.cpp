@@ -115,6 +115,12 @@ std::vector<std::string> DeckSession::slide_ids() { return document::document_sl
 
 std::vector<std::string> DeckSession::take_asked() { return std::exchange(asked, {}); }
 
+std::string sub(const std::string& name, const std::string& body) {
+  return "Sub " + name + "()\n" + body + "\nEnd Sub\n";
+}
+
+std::string sub(const std::string& body) { return sub("Main", body); }
+
 std::string outcome_text(const MacroRun& run) { return json::to_compact(json::Value(run.outcome)); }
 
 std::vector<std::string> step_texts(const MacroRun& run) {

@@ -55,6 +55,10 @@ class DeckSession {
   std::unique_ptr<document::CoreDocument> working_;
 };
 
+// The source of a parameterless Sub with that body.
+std::string sub(const std::string& name, const std::string& body);
+std::string sub(const std::string& body);  // named Main
+
 // The outcome as compact JSON.
 std::string outcome_text(const MacroRun& run);
 // The steps as compact JSON, one text per step.

@@ -10,10 +10,6 @@
 namespace slides::vba::testing {
 namespace {
 
-std::string sub(const std::string& name, const std::string& body) {
-  return "Sub " + name + "()\n" + body + "\nEnd Sub\n";
-}
-
 TEST(MacroRuns, FindTheMacroByModuleAndProcedure) {
   const MacroProject project = project_of({
       standard("Module1", sub("Main", "  MsgBox \"main\"")),
