@@ -4,6 +4,7 @@
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "document/core_document.h"
 #include "document/request.h"
 
 namespace slides::vba::testing {
@@ -63,17 +64,20 @@ json::Value parse_json(std::string_view text) {
   return std::move(value).value();
 }
 
-DeckSession::DeckSession(int slides) : original(document::empty_document(host_catalogue)) {
-  applied(original, "deck_new", json::Object{});
-  for (int i = 1; i < slides; ++i) applied(original, "slide_add", json::Object{});
-  original.undo.clear();
-  working = document::clone_document(original);
+DeckSession::DeckSession(int slides)
+    : original_(std::make_unique<document::CoreDocument>(document::empty_document(host_catalogue))) {
+  applied(*original_, "deck_new", json::Object{});
+  for (int i = 1; i < slides; ++i) applied(*original_, "slide_add", json::Object{});
+  original_->undo.clear();
+  working_ = std::make_unique<document::CoreDocument>(document::clone_document(*original_));
 }
+
+DeckSession::~DeckSession() = default;
 
 OpCallback DeckSession::callback() {
   return [this](std::string_view op, json::Value params) {
     asked.emplace_back(op);
-    auto answer = document::apply_request(working, op, params);
+    auto answer = document::apply_request(*working_, op, params);
     if (!answer.ok()) {
       return json::Object{{"ok", false}, {"code", answer.error().code}, {"reason", answer.error().reason}};
     }
@@ -98,18 +102,24 @@ MacroRun DeckSession::run_in(const std::string& source, const RunEnvironment& en
 }
 
 json::Value DeckSession::deck() {
-  json::Value reply = applied(working, "deck_snapshot", json::Object{});
+  json::Value reply = applied(*working_, "deck_snapshot", json::Object{});
   const json::Value* deck = reply.get("deck");
   return deck ? *deck : json::Value(nullptr);
 }
 
 json::Value DeckSession::request(std::string_view op, const json::Value& params) {
-  return applied(working, op, params);
+  return applied(*working_, op, params);
 }
 
-std::vector<std::string> DeckSession::slide_ids() { return document::document_slide_ids(working); }
+std::vector<std::string> DeckSession::slide_ids() { return document::document_slide_ids(*working_); }
 
 std::vector<std::string> DeckSession::take_asked() { return std::exchange(asked, {}); }
+
+std::string sub(const std::string& name, const std::string& body) {
+  return "Sub " + name + "()\n" + body + "\nEnd Sub\n";
+}
+
+std::string sub(const std::string& body) { return sub("Main", body); }
 
 std::string outcome_text(const MacroRun& run) { return json::to_compact(json::Value(run.outcome)); }
 

@@ -2,13 +2,17 @@
 // callback over a working copy of it, and projects made of module sources.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/json/value.h"
-#include "document/core_document.h"
 #include "vba/host/macro_run.h"
 #include "vba/host/macros.h"
+
+namespace slides::document {
+struct CoreDocument;
+}
 
 namespace slides::vba::testing {
 
@@ -23,6 +27,9 @@ MacroModule of_kind(ModuleKind kind, std::string name, std::string source);
 class DeckSession {
  public:
   explicit DeckSession(int slides = 1);
+  ~DeckSession();
+  DeckSession(const DeckSession&) = delete;
+  DeckSession& operator=(const DeckSession&) = delete;
 
   OpCallback callback();
   // Runs Module1.<procedure> of one standard module, or a macro of a project.
@@ -37,10 +44,20 @@ class DeckSession {
   // The operation names asked since the last call, then forgotten.
   std::vector<std::string> take_asked();
 
-  document::CoreDocument original;  // as the deck stood before any run
-  document::CoreDocument working;
+  // The deck as it stood before any run, and the working copy runs change.
+  document::CoreDocument& original() { return *original_; }
+  document::CoreDocument& working() { return *working_; }
+
   std::vector<std::string> asked;
+
+ private:
+  std::unique_ptr<document::CoreDocument> original_;
+  std::unique_ptr<document::CoreDocument> working_;
 };
+
+// The source of a parameterless Sub with that body.
+std::string sub(const std::string& name, const std::string& body);
+std::string sub(const std::string& body);  // named Main
 
 // The outcome as compact JSON.
 std::string outcome_text(const MacroRun& run);

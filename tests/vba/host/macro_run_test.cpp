@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/json/write.h"
+#include "document/core_document.h"
 #include "document/request.h"
 #include "host_fixture.h"
 
 namespace slides::vba::testing {
 namespace {
-
-std::string sub(const std::string& name, const std::string& body) {
-  return "Sub " + name + "()\n" + body + "\nEnd Sub\n";
-}
 
 TEST(MacroRuns, FindTheMacroByModuleAndProcedure) {
   const MacroProject project = project_of({
@@ -110,12 +107,12 @@ TEST(MacroRuns, StepsReplayOnTheRealDocumentAsOneBatch) {
   ASSERT_EQ(run.steps.size(), 6u);
 
   // What the session does with a completed run: one history batch of the steps.
-  document::CoreDocument& real = session.original;
+  document::CoreDocument& real = session.original();
   auto committed = document::apply_request(real, "history_batch", json::Object{{"steps", json::Array(run.steps)}});
   ASSERT_TRUE(committed.ok()) << committed.error().reason;
   EXPECT_EQ(document::document_slide_ids(real), session.slide_ids());
   const model::Deck& replayed = document::open_deck(real);
-  const model::Deck& worked = document::open_deck(session.working);
+  const model::Deck& worked = document::open_deck(session.working());
   EXPECT_EQ(replayed.slides, worked.slides);
   EXPECT_EQ(real.undo.size(), 1u);
 

@@ -24,8 +24,6 @@ std::string error_text(const MacroRun& run) {
   return "error " + json::to_compact(*number) + ": " + description->as_string();
 }
 
-std::string sub(const std::string& body) { return "Sub Main()\n" + body + "\nEnd Sub\n"; }
-
 // The element's JSON in the working copy.
 json::Value element_of(DeckSession& session, const std::string& slide_id, const std::string& element_id) {
   const json::Value deck = session.deck();

@@ -9,8 +9,6 @@
 namespace slides::vba::testing {
 namespace {
 
-std::string sub(const std::string& body) { return "Sub Main()\n" + body + "\nEnd Sub\n"; }
-
 TEST(MsgBoxAnswers, DefaultButtonOfTheRow) {
   struct Case {
     int32_t buttons;
