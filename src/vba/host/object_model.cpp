@@ -12,17 +12,9 @@ namespace {
 
 using Kind = HostObjectKind;
 
-// The numbers an index, a position or a size may be given as.
-bool is_number(const VbaValue& value) {
-  switch (value.kind()) {
-    case ValueKind::Integer:
-    case ValueKind::Long:
-    case ValueKind::Currency:
-    case ValueKind::Single:
-    case ValueKind::Double: return true;
-    default: return false;
-  }
-}
+// The numbers an index, a position or a size may be given as: Integer, Long,
+// Currency, Single and Double.
+bool is_number(const VbaValue& value) { return is_numeric_kind(value.kind()); }
 
 double number_of(const VbaValue& value) {
   switch (value.kind()) {
