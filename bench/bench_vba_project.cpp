@@ -11,7 +11,7 @@
 #include "bench_support.h"
 #include "vba/project/code_pages.h"
 #include "vba/project/ovba.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 #include "vba/project/vba_project.h"
 
 namespace {

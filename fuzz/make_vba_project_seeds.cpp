@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace {
 

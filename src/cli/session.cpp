@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "cli/load_report.h"
+#include "cli/macro_bridge.h"
 #include "cli/saving.h"
 #include "document/history.h"
 #include "document/media_store.h"
@@ -32,29 +33,14 @@ constexpr std::string_view kStaleTouchedReason =
 constexpr std::string_view kStaleRefusedReason =
     "the document is at revision {}, the request expected {}, and on the current document it was refused: {}: {}";
 
-Refusal refusal(std::string code, std::string reason) {
-  return Refusal{std::move(code), std::move(reason), std::nullopt, std::nullopt};
-}
-
-Refusal from_document_error(document::DocumentError error) {
-  return Refusal{std::string(error.code), std::move(error.reason), error.rev,
-                 error.step ? std::optional<uint64_t>(*error.step) : std::nullopt};
-}
-
 Result<json::Object, Refusal> core(Session& session, std::string_view op, const json::Value& params) {
   auto answer = document::apply_request(session.document, op, params);
-  if (!answer.ok()) return err(from_document_error(std::move(answer).error()));
+  if (!answer.ok()) return err(document_refusal(std::move(answer).error()));
   return std::move(answer).value();
 }
 
 uint64_t document_revision(const Session& session) {
   return session.document.deck ? session.document.deck->rev : 0;
-}
-
-// The member of an object's params; none for a missing member or params of another kind.
-const json::Value* param_of(const json::Value& params, std::string_view key) {
-  const json::Object* object = params.if_object();
-  return object != nullptr ? object->find(key) : nullptr;
 }
 
 bool is_true(const json::Value* value) { return value != nullptr && value->is_bool() && value->as_bool(); }
@@ -72,34 +58,35 @@ Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error
   using Kind = pptx::ReadError::Kind;
   const bool unreadable = (error.kind == Kind::PackageFailure && error.package.kind == opc::PackageError::Kind::NotZip) ||
                           error.kind == Kind::Corrupt;
-  return refusal(unreadable ? "open-unreadable" : "open-not-pptx",
-                 fill("{}: {}", name, pptx::display_read_error(error)));
+  return session_refusal(unreadable ? "open-unreadable" : "open-not-pptx",
+                         fill("{}: {}", name, pptx::display_read_error(error)));
 }
 
 Result<json::Object, Refusal> open_deck_operation(Session& session, const json::Value& params) {
   const json::Value* name = param_of(params, "name");
   const json::Value* data = param_of(params, "data");
   if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
-    return err(refusal("invalid-params", "name and data must be strings"));
+    return err(session_refusal("invalid-params", "name and data must be strings"));
   }
   std::optional<document::LocalDateTime> now;
   if (const json::Value* given = param_of(params, "now")) {
     if (given->is_string()) now = document::parse_local_datetime(given->as_string());
-    if (!now) return err(refusal("invalid-params", "now must be local time YYYY-MM-DDTHH:MM:SS"));
+    if (!now) return err(session_refusal("invalid-params", "now must be local time YYYY-MM-DDTHH:MM:SS"));
   }
   const std::string& name_text = name->as_string();
   const uint64_t announced = base64::decoded_length(data->as_string());
   if (announced > session.size_limit) {
-    return err(refusal("open-too-large",
-                       fill("{}: {} bytes, the session opens at most {}", name_text, announced, session.size_limit)));
+    return err(session_refusal(
+        "open-too-large", fill("{}: {} bytes, the session opens at most {}", name_text, announced, session.size_limit)));
   }
   auto bytes = base64::decode(data->as_string());
-  if (!bytes.ok()) return err(refusal("invalid-params", fill("data: {}", bytes.error())));
+  if (!bytes.ok()) return err(session_refusal("invalid-params", fill("data: {}", bytes.error())));
   auto opened = open_session(bytes.value(), deck_name_hint(name_text), now);
   if (!opened.ok()) return err(open_failure_refusal(name_text, opened.error()));
   Session fresh = std::move(opened).value();
   fresh.macros_enabled = session.macros_enabled;
   fresh.size_limit = session.size_limit;
+  fresh.macro_limits = session.macro_limits;
   session = std::move(fresh);
   auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
   if (!snapshot.ok()) return snapshot;
@@ -118,14 +105,14 @@ Result<json::Object, Refusal> media_operation(Session& session, std::string_view
   if (media_id == nullptr || !media_id->is_string() || !session.source || !session.document.deck) return answer;
   const std::string& id = media_id->as_string();
   auto part = pptx::package_part(session.source->package, id);
-  if (!part.ok()) return err(refusal("media-not-found", part.error().message));
+  if (!part.ok()) return err(session_refusal("media-not-found", part.error().message));
   const std::string& bytes = part.value().bytes;
   json::Object out;
   out.insert_or_assign("rev", json::Value(document_revision(session)));
   if (op == "media_get") {
     if (bytes.size() > session.size_limit) {
-      return err(refusal("media-too-large", fill("{}: {} bytes, the session gives at most {}", id, bytes.size(),
-                                                 session.size_limit)));
+      return err(session_refusal("media-too-large", fill("{}: {} bytes, the session gives at most {}", id,
+                                                         bytes.size(), session.size_limit)));
     }
     out.insert_or_assign("contentType", json::Value(part.value().content_type));
     out.insert_or_assign("data", json::Value(base64::encode(bytes)));
@@ -182,6 +169,20 @@ Result<json::Object, Refusal> picture_compress_operation(Session& session, const
 
 }  // namespace
 
+Refusal session_refusal(std::string code, std::string reason) {
+  return Refusal{std::move(code), std::move(reason), std::nullopt, std::nullopt};
+}
+
+Refusal document_refusal(document::DocumentError error) {
+  return Refusal{std::string(error.code), std::move(error.reason), error.rev,
+                 error.step ? std::optional<uint64_t>(*error.step) : std::nullopt};
+}
+
+const json::Value* param_of(const json::Value& params, std::string_view key) {
+  const json::Object* object = params.if_object();
+  return object != nullptr ? object->find(key) : nullptr;
+}
+
 bool macros_enabled_from_environment() {
   const char* value = std::getenv(std::string(texts::kMacroSwitchVariable).c_str());
   return value != nullptr && std::string_view(value) == "on";
@@ -226,7 +227,8 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
   }
-  session.source = SessionSource{std::string(bytes), std::move(deck.package)};
+  MacroProjectState project = read_macro_project(deck.package);
+  session.source = SessionSource{std::string(bytes), std::move(deck.package), std::move(project)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;
@@ -244,6 +246,7 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
   if (op == "picture_compress") return picture_compress_operation(session, params);
+  if (op == "macro_list" || op == "macro_run") return macro_operation(session, op, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);
     if (answer.ok() && !session.load_warnings.empty()) {
@@ -270,7 +273,8 @@ Result<void, Refusal> check_expected_revision(Session& session, std::string_view
   const protocol::OperationSpec* row = protocol::find_operation(op);
   if (row == nullptr || !session.document.deck) return {};
   if (!row->writes) {
-    return err(refusal("invalid-params", fill("expectedRevision: operation {} does not write the document", op)));
+    return err(
+        session_refusal("invalid-params", fill("expectedRevision: operation {} does not write the document", op)));
   }
   const uint64_t current = session.document.deck->rev;
   if (expected == current) return {};

@@ -9,6 +9,7 @@
 
 #include "base/json/value.h"
 #include "base/result.h"
+#include "cli/macro_project.h"
 #include "cli/rebase.h"
 #include "document/core_document.h"
 #include "document/date_fields.h"
@@ -32,10 +33,21 @@ struct Refusal {
   std::optional<uint64_t> step;
 };
 
-// The package a document was opened from, kept whole for media answers and saves.
+// The package a document was opened from, kept whole for media answers and
+// saves, with the VBA project it carries.
 struct SessionSource {
   std::string bytes;
   opc::Package package;
+  MacroProjectState macro_project;
+};
+
+// What one macro run may spend, where it differs from the interpreter's
+// defaults: its instruction budget and the bytes of its size budget, from which
+// its texts, arrays, recorded steps and messages are taken (so that the reply
+// of a run is bounded too).
+struct MacroRunLimits {
+  std::optional<uint64_t> instruction_budget;
+  std::optional<uint64_t> size_budget;
 };
 
 struct Session {
@@ -53,7 +65,15 @@ struct Session {
   ChangeHistory change_history;
   uint64_t size_limit = kSessionSizeLimit;
   bool macros_enabled = false;
+  MacroRunLimits macro_limits;
 };
+
+// A refusal of the session's own: a code and a reason, no rev and no step.
+Refusal session_refusal(std::string code, std::string reason);
+// A refusal of the core document, passed on with its rev and step.
+Refusal document_refusal(document::DocumentError error);
+// The member of an object's params; none for a missing member or params of another kind.
+const json::Value* param_of(const json::Value& params, std::string_view key);
 
 // Whether the macro switch is on: the variable exists and is exactly "on".
 bool macros_enabled_from_environment();

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "vba/project/compound_file.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace slides::vba::project {
 namespace {

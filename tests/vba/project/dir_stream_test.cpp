@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "vba/project/dir_stream.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace slides::vba::project {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "vba/project/ovba.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace slides::vba::project {
 namespace {

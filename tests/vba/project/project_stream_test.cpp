@@ -5,7 +5,7 @@
 
 #include "vba/project/ovba.h"
 #include "vba/project/project_stream.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 namespace slides::vba::project {
 namespace {

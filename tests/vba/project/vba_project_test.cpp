@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 #include "vba/project/vba_project.h"
 
 namespace slides::vba::project {

@@ -1,4 +1,4 @@
-#include "vba/project/vba_fixture.h"
+#include "support/vba_fixture.h"
 
 #include <algorithm>
 #include <functional>

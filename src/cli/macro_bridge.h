@@ -1,0 +1,50 @@
+// The session's macro operations: macro_list shows the open document's VBA
+// project and its runnable macros; macro_run runs one of them against a private
+// copy of the document and commits what a completed run did as one history
+// batch. Running needs two consents: the macro switch of the process and a
+// grant naming the open project by its identity.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/value.h"
+#include "base/result.h"
+#include "cli/session.h"
+#include "document/core_document.h"
+#include "vba/host/macros.h"
+
+namespace slides::cli {
+
+// The private copy of the document that one run changes; dropped after it.
+struct MacroRunContext {
+  document::CoreDocument document;
+};
+
+// Serves macro_list and macro_run: without a deck the core document refuses;
+// an unreadable project refuses both before anything else is looked at.
+Result<json::Object, Refusal> macro_operation(Session& session, std::string_view op, const json::Value& params);
+
+// {"rev", "project": null or {"sha256", "modules": [{"name", "role"}], "macros"}}.
+json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev);
+
+// The checks of a run in their order (params, switch, project, grant, macro
+// name), the run on a copy of the document, and the reply or the commit.
+Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
+                                                const json::Value& params, bool macros_enabled);
+
+// Applies one deck operation of a run to the run's copy: the reply with "ok":
+// true, or {"ok": false, "code", "reason"}.
+json::Object host_operation_callback(MacroRunContext& context, std::string_view op, json::Value params);
+
+// The index of the first name equal to `name` with the ASCII letters compared
+// without case; none when there is none.
+std::optional<size_t> find_ignoring_ascii_case(const std::vector<std::string>& names, std::string_view name);
+
+// "standard", "document", "class", "form"; "unlisted" for a module that no
+// PROJECT line names.
+std::string_view module_role(vba::ModuleKind kind);
+
+}  // namespace slides::cli

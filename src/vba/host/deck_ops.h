@@ -1,0 +1,51 @@
+// The deck operations that the object model sends and the snapshot reads it
+// answers from. Every read takes a fresh deck snapshot, so it sees every
+// operation sent before it; reads never record a step and never fail.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/value.h"
+#include "vba/host/slides_host.h"
+
+namespace slides::vba {
+
+inline constexpr double kEmuPerPoint = 12700;
+
+// The object model's refusal of a path it does not cover: error 438 naming
+// the whole path.
+VbaError not_measured(const MemberPath& path);
+
+// Points in whole EMU: rounded half away from zero, clamped to the signed
+// 64-bit range; NaN gives 0.
+int64_t points_to_emu(double points);
+
+// A copy of the element of that slide from a snapshot; none when either is missing.
+std::optional<json::Value> read_snapshot_element(SlidesHost& host, std::string_view slide_id,
+                                                 std::string_view element_id);
+// A copy of the slide's "elements"; empty when the slide is missing or has none.
+json::Array read_slide_elements(SlidesHost& host, std::string_view slide_id);
+// The ids of the deck's slides in deck order (slides without a text id left out).
+std::vector<std::string> read_slide_ids(SlidesHost& host);
+
+// Adds a blank slide and moves it to the 1-based `index` (the last place when
+// the index lies beyond the end); answers the new slide's id.
+Result<std::string, VbaError> add_blank_slide(SlidesHost& host, const MemberPath& cause, double index);
+// Adds a rectangle or an ellipse of that box in points to the slide; answers
+// the new element's id.
+Result<std::string, VbaError> add_shape(SlidesHost& host, const MemberPath& cause, const std::string& slide_id,
+                                        std::string_view preset, const double (&box)[4]);
+Result<void, VbaError> remove_slide(SlidesHost& host, const MemberPath& cause, const std::string& slide_id);
+Result<void, VbaError> remove_element(SlidesHost& host, const MemberPath& cause, const std::string& slide_id,
+                                      const std::string& element_id);
+// Sets one of "x", "y", "width", "height" of the element's transform, in EMU.
+Result<void, VbaError> update_transform(SlidesHost& host, const MemberPath& cause, const std::string& slide_id,
+                                        const std::string& element_id, std::string_view key, int64_t emu);
+Result<void, VbaError> update_text(SlidesHost& host, const MemberPath& cause, const std::string& slide_id,
+                                   const std::string& element_id, std::string text);
+
+}  // namespace slides::vba

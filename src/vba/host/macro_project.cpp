@@ -1,0 +1,88 @@
+#include <openssl/sha.h>
+
+#include <array>
+
+#include "base/format.h"
+#include "vba/host/macros.h"
+#include "vba/runtime/compile.h"
+#include "vba/project/vba_project.h"
+
+namespace slides::vba {
+
+namespace {
+
+// The largest module source that is compiled. Parsing and lowering keep trees
+// several times the size of the text, and a listing compiles code that nobody
+// has consented to run yet; a larger module compiles to a module that carries
+// this refusal as its compile error, and lists nothing.
+constexpr size_t kMaxModuleSource = size_t{4} << 20;
+
+IrModule oversized_module(size_t bytes) {
+  IrModule module;
+  CompileError error;
+  error.message = fill("the module's source has {} bytes; at most {} are compiled", bytes, kMaxModuleSource);
+  module.compile_errors.push_back(std::move(error));
+  return module;
+}
+
+IrModule compile_one(const MacroModule& module) {
+  if (module.source.size() > kMaxModuleSource) return oversized_module(module.source.size());
+  return compile_module_source(module.source);
+}
+
+}  // namespace
+
+std::string project_identity(std::string_view part_bytes) {
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+  SHA256(reinterpret_cast<const unsigned char*>(part_bytes.data()), part_bytes.size(), digest.data());
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(digest.size() * 2);
+  for (unsigned char byte : digest) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 15]);
+  }
+  return hex;
+}
+
+Result<MacroProject, std::string> load_vba_project(std::string_view part_bytes) {
+  auto read = project::read_vba_project(part_bytes, std::string(kVbaProjectPartName));
+  if (!read.ok()) return err(project::display_ooxml_error(read.error()));
+  project::VbaProject& source = read.value();
+  MacroProject project;
+  project.modules.reserve(source.modules.size());
+  for (project::VbaModule& module : source.modules) {
+    project.modules.push_back(MacroModule{std::move(module.name), std::move(module.source), module.kind});
+  }
+  project.references = std::move(source.references);
+  project.identity = project_identity(part_bytes);
+  return project;
+}
+
+IrProgram compile_modules(const std::vector<MacroModule>& modules) {
+  IrProgram program;
+  program.modules.reserve(modules.size());
+  for (const MacroModule& module : modules) {
+    program.modules.push_back(ProgramModule{module.name, module.kind, compile_one(module)});
+  }
+  return program;
+}
+
+IrProgram compile_project(const MacroProject& project) { return compile_modules(project.modules); }
+
+std::vector<std::string> list_macros(const MacroProject& project) {
+  std::vector<std::string> names;
+  for (const MacroModule& module : project.modules) {
+    // Only standard modules hold macros; the others are not even compiled here.
+    if (module.kind != ModuleKind::Standard) continue;
+    const IrModule compiled = compile_one(module);
+    for (const IrProcedure& procedure : compiled.procedures) {
+      if (procedure.kind == ProcedureKind::Sub && procedure.parameters.empty()) {
+        names.push_back(fill("{}.{}", module.name, procedure.name));
+      }
+    }
+  }
+  return names;
+}
+
+}  // namespace slides::vba

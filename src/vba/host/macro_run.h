@@ -1,0 +1,25 @@
+// The run of one macro with a run environment of the caller's choosing; the
+// session's run_macro uses the presentation environment.
+#pragma once
+
+#include <string_view>
+
+#include "vba/host/macros.h"
+#include "vba/interp/environment.h"
+#include "vba/interp/run.h"
+
+namespace slides::vba {
+
+// The environment of a presentation macro: the interpreter's defaults with the
+// library view of "PowerPoint" and the project's references.
+RunEnvironment macro_environment(const MacroProject& project);
+
+// run_macro with that environment replaced by `environment`; the steps a run
+// records take their bytes from the environment's size budget.
+MacroRun run_macro_in(const MacroProject& project, std::string_view macro, const OpCallback& callback,
+                      const RunEnvironment& environment);
+
+// The outcome object of a run's result.
+json::Object outcome_object(const RunResult& result);
+
+}  // namespace slides::vba

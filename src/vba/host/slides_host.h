@@ -1,0 +1,90 @@
+// The host that a macro run of a presentation talks to: it answers the
+// members of the presentation object model from deck snapshots, turns every
+// change into a deck operation sent through the session's callback, records
+// the accepted operations as steps and the MsgBox prompts as messages, and
+// answers every dialog at once without showing it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/value.h"
+#include "vba/host/macros.h"
+#include "vba/interp/host.h"
+#include "vba/runtime/size_budget.h"
+
+namespace slides::vba {
+
+// The objects of the presentation that a macro can hold.
+enum class HostObjectKind : uint8_t {
+  ActivePresentation = 0,
+  Slides = 1,
+  Slide = 2,      // carries its slide id
+  Shapes = 3,     // carries the id of the slide whose shapes they are
+  Shape = 4,      // carries the slide id and the element id
+  TextFrame = 5,  // carries the ids of its shape
+  TextRange = 6,  // carries the ids of its shape
+};
+
+struct HostObjectDescriptor {
+  HostObjectKind kind = HostObjectKind::ActivePresentation;
+  std::string slide_id;
+  std::string element_id;
+  bool operator==(const HostObjectDescriptor&) const = default;
+};
+
+// The answer of MsgBox for its Buttons argument: the default button's value
+// within the row of buttons that the low four bits choose.
+int16_t msgbox_answer(int32_t buttons);
+
+class SlidesHost final : public MacroHost {
+ public:
+  // The callback must outlive the host. Every recorded step takes its bytes
+  // from `budget` first.
+  SlidesHost(const OpCallback& callback, SizeBudget budget);
+
+  Result<VbaValue, VbaError> get_member(const MemberPath& path) override;
+  Result<void, VbaError> let_member(const MemberPath& path, const VbaValue& value, bool is_set) override;
+  Result<VbaValue, VbaError> call_member(const MemberPath& path) override;
+  Result<HostCallResult, VbaError> get_member_with_arguments(const MemberPath& path,
+                                                             std::span<const bool> by_reference) override;
+  std::optional<std::string> get_error_source(const VbaError& error, std::string_view procedure) override;
+  Result<VbaValue, VbaError> get_default_member(const VbaValue& object) override;
+  void debug_print(std::string_view text) override;
+  Result<void, VbaError> schedule_on_time(const OnTimeRequest& request) override;
+  Result<std::optional<std::vector<VbaValue>>, VbaError> enumerate_member(const MemberPath& path) override;
+  std::optional<std::string> get_host_type_name(const VbaValue& object) override;
+  Result<std::optional<FormActions>, VbaError> get_form_actions(std::string_view form) override;
+  Result<std::optional<VbaValue>, VbaError> show_msg_box(const MsgBoxArguments& request) override;
+  Result<std::optional<VbaValue>, VbaError> show_input_box(const InputBoxArguments& request) override;
+  Result<void, VbaError> enter_module(std::string_view module, bool is_document_module) override;
+
+  // The host-object value of the descriptor: an equal descriptor already
+  // handed out keeps its index; a new one is appended.
+  VbaValue intern(const HostObjectDescriptor& object);
+  // The descriptor behind a host-object value; none for any other value and
+  // for an index outside the table.
+  const HostObjectDescriptor* object_of(const VbaValue& value) const;
+
+  // Sends one deck operation: the reply when the document accepted it (and
+  // the step is recorded), else error 438 naming `cause`, the reason and the code.
+  Result<json::Object, VbaError> send_host_op(const MemberPath& cause, std::string_view op, json::Object params);
+  // The "deck" of a fresh snapshot; none when the reply has none.
+  std::optional<json::Value> read_deck();
+
+  const std::vector<json::Value>& steps() const { return steps_; }
+  const std::vector<std::string>& messages() const { return messages_; }
+  std::vector<json::Value> take_steps() { return std::move(steps_); }
+  std::vector<std::string> take_messages() { return std::move(messages_); }
+
+ private:
+  const OpCallback& callback_;
+  std::vector<HostObjectDescriptor> objects_;
+  std::vector<json::Value> steps_;
+  std::vector<std::string> messages_;
+  SizeCharge record_charge_;
+};
+
+}  // namespace slides::vba

@@ -1,0 +1,511 @@
+// The macro operations of a session: the project read when a package opens,
+// macro_list, and macro_run with its gates, its replies and its one-step commit.
+#include <gtest/gtest.h>
+
+#include "base/base64.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/envelope.h"
+#include "cli/macro_bridge.h"
+#include "cli/macro_project.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "support/macro_deck.h"
+#include "vba/host/macros.h"
+
+namespace slides::cli {
+namespace {
+
+using testing::macro_deck;
+using testing::macro_module;
+using vba::fixture::ModulePlan;
+
+// The code of the deck most tests open: every macro is named after what it does.
+constexpr std::string_view kTools = R"(
+Sub AddSlide()
+  ActivePresentation.Slides.Add 1, ppLayoutBlank
+End Sub
+
+Sub Greet()
+  MsgBox "Hello from VBA"
+  MsgBox "Bye"
+End Sub
+
+Sub EditShape()
+  ActivePresentation.Slides(1).Shapes(1).Left = 10.5
+  ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Changed"
+End Sub
+
+Sub Everything()
+  Dim s As Object
+  Set s = ActivePresentation.Slides.Add(2, ppLayoutBlank)
+  s.Shapes.AddShape 1, 10, 20, 100, 50
+  ActivePresentation.Slides(1).Shapes(1).Left = 36
+  ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Edited"
+  MsgBox ActivePresentation.Slides.Count
+End Sub
+
+Sub DoNothing()
+  Dim n As Long
+  n = 1 + 1
+End Sub
+
+Sub AddThenFail()
+  ActivePresentation.Slides.Add 1, ppLayoutBlank
+  Err.Raise 5
+End Sub
+
+Sub DeleteTwice()
+  ActivePresentation.Slides(1).Shapes(1).Delete
+  ActivePresentation.Slides(1).Shapes(1).Delete
+End Sub
+
+Sub WithArgument(n As Long)
+End Sub
+
+Function Answer() As Long
+  Answer = 42
+End Function
+)";
+
+constexpr std::string_view kCapabilities = R"(
+Sub WriteFile()
+  Open "C:\Windows\notes.txt" For Output As #1
+  Print #1, "x"
+  Close #1
+End Sub
+
+Sub RunProcess()
+  Shell "cmd.exe /c echo hi"
+End Sub
+
+Sub External()
+  Dim app As Object
+  Set app = CreateObject("Excel.Application")
+End Sub
+)";
+
+std::vector<ModulePlan> tool_modules() {
+  return {macro_module("Tools", kTools), macro_module("Guarded", kCapabilities),
+          macro_module("Counter", "Public Count As Long\nSub Bump()\nCount = Count + 1\nEnd Sub\n", "Class")};
+}
+
+std::string open_line(std::string_view bytes) {
+  json::Object params{{"name", json::Value("macros.pptm")}, {"data", json::Value(base64::encode(bytes))}};
+  return json::to_compact(
+      json::Value(json::Object{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}}));
+}
+
+std::string run_line(std::string_view macro, std::string_view grant, bool preview = false) {
+  json::Object params{{"macro", json::Value(macro)}, {"grant", json::Value(grant)}};
+  if (preview) params.insert_or_assign("preview", json::Value(true));
+  return json::to_compact(
+      json::Value(json::Object{{"op", json::Value("macro_run")}, {"params", json::Value(std::move(params))}}));
+}
+
+// A session driven by whole request lines.
+struct MacroConversation {
+  Session session = new_session();
+  std::string sha;  // the open project's identity
+
+  explicit MacroConversation(bool macros_on, const std::string& package = macro_deck(tool_modules())) {
+    session.macros_enabled = macros_on;
+    json::Value opened = send(open_line(package));
+    EXPECT_EQ(code(opened), "ok") << json::to_compact(opened);
+    json::Value listed = send(R"({"op":"macro_list"})");
+    const json::Value* project = listed.get("project");
+    if (project != nullptr && project->is_object()) sha = project->get("sha256")->as_string();
+  }
+
+  json::Value send(std::string_view line) {
+    auto reply = reply_to_raw_line(std::string(line) + "\n", session);
+    return reply ? json::Value(std::move(*reply)) : json::Value(nullptr);
+  }
+  json::Value run(std::string_view macro, bool preview = false) { return send(run_line(macro, sha, preview)); }
+  std::string deck() { return json::to_compact(*send(R"({"op":"deck_snapshot"})").get("deck")); }
+  // The slides of the deck, which an undo gives back exactly (the revision moves on).
+  std::string slides() { return json::to_compact(*send(R"({"op":"deck_snapshot"})").get("deck")->get("slides")); }
+  uint64_t rev() { return send(R"({"op":"deck_snapshot"})").get("rev")->to_u64().value_or(0); }
+
+  static std::string code(const json::Value& reply) {
+    const json::Value* value = reply.get("code");
+    return value != nullptr ? value->as_string() : "ok";
+  }
+  static std::string reason(const json::Value& reply) {
+    const json::Value* value = reply.get("reason");
+    return value != nullptr ? value->as_string() : "";
+  }
+};
+
+std::string compact(const json::Value* value) { return value != nullptr ? json::to_compact(*value) : "(none)"; }
+
+std::vector<std::string> step_ops(const json::Value& reply) {
+  std::vector<std::string> ops;
+  for (const json::Value& step : reply.get("steps")->as_array()) ops.push_back(step.get("op")->as_string());
+  return ops;
+}
+
+// ---- the project read at open ---------------------------------------------------------
+
+MacroProjectState project_state(const testing::PartMap& parts) {
+  auto package = opc::open_package(testing::zip_parts(parts));
+  EXPECT_TRUE(package.ok());
+  return package.ok() ? read_macro_project(package.value()) : MacroProjectState{};
+}
+
+std::string replace_once(std::string text, std::string_view from, std::string_view to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(MacroProjectRead, FindsTheProjectOnlyThroughInternalRelationships) {
+  const std::string project = testing::macro_project({macro_module("Tools", "Sub Main()\nEnd Sub\n")});
+  const testing::PartMap good = testing::macro_deck_parts(project);
+
+  const auto loaded = project_state(good);
+  ASSERT_TRUE(std::holds_alternative<vba::MacroProject>(loaded));
+  EXPECT_EQ(std::get<vba::MacroProject>(loaded).identity, vba::project_identity(project));
+
+  EXPECT_TRUE(std::holds_alternative<ProjectAbsent>(project_state(testing::plain_deck_parts())));
+
+  testing::PartMap external_project = good;
+  external_project["/ppt/_rels/presentation.xml.rels"] =
+      replace_once(good.at("/ppt/_rels/presentation.xml.rels"), R"(Target="vbaProject.bin")",
+                   R"(Target="http://example.com/vbaProject.bin" TargetMode="External")");
+  EXPECT_TRUE(std::holds_alternative<ProjectAbsent>(project_state(external_project)));
+
+  // Only the first officeDocument relationship counts, even when it is external.
+  testing::PartMap external_main = good;
+  external_main["/_rels/.rels"] = replace_once(
+      good.at("/_rels/.rels"), "<Relationship ",
+      R"(<Relationship Id="rId0" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="http://example.com/p.xml" TargetMode="External"/><Relationship )");
+  EXPECT_TRUE(std::holds_alternative<ProjectAbsent>(project_state(external_main)));
+}
+
+TEST(MacroProjectRead, AMissingOrDamagedPartIsUnreadableWithTheReason) {
+  testing::PartMap missing = testing::macro_deck_parts("");
+  missing.erase(std::string(testing::kVbaProjectPart));
+  const auto gone = project_state(missing);
+  ASSERT_TRUE(std::holds_alternative<ProjectUnreadable>(gone));
+  EXPECT_EQ(std::get<ProjectUnreadable>(gone).reason, "части /ppt/vbaProject.bin в пакете нет");
+
+  const auto damaged = project_state(testing::macro_deck_parts("not a compound file"));
+  ASSERT_TRUE(std::holds_alternative<ProjectUnreadable>(damaged));
+  EXPECT_NE(std::get<ProjectUnreadable>(damaged).reason.find("ppt/vbaProject.bin"), std::string::npos)
+      << std::get<ProjectUnreadable>(damaged).reason;
+}
+
+// ---- macro_list ---------------------------------------------------------------------
+
+TEST(MacroList, ShowsIdentityModulesAndMacrosWhateverTheSwitch) {
+  const std::string package = macro_deck(tool_modules());
+  for (bool on : {false, true}) {
+    MacroConversation c(on, package);
+    json::Value listed = c.send(R"({"op":"macro_list"})");
+    ASSERT_EQ(MacroConversation::code(listed), "ok") << json::to_compact(listed);
+    const json::Value& project = *listed.get("project");
+    EXPECT_EQ(c.sha.size(), 64u);
+    EXPECT_EQ(c.sha.find_first_not_of("0123456789abcdef"), std::string::npos) << c.sha;
+    EXPECT_EQ(
+        compact(project.get("modules")),
+        R"([{"name":"Counter","role":"class"},{"name":"Guarded","role":"standard"},{"name":"Tools","role":"standard"}])");
+    EXPECT_EQ(compact(project.get("macros")),
+              R"(["Guarded.WriteFile","Guarded.RunProcess","Guarded.External","Tools.AddSlide","Tools.Greet",)"
+              R"("Tools.EditShape","Tools.Everything","Tools.DoNothing","Tools.AddThenFail","Tools.DeleteTwice"])");
+    EXPECT_EQ(listed.get("rev")->to_u64().value_or(0), c.rev());
+  }
+}
+
+TEST(MacroList, WithoutAProjectAnswersNullAndWithoutADeckNoDeck) {
+  MacroConversation plain(true, testing::zip_parts(testing::plain_deck_parts()));
+  EXPECT_EQ(compact(plain.send(R"({"op":"macro_list"})").get("project")), "null");
+
+  MacroConversation made(true);
+  EXPECT_EQ(MacroConversation::code(made.send(R"({"op":"deck_new"})")), "ok");
+  EXPECT_EQ(compact(made.send(R"({"op":"macro_list"})").get("project")), "null");
+  EXPECT_EQ(MacroConversation::reason(made.run("Tools.AddSlide")), "the open document carries no VBA project");
+
+  Session empty = new_session();
+  auto reply = reply_to_raw_line("{\"op\":\"macro_list\"}\n", empty);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(compact(reply->find("code")), R"("no-deck")");
+}
+
+TEST(MacroList, AnUnreadableProjectRefusesBothOperationsButTheDeckStillWorks) {
+  testing::PartMap parts = testing::macro_deck_parts("");
+  parts.erase(std::string(testing::kVbaProjectPart));
+  MacroConversation c(true, testing::zip_parts(parts));
+  const std::string reason =
+      "the VBA project of the document could not be read: части /ppt/vbaProject.bin в пакете нет";
+  for (std::string_view line :
+       {R"({"op":"macro_list"})", R"({"op":"macro_run"})", R"({"op":"macro_run","params":7})"}) {
+    json::Value reply = c.send(line);
+    EXPECT_EQ(MacroConversation::code(reply), "no-macros") << line;
+    EXPECT_EQ(MacroConversation::reason(reply), reason) << line;
+  }
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"deck_save"})")), "ok");
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"slide_add"})")), "ok");
+}
+
+// ---- the gates of macro_run, in their order --------------------------------------------
+
+TEST(MacroRunGates, RefuseInTheirOrder) {
+  MacroConversation off(false);
+  MacroConversation on(true);
+  const std::string upper = [&] {
+    std::string text = on.sha;
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+  }();
+  struct Case {
+    const char* what;
+    MacroConversation* conversation;
+    std::string line;
+    const char* code;
+    std::string reason;
+  };
+  const std::string names =
+      "Guarded.WriteFile, Guarded.RunProcess, Guarded.External, Tools.AddSlide, Tools.Greet, Tools.EditShape, "
+      "Tools.Everything, Tools.DoNothing, Tools.AddThenFail, Tools.DeleteTwice";
+  const std::vector<Case> cases = {
+      {"no grant, switch off", &off, R"({"op":"macro_run","params":{"macro":"Tools.AddSlide"}})", "invalid-params",
+       "macro and grant are required strings"},
+      {"macro not a string", &on, R"({"op":"macro_run","params":{"macro":1,"grant":""}})", "invalid-params",
+       "macro and grant are required strings"},
+      {"params not an object", &on, R"({"op":"macro_run","params":[]})", "invalid-params",
+       "macro and grant are required strings"},
+      {"switch off", &off, run_line("Tools.AddSlide", on.sha), "macro-not-granted",
+       "macro execution is off in this core; a person enables it on the host with VELLUMARK_MACROS=on"},
+      {"empty grant", &on, run_line("Tools.AddSlide", ""), "macro-not-granted",
+       "the grant is for another project; this one is " + on.sha},
+      {"upper-case grant", &on, run_line("Tools.AddSlide", upper), "macro-not-granted",
+       "the grant is for another project; this one is " + on.sha},
+      {"unknown macro", &on, run_line("Tools.Missing", on.sha), "macro-not-found",
+       "Tools.Missing: the project has " + names},
+      {"macro with a parameter", &on, run_line("Tools.WithArgument", on.sha), "macro-not-found",
+       "Tools.WithArgument: the project has " + names},
+      {"a function", &on, run_line("Tools.Answer", on.sha), "macro-not-found",
+       "Tools.Answer: the project has " + names},
+      {"a class module's sub", &on, run_line("Counter.Bump", on.sha), "macro-not-found",
+       "Counter.Bump: the project has " + names},
+  };
+  for (const Case& test : cases) {
+    const uint64_t rev = test.conversation->rev();
+    json::Value reply = test.conversation->send(test.line);
+    EXPECT_EQ(MacroConversation::code(reply), test.code) << test.what;
+    EXPECT_EQ(MacroConversation::reason(reply), test.reason) << test.what;
+    EXPECT_EQ(reply.get("rev"), nullptr) << test.what;
+    EXPECT_EQ(test.conversation->rev(), rev) << test.what;
+  }
+}
+
+TEST(MacroRunGates, WithoutAProjectEveryGrantIsRefused) {
+  MacroConversation plain(true, testing::zip_parts(testing::plain_deck_parts()));
+  json::Value reply = plain.send(run_line("Tools.AddSlide", std::string(64, 'a')));
+  EXPECT_EQ(MacroConversation::code(reply), "no-macros");
+  EXPECT_EQ(MacroConversation::reason(reply), "the open document carries no VBA project");
+}
+
+TEST(MacroRunGates, TheMacroNameIsMatchedWithoutLetterCase) {
+  MacroConversation c(true);
+  json::Value reply = c.run("tools.ADDSLIDE");
+  ASSERT_EQ(MacroConversation::code(reply), "ok") << json::to_compact(reply);
+  EXPECT_EQ(step_ops(reply), (std::vector<std::string>{"slide_add", "slide_reorder"}));
+}
+
+// ---- runs, commits and previews ----------------------------------------------------------
+
+TEST(MacroRun, MessagesAreAnsweredAndNothingIsCommitted) {
+  MacroConversation c(true);
+  const uint64_t rev = c.rev();
+  json::Value reply = c.run("Tools.Greet");
+  ASSERT_EQ(MacroConversation::code(reply), "ok") << json::to_compact(reply);
+  EXPECT_EQ(compact(reply.get("messages")), R"(["Hello from VBA","Bye"])");
+  EXPECT_EQ(compact(reply.get("outcome")), R"({"kind":"completed"})");
+  EXPECT_EQ(compact(reply.get("steps")), "[]");
+  EXPECT_EQ(reply.get("rev")->to_u64().value_or(0), rev);
+  EXPECT_EQ(reply.get("changed"), nullptr);
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"history_undo"})")), "nothing-to-undo");
+}
+
+TEST(MacroRun, ACompletedRunIsOneHistoryStepThatOneUndoTakesBack) {
+  MacroConversation c(true);
+  const std::string before = c.slides();
+  const uint64_t rev = c.rev();
+  json::Value reply = c.run("Tools.Everything");
+  ASSERT_EQ(MacroConversation::code(reply), "ok") << json::to_compact(reply);
+  EXPECT_EQ(step_ops(reply),
+            (std::vector<std::string>{"slide_add", "element_insert", "element_update", "element_update"}));
+  EXPECT_EQ(compact(reply.get("messages")), R"(["2"])");
+  EXPECT_EQ(reply.get("rev")->to_u64().value_or(0), rev + 1);
+  EXPECT_NE(reply.get("changed"), nullptr);
+  EXPECT_NE(reply.get("history"), nullptr);
+  EXPECT_EQ(compact(reply.get("preview")), "false");
+
+  json::Value deck = json::parse(c.deck()).value();
+  const json::Array& slides = deck.get("slides")->as_array();
+  ASSERT_EQ(slides.size(), 2u);
+  const json::Value& edited = slides[0].get("elements")->as_array().at(0);
+  EXPECT_EQ(edited.get("text")->as_string(), "Edited");
+  EXPECT_EQ(edited.get("transform")->get("x")->to_i64().value_or(0), int64_t{36} * 12700);
+  const json::Value& added = slides[1].get("elements")->as_array().back();
+  EXPECT_EQ(compact(added.get("transform")),
+            R"({"height":635000,"rotation":0.0,"width":1270000,"x":127000,"y":254000})");
+
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"history_undo"})")), "ok");
+  EXPECT_EQ(c.slides(), before);
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"history_undo"})")), "nothing-to-undo");
+}
+
+TEST(MacroRun, APreviewAnswersTheSameStepsAndLeavesTheDocument) {
+  MacroConversation c(true);
+  const std::string before = c.deck();
+  const uint64_t rev = c.rev();
+  json::Value preview = c.run("Tools.EditShape", true);
+  ASSERT_EQ(MacroConversation::code(preview), "ok") << json::to_compact(preview);
+  EXPECT_EQ(compact(preview.get("preview")), "true");
+  EXPECT_EQ(preview.get("rev")->to_u64().value_or(0), rev);
+  EXPECT_EQ(preview.get("changed"), nullptr);
+  EXPECT_EQ(c.deck(), before);
+
+  json::Value committed = c.run("Tools.EditShape");
+  ASSERT_EQ(MacroConversation::code(committed), "ok") << json::to_compact(committed);
+  EXPECT_EQ(compact(preview.get("steps")), compact(committed.get("steps")));
+  const json::Array& steps = committed.get("steps")->as_array();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(compact(steps[0].get("params")->get("transform")), R"({"x":133350})");
+  EXPECT_EQ(compact(steps[1].get("params")->get("text")), R"("Changed")");
+  EXPECT_EQ(committed.get("rev")->to_u64().value_or(0), rev + 1);
+}
+
+TEST(MacroRun, AFailingRunLeavesDeckAndRevisionAndAPreviewShowsTheOutcome) {
+  MacroConversation c(true);
+  const std::string before = c.deck();
+  const uint64_t rev = c.rev();
+  json::Value failed = c.run("Tools.AddThenFail");
+  EXPECT_EQ(MacroConversation::code(failed), "macro-failed");
+  const std::string reason = MacroConversation::reason(failed);
+  EXPECT_EQ(reason.rfind("Tools.AddThenFail did not finish, the document is unchanged: {\"description\":", 0), 0u)
+      << reason;
+  EXPECT_NE(reason.find(R"("kind":"error","number":5})"), std::string::npos) << reason;
+  EXPECT_EQ(failed.get("rev"), nullptr);
+  EXPECT_EQ(c.deck(), before);
+  EXPECT_EQ(c.rev(), rev);
+
+  json::Value preview = c.run("Tools.AddThenFail", true);
+  ASSERT_EQ(MacroConversation::code(preview), "ok") << json::to_compact(preview);
+  EXPECT_EQ(compact(preview.get("outcome")->get("kind")), R"("error")");
+  EXPECT_EQ(step_ops(preview), (std::vector<std::string>{"slide_add", "slide_reorder"}));
+  EXPECT_EQ(preview.get("rev")->to_u64().value_or(0), rev);
+  EXPECT_EQ(c.deck(), before);
+}
+
+TEST(MacroRun, ARefusedDeckOperationIsAnErrorInTheMacro) {
+  MacroConversation c(true);
+  const std::string before = c.deck();
+  json::Value preview = c.run("Tools.DeleteTwice", true);
+  ASSERT_EQ(MacroConversation::code(preview), "ok") << json::to_compact(preview);
+  EXPECT_EQ(step_ops(preview), std::vector<std::string>{"element_remove"});
+  EXPECT_EQ(compact(preview.get("outcome")->get("number")), "438");
+  EXPECT_EQ(MacroConversation::code(c.run("Tools.DeleteTwice")), "macro-failed");
+  EXPECT_EQ(c.deck(), before);
+}
+
+TEST(MacroRun, ACompletedRunWithoutStepsAddsNoHistory) {
+  MacroConversation c(true);
+  const uint64_t rev = c.rev();
+  json::Value reply = c.run("Tools.DoNothing");
+  ASSERT_EQ(MacroConversation::code(reply), "ok") << json::to_compact(reply);
+  EXPECT_EQ(compact(reply.get("steps")), "[]");
+  EXPECT_EQ(reply.get("rev")->to_u64().value_or(0), rev);
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"history_undo"})")), "nothing-to-undo");
+}
+
+TEST(MacroRun, CapabilitiesBeyondTheDeckAreDenied) {
+  MacroConversation c(true);
+  const std::string before = c.deck();
+  for (std::string_view macro : {"Guarded.WriteFile", "Guarded.RunProcess", "Guarded.External"}) {
+    json::Value preview = c.run(macro, true);
+    ASSERT_EQ(MacroConversation::code(preview), "ok") << macro << json::to_compact(preview);
+    EXPECT_EQ(compact(preview.get("outcome")->get("kind")), R"("stopped")") << macro << compact(preview.get("outcome"));
+    EXPECT_EQ(compact(preview.get("outcome")->get("tag")), R"("capability-denied")") << macro;
+    EXPECT_EQ(MacroConversation::code(c.run(macro)), "macro-failed") << macro;
+  }
+  EXPECT_EQ(c.deck(), before);
+}
+
+TEST(MacroRun, TheDocumentKeepsTheProjectUntilANewDeckReplacesIt) {
+  MacroConversation c(true);
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"deck_new","params":{"preview":true}})")), "ok");
+  EXPECT_EQ(MacroConversation::code(c.run("Tools.AddSlide")), "ok");
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"deck_new"})")), "ok");
+  EXPECT_EQ(MacroConversation::code(c.run("Tools.AddSlide")), "no-macros");
+}
+
+// A stale macro_run is rebased like any writing request: the change keys of the
+// committed batch decide whether it still fits the current document.
+TEST(MacroRun, AStaleRunIsRebasedUnlessWhatItChangesWasTouchedSince) {
+  const auto stale_run = [](const std::string& sha) {
+    return R"({"op":"macro_run","expectedRevision":0,"params":{"macro":"Tools.EditShape","grant":")" + sha + R"("}})";
+  };
+  MacroConversation elsewhere(true);
+  ASSERT_EQ(MacroConversation::code(elsewhere.send(R"({"op":"slide_add"})")), "ok");
+  json::Value rebased = elsewhere.send(stale_run(elsewhere.sha));
+  ASSERT_EQ(MacroConversation::code(rebased), "ok") << json::to_compact(rebased);
+  EXPECT_EQ(compact(rebased.get("rebased")), "true");
+  EXPECT_EQ(rebased.get("rev")->to_u64().value_or(0), 2u);
+
+  MacroConversation same(true);
+  ASSERT_EQ(MacroConversation::code(same.send(
+                R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","text":"Mine"}})")),
+            "ok");
+  const std::string before = same.deck();
+  json::Value refused = same.send(stale_run(same.sha));
+  EXPECT_EQ(MacroConversation::code(refused), "stale-revision") << json::to_compact(refused);
+  EXPECT_NE(MacroConversation::reason(refused).find("what it touches was changed since"), std::string::npos);
+  EXPECT_EQ(same.deck(), before);
+}
+
+// ---- the bounds of a run ------------------------------------------------------------------
+
+TEST(MacroRunBounds, StepsAndMessagesCountAgainstTheRunsSizeBudget) {
+  const std::string code = R"(
+Sub ManySteps()
+  Dim i As Long
+  For i = 1 To 200
+    ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = String(20000, "x")
+  Next i
+End Sub
+
+Sub ManyMessages()
+  Dim i As Long
+  For i = 1 To 200
+    MsgBox String(20000, "x")
+  Next i
+End Sub
+)";
+  for (std::string_view macro : {"Loops.ManySteps", "Loops.ManyMessages"}) {
+    MacroConversation c(true, macro_deck({macro_module("Loops", code)}));
+    c.session.macro_limits.size_budget = uint64_t{1} << 20;
+    const std::string before = c.deck();
+    json::Value preview = c.run(macro, true);
+    ASSERT_EQ(MacroConversation::code(preview), "ok") << macro;
+    EXPECT_EQ(compact(preview.get("outcome")->get("number")), "7") << macro << compact(preview.get("outcome"));
+    EXPECT_LT(json::to_compact(preview).size(), size_t{1} << 20) << macro;
+    EXPECT_EQ(MacroConversation::code(c.run(macro)), "macro-failed") << macro;
+    EXPECT_EQ(c.deck(), before);
+  }
+}
+
+TEST(MacroRunBounds, TheInstructionBudgetStopsAnEndlessMacro) {
+  MacroConversation c(true, macro_deck({macro_module("Loops", "Sub Forever()\nDo\nLoop\nEnd Sub\n")}));
+  c.session.macro_limits.instruction_budget = 10000;
+  json::Value preview = c.run("Loops.Forever", true);
+  ASSERT_EQ(MacroConversation::code(preview), "ok");
+  EXPECT_EQ(compact(preview.get("outcome")->get("kind")), R"("stopped")") << compact(preview.get("outcome"));
+}
+
+}  // namespace
+}  // namespace slides::cli
