@@ -257,7 +257,8 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     return note.get("kind")->as_string() == "show-settings";
   });
   const auto deck_level = [&](const json::Value& deck) {
-    json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
+    // The deck's id belongs to the session: a package read back is always "deck".
+    json::Value out = without(deck, {"id", "slides", "rev", "slideRevisions"});
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
   const json::Value deck_shown = with_section_guids(deck_level(shown));
