@@ -16,20 +16,21 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
-#include "save_harness.h"
+#include "save_roundtrip_harness.h"
 #include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
 
-using testing::ok;
-using testing::reply;
-using testing::request;
-using testing::snapshot_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::snapshot_deck;
 
 // Media of the shared corpus in base64, read once.
 const std::string& corpus_media(const std::string& name) {
@@ -378,6 +379,63 @@ class OpsEditor {
   std::vector<std::string> taken_;
 };
 
+// Names that the session gives and a package read back gives anew: the deck's
+// own id, the ids of comments, replies, animations and caption tracks, and the
+// shapes inside a kept drawing, which the reader numbers by position; and the
+// title a kept object gets from the name its new markup must carry.
+void drop_key_everywhere(json::Value& value, std::string_view key) {
+  if (json::Object* object = value.if_object()) {
+    object->erase(key);
+    for (auto& [k, v] : *object) drop_key_everywhere(v, key);
+  } else if (value.is_array()) {
+    for (json::Value& item : value.as_array()) drop_key_everywhere(item, key);
+  }
+}
+
+json::Value without_reader_names(json::Value deck, const std::set<std::string>& untitled) {
+  if (json::Object* object = deck.if_object()) object->erase("id");
+  json::Value* slides = deck.if_object() ? deck.if_object()->find("slides") : nullptr;
+  if (!slides || !slides->is_array()) return deck;
+  for (json::Value& slide : slides->as_array()) {
+    json::Object* fields = slide.if_object();
+    if (!fields) continue;
+    for (std::string_view list : {"comments", "animations"}) {
+      if (json::Value* items = fields->find(list)) {
+        for (json::Value& item : items->as_array()) {
+          if (json::Object* record = item.if_object()) record->erase("id");
+          if (json::Value* replies = item.if_object() ? item.if_object()->find("replies") : nullptr) drop_key_everywhere(*replies, "id");
+        }
+      }
+    }
+    json::Value* elements = fields->find("elements");
+    if (!elements || !elements->is_array()) continue;
+    for (json::Value& element : elements->as_array()) {
+      json::Object* e = element.if_object();
+      if (!e) continue;
+      if (json::Value* media = e->find("media"); media && media->if_object()) {
+        if (json::Value* captions = media->if_object()->find("captions")) drop_key_everywhere(*captions, "id");
+      }
+      if (json::Value* shapes = e->find("shapes")) drop_key_everywhere(*shapes, "id");
+      const std::string* id = text_of(element, "id");
+      if (id && untitled.contains(*id)) e->erase("title");
+    }
+  }
+  return deck;
+}
+
+// The ids of the kept objects that the deck shows without a title.
+std::set<std::string> untitled_objects(const json::Value& deck) {
+  std::set<std::string> out;
+  for (const json::Value& slide : array_of(deck, "slides")) {
+    for (const json::Value& element : array_of(slide, "elements")) {
+      const std::string* kind = text_of(element, "kind");
+      const std::string* id = text_of(element, "id");
+      if (kind && id && *kind == "opaque" && !element.get("title")) out.insert(*id);
+    }
+  }
+  return out;
+}
+
 size_t rounds() {
   const char* value = std::getenv("SLIDES_OPS_ROUNDS");
   const long n = value ? std::strtol(value, nullptr, 10) : 0;
@@ -411,7 +469,10 @@ void edit_save_and_compare(Session& session, uint64_t seed, size_t edits, const 
   auto reopened = open_session(saved_bytes.value(), "corpus", std::nullopt);
   ASSERT_TRUE(reopened.ok()) << trail;
   Session saved_session = std::move(reopened).value();
-  testing::expect_same_decks(shown, snapshot_deck(saved_session), *saved_answer.get("unsaved"), trail);
+  const std::set<std::string> untitled = untitled_objects(shown);
+  roundtrip::expect_same_decks(without_reader_names(shown, untitled),
+                               without_reader_names(snapshot_deck(saved_session), untitled),
+                               *saved_answer.get("unsaved"), trail);
 }
 
 class CorpusOps : public ::testing::TestWithParam<std::string> {};
@@ -439,19 +500,7 @@ TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
   }
 }
 
-std::vector<std::string> corpus_or_nothing() {
-  std::vector<std::string> decks = slides::testing::corpus_decks();
-  return decks.empty() ? std::vector<std::string>{""} : decks;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusOps, ::testing::ValuesIn(corpus_or_nothing()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(info.param.rfind('/') + 1);
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name.empty() ? std::string("absent") : name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusOps, ::testing::ValuesIn(roundtrip::corpus_or_nothing()), roundtrip::deck_test_name);
 
 }  // namespace
 }  // namespace slides::cli
