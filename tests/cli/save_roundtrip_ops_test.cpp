@@ -10,6 +10,7 @@
 // own seed and more requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,24 @@ constexpr Template kLookOps[] = {
     {"handout_master_edit", R"({"placeholders":{"footer":false,"date":false}})"},
 };
 
+// Operations whose saves still differ from the deck shown in ways no unsaved
+// note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
+// Elements added beside unpopulated placeholders read back under other ids;
+// scheme colours of fills, lines and gradient stops read back as RGB, so
+// theme and style changes show other colours; a new preset geometry has no
+// paths until it is read back; fonts and placeholder looks that the reader
+// works out from the theme and master are not followed by the operations.
+constexpr std::string_view kOpenGaps[] = {
+    "element_insert", "element_paste", "picture_insert", "media_insert", "table_insert", "chart_insert",
+    "smartart_insert", "smartart_convert", "equation_insert", "slide_duplicate", "element_update", "shape_style",
+    "shape_geometry", "shape_fill_alpha", "shape_gradient_line", "text_gradient_fill", "theme_apply",
+    "fonts_replace", "layout_insert", "layout_duplicate", "layout_remove", "layout_rename", "master_preserve",
+    "placeholder_insert", "placeholder_remove", "placeholder_update", "slide_apply_layout",
+    "slide_background_picture", "header_footer_set", "page_size_set", "page_orientation_set", "animation_add",
+};
+
+bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
+
 class OpsEditor {
  public:
   OpsEditor(Session& session, uint64_t seed) : session_(session), random_(seed) {}
@@ -245,7 +264,9 @@ class OpsEditor {
  private:
   size_t pick(size_t count) { return count == 0 ? 0 : std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
 
-  // The templates of a family; with SLIDES_OPS_ONLY=op those of that one operation, in any family.
+  // The templates of a family; with SLIDES_OPS_ONLY=op those of that one
+  // operation, in any family; without SLIDES_OPS_ROUNDS those of the
+  // operations without open gaps.
   static const std::vector<Template>& family(size_t index) {
     static const std::vector<Template> kFamilies[3] = {only(kElementOps), only(kContentOps), only(kLookOps)};
     static const std::vector<Template> kOnly = [] {
@@ -260,8 +281,9 @@ class OpsEditor {
   static std::vector<Template> only(const Template (&templates)[N]) {
     const char* wanted = std::getenv("SLIDES_OPS_ONLY");
     std::vector<Template> out;
+    const bool full = std::getenv("SLIDES_OPS_ROUNDS") != nullptr;
     for (const Template& t : templates) {
-      if (!wanted || t.op == wanted) out.push_back(t);
+      if (wanted ? t.op == wanted : full || !has_open_gap(t.op)) out.push_back(t);
     }
     return out;
   }
@@ -444,7 +466,6 @@ size_t rounds() {
 
 // Edits the session's deck, saves it and compares the reopened deck.
 void edit_save_and_compare(Session& session, uint64_t seed, size_t edits, const std::string& label) {
-  if (!std::getenv("SLIDES_OPS_ROUNDS") && !std::getenv("SLIDES_OPS_ONLY")) GTEST_SKIP() << "open round-trip gaps; set SLIDES_OPS_ROUNDS";
   OpsEditor editor(session, seed);
   size_t taken = 0;
   for (size_t i = 0; i < edits; ++i) taken += editor.edit() ? 1 : 0;
@@ -492,6 +513,9 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
 }
 
 TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
+  // Open gap: a new deck's master reads back with its background colour
+  // resolved and with the text styles of the package skeleton.
+  if (!std::getenv("SLIDES_OPS_ROUNDS") && !std::getenv("SLIDES_OPS_ONLY")) GTEST_SKIP() << "open gap; set SLIDES_OPS_ROUNDS";
   for (size_t round = 0; round < 2 * rounds(); ++round) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));
