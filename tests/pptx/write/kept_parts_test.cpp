@@ -238,5 +238,19 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   EXPECT_EQ(equation->equation, "x^2 < y");
 }
 
+// A new chart or diagram frame says whether it is hidden, as every shape does.
+TEST(KeptParts, NewFramesCarryTheHiddenSwitch) {
+  model::OpaqueElement element;
+  element.transform = {1, 2, 3, 4, 0};
+  for (const bool hidden : {false, true}) {
+    element.hidden = hidden;
+    const std::string chart = chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9");
+    const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
+    for (const std::string& frame : {chart, diagram}) {
+      EXPECT_EQ(frame.find(R"( hidden="1")") != std::string::npos, hidden) << frame.substr(0, 200);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
