@@ -271,15 +271,17 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
   return out;
 }
 
-// What shows nothing: a fill transparency without a fill of the element's own,
-// and the solid colour of a line that a gradient paints (the markup holds one
-// or the other; the reader gives such a line its first stop's colour).
+// What shows nothing: a fill transparency without a solid fill of the
+// element's own (it is the solid colour's opacity; a gradient's stops carry
+// their own), and the solid colour of a line that a gradient paints (the
+// markup holds one or the other; the reader gives such a line its first
+// stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
     return value && !value->is_null();
   };
-  if (!has("fill") && !has("gradient") && !has("pictureFill") && !has("patternFill")) element = without(std::move(element), {"fillAlpha"});
+  if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
   if (has("lineGradient")) {
     json::Value* line = element.if_object()->find("line");
     if (line != nullptr && line->is_object()) line->as_object().erase("color");
