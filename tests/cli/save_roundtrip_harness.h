@@ -32,8 +32,10 @@ json::Value snapshot_deck(Session& session);
 // note accounts for is a test failure; `trail` names the deck and its edits.
 void expect_same_decks(const json::Value& shown, const json::Value& saved, const json::Value& unsaved,
                        const std::string& trail);
-// Saves the session, opens the saved package and expects the deck shown.
-void expect_save_keeps_deck(Session& session, const std::string& trail);
+// Saves the session, opens the saved package and expects the deck shown; both
+// decks pass through `prepare` first (to drop what the format cannot name).
+using DeckFilter = json::Value (*)(json::Value);
+void expect_save_keeps_deck(Session& session, const std::string& trail, DeckFilter prepare = nullptr);
 
 // SLIDES_SAVE_ROUNDS, else 1.
 size_t rounds();

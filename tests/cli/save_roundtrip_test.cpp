@@ -2,7 +2,7 @@
 // edits in a session and is saved; the saved package opens into the deck the
 // session showed before the save, apart from what the save reports as unsaved.
 //
-// The run is short by default (a fixed seed, a few edits per deck); with
+// The run is short by default (a fixed seed, eight edits per deck); with
 // SLIDES_SAVE_ROUNDS=n every deck is edited and saved n times over, each round
 // with its own seed and more edits; SLIDES_SAVE_SEED=k draws other edits.
 #include <gtest/gtest.h>
@@ -232,6 +232,22 @@ class Editor {
   }
 };
 
+// The file format gives animations no names: the reader numbers a slide's
+// animations by position, so one made in the session reads back under its
+// position's id.
+json::Value without_animation_ids(json::Value deck) {
+  json::Value* slides = deck.if_object() ? deck.if_object()->find("slides") : nullptr;
+  if (slides == nullptr || !slides->is_array()) return deck;
+  for (json::Value& slide : slides->as_array()) {
+    json::Value* animations = slide.if_object() ? slide.if_object()->find("animations") : nullptr;
+    if (animations == nullptr || !animations->is_array()) continue;
+    for (json::Value& animation : animations->as_array()) {
+      if (json::Object* fields = animation.if_object()) fields->erase("id");
+    }
+  }
+  return deck;
+}
+
 // SLIDES_SAVE_SEED, else 0: added to every deck's seed.
 uint64_t seed_offset() {
   const char* value = std::getenv("SLIDES_SAVE_SEED");
@@ -242,11 +258,6 @@ class CorpusEdits : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusEdits, TheSavedDeckIsTheDeckShown) {
   if (GetParam().empty()) GTEST_SKIP() << "no shared corpus";
-  // Known gaps, open: the reader turns scheme colours of fills, lines and
-  // gradient stops into RGB; a new slide's placeholders lack the colours the
-  // reader takes from the layout; an element added beside unpopulated
-  // placeholders reads back under another id. Set SLIDES_SAVE_ROUNDS to run it.
-  if (std::getenv("SLIDES_SAVE_ROUNDS") == nullptr) GTEST_SKIP() << "known round-trip gaps; set SLIDES_SAVE_ROUNDS";
   const std::string bytes = slides::testing::read_file(GetParam());
   const size_t total = rounds();
   for (size_t round = 0; round < total; ++round) {
@@ -257,11 +268,11 @@ TEST_P(CorpusEdits, TheSavedDeckIsTheDeckShown) {
     const std::string name = std::filesystem::path(GetParam()).filename().string();
     const uint64_t seed = std::hash<std::string>{}(name) + seed_offset() * 7919 + round;
     Editor editor(session, seed);
-    const size_t edits = 4 + 4 * round;
+    const size_t edits = 8 + 4 * round;
     for (size_t i = 0; i < edits; ++i) editor.edit();
     const std::string trail = GetParam() + " round " + std::to_string(round) + " seed " + std::to_string(seed) +
                               " after\n" + editor.taken();
-    expect_save_keeps_deck(session, trail);
+    expect_save_keeps_deck(session, trail, without_animation_ids);
   }
 }
 

@@ -154,6 +154,7 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   model::OpaqueElement copy = *opaque_at(deck, 0);
   copy.id = "slide1-100";
   copy.transform.x = 5000;
+  copy.altText = "Copied chart";
   deck.slides[0].elements.push_back(copy);
   auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
@@ -181,6 +182,8 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   ASSERT_TRUE(opaque_at(read, 1));
   EXPECT_EQ(opaque_at(read, 1)->chart, opaque_at(read, 0)->chart);
   EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
+  EXPECT_EQ(opaque_at(read, 1)->altText, "Copied chart");
+  EXPECT_EQ(opaque_at(read, 0)->altText, opaque_at(deck, 0)->altText);
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
