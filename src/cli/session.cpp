@@ -21,6 +21,7 @@
 #include "model/element.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/presentation.h"
+#include "pptx/write/source_shape_numbers.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
@@ -214,6 +215,20 @@ std::vector<std::string> format_load_warnings(const std::vector<pptx::LoadNote>&
   return out;
 }
 
+namespace {
+
+// New elements are numbered above every shape id their slide's part already
+// uses, the shapes the deck does not show included, so that a saved element
+// keeps its number and reads back under the id the session showed.
+void reserve_shape_numbers(document::CoreDocument& document, const opc::Package& package) {
+  for (const auto& [slide_id, highest] : pptx::highest_shape_ids(package)) {
+    uint64_t& counter = document.element_counters[slide_id];
+    counter = std::max<uint64_t>({counter, highest, 1});
+  }
+}
+
+}  // namespace
+
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now) {
   auto opened = pptx::open_deck(bytes, name_hint);
@@ -223,6 +238,7 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   Session session;
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
   session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
+  reserve_shape_numbers(session.document, deck.package);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);

@@ -162,7 +162,12 @@ std::optional<DocumentError> check_patch(const model::Deck& deck, const model::E
 
 void apply_transform(model::Element& element, const json::Value& transform) {
   model::Transform& box = model::element_transform(element);
+  const model::Transform before = box;
   box = merge_transform_param(box, &transform);
+  // A placeholder moved or resized holds a box of its own from now on, which
+  // the saved slide must state instead of leaving it to the layout.
+  auto* text = std::get_if<model::TextElement>(&element);
+  if (text && text->inherited && !(box == before)) text->inherited = false;
   if (auto* table = std::get_if<model::TableElement>(&element)) {
     table->columns = pptx::distribute_sizes(table->columns, box.width);
     std::vector<int64_t> heights;

@@ -152,6 +152,33 @@ TEST(ElementUpdate, LaysThePatchOverTheElementAndAlwaysCommits) {
   EXPECT_TRUE(std::get<change::EditElements>(document.undo.back().change.kind).changes.empty());
 }
 
+// A placeholder that takes its box from its layout holds a box of its own once
+// an update moves or resizes it, and only then.
+TEST(ElementUpdate, APlaceholderMovedHoldsItsOwnBox) {
+  struct Step {
+    std::string_view patch;
+    bool inherited;
+  };
+  const Step steps[] = {
+      {R"("text":"Title")", true},
+      {R"("transform":{"x":10,"y":20})", true},
+      {R"("transform":{"rotation":15})", false},
+  };
+  CoreDocument document = testing::slides_document(1);
+  model::TextElement placeholder;
+  placeholder.id = "ph-9";
+  placeholder.transform = {10, 20, 300, 400, 0};
+  placeholder.placeholder = model::PlaceholderKind::Title;
+  placeholder.inherited = true;
+  document.deck->slides[0].elements.push_back(placeholder);
+  const std::string slide = document.deck->slides[0].id;
+  for (const Step& step : steps) {
+    run_value(document, "element_update", fill(R"({"slideId":"{}","elementId":"ph-9",{}})", slide, step.patch));
+    const auto& now = std::get<model::TextElement>(document.deck->slides[0].elements.back());
+    EXPECT_EQ(now.inherited, step.inherited) << step.patch;
+  }
+}
+
 TEST(ElementUpdate, RefusesTheFirstFaultOfThePatch) {
   CoreDocument document = two_shape_document();
   const std::string_view s = R"("slideId":"slide3","elementId":"slide3-2")";

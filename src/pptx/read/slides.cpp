@@ -63,6 +63,9 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   context.layout = layout;
   context.master = master;
   context.default_align = state.default_text_style.align;
+  // A plain theme colour of a slide's shapes stays the slot it names, the form
+  // the editing operations store, so what a session sets reads back unchanged.
+  context.keep_slots = true;
   context.uses_main_theme = theme_part == state.first_theme_part;
   context.table_styles = state.table_styles;
   context.table_style_notes = state.table_style_notes;

@@ -177,6 +177,7 @@ std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t 
   const std::string& a = prefixes.a;
   std::string descr;
   if (element.altText && !element.altText->empty()) descr = " descr=\"" + opc::escape_xml(*element.altText) + "\"";
+  if (element.hidden.value_or(false)) descr += " hidden=\"1\"";
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
          shape_id, "\" name=\"Chart ", shape_id, "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),

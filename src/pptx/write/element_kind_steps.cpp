@@ -162,7 +162,6 @@ bool strokes_changed(const model::InkElement& b, const model::InkElement& n) {
 
 SaveResult<void> patch_picture_element(const KindStep& step, const model::PictureElement& b,
                                        const model::PictureElement& n) {
-  alt_text_step(step.patch, step.node, b.altText, n.altText);
   transform_step(step.context, step.patch, step.prefixes, step.node, b.transform, n.transform, Flips{b.flipH, b.flipV},
                  Flips{n.flipH, n.flipV}, step.target());
   const opc::XmlNode blip_fill = opc::find_child(step.node, kPresentationML, "blipFill");
@@ -192,7 +191,6 @@ void patch_table_element(const KindStep& step, const model::TableElement& b, con
 }
 
 void patch_ink_element(const KindStep& step, const model::InkElement& b, const model::InkElement& n) {
-  alt_text_step(step.patch, step.node, b.altText, n.altText);
   transform_step(step.context, step.patch, step.prefixes, step.node, b.transform, n.transform, std::nullopt,
                  std::nullopt, step.target());
   if (!strokes_changed(b, n)) return;
@@ -210,7 +208,6 @@ void patch_ink_element(const KindStep& step, const model::InkElement& b, const m
 }
 
 void patch_opaque_element(const KindStep& step, const model::OpaqueElement& b, const model::OpaqueElement& n) {
-  alt_text_step(step.patch, step.node, b.altText, n.altText);
   if (!transform_changed(b.transform, n.transform, step.target()) && b.flipH == n.flipH && b.flipV == n.flipV) return;
   if (std::optional<std::string> kind = markup::patch_opaque_xfrm(step.patch, step.node, n.transform, n.flipH, n.flipV,
                                                                   step.target().regrouped)) {

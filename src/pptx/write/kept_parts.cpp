@@ -14,6 +14,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
+#include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/smartart_parts.h"
@@ -209,6 +210,9 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
       if (id != nullptr && id->value == source.key) {
         const opc::XmlRange value = id->value_inner_range();
         opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
+        // The copy carries the alt text the model gives it, not the source's.
+        const std::optional<std::string>& alt = element.altText;
+        markup::patch_attribute(patch, node, "descr", alt && !alt->empty() ? alt : std::nullopt);
       }
     }
     return true;

@@ -85,11 +85,12 @@ std::string write_background(const MarkupPrefixes& prefixes, const Background& b
   return "<" + p + "bg><" + p + "bgPr>" + fill + "<" + prefixes.a + "effectLst/></" + p + "bgPr></" + p + "bg>";
 }
 
-std::string write_new_slide_root(bool hidden, const Background& background, std::string_view shapes,
+std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
                                  std::string_view transition, std::string_view timing) {
   const MarkupPrefixes prefixes = default_prefixes();
   std::string bg = background.color ? write_background(prefixes, background) : std::string();
-  return std::string(kXmlDeclaration) + "<p:sld " + root_namespace_declarations() + (hidden ? " show=\"0\"" : "") +
+  return std::string(kXmlDeclaration) + "<p:sld " + root_namespace_declarations() +
+         (switches.hidden ? " show=\"0\"" : "") + (switches.hides_master_shapes ? " showMasterSp=\"0\"" : "") +
          "><p:cSld>" + bg + "<p:spTree>" + empty_group_properties(prefixes) + std::string(shapes) +
          "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>" + std::string(transition) +
          std::string(timing) + "</p:sld>";

@@ -40,7 +40,13 @@ std::string write_background(const MarkupPrefixes& prefixes, const Background& b
 
 // The whole text of a new slide part. The background is written only when it
 // has a colour; the shapes, transition and timing markup go in unchanged.
-std::string write_new_slide_root(bool hidden, const Background& background, std::string_view shapes,
+// The switches of a slide's root element.
+struct SlideSwitches {
+  bool hidden = false;
+  bool hides_master_shapes = false;
+};
+
+std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
                                  std::string_view transition, std::string_view timing);
 
 // The whole text of a new notes slide with its slide image and notes shapes.

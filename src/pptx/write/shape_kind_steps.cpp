@@ -150,7 +150,6 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, std::nullopt, nullptr}, step.change,
                     alignment);
   }
-  alt_text_step(step.patch, step.node, b.altText, n.altText);
   return {};
 }
 
@@ -201,7 +200,6 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
   }
-  alt_text_step(step.patch, step.node, b.altText, n.altText);
   return {};
 }
 

@@ -147,6 +147,7 @@ SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const m
   if (model::element_hidden(base) != hidden && cnvpr) {
     markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
   }
+  alt_text_step(patch, node, model::element_alt_text(base), model::element_alt_text(next));
   const std::optional<bool>& no_select = model::element_no_select(next);
   if (model::element_no_select(base) != no_select) {
     select_lock_patch(context, patch, prefixes, node, no_select.value_or(false), input.target);

@@ -17,6 +17,7 @@
 #include "pptx/write/shape_ids.h"
 #include "pptx/write/shape_tree_patch.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/markup_patch.h"
 #include "pptx/write/slide_timing.h"
 #include "pptx/write/timing_writer.h"
 
@@ -94,6 +95,20 @@ SaveResult<void> patch_background(SaveContext& context, std::string_view part, c
   } else if (existing) {
     opc::patch_delete(patch, existing.start(), existing.end());
   }
+  if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || slide.backgroundPicture)) {
+    record_fallback_note(context, slide.id, "background", "");
+  }
+  opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
+  return {};
+}
+
+// Whether the master's shapes show: the root's showMasterSp switch.
+SaveResult<void> patch_master_shapes_switch(SaveContext& context, std::string_view part, const model::Slide& slide) {
+  const std::string text = SLIDES_TRY(output_text(context, part));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
+  opc::XmlPatch patch(text);
+  markup::patch_attribute(patch, document.root_element(), "showMasterSp",
+                          slide.hidesMasterShapes ? std::optional<std::string>("0") : std::nullopt);
   opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
   return {};
 }
@@ -198,6 +213,7 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
     SLIDES_TRY(write_notes_slide(context, writers.presentation_part, part, slide, base.notes));
   }
   if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, part, slide));
+  if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   ShapeIdMap ids;
   if (slide.hidden != base.hidden || !(slide.elements == base.elements)) {
     const std::string text = SLIDES_TRY(output_text(context, part));
@@ -236,8 +252,11 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   const model::PictureFill* picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =
       SLIDES_TRY(picture_fill_relationship(context, part, picture, slide.id, ""));
+  if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || picture)) {
+    record_fallback_note(context, slide.id, "background", "");
+  }
   opc::put_part(context.output, part,
-                markup::write_new_slide_root(slide.hidden, background_of(slide, picture_id), shapes,
+                markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kSlideContentType)));
   if (!slide.notes.empty()) SLIDES_TRY(write_notes_slide(context, presentation_part, part, slide, ""));

@@ -177,6 +177,7 @@ std::string diagram_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_
   const std::string& r = prefixes.r;
   std::string descr;
   if (element.altText && !element.altText->empty()) descr = " descr=\"" + opc::escape_xml(*element.altText) + "\"";
+  if (element.hidden.value_or(false)) descr += " hidden=\"1\"";
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
          shape_id, "\" name=\"Diagram ", shape_id, "\"", descr,

@@ -130,6 +130,14 @@ std::optional<std::string> write_transition_element(const model::Transition& tra
   return out;
 }
 
+// A transition without markup reads back with the default duration: any other
+// duration is noted as unsaved.
+void note_lost_duration(SaveContext& context, std::string_view slide_id, const model::Transition& transition,
+                        const std::optional<std::string>& element) {
+  if (element || transition.duration == model::default_transition().duration) return;
+  record_fallback_note(context, std::string(slide_id), "transition", "duration");
+}
+
 }  // namespace
 
 SaveResult<std::optional<std::string>> write_transition(SaveContext& context, std::string_view slide_id,
@@ -144,6 +152,7 @@ SaveResult<std::optional<std::string>> write_transition(SaveContext& context, st
   // A kind without markup keeps the slide's transition as it stands; the
   // caller notes it as unsaved.
   if (!known) return std::optional<std::string>();
+  note_lost_duration(context, slide_id, transition, element);
   opc::XmlPatch patch(text);
   if (current.node) {
     if (element) {
@@ -171,6 +180,7 @@ std::optional<std::string> write_new_slide_transition(SaveContext& context, std:
   bool known = true;
   std::optional<std::string> element = write_transition_element(transition, sound, known);
   if (!known) return std::nullopt;
+  note_lost_duration(context, slide_id, transition, element);
   return element.value_or(std::string());
 }
 

@@ -405,5 +405,39 @@ TEST(ReadPresentation, SlidesCarryTheirTransitions) {
   EXPECT_EQ(r.deck.slides[0].transition.kind, "fade");
 }
 
+// A slide keeps a plain theme colour of its shapes as the slot it names, as the
+// editing operations store it, so a saved slot reads back as that slot; a
+// colour with modifiers is resolved.
+TEST(ReadPresentation, SlideShapesKeepPlainThemeColoursAsSlots) {
+  const auto shape = [](std::string_view id, std::string_view sp_pr) {
+    const std::string geometry =
+        R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)";
+    return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"S\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>" +
+           geometry + std::string(sp_pr) + "</p:spPr></p:sp>";
+  };
+  DeckFixture f;
+  f.parts[kSlide] = testing::slide_xml(
+      shape("2", R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:ln w="12700"><a:solidFill><a:schemeClr val="bg1"/></a:solidFill></a:ln>)") +
+      shape("3", R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs><a:gs pos="100000"><a:srgbClr val="00FF00"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill>)") +
+      shape("4", R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr></a:solidFill>)"));
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.slides.size(), 1u);
+  const std::vector<model::Element>& elements = r.deck.slides[0].elements;
+  ASSERT_EQ(elements.size(), 3u);
+  const auto* plain = std::get_if<model::ShapeElement>(&elements[0]);
+  const auto* gradient = std::get_if<model::ShapeElement>(&elements[1]);
+  const auto* modified = std::get_if<model::ShapeElement>(&elements[2]);
+  ASSERT_TRUE(plain && gradient && modified);
+  EXPECT_EQ(plain->fill, "accent2");
+  EXPECT_EQ(plain->fillTheme, std::nullopt);
+  ASSERT_TRUE(plain->line.has_value());
+  EXPECT_EQ(plain->line->color, "lt1") << "bg1 is mapped through the colour map";
+  ASSERT_TRUE(gradient->gradient.has_value());
+  ASSERT_EQ(gradient->gradient->gradient.stops.size(), 2u);
+  EXPECT_EQ(gradient->gradient->gradient.stops[0].color, "accent1");
+  EXPECT_EQ(gradient->gradient->gradient.stops[1].color, "#00FF00");
+  EXPECT_EQ(modified->fill, "#2F5597") << "a colour with modifiers is resolved";
+}
+
 }  // namespace
 }  // namespace slides::pptx

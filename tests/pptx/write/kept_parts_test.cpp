@@ -154,6 +154,7 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   model::OpaqueElement copy = *opaque_at(deck, 0);
   copy.id = "slide1-100";
   copy.transform.x = 5000;
+  copy.altText = "Copied chart";
   deck.slides[0].elements.push_back(copy);
   auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
@@ -181,6 +182,8 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   ASSERT_TRUE(opaque_at(read, 1));
   EXPECT_EQ(opaque_at(read, 1)->chart, opaque_at(read, 0)->chart);
   EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
+  EXPECT_EQ(opaque_at(read, 1)->altText, "Copied chart");
+  EXPECT_EQ(opaque_at(read, 0)->altText, opaque_at(deck, 0)->altText);
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
@@ -236,6 +239,20 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   const model::OpaqueElement* equation = opaque_at(read, 3);
   ASSERT_TRUE(equation);
   EXPECT_EQ(equation->equation, "x^2 < y");
+}
+
+// A new chart or diagram frame says whether it is hidden, as every shape does.
+TEST(KeptParts, NewFramesCarryTheHiddenSwitch) {
+  model::OpaqueElement element;
+  element.transform = {1, 2, 3, 4, 0};
+  for (const bool hidden : {false, true}) {
+    element.hidden = hidden;
+    const std::string chart = chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9");
+    const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
+    for (const std::string& frame : {chart, diagram}) {
+      EXPECT_EQ(frame.find(R"( hidden="1")") != std::string::npos, hidden) << frame.substr(0, 200);
+    }
+  }
 }
 
 }  // namespace

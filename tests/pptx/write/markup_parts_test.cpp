@@ -37,20 +37,22 @@ TEST(MarkupParts, BackgroundsTakePictureThenGradientThenColour) {
 }
 
 TEST(MarkupParts, NewSlideRoots) {
-  EXPECT_EQ(write_new_slide_root(true, Background{}, "<S/>", "<T/>", "<M/>"),
+  EXPECT_EQ(write_new_slide_root({true}, Background{}, "<S/>", "<T/>", "<M/>"),
             std::string(kXmlDeclaration) + "<p:sld " + std::string(kRootNs) + R"( show="0"><p:cSld><p:spTree>)" + kGroup +
                 "<S/></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr><T/><M/></p:sld>");
   model::BackgroundGradient gradient;
   Background graded;
   graded.gradient = &gradient;
-  const std::string visible = write_new_slide_root(false, graded, "", "", "");
+  const std::string visible = write_new_slide_root({false}, graded, "", "", "");
   EXPECT_EQ(visible.find("show="), std::string::npos);
   EXPECT_EQ(visible.find("<p:bg>"), std::string::npos);
   Background coloured;
   coloured.color = "lt1";
-  EXPECT_NE(write_new_slide_root(false, coloured, "", "", "").find(R"(<p:cSld><p:bg><p:bgPr><a:solidFill><a:schemeClr val="lt1"/>)"),
+  EXPECT_NE(write_new_slide_root({false}, coloured, "", "", "").find(R"(<p:cSld><p:bg><p:bgPr><a:solidFill><a:schemeClr val="lt1"/>)"),
             std::string::npos);
   EXPECT_TRUE(testing::parse(visible).root());
+  EXPECT_NE(write_new_slide_root({false, true}, Background{}, "", "", "").find(R"(<p:sld )" + std::string(kRootNs) + R"( showMasterSp="0">)"),
+            std::string::npos);
 }
 
 TEST(MarkupParts, NewNotesSlideRoot) {

@@ -411,7 +411,7 @@ TEST(MarkupRoundTrip, NewSlidesWithBackgroundAndNotes) {
   model::ShapeElement shape = base_shape();
   Background background;
   background.color = "#123456";
-  const std::string slide = write_new_slide_root(true, background, write_new_shape(MarkupPrefixes{}, 4, shape), "", "");
+  const std::string slide = write_new_slide_root({true}, background, write_new_shape(MarkupPrefixes{}, 4, shape), "", "");
   const ReadBack read = read_slide_part(slide, {{"rId5", "notesSlide", "../notesSlides/notesSlide1.xml"}},
                                         {{"/ppt/notesSlides/notesSlide1.xml", write_new_notes_slide_root("first\nsecond & more")}});
   expect_elements({shape}, read);

@@ -81,10 +81,12 @@ TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
   EXPECT_EQ(kind.notes(), (std::vector<LoadNote>{{"slide1", "kind", "slide1-2"}}));
 }
 
+// A shaded theme colour reads as its value with the theme reference beside it;
+// a new value under the same reference (a theme change) writes nothing.
 TEST(ShapePatch, AColourThatOnlyFollowsTheThemeIsNoChange) {
   const std::string themed = drawn(
       "2", kRect,
-      R"(<p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)"
+      R"(<p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr></a:fillRef>)"
       R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)"
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p></p:txBody>)");
   auto saved = save_slide(themed, [](model::Slide& s) {

@@ -112,6 +112,20 @@ TEST(TransitionWriter, ThePatchedSlideGetsItsTransitionInPlace) {
   EXPECT_EQ(removed.part("/ppt/slides/slide1.xml").find("transition"), std::string::npos);
 }
 
+// A transition without an effect has no markup to carry a duration: one other
+// than the default is reported as unsaved; the default is not.
+TEST(TransitionWriter, ADurationWithoutAnEffectIsNoted) {
+  model::Transition slower = model::default_transition();
+  slower.duration = 1500;
+  const Saved saved = save_transition(DeckFixture(), slower);
+  ASSERT_EQ(saved.outcome.unsaved.size(), 1u);
+  EXPECT_EQ(saved.outcome.unsaved[0].kind, "transition");
+  EXPECT_EQ(saved.outcome.unsaved[0].name, "duration");
+  const Saved plain = save_transition(DeckFixture(), model::default_transition());
+  EXPECT_TRUE(plain.outcome.unsaved.empty());
+  EXPECT_EQ(plain.part("/ppt/slides/slide1.xml").find("transition"), std::string::npos);
+}
+
 TEST(TransitionWriter, SoundsTheSourceDoesNotPlayAndUnknownKindsAreReported) {
   DeckFixture with_sound;
   with_sound.replace("/ppt/slides/slide1.xml", "</p:sld>",

@@ -1,0 +1,20 @@
+// The shape ids a source package already uses on each slide. The deck does not
+// show every shape of a slide (placeholders of kinds it has no element for, for
+// one), yet their ids stay taken when the slide is saved; an element made by
+// editing must not be numbered onto them, or it reads back under another id.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "opc/package.h"
+
+namespace slides::pptx {
+
+// Slide id to the highest cNvPr id of that slide's part. Slides whose part is
+// missing or unreadable are left out; the result is empty for a package
+// without a presentation part.
+std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package);
+
+}  // namespace slides::pptx

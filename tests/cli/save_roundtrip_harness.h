@@ -1,0 +1,47 @@
+// The harness of the save round trips: a session takes edits, is saved, and
+// the saved package is opened again; the deck it shows must be the deck the
+// session showed before the save, apart from what the save reports as unsaved.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/json/value.h"
+#include "cli/session.h"
+#include "model/deck.h"
+
+namespace slides::cli::roundtrip {
+
+// The session's answer to one request (null when it gives none).
+json::Value reply(Session& session, const json::Value& request);
+bool ok(const json::Value& answer);
+json::Value request(std::string op, json::Object params);
+
+// The element's text when it has one the text operations edit.
+const std::string* editable_text(const model::Element& element);
+// The UTF-16 offsets of the character boundaries of a text.
+std::vector<uint64_t> boundaries(const std::string& text);
+
+// The deck as the session shows it (deck_snapshot).
+json::Value snapshot_deck(Session& session);
+
+// Every difference between the deck shown and the deck saved that no unsaved
+// note accounts for is a test failure; `trail` names the deck and its edits.
+void expect_same_decks(const json::Value& shown, const json::Value& saved, const json::Value& unsaved,
+                       const std::string& trail);
+// Saves the session, opens the saved package and expects the deck shown; both
+// decks pass through `prepare` first (to drop what the format cannot name).
+using DeckFilter = json::Value (*)(json::Value);
+void expect_save_keeps_deck(Session& session, const std::string& trail, DeckFilter prepare = nullptr);
+
+// SLIDES_SAVE_ROUNDS, else 1.
+size_t rounds();
+// The corpus decks, or one empty name when the corpus is absent (the test skips).
+std::vector<std::string> corpus_or_nothing();
+// A test name from a deck's file name.
+std::string deck_test_name(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace slides::cli::roundtrip
