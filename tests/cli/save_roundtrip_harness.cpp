@@ -289,6 +289,26 @@ json::Value without_inert_fields(json::Value element) {
   return element;
 }
 
+// A comment anchored to an element the slide no longer has is saved pinned to
+// the slide, at its own position or at none (which reads back as the origin).
+json::Value with_dangling_anchors_unpinned(json::Value slide) {
+  std::set<std::string> ids;
+  for (const json::Value& element : slide.get("elements")->as_array()) ids.insert(element.get("id")->as_string());
+  json::Value* comments = slide.if_object()->find("comments");
+  if (comments == nullptr || !comments->is_array()) return slide;
+  for (json::Value& comment : comments->as_array()) {
+    const json::Value* element_id = comment.get("elementId");
+    if (element_id == nullptr || !element_id->is_string() || ids.contains(element_id->as_string())) continue;
+    comment.as_object().erase("elementId");
+    const json::Value* position = comment.get("position");
+    if (position == nullptr || position->is_null()) {
+      comment.as_object().insert_or_assign("position", json::Value(json::Object{{"x", json::Value(int64_t{0})},
+                                                                                  {"y", json::Value(int64_t{0})}}));
+    }
+  }
+  return slide;
+}
+
 bool has_text(const json::Value& element) {
   const json::Value* kind = element.get("kind");
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
@@ -320,7 +340,7 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     const std::string id = before[i].get("id")->as_string();
     auto noted = notes.find(id);
     if (noted != notes.end() && noted->second.whole) continue;
-    const json::Value slide_shown = without(before[i], {"elements"});
+    const json::Value slide_shown = without(with_dangling_anchors_unpinned(before[i]), {"elements"});
     const json::Value slide_saved = without(after[i], {"elements"});
     EXPECT_TRUE(slide_shown == slide_saved) << trail << "\n" << diff_text(slide_shown, slide_saved);
     // An element the save left out must be noted; the others are compared in order.

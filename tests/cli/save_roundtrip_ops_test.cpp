@@ -222,18 +222,15 @@ constexpr Template kLookOps[] = {
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Elements added beside unpopulated placeholders read back under other ids;
-// scheme colours of fills, lines and gradient stops read back as RGB, so
-// theme and style changes show other colours; a new preset geometry has no
-// paths until it is read back; fonts and placeholder looks that the reader
-// works out from the theme and master are not followed by the operations.
+// Theme and style changes re-resolve colours against the new theme and
+// change layout ids; a new preset geometry has no paths until it is read
+// back; fonts and placeholder looks that the reader works out from the theme
+// and master are not followed by the operations.
 constexpr std::string_view kOpenGaps[] = {
-    "element_insert", "element_paste", "picture_insert", "media_insert", "table_insert", "chart_insert",
-    "smartart_insert", "smartart_convert", "equation_insert", "slide_duplicate", "element_update", "shape_style",
-    "shape_geometry", "shape_fill_alpha", "shape_gradient_line", "text_gradient_fill", "theme_apply",
-    "fonts_replace", "layout_insert", "layout_duplicate", "layout_remove", "layout_rename", "master_preserve",
-    "placeholder_insert", "placeholder_remove", "placeholder_update", "slide_apply_layout",
-    "slide_background_picture", "header_footer_set", "page_size_set", "page_orientation_set", "animation_add",
+    "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
+    "fonts_replace", "layout_insert", "layout_duplicate", "placeholder_insert", "placeholder_remove",
+    "slide_apply_layout", "slide_background_picture", "header_footer_set", "page_size_set",
+    "page_orientation_set", "animation_add",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
