@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   Background background;
   background.color = a;
-  check_part(write_new_slide_root(false, background, "", "", ""));
+  check_part(write_new_slide_root(SlideSwitches{.hidden = false, .hides_master_shapes = true}, background, "", "", ""));
   check_part(write_new_notes_slide_root(b));
   return 0;
 }
