@@ -5,21 +5,13 @@
 #include <limits>
 
 #include "model/chart_numbers.h"
+#include "model/wide_math.h"
 #include <utility>
 
 namespace slides::model {
 
 namespace {
 
-// Wide enough that no slide size can overflow the box arithmetic.
-__extension__ typedef __int128 Wide;
-
-// Division rounding toward minus infinity.
-Wide floor_div(Wide a, Wide b) {
-  Wide q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
 
 ChartText chart_text(double size, const ThemeColorRef& ref, const std::optional<std::string>& color) {
   ChartText t;

@@ -5,19 +5,12 @@
 
 #include "base/format.h"
 #include "model/byte_fields.h"
+#include "model/wide_math.h"
 
 namespace slides::model {
 
 namespace {
 
-// Wide enough for products of EMU sizes.
-__extension__ typedef __int128 Wide;
-
-Wide floor_div(Wide a, Wide b) {
-  Wide q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
 
 int64_t at_least_one(Wide v) { return v < 1 ? 1 : static_cast<int64_t>(v); }
 

@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "model/wide_math.h"
 
 namespace slides::model {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
-Wide floor_div(Wide a, Wide b) {
-  Wide q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
 
 int64_t saturate(Wide v) {
   if (v > INT64_MAX) return INT64_MAX;
