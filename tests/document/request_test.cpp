@@ -100,6 +100,7 @@ TEST(OpenDocument, SeedsCountersFromTheHighestNumberInUse) {
     std::string deck_id;
     std::vector<std::string> slide_ids;
     uint64_t next;
+    std::vector<std::string> layout_ids = {};
   };
   const Case cases[] = {
       {"deck7", {"slide2", "slide12", "intro"}, 13},
@@ -109,11 +110,15 @@ TEST(OpenDocument, SeedsCountersFromTheHighestNumberInUse) {
       {"deck1", {"slide99999999999999999999"}, 2},
       // The top of the range saturates instead of wrapping to 0.
       {"deck18446744073709551615", {}, 18446744073709551615ULL},
+      // A saved deck keeps the ids of its new layouts: new ones must not repeat them.
+      {"deck1", {"slide2"}, 8, {"slideLayout1", "layout7", "layout3"}},
+      {"deck1", {"slide9"}, 10, {"slideLayout12", "layout"}},
   };
   for (const Case& c : cases) {
     model::Deck deck;
     deck.id = c.deck_id;
     for (const auto& id : c.slide_ids) deck.slides.push_back(model::Slide{.id = id});
+    for (const auto& id : c.layout_ids) deck.layouts.push_back(model::Layout{.id = id});
     CoreDocument document = open_document(deck, test_catalogue);
     EXPECT_EQ(document.next_id, c.next) << c.deck_id;
   }
