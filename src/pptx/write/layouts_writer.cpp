@@ -24,6 +24,7 @@
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_prefixes.h"
+#include "pptx/write/new_deck.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
 namespace slides::pptx {
@@ -267,13 +268,6 @@ SaveResult<void> copy_template(Run& run, const model::Layout& source, const mode
   return {};
 }
 
-bool names_a_part(std::string_view id) {
-  constexpr size_t kLongest = 64;
-  return !id.empty() && id.size() <= kLongest && std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
-
 bool holds_part_like(const opc::Package& package, std::string_view name) {
   return std::any_of(package.parts.begin(), package.parts.end(),
                      [&](const auto& part) { return text::ascii_iequals(part.first, name); });
@@ -285,7 +279,7 @@ bool holds_part_like(const opc::Package& package, std::string_view name) {
 // case), takes the first free numbered name and is noted: it reads back
 // under another id.
 std::string new_layout_part_name(SaveContext& context, std::string_view id) {
-  if (names_a_part(id)) {
+  if (id_names_part(id)) {
     std::string name = fill("/ppt/slideLayouts/{}.xml", id);
     if (!holds_part_like(context.output, name) && !holds_part_like(context.source, name)) return name;
   }
