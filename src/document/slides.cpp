@@ -183,8 +183,8 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   auto slide = new_slide_from_layout(document, "title");
   if (!slide.ok()) fatal("колода только что заведена");
   document.deck->slides.push_back(std::move(slide).value());
-  if (design != nullptr) apply_design(*document.deck, *design);
   name_theme_fonts(*document.deck);
+  if (design != nullptr) apply_design(*document.deck, *design);
   json::Object answer;
   answer.insert_or_assign("deck", model::to_json(*document.deck));
   return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));

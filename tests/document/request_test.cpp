@@ -82,6 +82,23 @@ TEST(DeckNew, MakesIdsFromOneGrowingCounter) {
   EXPECT_EQ(compact(param(*param(third, "deck"), "title")), R"("")");
 }
 
+// The master shows what its new package reads back: a background that is the
+// theme slot, and text styles that name the theme's heading and body fonts.
+TEST(DeckNew, TheMasterLooksAsItsPackageReadsBack) {
+  CoreDocument document = empty_document(test_catalogue);
+  run_value(document, "deck_new");
+  const model::Master& master = document.deck->masters.at(0);
+  const model::ThemeFonts& fonts = document.deck->theme.fonts;
+  ASSERT_FALSE(fonts.major.empty());
+  EXPECT_EQ(master.background, "lt1");
+  ASSERT_EQ(master.textStyles.title.size(), 1u);
+  EXPECT_EQ(master.textStyles.title[0].level, 0);
+  EXPECT_EQ(master.textStyles.title[0].font, fonts.major);
+  ASSERT_EQ(master.textStyles.body.size(), 1u);
+  EXPECT_EQ(master.textStyles.body[0].font, fonts.minor);
+  EXPECT_EQ(master.textStyles.other, master.textStyles.body);
+}
+
 TEST(DeckNew, PreviewChangesNothing) {
   CoreDocument document = empty_document(test_catalogue);
   EXPECT_EQ(run(document, "deck_new", R"({"preview":"x"})"), "invalid-params: preview must be a boolean");
