@@ -2,8 +2,8 @@
 // changed only in name, placeholders, background or colour map are patched,
 // others are rewritten; layouts whose id changed keep their part, removed ones
 // lose their master's relationship, new ones get a part named after their id
-// (a copy of an equal layout when there is one), and the masters whose layouts changed get their
-// sldLayoutIdLst rebuilt.
+// (a copy of an equal layout when there is one), and the masters whose
+// layouts changed get their sldLayoutIdLst rebuilt.
 #include <algorithm>
 #include <cstdint>
 #include <map>
