@@ -222,15 +222,13 @@ constexpr Template kLookOps[] = {
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Theme and style changes re-resolve colours against the new theme and
-// change layout ids; a new preset geometry has no paths until it is read
+// Theme and style changes re-resolve colours against the new theme; a new preset geometry has no paths until it is read
 // back; fonts and placeholder looks that the reader works out from the theme
 // and master are not followed by the operations.
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "fonts_replace", "layout_insert", "layout_duplicate", "placeholder_insert", "placeholder_remove",
-    "slide_apply_layout", "slide_background_picture", "header_footer_set", "page_size_set",
-    "page_orientation_set", "animation_add",
+    "fonts_replace", "placeholder_insert", "placeholder_remove", "slide_background_picture",
+    "header_footer_set", "page_size_set", "page_orientation_set", "animation_add",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
@@ -510,9 +508,6 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
 }
 
 TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
-  // Open gap: a new deck's master reads back with its background colour
-  // resolved and with the text styles of the package skeleton.
-  if (!std::getenv("SLIDES_OPS_ROUNDS") && !std::getenv("SLIDES_OPS_ONLY")) GTEST_SKIP() << "open gap; set SLIDES_OPS_ROUNDS";
   for (size_t round = 0; round < 2 * rounds(); ++round) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));

@@ -215,7 +215,8 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, part, slide));
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   ShapeIdMap ids;
-  if (slide.hidden != base.hidden || !(slide.elements == base.elements)) {
+  // A slide on another layout may have to write out looks the old layout gave.
+  if (slide.hidden != base.hidden || slide.layoutId != base.layoutId || !(slide.elements == base.elements)) {
     const std::string text = SLIDES_TRY(output_text(context, part));
     std::string patched = SLIDES_TRY(patch_shape_tree(context, writers, part, text, base, slide, ids));
     opc::put_part(context.output, std::string(part), std::move(patched));
