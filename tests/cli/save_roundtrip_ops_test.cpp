@@ -229,8 +229,7 @@ constexpr Template kLookOps[] = {
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
     "fonts_replace", "layout_insert", "layout_duplicate", "placeholder_insert", "placeholder_remove",
-    "slide_apply_layout", "slide_background_picture", "header_footer_set", "page_size_set",
-    "page_orientation_set", "animation_add",
+    "slide_apply_layout", "header_footer_set",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
