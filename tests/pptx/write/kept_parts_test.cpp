@@ -194,7 +194,9 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
     chart.transform = {100, 100, 4000000, 3000000, 0};
     chart.altText = "a \"chart\" <b>";
     chart.chart = sample_chart();
+    chart.noSelect = true;
     model::OpaqueElement diagram;
+    diagram.noSelect = true;
     diagram.id = "slide1-201";
     diagram.part = model::OpaqueKind::Smartart;
     diagram.transform = {100, 3200000, 4000000, 1000000, 0};
@@ -231,9 +233,11 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   EXPECT_EQ(chart->chart->categories, sample_chart().categories);
   EXPECT_EQ(chart->chart->title, sample_chart().title);
   EXPECT_EQ(chart->altText, "a \"chart\" <b>");
+  EXPECT_EQ(chart->noSelect, std::optional<bool>(true));
   const model::OpaqueElement* diagram = opaque_at(read, 2);
   ASSERT_TRUE(diagram);
   EXPECT_EQ(diagram->part, model::OpaqueKind::Smartart);
+  EXPECT_EQ(diagram->noSelect, std::optional<bool>(true));
   ASSERT_EQ(diagram->shapes.size(), 2u);
   EXPECT_EQ(diagram->shapes[1].text, "two & <three>");
   const model::OpaqueElement* equation = opaque_at(read, 3);
@@ -251,6 +255,23 @@ TEST(KeptParts, NewFramesCarryTheHiddenSwitch) {
     const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
     for (const std::string& frame : {chart, diagram}) {
       EXPECT_EQ(frame.find(R"( hidden="1")") != std::string::npos, hidden) << frame.substr(0, 200);
+    }
+  }
+}
+
+// A locked new frame carries every frame lock, which the reader takes as "not
+// selectable"; an unlocked one carries none.
+TEST(KeptParts, NewFramesCarryTheirLocks) {
+  model::OpaqueElement element;
+  element.transform = {1, 2, 3, 4, 0};
+  const std::string kLocked =
+      R"(<p:cNvGraphicFramePr><a:graphicFrameLocks noGrp="1" noDrilldown="1" noMove="1" noResize="1"/></p:cNvGraphicFramePr>)";
+  for (const bool locked : {false, true}) {
+    element.noSelect = locked ? std::optional<bool>(true) : std::nullopt;
+    const std::string chart = chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9");
+    const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
+    for (const std::string& frame : {chart, diagram}) {
+      EXPECT_EQ(frame.find(kLocked) != std::string::npos, locked) << frame.substr(0, 300);
     }
   }
 }
