@@ -63,6 +63,7 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
+    if (markup::line_gradient_unwritten(shape)) note("line-gradient", shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
   }
 

@@ -130,6 +130,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     look.head = n.lineHead.get();
     look.tail = n.lineTail.get();
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+    if (markup::line_gradient_unwritten(n)) step.note("line-gradient");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
