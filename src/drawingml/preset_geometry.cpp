@@ -149,4 +149,16 @@ std::optional<TextRect> preset_shape_text_rect(std::string_view name,
   return preset_text_rect(name, adjust, static_cast<double>(width), static_cast<double>(height));
 }
 
+std::optional<model::TextRect> preset_box_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                                   int64_t width, int64_t height) {
+  const std::optional<TextRect> rect = preset_shape_text_rect(name, adjust, width, height);
+  if (!rect) return std::nullopt;
+  return model::TextRect{rect->left / 100.0, rect->top / 100.0, rect->right / 100.0, rect->bottom / 100.0};
+}
+
+PresetOutline preset_outline(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
+                             int64_t height) {
+  return {preset_shape_geometry(name, adjust, width, height).paths, preset_box_text_rect(name, adjust, width, height)};
+}
+
 }  // namespace slides::drawingml

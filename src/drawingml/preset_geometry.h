@@ -74,4 +74,17 @@ std::optional<TextRect> preset_shape_text_rect(std::string_view name,
                                                std::span<const model::ShapeAdjust> adjust, int64_t width,
                                                int64_t height);
 
+// What an element drawn from a preset keeps of its outline at its box, exactly
+// as reading the element gives it: the paths and the text rectangle (in
+// fractions of the box) under the evaluation rule above, none of either when
+// the rule does not ask for them or the name is outside the table.
+std::optional<model::TextRect> preset_box_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                                   int64_t width, int64_t height);
+struct PresetOutline {
+  std::vector<model::ShapePath> paths;
+  std::optional<model::TextRect> textRect;
+};
+PresetOutline preset_outline(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
+                             int64_t height);
+
 }  // namespace slides::drawingml

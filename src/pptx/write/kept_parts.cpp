@@ -11,6 +11,7 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/graphic_frame.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
@@ -118,18 +119,56 @@ bool is_shared_media(const std::optional<std::string>& content_type) {
   return false;
 }
 
+// A relationship of the output slide carried over from the source: its id
+// and, for an internal one, the part it now points at.
+struct CarriedRelationship {
+  std::string id;
+  std::string target;
+};
+
 // The new relationship from the output slide for a source relationship.
-SaveResult<std::string> carry_relationship(SaveContext& context, std::string_view slide_part,
-                                           const opc::Relationship& relationship) {
+SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view slide_part,
+                                                   const opc::Relationship& relationship) {
   if (relationship.target_mode == opc::TargetMode::External) {
-    return package_step(
-        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target));
+    std::string id = SLIDES_TRY(package_step(
+        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target)));
+    return CarriedRelationship{std::move(id), relationship.target};
   }
   const std::optional<std::string> content_type =
       SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
   std::string target = relationship.target;
   if (!is_shared_media(content_type)) target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
-  return package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target));
+  std::string id =
+      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target)));
+  return CarriedRelationship{std::move(id), std::move(target)};
+}
+
+// A diagram's data part names its drawing by a relationship id of the slide
+// (its dataModelExt relId): the copied slide carries that relationship too, and
+// the copied data part names the new id. A drawing related from the data part
+// itself came along with the data part.
+SaveResult<void> carry_diagram_drawing(SaveContext& context, std::string_view slide_part,
+                                       const std::vector<opc::Relationship>& source_relationships,
+                                       const std::string& data_part) {
+  const std::string text(SLIDES_TRY(package_step(opc::part_text(context.output, data_part))));
+  auto document = opc::parse_xml(text);
+  if (!document.ok()) return {};
+  for (opc::XmlNode node : document.value().root().descendants()) {
+    if (!node.is_element() || node.local_name() != "dataModelExt") continue;
+    const opc::XmlAttribute* rel_id = node.find_attribute("relId");
+    if (rel_id == nullptr) return {};
+    for (const opc::Relationship& r : source_relationships) {
+      if (r.id != rel_id->value || r.type != kDiagramDrawingRelationship) continue;
+      const CarriedRelationship drawing = SLIDES_TRY(carry_relationship(context, slide_part, r));
+      opc::XmlPatch patch(text);
+      const opc::XmlRange value = rel_id->value_inner_range();
+      opc::patch_replace(patch, value.start, value.end, opc::escape_xml(drawing.id));
+      opc::put_part(context.output, data_part, opc::finish_patch(std::move(patch)));
+      return {};
+    }
+    return {};
+  }
+  return {};
 }
 
 bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -199,8 +238,12 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
           }
         }
         if (relationship == nullptr) return false;
-        std::string id = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
-        mapped = new_ids.emplace(std::string(attribute.value), std::move(id)).first;
+        CarriedRelationship carried = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
+        if (relationship->type == std::string(kOfficeRelationships) + "/diagramData" &&
+            relationship->target_mode == opc::TargetMode::Internal) {
+          SLIDES_TRY(carry_diagram_drawing(context, slide_part, relationships, carried.target));
+        }
+        mapped = new_ids.emplace(std::string(attribute.value), std::move(carried.id)).first;
       }
       const opc::XmlRange value = attribute.value_inner_range();
       opc::patch_replace(patch, value.start, value.end, opc::escape_xml(mapped->second));
