@@ -380,10 +380,6 @@ std::optional<TextRect> evaluate_text_rect(const GeometryDefinition& geometry, d
       resolve_operand(table, geometry.rect->b) / h * 100,
   };
   if (rect.left == 0 && rect.top == 0 && rect.right == 100 && rect.bottom == 100) return std::nullopt;
-  // A box without width or height has no shares to give.
-  for (double side : {rect.left, rect.top, rect.right, rect.bottom}) {
-    if (!std::isfinite(side)) return std::nullopt;
-  }
   return rect;
 }
 

@@ -43,7 +43,8 @@ std::optional<std::vector<model::ShapePath>> preset_paths(std::string_view name,
                                                           double w, double h);
 
 // The preset's text rectangle at a box of width w and height h; none for a name
-// outside the table, for a preset without one and when it is the whole box.
+// outside the table, for a preset without one, when it is the whole box and
+// when it cannot be given as shares of the box (no width or no height).
 std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
                                          double w, double h);
 

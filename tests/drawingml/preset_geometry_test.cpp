@@ -365,7 +365,9 @@ TEST(PresetPaths, EveryPresetInDegenerateBoxes) {
       SCOPED_TRACE(std::string(row.name) + " " + std::to_string(w) + "x" + std::to_string(h));
       EXPECT_TRUE(preset_paths(row.name, {}, w, h).has_value());
       // A box without width or height has no text rectangle to give as shares.
-      if (w == 0 || h == 0) EXPECT_FALSE(preset_text_rect(row.name, {}, w, h).has_value());
+      if (w == 0 || h == 0) {
+        EXPECT_FALSE(preset_text_rect(row.name, {}, w, h).has_value());
+      }
     }
   }
 }
