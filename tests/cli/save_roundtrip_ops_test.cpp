@@ -222,12 +222,11 @@ constexpr Template kLookOps[] = {
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Theme and style changes re-resolve colours against the new theme and
-// change layout ids; a new preset geometry has no paths until it is read
-// back; fonts and placeholder looks that the reader works out from the theme
+// Theme changes re-resolve colours against the new theme and change layout
+// ids; fonts and placeholder looks that the reader works out from the theme
 // and master are not followed by the operations.
 constexpr std::string_view kOpenGaps[] = {
-    "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
+    "theme_apply",
     "fonts_replace", "layout_insert", "layout_duplicate", "placeholder_insert", "placeholder_remove",
     "slide_apply_layout", "slide_background_picture", "header_footer_set", "page_size_set",
     "page_orientation_set", "animation_add",
