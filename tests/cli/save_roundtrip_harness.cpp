@@ -273,15 +273,20 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 
 // What shows nothing: a fill transparency without a solid fill of the
 // element's own (it is the solid colour's opacity; a gradient's stops carry
-// their own), and the solid colour of a line that a gradient paints (the
-// markup holds one or the other; the reader gives such a line its first
-// stop's colour).
+// their own), a line transparency without a line colour (a line drawn with no
+// fill has no opacity for the markup to hold), and the solid colour of a line
+// that a gradient paints (the markup holds one or the other; the reader gives
+// such a line its first stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
     return value && !value->is_null();
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
+  const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
+  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+    element = without(std::move(element), {"lineAlpha"});
+  }
   if (has("lineGradient")) {
     json::Value* line = element.if_object()->find("line");
     if (line != nullptr && line->is_object()) line->as_object().erase("color");
