@@ -13,11 +13,13 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/graphic_frame.h"
 #include "pptx/read/node_helpers.h"
+#include "pptx/read/nv_props.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
+#include "pptx/write/new_elements.h"
 #include "pptx/write/smartart_parts.h"
 #include "pptx/write/source_shapes.h"
 
@@ -204,8 +206,9 @@ std::string with_declarations(std::string text, opc::XmlNode node) {
   return text;
 }
 
-SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, std::string_view slide_part,
-                                                         uint32_t shape_id, std::string_view location,
+SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, const markup::MarkupPrefixes& prefixes,
+                                                         std::string_view slide_part, uint32_t shape_id,
+                                                         std::string_view location,
                                                          const model::OpaqueElement& element, const SourceFrame& source) {
   auto left_out = [&](std::string_view kind) {
     record_fallback_note(context, location, kind, element.id);
@@ -253,9 +256,11 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
       if (id != nullptr && id->value == source.key) {
         const opc::XmlRange value = id->value_inner_range();
         opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
-        // The copy carries the alt text the model gives it, not the source's.
+        // The copy carries the alt text and hidden flag the model gives it, not the source's.
         const std::optional<std::string>& alt = element.altText;
         markup::patch_attribute(patch, node, "descr", alt && !alt->empty() ? alt : std::nullopt);
+        markup::patch_attribute(patch, node, "hidden",
+                                element.hidden.value_or(false) ? std::optional<std::string>("1") : std::nullopt);
       }
     }
     return true;
@@ -264,6 +269,10 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
   for (opc::XmlNode node : frame.descendants()) {
     if (!node.is_element()) continue;
     if (!SLIDES_TRY(visit(node))) return left_out("opaque-relationship");
+  }
+  const bool no_select = element.noSelect.value_or(false);
+  if (read_no_select(frame) != no_select) {
+    select_lock_patch(context, patch, prefixes, frame, no_select, NoteTarget{std::string(location), element.id});
   }
   // The copy stands where the model puts it: a pasted frame that was moved
   // keeps its new place (a frame without a transform of its own keeps the
@@ -361,7 +370,7 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
                                                           std::string_view location,
                                                           const model::OpaqueElement& element) {
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
-    return copy_source_frame(context, part, shape_id, location, element, *source);
+    return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
   return create_from_model(context, prefixes, part, shape_id, location, element);
 }

@@ -155,6 +155,8 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   copy.id = "slide1-100";
   copy.transform.x = 5000;
   copy.altText = "Copied chart";
+  copy.hidden = true;
+  copy.noSelect = true;
   deck.slides[0].elements.push_back(copy);
   auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
@@ -184,6 +186,47 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
   EXPECT_EQ(opaque_at(read, 1)->altText, "Copied chart");
   EXPECT_EQ(opaque_at(read, 0)->altText, opaque_at(deck, 0)->altText);
+  // The copy is hidden and locked as the model says; the source frame is not.
+  EXPECT_EQ(opaque_at(read, 1)->hidden, std::optional<bool>(true));
+  EXPECT_EQ(opaque_at(read, 1)->noSelect, std::optional<bool>(true));
+  EXPECT_EQ(opaque_at(read, 0)->hidden, std::nullopt);
+  EXPECT_EQ(opaque_at(read, 0)->noSelect, std::nullopt);
+}
+
+// A diagram's data part names its drawing through a relationship of the slide;
+// a copied diagram frame brings that drawing along and the copied data part
+// names the copy's relationship.
+TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
+  const Saved first = testing::save_with(chart_deck(), [](model::Deck& deck) {
+    model::OpaqueElement diagram;
+    diagram.id = "slide1-201";
+    diagram.part = model::OpaqueKind::Smartart;
+    diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    for (std::string_view text : {"one", "two"}) {
+      model::ShapeElement shape;
+      shape.preset = "rect";
+      shape.text = std::string(text);
+      shape.transform = {0, 0, 1000000, 1000000, 0};
+      diagram.shapes.push_back(shape);
+    }
+    deck.slides[0].elements.push_back(diagram);
+  });
+  model::Deck deck = testing::read_deck_of(first.outcome.bytes);
+  ASSERT_TRUE(opaque_at(deck, 1));
+  ASSERT_EQ(opaque_at(deck, 1)->shapes.size(), 2u);
+  model::OpaqueElement copy = *opaque_at(deck, 1);
+  const std::string origin = copy.id;
+  copy.id = "slide1-300";
+  deck.slides[0].elements.push_back(copy);
+  auto saved = save_deck(first.outcome.bytes, deck, {}, {{"slide1-300", origin}});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  EXPECT_TRUE(saved.value().unsaved.empty());
+  const model::Deck read = testing::read_deck_of(saved.value().bytes);
+  ASSERT_TRUE(opaque_at(read, 2));
+  EXPECT_FALSE(opaque_at(read, 2)->reason.has_value());
+  EXPECT_EQ(opaque_at(read, 2)->shapes, opaque_at(read, 1)->shapes);
+  ASSERT_EQ(opaque_at(read, 2)->shapes.size(), 2u);
+  EXPECT_EQ(opaque_at(read, 2)->shapes[1].text, "two");
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
