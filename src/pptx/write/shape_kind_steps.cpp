@@ -136,7 +136,6 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (picture) picture_id = *picture;
     patch_fill_element(step.context, step.patch, step.node, markup::write_element_fill(step.prefixes, n, picture_id),
                        step.target());
-    if (!n.fill && !n.gradient && !n.pictureFill && !n.patternFill) clear_style_reference(step.patch, step.node, "fillRef");
   }
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
