@@ -208,6 +208,11 @@ TEST(ShapeGeometry, TheOutlineFollowsThePresetAndTheBox) {
   run_value(document, "shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"ellipse"})");
   run_value(document, "element_update", R"({"slideId":"slide3","elementId":"slide3-2","transform":{"width":300}})");
   EXPECT_TRUE(shape().paths.empty());
+  // A new shape starts with its outline.
+  const std::string inserted = run(
+      document, "element_insert",
+      R"({"slideId":"slide3","element":{"kind":"shape","preset":"rightArrow","transform":{"x":0,"y":0,"width":200,"height":100,"rotation":0},"fill":"#00FF00","text":""}})");
+  EXPECT_NE(inserted.find(arrow), std::string::npos) << inserted;
 }
 
 TEST(TextLook, OutlinesAndEffectsAreLaidOverTheCurrentOnes) {
