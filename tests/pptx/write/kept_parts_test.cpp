@@ -241,6 +241,7 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
     diagram.id = "slide1-201";
     diagram.part = model::OpaqueKind::Smartart;
     diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    diagram.noSelect = true;
     for (std::string_view text : {"one", "two & <three>"}) {
       model::ShapeElement shape;
       shape.preset = "rect";
@@ -277,6 +278,8 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   const model::OpaqueElement* diagram = opaque_at(read, 2);
   ASSERT_TRUE(diagram);
   EXPECT_EQ(diagram->part, model::OpaqueKind::Smartart);
+  EXPECT_EQ(diagram->noSelect, std::optional<bool>(true));
+  EXPECT_EQ(chart->noSelect, std::nullopt);
   ASSERT_EQ(diagram->shapes.size(), 2u);
   EXPECT_EQ(diagram->shapes[1].text, "two & <three>");
   const model::OpaqueElement* equation = opaque_at(read, 3);
@@ -284,18 +287,25 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   EXPECT_EQ(equation->equation, "x^2 < y");
 }
 
-// A new chart or diagram frame says whether it is hidden, as every shape does.
-TEST(KeptParts, NewFramesCarryTheHiddenSwitch) {
+// A new chart or diagram frame says whether it is hidden and whether it can be
+// selected, as every shape does.
+TEST(KeptParts, NewFramesCarryTheHiddenSwitchAndTheSelectLock) {
   model::OpaqueElement element;
   element.transform = {1, 2, 3, 4, 0};
   for (const bool hidden : {false, true}) {
     element.hidden = hidden;
+    element.noSelect = hidden ? std::optional<bool>(true) : std::nullopt;
     const std::string chart = chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9");
     const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
     for (const std::string& frame : {chart, diagram}) {
       EXPECT_EQ(frame.find(R"( hidden="1")") != std::string::npos, hidden) << frame.substr(0, 200);
+      EXPECT_EQ(frame.find(R"(<a:graphicFrameLocks noGrp="1")") != std::string::npos, hidden) << frame.substr(0, 300);
     }
   }
+  element.noSelect.reset();
+  EXPECT_NE(chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9")
+                .find("<p:cNvGraphicFramePr><a:graphicFrameLocks/></p:cNvGraphicFramePr>"),
+            std::string::npos);
 }
 
 }  // namespace
