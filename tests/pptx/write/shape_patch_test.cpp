@@ -79,6 +79,14 @@ TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
   });
   EXPECT_EQ(kind.after(), kind.before);
   EXPECT_EQ(kind.notes(), (std::vector<LoadNote>{{"slide1", "kind", "slide1-2"}}));
+
+  // A line gradient on a shape without a line has no outline to paint.
+  auto gradient = save_slide(drawn("2", kRect), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").lineGradient =
+        model::ShapeGradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}};
+  });
+  EXPECT_EQ(gradient.after(), gradient.before);
+  EXPECT_EQ(gradient.notes(), (std::vector<LoadNote>{{"slide1", "outline", "slide1-2"}}));
 }
 
 // A shaded theme colour reads as its value with the theme reference beside it;
