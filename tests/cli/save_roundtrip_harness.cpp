@@ -256,7 +256,17 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
   for (size_t i = 0; i < a.size(); ++i) {
     if (!same_look(a[i], b[i])) return out + "character " + std::to_string(i) + ": " + diff_text(a[i], b[i]);
   }
+  // A run with a colour of its own shows that colour; a style gradient that
+  // every run overrides shows nowhere, and a run's properties hold one fill.
+  const json::Value* runs = shown.get("runs");
+  const bool gradient_overridden =
+      runs != nullptr && runs->is_array() && !runs->as_array().empty() &&
+      std::all_of(runs->as_array().begin(), runs->as_array().end(), [](const json::Value& run) {
+        const json::Value* color = run.get("color");
+        return color != nullptr && !color->is_null();
+      });
   for (std::string_view key : {"outline", "gradient", "effects"}) {
+    if (key == "gradient" && gradient_overridden) continue;
     const json::Value* x = member(style, key);
     const json::Value* y = member(saved.get("style"), key);
     if ((x == nullptr) != (y == nullptr) || (x && !(*x == *y))) out += "style." + std::string(key) + "\n";
