@@ -214,19 +214,25 @@ TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
   model::Deck deck = testing::read_deck_of(first.outcome.bytes);
   ASSERT_TRUE(opaque_at(deck, 1));
   ASSERT_EQ(opaque_at(deck, 1)->shapes.size(), 2u);
-  model::OpaqueElement copy = *opaque_at(deck, 1);
-  const std::string origin = copy.id;
-  copy.id = "slide1-300";
-  deck.slides[0].elements.push_back(copy);
-  auto saved = save_deck(first.outcome.bytes, deck, {}, {{"slide1-300", origin}});
+  // The copy stands alone on a new slide, whose relationships start afresh.
+  model::Slide copied = deck.slides[0];
+  copied.id = "slide9";
+  copied.elements = {*opaque_at(deck, 1)};
+  const std::string origin = model::element_id(copied.elements[0]);
+  std::get<model::OpaqueElement>(copied.elements[0]).id = "slide9-2";
+  deck.slides.push_back(copied);
+  auto saved = save_deck(first.outcome.bytes, deck, {}, {{"slide9-2", origin}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
   EXPECT_TRUE(saved.value().unsaved.empty());
   const model::Deck read = testing::read_deck_of(saved.value().bytes);
-  ASSERT_TRUE(opaque_at(read, 2));
-  EXPECT_FALSE(opaque_at(read, 2)->reason.has_value());
-  EXPECT_EQ(opaque_at(read, 2)->shapes, opaque_at(read, 1)->shapes);
-  ASSERT_EQ(opaque_at(read, 2)->shapes.size(), 2u);
-  EXPECT_EQ(opaque_at(read, 2)->shapes[1].text, "two");
+  ASSERT_EQ(read.slides.size(), 2u);
+  ASSERT_EQ(read.slides[1].elements.size(), 1u);
+  const auto* diagram = std::get_if<model::OpaqueElement>(&read.slides[1].elements[0]);
+  ASSERT_TRUE(diagram);
+  EXPECT_FALSE(diagram->reason.has_value());
+  EXPECT_EQ(diagram->shapes, opaque_at(read, 1)->shapes);
+  ASSERT_EQ(diagram->shapes.size(), 2u);
+  EXPECT_EQ(diagram->shapes[1].text, "two");
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
