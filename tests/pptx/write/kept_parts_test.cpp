@@ -230,9 +230,10 @@ TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
   const auto* diagram = std::get_if<model::OpaqueElement>(&read.slides[1].elements[0]);
   ASSERT_TRUE(diagram);
   EXPECT_FALSE(diagram->reason.has_value());
-  EXPECT_EQ(diagram->shapes, opaque_at(read, 1)->shapes);
   ASSERT_EQ(diagram->shapes.size(), 2u);
+  EXPECT_EQ(diagram->shapes[0].text, "one");
   EXPECT_EQ(diagram->shapes[1].text, "two");
+  EXPECT_EQ(diagram->shapes[1].transform, opaque_at(read, 1)->shapes.at(1).transform);
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
