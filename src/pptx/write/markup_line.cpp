@@ -183,8 +183,6 @@ std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine
   return wrap(a, "ln", prefixes.pending_declarations + attr("w", line.width), content);
 }
 
-bool line_gradient_unwritten(const model::ShapeElement& shape) { return shape.lineGradient && !shape.line; }
-
 std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line) {
   if (!line) return std::nullopt;
   const std::string& a = prefixes.a;

@@ -30,10 +30,6 @@ struct LineLook {
 // ends. The element carries the pending declarations.
 std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine& line, const LineLook& look = {});
 
-// A line gradient on a shape without a line: no outline is written to carry
-// it, and the save reports it as unsaved.
-bool line_gradient_unwritten(const model::ShapeElement& shape);
-
 // <a:headEnd …/> or <a:tailEnd …/> with the end's type, w and len, escaped.
 std::string write_line_end(std::string_view a, std::string_view name, const model::LineEnd& end);
 
