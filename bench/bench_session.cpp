@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/format.h"
@@ -20,6 +21,15 @@ using namespace slides;
 double heap_in_use() {
   struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The undo that takes a paste or copy away answers the whole deck and frees that
+// answer again; the allocator sorts the many small blocks it got back at its next
+// large request. One large request here, outside the timed part, leaves that work
+// with the undo that caused it instead of the request timed next.
+void settle_heap() {
+  void* volatile block = std::malloc(4096);
+  std::free(block);
 }
 
 void send(cli::Session& session, std::string_view line) {
@@ -68,7 +78,8 @@ void BM_SessionElementUpdate(benchmark::State& state) {
 BENCHMARK(BM_SessionElementUpdate)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The undo that takes each paste or copy away answers the whole deck, so it
-// runs outside the timed part: the figure is the operation's own.
+// runs outside the timed part, heap settling included: the figure is the
+// operation's own.
 void BM_SessionElementPaste(benchmark::State& state) {
   cli::Session session = deck_session(static_cast<int>(state.range(0)));
   const std::string paste =
@@ -78,6 +89,7 @@ void BM_SessionElementPaste(benchmark::State& state) {
     send(session, paste);
     state.PauseTiming();
     send(session, R"({"op":"history_undo"})");
+    settle_heap();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
@@ -90,6 +102,7 @@ void BM_SessionSlideDuplicate(benchmark::State& state) {
     send(session, R"({"op":"slide_duplicate","params":{"slideId":"slide3"}})");
     state.PauseTiming();
     send(session, R"({"op":"history_undo"})");
+    settle_heap();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
