@@ -229,12 +229,11 @@ constexpr Template kLookOps[] = {
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Theme and style changes re-resolve colours against the new theme; a new preset geometry has no paths until it is read
-// back; fonts and placeholder looks that the reader works out from the theme
-// and master are not followed by the operations.
+// Theme changes re-resolve colours against the new theme; fonts and
+// placeholder looks that the reader works out from the theme and master are
+// not followed by the operations.
 constexpr std::string_view kOpenGaps[] = {
-    "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "fonts_replace", "placeholder_insert", "placeholder_remove", "header_footer_set",
+    "theme_apply", "fonts_replace", "placeholder_insert", "placeholder_remove", "header_footer_set",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
