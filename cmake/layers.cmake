@@ -10,11 +10,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
 endif()
 
-# The headers that at least a quarter of a target's sources include (project
-# headers by path, standard and system headers by name), in the order first
-# met. Precompiled once per target, they are parsed and their templates
-# instantiated once instead of once per file; most of a file's compile time is
-# spent on them. Targets of fewer than six files compile without.
+# The headers that at least a quarter of a target's sources include (the
+# layers' headers by path, standard and system headers by name), in the order
+# first met; the tests' own fixtures stay out, as their helpers could clash
+# with a file's own. Precompiled once per target, they are parsed and their
+# templates instantiated once instead of once per file: most of a file's
+# compile time is spent on them. Targets of fewer than six files compile
+# without.
 function(slides_common_headers out)
   set(sources ${ARGN})
   list(LENGTH sources count)
@@ -24,20 +26,13 @@ function(slides_common_headers out)
   endif()
   set(seen)
   foreach(src IN LISTS sources)
-    get_filename_component(dir "${src}" DIRECTORY)
     file(STRINGS "${src}" lines REGEX "^#include [<\"][^>\"]+[>\"]")
     list(REMOVE_DUPLICATES lines)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^#include ([<\"][^>\"]+[>\"]).*" "\\1" header "${line}")
       if(header MATCHES "^\"(.*)\"$")
-        set(name "${CMAKE_MATCH_1}")
-        set(header "")
-        foreach(base IN ITEMS "${dir}" "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
-          if(NOT header AND EXISTS "${base}/${name}")
-            get_filename_component(header "${base}/${name}" ABSOLUTE)
-          endif()
-        endforeach()
-        if(NOT header)
+        set(header "${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1}")
+        if(NOT EXISTS "${header}")
           continue()
         endif()
       endif()
