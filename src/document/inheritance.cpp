@@ -153,6 +153,19 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
   return std::nullopt;
 }
 
+void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master) {
+  using K = model::PlaceholderKind;
+  if (!placeholder.kind) return;
+  const K kind = *placeholder.kind;
+  const std::vector<model::LevelStyle>& levels = kind == K::Title                        ? master.textStyles.title
+                                                 : kind == K::Body || kind == K::Subtitle ? master.textStyles.body
+                                                                                          : master.textStyles.other;
+  const std::optional<model::LevelStyle> first = first_level_style(levels);
+  if (!first) return;
+  if (!placeholder.fontSize) placeholder.fontSize = first->size;
+  if (!placeholder.align) placeholder.align = first->align;
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   using K = model::PlaceholderKind;
   const bool title = ref.kind == K::Title;

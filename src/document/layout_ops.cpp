@@ -9,10 +9,12 @@
 #include "base/json/write.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/record_reads.h"
+#include "model/element_owner.h"
 #include "document/shared.h"
 #include "model/json_write.h"
 
@@ -105,6 +107,10 @@ DocResult<json::Object> handle_layout_insert(CoreDocument& document, const Layou
   layout.id = std::move(id).value();
   layout.placeholders = {bare_placeholder(0, PlaceholderKind::Title), bare_placeholder(10, PlaceholderKind::Date),
                          bare_placeholder(11, PlaceholderKind::Footer), bare_placeholder(12, PlaceholderKind::Number)};
+  // The placeholders show their master's text look, as the layout reads back once saved.
+  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+    for (model::Placeholder& placeholder : layout.placeholders) fill_master_text_look(placeholder, *master);
+  }
   std::vector<model::Layout> layouts = deck.layouts;
   layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(position), layout);
   const uint64_t rev = commit_layouts_edit(document, std::move(layouts), std::nullopt);
@@ -159,6 +165,7 @@ DocResult<json::Object> handle_layout_duplicate(CoreDocument& document, const La
   if (!new_id.ok()) return err(std::move(new_id).error());
   model::Layout copy = deck.layouts[*index];
   copy.id = std::move(new_id).value();
+  model::move_elements_to_owner(copy.elements, id, copy.id);
   copy.name = copy_name(deck, copy.name);
   std::vector<model::Layout> layouts = deck.layouts;
   layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*index + 1), copy);
