@@ -224,12 +224,10 @@ constexpr Template kLookOps[] = {
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
 // Theme and style changes re-resolve colours against the new theme and
 // change layout ids; a new preset geometry has no paths until it is read
-// back; fonts and placeholder looks that the reader works out from the theme
-// and master are not followed by the operations.
+// back.
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "fonts_replace", "layout_insert", "layout_duplicate", "placeholder_insert", "placeholder_remove",
-    "slide_apply_layout", "slide_background_picture", "header_footer_set", "page_size_set",
+    "layout_insert", "layout_duplicate", "slide_apply_layout", "slide_background_picture", "page_size_set",
     "page_orientation_set", "animation_add",
 };
 
