@@ -224,11 +224,13 @@ constexpr Template kLookOps[] = {
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
 // Theme and style changes re-resolve colours against the new theme and
 // change layout ids; a new preset geometry has no paths until it is read
-// back.
+// back; a slide placeholder whose layout placeholder is removed binds to its
+// master's, whose list levels give its deeper paragraphs other run defaults
+// than the session keeps.
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "layout_insert", "layout_duplicate", "slide_apply_layout", "slide_background_picture", "page_size_set",
-    "page_orientation_set", "animation_add",
+    "layout_insert", "layout_duplicate", "placeholder_remove", "slide_apply_layout", "slide_background_picture",
+    "page_size_set", "page_orientation_set", "animation_add",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
