@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/inheritance.h"
 #include "document/request.h"
 #include "document/shared.h"
@@ -119,6 +121,64 @@ TEST(TextStyle, FollowsWhatTheLayoutThenTheMasterPassOn) {
   EXPECT_EQ(text.align, model::ParagraphAlign::Right);
   EXPECT_EQ(text.anchor, model::TextAnchor::Bottom);
   EXPECT_EQ(text.body, subtitle.passedOn.value->body);
+}
+
+TEST(TextStyle, AResetPlaceholderStatesTheSizesOfItsDeeperListLevels) {
+  CoreDocument made = testing::new_deck_document();
+  model::Deck deck = *made.deck;
+  deck.rev = 0;
+  auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
+  ASSERT_TRUE(title.placeholder.has_value());
+  title.text = "ab\ncd\ne";
+  title.paragraphs.resize(3);
+  title.paragraphs[1].level = 1;
+  model::Layout& layout = deck.layouts[0];
+  ASSERT_EQ(layout.id, deck.slides[0].layoutId);
+  for (model::Placeholder& p : layout.placeholders) p.levels.clear();
+  for (model::Placeholder& p : deck.masters[0].placeholders) p.levels.clear();
+  model::LevelStyle second;
+  second.level = 1;
+  second.size = 13.5;
+  deck.masters[0].textStyles.title = {second};
+  deck.masters[0].textStyles.body = {second};
+  CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+  run_value(document, "slide_reset", R"({"slideIds":["slide2"]})");
+  const auto& reset = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  // Character by character: the second paragraph and its break show the level's size.
+  std::vector<std::optional<double>> sizes;
+  for (const model::TextRun& run : reset.runs) {
+    for (char c : run.text) {
+      static_cast<void>(c);
+      sizes.push_back(run.size);
+    }
+  }
+  const std::vector<std::optional<double>> expected{std::nullopt, std::nullopt, std::nullopt, 13.5, 13.5, 13.5,
+                                                    std::nullopt};
+  EXPECT_EQ(sizes, expected);
+}
+
+TEST(PlaceholderInsert, TakesTheFirstLevelOfItsMastersTextStyle) {
+  CoreDocument made = testing::new_deck_document();
+  model::Deck deck = *made.deck;
+  deck.rev = 0;
+  model::LevelStyle first;
+  first.size = 27.0;
+  first.align = model::ParagraphAlign::Right;
+  deck.masters[0].textStyles.body = {first};
+  std::string layout_id;
+  for (const model::Layout& layout : deck.layouts) {
+    const bool has_body = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                      [](const model::Placeholder& p) { return p.kind == model::PlaceholderKind::Body; });
+    if (!has_body && layout_id.empty()) layout_id = layout.id;
+  }
+  ASSERT_FALSE(layout_id.empty());
+  CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+  json::Value answer =
+      run_value(document, "placeholder_insert", R"({"layoutId":")" + layout_id + R"(","kind":"body"})");
+  const json::Value* placeholder = param(answer, "placeholder");
+  ASSERT_TRUE(placeholder != nullptr);
+  EXPECT_EQ(testing::compact(param(*placeholder, "fontSize")), "27.0");
+  EXPECT_EQ(testing::compact(param(*placeholder, "align")), R"("right")");
 }
 
 TEST(TextStyle, NewPlaceholdersCarryItAndTextSizesGrowFromIt) {
