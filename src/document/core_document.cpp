@@ -38,6 +38,10 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations) {
   for (const model::Slide& slide : deck.slides) {
     highest = std::max(highest, number_after(slide.id, "slide").value_or(0));
   }
+  // New layouts keep their ids through a save, so a reopened deck may hold some.
+  for (const model::Layout& layout : deck.layouts) {
+    highest = std::max(highest, number_after(layout.id, "layout").value_or(0));
+  }
   // A counter that reached the top stays there: take_next_id refuses from then on.
   document.next_id = highest == std::numeric_limits<uint64_t>::max() ? highest : highest + 1;
   for (const model::Slide& slide : deck.slides) {

@@ -226,6 +226,14 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
   return std::nullopt;
 }
 
+void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master) {
+  if (!placeholder.kind) return;
+  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind));
+  if (!first) return;
+  if (!placeholder.fontSize) placeholder.fontSize = first->size;
+  if (!placeholder.align) placeholder.align = first->align;
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   if (auto passed = passed_on_look(deck, ref)) return std::move(passed->style);
   return designed_text_style(deck, ref);

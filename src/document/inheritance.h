@@ -58,6 +58,11 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
 // body for subtitles and bodies, other for the rest.
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
 
+// A layout or master placeholder as a package read gives it back: without a
+// size or alignment of its own it shows those of the level-1 text style of
+// its master for its kind (title; body and subtitle; every other kind).
+void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master);
+
 // The look a text element shows for its placeholder reference.
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);

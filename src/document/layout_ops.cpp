@@ -15,6 +15,7 @@
 #include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/record_reads.h"
+#include "model/element_owner.h"
 #include "document/shared.h"
 #include "model/json_write.h"
 
@@ -107,6 +108,10 @@ DocResult<json::Object> handle_layout_insert(CoreDocument& document, const Layou
   layout.id = std::move(id).value();
   layout.placeholders = {bare_placeholder(0, PlaceholderKind::Title), bare_placeholder(10, PlaceholderKind::Date),
                          bare_placeholder(11, PlaceholderKind::Footer), bare_placeholder(12, PlaceholderKind::Number)};
+  // The placeholders show their master's text look, as the layout reads back once saved.
+  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+    for (model::Placeholder& placeholder : layout.placeholders) fill_master_text_look(placeholder, *master);
+  }
   std::vector<model::Layout> layouts = deck.layouts;
   layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(position), layout);
   const uint64_t rev = commit_layouts_edit(document, std::move(layouts), std::nullopt);
@@ -161,6 +166,7 @@ DocResult<json::Object> handle_layout_duplicate(CoreDocument& document, const La
   if (!new_id.ok()) return err(std::move(new_id).error());
   model::Layout copy = deck.layouts[*index];
   copy.id = std::move(new_id).value();
+  model::move_elements_to_owner(copy.elements, id, copy.id);
   copy.name = copy_name(deck, copy.name);
   std::vector<model::Layout> layouts = deck.layouts;
   layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*index + 1), copy);
@@ -231,21 +237,6 @@ uint32_t free_idx(const std::vector<model::Placeholder>& placeholders) {
 
 }  // namespace
 
-namespace {
-
-// A layout placeholder without a size or alignment of its own shows the
-// first level of its master's text style, and a saved deck reads it so.
-void take_master_text_style(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
-  if (master == nullptr) return;
-  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(*master, *placeholder.kind));
-  if (!first) return;
-  placeholder.fontSize = first->size;
-  placeholder.align = first->align;
-}
-
-}  // namespace
-
 DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const PlaceholderInsertParams& params) {
   const std::string id = value_as_text(given(params.layoutId));
   const model::Deck& deck = open_deck(document);
@@ -263,7 +254,10 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   if (!frame.ok()) return err(std::move(frame).error());
   model::Placeholder placeholder = bare_placeholder(free_idx(layout.placeholders), kind.value());
   placeholder.transform = frame.value();
-  take_master_text_style(deck, layout, placeholder);
+  // Without a size or alignment of its own it shows its master's text style's.
+  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+    fill_master_text_look(placeholder, *master);
+  }
   std::vector<model::Layout> layouts = deck.layouts;
   for (model::Layout& each : layouts) {
     if (each.id == id) each.placeholders.push_back(placeholder);

@@ -135,6 +135,23 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
   return slide;
 }
 
+namespace {
+
+// A new package gives its masters text styles that name the theme's fonts,
+// headings for titles and body for the rest; a master without text styles
+// of its own shows them as the package reads back.
+void name_theme_fonts(model::Deck& deck) {
+  for (model::Master& master : deck.masters) {
+    if (!(master.textStyles == model::MasterTextStyles{})) continue;
+    const model::ThemeFonts& fonts = catalogue::theme_of(deck, &master).fonts;
+    master.textStyles.title = {model::LevelStyle{.level = 0, .font = fonts.major}};
+    master.textStyles.body = {model::LevelStyle{.level = 0, .font = fonts.minor}};
+    master.textStyles.other = master.textStyles.body;
+  }
+}
+
+}  // namespace
+
 DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams& params) {
   const json::Value* title = given(params.title);
   const json::Value* theme_id = given(params.themeId);
@@ -167,6 +184,7 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   auto slide = new_slide_from_layout(document, "title");
   if (!slide.ok()) fatal("колода только что заведена");
   document.deck->slides.push_back(std::move(slide).value());
+  name_theme_fonts(*document.deck);
   if (design != nullptr) apply_design(*document.deck, *design);
   json::Object answer;
   answer.insert_or_assign("deck", model::to_json(*document.deck));

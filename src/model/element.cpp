@@ -1,4 +1,5 @@
 #include "model/element.h"
+#include "model/element_owner.h"
 
 #include <utility>
 
@@ -50,6 +51,23 @@ Element* find_element(std::vector<Element>& elements, std::string_view id) {
     if (element_id(element) == id) return &element;
   }
   return nullptr;
+}
+
+namespace {
+
+void move_to_owner(std::string& id, std::string_view from, std::string_view to) {
+  if (id.size() > from.size() && id.compare(0, from.size(), from) == 0 && id[from.size()] == '-') {
+    id.replace(0, from.size(), to);
+  }
+}
+
+}  // namespace
+
+void move_elements_to_owner(std::vector<Element>& elements, std::string_view from, std::string_view to) {
+  for (Element& element : elements) {
+    move_to_owner(element_id(element), from, to);
+    if (std::optional<std::string>& group = element_group_id(element)) move_to_owner(*group, from, to);
+  }
 }
 
 bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t end) {

@@ -289,6 +289,41 @@ json::Value with_dangling_anchors_unpinned(json::Value slide) {
   return slide;
 }
 
+// A picture background hides the colour under it: the markup's background
+// holds one fill, and the reader gives a picture background the colour that
+// bg1 stands for.
+json::Value without_colour_under_picture(json::Value slide) {
+  const json::Value* picture = slide.get("backgroundPicture");
+  if (picture == nullptr || picture->is_null()) return slide;
+  return without(std::move(slide), {"background"});
+}
+
+// The timing markup keeps the slide's own sequence and each sequence a click
+// on a shape starts apart, the slide's own first and the others in the order
+// of their first animation; the reader lists the animations sequence by
+// sequence.
+json::Value with_animations_by_sequence(json::Value slide) {
+  json::Value* animations = slide.if_object() ? slide.if_object()->find("animations") : nullptr;
+  if (animations == nullptr || !animations->is_array()) return slide;
+  const auto trigger_of = [](const json::Value& animation) {
+    const json::Value* by = animation.get("triggeredBy");
+    return by != nullptr && by->is_string() ? by->as_string() : std::string();
+  };
+  std::vector<std::string> triggers{std::string()};
+  for (const json::Value& animation : animations->as_array()) {
+    const std::string trigger = trigger_of(animation);
+    if (std::find(triggers.begin(), triggers.end(), trigger) == triggers.end()) triggers.push_back(trigger);
+  }
+  json::Array ordered;
+  for (const std::string& trigger : triggers) {
+    for (const json::Value& animation : animations->as_array()) {
+      if (trigger_of(animation) == trigger) ordered.push_back(animation);
+    }
+  }
+  *animations = json::Value(std::move(ordered));
+  return slide;
+}
+
 bool has_text(const json::Value& element) {
   const json::Value* kind = element.get("kind");
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
@@ -320,8 +355,9 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     const std::string id = before[i].get("id")->as_string();
     auto noted = notes.find(id);
     if (noted != notes.end() && noted->second.whole) continue;
-    const json::Value slide_shown = without(with_dangling_anchors_unpinned(before[i]), {"elements"});
-    const json::Value slide_saved = without(after[i], {"elements"});
+    const json::Value slide_shown = without_colour_under_picture(
+        with_animations_by_sequence(without(with_dangling_anchors_unpinned(before[i]), {"elements"})));
+    const json::Value slide_saved = without_colour_under_picture(without(after[i], {"elements"}));
     EXPECT_TRUE(slide_shown == slide_saved) << trail << "\n" << diff_text(slide_shown, slide_saved);
     // An element the save left out must be noted; the others are compared in order.
     const auto is_noted = [&](const json::Value& element) {

@@ -192,6 +192,9 @@ constexpr Template kLookOps[] = {
     {"transition_apply_all", R"({"slideId":"{slide}"})"},
     {"animation_add", R"({"slideId":"{slide}","elementId":"{element}","effect":"fade"})"},
     {"animation_add", R"({"slideId":"{slide}","elementId":"{element}","effect":"fly-in","trigger":"after-previous"})"},
+    {"animation_add", R"({"slideId":"{slide}","elementId":"{element}","effect":"exit-fade","trigger":"with-previous","duration":1250})"},
+    {"animation_add", R"({"slideId":"{slide}","elementId":"{media}","effect":"pause"})"},
+    {"animation_add", R"({"slideId":"{slide}","elementId":"{media}","effect":"play","trigger":"after-previous"})"},
     {"animation_remove", R"({"slideId":"{slide}","animationId":"{animation}"})"},
     {"animation_start", R"({"slideId":"{slide}","animationId":"{animation}","trigger":"with-previous"})"},
     {"animation_duration", R"({"slideId":"{slide}","animationId":"{animation}","duration":750})"},
@@ -202,7 +205,10 @@ constexpr Template kLookOps[] = {
     {"slide_number_start", R"({"from":{small}})"},
     {"document_protect", R"({"readOnlyRecommended":true})"},
     {"page_size_set", R"({"width":9144000,"height":5143500})"},
+    {"page_size_set", R"({"width":12192000,"height":6858000})"},
     {"page_orientation_set", R"({"slides":"portrait"})"},
+    {"page_orientation_set", R"({"slides":"landscape","notes":"landscape"})"},
+    {"page_orientation_set", R"({"notes":"portrait"})"},
     {"slide_set_background", R"({"slideIds":["{slide}"],"background":"#DDEEFF"})"},
     {"section_add", R"({"name":{word},"slideId":"{slide}"})"},
     {"section_rename", R"({"sectionId":"{section}","name":{word}})"},
@@ -213,6 +219,7 @@ constexpr Template kLookOps[] = {
     {"slide_hide_master_shapes", R"({"slideIds":["{slide}"],"hidden":true})"},
     {"slide_background_gradient", R"({"slideIds":["{slide}"],"gradient":{"angle":90,"scaled":false,"stops":[{"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]}})"},
     {"slide_background_picture", R"({"slideIds":["{slide}"],"name":"icon.jpeg","data":"{jpeg}"})"},
+    {"slide_background_picture", R"({"slideIds":["{slide}"],"name":"monty.png","data":"{png}","tile":{"x":12700,"y":0,"scaleX":50,"scaleY":75.5,"flip":"xy","align":"ctr"}})"},
     {"header_footer_set", R"({"footer":{word},"slideNumber":true})"},
     {"header_footer_set", R"({"date":{"text":"today","field":"datetime4"},"slideIds":["{slide}"]})"},
     {"header_footer_notes", R"({"header":"Notes header","pageNumber":true})"},
@@ -222,15 +229,13 @@ constexpr Template kLookOps[] = {
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Theme and style changes re-resolve colours against the new theme and
-// change layout ids; a new preset geometry has no paths until it is read
-// back; a slide placeholder whose layout placeholder is removed binds to its
-// master's, whose list levels give its deeper paragraphs other run defaults
-// than the session keeps.
+// Theme and style changes re-resolve colours against the new theme; a new
+// preset geometry has no paths until it is read back; a slide placeholder
+// whose layout placeholder is removed binds to its master's, whose list levels
+// give its deeper paragraphs other run defaults than the session keeps.
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "layout_insert", "layout_duplicate", "placeholder_remove", "slide_apply_layout", "slide_background_picture",
-    "page_size_set", "page_orientation_set", "animation_add",
+    "placeholder_remove",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
@@ -510,9 +515,6 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
 }
 
 TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
-  // Open gap: a new deck's master reads back with its background colour
-  // resolved and with the text styles of the package skeleton.
-  if (!std::getenv("SLIDES_OPS_ROUNDS") && !std::getenv("SLIDES_OPS_ONLY")) GTEST_SKIP() << "open gap; set SLIDES_OPS_ROUNDS";
   for (size_t round = 0; round < 2 * rounds(); ++round) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));

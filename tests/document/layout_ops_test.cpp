@@ -90,6 +90,45 @@ TEST(LayoutOps, LayoutListEditsAreOneStepEach) {
                          fill("last-layout: layout {} is the last one of master {}", only.id, only.masterId)}});
 }
 
+// What a saved deck reads back: a new layout's placeholders show the level-1
+// size and alignment of their master's text styles, and a copy's elements are
+// named after the copy.
+TEST(LayoutOps, NewLayoutsLookAsTheyReadBack) {
+  CoreDocument document = testing::slides_document(1);
+  model::Master& master = document.deck->masters[0];
+  master.textStyles.title = {model::LevelStyle{.level = 0, .align = model::ParagraphAlign::Center, .size = 44.0}};
+  master.textStyles.other = {model::LevelStyle{.level = 1, .size = 9.0},
+                             model::LevelStyle{.level = 0, .align = model::ParagraphAlign::Right, .size = 12.0}};
+  run(document, "layout_insert", R"({"name":"Mine"})");
+  const model::Layout& mine = document.deck->layouts.back();
+  ASSERT_EQ(mine.placeholders.size(), 4u);
+  EXPECT_EQ(mine.placeholders[0].fontSize, 44.0);
+  EXPECT_EQ(mine.placeholders[0].align, model::ParagraphAlign::Center);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(mine.placeholders[i].fontSize, 12.0) << i;
+    EXPECT_EQ(mine.placeholders[i].align, model::ParagraphAlign::Right) << i;
+  }
+
+  const std::string blank = layout_named(document, "Blank");
+  for (model::Layout& layout : document.deck->layouts) {
+    if (layout.id == blank) {
+      model::OpaqueElement kept;
+      kept.id = blank + "-4";
+      kept.groupId = blank + "-g3";
+      layout.elements = {model::Element(kept)};
+    }
+  }
+  run(document, "layout_duplicate", fill(R"({"layoutId":"{}"})", blank));
+  const model::Layout* copy = nullptr;
+  for (const model::Layout& layout : document.deck->layouts) {
+    if (layout.name == "1_Blank") copy = &layout;
+  }
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->elements.size(), 1u);
+  EXPECT_EQ(model::element_id(copy->elements[0]), copy->id + "-4");
+  EXPECT_EQ(model::element_group_id(copy->elements[0]), copy->id + "-g3");
+}
+
 // A layout placeholder moved or removed takes the slides' inherited placeholders along.
 TEST(LayoutOps, PlaceholderEditsReachTheSlidesThatInheritThem) {
   CoreDocument document = testing::slides_document(1);

@@ -82,6 +82,23 @@ TEST(DeckNew, MakesIdsFromOneGrowingCounter) {
   EXPECT_EQ(compact(param(*param(third, "deck"), "title")), R"("")");
 }
 
+// The master shows what its new package reads back: a background that is the
+// theme slot, and text styles that name the theme's heading and body fonts.
+TEST(DeckNew, TheMasterLooksAsItsPackageReadsBack) {
+  CoreDocument document = empty_document(test_catalogue);
+  run_value(document, "deck_new");
+  const model::Master& master = document.deck->masters.at(0);
+  const model::ThemeFonts& fonts = document.deck->theme.fonts;
+  ASSERT_FALSE(fonts.major.empty());
+  EXPECT_EQ(master.background, "lt1");
+  ASSERT_EQ(master.textStyles.title.size(), 1u);
+  EXPECT_EQ(master.textStyles.title[0].level, 0);
+  EXPECT_EQ(master.textStyles.title[0].font, fonts.major);
+  ASSERT_EQ(master.textStyles.body.size(), 1u);
+  EXPECT_EQ(master.textStyles.body[0].font, fonts.minor);
+  EXPECT_EQ(master.textStyles.other, master.textStyles.body);
+}
+
 TEST(DeckNew, PreviewChangesNothing) {
   CoreDocument document = empty_document(test_catalogue);
   EXPECT_EQ(run(document, "deck_new", R"({"preview":"x"})"), "invalid-params: preview must be a boolean");
@@ -100,6 +117,7 @@ TEST(OpenDocument, SeedsCountersFromTheHighestNumberInUse) {
     std::string deck_id;
     std::vector<std::string> slide_ids;
     uint64_t next;
+    std::vector<std::string> layout_ids = {};
   };
   const Case cases[] = {
       {"deck7", {"slide2", "slide12", "intro"}, 13},
@@ -109,11 +127,15 @@ TEST(OpenDocument, SeedsCountersFromTheHighestNumberInUse) {
       {"deck1", {"slide99999999999999999999"}, 2},
       // The top of the range saturates instead of wrapping to 0.
       {"deck18446744073709551615", {}, 18446744073709551615ULL},
+      // A saved deck keeps the ids of its new layouts: new ones must not repeat them.
+      {"deck1", {"slide2"}, 8, {"slideLayout1", "layout7", "layout3"}},
+      {"deck1", {"slide9"}, 10, {"slideLayout12", "layout"}},
   };
   for (const Case& c : cases) {
     model::Deck deck;
     deck.id = c.deck_id;
     for (const auto& id : c.slide_ids) deck.slides.push_back(model::Slide{.id = id});
+    for (const auto& id : c.layout_ids) deck.layouts.push_back(model::Layout{.id = id});
     CoreDocument document = open_document(deck, test_catalogue);
     EXPECT_EQ(document.next_id, c.next) << c.deck_id;
   }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/element.h"
+#include "model/element_owner.h"
 
 namespace slides::model {
 namespace {
@@ -139,6 +140,20 @@ TEST(ElementRecords, SharedFieldsAreReachableWhateverTheKind) {
   EXPECT_EQ(stroke.hidden, false);
   EXPECT_EQ(stroke.transform.width, 5);
   EXPECT_EQ(find_element(list, "s1-9"), nullptr);
+}
+
+TEST(ElementRecords, ElementsMoveToANewOwnerByTheirIdPrefix) {
+  std::vector<Element> list{shape("L1-3"), InkElement{"L1-4"}, OpaqueElement{"L10-5"}, shape("L1"), shape("xL1-6")};
+  element_group_id(list[1]) = "L1-g2";
+  element_group_id(list[2]) = "L1-g2";
+  move_elements_to_owner(list, "L1", "layout9");
+  const std::vector<std::string> ids = {element_id(list[0]), element_id(list[1]), element_id(list[2]),
+                                        element_id(list[3]), element_id(list[4])};
+  // Only ids of the owner followed by "-" move; "L10-5" belongs to another owner.
+  EXPECT_EQ(ids, (std::vector<std::string>{"layout9-3", "layout9-4", "L10-5", "L1", "xL1-6"}));
+  EXPECT_EQ(element_group_id(list[1]), "layout9-g2");
+  EXPECT_EQ(element_group_id(list[2]), "layout9-g2");
+  EXPECT_EQ(element_group_id(list[0]), std::nullopt);
 }
 
 TEST(TableStyleRecords, EmptinessAndSlots) {

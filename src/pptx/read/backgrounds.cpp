@@ -60,12 +60,12 @@ bool has_picture_effects(const drawingml::BlipFill& fill) {
 }  // namespace
 
 BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
-                                             const drawingml::ColorMap& map) {
+                                             const drawingml::ColorMap& map, bool keep_slot) {
   opc::XmlNode bg = find_bg(document);
   if (!bg) return NoBackground{};
   drawingml::FillResolution resolved = std::optional<std::string>();
   if (opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr")) {
-    resolved = drawingml::resolve_fill(theme, fill_without_alpha(bg_pr, nullptr), std::nullopt, map, false);
+    resolved = drawingml::resolve_fill(theme, fill_without_alpha(bg_pr, nullptr), std::nullopt, map, keep_slot);
   } else if (opc::XmlNode bg_ref = opc::find_child(bg, ns::kPresentationML, "bgRef")) {
     resolved = drawingml::resolve_fill_ref(theme, drawingml::read_style_ref(bg_ref), map);
   } else {

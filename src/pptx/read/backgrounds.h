@@ -51,8 +51,10 @@ struct BackgroundUnresolved {
 };
 using BackgroundColorOutcome = std::variant<NoBackground, BackgroundColor, BackgroundUnresolved>;
 
+// With `keep_slot`, a solid background of a scheme colour without modifiers
+// gives the name of its theme slot ("lt1") instead of the slot's colour.
 BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
-                                             const drawingml::ColorMap& map);
+                                             const drawingml::ColorMap& map, bool keep_slot = false);
 
 // The whole background; records "picture-fill-effect" when a picture loses effects.
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,

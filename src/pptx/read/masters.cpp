@@ -302,7 +302,9 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   entry->templates = placeholder_templates(context, tree, entry->placeholder_shapes, state.notes);
   master.elements = read_non_placeholder_elements(context, *doc, state.notes);
 
-  BackgroundColorOutcome outcome = read_background_color(*doc, theme.parsed, entry->color_map);
+  // A master background of a plain theme colour stays that theme slot, so it
+  // follows the theme as the file does.
+  BackgroundColorOutcome outcome = read_background_color(*doc, theme.parsed, entry->color_map, true);
   const std::string& lt1 = theme.parsed.colors.lt1;
   if (const auto* plain = std::get_if<BackgroundColor>(&outcome)) {
     if (plain->color) {

@@ -52,11 +52,12 @@ std::vector<model::ParagraphAlign> paragraph_aligns(const model::TextElement& el
 }  // namespace
 
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
-                                                std::string_view layout_id, const model::TextElement* base,
+                                                SlideLayouts layouts, const model::TextElement* base,
                                                 const model::TextElement& next) {
-  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layout_id, next);
+  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layouts.next, next);
+  const PlaceholderDefaults before = base ? placeholder_defaults(placeholders, layouts.base, *base) : defaults;
   markup::TextBodyChange change;
-  if (!base || base->anchor != next.anchor) {
+  if (!base || base->anchor != next.anchor || before.anchor != defaults.anchor) {
     if (defaults.anchor == next.anchor) {
       change.anchor = std::optional<std::string>();
     } else {
@@ -65,7 +66,7 @@ markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholde
   }
   change.body = body_of_change(base ? base->body : std::nullopt, next.body);
   const std::vector<model::ParagraphAlign> aligns = paragraph_aligns(next);
-  if (!base || paragraph_aligns(*base) != aligns) {
+  if (!base || paragraph_aligns(*base) != aligns || before.align != defaults.align) {
     markup::AlignTokens tokens;
     for (model::ParagraphAlign align : aligns) {
       if (defaults.align == align) {

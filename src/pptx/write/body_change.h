@@ -15,10 +15,17 @@
 
 namespace slides::pptx {
 
+// The layouts of an element's slide: the base slide's and the saved slide's.
+struct SlideLayouts {
+  std::string_view base;
+  std::string_view next;
+};
+
 // The text body change of a text element against its base element (none for a
-// new element), on a slide of the layout.
+// new element). An alignment or anchor that the element keeps is written
+// again when the look its placeholder inherits differs between the layouts.
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
-                                                std::string_view layout_id, const model::TextElement* base,
+                                                SlideLayouts layouts, const model::TextElement* base,
                                                 const model::TextElement& next);
 
 // A shape's change: its body properties only.

@@ -1,16 +1,18 @@
 // The layout and master writer: unchanged layouts stay byte for byte, layouts
 // changed only in name, placeholders, background or colour map are patched,
 // others are rewritten; layouts whose id changed keep their part, removed ones
-// lose their master's relationship, new ones get a part (a copy of an equal
-// layout when there is one), and the masters whose layouts changed get their
-// sldLayoutIdLst rebuilt.
+// lose their master's relationship, new ones get a part named after their id
+// (a copy of an equal layout when there is one), and the masters whose
+// layouts changed get their sldLayoutIdLst rebuilt.
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "catalogue/theme_layouts.h"
 #include "document/inheritance.h"
+#include "model/element_owner.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -22,6 +24,7 @@
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_prefixes.h"
+#include "pptx/write/new_deck.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
 namespace slides::pptx {
@@ -189,14 +192,21 @@ SaveResult<void> write_masters(Run& run) {
   return {};
 }
 
+// A copy of the layout under another id, its elements named as the reader
+// names them in a part of that id.
+model::Layout carrying_id(const model::Layout& layout, const std::string& id) {
+  model::Layout copy = layout;
+  model::move_elements_to_owner(copy.elements, layout.id, id);
+  copy.id = id;
+  return copy;
+}
+
 void take_over_renamed(Run& run) {
   for (const model::Layout& layout : run.deck.layouts) {
     if (twin_of(run.base.layouts, layout) != nullptr) continue;
     for (const model::Layout& old : run.base.layouts) {
       if (twin_of(run.deck.layouts, old) != nullptr || contains(run.taken, old.id)) continue;
-      model::Layout renamed = layout;
-      renamed.id = old.id;
-      if (!layouts_equal(renamed, old)) continue;
+      if (!layouts_equal(carrying_id(layout, old.id), old)) continue;
       if (const std::string* part = find_in(run.indexes.layouts, old.id)) {
         run.taken.push_back(old.id);
         run.added[layout.id] = *part;
@@ -231,9 +241,7 @@ SaveResult<void> remove_dropped(Run& run) {
 const model::Layout* template_for(const Run& run, const model::Layout& layout) {
   for (const model::Layout& candidate : run.base.layouts) {
     if (!(candidate.placeholders == layout.placeholders)) continue;
-    model::Layout copy = layout;
-    copy.id = candidate.id;
-    if (!layouts_core_equal(candidate, copy)) continue;
+    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
     return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
   }
   return nullptr;
@@ -260,6 +268,25 @@ SaveResult<void> copy_template(Run& run, const model::Layout& source, const mode
   return {};
 }
 
+bool holds_part_like(const opc::Package& package, std::string_view name) {
+  return std::any_of(package.parts.begin(), package.parts.end(),
+                     [&](const auto& part) { return text::ascii_iequals(part.first, name); });
+}
+
+// The part of a new layout is named after its id, so that the reader, which
+// names a layout after its part, gives the layout its id back. An id that
+// cannot name a part, or whose name a part already has (part names ignore
+// case), takes the first free numbered name and is noted: it reads back
+// under another id.
+std::string new_layout_part_name(SaveContext& context, std::string_view id) {
+  if (id_names_part(id)) {
+    std::string name = fill("/ppt/slideLayouts/{}.xml", id);
+    if (!holds_part_like(context.output, name) && !holds_part_like(context.source, name)) return name;
+  }
+  record_fallback_note(context, id, "layouts", "id");
+  return next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
+}
+
 SaveResult<void> add_new_layouts(Run& run) {
   for (const model::Layout& layout : run.deck.layouts) {
     if (twin_of(run.base.layouts, layout) != nullptr || run.added.contains(layout.id)) continue;
@@ -268,7 +295,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       record_fallback_note(run.context, layout.id, "layouts", "");
       continue;
     }
-    const std::string part = next_free_part_name(run.context, "/ppt/slideLayouts/slideLayout");
+    const std::string part = new_layout_part_name(run.context, layout.id);
     if (const model::Layout* source = template_for(run, layout)) {
       SLIDES_TRY(copy_template(run, *source, layout, part));
     } else {

@@ -25,16 +25,6 @@ constexpr std::string_view kPresentationPart = "/ppt/presentation.xml";
 
 std::string relationship_type(std::string_view kind) { return fill("{}/{}", kRelationshipsUri, kind); }
 
-bool usable_id(std::string_view id) {
-  if (id.empty() || id.front() == '.') return false;
-  for (char c : id) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && c != '-' && c != '.' && c != '_') return false;
-  }
-  return true;
-}
-
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -133,10 +123,20 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
 
 }  // namespace
 
+bool id_names_part(std::string_view id) {
+  if (id.empty() || id.front() == '.') return false;
+  for (char c : id) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '-' && c != '.' && c != '_') return false;
+  }
+  return true;
+}
+
 bool SkeletonPartNames::take(const std::string& name) { return given_.insert(ascii_lower(name)).second; }
 
 std::string SkeletonPartNames::name_for(std::string_view id) {
-  if (usable_id(id)) {
+  if (id_names_part(id)) {
     std::string name = fill("{}{}.xml", folder_, id);
     if (take(name)) return name;
   }

@@ -15,6 +15,10 @@
 
 namespace slides::pptx {
 
+// Whether an id can name its part: ASCII letters, digits, "-", "." and "_"
+// only, not empty and not led by ".".
+bool id_names_part(std::string_view id);
+
 // Hands out the part names of one folder: "{folder}{id}.xml" for an id made
 // only of ASCII letters, digits, "-", "." and "_" (not led by "."), else, or
 // when that name is taken (letter case ignored), "{folder}{base}{n}.xml" with

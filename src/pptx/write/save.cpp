@@ -10,6 +10,7 @@
 #include "pptx/read/notes_masters.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/core_title.h"
+#include "pptx/write/inherited_boxes.h"
 #include "pptx/write/master_list.h"
 #include "pptx/write/notes_masters.h"
 #include "pptx/write/pres_props.h"
@@ -156,8 +157,12 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
     // A second slide with an id already written is a new slide.
     if (index && std::find(kept.begin(), kept.end(), *index) == kept.end()) {
       kept.push_back(*index);
-      SLIDES_TRY(write_existing_slide(context, writers, *find_slide(base.slides, slide.id), slide,
-                                      *source.list.entries[*index].target, *index, written));
+      const std::string& part = *source.list.entries[*index].target;
+      const model::Slide& base_slide = *find_slide(base.slides, slide.id);
+      const std::optional<model::Slide> unpinned =
+          SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
+      SLIDES_TRY(write_existing_slide(context, writers, unpinned ? *unpinned : base_slide, slide, part, *index,
+                                      written));
     } else {
       SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, written));
     }

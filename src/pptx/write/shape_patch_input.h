@@ -18,6 +18,9 @@ struct NoteTarget {
   std::string location;
   std::string name;
   bool regrouped = false;
+  // The slide moved to another layout: a box the markup leaves to the layout
+  // is written out.
+  bool relaid = false;
 };
 
 inline void record_note(SaveContext& context, const NoteTarget& target, std::string_view kind) {

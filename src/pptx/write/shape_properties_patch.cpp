@@ -188,7 +188,10 @@ void transform_step(SaveContext& context, opc::XmlPatch& patch, const markup::Ma
                     std::optional<Flips> base_flips, std::optional<Flips> next_flips, const NoteTarget& target) {
   const bool flips_changed =
       base_flips && next_flips && (base_flips->h != next_flips->h || base_flips->v != next_flips->v);
-  if (!transform_changed(base, next, target) && !flips_changed) return;
+  const bool own_box = opc::find_child_by_name(node, "xfrm") ||
+                       opc::find_child_by_name(opc::find_child_by_name(node, "spPr"), "xfrm");
+  const bool box_from_layout = target.relaid && !own_box;
+  if (!transform_changed(base, next, target) && !flips_changed && !box_from_layout) return;
   patch_element_xfrm(context, patch, prefixes, node, next, next_flips, target);
 }
 

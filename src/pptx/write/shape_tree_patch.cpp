@@ -172,12 +172,12 @@ struct TreePatcher {
     markup::TextBodyChange change;
     if (const auto* b = std::get_if<model::TextElement>(&base_element)) {
       if (const auto* m = std::get_if<model::TextElement>(&element)) {
-        change = text_element_body_change(writers.layout_placeholders, slide.layoutId, b, *m);
+        change = text_element_body_change(writers.layout_placeholders, {base.layoutId, slide.layoutId}, b, *m);
       }
     } else if (const auto* bs = std::get_if<model::ShapeElement>(&base_element)) {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);
     }
-    const ShapePatchInput input{writers, part, NoteTarget{slide.id, id, regrouped}};
+    const ShapePatchInput input{writers, part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId}};
     model::Element moved_base;
     const model::Element* patched_base = &base_element;
     if (!regrouped && base_group && shifts.contains(*base_group)) {
@@ -326,7 +326,9 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   if (slide.hidden != base.hidden) {
     markup::patch_attribute(patch, root, "show", slide.hidden ? std::optional<std::string>("0") : std::nullopt);
   }
-  if (lists_equal(base.elements, slide.elements)) return opc::finish_patch(std::move(patch));
+  if (lists_equal(base.elements, slide.elements) && base.layoutId == slide.layoutId) {
+    return opc::finish_patch(std::move(patch));
+  }
   const opc::XmlNode tree = find_sp_tree(document);
   if (!tree) {
     record_fallback_note(context, slide.id, "slide-without-tree", "");

@@ -54,6 +54,17 @@ bool plays_media(const model::Element& element) {
   return picture && picture->media;
 }
 
+// What the background markup cannot carry: a look without a colour of its
+// own, and a transparency over a gradient or a picture (the transparency is
+// the solid colour's).
+void note_unwritten_background(SaveContext& context, const model::Slide& slide) {
+  if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || slide.backgroundPicture)) {
+    record_fallback_note(context, slide.id, "background", "");
+  } else if (slide.background && slide.backgroundAlpha && (slide.backgroundGradient || slide.backgroundPicture)) {
+    record_fallback_note(context, slide.id, "background-alpha", std::to_string(*slide.backgroundAlpha));
+  }
+}
+
 SaveResult<void> patch_layout_relationship(SaveContext& context, const SlideWriterContext& writers,
                                            std::string_view part, const model::Slide& base, const model::Slide& slide) {
   if (slide.layoutId == base.layoutId && !SLIDES_TRY(layout_relationship_stale(context, writers, part, slide))) {
@@ -95,9 +106,7 @@ SaveResult<void> patch_background(SaveContext& context, std::string_view part, c
   } else if (existing) {
     opc::patch_delete(patch, existing.start(), existing.end());
   }
-  if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || slide.backgroundPicture)) {
-    record_fallback_note(context, slide.id, "background", "");
-  }
+  note_unwritten_background(context, slide);
   opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
   return {};
 }
@@ -215,7 +224,8 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, part, slide));
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   ShapeIdMap ids;
-  if (slide.hidden != base.hidden || !(slide.elements == base.elements)) {
+  // A slide on another layout may have to write out looks the old layout gave.
+  if (slide.hidden != base.hidden || slide.layoutId != base.layoutId || !(slide.elements == base.elements)) {
     const std::string text = SLIDES_TRY(output_text(context, part));
     std::string patched = SLIDES_TRY(patch_shape_tree(context, writers, part, text, base, slide, ids));
     opc::put_part(context.output, std::string(part), std::move(patched));
@@ -252,9 +262,7 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   const model::PictureFill* picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =
       SLIDES_TRY(picture_fill_relationship(context, part, picture, slide.id, ""));
-  if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || picture)) {
-    record_fallback_note(context, slide.id, "background", "");
-  }
+  note_unwritten_background(context, slide);
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing));

@@ -120,6 +120,25 @@ TEST(Masters, ColourMapAndBackground) {
   EXPECT_EQ(s.deck.masters[0].colorMap->bg1, "dk1");
   EXPECT_EQ(s.deck.masters[0].background, "#000000");
   EXPECT_EQ(s.deck.layouts[0].colorMap, std::nullopt);
+
+  // A solid background of a plain scheme colour stays the slot it maps to; one
+  // with modifiers, and the theme's background style, give a colour.
+  struct Case {
+    std::string bg;
+    std::string background;
+  };
+  const Case cases[] = {
+      {R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)", "dk1"},
+      {R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></p:bgPr></p:bg>)", "accent2"},
+      {R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg1"><a:lumMod val="50000"/></a:schemeClr></a:solidFill></p:bgPr></p:bg>)",
+       "#000000"},
+      {R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)", "#000000"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture slot = swapped;
+    slot.replace(kMaster, R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)", c.bg);
+    EXPECT_EQ(read_ok(slot).deck.masters[0].background, c.background) << c.bg;
+  }
 }
 
 TEST(Masters, LayoutWithoutShapeTreeAndItsBackgroundNote) {

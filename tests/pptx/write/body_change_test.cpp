@@ -34,15 +34,15 @@ const std::vector<LayoutPlaceholderEntry> kLayout = {
 
 TEST(BodyChange, AlignmentsOffTheDefaultAreWritten) {
   // A text box's default is left: centred to left removes every algn.
-  const markup::TextBodyChange left = text_element_body_change(kLayout, "slideLayout1", nullptr, text("a\nb"));
+  const markup::TextBodyChange left = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, nullptr, text("a\nb"));
   model::TextElement centred = text("a\nb", model::ParagraphAlign::Center);
-  const markup::TextBodyChange change = text_element_body_change(kLayout, "slideLayout1", &centred, text("a\nb"));
+  const markup::TextBodyChange change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &centred, text("a\nb"));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{std::nullopt, std::nullopt})));
   EXPECT_EQ(left.align, change.align);
   // Equal alignments over a different number of paragraphs are written again.
   const model::TextElement one = text("a");
-  EXPECT_TRUE(text_element_body_change(kLayout, "slideLayout1", &one, text("a\nb")).align);
-  EXPECT_FALSE(text_element_body_change(kLayout, "slideLayout1", &one, text("a")).align);
+  EXPECT_TRUE(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &one, text("a\nb")).align);
+  EXPECT_FALSE(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &one, text("a")).align);
 }
 
 TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
@@ -50,7 +50,7 @@ TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
   model::TextElement next = base;
   next.anchor = model::TextAnchor::Middle;
   next.align = model::ParagraphAlign::Right;
-  markup::TextBodyChange change = text_element_body_change(kLayout, "slideLayout1", &base, next);
+  markup::TextBodyChange change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &base, next);
   // The layout's anchor is middle: the anchor goes, rather than being written.
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"r"})));
@@ -58,15 +58,32 @@ TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
   // No entry with the idx: the first of the kind on the layout gives the look.
   model::TextElement other = placeholder(model::PlaceholderKind::Body, 9);
   other.anchor = model::TextAnchor::Middle;
-  change = text_element_body_change(kLayout, "slideLayout1", nullptr, other);
+  change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, nullptr, other);
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
 
   // A layout entry without looks gives no default: every value is written.
   model::TextElement bare = placeholder(model::PlaceholderKind::Body, 7);
-  change = text_element_body_change(kLayout, "slideLayout2", nullptr, bare);
+  change = text_element_body_change(kLayout, {"slideLayout2", "slideLayout2"}, nullptr, bare);
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>("t"))));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
+}
+
+TEST(BodyChange, AKeptLookIsWrittenAgainUnderALayoutThatPassesOnAnother) {
+  // The element keeps its centred text and middle anchor while its slide moves
+  // from a layout that gives it that look to one that does not.
+  model::TextElement base = placeholder(model::PlaceholderKind::Body, 1);
+  base.align = model::ParagraphAlign::Center;
+  base.anchor = model::TextAnchor::Middle;
+  markup::TextBodyChange moved = text_element_body_change(kLayout, {"slideLayout1", "slideLayout2"}, &base, base);
+  EXPECT_EQ(moved.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"ctr"})));
+  EXPECT_EQ(moved.anchor, (model::Settable<std::string>(std::optional<std::string>("ctr"))));
+  // And back: the layout gives the look again, so the own one goes.
+  markup::TextBodyChange back = text_element_body_change(kLayout, {"slideLayout2", "slideLayout1"}, &base, base);
+  EXPECT_EQ(back.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{std::nullopt})));
+  EXPECT_EQ(back.anchor, (model::Settable<std::string>(std::optional<std::string>())));
+  // The same layout, the same look: nothing to write.
+  EXPECT_TRUE(body_change_empty(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &base, base)));
 }
 
 TEST(BodyChange, RemovedBodyPropertiesClearTheWrittenOnes) {

@@ -43,6 +43,43 @@ const std::string kVideo =
     R"(<a:videoFile r:link="rId3"/><p:extLst><p:ext uri="{DAA4B4D4-6D71-4841-9C94-3DE7FCFB9230}"><p14:media )"
     R"(xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" r:embed="rId4"><p14:trim st="1000"/></p14:media></p:ext></p:extLst>)";
 
+// A picture placeholder that takes its box from the first layout, on a
+// slide beside a second layout without that placeholder.
+DeckFixture placeholder_picture_fixture() {
+  DeckFixture fixture = media_fixture();
+  const std::string box = R"(<a:xfrm><a:off x="10" y="20"/><a:ext cx="30" cy="40"/></a:xfrm>)";
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml(
+      "Picture", testing::placeholder_sp("2", R"(<p:ph type="pic" idx="10"/>)", "", "<p:spPr>" + box + "</p:spPr>"));
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = testing::layout_xml("Blank");
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                   {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)",
+                  R"(<p:sldLayoutId id="2147483649" r:id="rId1"/><p:sldLayoutId id="2147483650" r:id="rId3"/>)");
+  return fixture;
+}
+
+TEST(PictureSteps, ABoxLeftToTheLayoutIsWrittenWhenTheSlideChangesLayout) {
+  const std::string tree =
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="P"/><p:cNvPicPr/><p:nvPr><p:ph type="pic" idx="10"/></p:nvPr></p:nvPicPr>)"
+      R"(<p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr/></p:pic>)";
+  auto moved = save_slide(placeholder_picture_fixture(), tree, [](model::Slide& s) {
+    ASSERT_EQ(element_of<model::PictureElement>(s, "slide1-3").transform, (model::Transform{10, 20, 30, 40, 0}));
+    s.layoutId = "slideLayout2";
+  });
+  EXPECT_NE(moved.after().find(R"(<a:off x="10" y="20"/><a:ext cx="30" cy="40"/>)"), std::string::npos)
+      << moved.after();
+  const model::Deck back = testing::read_deck_of(moved.saved.outcome.bytes);
+  ASSERT_EQ(back.slides.at(0).elements.size(), 1u) << "the picture keeps its place on the new layout";
+
+  // On its own layout the box stays with the layout.
+  auto kept = save_slide(placeholder_picture_fixture(), tree, [](model::Slide& s) {
+    element_of<model::PictureElement>(s, "slide1-3").altText = "x";
+  });
+  EXPECT_EQ(kept.after().find("<a:xfrm"), std::string::npos) << kept.after();
+}
+
 TEST(PictureSteps, TransparencyCropAndPicture) {
   auto alpha = save_slide(media_fixture(), picture(), [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").alpha = 50;

@@ -142,11 +142,12 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
     fresh.placeholders.push_back(body);
     deck.layouts.push_back(fresh);
   });
-  const std::string copied = saved.part(kLayout3);
+  const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
   EXPECT_NE(copied.find(R"(<p:cSld name="Title &lt;copy&gt;">)"), std::string::npos) << copied;
   EXPECT_NE(copied.find(R"(<a:prstGeom prst="rect"/>)"), std::string::npos) << "a copy of the source part";
-  EXPECT_NE(saved.part("/ppt/slideLayouts/slideLayout4.xml").find(R"(<p:cSld name="Fresh &amp; new">)"),
+  EXPECT_NE(saved.part("/ppt/slideLayouts/fresh.xml").find(R"(<p:cSld name="Fresh &amp; new">)"),
             std::string::npos);
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
   const std::string master = saved.part(kMaster);
   EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483650" r:id="rId3"><p:extLst/></p:sldLayoutId>)"), std::string::npos)
       << "kept entries keep their text: " << master;
@@ -156,10 +157,40 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   testing::keep_saved_deck("layouts-added", saved.outcome.bytes);
   const model::Deck back = read_deck_of(saved.outcome.bytes);
   ASSERT_EQ(back.layouts.size(), 4u);
+  EXPECT_EQ(back.layouts[2].id, "copied") << "a new layout reads back under its own id";
+  EXPECT_EQ(back.layouts[3].id, "fresh");
   EXPECT_EQ(back.layouts[2].name, "Title <copy>");
   EXPECT_EQ(back.layouts[3].name, "Fresh & new");
   ASSERT_EQ(back.layouts[3].placeholders.size(), 1u);
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
+}
+
+TEST(LayoutsWriter, ANewLayoutWhoseIdCannotNameItsPartTakesANumberedOne) {
+  struct Case {
+    std::string id;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a/b", "a folder"},
+      {"", "empty"},
+      {"SLIDELAYOUT1", "the part of another layout, in another case"},
+      {"caf\xc3\xa9", "not plain ASCII"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture = two_layouts();
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      model::Layout copy = *layout_named(deck, "Blank");
+      copy.id = c.id;
+      copy.name = "Other";
+      deck.layouts.push_back(copy);
+    });
+    EXPECT_NE(saved.part(kLayout3).find(R"(<p:cSld name="Other">)"), std::string::npos) << c.why;
+    ASSERT_EQ(saved.outcome.unsaved.size(), 1u) << c.why;
+    EXPECT_EQ(saved.outcome.unsaved[0].location, c.id);
+    EXPECT_EQ(saved.outcome.unsaved[0].kind, "layouts");
+    EXPECT_EQ(saved.outcome.unsaved[0].name, "id");
+    EXPECT_EQ(read_deck_of(saved.outcome.bytes).layouts.at(2).id, "slideLayout3") << c.why;
+  }
 }
 
 TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {

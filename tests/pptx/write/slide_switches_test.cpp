@@ -1,7 +1,7 @@
 // What a saved slide keeps besides its shapes: whether the master's shapes
 // show on it, and a background look (transparency, gradient, picture) that a
-// slide without a background colour of its own cannot carry, which the save
-// reports as unsaved.
+// slide without a background colour of its own cannot carry, or a
+// transparency over a gradient, which the save reports as unsaved.
 #include <gtest/gtest.h>
 
 #include "slide_save_support.h"
@@ -42,6 +42,17 @@ TEST(SlideSwitches, BackgroundLooksWithoutAColourAreNoted) {
   });
   EXPECT_TRUE(coloured.notes().empty());
   EXPECT_EQ(testing::read_deck_of(coloured.saved.outcome.bytes).slides.at(0).backgroundAlpha, 60);
+  // Over a gradient the transparency has no place and is noted.
+  const SlideSave shaded = save_slide("", [](model::Slide& slide) {
+    slide.background = "#FF0000";
+    slide.backgroundGradient = model::BackgroundGradient{};
+    slide.backgroundGradient->gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
+    slide.backgroundAlpha = 60;
+  });
+  ASSERT_EQ(shaded.notes().size(), 1u);
+  EXPECT_EQ(shaded.notes()[0].kind, "background-alpha");
+  EXPECT_EQ(shaded.notes()[0].name, "60");
+  EXPECT_FALSE(testing::read_deck_of(shaded.saved.outcome.bytes).slides.at(0).backgroundAlpha);
 }
 
 }  // namespace
