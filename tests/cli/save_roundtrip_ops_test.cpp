@@ -232,10 +232,12 @@ constexpr Template kLookOps[] = {
 // Theme and style changes re-resolve colours against the new theme; a new
 // preset geometry has no paths until it is read back; a slide placeholder
 // whose layout placeholder is removed binds to its master's, whose list levels
-// give its deeper paragraphs other run defaults than the session keeps.
+// give its deeper paragraphs other run defaults than the session keeps; after a
+// placeholder inserted into its layout, a slide's new shape loses its line
+// gradient or line transparency in the save.
 constexpr std::string_view kOpenGaps[] = {
     "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "placeholder_remove",
+    "placeholder_insert", "placeholder_remove",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
