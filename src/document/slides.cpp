@@ -81,6 +81,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   element.inherited = inside;
   std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
   element.style = resolve_text_style(deck, ref);
+  if (auto passed = passed_on_look(deck, ref)) element.body = std::move(passed->body);
   return model::Element(std::move(element));
 }
 

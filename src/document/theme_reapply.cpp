@@ -88,6 +88,43 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
+const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
+  return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+}
+
+// What a placeholder passes on follows the theme: a theme font names the new
+// font, a theme colour the new colour of its slot under the mapping in force.
+void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
+  std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
+  if (!look) return;
+  if (look->fontTheme) look->style.fontFamily = theme_font(theme.fonts, *look->fontTheme);
+  if (!look->style.colorTheme) return;
+  model::ThemeColorRef ref = *look->style.colorTheme;
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
+    look->style.color = *color;
+    look->style.colorTheme = std::move(ref);
+  }
+}
+
+// The masters' text styles and the looks their and the layouts' placeholders
+// pass on follow the deck's new theme.
+void refresh_inherited_looks(model::Deck& deck) {
+  for (model::Master& master : deck.masters) {
+    for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
+      for (model::LevelStyle& level : *list) {
+        if (level.fontTheme.value) level.font = theme_font(deck.theme.fonts, *level.fontTheme.value);
+      }
+    }
+    const model::ColorMapping mapping = master_color_map(deck, &master);
+    for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+  }
+  for (model::Layout& layout : deck.layouts) {
+    const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
+    for (model::Placeholder& placeholder : layout.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+  }
+}
+
 void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const model::Theme old = deck.theme;
   const std::optional<std::string> old_title = title_key(old);
@@ -103,6 +140,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
   }
+  refresh_inherited_looks(deck);
   if (!request) return;
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
   std::optional<std::string> new_title;
