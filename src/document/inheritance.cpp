@@ -167,6 +167,28 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   return look;
 }
 
+std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
+                                            const std::optional<model::PassedOnLook>& was,
+                                            const std::optional<model::PassedOnLook>& now) {
+  if (!was || !now) return own;
+  const model::TextBody mine = own.value_or(model::TextBody{});
+  const model::TextBody old_body = was->body.value_or(model::TextBody{});
+  const model::TextBody new_body = now->body.value_or(model::TextBody{});
+  model::TextBody out;
+  const auto follow = [&](auto model::TextBody::*field) {
+    out.*field = mine.*field == old_body.*field ? new_body.*field : mine.*field;
+  };
+  follow(&model::TextBody::insets);
+  follow(&model::TextBody::columns);
+  follow(&model::TextBody::vertical);
+  follow(&model::TextBody::autofit);
+  follow(&model::TextBody::wrap);
+  follow(&model::TextBody::fontScale);
+  follow(&model::TextBody::lineSpacingReduction);
+  if (out == model::TextBody{}) return std::nullopt;
+  return out;
+}
+
 const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
   return catalogue::theme_design_variant(theme.id, theme.variant);
 }

@@ -56,7 +56,7 @@ void reinherit_element(model::TextElement& element, const model::Deck& old_deck,
   // Body properties still equal to those the old binding passed on follow the new one.
   const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
-  if (old_look && new_look && element.body == old_look->body) element.body = new_look->body;
+  element.body = rebased_body(element.body, old_look, new_look);
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
   if (element.align == old_align) element.align = new_align;

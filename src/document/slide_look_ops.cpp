@@ -98,6 +98,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.groupId.reset();
     result.inherited = false;
   }
+  // The body properties it still shows of the old layout's placeholder follow the new one's.
+  const auto was =
+      passed_on_look(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
+  const auto now = passed_on_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+  if (was && now) result.body = rebased_body(element.body, was, now);
   result.align = align;
   result.anchor = anchor;
   result.style.color = color;

@@ -235,6 +235,44 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   EXPECT_EQ(pinned.runs.size(), 1u);
 }
 
+model::TextBody body_of(std::optional<model::TextAutofit> autofit, std::optional<model::TextVertical> vertical) {
+  model::TextBody body;
+  body.autofit = autofit;
+  body.vertical = vertical;
+  return body;
+}
+
+// What a placeholder still shows of its old binding's body follows the new
+// binding, property by property; what it set itself stays.
+TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
+  using A = model::TextAutofit;
+  using V = model::TextVertical;
+  struct Case {
+    std::optional<model::TextBody> own, was, now, expected;
+  };
+  const Case cases[] = {
+      // Nothing of its own: the new binding's body, also where the old passed on none.
+      {std::nullopt, std::nullopt, body_of(A::Shrink, std::nullopt), body_of(A::Shrink, std::nullopt)},
+      {body_of(A::None, std::nullopt), body_of(A::None, std::nullopt), body_of(A::Shrink, std::nullopt),
+       body_of(A::Shrink, std::nullopt)},
+      // Its own vertical stays beside the autofit that follows.
+      {body_of(A::None, V::Vert), body_of(A::None, std::nullopt), body_of(A::Shrink, V::Vert270),
+       body_of(A::Shrink, V::Vert)},
+      // An inherited property the new binding lacks goes.
+      {body_of(std::nullopt, V::Vert), body_of(std::nullopt, V::Vert), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    model::PassedOnLook was;
+    was.body = c.was;
+    model::PassedOnLook now;
+    now.body = c.now;
+    EXPECT_EQ(rebased_body(c.own, was, now), c.expected);
+  }
+  // Without a look on either side nothing is known to follow.
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}),
+            body_of(A::None, std::nullopt));
+}
+
 TEST(TextSlice, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(utf16_slice("abc", 1, 2), "bc");
   EXPECT_EQ(utf16_slice("abc", 3, 0), "");

@@ -177,5 +177,35 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   EXPECT_EQ(document.deck->slides[0].elements.size(), 2u) << element_ids(document.deck->slides[0]);
 }
 
+// A title moved off its layout's box keeps its own frame, and the body
+// properties the new layout passes on, as a package read gives them.
+TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string only = layout_named(document, "Title Only");
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+  });
+  model::TextBody shrink;
+  shrink.autofit = model::TextAutofit::Shrink;
+  // Both layouts' titles pass on a look as read ones do; the new one shrinks its text.
+  for (model::Layout& layout : document.deck->layouts) {
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
+      p.passedOn.value = model::PassedOnLook{};
+      if (layout.id == only) p.passedOn.value->body = shrink;
+    }
+  }
+  auto& moved = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  moved.inherited = false;
+  moved.transform.x += 1000;
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), R"("autofit":"shrink")"},
+  });
+  const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  EXPECT_FALSE(rebound.inherited);
+  EXPECT_EQ(rebound.body, shrink);
+}
+
 }  // namespace
 }  // namespace slides::document
