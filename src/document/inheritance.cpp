@@ -38,7 +38,7 @@ const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles&
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->fontSize) return own->fontSize;
   if (master == nullptr) return std::nullopt;
   const model::Placeholder* inherited = find_placeholder(master->placeholders, ref.idx, *ref.kind);
@@ -95,6 +95,15 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
 
 }  // namespace
 
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
+  if (idx != 0 && idx != kNoIdx) {
+    for (const model::Placeholder& p : layout.placeholders) {
+      if (p.idx == idx) return &p;
+    }
+  }
+  return find_placeholder(layout.placeholders, idx, kind);
+}
+
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
   const model::Placeholder* only = nullptr;
   const model::Placeholder* unindexed = nullptr;
@@ -150,7 +159,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->passedOn.value) return own->passedOn.value;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
@@ -203,7 +212,7 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
                                                           uint32_t idx, model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, idx, kind);
   if (own != nullptr && own->transform) return own->transform;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   if (master == nullptr) return std::nullopt;
@@ -217,7 +226,7 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return look;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* inherited =
       master != nullptr ? find_placeholder(master->placeholders, ref.idx, *ref.kind) : nullptr;
@@ -278,7 +287,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   const model::Theme& theme = catalogue::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
   if (ref.kind && layout != nullptr) {
-    const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+    const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
     const model::Placeholder* inherited =
         own_master != nullptr ? find_placeholder(own_master->placeholders, ref.idx, *ref.kind) : nullptr;
     const std::optional<model::LevelStyle> sources[] = {

@@ -57,6 +57,10 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now);
 
+// The layout placeholder a slide placeholder binds to, as a package binds it:
+// the one with its idx whatever its kind, else one of its kind.
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
+
 // The master's placeholder of a kind as a layout placeholder descends from it:
 // the only one of the kind, or among several the only one without idx.
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind);

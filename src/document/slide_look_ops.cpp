@@ -157,6 +157,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       orphan.pictureFill = std::nullopt;
       orphan.style.color =
           keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      orphan.body = rebased_body(orphan.body, passed_on_look(deck, PlaceholderRef{old_layout, own_idx, kind}),
+                                 passed_on_look(deck, PlaceholderRef{layout_id, own_idx, kind}));
       elements.push_back(std::move(orphan));
     }
   }

@@ -235,6 +235,25 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   EXPECT_EQ(pinned.runs.size(), 1u);
 }
 
+// A slide placeholder binds to its layout's placeholder of its idx whatever
+// its kind, as a package binds it, and to one of its kind only without one.
+TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::Layout& layout = deck.layouts[0];
+  model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
+  subtitle.passedOn.value = read_look(20.0, "#404040");
+  const uint32_t subtitle_idx = subtitle.idx;
+  model::Placeholder body = subtitle;
+  body.kind = K::Body;
+  body.idx = 7;
+  body.passedOn.value = read_look(28.0, "#112233");
+  layout.placeholders.push_back(body);
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 7, K::Subtitle}).color, "#112233");
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, subtitle_idx, K::Subtitle}).color, "#404040");
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 99, K::Subtitle}).color, "#404040");
+}
+
 model::TextBody body_of(std::optional<model::TextAutofit> autofit, std::optional<model::TextVertical> vertical) {
   model::TextBody body;
   body.autofit = autofit;
