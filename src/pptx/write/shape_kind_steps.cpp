@@ -82,10 +82,12 @@ bool runs_carry_color(const model::TextElement& element) {
   return true;
 }
 
+// A placeholder's text size is stated by its runs: a new size rewrites them.
 bool text_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
-         !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient);
+         !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
+         (n.placeholder && b.style.fontSize != n.style.fontSize);
 }
 
 // A style change that the text markup does not carry: anything but the font,

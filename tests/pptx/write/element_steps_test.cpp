@@ -80,6 +80,22 @@ TEST(PictureSteps, ABoxLeftToTheLayoutIsWrittenWhenTheSlideChangesLayout) {
   EXPECT_EQ(kept.after().find("<a:xfrm"), std::string::npos) << kept.after();
 }
 
+// A placeholder's text size lives in its runs: a new style size (a reset
+// back to what the layout gives) rewrites them, and the text reads back in it.
+TEST(TextSteps, APlaceholderSizeChangeRewritesItsRuns) {
+  const std::string tree = testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", R"(<a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>ab</a:t></a:r></a:p>)",
+      "<p:spPr>" + kBox + "</p:spPr>");
+  auto resized = save_slide(tree, [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-3");
+    ASSERT_EQ(text.style.fontSize, 20.0);
+    text.style.fontSize = 32.0;
+  });
+  EXPECT_NE(resized.after().find(R"(sz="3200")"), std::string::npos) << resized.after();
+  const model::Deck back = testing::read_deck_of(resized.saved.outcome.bytes);
+  EXPECT_EQ(std::get<model::TextElement>(back.slides.at(0).elements.at(0)).style.fontSize, 32.0);
+}
+
 TEST(PictureSteps, TransparencyCropAndPicture) {
   auto alpha = save_slide(media_fixture(), picture(), [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").alpha = 50;
