@@ -7,7 +7,7 @@
 // save, apart from what the save reports as unsaved.
 //
 // A deck is edited SLIDES_OPS_ROUNDS times (default 1), each round with its
-// own seed and more requests.
+// own seed and more requests; SLIDES_OPS_SEED=k draws other requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +184,7 @@ constexpr Template kLookOps[] = {
     {"placeholder_insert", R"({"layoutId":"{layout}","kind":"body"})"},
     {"placeholder_remove", R"({"layoutId":"{layout}","kind":"{layout_placeholder}"})"},
     {"placeholder_update", R"({"target":{"kind":"layout","id":"{layout}"},"kind":"{layout_placeholder}","fontSize":20})"},
+    {"placeholder_update", R"({"target":{"kind":"master","id":"{master}"},"kind":"title","fontSize":24,"align":"right"})"},
     {"transition_set", R"({"slideId":"{slide}","kind":"fade"})"},
     {"transition_set", R"({"slideId":"{slide}","kind":"push"})"},
     {"transition_options", R"({"slideId":"{slide}","option":"from-left"})"},
@@ -230,13 +231,9 @@ constexpr Template kLookOps[] = {
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
-// Theme changes re-resolve colours against the new theme; a slide placeholder
-// whose layout placeholder is removed binds to its master's, whose list levels
-// give its deeper paragraphs other run defaults than the session keeps; after a
-// placeholder inserted into its layout, a slide's new shape lost its line
-// gradient or line transparency in the save.
+// Theme changes re-resolve colours against the new theme.
 constexpr std::string_view kOpenGaps[] = {
-    "theme_apply", "placeholder_insert", "placeholder_remove",
+    "theme_apply",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
@@ -461,6 +458,12 @@ std::set<std::string> untitled_objects(const json::Value& deck) {
   return out;
 }
 
+// SLIDES_OPS_SEED, else 0: added to every deck's seed.
+uint64_t seed_offset() {
+  const char* value = std::getenv("SLIDES_OPS_SEED");
+  return value ? std::strtoull(value, nullptr, 10) : 0;
+}
+
 size_t rounds() {
   const char* value = std::getenv("SLIDES_OPS_ROUNDS");
   const long n = value ? std::strtol(value, nullptr, 10) : 0;
@@ -510,7 +513,7 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
     ASSERT_TRUE(opened.ok());
     Session session = std::move(opened).value();
     // Seeded by the deck's file name, so every checkout draws the same requests.
-    edit_save_and_compare(session, std::hash<std::string>{}(name) + round, 8 + 8 * round,
+    edit_save_and_compare(session, std::hash<std::string>{}(name) + seed_offset() + round, 8 + 8 * round,
                           name + " round " + std::to_string(round));
   }
 }
@@ -520,7 +523,7 @@ TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));
     ASSERT_TRUE(ok(reply(session, request("slide_add", {}))));
-    edit_save_and_compare(session, 7 + round, 10 + 8 * round, "new deck round " + std::to_string(round));
+    edit_save_and_compare(session, 7 + seed_offset() + round, 10 + 8 * round, "new deck round " + std::to_string(round));
   }
 }
 
