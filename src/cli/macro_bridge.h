@@ -13,6 +13,7 @@
 #include "base/json/value.h"
 #include "base/result.h"
 #include "cli/session.h"
+#include "cli/session_params.h"
 #include "document/core_document.h"
 #include "vba/host/macros.h"
 
@@ -33,7 +34,7 @@ json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev);
 // The checks of a run in their order (params, switch, project, grant, macro
 // name), the run on a copy of the document, and the reply or the commit.
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
-                                                const json::Value& params, bool macros_enabled);
+                                                const MacroRunParams& params, bool macros_enabled);
 
 // Applies one deck operation of a run to the run's copy: the reply with "ok":
 // true, or {"ok": false, "code", "reason"}.
