@@ -158,7 +158,7 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
     const vba::OpCallback callback = [&context](std::string_view op, json::Value op_params) {
       return host_operation_callback(context, op, std::move(op_params));
     };
-    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project));
+    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project), &context.document);
   }
   json::Object body = macro_run_body(run, preview);
   if (preview) {
