@@ -18,6 +18,7 @@ template MediaAnswerParams read_session_params<MediaAnswerParams>(const json::Va
 template MediaTargetParams read_session_params<MediaTargetParams>(const json::Value&);
 template PreviewParams read_session_params<PreviewParams>(const json::Value&);
 template TextTargetParams read_session_params<TextTargetParams>(const json::Value&);
+template StaleTextEditParams read_session_params<StaleTextEditParams>(const json::Value&);
 template MacroRunParams read_session_params<MacroRunParams>(const json::Value&);
 
 const std::string* string_param(const Param& param) { return param ? param->if_string() : nullptr; }

@@ -63,6 +63,22 @@ inline auto describe(model::Tag<TextTargetParams>) {
   return model::record<TextTargetParams>("TextTargetParams", model::field("elementId", &TextTargetParams::elementId));
 }
 
+// What the merge of a stale text edit reads: the element, and the whole new
+// text (element_update) or the splice (text_splice).
+struct StaleTextEditParams {
+  Param elementId;
+  Param text;
+  Param at;
+  Param remove;
+  Param insert;
+};
+inline auto describe(model::Tag<StaleTextEditParams>) {
+  using P = StaleTextEditParams;
+  return model::record<P>("StaleTextEditParams", model::field("elementId", &P::elementId),
+                          model::field("text", &P::text), model::field("at", &P::at),
+                          model::field("remove", &P::remove), model::field("insert", &P::insert));
+}
+
 // macro_run.
 struct MacroRunParams {
   Param macro;
