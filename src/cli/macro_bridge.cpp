@@ -4,6 +4,7 @@
 #include "base/json/write.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "cli/session_params.h"
 #include "document/request.h"
 #include "vba/host/macro_run.h"
 

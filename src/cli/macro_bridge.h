@@ -13,11 +13,12 @@
 #include "base/json/value.h"
 #include "base/result.h"
 #include "cli/session.h"
-#include "cli/session_params.h"
 #include "document/core_document.h"
 #include "vba/host/macros.h"
 
 namespace slides::cli {
+
+struct MacroRunParams;
 
 // The private copy of the document that one run changes; dropped after it.
 struct MacroRunContext {

@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "vba/host/macros.h"
-#include "vba/host/slides_host.h"
 #include "vba/interp/environment.h"
 #include "vba/interp/run.h"
+
+namespace slides::document {
+struct CoreDocument;
+}
 
 namespace slides::vba {
 
