@@ -1,6 +1,7 @@
 // The host that a macro run of a presentation talks to: it answers the
-// members of the presentation object model from deck snapshots, turns every
-// change into a deck operation sent through the session's callback, records
+// members of the presentation object model from the run's working document
+// (or from deck snapshots when it was given none), turns every change into a
+// deck operation sent through the session's callback, records
 // the accepted operations as steps and the MsgBox prompts as messages, and
 // answers every dialog at once without showing it.
 #pragma once
