@@ -104,7 +104,15 @@ const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uin
   return find_placeholder(layout.placeholders, idx, kind);
 }
 
-const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+namespace {
+
+// A master's placeholders of a kind as a layout placeholder binds to them.
+struct MasterBinding {
+  const model::Placeholder* parent = nullptr;
+  bool ambiguous = false;
+};
+
+MasterBinding master_binding(const model::Master& master, model::PlaceholderKind kind) {
   const model::Placeholder* only = nullptr;
   const model::Placeholder* unindexed = nullptr;
   size_t count = 0;
@@ -118,8 +126,15 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
       ++unindexed_count;
     }
   }
-  if (count == 1) return only;
-  return unindexed_count == 1 ? unindexed : nullptr;
+  if (count <= 1) return {only, false};
+  if (unindexed_count == 1) return {unindexed, false};
+  return {nullptr, true};
+}
+
+}  // namespace
+
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+  return master_binding(master, kind).parent;
 }
 
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
@@ -153,6 +168,18 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master&
 
 model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref);
 
+// A placeholder whose master holds several of its kind, none of them the one
+// it binds to, inherits nothing: the theme's font, the default size and the
+// text colour of the master's colour map.
+model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Master& master, model::PlaceholderKind kind) {
+  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  model::PassedOnLook look;
+  look.style.fontFamily = kind == model::PlaceholderKind::Title ? theme.fonts.major : theme.fonts.minor;
+  look.style.fontSize = kDefaultFontSize;
+  look.style.color = slot_or_text(theme, master_color_map(deck, &master).tx1);
+  return look;
+}
+
 }  // namespace
 
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -162,10 +189,12 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->passedOn.value) return own->passedOn.value;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  if (own == nullptr && parent == nullptr && master != nullptr) {
+  const MasterBinding binding = master != nullptr ? master_binding(*master, *ref.kind) : MasterBinding{};
+  const model::Placeholder* parent = binding.parent;
+  if (own == nullptr && parent == nullptr && master != nullptr && !binding.ambiguous) {
     return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
   }
+  if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = *parent->passedOn.value;
   if (own != nullptr) {

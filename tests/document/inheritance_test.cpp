@@ -254,6 +254,30 @@ TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
   EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 99, K::Subtitle}).color, "#404040");
 }
 
+// With several master placeholders of its kind and none without idx, a
+// package binds a slide placeholder to nothing: it shows no list level of its
+// master's, only the theme's font and the default size.
+TEST(TextStyle, SeveralIndexedMasterPlaceholdersOfAKindPassNothingOn) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::Master& master = deck.masters[0];
+  first_of(master.placeholders, K::Body).passedOn.value = read_look(27.0, "#898989");
+  model::Layout& layout = deck.layouts[0];
+  std::erase_if(layout.placeholders, [](const model::Placeholder& p) { return p.kind == K::Body; });
+  const PlaceholderRef ref{layout.id, 5, K::Body};
+  EXPECT_EQ(resolve_text_style(deck, ref).fontSize, 27.0) << "one master body passes its look on";
+  model::Placeholder body = first_of(master.placeholders, K::Body);
+  for (model::Placeholder& p : master.placeholders) {
+    if (p.kind == K::Body) p.idx = 1;
+  }
+  body.idx = 2;
+  master.placeholders.push_back(body);
+  const model::TextStyle style = resolve_text_style(deck, ref);
+  EXPECT_EQ(style.fontSize, 18.0);
+  EXPECT_FALSE(style.italic.has_value());
+  EXPECT_EQ(style.fontFamily, deck.theme.fonts.minor);
+}
+
 model::TextBody body_of(std::optional<model::TextAutofit> autofit, std::optional<model::TextVertical> vertical) {
   model::TextBody body;
   body.autofit = autofit;
