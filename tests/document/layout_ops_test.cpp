@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "base/json/write.h"
 #include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
@@ -244,6 +245,24 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
   const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   EXPECT_FALSE(rebound.inherited);
   EXPECT_EQ(rebound.body, shrink);
+}
+
+// A layout change that adds nothing leaves the slide's numbering as it was:
+// the next element of an empty slide is not numbered as its shape tree.
+TEST(SlideApplyLayout, ALayoutChangeThatAddsNothingKeepsTheElementNumbering) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string blank = layout_named(document, "Blank");
+  const json::Value added = testing::run_value(document, "slide_add", fill(R"({"layoutId":"{}"})", blank));
+  const std::string slide = document.deck->slides.back().id;
+  ASSERT_TRUE(document.deck->slides.back().elements.empty()) << json::to_compact(added);
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"{}","layoutId":"{}"})", slide, blank), "same"},
+  });
+  testing::run_value(document, "element_insert",
+                     fill(R"({"slideId":"{}","element":{"kind":"text","text":"a",)"
+                          R"("transform":{"x":0,"y":0,"width":10,"height":10,"rotation":0}}})",
+                          slide));
+  EXPECT_EQ(model::element_id(document.deck->slides.back().elements.at(0)), slide + "-2");
 }
 
 }  // namespace
