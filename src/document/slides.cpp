@@ -146,7 +146,9 @@ void name_theme_fonts(model::Deck& deck) {
     if (!(master.textStyles == model::MasterTextStyles{})) continue;
     const model::ThemeFonts& fonts = catalogue::theme_of(deck, &master).fonts;
     master.textStyles.title = {model::LevelStyle{.level = 0, .font = fonts.major}};
+    master.textStyles.title[0].fontTheme.value = model::ThemeFontSlot::Major;
     master.textStyles.body = {model::LevelStyle{.level = 0, .font = fonts.minor}};
+    master.textStyles.body[0].fontTheme.value = model::ThemeFontSlot::Minor;
     master.textStyles.other = master.textStyles.body;
   }
 }
