@@ -190,11 +190,11 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (own != nullptr && own->passedOn.value) return own->passedOn.value;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const MasterBinding binding = master != nullptr ? master_binding(*master, *ref.kind) : MasterBinding{};
+  if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   const model::Placeholder* parent = binding.parent;
-  if (own == nullptr && parent == nullptr && master != nullptr && !binding.ambiguous) {
+  if (own == nullptr && parent == nullptr && master != nullptr) {
     return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
   }
-  if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = *parent->passedOn.value;
   if (own != nullptr) {
