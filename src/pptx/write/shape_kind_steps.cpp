@@ -104,10 +104,11 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
 }
 
 // The gradient and effects of a text's style are carried by its runs; a text
-// without a character outside its paragraph breaks has no run to carry them.
+// without a character outside its paragraph breaks and fields (whose
+// properties a package read does not take for the style) has none to carry them.
 bool runless_style_change(const model::TextElement& b, const model::TextElement& n) {
-  const bool runless = std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; });
-  return runless && (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
+  return !document::has_character_outside_fields(n.text, n.runs) &&
+         (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
 }
 
 SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {
