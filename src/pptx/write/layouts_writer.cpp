@@ -238,11 +238,15 @@ SaveResult<void> remove_dropped(Run& run) {
   return {};
 }
 
+// A layout whose part a new layout can start from: its part holds it as the
+// deck now shows it (its twin written, a page rescale included).
 const model::Layout* template_for(const Run& run, const model::Layout& layout) {
   for (const model::Layout& candidate : run.base.layouts) {
-    if (!(candidate.placeholders == layout.placeholders)) continue;
-    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
-    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+    const model::Layout* twin = twin_of(run.deck.layouts, candidate);
+    const model::Layout& shown = twin != nullptr ? *twin : candidate;
+    if (!(shown.placeholders == layout.placeholders)) continue;
+    if (!layouts_core_equal(shown, carrying_id(layout, shown.id))) continue;
+    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &shown : nullptr;
   }
   return nullptr;
 }

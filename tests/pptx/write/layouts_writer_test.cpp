@@ -165,6 +165,24 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
 }
 
+// A layout copied from one whose placeholders moved in the same save (a page
+// rescale) starts from that layout's written part, and keeps what only its
+// markup holds.
+TEST(LayoutsWriter, ACopyOfAMovedLayoutStartsFromItsWrittenPart) {
+  testing::Saved saved = save_with(two_layouts(), [](model::Deck& deck) {
+    model::Layout& title = *layout_named(deck, "Title Slide");
+    title.placeholders.at(0).transform->x = 150;
+    model::Layout copy = title;
+    copy.id = "copied";
+    copy.name = "Title copy";
+    deck.layouts.push_back(copy);
+  });
+  const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
+  EXPECT_NE(copied.find(R"(<a:off x="150" y="200"/>)"), std::string::npos) << copied;
+  EXPECT_NE(copied.find(R"(<a:prstGeom prst="rect"/>)"), std::string::npos) << "a copy of the source part: " << copied;
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+}
+
 TEST(LayoutsWriter, ANewLayoutWhoseIdCannotNameItsPartTakesANumberedOne) {
   struct Case {
     std::string id;
