@@ -55,6 +55,7 @@ struct MasterLook {
   std::optional<model::BackgroundGradient> backgroundGradient;
   std::optional<model::PictureFill> backgroundPicture;
   std::optional<uint8_t> backgroundStyle;
+  model::MasterTextStyles textStyles;
   bool operator==(const MasterLook&) const = default;
 };
 

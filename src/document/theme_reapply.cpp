@@ -88,12 +88,36 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
+// The package's master text styles name the theme's fonts, headings for titles
+// and body for the rest: a level that shows a font of the old theme shows the
+// new theme's font in that role.
+void follow_theme_fonts(std::vector<model::LevelStyle>& levels, const model::ThemeFonts& old,
+                        const model::ThemeFonts& now, bool heading) {
+  const std::string& own_old = heading ? old.major : old.minor;
+  const std::string& other_old = heading ? old.minor : old.major;
+  for (model::LevelStyle& level : levels) {
+    if (level.font == own_old) level.font = heading ? now.major : now.minor;
+    else if (level.font == other_old) level.font = heading ? now.minor : now.major;
+  }
+}
+
+void follow_theme_fonts(model::MasterTextStyles& styles, const model::ThemeFonts& old, const model::ThemeFonts& now) {
+  follow_theme_fonts(styles.title, old, now, true);
+  follow_theme_fonts(styles.body, old, now, false);
+  follow_theme_fonts(styles.other, old, now, false);
+}
+
 void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const model::Theme old = deck.theme;
   const std::optional<std::string> old_title = title_key(old);
+  std::vector<model::ThemeFonts> old_fonts;
+  old_fonts.reserve(deck.masters.size());
+  for (const model::Master& master : deck.masters) old_fonts.push_back(catalogue::theme_of(deck, &master).fonts);
   deck.theme = std::move(theme);
   deck.masterThemes.clear();
-  for (model::Master& master : deck.masters) {
+  for (size_t m = 0; m < deck.masters.size(); ++m) {
+    model::Master& master = deck.masters[m];
+    follow_theme_fonts(master.textStyles, old_fonts[m], deck.theme.fonts);
     master.colorMap.reset();
     master.name = deck.theme.name;
     master.themeId = deck.theme.id;

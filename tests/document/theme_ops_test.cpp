@@ -79,6 +79,10 @@ TEST(ThemeOps, ChangesAreOneStepAndTheSameRequestAgainChangesNothing) {
 TEST(ThemeOps, ThemeApplyRebuildsTheMasterInUseAndUndoRestoresEverything) {
   CoreDocument document = testing::slides_document(3);
   model::Deck& deck = *document.deck;
+  model::LevelStyle title_level;
+  title_level.size = 44;
+  title_level.align = model::ParagraphAlign::Center;
+  deck.masters.front().textStyles.title = {title_level};
   model::Master spare = deck.masters.front();
   spare.id = "spare";
   spare.themeId = "spare-theme";
@@ -108,6 +112,14 @@ TEST(ThemeOps, ThemeApplyRebuildsTheMasterInUseAndUndoRestoresEverything) {
     bool found = false;
     for (const model::Layout& layout : now.layouts) found = found || layout.id == slide.layoutId;
     EXPECT_TRUE(found) << slide.layoutId;
+  }
+  // The rebuilt master's layouts show the look its text styles give, as they read back.
+  for (const model::Layout& layout : now.layouts) {
+    if (layout.masterId != now.masters[1].id) continue;
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      if (placeholder.kind != model::PlaceholderKind::Title) continue;
+      EXPECT_TRUE(placeholder.fontSize && placeholder.align) << layout.id;
+    }
   }
 }
 
@@ -141,6 +153,30 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   EXPECT_NE(new_title.style.fontFamily, old_font);
   EXPECT_EQ(new_subtitle.style.color, "#123456");
   EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
+}
+
+// The master's text styles name the theme's fonts in the package: levels that
+// show the old theme's heading or body font take the new theme's, whatever
+// the theme change; a font set by hand stays.
+TEST(ThemeOps, MasterTextStylesFollowTheThemeFonts) {
+  for (const LookStep& step : std::vector<LookStep>{{"theme_apply", R"({"themeId":"berlin"})", ""},
+                                                     {"theme_fonts", R"({"fontsId":"arialblack-arial"})", ""}}) {
+    CoreDocument document = testing::slides_document(1);
+    model::Master& master = document.deck->masters[0];
+    const model::ThemeFonts old = document.deck->theme.fonts;
+    master.textStyles.title = {model::LevelStyle{.level = 0, .font = old.major}};
+    master.textStyles.body = {model::LevelStyle{.level = 0, .font = old.minor},
+                              model::LevelStyle{.level = 1, .font = "Hand Picked"}};
+    master.textStyles.other = {model::LevelStyle{.level = 0, .font = old.major}};
+    run_look_steps(document, {step});
+    const model::MasterTextStyles& now = document.deck->masters[0].textStyles;
+    const model::ThemeFonts& fonts = document.deck->theme.fonts;
+    ASSERT_NE(fonts.major, old.major) << step.op;
+    EXPECT_EQ(now.title[0].font, fonts.major) << step.op;
+    EXPECT_EQ(now.body[0].font, fonts.minor) << step.op;
+    EXPECT_EQ(now.body[1].font, "Hand Picked") << step.op;
+    EXPECT_EQ(now.other[0].font, fonts.major) << step.op;
+  }
 }
 
 TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
