@@ -65,36 +65,40 @@ void BM_SessionElementUpdate(benchmark::State& state) {
   for (auto _ : state) send(session, lines[i++ & 1]);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SessionElementUpdate)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionElementUpdate)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The undo that takes each paste or copy away answers the whole deck, so it
-// runs outside the timed part: the figure is the operation's own.
+// Each paste or copy is taken away again outside the timed part, by removing
+// what it added, so that every timed request meets the same deck. An undo would
+// answer the whole deck and leave the caches and the heap to the next request,
+// which would then pay for it: the figure is the operation's own.
 void BM_SessionElementPaste(benchmark::State& state) {
   cli::Session session = deck_session(static_cast<int>(state.range(0)));
   const std::string paste =
       R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"shape","preset":"rect",)"
       R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"fill":"accent1","text":"pasted"}]}})";
   for (auto _ : state) {
-    send(session, paste);
+    json::Object reply = cli::handle_request_line(paste, session);
     state.PauseTiming();
-    send(session, R"({"op":"history_undo"})");
+    const std::string& id = reply.find("elements")->as_array().front().get("id")->as_string();
+    send(session, fill(R"({"op":"element_remove","params":{"slideId":"slide2","elementId":"{}"}})", id));
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SessionElementPaste)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionElementPaste)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_SessionSlideDuplicate(benchmark::State& state) {
   cli::Session session = deck_session(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    send(session, R"({"op":"slide_duplicate","params":{"slideId":"slide3"}})");
+    json::Object reply = cli::handle_request_line(R"({"op":"slide_duplicate","params":{"slideId":"slide3"}})", session);
     state.PauseTiming();
-    send(session, R"({"op":"history_undo"})");
+    const std::string& id = reply.find("slide")->get("id")->as_string();
+    send(session, fill(R"({"op":"slide_remove","params":{"slideId":"{}"}})", id));
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SessionSlideDuplicate)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionSlideDuplicate)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // 10,000 requests on one deck: the heap they leave next to the heap of the deck.
 void BM_SessionHeapAfter10000Requests(benchmark::State& state) {

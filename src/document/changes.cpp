@@ -62,6 +62,7 @@ bool order_changed(const std::vector<std::string>& before, const std::vector<std
 
 json::Value strings(const std::vector<std::string>& list) {
   json::Array out;
+  out.reserve(list.size());
   for (const auto& s : list) out.emplace_back(s);
   return out;
 }
@@ -160,8 +161,10 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
   static const json::Object kNone;
   const json::Array& before_slides = array_at(before, "slides");
   const json::Array& after_slides = array_at(after, "slides");
-  SlideValues before_list{ids_of(before_slides), {}};
-  SlideValues after_list{ids_of(after_slides), {}};
+  const std::vector<std::string> before_ids = ids_of(before_slides);
+  const std::vector<std::string> after_ids = ids_of(after_slides);
+  SlideValues before_list{before_ids, {}};
+  SlideValues after_list{after_ids, {}};
   for (const json::Value& slide : before_slides) before_list.values.push_back(&slide);
   for (const json::Value& slide : after_slides) after_list.values.push_back(&slide);
   return changed_report(before.if_object() ? *before.if_object() : kNone, after.if_object() ? *after.if_object() : kNone,

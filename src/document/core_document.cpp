@@ -51,12 +51,15 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations) {
   return document;
 }
 
-std::vector<std::string> document_slide_ids(const CoreDocument& document) {
+std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides) {
   std::vector<std::string> ids;
-  if (!document.deck) return ids;
-  ids.reserve(document.deck->slides.size());
-  for (const model::Slide& slide : document.deck->slides) ids.push_back(slide.id);
+  ids.reserve(slides.size());
+  for (const model::Slide& slide : slides) ids.push_back(slide.id);
   return ids;
+}
+
+std::vector<std::string> document_slide_ids(const CoreDocument& document) {
+  return document.deck ? slide_ids_of(document.deck->slides) : std::vector<std::string>{};
 }
 
 model::Deck& open_deck(CoreDocument& document) {

@@ -192,6 +192,12 @@ struct CoreDocument {
   // Each slide's value as of the last writing request, by slide id; built whole
   // when absent, so that a request serialises only the slides it touched.
   std::optional<std::map<std::string, json::Value>> slideValues;
+  // The slide ids in deck order as of the last writing request, kept with
+  // slideValues so that a request need not list them again.
+  std::vector<std::string> slideIds;
+  // Whether a step holding a text splice was ever committed; until then no step
+  // of the history has offsets that an edit must move.
+  bool textSplicesRecorded = false;
   // Reports every change from the whole deck, serialised before and after.
   bool wholeDeckReports = false;
   // The operation catalogue the document checks names against.
@@ -205,6 +211,8 @@ CoreDocument clone_document(const CoreDocument& document);
 CoreDocument empty_document(OperationLookup operations);
 CoreDocument open_document(model::Deck deck, OperationLookup operations);
 
+// The ids of the slides, in order.
+std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides);
 std::vector<std::string> document_slide_ids(const CoreDocument& document);
 
 // The open deck; a missing one is a broken invariant.

@@ -76,6 +76,7 @@ model::Element build_inserted(const model::Deck& deck, const json::Object& snaps
     shape.body = std::move(body);
     shape.anchor = model::TextAnchor::Middle;
     shape.align = model::ParagraphAlign::Center;
+    refit_preset_outline(shape);
     return shape;
   }
   if (kind == "text") {

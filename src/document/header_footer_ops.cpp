@@ -229,7 +229,7 @@ DocResult<json::Object> handle_header_footer_notes(CoreDocument& document, const
                                                             {record.date.has_value(), NotesPlaceholderKind::Date},
                                                             {record.pageNumber, NotesPlaceholderKind::PageNumber}};
     for (const auto& [on, kind] : wanted) {
-      if (on && !has_kind(list, kind)) list.push_back({kind, pptx::default_notes_box(kind, page.width, page.height)});
+      if (on && !has_kind(list, kind)) list = rebuild(list, kind, true, page);
     }
     std::optional<model::NotesMaster> master = stored_form(list, false, page);
     std::vector<DeckChange> changes;

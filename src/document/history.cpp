@@ -228,8 +228,19 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
       change.kind);
 }
 
+namespace {
+
+bool holds_text_splice(const DeckChange& change) {
+  if (std::holds_alternative<change::TextSplice>(change.kind)) return true;
+  const auto* batch = std::get_if<change::Batch>(&change.kind);
+  return batch != nullptr && std::any_of(batch->changes.begin(), batch->changes.end(), holds_text_splice);
+}
+
+}  // namespace
+
 uint64_t commit_change(CoreDocument& document, DeckChange change) {
   model::Deck& deck = open_deck(document);
+  if (holds_text_splice(change)) document.textSplicesRecorded = true;
   apply_change(change, deck, true);
   deck.rev += 1;
   document.undo.push_back(HistoryEntry{document.author, std::move(change), deck.rev});

@@ -220,9 +220,8 @@ DocResult<json::Object> handle_shape_geometry(CoreDocument& document, const Shap
   }
   model::ShapeElement edited = shape;
   edited.preset = name;
-  edited.paths.clear();
   edited.adjust.clear();
-  edited.textRect.reset();
+  refit_preset_outline(edited);
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 

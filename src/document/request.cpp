@@ -214,6 +214,7 @@ void for_each_splice(DeckChange& change, const F& visit) {
 }
 
 void collect_targets(CoreDocument& document, std::vector<SpliceTarget>& targets) {
+  if (!document.textSplicesRecorded) return;
   const model::Deck* deck = document.deck ? &*document.deck : nullptr;
   auto add = [&targets, deck](change::TextSplice& splice) {
     for (const auto& t : targets) {
@@ -274,6 +275,8 @@ json::Value tracked_deck_value(const CoreDocument& document) {
 struct TouchedSlides {
   std::set<std::string> ids;
   bool all = false;
+  // Whether a change may have added, removed or moved slides.
+  bool listChanged = false;
 };
 
 void add_touched(const DeckChange& change, TouchedSlides& out) {
@@ -284,13 +287,17 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
   };
   if (const auto* c = std::get_if<change::InsertSlide>(&kind)) {
     add(c->slide);
+    out.listChanged = true;
   } else if (const auto* c = std::get_if<change::RemoveSlide>(&kind)) {
     add(c->slide);
+    out.listChanged = true;
   } else if (const auto* c = std::get_if<change::ReplaceSlide>(&kind)) {
     add(c->before);
     add(c->after);
+    if (!c->before || !c->after || c->before->id != c->after->id) out.listChanged = true;
   } else if (const auto* c = std::get_if<change::InsertSlides>(&kind)) {
     for (const SlidePtr& slide : c->slides) add(slide);
+    out.listChanged = true;
   } else if (const auto* c = std::get_if<change::SetSections>(&kind)) {
     if (c->inner) add_touched(*c->inner, out);
   } else if (const auto* c = std::get_if<change::EditElements>(&kind)) {
@@ -310,6 +317,9 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
              std::holds_alternative<change::SetNotesHeaderFooter>(kind) ||
              std::holds_alternative<change::SetMasterPlaceholders>(kind)) {
     // the order of the slides or deck-wide fields only
+    if (std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::ReorderSlides>(kind)) {
+      out.listChanged = true;
+    }
   } else {
     out.all = true;
   }
@@ -406,6 +416,14 @@ std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const s
   return {head, tail};
 }
 
+// Calls `visit` with each position of `id` in `ids`.
+template <class F>
+void for_each_position(const std::vector<std::string>& ids, const std::string& id, const F& visit) {
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == id) visit(i);
+  }
+}
+
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
   DeckFieldsCopy fields;
@@ -420,11 +438,15 @@ BeforeRequest capture_before(CoreDocument& document) {
   if (!document.slideValues || document.slideValues->size() != deck.slides.size()) {
     document.slideValues.emplace();
     for (const model::Slide& slide : deck.slides) document.slideValues->insert_or_assign(slide.id, model::to_json(slide));
+    document.slideIds.clear();
   }
   BeforeRequest before;
   before.fields = DeckFieldsCopy(deck);
-  before.slideIds.reserve(deck.slides.size());
-  for (const model::Slide& slide : deck.slides) before.slideIds.push_back(slide.id);
+  // Only requests change the slides, and each leaves the list of its slide ids
+  // behind: a list of the right length is that list.
+  if (document.slideIds.size() == deck.slides.size()) before.slideIds.swap(document.slideIds);
+  else before.slideIds = slide_ids_of(deck.slides);
+  document.slideIds.clear();
   before.undoHeight = document.undo.size();
   before.redoHeight = document.redo.size();
   add_touched_by_history(document, before.touched);
@@ -493,7 +515,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     document.revisions.emplace();
     reset_revisions(*document.revisions, *document.deck);
   }
-  if (op == "deck_new" || document.wholeDeckReports) document.slideValues.reset();
+  if (op == "deck_new" || document.wholeDeckReports) {
+    document.slideValues.reset();
+    document.slideIds.clear();
+  }
   std::optional<json::Value> before;
   std::optional<BeforeRequest> partial;
   if (tracked && document.deck) {
@@ -522,31 +547,30 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       old_values.insert_or_assign(id, std::move(cached->second));
       document.slideValues->erase(cached);
     }
-    SlideValues after_list;
-    after_list.ids.reserve(deck.slides.size());
-    for (const model::Slide& slide : deck.slides) after_list.ids.push_back(slide.id);
-    const auto [head, tail] = common_ends(partial->slideIds, after_list.ids);
-    for (size_t i = 0; i < deck.slides.size(); ++i) {
-      const model::Slide& slide = deck.slides[i];
-      // A slide the deck did not hold before is new whatever the history says; the
-      // slides the lists share at their ends were there (the cache holds every one).
-      const bool kept = i < head || i >= after_list.ids.size() - tail;
-      const bool touched = partial->touched.ids.count(slide.id) != 0;
-      if (touched || (!kept && document.slideValues->count(slide.id) == 0 && old_values.count(slide.id) == 0)) {
-        partial->touched.ids.insert(slide.id);
-        new_values.insert_or_assign(slide.id, model::to_json(slide));
-      }
+    // The ids after the request: the list from before unless a change may have altered it.
+    const std::vector<std::string>& before_ids = partial->slideIds;
+    std::vector<std::string> listed_after;
+    const bool same_list = !partial->touched.listChanged && before_ids.size() == deck.slides.size();
+    if (!same_list) listed_after = slide_ids_of(deck.slides);
+    const std::vector<std::string>& after_ids = same_list ? before_ids : listed_after;
+    // A slide the deck did not hold before is new whatever the history says; the
+    // slides the lists share at their ends were there (the cache holds every one).
+    const auto [head, tail] = common_ends(before_ids, after_ids);
+    for (size_t i = head; i < after_ids.size() - tail; ++i) {
+      const std::string& id = after_ids[i];
+      if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) partial->touched.ids.insert(id);
     }
-    SlideValues before_list{std::move(partial->slideIds), {}};
-    before_list.values.reserve(before_list.ids.size());
-    for (const std::string& id : before_list.ids) {
-      auto found = old_values.find(id);
-      before_list.values.push_back(found != old_values.end() ? &found->second : nullptr);
+    for (const std::string& id : partial->touched.ids) {
+      for_each_position(after_ids, id,
+                        [&](size_t i) { new_values.insert_or_assign(id, model::to_json(deck.slides[i])); });
     }
-    after_list.values.reserve(after_list.ids.size());
-    for (const std::string& id : after_list.ids) {
-      auto found = new_values.find(id);
-      after_list.values.push_back(found != new_values.end() ? &found->second : nullptr);
+    SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
+    for (const auto& entry : old_values) {
+      for_each_position(before_ids, entry.first, [&](size_t i) { before_list.values[i] = &entry.second; });
+    }
+    SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
+    for (const auto& entry : new_values) {
+      for_each_position(after_ids, entry.first, [&](size_t i) { after_list.values[i] = &entry.second; });
     }
     // The revisions before, of every slide when a shared input changes them all, else of the touched ones.
     const bool every_slide = shared_revisions_changed(state, deck);
@@ -579,6 +603,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       answer.insert_or_assign("changed", std::move(*changed));
     }
     for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
+    document.slideIds = same_list ? std::move(partial->slideIds) : std::move(listed_after);
   } else {
     if (partial) {
       before = partial_deck_value(partial->fields.value(), partial->slideIds, *document.slideValues,
@@ -593,6 +618,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       if (partial) {
         if (!document.slideValues) document.slideValues.emplace();
         fill_slide_values(*document.slideValues, after);
+        document.slideIds = slide_ids_of(document.deck->slides);
       }
     }
   }

@@ -34,7 +34,7 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
 // The slides of one side of a change: ids in deck order and, for each, its value,
 // or null for a slide left untouched (equal to its namesake on the other side).
 struct SlideValues {
-  std::vector<std::string> ids;
+  const std::vector<std::string>& ids;
   std::vector<const json::Value*> values;
 };
 // The same report from the deck values without their slides (`before` and `after`

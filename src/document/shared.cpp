@@ -3,6 +3,7 @@
 #include "base/json/write.h"
 #include "base/utf16.h"
 #include "document/history.h"
+#include "drawingml/preset_geometry.h"
 
 namespace slides::document {
 
@@ -120,6 +121,26 @@ std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::str
     return *text;
   }
   return std::nullopt;
+}
+
+namespace {
+
+template <class E>
+void refit_outline(E& e, std::span<const model::ShapeAdjust> adjust) {
+  if (e.preset.empty() || e.preset == "custGeom") return;
+  drawingml::PresetOutline outline = drawingml::preset_outline(e.preset, adjust, e.transform.width, e.transform.height);
+  e.paths = std::move(outline.paths);
+  if constexpr (!std::is_same_v<E, model::PictureElement>) e.textRect = outline.textRect;
+}
+
+}  // namespace
+
+void refit_preset_outline(model::ShapeElement& shape) { refit_outline(shape, shape.adjust); }
+
+void refit_preset_outline(model::Element& element) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) refit_outline(*shape, shape->adjust);
+  else if (auto* text = std::get_if<model::TextElement>(&element)) refit_outline(*text, {});
+  else if (auto* picture = std::get_if<model::PictureElement>(&element)) refit_outline(*picture, {});
 }
 
 }  // namespace slides::document

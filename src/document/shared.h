@@ -39,4 +39,11 @@ const json::Value* param(const json::Value& params, std::string_view key);
 std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::string_view slide_id,
                                                std::string_view element_id);
 
+// Re-derives the outline that a shape, text element or picture drawn from a
+// preset keeps at its box (paths, and the text rectangle of shapes and text
+// elements), as reading the saved element gives it; custom geometries, whose
+// paths scale with the box, and other kinds are left alone.
+void refit_preset_outline(model::Element& element);
+void refit_preset_outline(model::ShapeElement& shape);
+
 }  // namespace slides::document

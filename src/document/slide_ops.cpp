@@ -35,13 +35,6 @@ bool holds(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides) {
-  std::vector<std::string> ids;
-  ids.reserve(slides.size());
-  for (const model::Slide& slide : slides) ids.push_back(slide.id);
-  return ids;
-}
-
 }  // namespace
 
 std::vector<model::Section> regroup_sections(const std::vector<model::Section>& sections,
@@ -109,6 +102,8 @@ std::vector<std::string> order_after(const model::Deck& deck, const DeckChange& 
 
 uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, const std::vector<Placement>& placements) {
   const model::Deck& deck = open_deck(document);
+  // Without sections or custom shows there is nothing to keep in step with the new order.
+  if (deck.sections.empty() && deck.customShows.empty()) return commit_change(document, std::move(change));
   const std::vector<std::string> order = order_after(deck, change);
   if (!deck.sections.empty()) {
     auto inner = std::make_shared<const DeckChange>(std::move(change));

@@ -1,6 +1,7 @@
 #include "drawingml/preset_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
@@ -122,7 +123,13 @@ std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const 
                                          double w, double h) {
   const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
   if (!def) return std::nullopt;
-  return evaluate_text_rect(*def, w, h);
+  const std::optional<TextRect> rect = evaluate_text_rect(*def, w, h);
+  // A box without width or height has no shares to give.
+  if (!rect || !std::isfinite(rect->left) || !std::isfinite(rect->top) || !std::isfinite(rect->right) ||
+      !std::isfinite(rect->bottom)) {
+    return std::nullopt;
+  }
+  return rect;
 }
 
 bool preset_needs_evaluation(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
@@ -147,6 +154,18 @@ std::optional<TextRect> preset_shape_text_rect(std::string_view name,
                                                int64_t height) {
   if (!preset_needs_evaluation(name, adjust, width, height)) return std::nullopt;
   return preset_text_rect(name, adjust, static_cast<double>(width), static_cast<double>(height));
+}
+
+std::optional<model::TextRect> preset_box_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                                   int64_t width, int64_t height) {
+  const std::optional<TextRect> rect = preset_shape_text_rect(name, adjust, width, height);
+  if (!rect) return std::nullopt;
+  return model::TextRect{rect->left / 100.0, rect->top / 100.0, rect->right / 100.0, rect->bottom / 100.0};
+}
+
+PresetOutline preset_outline(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
+                             int64_t height) {
+  return {preset_shape_geometry(name, adjust, width, height).paths, preset_box_text_rect(name, adjust, width, height)};
 }
 
 }  // namespace slides::drawingml

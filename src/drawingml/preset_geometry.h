@@ -43,7 +43,8 @@ std::optional<std::vector<model::ShapePath>> preset_paths(std::string_view name,
                                                           double w, double h);
 
 // The preset's text rectangle at a box of width w and height h; none for a name
-// outside the table, for a preset without one and when it is the whole box.
+// outside the table, for a preset without one, when it is the whole box and
+// when it cannot be given as shares of the box (no width or no height).
 std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
                                          double w, double h);
 
@@ -73,5 +74,18 @@ ShapeGeometry preset_shape_geometry(std::string_view name, std::span<const model
 std::optional<TextRect> preset_shape_text_rect(std::string_view name,
                                                std::span<const model::ShapeAdjust> adjust, int64_t width,
                                                int64_t height);
+
+// What an element drawn from a preset keeps of its outline at its box, exactly
+// as reading the element gives it: the paths and the text rectangle (in
+// fractions of the box) under the evaluation rule above, none of either when
+// the rule does not ask for them or the name is outside the table.
+std::optional<model::TextRect> preset_box_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
+                                                   int64_t width, int64_t height);
+struct PresetOutline {
+  std::vector<model::ShapePath> paths;
+  std::optional<model::TextRect> textRect;
+};
+PresetOutline preset_outline(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
+                             int64_t height);
 
 }  // namespace slides::drawingml

@@ -256,7 +256,17 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
   for (size_t i = 0; i < a.size(); ++i) {
     if (!same_look(a[i], b[i])) return out + "character " + std::to_string(i) + ": " + diff_text(a[i], b[i]);
   }
+  // A run with a colour of its own shows that colour; a style gradient that
+  // every run overrides shows nowhere, and a run's properties hold one fill.
+  const json::Value* runs = shown.get("runs");
+  const bool gradient_overridden =
+      runs != nullptr && runs->is_array() && !runs->as_array().empty() &&
+      std::all_of(runs->as_array().begin(), runs->as_array().end(), [](const json::Value& run) {
+        const json::Value* color = run.get("color");
+        return color != nullptr && !color->is_null();
+      });
   for (std::string_view key : {"outline", "gradient", "effects"}) {
+    if (key == "gradient" && gradient_overridden) continue;
     const json::Value* x = member(style, key);
     const json::Value* y = member(saved.get("style"), key);
     if ((x == nullptr) != (y == nullptr) || (x && !(*x == *y))) out += "style." + std::string(key) + "\n";
@@ -273,15 +283,20 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 
 // What shows nothing: a fill transparency without a solid fill of the
 // element's own (it is the solid colour's opacity; a gradient's stops carry
-// their own), and the solid colour of a line that a gradient paints (the
-// markup holds one or the other; the reader gives such a line its first
-// stop's colour).
+// their own), a line transparency without a line colour (a line drawn with no
+// fill has no opacity for the markup to hold), and the solid colour of a line
+// that a gradient paints (the markup holds one or the other; the reader gives
+// such a line its first stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
     return value && !value->is_null();
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
+  const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
+  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+    element = without(std::move(element), {"lineAlpha"});
+  }
   if (has("lineGradient")) {
     json::Value* line = element.if_object()->find("line");
     if (line != nullptr && line->is_object()) line->as_object().erase("color");

@@ -228,13 +228,13 @@ constexpr Template kLookOps[] = {
 };
 
 // Operations whose saves still differ from the deck shown in ways no unsaved
-// note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS).
-// Theme and style changes re-resolve colours against the new theme; a new preset geometry has no paths until it is read
-// back; fonts and placeholder looks that the reader works out from the theme
-// and master are not followed by the operations.
+// note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
+// even there with SLIDES_OPS_NO_GAPS set.
+// Theme changes re-resolve colours against the new theme; fonts and
+// placeholder looks that the reader works out from the theme and master are
+// not followed by the operations.
 constexpr std::string_view kOpenGaps[] = {
-    "slide_duplicate", "element_update", "shape_style", "shape_geometry", "text_gradient_fill", "theme_apply",
-    "fonts_replace", "placeholder_insert", "placeholder_remove", "header_footer_set",
+    "theme_apply", "fonts_replace", "placeholder_insert", "placeholder_remove", "header_footer_set",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
@@ -282,7 +282,7 @@ class OpsEditor {
   static std::vector<Template> only(const Template (&templates)[N]) {
     const char* wanted = std::getenv("SLIDES_OPS_ONLY");
     std::vector<Template> out;
-    const bool full = std::getenv("SLIDES_OPS_ROUNDS") != nullptr;
+    const bool full = std::getenv("SLIDES_OPS_ROUNDS") != nullptr && std::getenv("SLIDES_OPS_NO_GAPS") == nullptr;
     for (const Template& t : templates) {
       if (wanted ? t.op == wanted : full || !has_open_gap(t.op)) out.push_back(t);
     }

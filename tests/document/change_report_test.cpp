@@ -79,6 +79,23 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
        std::nullopt},
       {"deck_snapshot", R"({})", std::nullopt},
       {"history_state", R"({})", std::nullopt},
+      // Copies, moves and pastes, between refusals and undos, without sections and then with one.
+      {"slide_duplicate", R"({"slideId":"slide3"})", ann},
+      {"slide_reorder", R"({"slideId":"slide2","index":0})", bob},
+      {"element_paste",
+       R"({"slideId":"slide4","elements":[{"kind":"shape","preset":"rect","fill":"accent1","text":"pasted",
+           "transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0}}]})",
+       ann},
+      {"slide_reorder", R"({"slideId":"nowhere","index":0})", bob},
+      {"slide_duplicate", R"({"slideId":"slide4"})", bob},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_redo", R"({})", ann},
+      {"section_add", R"({"slideId":"slide3","name":"Tail"})", ann},
+      {"slide_duplicate", R"({"slideId":"slide2"})", ann},
+      {"slide_reorder", R"({"slideId":"slide3","index":0})", ann},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", ann},
   };
   CoreDocument fast = slides_document(4);
   CoreDocument whole = slides_document(4);

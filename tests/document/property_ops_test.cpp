@@ -181,6 +181,40 @@ TEST(ShapeGeometry, TakesAPresetAndDropsCustomGeometry) {
   EXPECT_TRUE(std::get<model::ShapeElement>(document.deck->slides[1].elements[0]).adjust.empty());
 }
 
+// A shape drawn from a preset keeps the outline that reading it back gives:
+// evaluated paths and a text rectangle where the box's aspect shapes them,
+// none where the preset's name alone describes it.
+TEST(ShapeGeometry, TheOutlineFollowsThePresetAndTheBox) {
+  CoreDocument document = property_document();
+  const auto shape = [&document]() -> const model::ShapeElement& {
+    return std::get<model::ShapeElement>(document.deck->slides[1].elements[0]);
+  };
+  const std::string_view arrow = R"("paths":[{"d":"M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z"}])";
+  run_steps(document, 0,
+            {
+                {"shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"rightArrow"})", R"("preset":"rightArrow")"},
+                {"element_update", R"({"slideId":"slide3","elementId":"slide3-2","transform":{"width":200}})", arrow},
+                {"shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"rightArrow"})", "same"},
+                {"shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"ellipse"})", R"("preset":"ellipse")"},
+                {"shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"rightArrow"})", arrow},
+            });
+  ASSERT_TRUE(shape().textRect.has_value());
+  EXPECT_EQ(*shape().textRect, (model::TextRect{0.0, 0.25, 0.875, 0.75}));
+  // Square again: the name describes the outline.
+  run_value(document, "element_update", R"({"slideId":"slide3","elementId":"slide3-2","transform":{"width":100}})");
+  EXPECT_TRUE(shape().paths.empty());
+  EXPECT_FALSE(shape().textRect.has_value());
+  // An ellipse is the same at every aspect.
+  run_value(document, "shape_geometry", R"({"slideId":"slide3","elementId":"slide3-2","preset":"ellipse"})");
+  run_value(document, "element_update", R"({"slideId":"slide3","elementId":"slide3-2","transform":{"width":300}})");
+  EXPECT_TRUE(shape().paths.empty());
+  // A new shape starts with its outline.
+  const std::string inserted = run(
+      document, "element_insert",
+      R"({"slideId":"slide3","element":{"kind":"shape","preset":"rightArrow","transform":{"x":0,"y":0,"width":200,"height":100,"rotation":0},"fill":"#00FF00","text":""}})");
+  EXPECT_NE(inserted.find(arrow), std::string::npos) << inserted;
+}
+
 TEST(TextLook, OutlinesAndEffectsAreLaidOverTheCurrentOnes) {
   CoreDocument document = property_document();
   const std::string_view glow = R"("glow":{"color":"accent1","alpha":40,"radius":5000})";

@@ -158,11 +158,19 @@ TEST(HeaderFooter, NotesHeaderFooterAndMastersMoveTogether) {
   });
   EXPECT_FALSE(document.deck->notesMaster);
   EXPECT_FALSE(document.deck->notesHeaderFooter);
-  // A master without a footer gets one appended with the footer text, in the same step.
+  // A master without a footer gets one back with the footer text, in the same
+  // step and in its place among the others: the six kinds at their default
+  // boxes are the default master again, as the saved master reads back.
   run(document, "notes_master_edit", R"({"placeholders":{"footer":false}})");
   run_look_steps(document, {{"header_footer_notes", R"({"footer":"y"})", R"("footer":"y")"}});
+  EXPECT_FALSE(document.deck->notesMaster);
+  run(document, "notes_master_edit", R"({"placeholders":{"header":false,"footer":false}})");
+  run_look_steps(document, {{"header_footer_notes", R"({"header":"h"})", R"("header":"h")"}});
   ASSERT_TRUE(document.deck->notesMaster);
-  EXPECT_EQ(document.deck->notesMaster->placeholders.back().kind, model::NotesPlaceholderKind::Footer);
+  std::vector<model::NotesPlaceholderKind> kinds;
+  for (const model::NotesPlaceholder& p : document.deck->notesMaster->placeholders) kinds.push_back(p.kind);
+  using K = model::NotesPlaceholderKind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::Header, K::Date, K::SlideImage, K::Body, K::PageNumber}));
 }
 
 }  // namespace

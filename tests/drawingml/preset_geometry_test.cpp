@@ -364,8 +364,30 @@ TEST(PresetPaths, EveryPresetInDegenerateBoxes) {
     for (const auto& [w, h] : sizes) {
       SCOPED_TRACE(std::string(row.name) + " " + std::to_string(w) + "x" + std::to_string(h));
       EXPECT_TRUE(preset_paths(row.name, {}, w, h).has_value());
+      // A box without width or height has no text rectangle to give as shares.
+      if (w == 0 || h == 0) {
+        EXPECT_FALSE(preset_text_rect(row.name, {}, w, h).has_value());
+      }
     }
   }
+}
+
+// What an element drawn from a preset keeps at its box: the paths and the text
+// rectangle (as fractions) under the evaluation rule, as reading gives them.
+TEST(PresetOutline, FollowsTheBox) {
+  const PresetOutline wide = preset_outline("rightArrow", {}, 200, 100);
+  EXPECT_EQ(joined(wide.paths), "M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z");
+  ASSERT_TRUE(wide.textRect.has_value());
+  EXPECT_NEAR((*wide.textRect)[0], 0.0, 1e-9);
+  EXPECT_NEAR((*wide.textRect)[1], 0.25, 1e-9);
+  EXPECT_NEAR((*wide.textRect)[2], 0.875, 1e-9);
+  EXPECT_NEAR((*wide.textRect)[3], 0.75, 1e-9);
+  const PresetOutline square = preset_outline("rightArrow", {}, 100, 100);
+  EXPECT_TRUE(square.paths.empty());
+  EXPECT_FALSE(square.textRect.has_value());
+  const PresetOutline flat = preset_outline("roundRect", {}, 1828800, 0);
+  EXPECT_FALSE(flat.paths.empty());
+  EXPECT_FALSE(flat.textRect.has_value());
 }
 
 TEST(ShapeGallery, Rows) {

@@ -41,11 +41,7 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
                                             const std::vector<model::ShapeAdjust>& adjust,
                                             const model::Transform& box) {
   if (!sp_pr || preset.empty() || drawingml::has_custom_geometry(sp_pr)) return std::nullopt;
-  if (adjust.empty() && !(drawingml::preset_geometry_flag(preset) && box.width != box.height)) return std::nullopt;
-  std::optional<drawingml::TextRect> rect = drawingml::preset_text_rect(
-      preset, adjust, static_cast<double>(box.width), static_cast<double>(box.height));
-  if (!rect) return std::nullopt;
-  return model::TextRect{rect->left / 100.0, rect->top / 100.0, rect->right / 100.0, rect->bottom / 100.0};
+  return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
 // fillTheme and lineTheme: the style references' colours, kept only when they

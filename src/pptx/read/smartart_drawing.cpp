@@ -87,11 +87,7 @@ std::optional<model::TextRect> preset_text_rect_of(XmlNode sp_pr, const std::str
                                                    const std::vector<model::ShapeAdjust>& adjust,
                                                    const model::Transform& box) {
   if (preset.empty() || drawingml::has_custom_geometry(sp_pr)) return std::nullopt;
-  if (adjust.empty() && !(drawingml::preset_geometry_flag(preset) && box.width != box.height)) return std::nullopt;
-  std::optional<drawingml::TextRect> rect = drawingml::preset_text_rect(
-      preset, adjust, static_cast<double>(box.width), static_cast<double>(box.height));
-  if (!rect) return std::nullopt;
-  return model::TextRect{rect->left / 100.0, rect->top / 100.0, rect->right / 100.0, rect->bottom / 100.0};
+  return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
 // One sp of the drawing's shape tree; none when it has no shape properties,

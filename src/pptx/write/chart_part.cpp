@@ -181,7 +181,9 @@ std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t 
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
          shape_id, "\" name=\"Chart ", shape_id, "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
-         "<", p, "cNvGraphicFramePr><", a, "graphicFrameLocks/></", p, "cNvGraphicFramePr><", p, "nvPr/></", p,
+         markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr><" + a + "graphicFrameLocks/></" + p +
+                                            "cNvGraphicFramePr>"),
+         "<", p, "nvPr/></", p,
          "nvGraphicFramePr>",
          markup::write_frame_xfrm_with_flips(markup::nested_prefixes(prefixes), element.transform, element.flipH,
                                              element.flipV),

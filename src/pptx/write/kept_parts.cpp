@@ -11,12 +11,15 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/graphic_frame.h"
 #include "pptx/read/node_helpers.h"
+#include "pptx/read/nv_props.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
+#include "pptx/write/new_elements.h"
 #include "pptx/write/smartart_parts.h"
 #include "pptx/write/source_shapes.h"
 
@@ -118,18 +121,56 @@ bool is_shared_media(const std::optional<std::string>& content_type) {
   return false;
 }
 
+// A relationship of the output slide carried over from the source: its id
+// and, for an internal one, the part it now points at.
+struct CarriedRelationship {
+  std::string id;
+  std::string target;
+};
+
 // The new relationship from the output slide for a source relationship.
-SaveResult<std::string> carry_relationship(SaveContext& context, std::string_view slide_part,
-                                           const opc::Relationship& relationship) {
+SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view slide_part,
+                                                   const opc::Relationship& relationship) {
   if (relationship.target_mode == opc::TargetMode::External) {
-    return package_step(
-        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target));
+    std::string id = SLIDES_TRY(package_step(
+        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target)));
+    return CarriedRelationship{std::move(id), relationship.target};
   }
   const std::optional<std::string> content_type =
       SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
   std::string target = relationship.target;
   if (!is_shared_media(content_type)) target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
-  return package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target));
+  std::string id =
+      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target)));
+  return CarriedRelationship{std::move(id), std::move(target)};
+}
+
+// A diagram's data part names its drawing by a relationship id of the slide
+// (its dataModelExt relId): the copied slide carries that relationship too, and
+// the copied data part names the new id. A drawing related from the data part
+// itself came along with the data part.
+SaveResult<void> carry_diagram_drawing(SaveContext& context, std::string_view slide_part,
+                                       const std::vector<opc::Relationship>& source_relationships,
+                                       const std::string& data_part) {
+  const std::string text(SLIDES_TRY(package_step(opc::part_text(context.output, data_part))));
+  auto document = opc::parse_xml(text);
+  if (!document.ok()) return {};
+  for (opc::XmlNode node : document.value().root().descendants()) {
+    if (!node.is_element() || node.local_name() != "dataModelExt") continue;
+    const opc::XmlAttribute* rel_id = node.find_attribute("relId");
+    if (rel_id == nullptr) return {};
+    for (const opc::Relationship& r : source_relationships) {
+      if (r.id != rel_id->value || r.type != kDiagramDrawingRelationship) continue;
+      const CarriedRelationship drawing = SLIDES_TRY(carry_relationship(context, slide_part, r));
+      opc::XmlPatch patch(text);
+      const opc::XmlRange value = rel_id->value_inner_range();
+      opc::patch_replace(patch, value.start, value.end, opc::escape_xml(drawing.id));
+      opc::put_part(context.output, data_part, opc::finish_patch(std::move(patch)));
+      return {};
+    }
+    return {};
+  }
+  return {};
 }
 
 bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -165,8 +206,9 @@ std::string with_declarations(std::string text, opc::XmlNode node) {
   return text;
 }
 
-SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, std::string_view slide_part,
-                                                         uint32_t shape_id, std::string_view location,
+SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, const markup::MarkupPrefixes& prefixes,
+                                                         std::string_view slide_part, uint32_t shape_id,
+                                                         std::string_view location,
                                                          const model::OpaqueElement& element, const SourceFrame& source) {
   auto left_out = [&](std::string_view kind) {
     record_fallback_note(context, location, kind, element.id);
@@ -199,8 +241,12 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
           }
         }
         if (relationship == nullptr) return false;
-        std::string id = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
-        mapped = new_ids.emplace(std::string(attribute.value), std::move(id)).first;
+        CarriedRelationship carried = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
+        if (relationship->type == std::string(kOfficeRelationships) + "/diagramData" &&
+            relationship->target_mode == opc::TargetMode::Internal) {
+          SLIDES_TRY(carry_diagram_drawing(context, slide_part, relationships, carried.target));
+        }
+        mapped = new_ids.emplace(std::string(attribute.value), std::move(carried.id)).first;
       }
       const opc::XmlRange value = attribute.value_inner_range();
       opc::patch_replace(patch, value.start, value.end, opc::escape_xml(mapped->second));
@@ -210,9 +256,11 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
       if (id != nullptr && id->value == source.key) {
         const opc::XmlRange value = id->value_inner_range();
         opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
-        // The copy carries the alt text the model gives it, not the source's.
+        // The copy carries the alt text and hidden flag the model gives it, not the source's.
         const std::optional<std::string>& alt = element.altText;
         markup::patch_attribute(patch, node, "descr", alt && !alt->empty() ? alt : std::nullopt);
+        markup::patch_attribute(patch, node, "hidden",
+                                element.hidden.value_or(false) ? std::optional<std::string>("1") : std::nullopt);
       }
     }
     return true;
@@ -221,6 +269,10 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, s
   for (opc::XmlNode node : frame.descendants()) {
     if (!node.is_element()) continue;
     if (!SLIDES_TRY(visit(node))) return left_out("opaque-relationship");
+  }
+  const bool no_select = element.noSelect.value_or(false);
+  if (read_no_select(frame) != no_select) {
+    select_lock_patch(context, patch, prefixes, frame, no_select, NoteTarget{std::string(location), element.id});
   }
   // The copy stands where the model puts it: a pasted frame that was moved
   // keeps its new place (a frame without a transform of its own keeps the
@@ -318,7 +370,7 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
                                                           std::string_view location,
                                                           const model::OpaqueElement& element) {
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
-    return copy_source_frame(context, part, shape_id, location, element, *source);
+    return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
   return create_from_model(context, prefixes, part, shape_id, location, element);
 }

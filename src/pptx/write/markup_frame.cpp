@@ -187,6 +187,11 @@ std::string write_locks(const MarkupPrefixes& prefixes, std::string_view kind, s
   return {};
 }
 
+std::string graphic_frame_locks(const MarkupPrefixes& prefixes, bool no_select, std::string_view unlocked) {
+  if (!no_select) return std::string(unlocked);
+  return write_locks(prefixes, "graphicFrame", "", element_lock_attributes("graphicFrame", {}, false, true));
+}
+
 std::string_view anchor_token(model::TextAnchor anchor) {
   switch (anchor) {
     case model::TextAnchor::Top: return "t";

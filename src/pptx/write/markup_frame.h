@@ -77,6 +77,11 @@ std::string write_locks(const MarkupPrefixes& prefixes, std::string_view kind, s
 std::string element_lock_attributes(std::string_view kind, std::span<const std::string_view> always, bool aspect,
                                     bool no_select);
 
+// The non-visual properties of a new graphic frame: the unlocked text as
+// given, or for a frame that cannot be selected p:cNvGraphicFramePr with every
+// lock of the kind.
+std::string graphic_frame_locks(const MarkupPrefixes& prefixes, bool no_select, std::string_view unlocked);
+
 // The anchor and alignment words of text bodies and paragraphs.
 std::string_view anchor_token(model::TextAnchor anchor);
 std::string_view align_token(model::ParagraphAlign align);

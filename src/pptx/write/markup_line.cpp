@@ -168,10 +168,12 @@ std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine
   const std::string& a = prefixes.a;
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   std::string fill;
-  if (!line.color) {
-    fill = write_solid_fill(nested, std::nullopt);
-  } else if (look.gradient) {
+  // A gradient paints the line whether or not the line has a colour of its
+  // own; the colour only matters where no gradient is given.
+  if (look.gradient) {
     fill = write_gradient_fill(nested, *look.gradient);
+  } else if (!line.color) {
+    fill = write_solid_fill(nested, std::nullopt);
   } else {
     fill = write_solid_fill(nested, line.color, look.theme, look.alpha.value_or(100));
   }

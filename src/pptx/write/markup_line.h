@@ -25,9 +25,9 @@ struct LineLook {
   const model::LineEnd* tail = nullptr;
 };
 
-// <a:ln w="…"> with the line's fill (no colour: noFill; a colour with a line
-// gradient: the gradient; else the solid colour), its dash (always written)
-// and its ends. The element carries the pending declarations.
+// <a:ln w="…"> with the line's fill (a line gradient: the gradient; else no
+// colour: noFill; else the solid colour), its dash (always written) and its
+// ends. The element carries the pending declarations.
 std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine& line, const LineLook& look = {});
 
 // <a:headEnd …/> or <a:tailEnd …/> with the end's type, w and len, escaped.

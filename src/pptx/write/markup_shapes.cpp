@@ -126,13 +126,20 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
   if (placeholder) {
     out += write_locks(nested, "sp", "", element_lock_attributes("sp", kNoGrp, text.lockAspect, locked));
     out += "<" + p + "nvPr><" + p + "ph" + *placeholder_attributes + "/></" + p + "nvPr></" + p + "nvSpPr>";
-    std::string shape_properties = (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + fill_markup + outline;
+    // A placeholder drawn from a preset of its own states it; an empty preset
+    // leaves the outline to the layout.
+    const std::string geometry =
+        text.preset.empty() ? std::string() : write_geometry(nested, text.preset, {}, text.paths);
+    std::string shape_properties =
+        (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + geometry + fill_markup + outline;
     out += shape_properties.empty() ? "<" + p + "spPr/>" : "<" + p + "spPr>" + shape_properties + "</" + p + "spPr>";
     out += text_body(nested, write_body_pr(nested, "", anchor, text.body, false), paragraphs);
   } else {
     out += write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, text.lockAspect, locked));
-    out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + "<" + a +
-           "prstGeom prst=\"rect\"><" + a + "avLst/></" + a + "prstGeom>" +
+    const std::string geometry = text.preset.empty() || text.preset == "rect"
+                                     ? "<" + a + "prstGeom prst=\"rect\"><" + a + "avLst/></" + a + "prstGeom>"
+                                     : write_geometry(nested, text.preset, {}, text.paths);
+    out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + geometry +
            (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
     out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs);
   }

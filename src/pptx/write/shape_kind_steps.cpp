@@ -2,6 +2,9 @@
 // placeholders).
 #include "pptx/write/shape_kind_steps.h"
 
+#include <algorithm>
+#include <span>
+
 #include "document/text_runs.h"
 #include "opc/xml_lookup.h"
 #include "pptx/write/body_change.h"
@@ -25,8 +28,15 @@ bool is_drawingml_named(opc::XmlNode node, std::initializer_list<std::string_vie
   return node.is_element() && node.namespace_uri() == kDrawingML && markup::name_in(node.local_name(), names);
 }
 
+// A preset's paths follow from its name, adjust values and box, which the
+// markup states; only a custom geometry is written from its paths.
+bool custom_paths_changed(std::string_view preset, std::span<const model::ShapePath> b,
+                          std::span<const model::ShapePath> n) {
+  return preset == "custGeom" && !std::equal(b.begin(), b.end(), n.begin(), n.end());
+}
+
 bool geometry_changed(const model::ShapeElement& b, const model::ShapeElement& n) {
-  return b.preset != n.preset || !(b.adjust == n.adjust) || !(b.paths == n.paths);
+  return b.preset != n.preset || !(b.adjust == n.adjust) || custom_paths_changed(n.preset, b.paths, n.paths);
 }
 
 bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement& n) {
@@ -91,6 +101,13 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
   return !(written == n.style);
 }
 
+// The gradient and effects of a text's style are carried by its runs; a text
+// without a character outside its paragraph breaks has no run to carry them.
+bool runless_style_change(const model::TextElement& b, const model::TextElement& n) {
+  const bool runless = std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; });
+  return runless && (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
+}
+
 SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {
   return picture_fill_relationship(step.context, step.input.part, fill, step.target().location, step.target().name);
 }
@@ -130,9 +147,13 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     look.head = n.lineHead.get();
     look.tail = n.lineTail.get();
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+    if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
+    // A gradient paints an outline; without a line there is none to paint.
+    if (n.lineGradient && !n.line) step.note("outline");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
+    if (!n.effects) clear_style_reference(step.patch, step.node, "effectRef");
   }
   if (b.text == n.text && b.runs == n.runs) {
     if (!body_change_empty(step.change)) {
@@ -166,7 +187,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   }
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
-  if (b.preset != n.preset || !(b.paths == n.paths)) {
+  if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths)) {
     patch_geometry(step, n.preset.empty() ? std::string()
                                           : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
   }
@@ -182,13 +203,14 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, n.paragraphs, &n.style}, step.change,
                     alignment);
   }
-  if (!n.placeholder && style_change_unwritten(b, n)) step.note("text-style");
+  if ((!n.placeholder && style_change_unwritten(b, n)) || runless_style_change(b, n)) step.note("text-style");
 
   if (text_fill_changed(b, n)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
     patch_fill_element(step.context, step.patch, step.node, fill, step.target());
+    if (!fill) clear_style_reference(step.patch, step.node, "fillRef");
   }
   if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
     markup::LineLook look;
@@ -196,9 +218,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+    if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
+    if (!n.effects) clear_style_reference(step.patch, step.node, "effectRef");
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
+#include "pptx/write/element_edits.h"
 #include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
@@ -92,7 +93,7 @@ void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup:
   if (after) {
     opc::patch_insert(patch, after.end(), list);
   } else {
-    opc::patch_append_child(patch, sp_pr, list);
+    append_content(patch, sp_pr, list);
   }
 }
 
@@ -121,8 +122,14 @@ void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::Mar
   } else if (opc::XmlNode first = sp_pr.first_element_child()) {
     opc::patch_insert(patch, first.start(), outline);
   } else {
-    opc::patch_append_child(patch, sp_pr, outline);
+    append_content(patch, sp_pr, outline);
   }
+}
+
+void clear_style_reference(opc::XmlPatch& patch, opc::XmlNode node, std::string_view reference) {
+  const opc::XmlNode ref = opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, reference);
+  if (!ref || ref.attribute("idx") == std::optional<std::string_view>("0")) return;
+  markup::patch_attribute(patch, ref, "idx", std::string("0"));
 }
 
 void patch_lock_attributes(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
@@ -139,7 +146,7 @@ void patch_lock_attributes(SaveContext& context, opc::XmlPatch& patch, const mar
   }
   const std::string text = markup::optional_attributes(attributes);
   if (text.empty()) return;
-  opc::patch_append_child(patch, locks_target->properties,
+  append_content(patch, locks_target->properties,
                           "<" + prefixes.a + std::string(locks_target->locks_name) + text + "/>");
 }
 

@@ -36,6 +36,11 @@ void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup:
 void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode node,
                    const std::optional<model::ShapeLine>& line, const markup::LineLook& look, const NoteTarget& target);
 
+// A look the element no longer has must not come back from its p:style: the
+// style reference named (fillRef, lnRef or effectRef) that would give one is
+// pointed at no style (idx 0).
+void clear_style_reference(opc::XmlPatch& patch, opc::XmlNode node, std::string_view reference);
+
 // Sets or removes attributes of the element kind's locks element (creating it
 // for attributes that get a value). Without a locks target: note `kind`.
 void patch_lock_attributes(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,

@@ -208,6 +208,22 @@ struct ParagraphsWriter {
   }
 };
 
+// A style whose outline, effects or gradient only run properties can carry.
+bool style_needs_runs(const model::TextStyle* style) {
+  return style != nullptr && (style->outline || style->effects || style->gradient);
+}
+
+// The run properties that carry such a style over plain text; none for
+// another style, so that the text takes what it inherits.
+std::optional<std::string> styled_run_markup(const markup::MarkupPrefixes& nested, const model::TextStyle* style) {
+  if (!style_needs_runs(style)) return std::nullopt;
+  markup::RunTemplate run_template;
+  run_template = markup::apply_text_outline(std::move(run_template), nested, style);
+  run_template = markup::apply_text_effects(std::move(run_template), nested, style);
+  run_template = markup::apply_text_fill(std::move(run_template), nested, style);
+  return markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
+}
+
 // A container without a text body gets a new one after p:style, else after
 // p:spPr, else as its last child.
 void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
@@ -217,8 +233,9 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
       text.formats ? std::vector<model::ParagraphFormat>(text.formats->begin(), text.formats->end())
                    : std::vector<model::ParagraphFormat>();
   const std::vector<std::string> ppr = markup::write_paragraph_props_list(nested, text.text, formats, change.align);
+  const std::optional<std::string> run_markup = styled_run_markup(nested, text.style);
   const std::string paragraphs =
-      text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, std::nullopt, "")
+      text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, "")
                         : markup::paragraphs_from_runs(nested, text.runs, ppr, markup::RunTemplate{}, "");
   const std::string markup_text = "<" + prefixes.p + "txBody" + prefixes.pending_declarations + ">" +
                                   new_body_properties(nested, change) + "<" + prefixes.a + "lstStyle/>" + paragraphs +
@@ -248,7 +265,9 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                                                             [](const model::ParagraphFormat& f) {
                                                               return document::is_default_paragraph(f);
                                                             });
-    if (!text.text.empty() || !text.runs.empty() || !plain_formats) add_text_body(patch, prefixes, container, text, change);
+    if (!text.text.empty() || !text.runs.empty() || !plain_formats || style_needs_runs(text.style)) {
+      add_text_body(patch, prefixes, container, text, change);
+    }
     return;
   }
   const std::string_view source = patch.source();

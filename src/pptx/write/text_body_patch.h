@@ -31,8 +31,8 @@ struct BodyText {
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless
-// there is no text and no paragraph format to say). Never fails and records
-// no note.
+// there is no text, no paragraph format and no style outline, effects or
+// gradient to say). Never fails and records no note.
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                      const BodyText& body, const markup::TextBodyChange& change, const CharacterAlignment& alignment);
 

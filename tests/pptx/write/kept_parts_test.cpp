@@ -155,6 +155,8 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   copy.id = "slide1-100";
   copy.transform.x = 5000;
   copy.altText = "Copied chart";
+  copy.hidden = true;
+  copy.noSelect = true;
   deck.slides[0].elements.push_back(copy);
   auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
@@ -184,6 +186,54 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
   EXPECT_EQ(opaque_at(read, 1)->altText, "Copied chart");
   EXPECT_EQ(opaque_at(read, 0)->altText, opaque_at(deck, 0)->altText);
+  // The copy is hidden and locked as the model says; the source frame is not.
+  EXPECT_EQ(opaque_at(read, 1)->hidden, std::optional<bool>(true));
+  EXPECT_EQ(opaque_at(read, 1)->noSelect, std::optional<bool>(true));
+  EXPECT_EQ(opaque_at(read, 0)->hidden, std::nullopt);
+  EXPECT_EQ(opaque_at(read, 0)->noSelect, std::nullopt);
+}
+
+// A diagram's data part names its drawing through a relationship of the slide;
+// a copied diagram frame brings that drawing along and the copied data part
+// names the copy's relationship.
+TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
+  const Saved first = testing::save_with(chart_deck(), [](model::Deck& deck) {
+    model::OpaqueElement diagram;
+    diagram.id = "slide1-201";
+    diagram.part = model::OpaqueKind::Smartart;
+    diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    for (std::string_view text : {"one", "two"}) {
+      model::ShapeElement shape;
+      shape.preset = "rect";
+      shape.text = std::string(text);
+      shape.transform = {0, 0, 1000000, 1000000, 0};
+      diagram.shapes.push_back(shape);
+    }
+    deck.slides[0].elements.push_back(diagram);
+  });
+  model::Deck deck = testing::read_deck_of(first.outcome.bytes);
+  ASSERT_TRUE(opaque_at(deck, 1));
+  ASSERT_EQ(opaque_at(deck, 1)->shapes.size(), 2u);
+  // The copy stands alone on a new slide, whose relationships start afresh.
+  model::Slide copied = deck.slides[0];
+  copied.id = "slide9";
+  copied.elements = {*opaque_at(deck, 1)};
+  const std::string origin = model::element_id(copied.elements[0]);
+  std::get<model::OpaqueElement>(copied.elements[0]).id = "slide9-2";
+  deck.slides.push_back(copied);
+  auto saved = save_deck(first.outcome.bytes, deck, {}, {{"slide9-2", origin}});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  EXPECT_TRUE(saved.value().unsaved.empty());
+  const model::Deck read = testing::read_deck_of(saved.value().bytes);
+  ASSERT_EQ(read.slides.size(), 2u);
+  ASSERT_EQ(read.slides[1].elements.size(), 1u);
+  const auto* diagram = std::get_if<model::OpaqueElement>(&read.slides[1].elements[0]);
+  ASSERT_TRUE(diagram);
+  EXPECT_FALSE(diagram->reason.has_value());
+  ASSERT_EQ(diagram->shapes.size(), 2u);
+  EXPECT_EQ(diagram->shapes[0].text, "one");
+  EXPECT_EQ(diagram->shapes[1].text, "two");
+  EXPECT_EQ(diagram->shapes[1].transform, opaque_at(read, 1)->shapes.at(1).transform);
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
@@ -198,6 +248,7 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
     diagram.id = "slide1-201";
     diagram.part = model::OpaqueKind::Smartart;
     diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    diagram.noSelect = true;
     for (std::string_view text : {"one", "two & <three>"}) {
       model::ShapeElement shape;
       shape.preset = "rect";
@@ -234,6 +285,8 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   const model::OpaqueElement* diagram = opaque_at(read, 2);
   ASSERT_TRUE(diagram);
   EXPECT_EQ(diagram->part, model::OpaqueKind::Smartart);
+  EXPECT_EQ(diagram->noSelect, std::optional<bool>(true));
+  EXPECT_EQ(chart->noSelect, std::nullopt);
   ASSERT_EQ(diagram->shapes.size(), 2u);
   EXPECT_EQ(diagram->shapes[1].text, "two & <three>");
   const model::OpaqueElement* equation = opaque_at(read, 3);
@@ -241,18 +294,25 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   EXPECT_EQ(equation->equation, "x^2 < y");
 }
 
-// A new chart or diagram frame says whether it is hidden, as every shape does.
-TEST(KeptParts, NewFramesCarryTheHiddenSwitch) {
+// A new chart or diagram frame says whether it is hidden and whether it can be
+// selected, as every shape does.
+TEST(KeptParts, NewFramesCarryTheHiddenSwitchAndTheSelectLock) {
   model::OpaqueElement element;
   element.transform = {1, 2, 3, 4, 0};
   for (const bool hidden : {false, true}) {
     element.hidden = hidden;
+    element.noSelect = hidden ? std::optional<bool>(true) : std::nullopt;
     const std::string chart = chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9");
     const std::string diagram = diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"});
     for (const std::string& frame : {chart, diagram}) {
       EXPECT_EQ(frame.find(R"( hidden="1")") != std::string::npos, hidden) << frame.substr(0, 200);
+      EXPECT_EQ(frame.find(R"(<a:graphicFrameLocks noGrp="1")") != std::string::npos, hidden) << frame.substr(0, 300);
     }
   }
+  element.noSelect.reset();
+  EXPECT_NE(chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9")
+                .find("<p:cNvGraphicFramePr><a:graphicFrameLocks/></p:cNvGraphicFramePr>"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -13,10 +13,13 @@ TEST(MarkupLine, OutlinesWriteFillDashAndEnds) {
   model::ShapeGradient gradient{0.0, false, {}};
   LineLook with_gradient;
   with_gradient.gradient = &gradient;
-  // A line without a colour has no fill, whatever its gradient; the dash is
-  // written even when solid; only the top element carries the declarations.
-  EXPECT_EQ(write_outline(prefixes, none, with_gradient),
+  // A line without a colour has no fill unless a gradient paints it; the dash
+  // is written even when solid; only the top element carries the declarations.
+  EXPECT_EQ(write_outline(prefixes, none, LineLook{}),
             R"(<a:ln xmlns:a="urn:a" w="9525"><a:noFill/><a:prstDash val="solid"/></a:ln>)");
+  EXPECT_EQ(write_outline(prefixes, none, with_gradient),
+            R"(<a:ln xmlns:a="urn:a" w="9525"><a:gradFill rotWithShape="1"><a:gsLst></a:gsLst><a:lin ang="0" scaled="0"/>)"
+            R"(</a:gradFill><a:prstDash val="solid"/></a:ln>)");
 
   model::ShapeLine red{std::string("#FF0000"), 12700, "dash"};
   EXPECT_EQ(write_outline(MarkupPrefixes{}, red, with_gradient),

@@ -9,6 +9,7 @@
 #include "../read/fixture.h"
 #include "base/json/write.h"
 #include "markup_support.h"
+#include "drawingml/preset_geometry.h"
 #include "model/deck_json.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/markup_equation.h"
@@ -293,6 +294,21 @@ std::vector<TextCase> text_cases() {
   inherited.inherited = true;
   inherited.transform = {5, 6, 7, 8, 0};
   out.push_back({"inherited body placeholder", inherited, std::string(R"( idx="1")")});
+
+  // An outline of their own: a text box and a placeholder drawn from presets,
+  // with the paths and text rectangle that reading them gives.
+  const auto outlined = [](model::TextElement e, std::string preset) {
+    e.preset = std::move(preset);
+    drawingml::PresetOutline outline = drawingml::preset_outline(e.preset, {}, e.transform.width, e.transform.height);
+    e.paths = std::move(outline.paths);
+    e.textRect = outline.textRect;
+    return e;
+  };
+  out.push_back({"text box drawn as a rounded rectangle", outlined(base_text(), "roundRect")});
+  model::TextElement chevron = outlined(base_text(), "chevron");
+  chevron.placeholder = model::PlaceholderKind::Body;
+  chevron.placeholderIdx = 1;
+  out.push_back({"placeholder drawn as a chevron", chevron, std::string(R"( idx="1")")});
   return out;
 }
 

@@ -79,6 +79,7 @@ model::TextElement text_box() {
 
 TEST(MarkupShapes, TextBoxesAreRectanglesWithTheirStyleOnEveryRun) {
   model::TextElement t = text_box();
+  t.preset.clear();
   t.lockAspect = true;
   const std::string markup = write_new_text_element(MarkupPrefixes{}, 5, t, std::nullopt, TextBodyChange{});
   EXPECT_EQ(markup,
@@ -86,6 +87,11 @@ TEST(MarkupShapes, TextBoxesAreRectanglesWithTheirStyleOnEveryRun) {
             R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"
             R"(<p:txBody><a:bodyPr rtlCol="0"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="1800" dirty="0"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
             R"(<a:latin typeface="Calibri"/></a:rPr><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
+  // A text box drawn from another preset keeps it.
+  t.preset = "ellipse";
+  EXPECT_NE(write_new_text_element(MarkupPrefixes{}, 5, t, std::nullopt, TextBodyChange{})
+                .find(R"(</a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:noFill/>)"),
+            std::string::npos);
 }
 
 TEST(MarkupShapes, TextBodyChangesGiveAnchorAndParagraphAlignment) {
@@ -107,6 +113,7 @@ TEST(MarkupShapes, TextBodyChangesGiveAnchorAndParagraphAlignment) {
 
 TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
   model::TextElement t = text_box();
+  t.preset.clear();
   t.inherited = true;
   t.placeholder = model::PlaceholderKind::Title;
   const std::string inherited =
@@ -124,6 +131,11 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
   // The placeholder's template takes the style's gradient as the run fill.
   EXPECT_NE(placed.find(R"(<a:r><a:rPr><a:gradFill rotWithShape="1">)"), std::string::npos);
   EXPECT_EQ(placed.find("prstGeom"), std::string::npos);
+  // A placeholder drawn from a preset of its own states it after its box.
+  t.preset = "chevron";
+  EXPECT_NE(write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{})
+                .find(R"(</a:xfrm><a:prstGeom prst="chevron"><a:avLst/></a:prstGeom><a:solidFill>)"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
   });
   EXPECT_EQ(kind.after(), kind.before);
   EXPECT_EQ(kind.notes(), (std::vector<LoadNote>{{"slide1", "kind", "slide1-2"}}));
+
+  // A line gradient on a shape without a line has no outline to paint.
+  auto gradient = save_slide(drawn("2", kRect), [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").lineGradient =
+        model::ShapeGradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}};
+  });
+  EXPECT_EQ(gradient.after(), gradient.before);
+  EXPECT_EQ(gradient.notes(), (std::vector<LoadNote>{{"slide1", "outline", "slide1-2"}}));
 }
 
 // A shaded theme colour reads as its value with the theme reference beside it;
@@ -128,6 +136,55 @@ TEST(ShapePatch, ShapeGeometryFillOutlineAndText) {
                      R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:prstDash val="solid"/><a:headEnd type="triangle" w="med" len="med"/></a:ln>)"));
 }
 
+// An outline or effects taken away must not come back from the shape's style
+// references: the reference that gives them points at no style.
+TEST(ShapePatch, WhatTheStyleReferencesGaveStaysRemoved) {
+  testing::DeckFixture fixture;
+  fixture.replace("/ppt/theme/theme1.xml", "<a:effectStyle><a:effectLst/></a:effectStyle>",
+                  R"(<a:effectStyle><a:effectLst><a:outerShdw blurRad="40000" dist="23000" dir="5400000" rotWithShape="0">)"
+                  R"(<a:srgbClr val="000000"><a:alpha val="35000"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>)");
+  const std::string styled = drawn(
+      "2", kRect,
+      R"(<p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)"
+      R"(<a:effectRef idx="1"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)");
+  auto saved = save_slide(fixture, styled, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    EXPECT_TRUE(shape.line.has_value());
+    EXPECT_TRUE(shape.effects.has_value());
+    shape.line.reset();
+    shape.lineTheme.reset();
+    shape.effects.reset();
+  });
+  EXPECT_EQ(saved.after(), replaced(replaced(saved.before, R"(<a:lnRef idx="1">)", R"(<a:lnRef idx="0">)"),
+                                    R"(<a:effectRef idx="1">)", R"(<a:effectRef idx="0">)"));
+  const model::Deck deck = testing::read_deck_of(saved.saved.outcome.bytes);
+  const auto& shape = std::get<model::ShapeElement>(deck.slides.at(0).elements.at(0));
+  EXPECT_FALSE(shape.line.has_value());
+  EXPECT_FALSE(shape.effects.has_value());
+}
+
+// Several additions to an empty p:spPr all land: a placeholder given a box of
+// its own and an outline gets both.
+TEST(ShapePatch, AnEmptyShapePropertiesElementTakesEveryAddition) {
+  const std::string title =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr>)"
+      R"(<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>T</a:t></a:r></a:p></p:txBody></p:sp>)";
+  testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml(
+      "Title", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                       R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr>)"));
+  auto saved = save_slide(fixture, title, [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-2");
+    text.inherited = false;
+    text.transform = {10, 20, 30, 40, 0};
+    text.line = model::ShapeLine{std::string("#FF0000"), 12700, "solid"};
+  });
+  EXPECT_EQ(saved.after(),
+            replaced(saved.before, "<p:spPr/>",
+                     R"(<p:spPr><a:xfrm><a:off x="10" y="20"/><a:ext cx="30" cy="40"/></a:xfrm>)"
+                     R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:prstDash val="solid"/></a:ln></p:spPr>)"));
+}
+
 TEST(ShapePatch, TextElementSteps) {
   // A style change the markup cannot carry is noted for a text box.
   auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
@@ -156,6 +213,15 @@ TEST(ShapePatch, TextElementSteps) {
                      R"(<a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)",
                      ""));
   EXPECT_TRUE(placeholder.notes().empty());
+
+  // A text without runs has nowhere to carry a gradient or effects of its style.
+  auto runless = save_slide(text_box("2", ""), [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-2");
+    text.text.clear();
+    text.runs.clear();
+    text.style.gradient = model::BackgroundGradient{};
+  });
+  EXPECT_EQ(runless.notes(), (std::vector<LoadNote>{{"slide1", "text-style", "slide1-2"}}));
 }
 
 }  // namespace

@@ -109,6 +109,20 @@ TEST(TextBodyPatch, ATextBodyIsMadeWhereThereIsNone) {
   EXPECT_EQ(patch(sp(""), BodyText{""}, {}, "").text, sp(""));
 }
 
+// An empty placeholder whose style gains an outline gets a body with an empty
+// run that carries it, and nothing of the style that it inherits.
+TEST(TextBodyPatch, AnEmptyTextWithAStyleOutlineGetsABody) {
+  model::TextStyle style;
+  style.fontFamily = "Calibri";
+  style.fontSize = 4400;
+  style.color = "#000000";
+  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text, sp(""));
+  style.outline = model::ShapeLine{std::string("#FF0000"), 9525, "solid"};
+  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text,
+            sp("<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr "
+               "val=\"FF0000\"/></a:solidFill></a:ln></a:rPr><a:t></a:t></a:r></a:p></p:txBody>"));
+}
+
 TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
   const std::string source = sp(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="Old"/></a:rPr><a:t>ab</a:t></a:r>)"
