@@ -128,7 +128,7 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   if (looks) {
     for (const model::Master& m : deck.masters) {
       state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
-                                         m.backgroundPicture, m.backgroundStyle, m.textStyles});
+                                         m.backgroundPicture, m.backgroundStyle});
     }
     for (const model::Layout& l : deck.layouts) {
       state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture});
@@ -159,7 +159,6 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     m.backgroundGradient = look.backgroundGradient;
     m.backgroundPicture = look.backgroundPicture;
     m.backgroundStyle = look.backgroundStyle;
-    m.textStyles = look.textStyles;
   }
   for (size_t i = 0; i < state.layouts.size() && i < deck.layouts.size(); ++i) {
     model::Layout& l = deck.layouts[i];

@@ -55,7 +55,6 @@ struct MasterLook {
   std::optional<model::BackgroundGradient> backgroundGradient;
   std::optional<model::PictureFill> backgroundPicture;
   std::optional<uint8_t> backgroundStyle;
-  model::MasterTextStyles textStyles;
   bool operator==(const MasterLook&) const = default;
 };
 

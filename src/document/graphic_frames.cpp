@@ -14,6 +14,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "model/smartart_default.h"
+#include "model/wide_math.h"
 
 namespace slides::document {
 
@@ -41,9 +42,9 @@ inline auto describe(model::Tag<EquationInsertParams>) {
   return model::record<P>("EquationInsertParams", model::field("slideId", &P::slideId), model::field("text", &P::text));
 }
 
-__extension__ typedef __int128 Wide;
+using model::Wide;
 
-int64_t half_floor(Wide v) { return static_cast<int64_t>(v >= 0 ? v / 2 : -((-v + 1) / 2)); }
+int64_t half_floor(Wide v) { return static_cast<int64_t>(model::floor_div(v, 2)); }
 
 // The theme of the master of the slide's layout; the deck's theme when a link is missing.
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {

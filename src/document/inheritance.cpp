@@ -95,6 +95,78 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
 
 }  // namespace
 
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+  const model::Placeholder* only = nullptr;
+  const model::Placeholder* unindexed = nullptr;
+  size_t count = 0;
+  size_t unindexed_count = 0;
+  for (const model::Placeholder& p : master.placeholders) {
+    if (p.kind != kind) continue;
+    only = &p;
+    ++count;
+    if (p.idx == 0) {
+      unindexed = &p;
+      ++unindexed_count;
+    }
+  }
+  if (count == 1) return only;
+  return unindexed_count == 1 ? unindexed : nullptr;
+}
+
+const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  if (kind == K::Title) return master.textStyles.title;
+  if (kind == K::Subtitle || kind == K::Body) return master.textStyles.body;
+  return master.textStyles.other;
+}
+
+namespace {
+
+// A placeholder that binds to nothing on its layout and master shows the first
+// level of the master's text style of its kind over the designed look.
+model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master& master, model::PlaceholderKind kind) {
+  model::PassedOnLook look;
+  look.style = std::move(designed);
+  look.style.bold.reset();
+  look.style.italic.reset();
+  look.style.caps.reset();
+  if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
+    if (first->size) look.style.fontSize = *first->size;
+    if (first->font) look.style.fontFamily = *first->font;
+    look.fontTheme = first->fontTheme.value;
+    look.style.bold = first->bold;
+    look.style.italic = first->italic;
+    if (first->caps == true) look.style.caps = true;
+    if (first->align) look.align = *first->align;
+  }
+  return look;
+}
+
+model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref);
+
+}  // namespace
+
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
+  if (!ref.kind) return std::nullopt;
+  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  if (layout == nullptr) return std::nullopt;
+  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  if (own != nullptr && own->passedOn.value) return own->passedOn.value;
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  if (own == nullptr && parent == nullptr && master != nullptr) {
+    return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
+  }
+  if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
+  model::PassedOnLook look = *parent->passedOn.value;
+  if (own != nullptr) {
+    if (own->fontSize) look.style.fontSize = *own->fontSize;
+    if (own->align) look.align = *own->align;
+    if (own->anchor) look.anchor = *own->anchor;
+  }
+  return look;
+}
+
 const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
   return catalogue::theme_design_variant(theme.id, theme.variant);
 }
@@ -120,6 +192,7 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const PlaceholderRef& ref) {
   std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
+  if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return look;
   const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
@@ -154,19 +227,23 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 }
 
 void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master) {
-  using K = model::PlaceholderKind;
   if (!placeholder.kind) return;
-  const K kind = *placeholder.kind;
-  const std::vector<model::LevelStyle>& levels = kind == K::Title                        ? master.textStyles.title
-                                                 : kind == K::Body || kind == K::Subtitle ? master.textStyles.body
-                                                                                          : master.textStyles.other;
-  const std::optional<model::LevelStyle> first = first_level_style(levels);
+  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind));
   if (!first) return;
   if (!placeholder.fontSize) placeholder.fontSize = first->size;
   if (!placeholder.align) placeholder.align = first->align;
 }
 
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
+  if (auto passed = passed_on_look(deck, ref)) return std::move(passed->style);
+  return designed_text_style(deck, ref);
+}
+
+namespace {
+
+// The look of the theme's design and the master's text styles, for what
+// passes on no look of a package's.
+model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   using K = model::PlaceholderKind;
   const bool title = ref.kind == K::Title;
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
@@ -196,6 +273,8 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
   style.color = resolved_color(deck, theme, layout, master, ref, title);
   return style;
 }
+
+}  // namespace
 
 void pin_text_font(model::TextElement& element, std::string_view font) {
   if (!element.runs.empty() || element.style.fontFamily == font) return;

@@ -44,6 +44,20 @@ std::string inherited_placeholder_string(const model::Deck& deck, std::string_vi
 std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                                        model::PlaceholderKind kind);
 
+// What a slide placeholder of the reference is passed on, bound as a package
+// binds it: the layout's placeholder (one that was not read passes on its
+// master's of the kind, with its own size, alignment and anchor laid over),
+// else the master's placeholder of the kind. None when neither has a look.
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref);
+
+// The master's placeholder of a kind as a layout placeholder descends from it:
+// the only one of the kind, or among several the only one without idx.
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind);
+
+// The master's text style of a placeholder kind as a package reads it: title,
+// body for subtitles and bodies, other for the rest.
+const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
+
 // A layout or master placeholder as a package read gives it back: without a
 // size or alignment of its own it shows those of the level-1 text style of
 // its master for its kind (title; body and subtitle; every other kind).

@@ -39,7 +39,24 @@ void reinherit_element(model::TextElement& element, const model::Deck& old_deck,
       element.inherited = false;
     }
   }
-  element.style = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
+  // What the style still shows of the old binding follows the new one; what
+  // the element set itself stays.
+  const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
+  model::TextStyle& style = element.style;
+  if (style.fontFamily == was.fontFamily) style.fontFamily = now.fontFamily;
+  if (style.fontSize == was.fontSize) style.fontSize = now.fontSize;
+  if (style.color == was.color) {
+    style.color = now.color;
+    style.colorTheme = now.colorTheme;
+  }
+  if (style.bold == was.bold) style.bold = now.bold;
+  if (style.italic == was.italic) style.italic = now.italic;
+  if (style.caps == was.caps) style.caps = now.caps;
+  // Body properties still equal to those the old binding passed on follow the new one.
+  const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
+  if (old_look && new_look && element.body == old_look->body) element.body = new_look->body;
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
   if (element.align == old_align) element.align = new_align;

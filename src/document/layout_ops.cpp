@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/json/write.h"
+#include "catalogue/color_maps.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -253,6 +254,10 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   if (!frame.ok()) return err(std::move(frame).error());
   model::Placeholder placeholder = bare_placeholder(free_idx(layout.placeholders), kind.value());
   placeholder.transform = frame.value();
+  // Without a size or alignment of its own it shows its master's text style's.
+  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+    fill_master_text_look(placeholder, *master);
+  }
   std::vector<model::Layout> layouts = deck.layouts;
   for (model::Layout& each : layouts) {
     if (each.id == id) each.placeholders.push_back(placeholder);
@@ -396,6 +401,30 @@ bool names_whole_transform(const json::Value& transform) {
   return true;
 }
 
+// The value a cleared size, alignment or anchor of a placeholder falls back
+// to: what the layout's master placeholder of the kind passes on, or for a
+// master's the first level of its text style.
+model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
+  model::PassedOnLook look;
+  look.style.fontSize = 18.0;
+  const model::Master* master = nullptr;
+  if (target.master) {
+    for (const model::Master& each : deck.masters) {
+      if (each.id == target.id) master = &each;
+    }
+  } else if (const model::Layout* layout = find_layout(deck, target.id)) {
+    master = catalogue::master_of_layout(deck, *layout);
+    const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
+    if (parent != nullptr && parent->passedOn.value) return *parent->passedOn.value;
+  }
+  if (master == nullptr) return look;
+  if (auto first = first_level_style(master_text_style_of(*master, kind))) {
+    if (first->size) look.style.fontSize = *first->size;
+    if (first->align) look.align = *first->align;
+  }
+  return look;
+}
+
 DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const UpdateTarget& target,
                                                   model::Placeholder placeholder,
                                                   const PlaceholderUpdateParams& params) {
@@ -419,6 +448,13 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
+  }
+  // What the placeholder passes on follows its own size, alignment and anchor.
+  if (auto& look = placeholder.passedOn.value) {
+    const model::PassedOnLook fallback = fallback_look(deck, target, *placeholder.kind);
+    if (key_of(params, "fontSize")) look->style.fontSize = placeholder.fontSize.value_or(fallback.style.fontSize);
+    if (key_of(params, "align")) look->align = placeholder.align.value_or(fallback.align);
+    if (key_of(params, "anchor")) look->anchor = placeholder.anchor.value_or(fallback.anchor);
   }
   return placeholder;
 }

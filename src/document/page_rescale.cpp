@@ -3,12 +3,13 @@
 #include <limits>
 
 #include "document/layout_commit.h"
+#include "model/wide_math.h"
 
 namespace slides::document {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using model::Wide;
 
 // value × to ÷ from in whole numbers, truncating toward zero, saturated.
 int64_t rescale(int64_t value, int64_t to, int64_t from) {

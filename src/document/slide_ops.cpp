@@ -5,7 +5,9 @@
 
 #include "base/format.h"
 #include "document/grouping.h"
+#include "catalogue/color_maps.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/request.h"
 #include "document/sections.h"
@@ -225,6 +227,50 @@ std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
   return normalize_paragraph_formats(text, out);
 }
 
+// The run size a list level below the first inherits on a layout placeholder:
+// the layout placeholder's level, its master placeholder's, the master's text
+// style's; none for the first level, whose size is the element's own.
+std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderRef& ref, uint8_t level) {
+  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  if (level == 0 || layout == nullptr || !ref.kind) return std::nullopt;
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  const std::vector<model::LevelStyle>* lists[] = {own != nullptr ? &own->levels : nullptr,
+                                                   parent != nullptr ? &parent->levels : nullptr,
+                                                   master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
+  for (const std::vector<model::LevelStyle>* list : lists) {
+    if (list == nullptr) continue;
+    for (const model::LevelStyle& each : *list) {
+      if (each.level == level && each.size) return each.size;
+    }
+  }
+  return std::nullopt;
+}
+
+// The runs with the size of each paragraph's list level stated where it
+// differs from the element's, the paragraph break going with its paragraph,
+// as the text reads back from a package.
+std::vector<model::TextRun> with_level_sizes(const model::Deck& deck, const PlaceholderRef& ref,
+                                             const model::TextElement& element) {
+  std::vector<model::TextRun> out;
+  size_t paragraph = 0;
+  for (const model::TextRun& run : runs_of_text(element.text, element.runs)) {
+    for (size_t at = 0; at < run.text.size();) {
+      const size_t end = std::min(run.text.find('\n', at), run.text.size() - 1) + 1;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(at, end - at);
+      const uint8_t level = paragraph < element.paragraphs.size() ? element.paragraphs[paragraph].level : 0;
+      const std::optional<double> size = level_run_size(deck, ref, level);
+      if (!piece.size && size && *size != element.style.fontSize) piece.size = size;
+      if (piece.text.back() == '\n') ++paragraph;
+      out.push_back(std::move(piece));
+      at = end;
+    }
+  }
+  return normalize_runs(element.text, std::move(out));
+}
+
 // The element a slide placeholder becomes when its slide is reset, or none when it stays as it is.
 std::optional<model::Element> reset_placeholder(const model::Deck& deck, const std::string& layout_id,
                                                 const std::vector<PlaceholderKey>& keys, std::vector<uint32_t>& used,
@@ -245,6 +291,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const s
   element->link = old.link;
   element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
+  element->runs = with_level_sizes(deck, PlaceholderRef{layout_id, idx, kind}, *element);
   return built;
 }
 

@@ -14,6 +14,7 @@
 #include "document/slide_ops.h"
 #include "document/theme_ops.h"
 #include "model/json_write.h"
+#include "model/wide_math.h"
 
 namespace slides::document {
 
@@ -52,7 +53,7 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
   dw = std::max<int64_t>(dw, 1);
   dh = std::max<int64_t>(dh, 1);
   auto scale = [](int64_t v, int64_t num, int64_t den) {
-    __extension__ typedef __int128 Wide;
+    using model::Wide;
     Wide r = static_cast<Wide>(v) * num / den;
     if (r > INT64_MAX) return INT64_MAX;
     if (r < INT64_MIN) return INT64_MIN;
@@ -80,6 +81,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   element.inherited = inside;
   std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
   element.style = resolve_text_style(deck, ref);
+  if (auto passed = passed_on_look(deck, ref)) element.body = std::move(passed->body);
   return model::Element(std::move(element));
 }
 

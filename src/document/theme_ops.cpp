@@ -122,6 +122,37 @@ DeckChange theme_and_slides_change(const model::Deck& deck, const model::Deck& w
   return DeckChange{std::move(batch)};
 }
 
+// Whether the masters' text styles or what their and the layouts'
+// placeholders pass on differ between the two decks (what passes on is not
+// part of the records' equality).
+bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working) {
+  const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
+    if (a.size() != b.size()) return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!(a[i].passedOn.value == b[i].passedOn.value)) return true;
+    }
+    return false;
+  };
+  if (deck.masters.size() != working.masters.size() || deck.layouts.size() != working.layouts.size()) return true;
+  for (size_t i = 0; i < deck.masters.size(); ++i) {
+    if (!(deck.masters[i].textStyles == working.masters[i].textStyles)) return true;
+    if (placeholders_differ(deck.masters[i].placeholders, working.masters[i].placeholders)) return true;
+  }
+  for (size_t i = 0; i < deck.layouts.size(); ++i) {
+    if (placeholders_differ(deck.layouts[i].placeholders, working.layouts[i].placeholders)) return true;
+  }
+  return false;
+}
+
+// The theme and master themes as one step, then the masters, layouts and
+// slides whole.
+DeckChange theme_with_layouts_change(const model::Deck& deck, const model::Deck& working) {
+  change::Batch batch;
+  batch.changes.push_back(theme_state_change(deck, working, false, false));
+  batch.changes.push_back(layouts_change(deck, working));
+  return DeckChange{std::move(batch)};
+}
+
 }  // namespace
 
 uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal> proposal, model::Theme theme,
@@ -133,13 +164,12 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
   reapply_theme(working, std::move(theme), request);
   if (structural) fill_layout_looks(working, kept);
   restore_kept_masters(deck, working, kept);
-  if (!structural) return commit_change(document, theme_and_slides_change(deck, working));
   // The layouts change carries the masters, layouts and slides whole; the theme
   // state carries what it leaves: the theme and the master themes.
-  change::Batch batch;
-  batch.changes.push_back(theme_state_change(deck, working, false, false));
-  batch.changes.push_back(layouts_change(deck, working));
-  return commit_change(document, DeckChange{std::move(batch)});
+  if (structural || inherited_looks_differ(deck, working)) {
+    return commit_change(document, theme_with_layouts_change(deck, working));
+  }
+  return commit_change(document, theme_and_slides_change(deck, working));
 }
 
 std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::string_view design_id,
@@ -347,6 +377,10 @@ DocResult<json::Object> handle_fonts_replace(CoreDocument& document, const Fonts
   const bool theme_changed = !(working.theme == deck.theme);
   const bool slides_changed = !(working.slides == deck.slides);
   if (!theme_changed && !slides_changed) return unchanged(document);
+  if (inherited_looks_differ(deck, working)) {
+    const uint64_t rev = commit_change(document, theme_with_layouts_change(deck, working));
+    return theme_answer(open_deck(document), rev);
+  }
   change::Batch batch;
   if (theme_changed) batch.changes.push_back(theme_state_change(deck, working, true, false));
   if (slides_changed) batch.changes.push_back(slide_list_change(deck.slides, working.slides));

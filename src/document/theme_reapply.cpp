@@ -88,36 +88,49 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
-// The package's master text styles name the theme's fonts, headings for titles
-// and body for the rest: a level that shows a font of the old theme shows the
-// new theme's font in that role.
-void follow_theme_fonts(std::vector<model::LevelStyle>& levels, const model::ThemeFonts& old,
-                        const model::ThemeFonts& now, bool heading) {
-  const std::string& own_old = heading ? old.major : old.minor;
-  const std::string& other_old = heading ? old.minor : old.major;
-  for (model::LevelStyle& level : levels) {
-    if (level.font == own_old) level.font = heading ? now.major : now.minor;
-    else if (level.font == other_old) level.font = heading ? now.minor : now.major;
+const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
+  return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+}
+
+// What a placeholder passes on follows the theme: a theme font names the new
+// font, a theme colour the new colour of its slot under the mapping in force.
+void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
+  std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
+  if (!look) return;
+  if (look->fontTheme) look->style.fontFamily = theme_font(theme.fonts, *look->fontTheme);
+  if (!look->style.colorTheme) return;
+  model::ThemeColorRef ref = *look->style.colorTheme;
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
+    look->style.color = *color;
+    look->style.colorTheme = std::move(ref);
   }
 }
 
-void follow_theme_fonts(model::MasterTextStyles& styles, const model::ThemeFonts& old, const model::ThemeFonts& now) {
-  follow_theme_fonts(styles.title, old, now, true);
-  follow_theme_fonts(styles.body, old, now, false);
-  follow_theme_fonts(styles.other, old, now, false);
+// The masters' text styles and the looks their and the layouts' placeholders
+// pass on follow the deck's new theme.
+void refresh_inherited_looks(model::Deck& deck) {
+  for (model::Master& master : deck.masters) {
+    for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
+      for (model::LevelStyle& level : *list) {
+        if (level.fontTheme.value) level.font = theme_font(deck.theme.fonts, *level.fontTheme.value);
+      }
+    }
+    const model::ColorMapping mapping = master_color_map(deck, &master);
+    for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+  }
+  for (model::Layout& layout : deck.layouts) {
+    const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
+    for (model::Placeholder& placeholder : layout.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+  }
 }
 
 void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const model::Theme old = deck.theme;
   const std::optional<std::string> old_title = title_key(old);
-  std::vector<model::ThemeFonts> old_fonts;
-  old_fonts.reserve(deck.masters.size());
-  for (const model::Master& master : deck.masters) old_fonts.push_back(catalogue::theme_of(deck, &master).fonts);
   deck.theme = std::move(theme);
   deck.masterThemes.clear();
-  for (size_t m = 0; m < deck.masters.size(); ++m) {
-    model::Master& master = deck.masters[m];
-    follow_theme_fonts(master.textStyles, old_fonts[m], deck.theme.fonts);
+  for (model::Master& master : deck.masters) {
     master.colorMap.reset();
     master.name = deck.theme.name;
     master.themeId = deck.theme.id;
@@ -127,6 +140,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
   }
+  refresh_inherited_looks(deck);
   if (!request) return;
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
   std::optional<std::string> new_title;

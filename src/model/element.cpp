@@ -81,3 +81,5 @@ bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t en
 }
 
 }  // namespace slides::model
+
+template class std::vector<slides::model::Element>;

@@ -455,3 +455,7 @@ inline auto describe(Tag<Element>) {
 }
 
 }  // namespace slides::model
+
+// A slide's element list is copied, compared and grown all over the document
+// layer; its members are compiled once, in the model library.
+extern template class std::vector<slides::model::Element>;

@@ -48,6 +48,9 @@ struct LevelStyle {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<bool> caps;
+  // The theme font that `font` stands for when the level names one (+mj, +mn):
+  // kept so that the level follows the theme's fonts; neither in JSON nor compared.
+  Uncompared<std::optional<ThemeFontSlot>> fontTheme;
   bool operator==(const LevelStyle&) const = default;
 };
 inline auto describe(Tag<LevelStyle>) {
@@ -77,6 +80,21 @@ inline auto describe(Tag<MasterTextStyles>) {
                    field("body", &M::body).omit_empty(), field("other", &M::other).omit_empty());
 }
 
+// What a slide placeholder bound to a layout or master placeholder shows when
+// it states nothing of its own: the text look, alignment, anchor and body
+// properties that the placeholder, the master's placeholder of its type and the
+// master's text style of its type give it together, as the package reader works
+// them out. The colour keeps its theme reference and the font the theme font it
+// names, so that both follow a theme change.
+struct PassedOnLook {
+  TextStyle style;
+  std::optional<ThemeFontSlot> fontTheme;
+  ParagraphAlign align = ParagraphAlign::Left;
+  TextAnchor anchor = TextAnchor::Top;
+  std::optional<TextBody> body;
+  bool operator==(const PassedOnLook&) const = default;
+};
+
 // A placeholder of a layout or master: what slide placeholders with the same
 // idx inherit.
 struct Placeholder {
@@ -91,6 +109,9 @@ struct Placeholder {
   // the package writer only: neither written to JSON nor compared.
   Uncompared<std::optional<std::string>> sourceText;
   Uncompared<std::optional<TextBody>> sourceBody;
+  // What a slide placeholder bound to it shows; none for a placeholder that
+  // was not read from a package (it then passes on its master's).
+  Uncompared<std::optional<PassedOnLook>> passedOn;
   bool operator==(const Placeholder&) const = default;
 };
 inline auto describe(Tag<Placeholder>) {

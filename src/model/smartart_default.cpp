@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "model/wide_math.h"
 
 namespace slides::model {
 
@@ -29,7 +30,6 @@ std::vector<std::string> smartart_node_texts(std::string_view text) {
 
 std::vector<Transform> smartart_row_boxes(const Transform& frame, size_t count) {
   if (count == 0 || count > static_cast<size_t>(INT64_MAX / 100)) return {};
-  __extension__ typedef __int128 Wide;
   const Wide step = static_cast<Wide>(frame.width) * 100 / (static_cast<Wide>(count) * 100 - 10);
   const Wide width = step - step / 10;
   if (width < kOnePoint || frame.height < kOnePoint) return {};

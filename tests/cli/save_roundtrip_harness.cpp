@@ -134,6 +134,19 @@ json::Value without(json::Value value, std::initializer_list<std::string_view> k
   return value;
 }
 
+// Fonts replaced by name come from no built-in font scheme: the theme's
+// font scheme id is then empty, which a theme part cannot hold; read back, a
+// theme's scheme ids are its part's name, which is the theme's id.
+json::Value with_scheme_ids_named(json::Value deck) {
+  json::Object* object = deck.if_object();
+  json::Value* theme = object ? object->find("theme") : nullptr;
+  json::Object* fields = theme ? theme->if_object() : nullptr;
+  json::Value* fonts_id = fields ? fields->find("fontsId") : nullptr;
+  const json::Value* id = fields ? fields->find("id") : nullptr;
+  if (fonts_id && id && fonts_id->is_string() && fonts_id->as_string().empty()) *fonts_id = *id;
+  return deck;
+}
+
 // Sections are saved under the GUIDs of their ids.
 json::Value with_section_guids(json::Value deck) {
   json::Object* object = deck.if_object();
@@ -151,27 +164,17 @@ json::Value with_section_guids(json::Value deck) {
 //
 // A run states only what differs from what it inherits, and the reader writes
 // down what a text inherits as the element's style; an edit may state what is
-// already inherited (a false flag, the style's own font), and a new placeholder
-// leaves its look to the layout (an empty style font). So runs and style are
-// compared by the look each character gets: the run's value, else the style's,
-// where a flag's default is off, a colour is compared by its value (the theme
-// reference behind an inherited colour follows the paragraph's level), and
-// what the shown element leaves to its layout matches whatever the saved one
-// reads.
-//
-// Known gap, open in the core document: the session works out the size and
-// colour a placeholder inherits (a new slide's, a reset one's) from the theme
-// design and the master's text styles, the reader from the layout's markup,
-// which may set others (a subtitle's tinted colour, a smaller size). Until the
-// two agree, a placeholder's inherited size and colour are left to the layout.
+// already inherited (a false flag, the style's own font). So runs and style
+// are compared by the look each character gets: the run's value, else the
+// style's, where a flag's default is off, and a colour is compared by its value
+// (the theme reference behind an inherited colour follows the paragraph's
+// level).
+
 const json::Value* member(const json::Value* object, std::string_view key) {
   return object && object->is_object() ? object->get(key) : nullptr;
 }
 
-// The keys whose inherited value the shown element leaves to the layout.
-using LayoutKeys = std::set<std::string_view>;
-
-json::Value look_of(const json::Value* run, const json::Value* style, const LayoutKeys& from_layout) {
+json::Value look_of(const json::Value* run, const json::Value* style) {
   json::Object look;
   if (run && run->is_object()) {
     for (const auto& [key, value] : run->as_object()) {
@@ -191,9 +194,7 @@ json::Value look_of(const json::Value* run, const json::Value* style, const Layo
     const json::Value* own = member(run, field.run_key);
     if (own && !own->is_null()) continue;
     const json::Value* inherited = field.style_key.empty() ? nullptr : member(style, field.style_key);
-    if (from_layout.contains(field.run_key)) {
-      look.insert_or_assign(std::string(field.run_key), json::Value("*"));
-    } else if (inherited && !inherited->is_null()) {
+    if (inherited && !inherited->is_null()) {
       look.insert_or_assign(std::string(field.run_key), *inherited);
     } else if (field.flag) {
       look.insert_or_assign(std::string(field.run_key), json::Value(false));
@@ -204,12 +205,12 @@ json::Value look_of(const json::Value* run, const json::Value* style, const Layo
   return json::Value(std::move(look));
 }
 
-std::vector<json::Value> character_looks(const json::Value& element, const LayoutKeys& from_layout) {
+std::vector<json::Value> character_looks(const json::Value& element) {
   const json::Value* style = element.get("style");
   const json::Value* runs = element.get("runs");
   std::vector<json::Value> out;
   const auto add = [&](const json::Value* run, const std::string& text) {
-    const json::Value look = look_of(run, style, from_layout);
+    const json::Value look = look_of(run, style);
     // A paragraph break shows no link.
     json::Value line_feed = look;
     line_feed.as_object().erase("link");
@@ -225,36 +226,17 @@ std::vector<json::Value> character_looks(const json::Value& element, const Layou
   return out;
 }
 
-bool same_look(const json::Value& shown, const json::Value& saved) {
-  for (const auto& [key, value] : shown.as_object()) {
-    const json::Value* other = saved.get(key);
-    if (value == json::Value("*")) continue;
-    if (!other || !(*other == value)) return false;
-  }
-  for (const auto& [key, value] : saved.as_object()) {
-    if (!shown.get(key)) return false;
-  }
-  return true;
-}
-
 // Where the shown and the saved text element differ in what they show.
 std::string text_difference(const json::Value& shown, const json::Value& saved) {
   const json::Value* style = shown.get("style");
-  const json::Value* font = member(style, "fontFamily");
-  const bool layout_look = font && font->is_string() && font->as_string().empty();
   const json::Value rest_shown = without(shown, {"runs", "style", "body"});
   const json::Value rest_saved = without(saved, {"runs", "style", "body"});
   std::string out = diff_text(rest_shown, rest_saved);
-  const json::Value* placeholder = shown.get("placeholder");
-  const bool is_placeholder = placeholder != nullptr && !placeholder->is_null();
-  static const LayoutKeys kEverything = {"bold", "italic", "underline", "strike", "size", "font", "color", "cap"};
-  static const LayoutKeys kSizeAndColour = {"size", "color"};
-  const std::vector<json::Value> a =
-      character_looks(shown, layout_look ? kEverything : is_placeholder ? kSizeAndColour : LayoutKeys{});
-  const std::vector<json::Value> b = character_looks(saved, LayoutKeys{});
+  const std::vector<json::Value> a = character_looks(shown);
+  const std::vector<json::Value> b = character_looks(saved);
   if (a.size() != b.size()) return out + "characters: " + std::to_string(a.size()) + " | " + std::to_string(b.size());
   for (size_t i = 0; i < a.size(); ++i) {
-    if (!same_look(a[i], b[i])) return out + "character " + std::to_string(i) + ": " + diff_text(a[i], b[i]);
+    if (!(a[i] == b[i])) return out + "character " + std::to_string(i) + ": " + diff_text(a[i], b[i]);
   }
   // A run with a colour of its own shows that colour; a style gradient that
   // every run overrides shows nowhere, and a run's properties hold one fill.
@@ -273,9 +255,7 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
   }
   const json::Value* x = shown.get("body");
   const json::Value* y = saved.get("body");
-  // A placeholder without body properties of its own shows its layout's.
-  const bool inherits_body = x == nullptr && is_placeholder;
-  if (!layout_look && !inherits_body && ((x == nullptr) != (y == nullptr) || (x && !(*x == *y)))) {
+  if ((x == nullptr) != (y == nullptr) || (x && !(*x == *y))) {
     out += "body: " + (x ? json::to_compact(*x) : std::string("-")) + " | " + (y ? json::to_compact(*y) : "-") + "\n";
   }
   return out;
@@ -378,7 +358,7 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
-  const json::Value deck_shown = with_section_guids(deck_level(shown));
+  const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));
   const json::Value deck_saved = deck_level(saved);
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();

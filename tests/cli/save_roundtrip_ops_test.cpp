@@ -230,11 +230,13 @@ constexpr Template kLookOps[] = {
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
-// Theme changes re-resolve colours against the new theme; fonts and
-// placeholder looks that the reader works out from the theme and master are
-// not followed by the operations.
+// Theme changes re-resolve colours against the new theme; a slide placeholder
+// whose layout placeholder is removed binds to its master's, whose list levels
+// give its deeper paragraphs other run defaults than the session keeps; after a
+// placeholder inserted into its layout, a slide's new shape lost its line
+// gradient or line transparency in the save.
 constexpr std::string_view kOpenGaps[] = {
-    "theme_apply", "fonts_replace", "placeholder_insert", "placeholder_remove", "header_footer_set",
+    "theme_apply", "placeholder_insert", "placeholder_remove",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/inheritance.h"
+#include "document/request.h"
 #include "document/shared.h"
 #include "document/text_slice.h"
 #include "document_fixture.h"
@@ -67,6 +70,115 @@ TEST(TextStyle, WalksLayoutMasterAndThemeForSizeFontAndFlags) {
   deck.theme.colors.dk1 = "#123456";
   deck.masters[0].themeId = "own-theme";
   EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{deck.layouts[0].id, 0, K::Title}).color, "#123456");
+}
+
+// A look as a package reader passes it on, unlike anything the built-in design gives.
+model::PassedOnLook read_look(double size, std::string color) {
+  model::PassedOnLook look;
+  look.style.fontFamily = "Read Font";
+  look.style.fontSize = size;
+  look.style.color = std::move(color);
+  look.style.italic = true;
+  look.align = model::ParagraphAlign::Right;
+  look.anchor = model::TextAnchor::Bottom;
+  model::TextBody body;
+  body.wrap = false;
+  look.body = body;
+  return look;
+}
+
+TEST(TextStyle, FollowsWhatTheLayoutThenTheMasterPassOn) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  const std::string layout = deck.layouts[0].id;
+  const model::TextStyle designed = resolve_text_style(deck, PlaceholderRef{layout, 1, K::Subtitle});
+  // The master's body placeholder passes its look on to a layout subtitle that was not read.
+  model::Placeholder& master_body = first_of(deck.masters[0].placeholders, K::Body);
+  master_body.kind = K::Subtitle;
+  master_body.passedOn.value = read_look(24.0, "#898989");
+  model::Placeholder& subtitle = first_of(deck.layouts[0].placeholders, K::Subtitle);
+  subtitle.fontSize = 30.0;
+  subtitle.align.reset();
+  subtitle.anchor.reset();
+  const PlaceholderRef ref{layout, subtitle.idx, K::Subtitle};
+  model::TextStyle from_master = resolve_text_style(deck, ref);
+  EXPECT_EQ(from_master.color, "#898989");
+  EXPECT_EQ(from_master.fontFamily, "Read Font");
+  EXPECT_EQ(from_master.fontSize, 30.0) << "the layout's own size is laid over";
+  EXPECT_EQ(inherited_placeholder_look(deck, ref),
+            std::make_pair(model::ParagraphAlign::Right, model::TextAnchor::Bottom));
+  EXPECT_NE(from_master, designed);
+  // A layout placeholder that was read passes on its own look, whatever its master's.
+  subtitle.passedOn.value = read_look(20.0, "#404040");
+  EXPECT_EQ(resolve_text_style(deck, ref).color, "#404040");
+  EXPECT_EQ(resolve_text_style(deck, ref).fontSize, 20.0);
+  EXPECT_EQ(inherited_placeholder_string(deck, layout, subtitle.idx, K::Subtitle), "#404040");
+  // A new slide placeholder carries the look, its alignment and anchor, and the body it inherits.
+  auto element = new_placeholder_element(deck, layout, subtitle.idx, K::Subtitle, "e1", "");
+  ASSERT_TRUE(element.has_value());
+  const auto& text = std::get<model::TextElement>(*element);
+  EXPECT_EQ(text.style, subtitle.passedOn.value->style);
+  EXPECT_EQ(text.align, model::ParagraphAlign::Right);
+  EXPECT_EQ(text.anchor, model::TextAnchor::Bottom);
+  EXPECT_EQ(text.body, subtitle.passedOn.value->body);
+}
+
+TEST(TextStyle, AResetPlaceholderStatesTheSizesOfItsDeeperListLevels) {
+  CoreDocument made = testing::new_deck_document();
+  model::Deck deck = *made.deck;
+  deck.rev = 0;
+  auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
+  ASSERT_TRUE(title.placeholder.has_value());
+  title.text = "ab\ncd\ne";
+  title.paragraphs.resize(3);
+  title.paragraphs[1].level = 1;
+  model::Layout& layout = deck.layouts[0];
+  ASSERT_EQ(layout.id, deck.slides[0].layoutId);
+  for (model::Placeholder& p : layout.placeholders) p.levels.clear();
+  for (model::Placeholder& p : deck.masters[0].placeholders) p.levels.clear();
+  model::LevelStyle second;
+  second.level = 1;
+  second.size = 13.5;
+  deck.masters[0].textStyles.title = {second};
+  deck.masters[0].textStyles.body = {second};
+  CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+  run_value(document, "slide_reset", R"({"slideIds":["slide2"]})");
+  const auto& reset = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  // Character by character: the second paragraph and its break show the level's size.
+  std::vector<std::optional<double>> sizes;
+  for (const model::TextRun& run : reset.runs) {
+    for (char c : run.text) {
+      static_cast<void>(c);
+      sizes.push_back(run.size);
+    }
+  }
+  const std::vector<std::optional<double>> expected{std::nullopt, std::nullopt, std::nullopt, 13.5, 13.5, 13.5,
+                                                    std::nullopt};
+  EXPECT_EQ(sizes, expected);
+}
+
+TEST(PlaceholderInsert, TakesTheFirstLevelOfItsMastersTextStyle) {
+  CoreDocument made = testing::new_deck_document();
+  model::Deck deck = *made.deck;
+  deck.rev = 0;
+  model::LevelStyle first;
+  first.size = 27.0;
+  first.align = model::ParagraphAlign::Right;
+  deck.masters[0].textStyles.body = {first};
+  std::string layout_id;
+  for (const model::Layout& layout : deck.layouts) {
+    const bool has_body = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                      [](const model::Placeholder& p) { return p.kind == model::PlaceholderKind::Body; });
+    if (!has_body && layout_id.empty()) layout_id = layout.id;
+  }
+  ASSERT_FALSE(layout_id.empty());
+  CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+  json::Value answer =
+      run_value(document, "placeholder_insert", R"({"layoutId":")" + layout_id + R"(","kind":"body"})");
+  const json::Value* placeholder = param(answer, "placeholder");
+  ASSERT_TRUE(placeholder != nullptr);
+  EXPECT_EQ(testing::compact(param(*placeholder, "fontSize")), "27.0");
+  EXPECT_EQ(testing::compact(param(*placeholder, "align")), R"("right")");
 }
 
 TEST(TextStyle, NewPlaceholdersCarryItAndTextSizesGrowFromIt) {

@@ -155,19 +155,24 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
 }
 
-// The master's text styles name the theme's fonts in the package: levels that
-// show the old theme's heading or body font take the new theme's, whatever
-// the theme change; a font set by hand stays.
+// Master text style levels that name a theme font (+mj, +mn) show the new
+// theme's font in that role, whatever the theme change; a font set by hand
+// stays; undo gives the old fonts back.
 TEST(ThemeOps, MasterTextStylesFollowTheThemeFonts) {
+  const auto level = [](uint8_t n, std::string font, std::optional<model::ThemeFontSlot> slot) {
+    model::LevelStyle out{.level = n, .font = std::move(font)};
+    out.fontTheme.value = slot;
+    return out;
+  };
   for (const LookStep& step : std::vector<LookStep>{{"theme_apply", R"({"themeId":"berlin"})", ""},
                                                      {"theme_fonts", R"({"fontsId":"arialblack-arial"})", ""}}) {
     CoreDocument document = testing::slides_document(1);
     model::Master& master = document.deck->masters[0];
     const model::ThemeFonts old = document.deck->theme.fonts;
-    master.textStyles.title = {model::LevelStyle{.level = 0, .font = old.major}};
-    master.textStyles.body = {model::LevelStyle{.level = 0, .font = old.minor},
-                              model::LevelStyle{.level = 1, .font = "Hand Picked"}};
-    master.textStyles.other = {model::LevelStyle{.level = 0, .font = old.major}};
+    master.textStyles.title = {level(0, old.major, model::ThemeFontSlot::Major)};
+    master.textStyles.body = {level(0, old.minor, model::ThemeFontSlot::Minor), level(1, "Hand Picked", std::nullopt)};
+    master.textStyles.other = {level(0, old.major, model::ThemeFontSlot::Major)};
+    const model::MasterTextStyles before = master.textStyles;
     run_look_steps(document, {step});
     const model::MasterTextStyles& now = document.deck->masters[0].textStyles;
     const model::ThemeFonts& fonts = document.deck->theme.fonts;
@@ -176,6 +181,8 @@ TEST(ThemeOps, MasterTextStylesFollowTheThemeFonts) {
     EXPECT_EQ(now.body[0].font, fonts.minor) << step.op;
     EXPECT_EQ(now.body[1].font, "Hand Picked") << step.op;
     EXPECT_EQ(now.other[0].font, fonts.major) << step.op;
+    EXPECT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos) << step.op;
+    EXPECT_EQ(document.deck->masters[0].textStyles, before) << step.op;
   }
 }
 

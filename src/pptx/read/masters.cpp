@@ -118,6 +118,33 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
   return out;
 }
 
+// Gives each model placeholder of a part what a slide placeholder bound to it
+// shows: the part's placeholder shapes and templates run in step, shapes of no
+// kind having no model placeholder; a layout's shapes bind to the master's
+// placeholder of their type as a slide's would.
+void attach_passed_on_looks(const ReadContext& context, const std::vector<PlaceholderShape>& shapes,
+                            const std::vector<PlaceholderTemplate>& templates,
+                            const std::vector<PlaceholderTemplate>* master_templates,
+                            const MasterTextDefaults& styles, std::vector<model::Placeholder>& placeholders) {
+  size_t next = 0;
+  for (size_t i = 0; i < shapes.size() && i < templates.size() && next < placeholders.size(); ++i) {
+    const std::string& type = shapes[i].type;
+    if (!placeholder_kind_from_type(type)) continue;
+    std::vector<const PlaceholderTemplate*> bound{&templates[i]};
+    const TextStyleLevels* style = &style_for_type(styles, type);
+    if (master_templates != nullptr) {
+      PlaceholderMatch match = match_placeholder(*master_templates, type, std::nullopt);
+      if (const PlaceholderTemplate* const* parent = std::get_if<const PlaceholderTemplate*>(&match)) {
+        bound.push_back(*parent);
+      } else if (std::holds_alternative<AmbiguousBinding>(match)) {
+        bound.clear();
+        style = nullptr;
+      }
+    }
+    placeholders[next++].passedOn.value = passed_on_look(context, bound, style, type == "title");
+  }
+}
+
 // The layout relationships of a master in reading order: those listed in
 // p:sldLayoutIdLst in list order, then the others in relationship order.
 std::vector<const opc::Relationship*> ordered_layouts(opc::XmlNode root, const std::vector<opc::Relationship>& rels) {
@@ -177,6 +204,8 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
   layout.placeholders =
       layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
+  attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates, &master.templates, master.styles,
+                         layout.placeholders);
   layout.colorMap = read_color_map_override(*doc);
   layout.name = read_csld_name(*doc).value_or(layout.id);
   layout.masterId = master_id;
@@ -228,6 +257,7 @@ model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std:
   for (auto* list : {&styles.title, &styles.body, &styles.other}) {
     for (model::LevelStyle& level : *list) {
       if (!level.font || level.font->size() < 3) continue;
+      level.fontTheme.value = theme_font_of(*level.font);
       if (text::starts_with(*level.font, "+mj")) {
         level.font = std::string(major);
       } else if (text::starts_with(*level.font, "+mn")) {
@@ -302,6 +332,8 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   master.name = read_csld_name(*doc).value_or(master.id);
   master.themeId = part_base_name(*theme_part);
   master.placeholders = master_placeholders_to_model(entry->placeholder_shapes, entry->styles);
+  attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates, nullptr, entry->styles,
+                         master.placeholders);
   master.textStyles = resolve_level_fonts(std::move(levels), theme.parsed.fonts.major, theme.parsed.fonts.minor);
   master.preserve = opc::bool_attribute(root, "preserve");
   state.add_part_kind("master");

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "model/wide_math.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
@@ -31,7 +32,7 @@ constexpr std::array<DefaultBox, 6> kDefaultBoxes{{
 
 // value × page / design, the product first, truncating towards zero. A product
 // beyond the 64-bit range saturates instead of wrapping.
-__extension__ using Wide = __int128;
+using model::Wide;
 
 int64_t scale(int64_t value, int64_t page, int64_t design) {
   Wide product = static_cast<Wide>(value) * page / design;

@@ -1,5 +1,8 @@
 #include "pptx/read/placeholder_element.h"
 
+#include "base/text.h"
+#include "pptx/read/text_style.h"
+
 namespace slides::pptx {
 
 const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, std::string_view type) {
@@ -61,6 +64,40 @@ BodyProperties merge_body_properties(BodyProperties own, const std::vector<const
     if (!own.autofit) own.autofit = from.autofit;
   }
   return own;
+}
+
+std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface) {
+  if (text::starts_with(typeface, "+mj")) return model::ThemeFontSlot::Major;
+  if (text::starts_with(typeface, "+mn")) return model::ThemeFontSlot::Minor;
+  return std::nullopt;
+}
+
+model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
+                                   const TextStyleLevels* master_style, bool title) {
+  std::vector<const drawingml::CharacterProperties*> chain;
+  for (const PlaceholderTemplate* t : templates) {
+    if (!t->levels.empty()) chain.push_back(&t->levels.front());
+  }
+  if (master_style != nullptr && !master_style->levels.empty()) chain.push_back(&master_style->levels.front());
+  model::PassedOnLook look;
+  LoadNotes scratch;
+  look.style = text_style_from_levels(context, chain, nullptr, title, false, "", scratch);
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry->latin) continue;
+    look.fontTheme = theme_font_of(*entry->latin);
+    break;
+  }
+  std::optional<model::ParagraphAlign> align;
+  std::optional<model::TextAnchor> anchor;
+  for (const PlaceholderTemplate* t : templates) {
+    if (!align) align = t->align;
+    if (!anchor) anchor = t->anchor;
+  }
+  if (!align && master_style != nullptr) align = master_style->align;
+  look.align = align.value_or(model::ParagraphAlign::Left);
+  look.anchor = anchor.value_or(model::TextAnchor::Top);
+  look.body = text_body_from_body_properties(merge_body_properties(BodyProperties{}, templates));
+  return look;
 }
 
 }  // namespace slides::pptx

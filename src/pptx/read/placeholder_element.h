@@ -13,6 +13,7 @@
 #include "drawingml/character.h"
 #include "model/box.h"
 #include "model/element.h"
+#include "model/slide.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/reader_types.h"
 
@@ -74,5 +75,15 @@ std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(c
 // The shape's own body properties with every unset value taken from the first
 // template that sets it (the autofit as one unit).
 BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates);
+
+// What a slide placeholder bound to the templates (layout's first) shows when
+// it states nothing of its own: the text look of their level-1 run defaults
+// and the master style of its type, their alignment, anchor and body
+// properties. Read in the context of the part that holds the first template.
+model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
+                                   const TextStyleLevels* master_style, bool title);
+
+// The theme font a typeface names: "+mj…" major, "+mn…" minor; none otherwise.
+std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface);
 
 }  // namespace slides::pptx

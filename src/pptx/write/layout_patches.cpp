@@ -164,6 +164,33 @@ std::vector<Kind> kind_order(const std::vector<model::Placeholder>& before, cons
   return out;
 }
 
+// For each new placeholder of a kind, the index into the old positions of the
+// kind whose shape it takes: the first unpaired one with its idx, else the next
+// unpaired one in order; none when every old shape is taken.
+std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Placeholder>& before,
+                                                     const std::vector<size_t>& old_positions,
+                                                     const std::vector<const model::Placeholder*>& fresh) {
+  std::vector<std::optional<size_t>> pairs(fresh.size());
+  std::vector<bool> taken(old_positions.size(), false);
+  for (size_t n = 0; n < fresh.size(); ++n) {
+    for (size_t k = 0; k < old_positions.size(); ++k) {
+      if (taken[k] || before[old_positions[k]].idx != fresh[n]->idx) continue;
+      pairs[n] = k;
+      taken[k] = true;
+      break;
+    }
+  }
+  size_t next = 0;
+  for (size_t n = 0; n < fresh.size(); ++n) {
+    if (pairs[n]) continue;
+    while (next < old_positions.size() && taken[next]) ++next;
+    if (next == old_positions.size()) break;
+    pairs[n] = next;
+    taken[next] = true;
+  }
+  return pairs;
+}
+
 // Records the edits of every kind; returns the shapes of added placeholders.
 std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
@@ -178,17 +205,28 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
     for (const model::Placeholder& placeholder : now) {
       if (kind_of(placeholder) == kind) fresh.push_back(&placeholder);
     }
-    const size_t paired = std::min(old_positions.size(), fresh.size());
-    for (size_t n = 0; n < paired; ++n) {
-      const model::Placeholder& old = before[old_positions[n]];
-      if (!(old == *fresh[n])) edit_shape(patch, shapes[old_positions[n]].shape, prefixes, old, *fresh[n]);
+    // A placeholder keeps the shape of its idx (the others pair up in order);
+    // old shapes left over are removed, new placeholders added.
+    const std::vector<std::optional<size_t>> pairs = pair_placeholders(before, old_positions, fresh);
+    std::vector<bool> kept(old_positions.size(), false);
+    std::vector<const model::Placeholder*> unpaired;
+    for (size_t n = 0; n < fresh.size(); ++n) {
+      if (!pairs[n]) {
+        unpaired.push_back(fresh[n]);
+        continue;
+      }
+      kept[*pairs[n]] = true;
+      const size_t position = old_positions[*pairs[n]];
+      const model::Placeholder& old = before[position];
+      if (!(old == *fresh[n])) edit_shape(patch, shapes[position].shape, prefixes, old, *fresh[n]);
     }
-    for (size_t n = paired; n < old_positions.size(); ++n) {
+    for (size_t n = 0; n < old_positions.size(); ++n) {
+      if (kept[n]) continue;
       const opc::XmlNode shape = shapes[old_positions[n]].shape;
       opc::patch_delete(patch, shape.start(), shape.end());
     }
-    for (size_t n = paired; n < fresh.size(); ++n) {
-      const model::Placeholder& placeholder = *fresh[n];
+    for (const model::Placeholder* each : unpaired) {
+      const model::Placeholder& placeholder = *each;
       std::optional<uint32_t> forced;
       if (placeholder.idx != 0) {
         auto& used = numbers.used_idx;

@@ -189,5 +189,57 @@ TEST(Masters, PlaceholdersAndTextStyles) {
   EXPECT_EQ(layout.placeholders[1].align, model::ParagraphAlign::Left);
 }
 
+// What a layout or master placeholder passes on is what a slide placeholder
+// bound to it and stating nothing of its own reads: the layout's size and
+// insets, the master placeholder's tinted colour and anchor, the master
+// style's font and alignment.
+TEST(Masters, PlaceholdersPassOnWhatTheirSlidePlaceholdersRead) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle/></p:txStyles>",
+            R"(<p:txStyles><p:titleStyle/><p:bodyStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="3200" b="1"><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:bodyStyle><p:otherStyle/></p:txStyles>)");
+  const std::string master_body =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:tint val="75000"/></a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)";
+  f.replace(kMaster, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", master_body,
+                                                     R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="30" cy="40"/></a:xfrm></p:spPr>)"));
+  f.replace(kMaster, "<a:bodyPr/><a:lstStyle>", R"(<a:bodyPr anchor="b" tIns="0"/><a:lstStyle>)");
+  f.replace(kLayout, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)",
+                                                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p/>)"));
+  f.replace(kLayout, "<a:bodyPr/>", R"(<a:bodyPr lIns="0"><a:normAutofit/></a:bodyPr>)");
+  f.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="subTitle" idx="1"/>)", "<a:p/>"));
+  LoadResult r = read_ok(f);
+  ASSERT_EQ(r.deck.layouts[0].placeholders.size(), 1u);
+  const std::optional<model::PassedOnLook>& look = r.deck.layouts[0].placeholders[0].passedOn.value;
+  ASSERT_TRUE(look.has_value());
+  EXPECT_EQ(look->style.fontSize, 20.0);
+  EXPECT_EQ(look->style.fontFamily, "Calibri Light");
+  EXPECT_EQ(look->fontTheme, model::ThemeFontSlot::Major);
+  EXPECT_EQ(look->style.bold, true);
+  EXPECT_NE(look->style.color, "#000000");
+  EXPECT_EQ(look->align, model::ParagraphAlign::Center);
+  EXPECT_EQ(look->anchor, model::TextAnchor::Bottom);
+  ASSERT_TRUE(look->body.has_value());
+  EXPECT_EQ(look->body->insets, (model::TextInsets{0, 0, 91440, 45720}));
+  EXPECT_EQ(look->body->autofit, model::TextAutofit::Shrink);
+
+  ASSERT_EQ(r.deck.slides[0].elements.size(), 1u);
+  const auto& shown = std::get<model::TextElement>(r.deck.slides[0].elements[0]);
+  EXPECT_EQ(shown.style, look->style);
+  EXPECT_EQ(shown.body, look->body);
+  EXPECT_EQ(shown.align, look->align);
+  EXPECT_EQ(shown.anchor, look->anchor);
+
+  // The master's placeholder passes on its own and its text style's look.
+  const std::optional<model::PassedOnLook>& master_look = r.deck.masters[0].placeholders[0].passedOn.value;
+  ASSERT_TRUE(master_look.has_value());
+  EXPECT_EQ(master_look->style.fontSize, 32.0);
+  EXPECT_EQ(master_look->style.color, look->style.color);
+  ASSERT_TRUE(master_look->body.has_value());
+  EXPECT_EQ(master_look->body->insets, (model::TextInsets{91440, 0, 91440, 45720}));
+  EXPECT_EQ(r.deck.masters[0].textStyles.body[0].fontTheme.value, model::ThemeFontSlot::Major);
+}
+
 }  // namespace
 }  // namespace slides::pptx

@@ -3,6 +3,8 @@
 // source with the parts they refer to.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/smartart_parts.h"
@@ -15,6 +17,23 @@ namespace {
 
 using testing::DeckFixture;
 using testing::Saved;
+
+// A new SmartArt frame on the first slide whose drawing shows one rectangle
+// per text.
+model::OpaqueElement new_diagram(std::initializer_list<std::string_view> texts) {
+  model::OpaqueElement diagram;
+  diagram.id = "slide1-201";
+  diagram.part = model::OpaqueKind::Smartart;
+  diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+  for (std::string_view text : texts) {
+    model::ShapeElement shape;
+    shape.preset = "rect";
+    shape.text = std::string(text);
+    shape.transform = {0, 0, 1000000, 1000000, 0};
+    diagram.shapes.push_back(shape);
+  }
+  return diagram;
+}
 
 model::ChartView sample_chart() {
   model::ChartView chart;
@@ -198,18 +217,7 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
 // names the copy's relationship.
 TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
   const Saved first = testing::save_with(chart_deck(), [](model::Deck& deck) {
-    model::OpaqueElement diagram;
-    diagram.id = "slide1-201";
-    diagram.part = model::OpaqueKind::Smartart;
-    diagram.transform = {100, 3200000, 4000000, 1000000, 0};
-    for (std::string_view text : {"one", "two"}) {
-      model::ShapeElement shape;
-      shape.preset = "rect";
-      shape.text = std::string(text);
-      shape.transform = {0, 0, 1000000, 1000000, 0};
-      diagram.shapes.push_back(shape);
-    }
-    deck.slides[0].elements.push_back(diagram);
+    deck.slides[0].elements.push_back(new_diagram({"one", "two"}));
   });
   model::Deck deck = testing::read_deck_of(first.outcome.bytes);
   ASSERT_TRUE(opaque_at(deck, 1));
@@ -244,19 +252,9 @@ TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
     chart.transform = {100, 100, 4000000, 3000000, 0};
     chart.altText = "a \"chart\" <b>";
     chart.chart = sample_chart();
-    model::OpaqueElement diagram;
-    diagram.id = "slide1-201";
-    diagram.part = model::OpaqueKind::Smartart;
-    diagram.transform = {100, 3200000, 4000000, 1000000, 0};
+    model::OpaqueElement diagram = new_diagram({"one", "two & <three>"});
     diagram.noSelect = true;
-    for (std::string_view text : {"one", "two & <three>"}) {
-      model::ShapeElement shape;
-      shape.preset = "rect";
-      shape.text = std::string(text);
-      shape.fill = "#4472C4";
-      shape.transform = {0, 0, 1000000, 1000000, 0};
-      diagram.shapes.push_back(shape);
-    }
+    for (model::ShapeElement& shape : diagram.shapes) shape.fill = "#4472C4";
     model::OpaqueElement equation;
     equation.id = "slide1-202";
     equation.part = model::OpaqueKind::Equation;

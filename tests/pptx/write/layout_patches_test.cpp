@@ -79,6 +79,28 @@ TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
   }
 }
 
+TEST(PlaceholderPatcher, ARemovedPlaceholderTakesItsOwnShape) {
+  const std::string tree = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>") +
+                           testing::placeholder_sp("3", R"(<p:ph type="body" idx="2"/>)", "<a:p/>") +
+                           testing::placeholder_sp("4", R"(<p:ph type="body" idx="3"/>)", "<a:p/>");
+  const std::vector<model::Placeholder> before{placeholder(K::Body, 1), placeholder(K::Body, 2),
+                                               placeholder(K::Body, 3)};
+  struct Case {
+    std::vector<model::Placeholder> now;
+    std::string gone;
+  };
+  const Case cases[] = {{{placeholder(K::Body, 2), placeholder(K::Body, 3)}, R"(idx="1")"},
+                        {{placeholder(K::Body, 1), placeholder(K::Body, 3)}, R"(idx="2")"},
+                        {{placeholder(K::Body, 1), placeholder(K::Body, 2)}, R"(idx="3")"}};
+  for (const Case& c : cases) {
+    const Patched patched = patch_shapes(tree, before, c.now);
+    EXPECT_EQ(patched.text.find(c.gone), std::string::npos) << patched.text;
+    for (const model::Placeholder& kept : c.now) {
+      EXPECT_NE(patched.text.find("idx=\"" + std::to_string(kept.idx) + "\""), std::string::npos) << patched.text;
+    }
+  }
+}
+
 const std::string kLayoutRels = "/ppt/slideLayouts/_rels/slideLayout1.xml.rels";
 const std::string kImage = "/ppt/media/image1.png";
 
