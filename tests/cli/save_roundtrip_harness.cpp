@@ -90,9 +90,18 @@ std::map<std::string, SlideNotes> unsaved_by_slide(const json::Value& unsaved, c
   return out;
 }
 
-// The paths where two values differ, each with both sides (at most a few).
+// Enough lines to show every difference of a failing deck, few enough to keep
+// a failure readable.
+constexpr size_t kMaxDifferences = 60;
+
+// The paths where two values differ, each with both sides (at most
+// kMaxDifferences, the last line saying that more were left out).
 void differences(const json::Value& a, const json::Value& b, const std::string& path, std::vector<std::string>& out) {
-  if (out.size() >= 6 || a == b) return;
+  if (out.size() > kMaxDifferences || a == b) return;
+  if (out.size() == kMaxDifferences) {
+    out.push_back("(further differences left out)");
+    return;
+  }
   const json::Object* oa = a.if_object();
   const json::Object* ob = b.if_object();
   if (oa && ob) {

@@ -6,14 +6,19 @@
 #include "pptx/write/theme_writer.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
+#include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "document/inheritance.h"
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "opc/content_types.h"
+#include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
@@ -21,6 +26,7 @@
 #include "pptx/write/markup_color.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
+#include "pptx/write/new_theme_part.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -133,8 +139,43 @@ void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlN
   }
 }
 
+// The fill, line and effect style lists of the part's format scheme replaced
+// by those of the theme's scheme record; its background fills stay.
+void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode formats, const model::Theme& theme) {
+  const FormatTexts texts = theme_format_texts(catalogue::master_format_scheme(theme));
+  const std::array<std::pair<std::string_view, const std::string*>, 3> lists = {
+      std::pair{std::string_view("fillStyleLst"), &texts.fills}, std::pair{std::string_view("lnStyleLst"), &texts.lines},
+      std::pair{std::string_view("effectStyleLst"), &texts.effects}};
+  bool written = static_cast<bool>(formats);
+  for (const auto& [name, text] : lists) {
+    const opc::XmlNode list = formats ? opc::find_child(formats, ns::kDrawingML, name) : opc::XmlNode();
+    const std::string markup = fill("<a:{}>{}</a:{}>", name, *text, name);
+    if (!list || !fragment_fits(list, markup)) {
+      written = false;
+      continue;
+    }
+    opc::patch_replace(patch, list.start(), list.end(), markup);
+  }
+  if (formats) patch_attribute(patch, formats, "name", theme.name);
+  if (!written) record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+}
+
+// A newly chosen design's format scheme: the catalogue's text of the whole
+// scheme when it keeps one, else the style lists of the design's scheme record.
+void patch_format_scheme(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode elements, const model::Theme& theme,
+                         const std::optional<std::string>& format_scheme) {
+  const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
+  if (!format_scheme) {
+    patch_format_lists(context, patch, formats, theme);
+  } else if (formats && fragment_fits(formats, *format_scheme)) {
+    opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
+  } else {
+    record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  }
+}
+
 SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, const model::Theme& theme,
-                                  const std::optional<std::string>& format_scheme) {
+                                  bool design_change, const std::optional<std::string>& format_scheme) {
   const std::string source(SLIDES_TRY(package_step(opc::part_text(context.output, part))));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, source));
   const opc::XmlNode root = document.root_element();
@@ -142,14 +183,7 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   patch_attribute(patch, root, "name", theme.name);
 
   if (const opc::XmlNode elements = opc::find_child(root, ns::kDrawingML, "themeElements")) {
-    if (format_scheme) {
-      const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
-      if (formats && fragment_fits(formats, *format_scheme)) {
-        opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
-      } else {
-        record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
-      }
-    }
+    if (design_change) patch_format_scheme(context, patch, elements, theme, format_scheme);
     const SchemeNames names = scheme_display_names(theme);
     if (const opc::XmlNode colors = opc::find_child(elements, ns::kDrawingML, "clrScheme")) {
       patch_color_slots(context, patch, colors, theme, names.colors);
@@ -162,6 +196,60 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   }
   store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
   return {};
+}
+
+// The parts whose relationships reach the part, each with the ids of those
+// relationships.
+SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
+                                                                                     std::string_view part) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  std::vector<std::string> names{std::string(opc::PACKAGE_ROOT)};
+  for (const auto& entry : package.parts) names.push_back(entry.first);
+  for (const std::string& source : names) {
+    if (!opc::has_part(package, opc::rels_part_name(source))) continue;
+    const std::vector<opc::Relationship> relationships =
+        SLIDES_TRY(package_step(opc::read_relationships(package, source)));
+    std::vector<std::string> ids;
+    for (const opc::Relationship& r : relationships) {
+      if (r.target_mode == opc::TargetMode::Internal && r.target == part) ids.push_back(r.id);
+    }
+    if (!ids.empty()) out.emplace_back(source, std::move(ids));
+  }
+  return out;
+}
+
+// The reader names a theme after its part: a newly chosen design's theme moves
+// to a part named after the design's id, so that it reads back as that design,
+// and every relationship to the old part follows it (the old part, then
+// unreachable, leaves the package). An id that cannot name a part leaves the
+// theme where it is, noted: it reads back under the part's name.
+SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::string& part, std::string_view id) {
+  if (part_base_name(part) == id) return part;
+  const std::optional<std::string> moved = part_name_for_id(context, part.substr(0, part.rfind('/') + 1), id);
+  if (!moved) {
+    record_fallback_note(context, "presentation", "theme", "id");
+    return part;
+  }
+  const std::optional<std::string> type = SLIDES_TRY(package_step(opc::default_content_type(context.output, part)));
+  std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, part))));
+  claim_part(context, *moved);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  opc::put_part(context.output, *moved, std::move(bytes));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
+  // Both parts stand in one folder, so the theme's relative targets still hold.
+  const std::string rels = opc::rels_part_name(part);
+  if (opc::has_part(context.output, rels)) {
+    std::string rels_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, rels))));
+    claim_part(context, opc::rels_part_name(*moved));
+    opc::put_part(context.output, opc::rels_part_name(*moved), std::move(rels_bytes));
+  }
+  for (const auto& [source, ids] : SLIDES_TRY(sources_of(context.output, part))) {
+    claim_part(context, opc::rels_part_name(source));
+    for (const std::string& rid : ids) {
+      SLIDES_TRY(package_step(opc::retarget_relationship(context.output, source, rid, *moved)));
+    }
+  }
+  return *moved;
 }
 
 // ---- master pass --------------------------------------------------------------
@@ -357,11 +445,11 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
   } else if (deck.theme == base.theme) {
     return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
   }
-  if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, format_scheme));
-  if (design_change) {
-    if (!format_scheme) record_fallback_note(context, "presentation", "theme-format-scheme", deck.theme.name);
-    text_styles = catalogue::design_text_styles_text(deck.theme.id);
+  if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, design_change, format_scheme));
+  if (theme_part && deck.theme.id != base.theme.id) {
+    theme_part = SLIDES_TRY(move_theme_to_id_part(context, *theme_part, deck.theme.id));
   }
+  if (design_change) text_styles = catalogue::design_text_styles_text(deck.theme.id);
   return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
 }
 
