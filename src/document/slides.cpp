@@ -140,14 +140,19 @@ namespace {
 
 // A new package gives its masters text styles that name the theme's fonts,
 // headings for titles and body for the rest; a master without text styles
-// of its own shows them as the package reads back.
+// of its own shows them as the package reads back, following the theme's
+// fonts as they change.
 void name_theme_fonts(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
     if (!(master.textStyles == model::MasterTextStyles{})) continue;
     const model::ThemeFonts& fonts = catalogue::theme_of(deck, &master).fonts;
-    master.textStyles.title = {model::LevelStyle{.level = 0, .font = fonts.major}};
-    master.textStyles.body = {model::LevelStyle{.level = 0, .font = fonts.minor}};
-    master.textStyles.other = master.textStyles.body;
+    model::LevelStyle heading{.level = 0, .font = fonts.major};
+    heading.fontTheme.value = model::ThemeFontSlot::Major;
+    model::LevelStyle body{.level = 0, .font = fonts.minor};
+    body.fontTheme.value = model::ThemeFontSlot::Minor;
+    master.textStyles.title = {heading};
+    master.textStyles.body = {body};
+    master.textStyles.other = {body};
   }
 }
 

@@ -363,8 +363,16 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
   const bool show_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
     return note.get("kind")->as_string() == "show-settings";
   });
+  // A design's format scheme with a fill the markup written cannot describe
+  // is noted; the theme's other fields still compare.
+  const bool formats_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
+    return note.get("location")->as_string() == "presentation" && note.get("kind")->as_string() == "theme-format-scheme";
+  });
   const auto deck_level = [&](const json::Value& deck) {
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
+    if (formats_noted) {
+      if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
+    }
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
   const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));

@@ -202,6 +202,19 @@ TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
   EXPECT_EQ(document.deck->theme.fontsId, "");
 }
 
+// A new deck's master text styles name the theme's fonts, as its package
+// does: a theme change brings them the new theme's fonts.
+TEST(ThemeOps, NewDeckTextStylesFollowTheTheme) {
+  CoreDocument document = testing::new_deck_document();
+  run(document, "theme_apply", R"({"themeId":"berlin"})");
+  const model::ThemeFonts& fonts = document.deck->theme.fonts;
+  const model::MasterTextStyles& styles = document.deck->masters.front().textStyles;
+  ASSERT_FALSE(styles.title.empty() || styles.body.empty() || styles.other.empty());
+  EXPECT_EQ(styles.title[0].font, fonts.major);
+  EXPECT_EQ(styles.body[0].font, fonts.minor);
+  EXPECT_EQ(styles.other[0].font, fonts.minor);
+}
+
 TEST(ThemeOps, DeckNewOnADesignAppliesItAsThemeApplyDoes) {
   CoreDocument plain = testing::new_deck_document();
   run(plain, "theme_apply", R"({"themeId":"office-theme"})");

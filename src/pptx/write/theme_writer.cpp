@@ -5,6 +5,7 @@
 // and background).
 #include "pptx/write/theme_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -140,9 +141,12 @@ void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlN
 }
 
 // The fill, line and effect style lists of the part's format scheme replaced
-// by those of the theme's scheme record; its background fills stay.
+// by those of the theme's scheme record; its background fills stay. A fill
+// that the record does not describe is written as the placeholder colour and
+// noted.
 void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode formats, const model::Theme& theme) {
-  const FormatTexts texts = theme_format_texts(catalogue::master_format_scheme(theme));
+  const std::optional<model::ThemeFormats> scheme = catalogue::master_format_scheme(theme);
+  const FormatTexts texts = theme_format_texts(scheme);
   const std::array<std::pair<std::string_view, const std::string*>, 3> lists = {
       std::pair{std::string_view("fillStyleLst"), &texts.fills}, std::pair{std::string_view("lnStyleLst"), &texts.lines},
       std::pair{std::string_view("effectStyleLst"), &texts.effects}};
@@ -157,7 +161,10 @@ void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
     opc::patch_replace(patch, list.start(), list.end(), markup);
   }
   if (formats) patch_attribute(patch, formats, "name", theme.name);
-  if (!written) record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  const bool described = !scheme || std::none_of(scheme->fills.begin(), scheme->fills.end(), [](const auto& fill) {
+    return std::holds_alternative<model::ThemeFillOther>(fill);
+  });
+  if (!written || !described) record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
 }
 
 // A newly chosen design's format scheme: the catalogue's text of the whole

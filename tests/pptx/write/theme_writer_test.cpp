@@ -146,6 +146,7 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
       deck.theme.id = std::string(design.id);
       deck.theme.name = std::string(design.name);
       deck.theme.variant = 1;
+      deck.theme.formats.reset();
       deck.theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
       deck.theme.fonts.major = std::string(design.look.major_font);
       deck.theme.fonts.minor = std::string(design.look.minor_font);
@@ -173,12 +174,26 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
     ASSERT_FALSE(saved.outcome.bytes.empty()) << wanted.theme.id << " " << wanted.theme.colorsId;
     testing::keep_saved_deck(fill("theme-{}-{}-{}", wanted.theme.id, wanted.theme.colorsId, wanted.theme.fontsId),
                              saved.outcome.bytes);
+    const bool design = wanted.theme.id != base_id;
     for (const std::string& part : saved.outcome.touched) {
-      // A design's own layouts are rewritten with it; nothing else changes.
-      const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && wanted.theme.id != base_id;
-      EXPECT_TRUE(part == kTheme || part == kMaster || layout) << part << " for " << wanted.theme.id;
+      // A design's own layouts are rewritten with it, and its theme moves to a
+      // part named after it, the relationships following; nothing else changes.
+      const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && design;
+      const bool moved = design && (part.starts_with("/ppt/theme/") || part.ends_with(".rels") ||
+                                    part == opc::CONTENT_TYPES_PART);
+      EXPECT_TRUE(part == kTheme || part == kMaster || layout || moved) << part << " for " << wanted.theme.id;
     }
     const model::Deck back = read_deck_of(saved.outcome.bytes);
+    if (design) {
+      // The design reads back as itself, its format scheme given back by it.
+      EXPECT_EQ(back.theme.id, wanted.theme.id);
+      EXPECT_EQ(back.masters.front().themeId, wanted.theme.id);
+      // A scheme with a fill the record does not describe cannot come back whole: noted.
+      const bool noted = std::any_of(saved.outcome.unsaved.begin(), saved.outcome.unsaved.end(), [](const LoadNote& note) {
+        return note.location == "presentation" && note.kind == "theme-format-scheme";
+      });
+      EXPECT_EQ(back.theme.formats.has_value(), noted) << wanted.theme.id;
+    }
     EXPECT_EQ(back.theme.colors, wanted.theme.colors) << wanted.theme.id << " " << wanted.theme.colorsId;
     EXPECT_EQ(back.theme.fonts.major, wanted.theme.fonts.major);
     EXPECT_EQ(back.theme.fonts.minor, wanted.theme.fonts.minor);
