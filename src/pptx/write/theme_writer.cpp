@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -228,9 +229,12 @@ SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> source
 // The reader names a theme after its part: a newly chosen design's theme moves
 // to a part named after the design's id, so that it reads back as that design,
 // and every relationship to the old part follows it (the old part, then
-// unreachable, leaves the package). An id that cannot name a part leaves the
-// theme where it is, noted: it reads back under the part's name.
-SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::string& part, std::string_view id) {
+// unreachable, leaves the package), but those of the master parts that keep
+// the old theme: for them the old part keeps its bytes. An id that cannot name
+// a part leaves the theme where it is, noted: it reads back under the part's
+// name.
+SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::string& part, std::string_view id,
+                                              const std::vector<std::string>& keeping) {
   if (part_base_name(part) == id) return part;
   const std::optional<std::string> moved = part_name_for_id(context, part.substr(0, part.rfind('/') + 1), id);
   if (!moved) {
@@ -250,7 +254,12 @@ SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::s
     claim_part(context, opc::rels_part_name(*moved));
     opc::put_part(context.output, opc::rels_part_name(*moved), std::move(rels_bytes));
   }
+  if (!keeping.empty()) {
+    std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
+    opc::put_part(context.output, part, std::move(kept));
+  }
   for (const auto& [source, ids] : SLIDES_TRY(sources_of(context.output, part))) {
+    if (std::find(keeping.begin(), keeping.end(), source) != keeping.end()) continue;
     claim_part(context, opc::rels_part_name(source));
     for (const std::string& rid : ids) {
       SLIDES_TRY(package_step(opc::retarget_relationship(context.output, source, rid, *moved)));
@@ -285,18 +294,62 @@ const std::string* master_part_of(const std::vector<std::string>& parts, std::st
   return nullptr;
 }
 
+// The theme record of the id in the deck: its theme or one of its master themes.
+const model::Theme* theme_by_id(const model::Deck& deck, std::string_view id) {
+  if (deck.theme.id == id) return &deck.theme;
+  return find_by_id(deck.masterThemes, id);
+}
+
+// A part of its own for a master theme the package does not hold (a master
+// that kept its theme while the others took a new design): written whole and
+// named after the theme's id, so that it reads back as that theme.
+SaveResult<std::string> new_master_theme_part(SaveContext& context, const model::Theme& theme) {
+  std::optional<std::string> part = part_name_for_id(context, "/ppt/theme/", theme.id);
+  if (!part) {
+    record_fallback_note(context, "presentation", "theme", "id");
+    part = next_free_part_name(context, "/ppt/theme/theme");
+  }
+  claim_part(context, *part);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  opc::put_part(context.output, *part, write_new_theme_part(theme));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
+  return *part;
+}
+
+// The theme part a master follows: the presentation's theme for the deck's
+// theme; for a master theme, the part the master already follows when the base
+// deck gave it that same theme, else a new part (one per theme id).
+SaveResult<std::optional<std::string>> theme_part_for(SaveContext& context, const MasterPass& pass,
+                                                      const model::Master& master, const model::Master& base,
+                                                      std::map<std::string, std::string>& made) {
+  if (master.themeId == pass.deck.theme.id) {
+    if (master.themeId == base.themeId && pass.deck.theme == pass.base.theme) return std::optional<std::string>();
+    return pass.theme_part;
+  }
+  const model::Theme* now = theme_by_id(pass.deck, master.themeId);
+  const model::Theme* before = theme_by_id(pass.base, base.themeId);
+  if (now == nullptr || (master.themeId == base.themeId && before != nullptr && *before == *now)) {
+    return std::optional<std::string>();
+  }
+  auto found = made.find(master.themeId);
+  if (found == made.end()) {
+    found = made.emplace(master.themeId, SLIDES_TRY(new_master_theme_part(context, *now))).first;
+  }
+  return std::optional<std::string>(found->second);
+}
+
 SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& pass, const model::Master& master,
-                                       const model::Master& base, std::string_view part) {
-  const bool theme_changed = !(pass.deck.theme == pass.base.theme);
-  if (master.themeId != pass.deck.theme.id || !pass.theme_part) return {};
-  if (master.themeId == base.themeId && !theme_changed) return {};
+                                       const model::Master& base, std::string_view part,
+                                       std::map<std::string, std::string>& made) {
+  const std::optional<std::string> theme_part = SLIDES_TRY(theme_part_for(context, pass, master, base, made));
+  if (!theme_part) return {};
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, part)));
   const opc::Relationship* theme = find_theme_relationship(relationships);
   if (theme == nullptr) return {};
-  if (theme->target_mode == opc::TargetMode::Internal && theme->target == *pass.theme_part) return {};
+  if (theme->target_mode == opc::TargetMode::Internal && theme->target == *theme_part) return {};
   claim_part(context, opc::rels_part_name(part));
-  return package_step(opc::retarget_relationship(context.output, part, theme->id, *pass.theme_part));
+  return package_step(opc::retarget_relationship(context.output, part, theme->id, *theme_part));
 }
 
 // The background element of the master, its picture bound through an image
@@ -377,11 +430,12 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
 SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
   if (pass.base.masters.empty()) return {};
   const bool theme_changed = !(pass.deck.theme == pass.base.theme);
+  std::map<std::string, std::string> made;
   for (const model::Master& master : pass.deck.masters) {
     const model::Master* base = find_by_id(pass.base.masters, master.id);
     const std::string* part = master_part_of(pass.master_parts, master.id);
     if (base == nullptr || part == nullptr) continue;
-    SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part));
+    SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part, made));
     if (masters_equal(master, *base) && !(pass.design != nullptr && theme_changed)) continue;
     SLIDES_TRY(patch_master(context, pass, master, *base, *part));
   }
@@ -454,7 +508,13 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
   }
   if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, design_change, format_scheme));
   if (theme_part && deck.theme.id != base.theme.id) {
-    theme_part = SLIDES_TRY(move_theme_to_id_part(context, *theme_part, deck.theme.id));
+    std::vector<std::string> keeping;
+    for (const model::Master& master : deck.masters) {
+      const std::string* part = master_part_of(master_parts, master.id);
+      const bool keeps = master.themeId == base.theme.id && find_by_id(deck.masterThemes, master.themeId) != nullptr;
+      if (part != nullptr && keeps) keeping.push_back(*part);
+    }
+    theme_part = SLIDES_TRY(move_theme_to_id_part(context, *theme_part, deck.theme.id, keeping));
   }
   if (design_change) text_styles = catalogue::design_text_styles_text(deck.theme.id);
   return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});

@@ -200,6 +200,53 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
   }
 }
 
+// Each master reads back with the theme it shows: a master that keeps the old
+// theme while the others take a design keeps the old part, and a master theme
+// the package lacks gets a part of its own, named after it.
+TEST(ThemeWriter, EveryMasterKeepsTheThemeItShows) {
+  const catalogue::ThemeDesign& design = catalogue::theme_design_catalogue()[1];
+  const auto design_theme = [&design](const model::Theme& from) {
+    model::Theme theme = from;
+    theme.id = theme.colorsId = theme.fontsId = std::string(design.id);
+    theme.name = std::string(design.name);
+    theme.formats.reset();
+    theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
+    return theme;
+  };
+  struct Case {
+    std::string_view what;
+    bool deck_takes_design;  // else the second master alone takes it
+  };
+  for (const Case& c : {Case{"the deck takes the design", true}, Case{"one master takes the design", false}}) {
+    const DeckFixture fixture = testing::two_masters();
+    const model::Deck base = read_deck_of(zip_of(fixture.package()));
+    model::Deck wanted = base;
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      ASSERT_EQ(deck.masters.size(), 2u);
+      if (c.deck_takes_design) {
+        deck.masterThemes = {deck.theme};
+        deck.theme = design_theme(deck.theme);
+        deck.masters[0].themeId = deck.theme.id;
+      } else {
+        deck.masterThemes = {design_theme(deck.theme)};
+        deck.masters[1].themeId = std::string(design.id);
+      }
+      wanted = deck;
+    });
+    ASSERT_FALSE(saved.outcome.bytes.empty()) << c.what;
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.masters.size(), 2u) << c.what;
+    EXPECT_EQ(back.theme.id, wanted.theme.id) << c.what;
+    EXPECT_EQ(back.theme.colors, wanted.theme.colors) << c.what;
+    EXPECT_EQ(back.masters[0].themeId, wanted.masters[0].themeId) << c.what;
+    EXPECT_EQ(back.masters[1].themeId, wanted.masters[1].themeId) << c.what;
+    ASSERT_EQ(back.masterThemes.size(), 1u) << c.what;
+    EXPECT_EQ(back.masterThemes[0].id, wanted.masterThemes[0].id) << c.what;
+    EXPECT_EQ(back.masterThemes[0].colors, wanted.masterThemes[0].colors) << c.what;
+    EXPECT_EQ(back.masterThemes[0].fonts, wanted.masterThemes[0].fonts) << c.what;
+  }
+}
+
 TEST(ThemeWriter, MastersFollowNameColourMapPreserveAndBackground) {
   DeckFixture fixture;
   testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
