@@ -353,6 +353,32 @@ bool has_text(const json::Value& element) {
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
 }
 
+// Whether the save noted a deck-level note of the kind (and name, when given).
+bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind,
+              std::optional<std::string_view> name) {
+  return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
+    return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
+           (!name || note.get("name")->as_string() == *name);
+  });
+}
+
+// The deck's theme and master themes as one list "themes", in order of id.
+json::Value with_themes_by_id(json::Value deck) {
+  json::Object& fields = deck.as_object();
+  json::Array themes;
+  if (const json::Value* theme = fields.find("theme")) themes.push_back(*theme);
+  if (const json::Value* more = fields.find("masterThemes"); more && more->is_array()) {
+    for (const json::Value& theme : more->as_array()) themes.push_back(theme);
+  }
+  std::sort(themes.begin(), themes.end(), [](const json::Value& a, const json::Value& b) {
+    return a.get("id")->as_string() < b.get("id")->as_string();
+  });
+  fields.erase("theme");
+  fields.erase("masterThemes");
+  fields.insert_or_assign("themes", json::Value(std::move(themes)));
+  return deck;
+}
+
 // Every difference between the deck shown and the deck saved that no unsaved
 // note accounts for.
 }  // namespace
@@ -365,14 +391,17 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
   });
   // A design's format scheme with a fill the markup written cannot describe
   // is noted; the theme's other fields still compare.
-  const bool formats_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
-    return note.get("location")->as_string() == "presentation" && note.get("kind")->as_string() == "theme-format-scheme";
-  });
+  const bool formats_noted = has_note(unsaved, "presentation", "theme-format-scheme", std::nullopt);
+  // A deck whose first master shows another theme than the deck's is noted:
+  // read back, the first master's theme is the deck's, so the themes are
+  // compared as one list by id.
+  const bool main_theme_noted = has_note(unsaved, "presentation", "theme", "first-master");
   const auto deck_level = [&](const json::Value& deck) {
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
     if (formats_noted) {
       if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
     }
+    if (main_theme_noted) out = with_themes_by_id(std::move(out));
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
   const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));

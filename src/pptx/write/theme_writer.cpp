@@ -489,6 +489,12 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,
                              const model::Deck& deck) {
+  // A package's main theme is its first master's: a deck whose first master
+  // shows another theme reads back with the two in each other's place.
+  if (!deck.masters.empty() && deck.masters.front().themeId != deck.theme.id &&
+      find_by_id(deck.masterThemes, deck.masters.front().themeId) != nullptr) {
+    record_fallback_note(context, "presentation", "theme", "first-master");
+  }
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
   const std::vector<std::string> master_parts = slide_master_targets(relationships);

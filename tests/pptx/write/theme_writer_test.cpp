@@ -215,35 +215,44 @@ TEST(ThemeWriter, EveryMasterKeepsTheThemeItShows) {
   };
   struct Case {
     std::string_view what;
-    bool deck_takes_design;  // else the second master alone takes it
+    bool deck_takes_design;  // else the master alone takes it as a master theme
+    size_t taker;            // the master that takes the design
   };
-  for (const Case& c : {Case{"the deck takes the design", true}, Case{"one master takes the design", false}}) {
+  for (const Case& c : {Case{"the deck takes the design", true, 0}, Case{"one master takes the design", false, 1},
+                        Case{"the deck takes the design on its second master", true, 1}}) {
     const DeckFixture fixture = testing::two_masters();
-    const model::Deck base = read_deck_of(zip_of(fixture.package()));
-    model::Deck wanted = base;
+    model::Deck wanted;
     testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
       ASSERT_EQ(deck.masters.size(), 2u);
       if (c.deck_takes_design) {
         deck.masterThemes = {deck.theme};
         deck.theme = design_theme(deck.theme);
-        deck.masters[0].themeId = deck.theme.id;
       } else {
         deck.masterThemes = {design_theme(deck.theme)};
-        deck.masters[1].themeId = std::string(design.id);
       }
+      deck.masters[c.taker].themeId = std::string(design.id);
       wanted = deck;
     });
     ASSERT_FALSE(saved.outcome.bytes.empty()) << c.what;
     const model::Deck back = read_deck_of(saved.outcome.bytes);
     ASSERT_EQ(back.masters.size(), 2u) << c.what;
-    EXPECT_EQ(back.theme.id, wanted.theme.id) << c.what;
-    EXPECT_EQ(back.theme.colors, wanted.theme.colors) << c.what;
     EXPECT_EQ(back.masters[0].themeId, wanted.masters[0].themeId) << c.what;
     EXPECT_EQ(back.masters[1].themeId, wanted.masters[1].themeId) << c.what;
     ASSERT_EQ(back.masterThemes.size(), 1u) << c.what;
-    EXPECT_EQ(back.masterThemes[0].id, wanted.masterThemes[0].id) << c.what;
-    EXPECT_EQ(back.masterThemes[0].colors, wanted.masterThemes[0].colors) << c.what;
-    EXPECT_EQ(back.masterThemes[0].fonts, wanted.masterThemes[0].fonts) << c.what;
+    // The package's main theme is its first master's: when that is not the
+    // deck's theme, the save says so and the two change places.
+    const bool swapped = c.deck_takes_design && c.taker != 0;
+    const bool noted = std::any_of(saved.outcome.unsaved.begin(), saved.outcome.unsaved.end(), [](const LoadNote& note) {
+      return note.location == "presentation" && note.kind == "theme" && note.name == "first-master";
+    });
+    EXPECT_EQ(noted, swapped) << c.what;
+    const model::Theme& main = swapped ? wanted.masterThemes[0] : wanted.theme;
+    const model::Theme& other = swapped ? wanted.theme : wanted.masterThemes[0];
+    EXPECT_EQ(back.theme.id, main.id) << c.what;
+    EXPECT_EQ(back.theme.colors, main.colors) << c.what;
+    EXPECT_EQ(back.masterThemes[0].id, other.id) << c.what;
+    EXPECT_EQ(back.masterThemes[0].colors, other.colors) << c.what;
+    EXPECT_EQ(back.masterThemes[0].fonts, other.fonts) << c.what;
   }
 }
 
