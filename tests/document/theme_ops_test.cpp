@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/color_maps.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 namespace {
@@ -153,6 +155,24 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   EXPECT_NE(new_title.style.fontFamily, old_font);
   EXPECT_EQ(new_subtitle.style.color, "#123456");
   EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
+}
+
+// A text colour linked to the theme by a scheme name (tx1) follows the new
+// mapping as well as the new colours: under a dark design tx1 is lt1.
+TEST(ThemeOps, ThemeLinkedTextColoursFollowTheNewMapping) {
+  CoreDocument document = testing::slides_document(1);
+  auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  const model::ThemeColorRef tx1{.slot = "dk1", .scheme = "tx1"};
+  subtitle.style.colorTheme = tx1;
+  subtitle.style.color = *pptx::resolve_theme_color_ref(tx1, document.deck->theme.colors);
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const model::Deck& deck = *document.deck;
+  const auto& now = std::get<model::TextElement>(deck.slides[0].elements[1]);
+  const model::ColorMapping mapping = catalogue::effective_color_map(deck, deck.slides[0].layoutId, std::nullopt);
+  ASSERT_EQ(mapping.tx1, "lt1");
+  ASSERT_TRUE(now.style.colorTheme);
+  EXPECT_EQ(now.style.colorTheme->slot, "lt1");
+  EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
 }
 
 // Master text style levels that name a theme font (+mj, +mn) show the new
