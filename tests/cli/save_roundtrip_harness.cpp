@@ -379,6 +379,23 @@ json::Value with_themes_by_id(json::Value deck) {
   return deck;
 }
 
+// A master's background style that the markup cannot hold (a bgRef past the
+// theme's background fills) is noted with the master's id; the master's
+// other fields still compare.
+json::Value without_noted_background_styles(json::Value deck, const json::Value& unsaved) {
+  std::set<std::string> noted;
+  for (const json::Value& note : unsaved.as_array()) {
+    if (note.get("kind")->as_string() == "background-style") noted.insert(note.get("location")->as_string());
+  }
+  json::Value* masters = noted.empty() ? nullptr : deck.as_object().find("masters");
+  if (masters == nullptr || !masters->is_array()) return deck;
+  for (json::Value& master : masters->as_array()) {
+    const json::Value* id = master.get("id");
+    if (id != nullptr && id->is_string() && noted.contains(id->as_string())) master.as_object().erase("backgroundStyle");
+  }
+  return deck;
+}
+
 // Every difference between the deck shown and the deck saved that no unsaved
 // note accounts for.
 }  // namespace
@@ -402,6 +419,7 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
       if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
     }
     if (main_theme_noted) out = with_themes_by_id(std::move(out));
+    out = without_noted_background_styles(std::move(out), unsaved);
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
   const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));
