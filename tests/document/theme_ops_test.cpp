@@ -175,6 +175,28 @@ TEST(ThemeOps, ThemeLinkedTextColoursFollowTheNewMapping) {
   EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
 }
 
+// A design that gives the master's placeholders new sizes passes those sizes
+// on, as the package reads them back: slide placeholders bound to the master
+// show them.
+TEST(ThemeOps, MasterPlaceholdersPassOnTheirNewSizes) {
+  CoreDocument document = testing::slides_document(1);
+  document.deck->layouts.front().name = "A layout of the deck's own";
+  for (model::Placeholder& placeholder : document.deck->masters.front().placeholders) {
+    placeholder.fontSize = 40;
+    model::PassedOnLook look;
+    look.style.fontSize = 40;
+    placeholder.passedOn.value = look;
+  }
+  run(document, "theme_apply", R"({"themeId":"office-theme"})");
+  size_t resized = 0;
+  for (const model::Placeholder& placeholder : document.deck->masters.back().placeholders) {
+    if (!placeholder.fontSize || !placeholder.passedOn.value) continue;
+    EXPECT_EQ(placeholder.passedOn.value->style.fontSize, *placeholder.fontSize);
+    resized += *placeholder.fontSize != 40 ? 1 : 0;
+  }
+  EXPECT_GT(resized, 0u);
+}
+
 // Master text style levels that name a theme font (+mj, +mn) show the new
 // theme's font in that role, whatever the theme change; a font set by hand
 // stays; undo gives the old fonts back.
