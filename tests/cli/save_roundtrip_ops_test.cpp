@@ -231,8 +231,10 @@ constexpr Template kLookOps[] = {
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
 // A new design re-resolves on reading what shapes take from the theme's style
-// matrix (fillRef gradients, lnRef lines, effectRef effects) and the table
-// styles' colours, which the session keeps as they were; a slide placeholder
+// matrix (fillRef gradients, lnRef lines, effectRef effects, fontRef fonts),
+// the table styles' colours, chart palettes, and slide backgrounds and shape
+// fills written as scheme colours with transforms: the session keeps them as
+// resolved colours without their link to the theme; a slide placeholder
 // whose layout placeholder is removed binds to its master's, whose list levels
 // give its deeper paragraphs other run defaults than the session keeps; after a
 // placeholder inserted into its layout, a slide's new shape lost its line
