@@ -231,7 +231,7 @@ constexpr Template kLookOps[] = {
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
 // A new design re-resolves on reading what shapes take from the theme's style
-// matrix (fillRef gradients, lnRef lines, effectRef effects, fontRef fonts),
+// matrix (fillRef gradients, lnRef lines, effectRef effects),
 // the table styles' colours, chart palettes, and slide backgrounds and shape
 // fills written as scheme colours with transforms: the session keeps them as
 // resolved colours without their link to the theme; a slide placeholder
