@@ -78,11 +78,29 @@ TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
   EXPECT_TRUE(got.effects->shadow.has_value());
   EXPECT_EQ(got.style.color, "#0000FF");
   EXPECT_FALSE(got.style.colorTheme.has_value());
-  ASSERT_EQ(got.runs.size(), 2u);  // bold keeps the runs apart
+  // The runs show the style's colour: bold keeps them apart, and none
+  // restates the colour it inherits.
+  ASSERT_EQ(got.runs.size(), 2u);
   for (const auto& run : got.runs) {
-    EXPECT_EQ(run.color, std::optional<std::string>("#0000FF"));
+    EXPECT_FALSE(run.color.has_value());
     EXPECT_FALSE(run.colorTheme.has_value());
   }
+}
+
+// An empty text box keeps no run: its look is its style's, which a saved
+// package gives back.
+TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
+  model::TextElement text;
+  text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
+  model::TextRun colored;
+  colored.color = "#00FF00";
+  text.runs = {colored};
+  model::Element element = text;
+  apply_shape_style(element, plain_look(), "#FFFFFF");
+  const auto& got = std::get<model::TextElement>(element);
+  EXPECT_TRUE(got.runs.empty());
+  EXPECT_EQ(got.style.color, "#FFFFFF");
+  EXPECT_EQ(got.style.outline, text.style.outline);
 }
 
 TEST(ApplyShapeStyle, OtherElementsStayAsTheyAre) {
