@@ -327,8 +327,9 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 // element's own (it is the solid colour's opacity; a gradient's stops carry
 // their own), a line transparency without a line colour (a line drawn with no
 // fill has no opacity for the markup to hold), and the solid colour of a line
-// that a gradient paints (the markup holds one or the other; the reader gives
-// such a line its first stop's colour).
+// that a gradient paints with its transparency (the markup holds one or the
+// other, the stops carrying their own; the reader gives such a line its first
+// stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
@@ -336,7 +337,7 @@ json::Value without_inert_fields(json::Value element) {
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
   const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
-  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+  if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
     element = without(std::move(element), {"lineAlpha"});
   }
   if (has("lineGradient")) {
