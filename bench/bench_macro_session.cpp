@@ -1,7 +1,9 @@
 // The session's macro operations on the macro-enabled fixture deck grown to 5
-// and 500 slides: macro_list (which compiles the standard modules), and a
-// macro_run that edits one shape, as a preview and committed then undone. A run
-// copies the whole document first, so its cost grows with the deck.
+// and 500 slides: macro_list (which compiles the standard modules), a
+// macro_run that edits one shape, as a preview and committed then undone, and
+// one that only reads a shape's geometry and text, a few times over. A run
+// copies the whole document first, so its cost grows with the deck; its reads
+// look at one slide or element each.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,6 +22,14 @@ constexpr std::string_view kTools = R"(
 Sub EditShape()
   ActivePresentation.Slides(1).Shapes(1).Left = 10.5
   ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Changed"
+End Sub
+
+Sub ReadShape()
+  Set sh = ActivePresentation.Slides(1).Shapes(1)
+  For i = 1 To 10
+    total = total + sh.Left + sh.Top + Len(sh.TextFrame.TextRange.Text)
+  Next
+  MsgBox total
 End Sub
 )";
 
@@ -52,14 +62,20 @@ void BM_MacroList(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroList)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-void BM_MacroRunPreview(benchmark::State& state) {
+// Runs one macro of the Tools module over and over as a preview.
+void preview_runs(benchmark::State& state, std::string_view macro) {
   MacroDeck deck = open_macro_deck(static_cast<int>(state.range(0)));
-  const std::string line =
-      R"({"op":"macro_run","params":{"macro":"Tools.EditShape","preview":true,"grant":")" + deck.grant + R"("}})";
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) +
+                           R"(","preview":true,"grant":")" + deck.grant + R"("}})";
   for (auto _ : state) send(deck.session, line);
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_MacroRunPreview(benchmark::State& state) { preview_runs(state, "EditShape"); }
 BENCHMARK(BM_MacroRunPreview)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_MacroRunReads(benchmark::State& state) { preview_runs(state, "ReadShape"); }
+BENCHMARK(BM_MacroRunReads)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_MacroRunCommitUndo(benchmark::State& state) {
   MacroDeck deck = open_macro_deck(static_cast<int>(state.range(0)));

@@ -4,6 +4,7 @@
 #include "base/json/write.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "cli/session_params.h"
 #include "document/request.h"
 #include "vba/host/macro_run.h"
 
@@ -128,10 +129,10 @@ json::Object host_operation_callback(MacroRunContext& context, std::string_view 
 }
 
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
-                                                const json::Value& params, bool macros_enabled) {
-  const json::Value* macro = param_of(params, "macro");
-  const json::Value* grant = param_of(params, "grant");
-  if (macro == nullptr || grant == nullptr || !macro->is_string() || !grant->is_string()) {
+                                                const MacroRunParams& params, bool macros_enabled) {
+  const std::string* macro = string_param(params.macro);
+  const std::string* grant = string_param(params.grant);
+  if (macro == nullptr || grant == nullptr) {
     return err(session_refusal("invalid-params", "macro and grant are required strings"));
   }
   if (!macros_enabled) {
@@ -140,17 +141,16 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
                                     texts::kMacroSwitchVariable)));
   }
   if (project == nullptr) return err(session_refusal("no-macros", "the open document carries no VBA project"));
-  if (grant->as_string() != project->identity) {
+  if (*grant != project->identity) {
     return err(session_refusal("macro-not-granted",
                                fill("the grant is for another project; this one is {}", project->identity)));
   }
-  const std::string& name = macro->as_string();
+  const std::string& name = *macro;
   const std::vector<std::string> names = vba::list_macros(*project);
   if (!find_ignoring_ascii_case(names, name)) {
     return err(session_refusal("macro-not-found", fill("{}: the project has {}", name, joined(names))));
   }
-  const json::Value* preview_value = param_of(params, "preview");
-  const bool preview = preview_value != nullptr && preview_value->is_bool() && preview_value->as_bool();
+  const bool preview = is_true(params.preview);
   const uint64_t rev = document_revision(session.document);
 
   vba::MacroRun run;
@@ -159,7 +159,7 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
     const vba::OpCallback callback = [&context](std::string_view op, json::Value op_params) {
       return host_operation_callback(context, op, std::move(op_params));
     };
-    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project));
+    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project), &context.document);
   }
   json::Object body = macro_run_body(run, preview);
   if (preview) {
@@ -186,7 +186,8 @@ Result<json::Object, Refusal> macro_operation(Session& session, std::string_view
   auto project = open_project(session);
   if (!project.ok()) return err(std::move(project).error());
   if (op == "macro_list") return macro_list_reply(project.value(), document_revision(session.document));
-  return run_macro_request(session, project.value(), params, session.macros_enabled);
+  return run_macro_request(session, project.value(), read_session_params<MacroRunParams>(params),
+                           session.macros_enabled);
 }
 
 }  // namespace slides::cli

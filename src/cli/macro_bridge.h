@@ -18,6 +18,8 @@
 
 namespace slides::cli {
 
+struct MacroRunParams;
+
 // The private copy of the document that one run changes; dropped after it.
 struct MacroRunContext {
   document::CoreDocument document;
@@ -33,7 +35,7 @@ json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev);
 // The checks of a run in their order (params, switch, project, grant, macro
 // name), the run on a copy of the document, and the reply or the commit.
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
-                                                const json::Value& params, bool macros_enabled);
+                                                const MacroRunParams& params, bool macros_enabled);
 
 // Applies one deck operation of a run to the run's copy: the reply with "ok":
 // true, or {"ok": false, "code", "reason"}.

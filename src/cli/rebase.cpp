@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "cli/session_params.h"
 #include "document/history.h"
 #include "model/element.h"
 
@@ -35,6 +36,14 @@ std::vector<std::string> string_items(const json::Array* array) {
 std::optional<uint64_t> whole_number(const json::Value& value) {
   if (!value.is_integer()) return std::nullopt;
   return value.to_u64();
+}
+
+// Whether an element_update sets nothing but the text of its element.
+bool sets_only_text(const json::Object& params) {
+  for (const auto& [key, value] : params) {
+    if (key != "elementId" && key != "text" && key != "slideId") return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -120,7 +129,8 @@ TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op,
   if (!update && op != "text_splice") return none;
   const json::Object* object = params.if_object();
   if (object == nullptr) return none;
-  const std::string* element_id = string_member(params, "elementId");
+  const auto given = read_session_params<StaleTextEditParams>(params);
+  const std::string* element_id = string_param(given.elementId);
   if (element_id == nullptr || history.texts.empty()) return none;
   auto found = history.texts.find(*element_id);
   if (found == history.texts.end() || found->second.empty()) return none;
@@ -141,28 +151,26 @@ TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op,
 
   TextEdit edit;
   if (update) {
-    for (const auto& [key, value] : *object) {
-      if (key != "elementId" && key != "text" && key != "slideId") return none;
-    }
-    const std::string* wanted = string_member(params, "text");
+    if (!sets_only_text(*object)) return none;
+    const std::string* wanted = string_param(given.text);
     if (wanted == nullptr) return none;
     auto built = edit_between(list[base_index].text, *wanted);
     if (!built) return none;
     edit = std::move(*built);
   } else {
-    const json::Value* at = member(params, "at");
-    if (at == nullptr) return none;
-    auto at_value = whole_number(*at);
+    if (!given.at) return none;
+    auto at_value = whole_number(*given.at);
     if (!at_value) return none;
     edit.at = *at_value;
-    if (const json::Value* remove = member(params, "remove")) {
-      auto remove_value = whole_number(*remove);
+    if (given.remove) {
+      auto remove_value = whole_number(*given.remove);
       if (!remove_value) return none;
       edit.remove = *remove_value;
     }
-    if (const json::Value* insert = member(params, "insert")) {
-      if (!insert->is_string()) return none;
-      edit.insert = insert->as_string();
+    if (given.insert) {
+      const std::string* insert = string_param(given.insert);
+      if (insert == nullptr) return none;
+      edit.insert = *insert;
     }
   }
 

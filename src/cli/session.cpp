@@ -11,6 +11,7 @@
 #include "cli/load_report.h"
 #include "cli/macro_bridge.h"
 #include "cli/saving.h"
+#include "cli/session_params.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
@@ -44,8 +45,6 @@ uint64_t document_revision(const Session& session) {
   return session.document.deck ? session.document.deck->rev : 0;
 }
 
-bool is_true(const json::Value* value) { return value != nullptr && value->is_bool() && value->as_bool(); }
-
 json::Value text_array(const std::vector<std::string>& texts) {
   json::Array out;
   out.reserve(texts.size());
@@ -63,24 +62,24 @@ Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error
                          fill("{}: {}", name, pptx::display_read_error(error)));
 }
 
-Result<json::Object, Refusal> open_deck_operation(Session& session, const json::Value& params) {
-  const json::Value* name = param_of(params, "name");
-  const json::Value* data = param_of(params, "data");
-  if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
+Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOpenParams& params) {
+  const std::string* name = string_param(params.name);
+  const std::string* data = string_param(params.data);
+  if (name == nullptr || data == nullptr) {
     return err(session_refusal("invalid-params", "name and data must be strings"));
   }
   std::optional<document::LocalDateTime> now;
-  if (const json::Value* given = param_of(params, "now")) {
-    if (given->is_string()) now = document::parse_local_datetime(given->as_string());
+  if (params.now) {
+    if (const std::string* given = string_param(params.now)) now = document::parse_local_datetime(*given);
     if (!now) return err(session_refusal("invalid-params", "now must be local time YYYY-MM-DDTHH:MM:SS"));
   }
-  const std::string& name_text = name->as_string();
-  const uint64_t announced = base64::decoded_length(data->as_string());
+  const std::string& name_text = *name;
+  const uint64_t announced = base64::decoded_length(*data);
   if (announced > session.size_limit) {
     return err(session_refusal(
         "open-too-large", fill("{}: {} bytes, the session opens at most {}", name_text, announced, session.size_limit)));
   }
-  auto bytes = base64::decode(data->as_string());
+  auto bytes = base64::decode(*data);
   if (!bytes.ok()) return err(session_refusal("invalid-params", fill("data: {}", bytes.error())));
   auto opened = open_session(bytes.value(), deck_name_hint(name_text), now);
   if (!opened.ok()) return err(open_failure_refusal(name_text, opened.error()));
@@ -102,9 +101,10 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const json::
 Result<json::Object, Refusal> media_operation(Session& session, std::string_view op, const json::Value& params) {
   auto answer = core(session, op, params);
   if (answer.ok()) return answer;
-  const json::Value* media_id = param_of(params, "mediaId");
-  if (media_id == nullptr || !media_id->is_string() || !session.source || !session.document.deck) return answer;
-  const std::string& id = media_id->as_string();
+  const auto given = read_session_params<MediaAnswerParams>(params);
+  const std::string* media_id = string_param(given.mediaId);
+  if (media_id == nullptr || !session.source || !session.document.deck) return answer;
+  const std::string& id = *media_id;
   auto part = pptx::package_part(session.source->package, id);
   if (!part.ok()) return err(session_refusal("media-not-found", part.error().message));
   const std::string& bytes = part.value().bytes;
@@ -129,8 +129,9 @@ Result<json::Object, Refusal> media_operation(Session& session, std::string_view
 // Every failure on the way records nothing.
 void measure_source_media(Session& session, const json::Value& params) {
   if (!session.source) return;
-  const auto id = document::unmeasured_picture_media(session.document, param_of(params, "slideId"),
-                                                     param_of(params, "elementId"));
+  const auto target = read_session_params<MediaTargetParams>(params);
+  const auto id = document::unmeasured_picture_media(session.document, document::given(target.slideId),
+                                                     document::given(target.elementId));
   if (!id) return;
   auto part = pptx::package_part(session.source->package, *id);
   if (!part.ok()) return;
@@ -177,11 +178,6 @@ Refusal session_refusal(std::string code, std::string reason) {
 Refusal document_refusal(document::DocumentError error) {
   return Refusal{std::string(error.code), std::move(error.reason), error.rev,
                  error.step ? std::optional<uint64_t>(*error.step) : std::nullopt};
-}
-
-const json::Value* param_of(const json::Value& params, std::string_view key) {
-  const json::Object* object = params.if_object();
-  return object != nullptr ? object->find(key) : nullptr;
 }
 
 bool macros_enabled_from_environment() {
@@ -250,9 +246,18 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   return session;
 }
 
-Result<json::Object, Refusal> handle_session_operation(Session& session, std::string_view op,
-                                                       const json::Value& params) {
-  if (op == "deck_open") return open_deck_operation(session, params);
+namespace {
+
+// Serves one operation; `replaced` tells whether it put a fresh document in
+// place: a deck_open, or a deck_new that is no preview, that succeeded.
+Result<json::Object, Refusal> serve_operation(Session& session, std::string_view op, const json::Value& params,
+                                              bool& replaced) {
+  replaced = false;
+  if (op == "deck_open") {
+    auto answer = open_deck_operation(session, read_session_params<DeckOpenParams>(params));
+    replaced = answer.ok();
+    return answer;
+  }
   if (op == "deck_save") {
     if (!session.document.deck) return core(session, op, params);
     auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
@@ -272,14 +277,23 @@ Result<json::Object, Refusal> handle_session_operation(Session& session, std::st
   }
   if (op == "deck_new") {
     auto answer = core(session, op, params);
-    if (answer.ok() && !is_true(param_of(params, "preview"))) {
+    if (answer.ok() && !is_true(read_session_params<PreviewParams>(params).preview)) {
       session.source.reset();
       session.load_warnings.clear();
       session.document_key = keys::new_document_key();
+      replaced = true;
     }
     return answer;
   }
   return core(session, op, params);
+}
+
+}  // namespace
+
+Result<json::Object, Refusal> handle_session_operation(Session& session, std::string_view op,
+                                                       const json::Value& params) {
+  bool replaced = false;
+  return serve_operation(session, op, params, replaced);
 }
 
 // ---- revision check and rebase ----------------------------------------------------
@@ -306,10 +320,11 @@ namespace {
 
 // The text of the element with this id on any slide; none when it is gone or has no text.
 std::optional<std::string> current_element_text(const Session& session, const json::Value& params) {
-  const json::Value* id = param_of(params, "elementId");
-  if (id == nullptr || !id->is_string() || !session.document.deck) return std::nullopt;
+  const auto target = read_session_params<TextTargetParams>(params);
+  const std::string* id = string_param(target.elementId);
+  if (id == nullptr || !session.document.deck) return std::nullopt;
   for (const model::Slide& slide : session.document.deck->slides) {
-    if (const model::Element* element = model::find_element(slide.elements, id->as_string())) {
+    if (const model::Element* element = model::find_element(slide.elements, *id)) {
       if (const std::string* text = document::element_text(*element)) return *text;
       return std::nullopt;
     }
@@ -349,11 +364,11 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
     rollback = document::clone_document(session.document);
   }
 
-  auto outcome = handle_session_operation(session, op, rewritten ? *rewritten : params);
+  bool replaced = false;
+  auto outcome = serve_operation(session, op, rewritten ? *rewritten : params, replaced);
 
   // A fresh document starts fresh histories; a refused open or new keeps the old ones.
-  const bool replaced = op == "deck_open" || (op == "deck_new" && !is_true(param_of(params, "preview")));
-  if (replaced && outcome.ok()) {
+  if (replaced) {
     session.change_history = ChangeHistory{};
     reset_text_history(session.text_history, element_texts(session.document), document_revision(session));
   }

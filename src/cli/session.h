@@ -72,8 +72,6 @@ struct Session {
 Refusal session_refusal(std::string code, std::string reason);
 // A refusal of the core document, passed on with its rev and step.
 Refusal document_refusal(document::DocumentError error);
-// The member of an object's params; none for a missing member or params of another kind.
-const json::Value* param_of(const json::Value& params, std::string_view key);
 
 // Whether the macro switch is on: the variable exists and is exactly "on".
 bool macros_enabled_from_environment();

@@ -75,6 +75,24 @@ json::Object comment_answer(const model::Comment& comment) {
   return answer;
 }
 
+// Commits the edited copy of a slide and answers with `answer` and the new revision.
+DocResult<json::Object> commit_comments_of(CoreDocument& document, size_t slide_index, model::Slide edited,
+                                           json::Object answer) {
+  const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
+  return reply_with_rev(rev, json::Value(std::move(answer)));
+}
+
+// Edits one comment on a copy of its slide; when `edit` succeeds, commits the
+// slide and answers with the edited comment. A refused edit changes nothing.
+template <class Edit>
+DocResult<json::Object> edit_comment(CoreDocument& document, std::pair<size_t, size_t> at, Edit&& edit) {
+  model::Slide edited = open_deck(document).slides[at.first];
+  model::Comment& comment = edited.comments[at.second];
+  if (auto done = edit(comment); !done.ok()) return err(std::move(done).error());
+  json::Object answer = comment_answer(comment);
+  return commit_comments_of(document, at.first, std::move(edited), std::move(answer));
+}
+
 // The index of the reply of the comment with the id that `reply_id` holds, or
 // comment-not-found "no reply {} in comment {}".
 DocResult<size_t> find_reply(const model::Comment& comment, const json::Value* reply_id, const json::Value* comment_id) {
@@ -119,8 +137,7 @@ DocResult<json::Object> handle_comment_add(CoreDocument& document, const Comment
   comment.text = params.text->as_string();
   model::Slide edited = slide;
   edited.comments.push_back(comment);
-  const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
-  return reply_with_rev(rev, json::Value(comment_answer(comment)));
+  return commit_comments_of(document, slide_index.value(), std::move(edited), comment_answer(comment));
 }
 
 DocResult<json::Object> handle_comment_reply(CoreDocument& document, const CommentReplyParams& params) {
@@ -131,14 +148,12 @@ DocResult<json::Object> handle_comment_reply(CoreDocument& document, const Comme
   }
   auto id = take_next_id(document, "cm");
   if (!id.ok()) return err(std::move(id).error());
-  const auto [slide_index, comment_index] = found.value();
-  model::Slide edited = open_deck(document).slides[slide_index];
-  model::Comment& comment = edited.comments[comment_index];
-  comment.replies.push_back(model::CommentReply{std::move(id).value(), params.author->as_string(),
-                                                params.created->as_string(), params.text->as_string()});
-  json::Object answer = comment_answer(comment);
-  const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  model::CommentReply reply{std::move(id).value(), params.author->as_string(), params.created->as_string(),
+                            params.text->as_string()};
+  return edit_comment(document, found.value(), [&reply](model::Comment& comment) -> DocResult<void> {
+    comment.replies.push_back(std::move(reply));
+    return {};
+  });
 }
 
 DocResult<json::Object> handle_comment_edit(CoreDocument& document, const CommentEditParams& params) {
@@ -148,19 +163,16 @@ DocResult<json::Object> handle_comment_edit(CoreDocument& document, const Commen
   if (text == nullptr || !text->is_string() || text::trim(text->as_string()).empty()) {
     return err(invalid("text must be a non-empty string"));
   }
-  const auto [slide_index, comment_index] = found.value();
-  model::Slide edited = open_deck(document).slides[slide_index];
-  model::Comment& comment = edited.comments[comment_index];
-  if (params.replyId) {
+  return edit_comment(document, found.value(), [&params, text](model::Comment& comment) -> DocResult<void> {
+    if (!params.replyId) {
+      comment.text = text->as_string();
+      return {};
+    }
     auto reply = find_reply(comment, given(params.replyId), given(params.commentId));
     if (!reply.ok()) return err(std::move(reply).error());
     comment.replies[reply.value()].text = text->as_string();
-  } else {
-    comment.text = text->as_string();
-  }
-  json::Object answer = comment_answer(comment);
-  const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+    return {};
+  });
 }
 
 DocResult<json::Object> handle_comment_delete(CoreDocument& document, const CommentDeleteParams& params) {
@@ -181,8 +193,7 @@ DocResult<json::Object> handle_comment_delete(CoreDocument& document, const Comm
   for (const model::Comment& c : edited.comments) comments.push_back(model::serialize_comment(c));
   json::Object answer;
   answer.insert_or_assign("comments", json::Value(std::move(comments)));
-  const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  return commit_comments_of(document, slide_index, std::move(edited), std::move(answer));
 }
 
 DocResult<json::Object> handle_comment_resolve(CoreDocument& document, const CommentResolveParams& params) {
@@ -195,11 +206,11 @@ DocResult<json::Object> handle_comment_resolve(CoreDocument& document, const Com
   if (current.resolved == resolved->as_bool()) {
     return reply_with_rev(open_deck(document).rev, json::Value(comment_answer(current)));
   }
-  model::Slide edited = open_deck(document).slides[slide_index];
-  edited.comments[comment_index].resolved = resolved->as_bool();
-  json::Object answer = comment_answer(edited.comments[comment_index]);
-  const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  const bool value = resolved->as_bool();
+  return edit_comment(document, found.value(), [value](model::Comment& comment) -> DocResult<void> {
+    comment.resolved = value;
+    return {};
+  });
 }
 
 DocResult<json::Object> handle_comments_clear(CoreDocument& document, const CommentsClearParams& params) {

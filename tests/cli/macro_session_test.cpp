@@ -276,6 +276,14 @@ TEST(MacroRunGates, RefuseInTheirOrder) {
        "macro and grant are required strings"},
       {"params not an object", &on, R"({"op":"macro_run","params":[]})", "invalid-params",
        "macro and grant are required strings"},
+      {"grant a number", &on, R"({"op":"macro_run","params":{"macro":"Tools.AddSlide","grant":5}})", "invalid-params",
+       "macro and grant are required strings"},
+      {"grant null", &on, R"({"op":"macro_run","params":{"macro":"Tools.AddSlide","grant":null}})",
+       "invalid-params", "macro and grant are required strings"},
+      {"no macro", &on, R"({"op":"macro_run","params":{"grant":")" + on.sha + R"("}})", "invalid-params",
+       "macro and grant are required strings"},
+      {"macro an array", &on, R"({"op":"macro_run","params":{"macro":["Tools.AddSlide"],"grant":")" + on.sha + R"("}})",
+       "invalid-params", "macro and grant are required strings"},
       {"switch off", &off, run_line("Tools.AddSlide", on.sha), "macro-not-granted",
        "macro execution is off in this core; a person enables it on the host with VELLUMARK_MACROS=on"},
       {"empty grant", &on, run_line("Tools.AddSlide", ""), "macro-not-granted",
@@ -378,6 +386,20 @@ TEST(MacroRun, APreviewAnswersTheSameStepsAndLeavesTheDocument) {
   EXPECT_EQ(compact(steps[0].get("params")->get("transform")), R"({"x":133350})");
   EXPECT_EQ(compact(steps[1].get("params")->get("text")), R"("Changed")");
   EXPECT_EQ(committed.get("rev")->to_u64().value_or(0), rev + 1);
+}
+
+TEST(MacroRun, OnlyTheJsonValueTrueMakesAPreview) {
+  MacroConversation c(true);
+  for (std::string_view preview : {R"("true")", "1", "null", "{}", "false"}) {
+    const uint64_t rev = c.rev();
+    const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.AddSlide","grant":")" + c.sha +
+                             R"(","preview":)" + std::string(preview) + "}}";
+    json::Value reply = c.send(line);
+    ASSERT_EQ(MacroConversation::code(reply), "ok") << preview << json::to_compact(reply);
+    EXPECT_EQ(compact(reply.get("preview")), "false") << preview;
+    EXPECT_EQ(reply.get("rev")->to_u64().value_or(0), rev + 1) << preview;
+    EXPECT_EQ(c.rev(), rev + 1) << preview;
+  }
 }
 
 TEST(MacroRun, AFailingRunLeavesDeckAndRevisionAndAPreviewShowsTheOutcome) {

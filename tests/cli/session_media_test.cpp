@@ -96,6 +96,22 @@ TEST(SessionMedia, LengthsOfSourceMediaAreMeasuredBeforeTrimsAndStarts) {
   EXPECT_FALSE(session.document.media_durations.contains("/ppt/media/media2.wav"));
 }
 
+TEST(SessionMedia, NothingIsMeasuredForTargetsThatNameNoElement) {
+  const std::string requests[] = {
+      R"({"op":"media_trim","params":{"slideId":5,"elementId":"slide1-90","trimStart":1}})",
+      R"({"op":"media_trim","params":{"slideId":"slide1","elementId":null,"trimStart":1}})",
+      R"({"op":"media_trim","params":{"elementId":"slide1-90","trimStart":1}})",
+      R"({"op":"media_start","params":["slide1","slide1-90"]})",
+      R"({"op":"animation_add","params":"slide1-90"})",
+  };
+  for (const std::string& request : requests) {
+    Session session = media_session();
+    json::Value reply = send(session, request);
+    EXPECT_NE(compact(reply.get("ok")), "true") << request;
+    EXPECT_TRUE(session.document.media_durations.empty()) << request << " " << compact(&reply);
+  }
+}
+
 TEST(SessionMedia, NewMediaNamesKeepClearOfThePackage) {
   Session session = media_session();
   const std::string request = R"({"op":"picture_insert","params":{"slideId":"slide1","name":"p","data":")" +

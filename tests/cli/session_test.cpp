@@ -105,6 +105,31 @@ TEST(SessionNew, DeckNewMakesIdsAndAKeyAndForgetsTheOpenedPackage) {
   EXPECT_EQ(reason_of(media), "the document holds no media of a package: /ppt/media/image1.png");
 }
 
+TEST(SessionNew, OnlyANewDeckThatIsNoPreviewForgetsTheOpenedPackage) {
+  struct Case {
+    const char* params;
+    const char* code;
+    bool forgets;
+  };
+  const Case cases[] = {
+      {R"({"preview":true})", "ok", false},
+      {R"({"preview":"true"})", "invalid-params", false},
+      {R"({"preview":null})", "invalid-params", false},
+      {R"({"preview":false})", "ok", true},
+      {R"({})", "ok", true},
+      {R"([])", "ok", true},
+  };
+  for (const Case& k : cases) {
+    Conversation c;
+    ASSERT_EQ(c.code_of(open_line("a.pptx", fixture_bytes(true))), "ok");
+    const std::string key = *c.session.document_key;
+    EXPECT_EQ(c.code_of(R"({"op":"deck_new","params":)" + std::string(k.params) + "}"), k.code) << k.params;
+    EXPECT_EQ(c.session.source.has_value(), !k.forgets) << k.params;
+    EXPECT_EQ(c.session.load_warnings.empty(), k.forgets) << k.params;
+    EXPECT_EQ(*c.session.document_key != key, k.forgets) << k.params;
+  }
+}
+
 TEST(SessionOpen, RefusalsComeInOrderAndLeaveTheOpenDocument) {
   const std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0\0\0\0\0", 16);
   opc::Package not_pptx;

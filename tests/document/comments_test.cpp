@@ -21,8 +21,14 @@ struct Step {
 void run_steps(CoreDocument& document, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     const size_t undo = document.undo.size();
+    const uint64_t rev = document.deck->rev;
     EXPECT_EQ(probe(document, step.op, step.params, step.key), step.expected) << step.op << " " << step.params;
-    if (step.key.empty()) continue;
+    if (step.key.empty()) {
+      // A refusal changes nothing.
+      EXPECT_EQ(document.undo.size(), undo) << step.op << " " << step.params;
+      EXPECT_EQ(document.deck->rev, rev) << step.op << " " << step.params;
+      continue;
+    }
     EXPECT_EQ(document.undo.size(), undo + (step.records ? 1 : 0)) << step.op << " " << step.params;
   }
 }

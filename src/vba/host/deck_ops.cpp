@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "base/format.h"
+#include "document/core_document.h"
+#include "model/json_instances.h"
 #include "vba/host/host_texts.h"
 
 namespace slides::vba {
@@ -31,7 +33,23 @@ std::string reply_id(const json::Object& reply, std::string_view member) {
   return id != nullptr && id->is_string() ? id->as_string() : std::string();
 }
 
+// The slide of that id in the working document; null when there is none.
+const model::Slide* working_slide(const document::CoreDocument& working, std::string_view slide_id) {
+  if (!working.deck) return nullptr;
+  for (const model::Slide& slide : working.deck->slides) {
+    if (slide.id == slide_id) return &slide;
+  }
+  return nullptr;
+}
+
 std::optional<std::string> first_blank_layout(SlidesHost& host) {
+  if (const document::CoreDocument* working = host.working()) {
+    if (!working->deck) return std::nullopt;
+    for (const model::Layout& layout : working->deck->layouts) {
+      if (layout.layoutType == "blank") return layout.id;
+    }
+    return std::nullopt;
+  }
   const std::optional<json::Value> deck = host.read_deck();
   const json::Value* layouts = deck ? deck->get("layouts") : nullptr;
   if (layouts == nullptr || !layouts->is_array()) return std::nullopt;
@@ -67,8 +85,15 @@ int64_t points_to_emu(double points) {
   return static_cast<int64_t>(emu);
 }
 
-std::optional<json::Value> read_snapshot_element(SlidesHost& host, std::string_view slide_id,
-                                                 std::string_view element_id) {
+std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide_id, std::string_view element_id) {
+  if (const document::CoreDocument* working = host.working()) {
+    const model::Slide* slide = working_slide(*working, slide_id);
+    if (slide == nullptr) return std::nullopt;
+    for (const model::Element& element : slide->elements) {
+      if (model::element_id(element) == element_id) return model::to_json(element);
+    }
+    return std::nullopt;
+  }
   const std::optional<json::Value> deck = host.read_deck();
   if (!deck) return std::nullopt;
   const json::Value* slide = find_slide(*deck, slide_id);
@@ -77,16 +102,30 @@ std::optional<json::Value> read_snapshot_element(SlidesHost& host, std::string_v
   return *element;
 }
 
-json::Array read_slide_elements(SlidesHost& host, std::string_view slide_id) {
+std::vector<std::string> read_element_ids(SlidesHost& host, std::string_view slide_id) {
+  std::vector<std::string> ids;
+  if (const document::CoreDocument* working = host.working()) {
+    const model::Slide* slide = working_slide(*working, slide_id);
+    if (slide == nullptr) return ids;
+    ids.reserve(slide->elements.size());
+    for (const model::Element& element : slide->elements) ids.push_back(model::element_id(element));
+    return ids;
+  }
   const std::optional<json::Value> deck = host.read_deck();
-  if (!deck) return {};
-  const json::Value* slide = find_slide(*deck, slide_id);
+  const json::Value* slide = deck ? find_slide(*deck, slide_id) : nullptr;
   const json::Value* elements = slide ? slide->get("elements") : nullptr;
-  if (elements == nullptr || !elements->is_array()) return {};
-  return elements->as_array();
+  if (elements == nullptr || !elements->is_array()) return ids;
+  for (const json::Value& element : elements->as_array()) {
+    const json::Value* id = element.get("id");
+    ids.push_back(id != nullptr && id->is_string() ? id->as_string() : std::string());
+  }
+  return ids;
 }
 
 std::vector<std::string> read_slide_ids(SlidesHost& host) {
+  if (const document::CoreDocument* working = host.working()) {
+    return document::document_slide_ids(*working);
+  }
   const std::optional<json::Value> deck = host.read_deck();
   const json::Value* slides = deck ? deck->get("slides") : nullptr;
   std::vector<std::string> ids;

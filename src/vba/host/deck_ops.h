@@ -1,6 +1,8 @@
-// The deck operations that the object model sends and the snapshot reads it
-// answers from. Every read takes a fresh deck snapshot, so it sees every
-// operation sent before it; reads never record a step and never fail.
+// The deck operations that the object model sends and the reads it answers
+// from. A read looks at the one slide or element it needs in the host's
+// working document or, when the host has none, at a fresh deck snapshot; so
+// it sees every operation sent before it. Reads never record a step and never
+// fail.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +26,11 @@ VbaError not_measured(const MemberPath& path);
 // 64-bit range; NaN gives 0.
 int64_t points_to_emu(double points);
 
-// A copy of the element of that slide from a snapshot; none when either is missing.
-std::optional<json::Value> read_snapshot_element(SlidesHost& host, std::string_view slide_id,
-                                                 std::string_view element_id);
-// A copy of the slide's "elements"; empty when the slide is missing or has none.
-json::Array read_slide_elements(SlidesHost& host, std::string_view slide_id);
+// The JSON form of the element of that slide (one of the slide's own
+// elements, not of a group's); none when either is missing.
+std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide_id, std::string_view element_id);
+// The ids of the slide's own elements in order; empty when the slide is missing or has none.
+std::vector<std::string> read_element_ids(SlidesHost& host, std::string_view slide_id);
 // The ids of the deck's slides in deck order (slides without a text id left out).
 std::vector<std::string> read_slide_ids(SlidesHost& host);
 

@@ -42,9 +42,9 @@ json::Object outcome_object(const RunResult& result) {
 }
 
 MacroRun run_macro_in(const MacroProject& project, std::string_view macro, const OpCallback& callback,
-                      const RunEnvironment& environment) {
+                      const RunEnvironment& environment, const document::CoreDocument* working) {
   const IrProgram program = compile_project(project);
-  SlidesHost host(callback, environment.locale.size_budget);
+  SlidesHost host(callback, environment.locale.size_budget, working);
   const MacroName name = split_macro_name(macro);
   const RunOutcome outcome = run_procedure(program, name.module, name.procedure, {}, environment, &host);
   MacroRun run;

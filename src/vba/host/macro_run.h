@@ -8,6 +8,10 @@
 #include "vba/interp/environment.h"
 #include "vba/interp/run.h"
 
+namespace slides::document {
+struct CoreDocument;
+}
+
 namespace slides::vba {
 
 // The environment of a presentation macro: the interpreter's defaults with the
@@ -15,9 +19,11 @@ namespace slides::vba {
 RunEnvironment macro_environment(const MacroProject& project);
 
 // run_macro with that environment replaced by `environment`; the steps a run
-// records take their bytes from the environment's size budget.
+// records take their bytes from the environment's size budget. With
+// `working`, the document that the callback changes, the run's reads look at
+// it directly rather than through snapshots of the whole deck.
 MacroRun run_macro_in(const MacroProject& project, std::string_view macro, const OpCallback& callback,
-                      const RunEnvironment& environment);
+                      const RunEnvironment& environment, const document::CoreDocument* working = nullptr);
 
 // The outcome object of a run's result.
 json::Object outcome_object(const RunResult& result);

@@ -175,14 +175,13 @@ class Walk {
 
   HostResolution on_shapes(const HostObjectDescriptor& shapes, const Step& step) {
     if (step.last && step.is_plain("Count")) {
-      return VbaValue::from_long(static_cast<int32_t>(read_slide_elements(host_, shapes.slide_id).size()));
+      return VbaValue::from_long(static_cast<int32_t>(read_element_ids(host_, shapes.slide_id).size()));
     }
     if (step.is_item()) {
-      const json::Array elements = read_slide_elements(host_, shapes.slide_id);
-      const std::optional<size_t> n = item_position(*step.list, elements.size());
-      const json::Value* id = n ? elements[*n - 1].get("id") : nullptr;
-      if (id == nullptr || !id->is_string()) return refusal();
-      return HostObjectDescriptor{Kind::Shape, shapes.slide_id, id->as_string()};
+      std::vector<std::string> ids = read_element_ids(host_, shapes.slide_id);
+      const std::optional<size_t> n = item_position(*step.list, ids.size());
+      if (!n || ids[*n - 1].empty()) return refusal();
+      return HostObjectDescriptor{Kind::Shape, shapes.slide_id, std::move(ids[*n - 1])};
     }
     if (step.is_call("AddShape", 5)) return add_shape_on(shapes, *step.list);
     return refusal();
@@ -231,7 +230,7 @@ std::string_view transform_key(std::string_view member) {
 }
 
 Result<VbaValue, VbaError> read_geometry(SlidesHost& host, const MemberPath& path, const GeometryTarget& target) {
-  const std::optional<json::Value> element = read_snapshot_element(host, target.slide_id, target.element_id);
+  const std::optional<json::Value> element = read_element(host, target.slide_id, target.element_id);
   if (!element) return err(not_measured(path));
   const json::Value* transform = element->get("transform");
   const json::Value* number = transform ? transform->get(transform_key(target.member)) : nullptr;
@@ -240,7 +239,7 @@ Result<VbaValue, VbaError> read_geometry(SlidesHost& host, const MemberPath& pat
 }
 
 Result<VbaValue, VbaError> read_text(SlidesHost& host, const MemberPath& path, const TextTarget& target) {
-  const std::optional<json::Value> element = read_snapshot_element(host, target.slide_id, target.element_id);
+  const std::optional<json::Value> element = read_element(host, target.slide_id, target.element_id);
   if (!element) return err(not_measured(path));
   const json::Value* text = element->get("text");
   return VbaValue::from_string(text != nullptr && text->is_string() ? text->as_string() : std::string());

@@ -48,8 +48,8 @@ int16_t msgbox_answer(int32_t buttons) {
   return default_button < static_cast<uint32_t>(row.count) ? row.answers[default_button] : row.answers[0];
 }
 
-SlidesHost::SlidesHost(const OpCallback& callback, SizeBudget budget)
-    : callback_(callback), record_charge_(budget.empty_charge()) {}
+SlidesHost::SlidesHost(const OpCallback& callback, SizeBudget budget, const document::CoreDocument* working)
+    : callback_(callback), working_(working), record_charge_(budget.empty_charge()) {}
 
 VbaValue SlidesHost::intern(const HostObjectDescriptor& object) {
   for (size_t i = 0; i < objects_.size(); ++i) {

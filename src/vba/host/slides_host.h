@@ -1,6 +1,7 @@
 // The host that a macro run of a presentation talks to: it answers the
-// members of the presentation object model from deck snapshots, turns every
-// change into a deck operation sent through the session's callback, records
+// members of the presentation object model from the run's working document
+// (or from deck snapshots when it was given none), turns every change into a
+// deck operation sent through the session's callback, records
 // the accepted operations as steps and the MsgBox prompts as messages, and
 // answers every dialog at once without showing it.
 #pragma once
@@ -14,6 +15,10 @@
 #include "vba/host/macros.h"
 #include "vba/interp/host.h"
 #include "vba/runtime/size_budget.h"
+
+namespace slides::document {
+struct CoreDocument;
+}
 
 namespace slides::vba {
 
@@ -42,8 +47,10 @@ int16_t msgbox_answer(int32_t buttons);
 class SlidesHost final : public MacroHost {
  public:
   // The callback must outlive the host. Every recorded step takes its bytes
-  // from `budget` first.
-  SlidesHost(const OpCallback& callback, SizeBudget budget);
+  // from `budget` first. With `working`, the document the callback changes,
+  // reads look at the one slide or element they need there instead of asking
+  // for a snapshot of the whole deck; it too must outlive the host.
+  SlidesHost(const OpCallback& callback, SizeBudget budget, const document::CoreDocument* working = nullptr);
 
   Result<VbaValue, VbaError> get_member(const MemberPath& path) override;
   Result<void, VbaError> let_member(const MemberPath& path, const VbaValue& value, bool is_set) override;
@@ -73,6 +80,8 @@ class SlidesHost final : public MacroHost {
   Result<json::Object, VbaError> send_host_op(const MemberPath& cause, std::string_view op, json::Object params);
   // The "deck" of a fresh snapshot; none when the reply has none.
   std::optional<json::Value> read_deck();
+  // The document the callback changes, when the host was given it.
+  const document::CoreDocument* working() const { return working_; }
 
   const std::vector<json::Value>& steps() const { return steps_; }
   const std::vector<std::string>& messages() const { return messages_; }
@@ -81,6 +90,7 @@ class SlidesHost final : public MacroHost {
 
  private:
   const OpCallback& callback_;
+  const document::CoreDocument* working_;
   std::vector<HostObjectDescriptor> objects_;
   std::vector<json::Value> steps_;
   std::vector<std::string> messages_;

@@ -93,12 +93,14 @@ MacroRun DeckSession::run(const std::string& source, const std::string& macro) {
 
 MacroRun DeckSession::run_project(const MacroProject& project, const std::string& macro) {
   const OpCallback sink = callback();
-  return run_macro(project, macro, sink);
+  if (!direct_reads) return run_macro(project, macro, sink);
+  return run_macro_in(project, macro, sink, macro_environment(project), working_.get());
 }
 
 MacroRun DeckSession::run_in(const std::string& source, const RunEnvironment& environment) {
   const OpCallback sink = callback();
-  return run_macro_in(project_of({standard("Module1", source)}), "Module1.Main", sink, environment);
+  return run_macro_in(project_of({standard("Module1", source)}), "Module1.Main", sink, environment,
+                      direct_reads ? working_.get() : nullptr);
 }
 
 json::Value DeckSession::deck() {

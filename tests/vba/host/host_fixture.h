@@ -49,6 +49,9 @@ class DeckSession {
   document::CoreDocument& working() { return *working_; }
 
   std::vector<std::string> asked;
+  // When set, runs are given the working copy and read it directly rather
+  // than through snapshots.
+  bool direct_reads = false;
 
  private:
   std::unique_ptr<document::CoreDocument> original_;

@@ -2,6 +2,7 @@
 // operations it sends and the document after they were applied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -206,6 +207,40 @@ TEST(ObjectModel, PpLayoutBlankAloneIsTwelve) {
   DeckSession session;
   const MacroRun run = session.run(sub("  MsgBox ppLayoutBlank & \" \" & TypeName(ppLayoutBlank)"));
   EXPECT_EQ(run.messages, (std::vector<std::string>{"12 Long"}));
+}
+
+TEST(ObjectModel, ReadsOfTheWorkingCopyAnswerAsSnapshotsDo) {
+  const std::string bodies[] = {
+      "  MsgBox ActivePresentation.Slides.Count & \" \" & ActivePresentation.Slides(2).Shapes.Count\n"
+      "  ActivePresentation.Slides(1).Delete\n  MsgBox ActivePresentation.Slides.Count",
+      "  Set s = ActivePresentation.Slides.Add(2, ppLayoutBlank)\n  MsgBox s.Shapes.Count\n"
+      "  Set t = ActivePresentation.Slides.Add(1, 12)\n  MsgBox ActivePresentation.Slides.Count",
+      "  Set sh = ActivePresentation.Slides(1).Shapes.AddShape(1, 10, 20, 100, 50)\n  sh.Left = 10.5\n"
+      "  MsgBox sh.Left & \" \" & sh.Top & \" \" & sh.Width & \" \" & sh.Height\n"
+      "  MsgBox ActivePresentation.Slides(1).Shapes(ActivePresentation.Slides(1).Shapes.Count).Left",
+      "  Set t = ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange\n  t.Text = \"Привет\"\n"
+      "  MsgBox t.Text & \" \" & ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text",
+      "  Set sh = ActivePresentation.Slides(1).Shapes(1)\n  sh.Delete\n  On Error Resume Next\n  x = sh.Left\n"
+      "  MsgBox Err.Number & \" \" & Err.Description\n  Err.Clear\n  x = sh.TextFrame.TextRange.Text\n"
+      "  MsgBox Err.Number",
+      "  Set s = ActivePresentation.Slides(2)\n  s.Delete\n  On Error Resume Next\n  MsgBox s.Shapes.Count\n"
+      "  Set x = s.Shapes(1)\n  MsgBox Err.Number",
+      "  x = ActivePresentation.Slides(3).Shapes.Count",
+      "  x = ActivePresentation.Slides(1).Shapes(9).Left",
+  };
+  for (const std::string& body : bodies) {
+    DeckSession snapshots(2);
+    DeckSession direct(2);
+    direct.direct_reads = true;
+    const MacroRun expected = snapshots.run(sub(body));
+    const MacroRun run = direct.run(sub(body));
+    EXPECT_EQ(outcome_text(run), outcome_text(expected)) << body;
+    EXPECT_EQ(run.messages, expected.messages) << body;
+    EXPECT_EQ(step_texts(run), step_texts(expected)) << body;
+    EXPECT_EQ(direct.deck(), snapshots.deck()) << body;
+    EXPECT_NE(std::count(snapshots.asked.begin(), snapshots.asked.end(), "deck_snapshot"), 0) << body;
+    EXPECT_EQ(std::count(direct.asked.begin(), direct.asked.end(), "deck_snapshot"), 0) << body;
+  }
 }
 
 // A session whose snapshot is canned and whose operations all answer `reply`.
