@@ -46,11 +46,11 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     apply_common(*shape, look, text_color);
     shape->patternFill.reset();
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-    // A text element's runs show its style's colour, which takes the text
-    // colour: restated on a run it is what the run inherits, and an empty
-    // text would keep it in its end-of-paragraph properties only, where the
-    // style is not read from.
-    apply_common(*text, look, std::nullopt);
+    // An empty text shows its style alone: a run of its own would keep the
+    // colour in its end-of-paragraph properties, which a package read does
+    // not take the element's style from, and leave the style's outline and
+    // effects without a run to carry them.
+    apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
   }

@@ -78,11 +78,9 @@ TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
   EXPECT_TRUE(got.effects->shadow.has_value());
   EXPECT_EQ(got.style.color, "#0000FF");
   EXPECT_FALSE(got.style.colorTheme.has_value());
-  // The runs show the style's colour: bold keeps them apart, and none
-  // restates the colour it inherits.
-  ASSERT_EQ(got.runs.size(), 2u);
+  ASSERT_EQ(got.runs.size(), 2u);  // bold keeps the runs apart
   for (const auto& run : got.runs) {
-    EXPECT_FALSE(run.color.has_value());
+    EXPECT_EQ(run.color, std::optional<std::string>("#0000FF"));
     EXPECT_FALSE(run.colorTheme.has_value());
   }
 }
