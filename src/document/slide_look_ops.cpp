@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "document/grouping.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/media_store.h"
@@ -176,6 +177,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   edited.layoutId = layout_id;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  // The animations of a placeholder that went with the old layout go too.
+  drop_orphan_animations(edited);
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);

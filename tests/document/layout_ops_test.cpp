@@ -236,11 +236,19 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   EXPECT_FALSE(orphan.inherited);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[2]).placeholder, model::PlaceholderKind::Body);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[3]).placeholderIdx, 2u);
-  // Empty bodies without a counterpart go.
+  // Empty bodies without a counterpart go, and so do their animations.
+  const std::string body = model::element_id(slide.elements[2]);
+  const std::string title_id = model::element_id(slide.elements[0]);
+  document.deck->slides[0].animations = {model::Animation{.id = "anim1", .elementId = body},
+                                         model::Animation{.id = "anim2", .elementId = title_id},
+                                         model::Animation{.id = "anim3", .elementId = title_id}};
+  document.deck->slides[0].animations[2].triggeredBy = body;
   run_look_steps(document, {
       {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), ""},
   });
   EXPECT_EQ(document.deck->slides[0].elements.size(), 2u) << element_ids(document.deck->slides[0]);
+  ASSERT_EQ(document.deck->slides[0].animations.size(), 1u);
+  EXPECT_EQ(document.deck->slides[0].animations[0].id, "anim2");
 }
 
 }  // namespace
