@@ -251,5 +251,22 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   EXPECT_EQ(document.deck->slides[0].animations[0].id, "anim2");
 }
 
+// Applying the layout a slide already shows adds nothing and leaves the
+// numbering of its new elements where it was: above the shape tree's own 1.
+TEST(SlideApplyLayout, TheSameLayoutLeavesTheElementNumbersAlone) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string blank = layout_named(document, "Blank");
+  run(document, "slide_add", fill(R"({"layoutId":"{}"})", blank));
+  ASSERT_EQ(document.deck->slides.size(), 2u);
+  const std::string slide = document.deck->slides[1].id;
+  ASSERT_TRUE(document.deck->slides[1].elements.empty());
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"{}","layoutId":"{}"})", slide, blank), "same"},
+  });
+  auto id = new_element_id(document, slide, false);
+  ASSERT_TRUE(id.ok());
+  EXPECT_EQ(id.value(), slide + "-2");
+}
+
 }  // namespace
 }  // namespace slides::document
