@@ -169,6 +169,7 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
       proposal.deck.masters.size() == deck.masters.size()) {
     return std::nullopt;
   }
+  follow_master_placeholders(proposal.deck, deck);
   proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
   for (const model::Master& master : proposal.deck.masters) {
     if (master.id != *rebuilt) proposal.keptMasters.push_back(master.id);

@@ -15,8 +15,10 @@
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/utf16.h"
+#include "catalogue/color_maps.h"
 #include "cli/envelope.h"
 #include "model/deck_json.h"
+#include "model/json_read.h"
 #include "pptx/write/markup_guid.h"
 #include "support/test_support.h"
 
@@ -160,6 +162,66 @@ json::Value with_section_guids(json::Value deck) {
   return deck;
 }
 
+bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind, std::string_view name) {
+  return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
+    return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
+           note.get("name")->as_string() == name;
+  });
+}
+
+json::Value color_mapping_value(const model::ColorMapping& map) {
+  return json::Value(json::Object{{"bg1", json::Value(map.bg1)},
+                                  {"tx1", json::Value(map.tx1)},
+                                  {"bg2", json::Value(map.bg2)},
+                                  {"tx2", json::Value(map.tx2)}});
+}
+
+// The deck's theme, master themes and masters as records: what a master's
+// colour map is worked out from.
+model::Deck looks_of(const json::Value& deck) {
+  model::Deck out;
+  if (const json::Value* theme = deck.get("theme")) {
+    if (auto read = model::from_json<model::Theme>(*theme); read.ok()) out.theme = std::move(read).value();
+  }
+  if (const json::Value* themes = deck.get("masterThemes"); themes && themes->is_array()) {
+    for (const json::Value& theme : themes->as_array()) {
+      if (auto read = model::from_json<model::Theme>(theme); read.ok()) out.masterThemes.push_back(std::move(read).value());
+    }
+  }
+  if (const json::Value* masters = deck.get("masters"); masters && masters->is_array()) {
+    for (const json::Value& master : masters->as_array()) {
+      auto read = model::from_json<model::Master>(master);
+      EXPECT_TRUE(read.ok()) << json::to_compact(master).substr(0, 400);
+      out.masters.push_back(read.ok() ? std::move(read).value() : model::Master{});
+    }
+  }
+  return out;
+}
+
+// A master's background style is the session's name for the colour and the
+// colour map it gave the master; the reader does not name it back. The
+// package keeps the colour and, where it differs from the design's, the
+// colour map: those are compared instead. The fills of styles 5 to 12 are
+// not written, so those must be reported unsaved.
+json::Value with_background_styles_resolved(json::Value deck, const json::Value& unsaved) {
+  json::Value* masters = deck.if_object() ? deck.if_object()->find("masters") : nullptr;
+  if (!masters || !masters->is_array()) return deck;
+  const model::Deck shown = looks_of(deck);
+  for (size_t i = 0; i < masters->as_array().size() && i < shown.masters.size(); ++i) {
+    json::Object* fields = masters->as_array()[i].if_object();
+    const model::Master& master = shown.masters[i];
+    if (!fields || !master.backgroundStyle) continue;
+    const int style = *master.backgroundStyle;
+    if (style >= 5 && !has_note(unsaved, master.id, "background-style", std::to_string(style))) continue;
+    model::Master unstyled = master;
+    unstyled.backgroundStyle.reset();
+    const model::ColorMapping map = catalogue::master_color_map(shown, &master);
+    fields->erase("backgroundStyle");
+    if (!(map == catalogue::master_color_map(shown, &unstyled))) fields->insert_or_assign("colorMap", color_mapping_value(map));
+  }
+  return deck;
+}
+
 // How the text of a text element or shape looks, character by character.
 //
 // A run states only what differs from what it inherits, and the reader writes
@@ -265,8 +327,9 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 // element's own (it is the solid colour's opacity; a gradient's stops carry
 // their own), a line transparency without a line colour (a line drawn with no
 // fill has no opacity for the markup to hold), and the solid colour of a line
-// that a gradient paints (the markup holds one or the other; the reader gives
-// such a line its first stop's colour).
+// that a gradient paints with its transparency (the markup holds one or the
+// other, the stops carrying their own; the reader gives such a line its first
+// stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
@@ -274,7 +337,7 @@ json::Value without_inert_fields(json::Value element) {
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
   const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
-  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+  if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
     element = without(std::move(element), {"lineAlpha"});
   }
   if (has("lineGradient")) {
@@ -358,7 +421,8 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
-  const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));
+  const json::Value deck_shown =
+      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved);
   const json::Value deck_saved = deck_level(saved);
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();

@@ -159,6 +159,31 @@ TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
   EXPECT_EQ(document.deck->theme.fontsId, "");
 }
 
+// A new deck's masters name the theme's fonts (headings for titles, body for
+// the rest), as its package does: replacing or changing the theme's fonts
+// reaches them, and undo gives the old fonts back.
+TEST(ThemeOps, NewDeckMasterTextStylesFollowTheThemeFonts) {
+  struct Case {
+    std::string_view op;
+    std::string_view params;
+  };
+  for (const Case& c : {Case{"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
+                        Case{"fonts_replace", R"({"from":"Calibri Light","to":"Georgia"})"},
+                        Case{"theme_fonts", R"({"fontsId":"office"})"}}) {
+    CoreDocument document = testing::new_deck_document();
+    const model::MasterTextStyles before = document.deck->masters.at(0).textStyles;
+    ASSERT_NE(run(document, c.op, c.params).find("\"rev\""), std::string::npos) << c.params;
+    const model::ThemeFonts& fonts = document.deck->theme.fonts;
+    const model::MasterTextStyles& styles = document.deck->masters.at(0).textStyles;
+    EXPECT_EQ(styles.title.at(0).font, fonts.major) << c.params;
+    EXPECT_EQ(styles.body.at(0).font, fonts.minor) << c.params;
+    EXPECT_EQ(styles.other.at(0).font, fonts.minor) << c.params;
+    EXPECT_FALSE(styles == before) << c.params;
+    run(document, "history_undo");
+    EXPECT_EQ(document.deck->masters.at(0).textStyles, before) << c.params;
+  }
+}
+
 TEST(ThemeOps, DeckNewOnADesignAppliesItAsThemeApplyDoes) {
   CoreDocument plain = testing::new_deck_document();
   run(plain, "theme_apply", R"({"themeId":"office-theme"})");
