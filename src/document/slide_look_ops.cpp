@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "base/format.h"
+#include "document/grouping.h"
 #include "document/history.h"
+#include "document/id_counters.h"
 #include "document/inheritance.h"
 #include "document/media_store.h"
 #include "document/number_params.h"
@@ -156,13 +158,15 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     }
   }
   std::vector<model::Element> added;
-  const uint64_t saved_counter = document.element_counters[slide.id];
+  // A slide without a counter yet keeps none when nothing is added.
+  IdCountersMark counters(document);
+  counters.keep(document, slide.id);
   for (const PlaceholderKey& key : keys) {
     if (std::find(used.begin(), used.end(), key.idx) != used.end()) continue;
     if (!inherited_placeholder_box(deck, layout_id, key.idx, key.kind)) continue;
     auto id = new_element_id(document, slide.id, false);
     if (!id.ok()) {
-      document.element_counters[slide.id] = saved_counter;
+      counters.restore(document);
       return err(std::move(id).error());
     }
     auto fresh = new_placeholder_element(deck, layout_id, key.idx, key.kind, std::move(id).value(), "");
@@ -176,11 +180,13 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   edited.layoutId = layout_id;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  // The animations of a placeholder that went with the old layout go too.
+  drop_orphan_animations(edited);
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);
   } else {
-    document.element_counters[slide.id] = saved_counter;
+    counters.restore(document);
   }
   json::Object answer;
   answer.insert_or_assign("slide", model::to_json(open_deck(document).slides[index.value()]));

@@ -91,16 +91,6 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   }
 }
 
-// A master placeholder passes on the size it shows, as its package reads it
-// back: a design that gives it a new size passes that size on.
-void pass_on_master_sizes(model::Deck& deck) {
-  for (model::Master& master : deck.masters) {
-    for (model::Placeholder& placeholder : master.placeholders) {
-      if (placeholder.fontSize && placeholder.passedOn.value) placeholder.passedOn.value->style.fontSize = *placeholder.fontSize;
-    }
-  }
-}
-
 DeckChange theme_state_change(const model::Deck& before, const model::Deck& after, bool looks, bool styles) {
   return DeckChange{change::SetThemeState{std::make_shared<const ThemeState>(capture_theme_state(before, looks, styles)),
                                           std::make_shared<const ThemeState>(capture_theme_state(after, looks, styles))}};
@@ -193,7 +183,7 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
       proposal.deck.masters.size() == deck.masters.size()) {
     return std::nullopt;
   }
-  pass_on_master_sizes(proposal.deck);
+  follow_master_placeholders(proposal.deck, deck);
   proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
   for (const model::Master& master : proposal.deck.masters) {
     if (master.id != *rebuilt) proposal.keptMasters.push_back(master.id);

@@ -15,8 +15,10 @@
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/utf16.h"
+#include "catalogue/color_maps.h"
 #include "cli/envelope.h"
 #include "model/deck_json.h"
+#include "model/json_read.h"
 #include "pptx/write/markup_guid.h"
 #include "support/test_support.h"
 
@@ -169,6 +171,68 @@ json::Value with_section_guids(json::Value deck) {
   return deck;
 }
 
+// Whether the save noted a note of the location and kind (and name, when given).
+bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind,
+              std::optional<std::string_view> name) {
+  return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
+    return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
+           (!name || note.get("name")->as_string() == *name);
+  });
+}
+
+json::Value color_mapping_value(const model::ColorMapping& map) {
+  return json::Value(json::Object{{"bg1", json::Value(map.bg1)},
+                                  {"tx1", json::Value(map.tx1)},
+                                  {"bg2", json::Value(map.bg2)},
+                                  {"tx2", json::Value(map.tx2)}});
+}
+
+// The deck's theme, master themes and masters as records: what a master's
+// colour map is worked out from.
+model::Deck looks_of(const json::Value& deck) {
+  model::Deck out;
+  if (const json::Value* theme = deck.get("theme")) {
+    if (auto read = model::from_json<model::Theme>(*theme); read.ok()) out.theme = std::move(read).value();
+  }
+  if (const json::Value* themes = deck.get("masterThemes"); themes && themes->is_array()) {
+    for (const json::Value& theme : themes->as_array()) {
+      if (auto read = model::from_json<model::Theme>(theme); read.ok()) out.masterThemes.push_back(std::move(read).value());
+    }
+  }
+  if (const json::Value* masters = deck.get("masters"); masters && masters->is_array()) {
+    for (const json::Value& master : masters->as_array()) {
+      auto read = model::from_json<model::Master>(master);
+      EXPECT_TRUE(read.ok()) << json::to_compact(master).substr(0, 400);
+      out.masters.push_back(read.ok() ? std::move(read).value() : model::Master{});
+    }
+  }
+  return out;
+}
+
+// A master's background style is the session's name for the colour and the
+// colour map it gave the master; the reader does not name it back. The
+// package keeps the colour and, where it differs from the design's, the
+// colour map: those are compared instead. The fills of styles 5 to 12 are
+// not written, so those must be reported unsaved.
+json::Value with_background_styles_resolved(json::Value deck, const json::Value& unsaved) {
+  json::Value* masters = deck.if_object() ? deck.if_object()->find("masters") : nullptr;
+  if (!masters || !masters->is_array()) return deck;
+  const model::Deck shown = looks_of(deck);
+  for (size_t i = 0; i < masters->as_array().size() && i < shown.masters.size(); ++i) {
+    json::Object* fields = masters->as_array()[i].if_object();
+    const model::Master& master = shown.masters[i];
+    if (!fields || !master.backgroundStyle) continue;
+    const int style = *master.backgroundStyle;
+    if (style >= 5 && !has_note(unsaved, master.id, "background-style", std::to_string(style))) continue;
+    model::Master unstyled = master;
+    unstyled.backgroundStyle.reset();
+    const model::ColorMapping map = catalogue::master_color_map(shown, &master);
+    fields->erase("backgroundStyle");
+    if (!(map == catalogue::master_color_map(shown, &unstyled))) fields->insert_or_assign("colorMap", color_mapping_value(map));
+  }
+  return deck;
+}
+
 // How the text of a text element or shape looks, character by character.
 //
 // A run states only what differs from what it inherits, and the reader writes
@@ -274,8 +338,9 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 // element's own (it is the solid colour's opacity; a gradient's stops carry
 // their own), a line transparency without a line colour (a line drawn with no
 // fill has no opacity for the markup to hold), and the solid colour of a line
-// that a gradient paints (the markup holds one or the other; the reader gives
-// such a line its first stop's colour).
+// that a gradient paints with its transparency (the markup holds one or the
+// other, the stops carrying their own; the reader gives such a line its first
+// stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
@@ -283,7 +348,7 @@ json::Value without_inert_fields(json::Value element) {
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
   const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
-  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+  if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
     element = without(std::move(element), {"lineAlpha"});
   }
   if (has("lineGradient")) {
@@ -353,15 +418,6 @@ bool has_text(const json::Value& element) {
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
 }
 
-// Whether the save noted a deck-level note of the kind (and name, when given).
-bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind,
-              std::optional<std::string_view> name) {
-  return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
-    return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
-           (!name || note.get("name")->as_string() == *name);
-  });
-}
-
 // The deck's theme and master themes as one list "themes", in order of id.
 json::Value with_themes_by_id(json::Value deck) {
   json::Object& fields = deck.as_object();
@@ -376,23 +432,6 @@ json::Value with_themes_by_id(json::Value deck) {
   fields.erase("theme");
   fields.erase("masterThemes");
   fields.insert_or_assign("themes", json::Value(std::move(themes)));
-  return deck;
-}
-
-// A master's background style that the markup cannot hold (a bgRef past the
-// theme's background fills) is noted with the master's id; the master's
-// other fields still compare.
-json::Value without_noted_background_styles(json::Value deck, const json::Value& unsaved) {
-  std::set<std::string> noted;
-  for (const json::Value& note : unsaved.as_array()) {
-    if (note.get("kind")->as_string() == "background-style") noted.insert(note.get("location")->as_string());
-  }
-  json::Value* masters = noted.empty() ? nullptr : deck.as_object().find("masters");
-  if (masters == nullptr || !masters->is_array()) return deck;
-  for (json::Value& master : masters->as_array()) {
-    const json::Value* id = master.get("id");
-    if (id != nullptr && id->is_string() && noted.contains(id->as_string())) master.as_object().erase("backgroundStyle");
-  }
   return deck;
 }
 
@@ -418,12 +457,14 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     if (formats_noted) {
       if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
     }
-    if (main_theme_noted) out = with_themes_by_id(std::move(out));
-    out = without_noted_background_styles(std::move(out), unsaved);
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
-  const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));
-  const json::Value deck_saved = deck_level(saved);
+  const auto themes_compared = [&](json::Value deck) {
+    return main_theme_noted ? with_themes_by_id(std::move(deck)) : deck;
+  };
+  const json::Value deck_shown = themes_compared(
+      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved));
+  const json::Value deck_saved = themes_compared(deck_level(saved));
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
   const json::Array& after = saved.get("slides")->as_array();

@@ -7,7 +7,8 @@
 // save, apart from what the save reports as unsaved.
 //
 // A deck is edited SLIDES_OPS_ROUNDS times (default 1), each round with its
-// own seed and more requests.
+// own seed and more requests; SLIDES_OPS_SEED shifts every seed, to draw
+// other requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -465,6 +466,11 @@ std::set<std::string> untitled_objects(const json::Value& deck) {
   return out;
 }
 
+uint64_t seed_shift() {
+  const char* value = std::getenv("SLIDES_OPS_SEED");
+  return value ? 1000 * std::strtoull(value, nullptr, 10) : 0;
+}
+
 size_t rounds() {
   const char* value = std::getenv("SLIDES_OPS_ROUNDS");
   const long n = value ? std::strtol(value, nullptr, 10) : 0;
@@ -514,7 +520,7 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
     ASSERT_TRUE(opened.ok());
     Session session = std::move(opened).value();
     // Seeded by the deck's file name, so every checkout draws the same requests.
-    edit_save_and_compare(session, std::hash<std::string>{}(name) + round, 8 + 8 * round,
+    edit_save_and_compare(session, std::hash<std::string>{}(name) + seed_shift() + round, 8 + 8 * round,
                           name + " round " + std::to_string(round));
   }
 }
@@ -524,7 +530,7 @@ TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));
     ASSERT_TRUE(ok(reply(session, request("slide_add", {}))));
-    edit_save_and_compare(session, 7 + round, 10 + 8 * round, "new deck round " + std::to_string(round));
+    edit_save_and_compare(session, 7 + seed_shift() + round, 10 + 8 * round, "new deck round " + std::to_string(round));
   }
 }
 

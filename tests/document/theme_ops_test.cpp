@@ -244,17 +244,30 @@ TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
   EXPECT_EQ(document.deck->theme.fontsId, "");
 }
 
-// A new deck's master text styles name the theme's fonts, as its package
-// does: a theme change brings them the new theme's fonts.
-TEST(ThemeOps, NewDeckTextStylesFollowTheTheme) {
-  CoreDocument document = testing::new_deck_document();
-  run(document, "theme_apply", R"({"themeId":"berlin"})");
-  const model::ThemeFonts& fonts = document.deck->theme.fonts;
-  const model::MasterTextStyles& styles = document.deck->masters.front().textStyles;
-  ASSERT_FALSE(styles.title.empty() || styles.body.empty() || styles.other.empty());
-  EXPECT_EQ(styles.title[0].font, fonts.major);
-  EXPECT_EQ(styles.body[0].font, fonts.minor);
-  EXPECT_EQ(styles.other[0].font, fonts.minor);
+// A new deck's masters name the theme's fonts (headings for titles, body for
+// the rest), as its package does: replacing or changing the theme's fonts
+// reaches them, and undo gives the old fonts back.
+TEST(ThemeOps, NewDeckMasterTextStylesFollowTheThemeFonts) {
+  struct Case {
+    std::string_view op;
+    std::string_view params;
+  };
+  for (const Case& c : {Case{"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
+                        Case{"fonts_replace", R"({"from":"Calibri Light","to":"Georgia"})"},
+                        Case{"theme_fonts", R"({"fontsId":"office"})"},
+                        Case{"theme_apply", R"({"themeId":"berlin"})"}}) {
+    CoreDocument document = testing::new_deck_document();
+    const model::MasterTextStyles before = document.deck->masters.at(0).textStyles;
+    ASSERT_NE(run(document, c.op, c.params).find("\"rev\""), std::string::npos) << c.params;
+    const model::ThemeFonts& fonts = document.deck->theme.fonts;
+    const model::MasterTextStyles& styles = document.deck->masters.at(0).textStyles;
+    EXPECT_EQ(styles.title.at(0).font, fonts.major) << c.params;
+    EXPECT_EQ(styles.body.at(0).font, fonts.minor) << c.params;
+    EXPECT_EQ(styles.other.at(0).font, fonts.minor) << c.params;
+    EXPECT_FALSE(styles == before) << c.params;
+    run(document, "history_undo");
+    EXPECT_EQ(document.deck->masters.at(0).textStyles, before) << c.params;
+  }
 }
 
 TEST(ThemeOps, DeckNewOnADesignAppliesItAsThemeApplyDoes) {

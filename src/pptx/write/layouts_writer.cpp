@@ -247,6 +247,19 @@ const model::Layout* template_for(const Run& run, const model::Layout& layout) {
   return nullptr;
 }
 
+// A layout of the package that the deck now shows equal to the new one, its
+// part already brought in line by this save: the source of a copy made after
+// the layout was edited (a page size change rescales every layout).
+const model::Layout* edited_template_for(const Run& run, const model::Layout& layout) {
+  for (const model::Layout& candidate : run.deck.layouts) {
+    if (candidate.id == layout.id || twin_of(run.base.layouts, candidate) == nullptr) continue;
+    if (!(candidate.placeholders == layout.placeholders)) continue;
+    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
+    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+  }
+  return nullptr;
+}
+
 SaveResult<void> copy_template(Run& run, const model::Layout& source, const model::Layout& layout,
                                const std::string& part) {
   const std::string& from = *find_in(run.indexes.layouts, source.id);
@@ -288,7 +301,9 @@ SaveResult<void> add_new_layouts(Run& run) {
       continue;
     }
     const std::string part = new_layout_part_name(run.context, layout.id);
-    if (const model::Layout* source = template_for(run, layout)) {
+    const model::Layout* source = template_for(run, layout);
+    if (source == nullptr) source = edited_template_for(run, layout);
+    if (source != nullptr) {
       SLIDES_TRY(copy_template(run, *source, layout, part));
     } else {
       SLIDES_TRY(store_layout(run, part, layout));

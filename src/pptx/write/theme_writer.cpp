@@ -357,14 +357,14 @@ SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& p
 // media the package lacks is left out, with the relationship lookup's note.
 SaveResult<void> patch_master_background(SaveContext& context, const MasterPass& pass, opc::XmlPatch& patch,
                                          const model::Master& master, std::string_view part, opc::XmlNode common,
-                                         const markup::MarkupPrefixes& prefixes, const model::ColorMapping& map) {
+                                         const markup::MarkupPrefixes& prefixes) {
   const model::PictureFill* picture = master.backgroundPicture ? &*master.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =
       SLIDES_TRY(picture_fill_relationship(context, part, picture, master.id, ""));
   if (picture_id) claim_part(context, opc::rels_part_name(part));
-  const std::string text = write_bg_element(prefixes, color_map_pairs(map), pass.deck.theme.colors, master.background,
-                                            master.backgroundGradient ? &*master.backgroundGradient : nullptr,
-                                            picture_id ? picture : nullptr, picture_id.value_or(std::string()));
+  const MasterBackground background{pass.deck, master, pass.design, picture_id ? picture : nullptr,
+                                    picture_id.value_or(std::string())};
+  const std::string text = write_master_bg_element(prefixes, background, context.notes);
   if (!common) {
     record_fallback_note(context, master.id, "background", master.background);
   } else if (const opc::XmlNode bg = opc::find_child(common, ns::kPresentationML, "bg")) {
@@ -374,12 +374,6 @@ SaveResult<void> patch_master_background(SaveContext& context, const MasterPass&
   } else {
     opc::patch_append_child(patch, common, text);
   }
-
-  std::optional<uint8_t> style = master.backgroundStyle;
-  if (!style && pass.design != nullptr && pass.design->background_slot == master.background) {
-    style = pass.design->background_style;
-  }
-  if (style && *style >= 5) record_fallback_note(context, master.id, "background-style", fill("{}", int(*style)));
   return {};
 }
 
@@ -420,7 +414,7 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
                                master.backgroundPicture == base.backgroundPicture &&
                                master.backgroundStyle == base.backgroundStyle;
   const bool rewrite_background = !same_background || pass.design != nullptr;
-  if (rewrite_background) SLIDES_TRY(patch_master_background(context, pass, patch, master, part, common, prefixes, map));
+  if (rewrite_background) SLIDES_TRY(patch_master_background(context, pass, patch, master, part, common, prefixes));
   store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
   // A picture the background no longer shows leaves no relationship behind.
   if (rewrite_background && base.backgroundPicture) SLIDES_TRY(drop_unused_image_relationships(context, part));
@@ -485,6 +479,23 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
     fill_text = fill("<{}solidFill>{}</{}solidFill>", a, color, a);
   }
   return fill("<{}bg><{}bgPr>{}<{}effectLst/></{}bgPr></{}bg>", p, p, fill_text, a, p, p);
+}
+
+std::optional<uint8_t> shown_background_style(const model::Master& master, const catalogue::DesignVariant* design) {
+  if (master.backgroundStyle) return master.backgroundStyle;
+  if (design != nullptr && design->background_slot == master.background) return design->background_style;
+  return std::nullopt;
+}
+
+std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, const MasterBackground& background,
+                                    std::vector<LoadNote>& notes) {
+  const model::Master& master = background.master;
+  const model::ColorMapping map = document::master_color_map(background.deck, &master);
+  const std::optional<uint8_t> style = shown_background_style(master, background.design);
+  if (style && *style >= 5) notes.push_back(LoadNote{master.id, "background-style", fill("{}", int(*style))});
+  return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,
+                          master.backgroundGradient ? &*master.backgroundGradient : nullptr, background.picture,
+                          background.picture_relationship_id);
 }
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,

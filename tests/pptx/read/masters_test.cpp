@@ -141,6 +141,35 @@ TEST(Masters, ColourMapAndBackground) {
   }
 }
 
+// A slide's solid background of a plain scheme colour stays the slot it maps
+// to, as a master's does; its transparency is split off first. Modifiers and
+// RGB colours give a colour.
+TEST(Masters, SlideBackgroundOfAPlainSchemeColourStaysItsSlot) {
+  struct Case {
+    std::string fill;
+    std::optional<std::string> background;
+    std::optional<int64_t> alpha;
+  };
+  const Case cases[] = {
+      {R"(<a:solidFill><a:schemeClr val="bg1"/></a:solidFill>)", "lt1", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="tx2"/></a:solidFill>)", "dk2", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)", "accent2", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="bg1"><a:alpha val="60000"/></a:schemeClr></a:solidFill>)", "lt1", 60},
+      {R"(<a:solidFill><a:schemeClr val="bg1"><a:lumMod val="50000"/></a:schemeClr></a:solidFill>)", "#7F7F7F",
+       std::nullopt},
+      {R"(<a:solidFill><a:srgbClr val="123456"/></a:solidFill>)", "#123456", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    DeckFixture f;
+    f.parts["/ppt/slides/slide1.xml"] = testing::slide_xml().replace(
+        testing::slide_xml().find("<p:cSld>"), 8, "<p:cSld><p:bg><p:bgPr>" + c.fill + "</p:bgPr></p:bg>");
+    const LoadResult r = read_ok(f);
+    ASSERT_EQ(r.deck.slides.size(), 1u);
+    EXPECT_EQ(r.deck.slides[0].background, c.background) << c.fill;
+    EXPECT_EQ(r.deck.slides[0].backgroundAlpha, c.alpha) << c.fill;
+  }
+}
+
 TEST(Masters, LayoutWithoutShapeTreeAndItsBackgroundNote) {
   DeckFixture f;
   f.parts[kLayout] = "<p:sldLayout" + testing::kNs +
