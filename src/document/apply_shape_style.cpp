@@ -1,5 +1,6 @@
 #include "document/apply_shape_style.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +11,10 @@ namespace slides::document {
 
 namespace {
 
-// The parts that shapes and text boxes share.
+// The parts that shapes and text boxes share. The runs take the run colour;
+// none leaves them the colour of the element's style.
 template <class E>
-void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::string_view text_color) {
+void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::optional<std::string_view> run_color) {
   element.fill = look.fill_color;
   element.fillAlpha = look.fill_alpha;
   element.fillTheme.reset();
@@ -30,7 +32,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::string
 
   std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
   for (model::TextRun& run : runs) {
-    run.color = std::string(text_color);
+    run.color = run_color ? std::optional<std::string>(*run_color) : std::nullopt;
     run.colorTheme.reset();
   }
   element.runs = normalize_runs(element.text, std::move(runs));
@@ -44,7 +46,11 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     apply_common(*shape, look, text_color);
     shape->patternFill.reset();
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-    apply_common(*text, look, text_color);
+    // An empty text shows its style alone: a run of its own would keep the
+    // colour in its end-of-paragraph properties, which a package read does
+    // not take the element's style from, and leave the style's outline and
+    // effects without a run to carry them.
+    apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
   }

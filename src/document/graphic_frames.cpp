@@ -52,15 +52,29 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
 }
 
+// The animations of an element that another replaces, and those it
+// triggers, go to the element that takes its place.
+void retarget_animations(model::Slide& slide, const std::string& from, const std::string& to) {
+  for (model::Animation& animation : slide.animations) {
+    if (animation.elementId == from) animation.elementId = to;
+    if (animation.triggeredBy == from) animation.triggeredBy = to;
+  }
+}
+
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,
 // commits it and answers {"element"}.
+
 DocResult<json::Object> commit_new_element(CoreDocument& document, size_t slide_index, model::Element element,
                                            std::optional<size_t> replaced = std::nullopt) {
   model::Slide edited = open_deck(document).slides[slide_index];
   json::Object answer;
   answer.insert_or_assign("element", element_value(element));
-  if (replaced) edited.elements[*replaced] = std::move(element);
-  else edited.elements.push_back(std::move(element));
+  if (replaced) {
+    retarget_animations(edited, model::element_id(edited.elements[*replaced]), model::element_id(element));
+    edited.elements[*replaced] = std::move(element);
+  } else {
+    edited.elements.push_back(std::move(element));
+  }
   const uint64_t rev = commit_slide_edit(document, slide_index, std::move(edited));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }

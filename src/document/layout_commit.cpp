@@ -64,7 +64,59 @@ void reinherit_element(model::TextElement& element, const model::Deck& old_deck,
   hoist_element_paragraph_align(element);
 }
 
+const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>& list, const model::Placeholder& p) {
+  for (const model::Placeholder& each : list) {
+    if (each.idx == p.idx && each.kind == p.kind) return &each;
+  }
+  return nullptr;
+}
+
+// The size a layout placeholder sets for its text itself: its own, else its
+// first list level's.
+bool sets_own_size(const model::Placeholder& placeholder) {
+  if (placeholder.fontSize) return true;
+  return std::any_of(placeholder.levels.begin(), placeholder.levels.end(),
+                     [](const model::LevelStyle& level) { return level.level == 0 && level.size; });
+}
+
+// The changes of one master placeholder reach the looks that the layout
+// placeholders bound to it pass on, where they have no value of their own.
+void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
+                        const model::Placeholder& was) {
+  const model::PassedOnLook& look = *now.passedOn.value;
+  for (model::Layout& layout : deck.layouts) {
+    if (layout.masterId != master.id) continue;
+    for (model::Placeholder& placeholder : layout.placeholders) {
+      std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
+      if (!own || !placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
+      if (now.fontSize != was.fontSize && !sets_own_size(placeholder)) own->style.fontSize = look.style.fontSize;
+      if (now.align != was.align && !placeholder.align) own->align = look.align;
+      if (now.anchor != was.anchor && !placeholder.anchor) own->anchor = look.anchor;
+    }
+  }
+}
+
 }  // namespace
+
+void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
+  for (model::Master& master : deck.masters) {
+    const auto old = std::find_if(before.masters.begin(), before.masters.end(),
+                                  [&](const model::Master& m) { return m.id == master.id; });
+    if (old == before.masters.end()) continue;
+    for (model::Placeholder& placeholder : master.placeholders) {
+      const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
+      std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
+      if (was == nullptr || !look) continue;
+      if (placeholder.fontSize == was->fontSize && placeholder.align == was->align && placeholder.anchor == was->anchor) {
+        continue;
+      }
+      if (placeholder.fontSize) look->style.fontSize = *placeholder.fontSize;
+      if (placeholder.align) look->align = *placeholder.align;
+      if (placeholder.anchor) look->anchor = *placeholder.anchor;
+      pass_on_to_layouts(deck, master, placeholder, *was);
+    }
+  }
+}
 
 std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,
                                                        const std::vector<model::Slide>& new_slides,
@@ -119,6 +171,7 @@ uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<m
   edited.masterThemes = deck.masterThemes;
   edited.layouts = layouts ? std::move(*layouts) : deck.layouts;
   edited.masters = masters ? std::move(*masters) : deck.masters;
+  follow_master_placeholders(edited, deck);
   edited.slides = reinherit_slide_placeholders(deck, deck.slides, edited);
   return commit_change(document, layouts_change(deck, edited));
 }

@@ -12,6 +12,11 @@
 
 namespace slides::document {
 
+// A master placeholder whose size, alignment or anchor differs from the one
+// of `before` (same master, idx and kind) passes the new value on, and so do
+// the layout placeholders bound to it that set none of their own.
+void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
+
 // The slides of `old_deck`, each with its placeholder elements worked out again
 // against `new_deck` and the layout that the slide at the same position of
 // `new_slides` names (its layout id is taken): the inherited box and flag, the

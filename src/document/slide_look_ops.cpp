@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "document/grouping.h"
 #include "document/history.h"
 #include "document/id_counters.h"
 #include "document/inheritance.h"
@@ -164,7 +165,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     }
   }
   std::vector<model::Element> added;
-  // The slide's id counter as it was, absent included, for when nothing is added.
+  // A slide without a counter yet keeps none when nothing is added.
   IdCountersMark counters(document);
   counters.keep(document, slide.id);
   for (const PlaceholderKey& key : keys) {
@@ -186,6 +187,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   edited.layoutId = layout_id;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  // The animations of a placeholder that went with the old layout go too.
+  drop_orphan_animations(edited);
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);

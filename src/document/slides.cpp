@@ -138,17 +138,24 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
 
 namespace {
 
+// A level of a master's text styles that names one of the theme's fonts, and
+// so follows the theme when its fonts change.
+model::LevelStyle theme_font_level(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
+  model::LevelStyle level{.level = 0, .font = slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor};
+  level.fontTheme.value = slot;
+  return level;
+}
+
 // A new package gives its masters text styles that name the theme's fonts,
 // headings for titles and body for the rest; a master without text styles
-// of its own shows them as the package reads back.
+// of its own shows them as the package reads back, following the theme's
+// fonts as they change.
 void name_theme_fonts(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
     if (!(master.textStyles == model::MasterTextStyles{})) continue;
     const model::ThemeFonts& fonts = catalogue::theme_of(deck, &master).fonts;
-    master.textStyles.title = {model::LevelStyle{.level = 0, .font = fonts.major}};
-    master.textStyles.title[0].fontTheme.value = model::ThemeFontSlot::Major;
-    master.textStyles.body = {model::LevelStyle{.level = 0, .font = fonts.minor}};
-    master.textStyles.body[0].fontTheme.value = model::ThemeFontSlot::Minor;
+    master.textStyles.title = {theme_font_level(fonts, model::ThemeFontSlot::Major)};
+    master.textStyles.body = {theme_font_level(fonts, model::ThemeFontSlot::Minor)};
     master.textStyles.other = master.textStyles.body;
   }
 }

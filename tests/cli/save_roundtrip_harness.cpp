@@ -15,8 +15,10 @@
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/utf16.h"
+#include "catalogue/color_maps.h"
 #include "cli/envelope.h"
 #include "model/deck_json.h"
+#include "model/json_read.h"
 #include "pptx/write/markup_guid.h"
 #include "support/test_support.h"
 
@@ -90,9 +92,18 @@ std::map<std::string, SlideNotes> unsaved_by_slide(const json::Value& unsaved, c
   return out;
 }
 
-// The paths where two values differ, each with both sides (at most a few).
+// Enough lines to show every difference of a failing deck, few enough to keep
+// a failure readable.
+constexpr size_t kMaxDifferences = 60;
+
+// The paths where two values differ, each with both sides (at most
+// kMaxDifferences, the last line saying that more were left out).
 void differences(const json::Value& a, const json::Value& b, const std::string& path, std::vector<std::string>& out) {
-  if (out.size() >= 6 || a == b) return;
+  if (out.size() > kMaxDifferences || a == b) return;
+  if (out.size() == kMaxDifferences) {
+    out.push_back("(further differences left out)");
+    return;
+  }
   const json::Object* oa = a.if_object();
   const json::Object* ob = b.if_object();
   if (oa && ob) {
@@ -156,6 +167,68 @@ json::Value with_section_guids(json::Value deck) {
     json::Object* fields = section.if_object();
     json::Value* id = fields ? fields->find("id") : nullptr;
     if (id && id->is_string()) *id = json::Value(pptx::markup::guid_from_id(id->as_string()));
+  }
+  return deck;
+}
+
+// Whether the save noted a note of the location and kind (and name, when given).
+bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind,
+              std::optional<std::string_view> name) {
+  return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
+    return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
+           (!name || note.get("name")->as_string() == *name);
+  });
+}
+
+json::Value color_mapping_value(const model::ColorMapping& map) {
+  return json::Value(json::Object{{"bg1", json::Value(map.bg1)},
+                                  {"tx1", json::Value(map.tx1)},
+                                  {"bg2", json::Value(map.bg2)},
+                                  {"tx2", json::Value(map.tx2)}});
+}
+
+// The deck's theme, master themes and masters as records: what a master's
+// colour map is worked out from.
+model::Deck looks_of(const json::Value& deck) {
+  model::Deck out;
+  if (const json::Value* theme = deck.get("theme")) {
+    if (auto read = model::from_json<model::Theme>(*theme); read.ok()) out.theme = std::move(read).value();
+  }
+  if (const json::Value* themes = deck.get("masterThemes"); themes && themes->is_array()) {
+    for (const json::Value& theme : themes->as_array()) {
+      if (auto read = model::from_json<model::Theme>(theme); read.ok()) out.masterThemes.push_back(std::move(read).value());
+    }
+  }
+  if (const json::Value* masters = deck.get("masters"); masters && masters->is_array()) {
+    for (const json::Value& master : masters->as_array()) {
+      auto read = model::from_json<model::Master>(master);
+      EXPECT_TRUE(read.ok()) << json::to_compact(master).substr(0, 400);
+      out.masters.push_back(read.ok() ? std::move(read).value() : model::Master{});
+    }
+  }
+  return out;
+}
+
+// A master's background style is the session's name for the colour and the
+// colour map it gave the master; the reader does not name it back. The
+// package keeps the colour and, where it differs from the design's, the
+// colour map: those are compared instead. The fills of styles 5 to 12 are
+// not written, so those must be reported unsaved.
+json::Value with_background_styles_resolved(json::Value deck, const json::Value& unsaved) {
+  json::Value* masters = deck.if_object() ? deck.if_object()->find("masters") : nullptr;
+  if (!masters || !masters->is_array()) return deck;
+  const model::Deck shown = looks_of(deck);
+  for (size_t i = 0; i < masters->as_array().size() && i < shown.masters.size(); ++i) {
+    json::Object* fields = masters->as_array()[i].if_object();
+    const model::Master& master = shown.masters[i];
+    if (!fields || !master.backgroundStyle) continue;
+    const int style = *master.backgroundStyle;
+    if (style >= 5 && !has_note(unsaved, master.id, "background-style", std::to_string(style))) continue;
+    model::Master unstyled = master;
+    unstyled.backgroundStyle.reset();
+    const model::ColorMapping map = catalogue::master_color_map(shown, &master);
+    fields->erase("backgroundStyle");
+    if (!(map == catalogue::master_color_map(shown, &unstyled))) fields->insert_or_assign("colorMap", color_mapping_value(map));
   }
   return deck;
 }
@@ -265,8 +338,9 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 // element's own (it is the solid colour's opacity; a gradient's stops carry
 // their own), a line transparency without a line colour (a line drawn with no
 // fill has no opacity for the markup to hold), and the solid colour of a line
-// that a gradient paints (the markup holds one or the other; the reader gives
-// such a line its first stop's colour).
+// that a gradient paints with its transparency (the markup holds one or the
+// other, the stops carrying their own; the reader gives such a line its first
+// stop's colour).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
@@ -274,7 +348,7 @@ json::Value without_inert_fields(json::Value element) {
   };
   if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
   const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
-  if (!has("lineGradient") && (line_color == nullptr || line_color->is_null())) {
+  if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
     element = without(std::move(element), {"lineAlpha"});
   }
   if (has("lineGradient")) {
@@ -344,6 +418,23 @@ bool has_text(const json::Value& element) {
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
 }
 
+// The deck's theme and master themes as one list "themes", in order of id.
+json::Value with_themes_by_id(json::Value deck) {
+  json::Object& fields = deck.as_object();
+  json::Array themes;
+  if (const json::Value* theme = fields.find("theme")) themes.push_back(*theme);
+  if (const json::Value* more = fields.find("masterThemes"); more && more->is_array()) {
+    for (const json::Value& theme : more->as_array()) themes.push_back(theme);
+  }
+  std::sort(themes.begin(), themes.end(), [](const json::Value& a, const json::Value& b) {
+    return a.get("id")->as_string() < b.get("id")->as_string();
+  });
+  fields.erase("theme");
+  fields.erase("masterThemes");
+  fields.insert_or_assign("themes", json::Value(std::move(themes)));
+  return deck;
+}
+
 // Every difference between the deck shown and the deck saved that no unsaved
 // note accounts for.
 }  // namespace
@@ -354,12 +445,26 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
   const bool show_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
     return note.get("kind")->as_string() == "show-settings";
   });
+  // A design's format scheme with a fill the markup written cannot describe
+  // is noted; the theme's other fields still compare.
+  const bool formats_noted = has_note(unsaved, "presentation", "theme-format-scheme", std::nullopt);
+  // A deck whose first master shows another theme than the deck's is noted:
+  // read back, the first master's theme is the deck's, so the themes are
+  // compared as one list by id.
+  const bool main_theme_noted = has_note(unsaved, "presentation", "theme", "first-master");
   const auto deck_level = [&](const json::Value& deck) {
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
+    if (formats_noted) {
+      if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
+    }
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
-  const json::Value deck_shown = with_scheme_ids_named(with_section_guids(deck_level(shown)));
-  const json::Value deck_saved = deck_level(saved);
+  const auto themes_compared = [&](json::Value deck) {
+    return main_theme_noted ? with_themes_by_id(std::move(deck)) : deck;
+  };
+  const json::Value deck_shown = themes_compared(
+      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved));
+  const json::Value deck_saved = themes_compared(deck_level(saved));
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
   const json::Array& after = saved.get("slides")->as_array();

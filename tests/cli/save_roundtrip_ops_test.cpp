@@ -7,7 +7,8 @@
 // save, apart from what the save reports as unsaved.
 //
 // A deck is edited SLIDES_OPS_ROUNDS times (default 1), each round with its
-// own seed and more requests; SLIDES_OPS_SEED=k draws other requests.
+// own seed and more requests; SLIDES_OPS_SEED shifts every seed, to draw
+// other requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,7 +232,11 @@ constexpr Template kLookOps[] = {
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
-// Theme changes re-resolve colours against the new theme.
+// A new design re-resolves on reading what shapes take from the theme's style
+// matrix (fillRef gradients, lnRef lines, effectRef effects),
+// the table styles' colours, chart palettes, and slide backgrounds and shape
+// fills written as scheme colours with transforms: the session keeps them as
+// resolved colours without their link to the theme.
 constexpr std::string_view kOpenGaps[] = {
     "theme_apply",
 };
@@ -458,10 +463,9 @@ std::set<std::string> untitled_objects(const json::Value& deck) {
   return out;
 }
 
-// SLIDES_OPS_SEED, else 0: added to every deck's seed.
-uint64_t seed_offset() {
+uint64_t seed_shift() {
   const char* value = std::getenv("SLIDES_OPS_SEED");
-  return value ? std::strtoull(value, nullptr, 10) : 0;
+  return value ? 1000 * std::strtoull(value, nullptr, 10) : 0;
 }
 
 size_t rounds() {
@@ -513,7 +517,7 @@ TEST_P(CorpusOps, TheSavedDeckIsTheDeckShown) {
     ASSERT_TRUE(opened.ok());
     Session session = std::move(opened).value();
     // Seeded by the deck's file name, so every checkout draws the same requests.
-    edit_save_and_compare(session, std::hash<std::string>{}(name) + seed_offset() + round, 8 + 8 * round,
+    edit_save_and_compare(session, std::hash<std::string>{}(name) + seed_shift() + round, 8 + 8 * round,
                           name + " round " + std::to_string(round));
   }
 }
@@ -523,7 +527,7 @@ TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
     Session session = new_session();
     ASSERT_TRUE(ok(reply(session, request("deck_new", {}))));
     ASSERT_TRUE(ok(reply(session, request("slide_add", {}))));
-    edit_save_and_compare(session, 7 + seed_offset() + round, 10 + 8 * round, "new deck round " + std::to_string(round));
+    edit_save_and_compare(session, 7 + seed_shift() + round, 10 + 8 * round, "new deck round " + std::to_string(round));
   }
 }
 

@@ -85,6 +85,22 @@ TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
   }
 }
 
+// An empty text box keeps no run: its look is its style's, which a saved
+// package gives back.
+TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
+  model::TextElement text;
+  text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
+  model::TextRun colored;
+  colored.color = "#00FF00";
+  text.runs = {colored};
+  model::Element element = text;
+  apply_shape_style(element, plain_look(), "#FFFFFF");
+  const auto& got = std::get<model::TextElement>(element);
+  EXPECT_TRUE(got.runs.empty());
+  EXPECT_EQ(got.style.color, "#FFFFFF");
+  EXPECT_EQ(got.style.outline, text.style.outline);
+}
+
 TEST(ApplyShapeStyle, OtherElementsStayAsTheyAre) {
   model::PictureElement picture;
   picture.id = "p1";

@@ -90,5 +90,25 @@ TEST(GraphicFrames, ConvertingTextIntoSmartArt) {
   for (const Refusal& r : refusals) EXPECT_EQ(probe(document, "smartart_convert", r.params), r.expected) << r.params;
 }
 
+// The diagram takes the converted text's place in the animations: those that
+// animate it and those it triggers.
+TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagram) {
+  CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
+                                         shape("slide2-21", "x")});
+  model::Slide& slide = document.deck->slides[0];
+  slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
+                      model::Animation{.id = "anim2", .elementId = "slide2-21"},
+                      model::Animation{.id = "anim3", .elementId = "slide2-21"}};
+  slide.animations[1].triggeredBy = "slide2-20";
+  probe(document, "smartart_convert", R"({"slideId":"slide2","elementId":"slide2-20"})");
+  const std::vector<model::Animation>& animations = document.deck->slides[0].animations;
+  ASSERT_EQ(animations.size(), 3u);
+  EXPECT_EQ(animations[0].elementId, "slide2-22");
+  EXPECT_EQ(animations[1].elementId, "slide2-21");
+  EXPECT_EQ(animations[1].triggeredBy, std::optional<std::string>("slide2-22"));
+  EXPECT_EQ(animations[2].elementId, "slide2-21");
+  EXPECT_EQ(animations[2].triggeredBy, std::nullopt);
+}
+
 }  // namespace
 }  // namespace slides::document

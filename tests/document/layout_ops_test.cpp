@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
-#include "base/json/write.h"
 #include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
@@ -151,42 +150,70 @@ TEST(LayoutOps, PlaceholderEditsReachTheSlidesThatInheritThem) {
   EXPECT_EQ(shown.transform.x, 1000);
 }
 
-// A master placeholder's new size reaches the layouts that pass it on, and
-// through them the slides; a layout whose first list level states its own
-// size keeps it.
-TEST(LayoutOps, AMasterPlaceholderSizeReachesTheLooksItsLayoutsPassOn) {
-  CoreDocument document = testing::slides_document(1);
-  const std::string title = layout_named(document, "Title Slide");
-  const std::string only = layout_named(document, "Title Only");
-  model::PassedOnLook look;
-  look.style.fontSize = 44.0;
-  model::Deck& deck = *document.deck;
-  const std::string master = deck.masters[0].id;
-  for (model::Placeholder& p : deck.masters[0].placeholders) {
-    if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = look;
-  }
-  for (model::Layout& layout : deck.layouts) {
-    for (model::Placeholder& p : layout.placeholders) {
-      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
-      p.passedOn.value = look;
-      p.levels = {model::LevelStyle{.level = 0}};
-      if (layout.id == only) p.levels[0].size = 44.0;
-    }
-  }
-  auto& shown = std::get<model::TextElement>(deck.slides[0].elements[0]);
-  ASSERT_EQ(deck.slides[0].layoutId, title);
-  shown.style = resolve_text_style(deck, PlaceholderRef{title, 0, model::PlaceholderKind::Title});
-  ASSERT_EQ(shown.style.fontSize, 44.0);
-  run_look_steps(document, {
-      {"placeholder_update", fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":20})", master),
-       R"("fontSize":20)"},
-  });
-  const auto passed_size = [&](const std::string& id) {
-    return passed_on_look(*document.deck, PlaceholderRef{id, 0, model::PlaceholderKind::Title})->style.fontSize;
+// Placeholders read from a package carry what they pass on. A master
+// placeholder's new size, alignment or anchor reaches the layout placeholders
+// bound to it that set none of their own, and the slides that show them.
+TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
+  struct Case {
+    std::string_view change;
+    double size;
+    model::ParagraphAlign align;
+    model::TextAnchor anchor;
   };
-  EXPECT_EQ(passed_size(title), 20.0);
-  EXPECT_EQ(passed_size(only), 44.0);
-  EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
+  const Case cases[] = {
+      {R"("fontSize":40)", 40.0, model::ParagraphAlign::Left, model::TextAnchor::Top},
+      {R"("align":"center")", 24.0, model::ParagraphAlign::Center, model::TextAnchor::Top},
+      {R"("anchor":"bottom")", 24.0, model::ParagraphAlign::Left, model::TextAnchor::Bottom},
+  };
+  for (const Case& c : cases) {
+    CoreDocument document = testing::slides_document(1);
+    model::Deck& deck = *document.deck;
+    const std::string title = layout_named(document, "Title Slide");
+    model::PassedOnLook read;
+    read.style.fontSize = 24.0;
+    read.style.fontFamily = deck.theme.fonts.major;
+    read.style.color = "#000000";
+    for (model::Placeholder& p : deck.masters[0].placeholders) {
+      if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = read;
+    }
+    model::Layout* with_own_size = nullptr;
+    for (model::Layout& layout : deck.layouts) {
+      for (model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        p.fontSize.reset();
+        p.align.reset();
+        p.anchor.reset();
+        p.levels.clear();
+        p.passedOn.value = read;
+        if (layout.id != title && with_own_size == nullptr) {
+          p.fontSize = 30.0;
+          p.passedOn.value->style.fontSize = 30.0;
+          with_own_size = &layout;
+        }
+      }
+    }
+    ASSERT_NE(with_own_size, nullptr);
+    const std::string own_size_layout = with_own_size->id;
+    // The slide's title shows what its layout passes on.
+    std::get<model::TextElement>(deck.slides[0].elements[0]).style.fontSize = 24.0;
+    const std::string answer =
+        run(document, "placeholder_update",
+            R"({"target":{"kind":"master","id":")" + deck.masters[0].id + R"("},"kind":"title",)" + std::string(c.change) + "}");
+    ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
+    for (const model::Layout& layout : document.deck->layouts) {
+      for (const model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        ASSERT_TRUE(p.passedOn.value) << layout.name;
+        const double size = layout.id == own_size_layout ? 30.0 : c.size;
+        EXPECT_EQ(p.passedOn.value->style.fontSize, size) << c.change << " " << layout.name;
+        EXPECT_EQ(p.passedOn.value->align, c.align) << c.change << " " << layout.name;
+        EXPECT_EQ(p.passedOn.value->anchor, c.anchor) << c.change << " " << layout.name;
+      }
+    }
+    const auto& shown = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+    EXPECT_EQ(document.deck->slides[0].layoutId, title);
+    EXPECT_EQ(shown.style.fontSize, c.size) << c.change;
+  }
 }
 
 TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
@@ -210,11 +237,36 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   EXPECT_FALSE(orphan.inherited);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[2]).placeholder, model::PlaceholderKind::Body);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[3]).placeholderIdx, 2u);
-  // Empty bodies without a counterpart go.
+  // Empty bodies without a counterpart go, and so do their animations.
+  const std::string body = model::element_id(slide.elements[2]);
+  const std::string title_id = model::element_id(slide.elements[0]);
+  document.deck->slides[0].animations = {model::Animation{.id = "anim1", .elementId = body},
+                                         model::Animation{.id = "anim2", .elementId = title_id},
+                                         model::Animation{.id = "anim3", .elementId = title_id}};
+  document.deck->slides[0].animations[2].triggeredBy = body;
   run_look_steps(document, {
       {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), ""},
   });
   EXPECT_EQ(document.deck->slides[0].elements.size(), 2u) << element_ids(document.deck->slides[0]);
+  ASSERT_EQ(document.deck->slides[0].animations.size(), 1u);
+  EXPECT_EQ(document.deck->slides[0].animations[0].id, "anim2");
+}
+
+// Applying the layout a slide already shows adds nothing and leaves the
+// numbering of its new elements where it was: above the shape tree's own 1.
+TEST(SlideApplyLayout, TheSameLayoutLeavesTheElementNumbersAlone) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string blank = layout_named(document, "Blank");
+  run(document, "slide_add", fill(R"({"layoutId":"{}"})", blank));
+  ASSERT_EQ(document.deck->slides.size(), 2u);
+  const std::string slide = document.deck->slides[1].id;
+  ASSERT_TRUE(document.deck->slides[1].elements.empty());
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"{}","layoutId":"{}"})", slide, blank), "same"},
+  });
+  auto id = new_element_id(document, slide, false);
+  ASSERT_TRUE(id.ok());
+  EXPECT_EQ(id.value(), slide + "-2");
 }
 
 // A title moved off its layout's box keeps its own frame, and the body
@@ -245,24 +297,6 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
   const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   EXPECT_FALSE(rebound.inherited);
   EXPECT_EQ(rebound.body, shrink);
-}
-
-// A layout change that adds nothing leaves the slide's numbering as it was:
-// the next element of an empty slide is not numbered as its shape tree.
-TEST(SlideApplyLayout, ALayoutChangeThatAddsNothingKeepsTheElementNumbering) {
-  CoreDocument document = testing::slides_document(1);
-  const std::string blank = layout_named(document, "Blank");
-  const json::Value added = testing::run_value(document, "slide_add", fill(R"({"layoutId":"{}"})", blank));
-  const std::string slide = document.deck->slides.back().id;
-  ASSERT_TRUE(document.deck->slides.back().elements.empty()) << json::to_compact(added);
-  run_look_steps(document, {
-      {"slide_apply_layout", fill(R"({"slideId":"{}","layoutId":"{}"})", slide, blank), "same"},
-  });
-  testing::run_value(document, "element_insert",
-                     fill(R"({"slideId":"{}","element":{"kind":"text","text":"a",)"
-                          R"("transform":{"x":0,"y":0,"width":10,"height":10,"rotation":0}}})",
-                          slide));
-  EXPECT_EQ(model::element_id(document.deck->slides.back().elements.at(0)), slide + "-2");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, c
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
                                  std::string_view location, LoadNotes& notes) {
   ParsedBackground out;
-  BackgroundColorOutcome outcome = read_background_color(document, *context.theme, *context.color_map);
+  BackgroundColorOutcome outcome = read_background_color(document, *context.theme, *context.color_map, context.keep_slot);
   if (std::holds_alternative<NoBackground>(outcome)) return out;
 
   opc::XmlNode bg = find_bg(document);

@@ -35,6 +35,8 @@ struct BackgroundContext {
   const drawingml::ColorMap* color_map = nullptr;
   const std::vector<opc::Relationship>* part_relationships = nullptr;
   const std::vector<opc::Relationship>* theme_relationships = nullptr;
+  // A solid background of a plain scheme colour gives its theme slot ("lt1").
+  bool keep_slot = false;
 };
 
 // The plain colour of a background.

@@ -37,7 +37,9 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
 
   model::Slide slide;
   slide.id = id;
-  BackgroundContext bg{&theme.parsed, &color_map, &*rels, &theme.relationships};
+  // A plain theme colour stays the slot it names, as a master's background
+  // does and as the background operations store it.
+  BackgroundContext bg{&theme.parsed, &color_map, &*rels, &theme.relationships, true};
   ParsedBackground background = read_background(*doc, bg, id, state.notes);
   if (background.unresolved) {
     record_fidelity_note(state.notes, id, "background-slide", "");

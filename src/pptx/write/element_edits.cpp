@@ -1,6 +1,9 @@
 #include "pptx/write/element_edits.h"
 
 #include "base/format.h"
+#include "opc/xml_lookup.h"
+#include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx {
 
@@ -19,6 +22,34 @@ void append_content(opc::XmlPatch& patch, opc::XmlNode element, std::string_view
   }
   auto closing = opc::rfind_closing_tag(text);
   opc::patch_insert(patch, element.start() + closing.value_or(text.size()), fragment);
+}
+
+namespace {
+
+constexpr std::string_view kDecorativeExtension = "{C183D7F6-B498-43B3-948B-1728B52AA6E4}";
+
+opc::XmlNode decorative_mark(opc::XmlNode cnvpr) {
+  for (opc::XmlNode d : cnvpr.descendants()) {
+    if (d.has_name(markup::uri::kDecorative, "decorative")) return d;
+  }
+  return {};
+}
+
+}  // namespace
+
+void patch_decorative_mark(opc::XmlPatch& patch, std::string_view a, opc::XmlNode cnvpr, bool decorative) {
+  if (opc::XmlNode mark = decorative_mark(cnvpr)) {
+    markup::patch_attribute(patch, mark, "val", decorative ? "1" : "0");
+    return;
+  }
+  if (!decorative) return;
+  const std::string extension = fill("<{}ext uri=\"{}\"><adec:decorative xmlns:adec=\"{}\" val=\"1\"/></{}ext>", a,
+                                     kDecorativeExtension, markup::uri::kDecorative, a);
+  if (opc::XmlNode list = opc::find_child(cnvpr, markup::uri::kDrawingML, "extLst")) {
+    append_content(patch, list, extension);
+  } else {
+    append_content(patch, cnvpr, fill("<{}extLst>{}</{}extLst>", a, extension, a));
+  }
 }
 
 std::string own_prefix(opc::XmlNode element) {

@@ -15,6 +15,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/write/chart_part.h"
+#include "pptx/write/element_edits.h"
 #include "pptx/write/markup_equation.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_opaque.h"
@@ -261,6 +262,7 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, c
         markup::patch_attribute(patch, node, "descr", alt && !alt->empty() ? alt : std::nullopt);
         markup::patch_attribute(patch, node, "hidden",
                                 element.hidden.value_or(false) ? std::optional<std::string>("1") : std::nullopt);
+        patch_decorative_mark(patch, prefixes.a, node, element.decorative.value_or(false));
       }
     }
     return true;

@@ -238,26 +238,37 @@ SaveResult<void> remove_dropped(Run& run) {
   return {};
 }
 
-// A layout whose part a new layout can start from: its part holds it as the
-// deck now shows it (its twin written, a page rescale included).
 const model::Layout* template_for(const Run& run, const model::Layout& layout) {
   for (const model::Layout& candidate : run.base.layouts) {
-    const model::Layout* twin = twin_of(run.deck.layouts, candidate);
-    const model::Layout& shown = twin != nullptr ? *twin : candidate;
-    if (!(shown.placeholders == layout.placeholders)) continue;
-    if (!layouts_core_equal(shown, carrying_id(layout, shown.id))) continue;
-    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &shown : nullptr;
+    if (!(candidate.placeholders == layout.placeholders)) continue;
+    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
+    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
   }
   return nullptr;
 }
 
-SaveResult<void> copy_template(Run& run, const model::Layout& source, const model::Layout& layout,
-                               const std::string& part) {
+// A layout of the package that the deck now shows equal to the new one, its
+// part already brought in line by this save: the source of a copy made after
+// the layout was edited (a page size change rescales every layout).
+const model::Layout* edited_template_for(const Run& run, const model::Layout& layout) {
+  for (const model::Layout& candidate : run.deck.layouts) {
+    if (candidate.id == layout.id || twin_of(run.base.layouts, candidate) == nullptr) continue;
+    if (!(candidate.placeholders == layout.placeholders)) continue;
+    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
+    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+  }
+  return nullptr;
+}
+
+// Copies the part of `source` as it stands in `package`: the source package
+// for a layout equal to the base's, the output for one this save edited.
+SaveResult<void> copy_template(Run& run, const opc::Package& package, const model::Layout& source,
+                               const model::Layout& layout, const std::string& part) {
   const std::string& from = *find_in(run.indexes.layouts, source.id);
-  const std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, from))));
+  const std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(package, from))));
   opc::put_part(run.context.output, part, bytes);
-  if (opc::has_part(run.context.output, opc::rels_part_name(from))) {
-    const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, opc::rels_part_name(from)))));
+  if (opc::has_part(package, opc::rels_part_name(from))) {
+    const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(package, opc::rels_part_name(from)))));
     opc::put_part(run.context.output, opc::rels_part_name(part), rels);
   }
   if (source.name != layout.name) {
@@ -272,21 +283,13 @@ SaveResult<void> copy_template(Run& run, const model::Layout& source, const mode
   return {};
 }
 
-bool holds_part_like(const opc::Package& package, std::string_view name) {
-  return std::any_of(package.parts.begin(), package.parts.end(),
-                     [&](const auto& part) { return text::ascii_iequals(part.first, name); });
-}
-
 // The part of a new layout is named after its id, so that the reader, which
 // names a layout after its part, gives the layout its id back. An id that
 // cannot name a part, or whose name a part already has (part names ignore
 // case), takes the first free numbered name and is noted: it reads back
 // under another id.
 std::string new_layout_part_name(SaveContext& context, std::string_view id) {
-  if (id_names_part(id)) {
-    std::string name = fill("/ppt/slideLayouts/{}.xml", id);
-    if (!holds_part_like(context.output, name) && !holds_part_like(context.source, name)) return name;
-  }
+  if (std::optional<std::string> name = part_name_for_id(context, "/ppt/slideLayouts/", id)) return std::move(*name);
   record_fallback_note(context, id, "layouts", "id");
   return next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
 }
@@ -301,7 +304,9 @@ SaveResult<void> add_new_layouts(Run& run) {
     }
     const std::string part = new_layout_part_name(run.context, layout.id);
     if (const model::Layout* source = template_for(run, layout)) {
-      SLIDES_TRY(copy_template(run, *source, layout, part));
+      SLIDES_TRY(copy_template(run, run.context.source, *source, layout, part));
+    } else if (const model::Layout* edited = edited_template_for(run, layout)) {
+      SLIDES_TRY(copy_template(run, run.context.output, *edited, layout, part));
     } else {
       SLIDES_TRY(store_layout(run, part, layout));
       SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));

@@ -1,8 +1,10 @@
 #include "pptx/write/new_deck.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/format.h"
+#include "catalogue/theme_catalogue.h"
 #include "document/inheritance.h"
 #include "opc/content_types.h"
 #include "opc/relationships.h"
@@ -64,6 +66,7 @@ struct Skeleton {
   SkeletonPartNames layouts{"/ppt/slideLayouts/", "slideLayout"};
   uint64_t next_id = uint64_t{1} << 31;
   std::string master_list;
+  std::vector<LoadNote> unsaved;
 };
 
 // Writes the master's layouts and returns their sldLayoutId entries.
@@ -100,9 +103,8 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
   const uint64_t master_id = skeleton.next_id++;
   const std::string layouts = SLIDES_TRY(write_master_layouts(skeleton, deck, master, part));
 
-  const std::string background =
-      write_bg_element(prefixes, color_map_pairs(map), deck.theme.colors, master.background,
-                       master.backgroundGradient ? &*master.backgroundGradient : nullptr, nullptr, "");
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+  const std::string background = write_master_bg_element(prefixes, MasterBackground{deck, master, design}, skeleton.unsaved);
   std::string shapes;
   uint32_t shape_id = 2;
   for (const model::Placeholder& placeholder : master.placeholders) {
@@ -146,7 +148,7 @@ std::string SkeletonPartNames::name_for(std::string_view id) {
   }
 }
 
-SaveResult<opc::Package> new_package_skeleton(const model::Deck& deck) {
+SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck) {
   Skeleton skeleton;
   const std::string theme_part = skeleton.themes.name_for(deck.theme.id);
   SLIDES_TRY(put_part_with_content_type(skeleton.package, theme_part, write_new_theme_part(deck.theme),
@@ -172,14 +174,21 @@ SaveResult<opc::Package> new_package_skeleton(const model::Deck& deck) {
                                         "application/vnd.openxmlformats-package.core-properties+xml"));
   SLIDES_TRY(package_step(opc::add_internal_relationship(skeleton.package, opc::PACKAGE_ROOT, kCorePropertiesType,
                                                          "/docProps/core.xml")));
-  return skeleton.package;
+  return NewPackage{std::move(skeleton.package), std::move(skeleton.unsaved)};
 }
 
 SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,
                                       const ElementOrigins& origins) {
-  const opc::Package skeleton = SLIDES_TRY(new_package_skeleton(deck));
-  const std::string bytes = SLIDES_TRY(package_step(opc::package_to_zip(skeleton)));
-  return save_deck(bytes, deck, media, origins);
+  NewPackage skeleton = SLIDES_TRY(new_package_skeleton(deck));
+  const std::string bytes = SLIDES_TRY(package_step(opc::package_to_zip(skeleton.package)));
+  SaveOutcome outcome = SLIDES_TRY(save_deck(bytes, deck, media, origins));
+  // What the skeleton could not write and the save over it did not rewrite.
+  for (LoadNote& note : skeleton.unsaved) {
+    if (std::find(outcome.unsaved.begin(), outcome.unsaved.end(), note) == outcome.unsaved.end()) {
+      outcome.unsaved.push_back(std::move(note));
+    }
+  }
+  return outcome;
 }
 
 }  // namespace slides::pptx

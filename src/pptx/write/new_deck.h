@@ -35,7 +35,11 @@ class SkeletonPartNames {
   std::set<std::string> given_;
 };
 
-// The skeleton package of the deck.
-SaveResult<opc::Package> new_package_skeleton(const model::Deck& deck);
+// The skeleton package of the deck, with what its markup could not carry.
+struct NewPackage {
+  opc::Package package;
+  std::vector<LoadNote> unsaved;
+};
+SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck);
 
 }  // namespace slides::pptx

@@ -64,9 +64,8 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
-    // A gradient paints an outline; without a line there is none to paint,
-    // and the line's own transparency has no place beside its stops.
-    if (shape.lineGradient && (!shape.line || shape.lineAlpha)) note("outline", shape.id);
+    // A gradient paints an outline; without a line there is none to paint.
+    if (shape.lineGradient && !shape.line) note("outline", shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
   }
 

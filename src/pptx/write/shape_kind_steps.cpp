@@ -151,9 +151,8 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     look.tail = n.lineTail.get();
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
     if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
-    // A gradient paints an outline; without a line there is none to paint,
-    // and the line's own transparency has no place beside its stops.
-    if (n.lineGradient && (!n.line || n.lineAlpha)) step.note("outline");
+    // A gradient paints an outline; without a line there is none to paint.
+    if (n.lineGradient && !n.line) step.note("outline");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());

@@ -11,7 +11,6 @@ namespace slides::pptx {
 
 namespace {
 
-constexpr std::string_view kDecorativeExtension = "{C183D7F6-B498-43B3-948B-1728B52AA6E4}";
 
 void sync_run_theme_colors(std::vector<model::TextRun>& base, const std::vector<model::TextRun>& next) {
   if (base.size() != next.size()) return;
@@ -38,47 +37,24 @@ bool plays_media(const model::Element& element) {
   return picture && picture->media;
 }
 
-opc::XmlNode decorative_mark(opc::XmlNode cnvpr) {
-  for (opc::XmlNode d : cnvpr.descendants()) {
-    if (d.has_name(markup::uri::kDecorative, "decorative")) return d;
-  }
-  return {};
-}
-
 // The click link and the decorative mark of p:cNvPr.
 void write_cnvpr_children(const KindStep& step, opc::XmlNode cnvpr, const std::optional<model::Hyperlink>* link,
                           std::optional<bool> decorative) {
   opc::XmlPatch& patch = step.patch;
-  const std::string& a = step.prefixes.a;
-  std::string link_text;
   if (link) {
     if (opc::XmlNode old = opc::find_child(cnvpr, markup::uri::kDrawingML, "hlinkClick")) {
       opc::patch_delete(patch, old.start(), old.end());
     }
-    if (*link) link_text = markup::write_hyperlink(markup::nested_prefixes(step.prefixes), **link);
-  }
-  std::string extension_list;
-  if (decorative) {
-    if (opc::XmlNode mark = decorative_mark(cnvpr)) {
-      markup::patch_attribute(patch, mark, "val", *decorative ? "1" : "0");
-    } else if (*decorative) {
-      const std::string extension = "<" + a + "ext uri=\"" + std::string(kDecorativeExtension) +
-                                    "\"><adec:decorative xmlns:adec=\"" + std::string(markup::uri::kDecorative) +
-                                    "\" val=\"1\"/></" + a + "ext>";
-      if (opc::XmlNode list = opc::find_child(cnvpr, markup::uri::kDrawingML, "extLst")) {
-        append_content(patch, list, extension);
+    if (*link) {
+      const std::string link_text = markup::write_hyperlink(markup::nested_prefixes(step.prefixes), **link);
+      if (cnvpr.is_self_closing()) {
+        append_content(patch, cnvpr, link_text);
       } else {
-        extension_list = "<" + a + "extLst>" + extension + "</" + a + "extLst>";
+        opc::patch_insert(patch, cnvpr.open_end(), link_text);
       }
     }
   }
-  if (link_text.empty() && extension_list.empty()) return;
-  if (cnvpr.is_self_closing()) {
-    append_content(patch, cnvpr, link_text + extension_list);
-    return;
-  }
-  if (!link_text.empty()) opc::patch_insert(patch, cnvpr.open_end(), link_text);
-  if (!extension_list.empty()) append_content(patch, cnvpr, extension_list);
+  if (decorative) patch_decorative_mark(patch, step.prefixes.a, cnvpr, *decorative);
 }
 
 std::optional<std::string> flag_value(bool set) { return set ? std::optional<std::string>("1") : std::nullopt; }

@@ -3,14 +3,24 @@
 // a master or layout written from its background colour or gradient.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/deck.h"
 #include "pptx/write/fragments.h"
 #include "pptx/write/markup_prefixes.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::catalogue {
+struct DesignVariant;
+}  // namespace slides::catalogue
 
 namespace slides::pptx {
+
+inline constexpr std::string_view kThemeContentType = "application/vnd.openxmlformats-officedocument.theme+xml";
 
 // The display names of the colour and font schemes of a theme: the catalogue
 // names of its colorsId and fontsId, else the theme's own name.
@@ -37,5 +47,27 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
                              const model::ThemeColors& colors, std::string_view background,
                              const model::BackgroundGradient* gradient, const model::PictureFill* picture,
                              std::string_view picture_relationship_id);
+
+// The background style a master shows: its own, else its design's while the
+// master keeps the design's background slot; none otherwise.
+std::optional<uint8_t> shown_background_style(const model::Master& master, const catalogue::DesignVariant* design);
+
+// A master's background as its p:bg is written: the deck (theme colours and
+// the master's colour map), the design of the deck's theme (none outside the
+// catalogue) and the picture with its relationship id, when it has one.
+struct MasterBackground {
+  const model::Deck& deck;
+  const model::Master& master;
+  const catalogue::DesignVariant* design = nullptr;
+  const model::PictureFill* picture = nullptr;
+  std::string picture_relationship_id;
+};
+
+// The master's p:bg (write_bg_element under the master's colour map). A
+// background style of 5 to 12 is a fill of the theme's background list that
+// the element does not carry (it shows the style's column colour): noted as
+// "background-style" with the style's number.
+std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, const MasterBackground& background,
+                                    std::vector<LoadNote>& notes);
 
 }  // namespace slides::pptx

@@ -141,6 +141,35 @@ TEST(Masters, ColourMapAndBackground) {
   }
 }
 
+// A slide's solid background of a plain scheme colour stays the slot it maps
+// to, as a master's does; its transparency is split off first. Modifiers and
+// RGB colours give a colour.
+TEST(Masters, SlideBackgroundOfAPlainSchemeColourStaysItsSlot) {
+  struct Case {
+    std::string fill;
+    std::optional<std::string> background;
+    std::optional<int64_t> alpha;
+  };
+  const Case cases[] = {
+      {R"(<a:solidFill><a:schemeClr val="bg1"/></a:solidFill>)", "lt1", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="tx2"/></a:solidFill>)", "dk2", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)", "accent2", std::nullopt},
+      {R"(<a:solidFill><a:schemeClr val="bg1"><a:alpha val="60000"/></a:schemeClr></a:solidFill>)", "lt1", 60},
+      {R"(<a:solidFill><a:schemeClr val="bg1"><a:lumMod val="50000"/></a:schemeClr></a:solidFill>)", "#7F7F7F",
+       std::nullopt},
+      {R"(<a:solidFill><a:srgbClr val="123456"/></a:solidFill>)", "#123456", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    DeckFixture f;
+    f.parts["/ppt/slides/slide1.xml"] = testing::slide_xml().replace(
+        testing::slide_xml().find("<p:cSld>"), 8, "<p:cSld><p:bg><p:bgPr>" + c.fill + "</p:bgPr></p:bg>");
+    const LoadResult r = read_ok(f);
+    ASSERT_EQ(r.deck.slides.size(), 1u);
+    EXPECT_EQ(r.deck.slides[0].background, c.background) << c.fill;
+    EXPECT_EQ(r.deck.slides[0].backgroundAlpha, c.alpha) << c.fill;
+  }
+}
+
 TEST(Masters, LayoutWithoutShapeTreeAndItsBackgroundNote) {
   DeckFixture f;
   f.parts[kLayout] = "<p:sldLayout" + testing::kNs +
@@ -239,6 +268,24 @@ TEST(Masters, PlaceholdersPassOnWhatTheirSlidePlaceholdersRead) {
   ASSERT_TRUE(master_look->body.has_value());
   EXPECT_EQ(master_look->body->insets, (model::TextInsets{91440, 0, 91440, 45720}));
   EXPECT_EQ(r.deck.masters[0].textStyles.body[0].fontTheme.value, model::ThemeFontSlot::Major);
+}
+
+// The plain text colour (tx1 under the usual map), which a text's own style
+// leaves unstated, still passes on with its link to the theme, so that a
+// theme change can give it the colour the new mapping names.
+TEST(Masters, PlainTextColourPassesOnItsThemeLink) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/>",
+            R"(<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle>)");
+  f.replace(kMaster, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p/>"));
+  LoadResult r = read_ok(f);
+  ASSERT_FALSE(r.deck.masters[0].placeholders.empty());
+  const std::optional<model::PassedOnLook>& look = r.deck.masters[0].placeholders[0].passedOn.value;
+  ASSERT_TRUE(look.has_value());
+  ASSERT_TRUE(look->style.colorTheme.has_value());
+  EXPECT_EQ(look->style.colorTheme->scheme, std::optional<std::string>("tx1"));
+  EXPECT_EQ(look->style.colorTheme->slot, "dk1");
 }
 
 }  // namespace

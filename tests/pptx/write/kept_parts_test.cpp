@@ -176,6 +176,7 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   copy.altText = "Copied chart";
   copy.hidden = true;
   copy.noSelect = true;
+  copy.decorative = true;
   deck.slides[0].elements.push_back(copy);
   auto saved = save_deck(source, deck, {}, {{"slide1-100", "slide1-4"}});
   ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
@@ -205,11 +206,14 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   EXPECT_EQ(opaque_at(read, 1)->transform.x, 5000);
   EXPECT_EQ(opaque_at(read, 1)->altText, "Copied chart");
   EXPECT_EQ(opaque_at(read, 0)->altText, opaque_at(deck, 0)->altText);
-  // The copy is hidden and locked as the model says; the source frame is not.
+  // The copy is hidden, locked and decorative as the model says; the source
+  // frame is not.
   EXPECT_EQ(opaque_at(read, 1)->hidden, std::optional<bool>(true));
   EXPECT_EQ(opaque_at(read, 1)->noSelect, std::optional<bool>(true));
+  EXPECT_EQ(opaque_at(read, 1)->decorative, std::optional<bool>(true));
   EXPECT_EQ(opaque_at(read, 0)->hidden, std::nullopt);
   EXPECT_EQ(opaque_at(read, 0)->noSelect, std::nullopt);
+  EXPECT_NE(opaque_at(read, 0)->decorative, std::optional<bool>(true));
 }
 
 // A diagram's data part names its drawing through a relationship of the slide;

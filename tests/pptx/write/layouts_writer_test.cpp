@@ -165,22 +165,35 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
 }
 
-// A layout copied from one whose placeholders moved in the same save (a page
-// rescale) starts from that layout's written part, and keeps what only its
-// markup holds.
-TEST(LayoutsWriter, ACopyOfAMovedLayoutStartsFromItsWrittenPart) {
-  testing::Saved saved = save_with(two_layouts(), [](model::Deck& deck) {
+// A copy of a layout edited in the same session is a copy of the edited
+// layout's part: what the writer of a new part leaves out (here the title's
+// list levels) stays, and the moved title is where the deck shows it.
+TEST(LayoutsWriter, ACopyOfAnEditedLayoutCopiesItsPatchedPart) {
+  DeckFixture fixture = two_layouts();
+  fixture.replace(kLayout1, "<a:lstStyle/>",
+                  R"(<a:lstStyle><a:lvl2pPr marL="457200" indent="0"><a:defRPr sz="2000" b="1"/></a:lvl2pPr></a:lstStyle>)");
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
     model::Layout& title = *layout_named(deck, "Title Slide");
-    title.placeholders.at(0).transform->x = 150;
+    ASSERT_FALSE(title.placeholders.empty());
+    ASSERT_FALSE(title.placeholders[0].levels.empty());
+    title.placeholders[0].transform = model::Transform{500, 600, 300, 400, 0};
     model::Layout copy = title;
     copy.id = "copied";
     copy.name = "Title copy";
     deck.layouts.push_back(copy);
   });
   const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
-  EXPECT_NE(copied.find(R"(<a:off x="150" y="200"/>)"), std::string::npos) << copied;
-  EXPECT_NE(copied.find(R"(<a:prstGeom prst="rect"/>)"), std::string::npos) << "a copy of the source part: " << copied;
+  EXPECT_NE(copied.find(R"(<a:lvl2pPr marL="457200" indent="0"><a:defRPr sz="2000" b="1"/></a:lvl2pPr>)"),
+            std::string::npos)
+      << copied;
   EXPECT_TRUE(saved.outcome.unsaved.empty());
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 3u);
+  EXPECT_EQ(back.layouts[2].id, "copied");
+  EXPECT_EQ(back.layouts[2].name, "Title copy");
+  EXPECT_EQ(back.layouts[2].placeholders, back.layouts[0].placeholders);
+  ASSERT_FALSE(back.layouts[2].placeholders.empty());
+  EXPECT_EQ(back.layouts[2].placeholders[0].transform, (model::Transform{500, 600, 300, 400, 0}));
 }
 
 TEST(LayoutsWriter, ANewLayoutWhoseIdCannotNameItsPartTakesANumberedOne) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/builtin_layouts.h"
+#include "base/format.h"
 #include "catalogue/builtin_themes.h"
+#include "catalogue/theme_catalogue.h"
 #include "opc/relationships.h"
 #include "pptx/write/save.h"
 #include "pptx/write/interop_keep.h"
@@ -46,7 +48,7 @@ TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirt
   deck.theme.id = "my theme";
   auto skeleton = new_package_skeleton(deck);
   ASSERT_TRUE(skeleton.ok());
-  const opc::Package& package = skeleton.value();
+  const opc::Package& package = skeleton.value().package;
   for (const char* part : {"/ppt/theme/theme1.xml", "/ppt/slideMasters/slideMaster1.xml",
                            "/ppt/slideLayouts/slideLayout1.xml", "/ppt/slideLayouts/slideLayout2.xml",
                            "/ppt/presentation.xml", "/docProps/core.xml"}) {
@@ -66,11 +68,59 @@ TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirt
   empty.masters.clear();
   auto bare = new_package_skeleton(empty);
   ASSERT_TRUE(bare.ok());
-  EXPECT_NE(bare.value().parts.at("/ppt/presentation.xml").find("<p:sldMasterIdLst></p:sldMasterIdLst>"),
+  EXPECT_NE(bare.value().package.parts.at("/ppt/presentation.xml").find("<p:sldMasterIdLst></p:sldMasterIdLst>"),
             std::string::npos);
-  auto theme = opc::relationship_target_by_type(bare.value(), "/ppt/presentation.xml", "/theme");
+  auto theme = opc::relationship_target_by_type(bare.value().package, "/ppt/presentation.xml", "/theme");
   ASSERT_TRUE(theme.ok());
   EXPECT_EQ(theme.value(), std::optional<std::string>("/ppt/theme/" + empty.theme.id + ".xml"));
+}
+
+// A master's background style is its column's colour under the style's
+// colour map; the fills of styles 5 to 12 are not written, which the save
+// reports once, whether the style is the master's own or its design's.
+TEST(NewPackage, MasterBackgroundStylesBeyondTheFirstRowAreReportedUnsaved) {
+  struct Case {
+    std::string theme;
+    std::string background;
+    std::optional<uint8_t> style;
+    std::string_view scheme_color;
+    std::string_view color_map;
+    std::vector<LoadNote> unsaved;
+  };
+  constexpr std::string_view kDark = R"(bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2")";
+  constexpr std::string_view kUsual = R"(bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2")";
+  const std::vector<Case> cases = {
+      {"office-theme", "dk2", 3, "bg2", kDark, {}},
+      {"office-theme", "dk2", 7, "bg2", kDark, {{"master1", "background-style", "7"}}},
+      {"office-theme", "lt1", 9, "bg1", kUsual, {{"master1", "background-style", "9"}}},
+      {"office-theme", "lt1", std::nullopt, "bg1", kUsual, {}},
+      {"droplet", "lt1", std::nullopt, "bg1", kUsual, {{"master1", "background-style", "5"}}},
+      {"droplet", "lt2", std::nullopt, "bg2", kUsual, {}},
+  };
+  for (const Case& c : cases) {
+    model::Deck deck = fresh_deck();
+    deck.theme = catalogue::build_theme_variant(*catalogue::find_theme_design(c.theme), 1).value();
+    model::Master& master = deck.masters[0];
+    master.id = "master1";
+    master.themeId = deck.theme.id;
+    master.colorMap.reset();
+    master.background = c.background;
+    master.backgroundStyle = c.style;
+    for (model::Layout& layout : deck.layouts) layout.masterId = master.id;
+    auto skeleton = new_package_skeleton(deck);
+    ASSERT_TRUE(skeleton.ok()) << c.theme;
+    const std::string& part = skeleton.value().package.parts.at("/ppt/slideMasters/master1.xml");
+    EXPECT_NE(part.find(fill(R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="{}"/></a:solidFill><a:effectLst/>)"
+                             "</p:bgPr></p:bg>",
+                             c.scheme_color)),
+              std::string::npos)
+        << c.theme << " " << c.background << "\n" << part.substr(0, 600);
+    EXPECT_NE(part.find(fill("<p:clrMap {}", c.color_map)), std::string::npos) << c.theme << " " << c.background;
+    EXPECT_EQ(skeleton.value().unsaved, c.unsaved) << c.theme << " " << c.background;
+    auto saved = save_new_deck(deck, {}, {});
+    ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+    EXPECT_EQ(saved.value().unsaved, c.unsaved) << c.theme << " " << c.background;
+  }
 }
 
 // Every design of the catalogue, with hostile texts in the names that reach

@@ -87,17 +87,6 @@ TEST(ShapePatch, WhatTheMarkupCannotCarryIsNoted) {
   });
   EXPECT_EQ(gradient.after(), gradient.before);
   EXPECT_EQ(gradient.notes(), (std::vector<LoadNote>{{"slide1", "outline", "slide1-2"}}));
-
-  // A line's own transparency has no place beside the gradient that paints it.
-  auto faded = save_slide(drawn("2", kRect), [](model::Slide& s) {
-    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
-    shape.line = model::ShapeLine{};
-    shape.line->color = "#112233";
-    shape.line->width = 9525;
-    shape.lineAlpha = 75;
-    shape.lineGradient = model::ShapeGradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}};
-  });
-  EXPECT_EQ(faded.notes(), (std::vector<LoadNote>{{"slide1", "outline", "slide1-2"}}));
 }
 
 // A shaded theme colour reads as its value with the theme reference beside it;
