@@ -216,6 +216,45 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
   }
 }
 
+// A master placeholder's new size reaches the layouts that pass it on, and
+// through them the slides, also where a read layout shows the old size as its
+// own; a layout whose first list level states its own size keeps it.
+TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string only = layout_named(document, "Title Only");
+  model::PassedOnLook look;
+  look.style.fontSize = 44.0;
+  model::Deck& deck = *document.deck;
+  const std::string master = deck.masters[0].id;
+  for (model::Placeholder& p : deck.masters[0].placeholders) {
+    if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = look;
+  }
+  for (model::Layout& layout : deck.layouts) {
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
+      p.passedOn.value = look;
+      p.fontSize = 44.0;  // as a read layout shows the size it inherits
+      p.levels = {model::LevelStyle{.level = 0}};
+      if (layout.id == only) p.levels[0].size = 44.0;
+    }
+  }
+  auto& shown = std::get<model::TextElement>(deck.slides[0].elements[0]);
+  ASSERT_EQ(deck.slides[0].layoutId, title);
+  shown.style = resolve_text_style(deck, PlaceholderRef{title, 0, model::PlaceholderKind::Title});
+  ASSERT_EQ(shown.style.fontSize, 44.0);
+  run_look_steps(document, {
+      {"placeholder_update", fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":20})", master),
+       R"("fontSize":20)"},
+  });
+  const auto passed_size = [&](const std::string& id) {
+    return passed_on_look(*document.deck, PlaceholderRef{id, 0, model::PlaceholderKind::Title})->style.fontSize;
+  };
+  EXPECT_EQ(passed_size(title), 20.0);
+  EXPECT_EQ(passed_size(only), 44.0);
+  EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
+}
+
 TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   CoreDocument document = testing::slides_document(1);
   const std::string title = layout_named(document, "Title Slide");
