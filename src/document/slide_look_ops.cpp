@@ -11,6 +11,7 @@
 #include "document/history.h"
 #include "document/id_counters.h"
 #include "document/inheritance.h"
+#include "document/layout_commit.h"
 #include "document/media_store.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
@@ -159,8 +160,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       orphan.pictureFill = std::nullopt;
       orphan.style.color =
           keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
-      orphan.body = rebased_body(orphan.body, passed_on_look(deck, PlaceholderRef{old_layout, own_idx, kind}),
-                                 passed_on_look(deck, PlaceholderRef{layout_id, own_idx, kind}));
+      // What it still shows of its old binding follows the one a package gives it on the new layout.
+      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
       elements.push_back(std::move(orphan));
     }
   }

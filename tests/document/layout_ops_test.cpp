@@ -274,6 +274,11 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   const auto& orphan = std::get<model::TextElement>(slide.elements[1]);
   EXPECT_EQ(orphan.placeholder, model::PlaceholderKind::Subtitle);
   EXPECT_FALSE(orphan.inherited);
+  // Its inherited look is the one a package read binds it to on the new
+  // layout: the placeholder of its idx, a body.
+  const PlaceholderRef bound{two, orphan.placeholderIdx.value_or(0), model::PlaceholderKind::Subtitle};
+  EXPECT_EQ(orphan.style.fontSize, resolve_text_style(*document.deck, bound).fontSize);
+  EXPECT_EQ(orphan.anchor, inherited_placeholder_look(*document.deck, bound).second);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[2]).placeholder, model::PlaceholderKind::Body);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[3]).placeholderIdx, 2u);
   // Empty bodies without a counterpart go, and so do their animations.
