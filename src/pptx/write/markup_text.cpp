@@ -1,7 +1,5 @@
 #include "pptx/write/markup_text.h"
 
-#include <algorithm>
-
 #include "base/format.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
@@ -155,16 +153,6 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
     writer.paragraphs.back().end = std::string(end);
   }
   return assemble_paragraphs(prefixes.a, writer.paragraphs, ppr);
-}
-
-bool has_no_style_run(std::string_view text, std::span<const model::TextRun> runs) {
-  const auto only_breaks = [](std::string_view t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return c == '\n'; });
-  };
-  if (only_breaks(text)) return true;
-  return !runs.empty() && std::all_of(runs.begin(), runs.end(), [&](const model::TextRun& run) {
-    return run.field.has_value() || only_breaks(run.text);
-  });
 }
 
 }  // namespace slides::pptx::markup

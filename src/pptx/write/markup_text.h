@@ -39,11 +39,6 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
                                  std::string_view end);
 
-// Whether the text has no run to carry its style's outline, gradient and
-// effects: no character outside its line breaks and fields (a reader takes
-// the style from runs, and fields are not runs to it).
-bool has_no_style_run(std::string_view text, std::span<const model::TextRun> runs);
-
 // The number of Unicode scalar values of a UTF-8 text.
 size_t scalar_count(std::string_view text);
 

@@ -13,7 +13,6 @@
 #include "pptx/write/markup_links.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source.h"
-#include "pptx/write/markup_text.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
 
@@ -73,12 +72,6 @@ struct ElementWriter {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
-    // A text of only breaks and fields has no run for its style's outline,
-    // gradient and effects.
-    const model::TextStyle& style = text.style;
-    if (markup::has_no_style_run(text.text, text.runs) && (style.outline || style.gradient || style.effects)) {
-      note("text-style", text.id);
-    }
     const markup::TextBodyChange change =
         text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text);
     return std::optional<std::string>(markup::write_new_text_element(prefixes, id, text, attributes, change, rid));

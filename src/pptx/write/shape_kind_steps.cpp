@@ -12,7 +12,6 @@
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_line.h"
-#include "pptx/write/markup_text.h"
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -102,12 +101,11 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
   return !(written == n.style);
 }
 
-// The outline, gradient and effects of a text's style are carried by its
-// runs; a text of only paragraph breaks and fields has no run to carry them.
+// The gradient and effects of a text's style are carried by its runs; a text
+// without a character outside its paragraph breaks has no run to carry them.
 bool runless_style_change(const model::TextElement& b, const model::TextElement& n) {
-  return markup::has_no_style_run(n.text, n.runs) &&
-         (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects) ||
-          !(b.style.outline == n.style.outline));
+  const bool runless = std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; });
+  return runless && (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
 }
 
 SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {

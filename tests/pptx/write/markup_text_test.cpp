@@ -111,28 +111,5 @@ TEST(MarkupText, ListBuilders) {
   EXPECT_EQ(flag_attributes(flags), R"( flipV="1")");
 }
 
-// A style's outline, gradient and effects need a run; line breaks and fields
-// are none.
-TEST(MarkupText, TextsWithoutARunForTheirStyle) {
-  TextRun field{"12/14/2026"};
-  field.field = "datetime4";
-  TextRun word{"x"};
-  TextRun breaks{"\n"};
-  struct Case {
-    std::string text;
-    std::vector<TextRun> runs;
-    bool none;
-  };
-  const Case cases[] = {
-      {"", {}, true},
-      {"\n\n", {}, true},
-      {"x", {}, false},
-      {"12/14/2026", {field}, true},
-      {"12/14/2026\n", {field, breaks}, true},
-      {"12/14/2026x", {field, word}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(has_no_style_run(c.text, c.runs), c.none) << c.text << " " << c.runs.size();
-}
-
 }  // namespace
 }  // namespace slides::pptx::markup

@@ -222,17 +222,6 @@ TEST(ShapePatch, TextElementSteps) {
     text.style.gradient = model::BackgroundGradient{};
   });
   EXPECT_EQ(runless.notes(), (std::vector<LoadNote>{{"slide1", "text-style", "slide1-2"}}));
-
-  // Nor has a text of fields only (a reader takes no style from fields).
-  auto fields_only = save_slide(text_box("2", "T"), [](model::Slide& s) {
-    auto& text = element_of<model::TextElement>(s, "slide1-2");
-    text.text = "12/14/2026";
-    model::TextRun field{"12/14/2026"};
-    field.field = "datetime4";
-    text.runs = {field};
-    text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
-  });
-  EXPECT_EQ(fields_only.notes(), (std::vector<LoadNote>{{"slide1", "text-style", "slide1-2"}}));
 }
 
 }  // namespace
