@@ -148,7 +148,8 @@ model::LevelStyle theme_font_level(const model::ThemeFonts& fonts, model::ThemeF
 
 // A new package gives its masters text styles that name the theme's fonts,
 // headings for titles and body for the rest; a master without text styles
-// of its own shows them as the package reads back.
+// of its own shows them as the package reads back, following the theme's
+// fonts as they change.
 void name_theme_fonts(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
     if (!(master.textStyles == model::MasterTextStyles{})) continue;

@@ -13,6 +13,7 @@
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
 #include "document/param_checks.h"
@@ -76,6 +77,18 @@ std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>&
     }
   }
   return out;
+}
+
+// The placeholders of the layouts of the masters that take the new theme show
+// the look their master's text styles give, as the layouts read back once saved.
+void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kept) {
+  for (const model::Master& master : working.masters) {
+    if (std::find(kept.begin(), kept.end(), master.id) != kept.end()) continue;
+    for (model::Layout& layout : working.layouts) {
+      if (layout.masterId != master.id) continue;
+      for (model::Placeholder& placeholder : layout.placeholders) fill_master_text_look(placeholder, master);
+    }
+  }
 }
 
 DeckChange theme_state_change(const model::Deck& before, const model::Deck& after, bool looks, bool styles) {
@@ -149,6 +162,7 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
   model::Deck working = structural ? std::move(proposal->deck) : deck;
   const std::vector<std::string> kept = structural ? std::move(proposal->keptMasters) : std::vector<std::string>{};
   reapply_theme(working, std::move(theme), request);
+  if (structural) fill_layout_looks(working, kept);
   restore_kept_masters(deck, working, kept);
   // The layouts change carries the masters, layouts and slides whole; the theme
   // state carries what it leaves: the theme and the master themes.

@@ -88,6 +88,13 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
+// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
+// new mapping gives that name, as a package read under it does.
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  return ref;
+}
+
 const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
   return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
 }
@@ -99,8 +106,7 @@ void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& them
   if (!look) return;
   if (look->fontTheme) look->style.fontFamily = theme_font(theme.fonts, *look->fontTheme);
   if (!look->style.colorTheme) return;
-  model::ThemeColorRef ref = *look->style.colorTheme;
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  model::ThemeColorRef ref = mapped_ref(*look->style.colorTheme, mapping);
   if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
     look->style.color = *color;
     look->style.colorTheme = std::move(ref);
@@ -156,14 +162,19 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 }
 
 void refresh_text_look(model::TextElement& text, const RememberedLook& old, const RememberedLook& now,
-                       const model::ThemeColors& old_colors, const model::ThemeColors& new_colors) {
+                       const model::ThemeColors& old_colors, const model::ThemeColors& new_colors,
+                       const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
   if (!style.gradient) {
     bool done = false;
     if (style.colorTheme) {
       auto was = pptx::resolve_theme_color_ref(*style.colorTheme, old_colors);
       if (was && *was == style.color) {
-        if (auto next = pptx::resolve_theme_color_ref(*style.colorTheme, new_colors)) style.color = *next;
+        model::ThemeColorRef mapped = mapped_ref(*style.colorTheme, mapping);
+        if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
+          style.color = *next;
+          style.colorTheme = std::move(mapped);
+        }
         done = true;
       }
     }
@@ -182,8 +193,7 @@ struct Retheme {
 
   void operator()(std::optional<std::string>& stored, std::optional<model::ThemeColorRef>& ref) const {
     if (!ref) return;
-    model::ThemeColorRef mapped = *ref;
-    if (mapped.scheme) mapped.slot = model::map_color_mapping_slot(mapping, *mapped.scheme);
+    model::ThemeColorRef mapped = mapped_ref(*ref, mapping);
     const std::optional<std::string> old = pptx::resolve_theme_color_ref(*ref, old_colors);
     if (old != stored) return;
     if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
@@ -243,12 +253,12 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const model::ThemeFonts& new_fonts = deck.theme.fonts;
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
+    const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     for (size_t e = 0; e < slide.elements.size(); ++e) {
       auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
       if (text == nullptr || !looks[s][e]) continue;
-      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors);
+      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors, mapping);
     }
-    const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     const Retheme retheme{mapping, old_colors[s], new_colors};
     for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
   }

@@ -92,9 +92,18 @@ std::map<std::string, SlideNotes> unsaved_by_slide(const json::Value& unsaved, c
   return out;
 }
 
-// The paths where two values differ, each with both sides (at most a few).
+// Enough lines to show every difference of a failing deck, few enough to keep
+// a failure readable.
+constexpr size_t kMaxDifferences = 60;
+
+// The paths where two values differ, each with both sides (at most
+// kMaxDifferences, the last line saying that more were left out).
 void differences(const json::Value& a, const json::Value& b, const std::string& path, std::vector<std::string>& out) {
-  if (out.size() >= 6 || a == b) return;
+  if (out.size() > kMaxDifferences || a == b) return;
+  if (out.size() == kMaxDifferences) {
+    out.push_back("(further differences left out)");
+    return;
+  }
   const json::Object* oa = a.if_object();
   const json::Object* ob = b.if_object();
   if (oa && ob) {
@@ -162,10 +171,12 @@ json::Value with_section_guids(json::Value deck) {
   return deck;
 }
 
-bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind, std::string_view name) {
+// Whether the save noted a note of the location and kind (and name, when given).
+bool has_note(const json::Value& unsaved, std::string_view location, std::string_view kind,
+              std::optional<std::string_view> name) {
   return std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [&](const json::Value& note) {
     return note.get("location")->as_string() == location && note.get("kind")->as_string() == kind &&
-           note.get("name")->as_string() == name;
+           (!name || note.get("name")->as_string() == *name);
   });
 }
 
@@ -407,6 +418,23 @@ bool has_text(const json::Value& element) {
   return kind && (kind->as_string() == "text" || kind->as_string() == "shape");
 }
 
+// The deck's theme and master themes as one list "themes", in order of id.
+json::Value with_themes_by_id(json::Value deck) {
+  json::Object& fields = deck.as_object();
+  json::Array themes;
+  if (const json::Value* theme = fields.find("theme")) themes.push_back(*theme);
+  if (const json::Value* more = fields.find("masterThemes"); more && more->is_array()) {
+    for (const json::Value& theme : more->as_array()) themes.push_back(theme);
+  }
+  std::sort(themes.begin(), themes.end(), [](const json::Value& a, const json::Value& b) {
+    return a.get("id")->as_string() < b.get("id")->as_string();
+  });
+  fields.erase("theme");
+  fields.erase("masterThemes");
+  fields.insert_or_assign("themes", json::Value(std::move(themes)));
+  return deck;
+}
+
 // Every difference between the deck shown and the deck saved that no unsaved
 // note accounts for.
 }  // namespace
@@ -417,13 +445,26 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
   const bool show_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
     return note.get("kind")->as_string() == "show-settings";
   });
+  // A design's format scheme with a fill the markup written cannot describe
+  // is noted; the theme's other fields still compare.
+  const bool formats_noted = has_note(unsaved, "presentation", "theme-format-scheme", std::nullopt);
+  // A deck whose first master shows another theme than the deck's is noted:
+  // read back, the first master's theme is the deck's, so the themes are
+  // compared as one list by id.
+  const bool main_theme_noted = has_note(unsaved, "presentation", "theme", "first-master");
   const auto deck_level = [&](const json::Value& deck) {
     json::Value out = without(deck, {"slides", "rev", "slideRevisions"});
+    if (formats_noted) {
+      if (json::Value* theme = out.if_object()->find("theme")) *theme = without(std::move(*theme), {"formats"});
+    }
     return show_noted ? without(std::move(out), {"show"}) : out;
   };
-  const json::Value deck_shown =
-      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved);
-  const json::Value deck_saved = deck_level(saved);
+  const auto themes_compared = [&](json::Value deck) {
+    return main_theme_noted ? with_themes_by_id(std::move(deck)) : deck;
+  };
+  const json::Value deck_shown = themes_compared(
+      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved));
+  const json::Value deck_saved = themes_compared(deck_level(saved));
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
   const json::Array& after = saved.get("slides")->as_array();

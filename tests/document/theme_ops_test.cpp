@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/color_maps.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 namespace {
@@ -79,6 +81,10 @@ TEST(ThemeOps, ChangesAreOneStepAndTheSameRequestAgainChangesNothing) {
 TEST(ThemeOps, ThemeApplyRebuildsTheMasterInUseAndUndoRestoresEverything) {
   CoreDocument document = testing::slides_document(3);
   model::Deck& deck = *document.deck;
+  model::LevelStyle title_level;
+  title_level.size = 44;
+  title_level.align = model::ParagraphAlign::Center;
+  deck.masters.front().textStyles.title = {title_level};
   model::Master spare = deck.masters.front();
   spare.id = "spare";
   spare.themeId = "spare-theme";
@@ -108,6 +114,14 @@ TEST(ThemeOps, ThemeApplyRebuildsTheMasterInUseAndUndoRestoresEverything) {
     bool found = false;
     for (const model::Layout& layout : now.layouts) found = found || layout.id == slide.layoutId;
     EXPECT_TRUE(found) << slide.layoutId;
+  }
+  // The rebuilt master's layouts show the look its text styles give, as they read back.
+  for (const model::Layout& layout : now.layouts) {
+    if (layout.masterId != now.masters[1].id) continue;
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      if (placeholder.kind != model::PlaceholderKind::Title) continue;
+      EXPECT_TRUE(placeholder.fontSize && placeholder.align) << layout.id;
+    }
   }
 }
 
@@ -143,6 +157,77 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
 }
 
+// A text colour linked to the theme by a scheme name (tx1) follows the new
+// mapping as well as the new colours: under a dark design tx1 is lt1.
+TEST(ThemeOps, ThemeLinkedTextColoursFollowTheNewMapping) {
+  CoreDocument document = testing::slides_document(1);
+  auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  const model::ThemeColorRef tx1{.slot = "dk1", .scheme = "tx1"};
+  subtitle.style.colorTheme = tx1;
+  subtitle.style.color = *pptx::resolve_theme_color_ref(tx1, document.deck->theme.colors);
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const model::Deck& deck = *document.deck;
+  const auto& now = std::get<model::TextElement>(deck.slides[0].elements[1]);
+  const model::ColorMapping mapping = catalogue::effective_color_map(deck, deck.slides[0].layoutId, std::nullopt);
+  ASSERT_EQ(mapping.tx1, "lt1");
+  ASSERT_TRUE(now.style.colorTheme);
+  EXPECT_EQ(now.style.colorTheme->slot, "lt1");
+  EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
+}
+
+// A design that gives the master's placeholders new sizes passes those sizes
+// on, as the package reads them back: slide placeholders bound to the master
+// show them.
+TEST(ThemeOps, MasterPlaceholdersPassOnTheirNewSizes) {
+  CoreDocument document = testing::slides_document(1);
+  document.deck->layouts.front().name = "A layout of the deck's own";
+  for (model::Placeholder& placeholder : document.deck->masters.front().placeholders) {
+    placeholder.fontSize = 40;
+    model::PassedOnLook look;
+    look.style.fontSize = 40;
+    placeholder.passedOn.value = look;
+  }
+  run(document, "theme_apply", R"({"themeId":"office-theme"})");
+  size_t resized = 0;
+  for (const model::Placeholder& placeholder : document.deck->masters.back().placeholders) {
+    if (!placeholder.fontSize || !placeholder.passedOn.value) continue;
+    EXPECT_EQ(placeholder.passedOn.value->style.fontSize, *placeholder.fontSize);
+    resized += *placeholder.fontSize != 40 ? 1 : 0;
+  }
+  EXPECT_GT(resized, 0u);
+}
+
+// Master text style levels that name a theme font (+mj, +mn) show the new
+// theme's font in that role, whatever the theme change; a font set by hand
+// stays; undo gives the old fonts back.
+TEST(ThemeOps, MasterTextStylesFollowTheThemeFonts) {
+  const auto level = [](uint8_t n, std::string font, std::optional<model::ThemeFontSlot> slot) {
+    model::LevelStyle out{.level = n, .font = std::move(font)};
+    out.fontTheme.value = slot;
+    return out;
+  };
+  for (const LookStep& step : std::vector<LookStep>{{"theme_apply", R"({"themeId":"berlin"})", ""},
+                                                     {"theme_fonts", R"({"fontsId":"arialblack-arial"})", ""}}) {
+    CoreDocument document = testing::slides_document(1);
+    model::Master& master = document.deck->masters[0];
+    const model::ThemeFonts old = document.deck->theme.fonts;
+    master.textStyles.title = {level(0, old.major, model::ThemeFontSlot::Major)};
+    master.textStyles.body = {level(0, old.minor, model::ThemeFontSlot::Minor), level(1, "Hand Picked", std::nullopt)};
+    master.textStyles.other = {level(0, old.major, model::ThemeFontSlot::Major)};
+    const model::MasterTextStyles before = master.textStyles;
+    run_look_steps(document, {step});
+    const model::MasterTextStyles& now = document.deck->masters[0].textStyles;
+    const model::ThemeFonts& fonts = document.deck->theme.fonts;
+    ASSERT_NE(fonts.major, old.major) << step.op;
+    EXPECT_EQ(now.title[0].font, fonts.major) << step.op;
+    EXPECT_EQ(now.body[0].font, fonts.minor) << step.op;
+    EXPECT_EQ(now.body[1].font, "Hand Picked") << step.op;
+    EXPECT_EQ(now.other[0].font, fonts.major) << step.op;
+    EXPECT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos) << step.op;
+    EXPECT_EQ(document.deck->masters[0].textStyles, before) << step.op;
+  }
+}
+
 TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
   CoreDocument document = testing::slides_document(2);
   const std::string minor = document.deck->theme.fonts.minor;
@@ -169,7 +254,8 @@ TEST(ThemeOps, NewDeckMasterTextStylesFollowTheThemeFonts) {
   };
   for (const Case& c : {Case{"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
                         Case{"fonts_replace", R"({"from":"Calibri Light","to":"Georgia"})"},
-                        Case{"theme_fonts", R"({"fontsId":"office"})"}}) {
+                        Case{"theme_fonts", R"({"fontsId":"office"})"},
+                        Case{"theme_apply", R"({"themeId":"berlin"})"}}) {
     CoreDocument document = testing::new_deck_document();
     const model::MasterTextStyles before = document.deck->masters.at(0).textStyles;
     ASSERT_NE(run(document, c.op, c.params).find("\"rev\""), std::string::npos) << c.params;

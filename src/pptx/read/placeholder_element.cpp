@@ -1,6 +1,7 @@
 #include "pptx/read/placeholder_element.h"
 
 #include "base/text.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
@@ -72,6 +73,21 @@ std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface) {
   return std::nullopt;
 }
 
+namespace {
+
+// The theme colour of the first level of the chain that states a colour,
+// when it gives the colour shown.
+std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context,
+                                                      const std::vector<const drawingml::CharacterProperties*>& chain,
+                                                      const std::string& color) {
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (entry->color) return theme_color_of(context, entry->color, color);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
                                    const TextStyleLevels* master_style, bool title) {
   std::vector<const drawingml::CharacterProperties*> chain;
@@ -82,6 +98,10 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
   model::PassedOnLook look;
   LoadNotes scratch;
   look.style = text_style_from_levels(context, chain, nullptr, title, false, "", scratch);
+  // What passes on keeps its link to the theme even for the plain text colour
+  // (tx1 under the usual map), which a text's own style leaves unstated: a
+  // theme change gives it the colour the new mapping names.
+  if (!look.style.colorTheme) look.style.colorTheme = first_color_theme(context, chain, look.style.color);
   for (const drawingml::CharacterProperties* entry : chain) {
     if (!entry->latin) continue;
     look.fontTheme = theme_font_of(*entry->latin);

@@ -4,6 +4,7 @@
 #include "pptx/read/list_style.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/paragraph_props.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/text_body.h"
 
 namespace slides::pptx {
@@ -112,6 +113,8 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
   }
   if (const std::optional<std::string>& face = own[0].latin ? own[0].latin : font_ref.latin) {
     tmpl.font = resolve_typeface(context.theme, *face);
+    // A theme font (a fontRef's major or minor) stays linked to the theme.
+    tmpl.fontTheme = theme_font_of(*face);
   }
 
   std::vector<LevelList> defaults;
@@ -126,7 +129,10 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
         run.colorAlpha = tmpl.colorAlpha;
         run.colorTheme = tmpl.colorTheme;
       }
-      if (!run.font) run.font = tmpl.font;
+      if (!run.font) {
+        run.font = tmpl.font;
+        run.fontTheme = tmpl.fontTheme;
+      }
     }
     runs = normalize_runs(text, std::move(runs));
   }

@@ -121,13 +121,20 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
                          fill("<{}bodyPr{}/>", prefixes.a, anchor ? fill(" anchor=\"{}\"", *anchor) : std::string()));
     }
   }
-  if (before.align == now.align && before.fontSize == now.fontSize) return;
+  // A placeholder that no longer has list levels of its own keeps none of the
+  // shape's: its list style is written anew from its size and alignment.
+  const bool levels_dropped = now.levels.empty() && !before.levels.empty();
+  if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
   const std::string list_style = write_placeholder_list_style(prefixes, now, std::nullopt);
+  const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
   const opc::XmlNode styles = opc::find_child(body, ns::kDrawingML, "lstStyle");
   if (!styles) {
-    const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
     const size_t at = body_properties ? body_properties.end() : patch.source().find('>', body.start()) + 1;
     opc::patch_insert(patch, at, fragment);
+    return;
+  }
+  if (levels_dropped) {
+    opc::patch_replace(patch, styles.start(), styles.end(), fragment);
     return;
   }
   const opc::XmlNode level = opc::find_child(styles, ns::kDrawingML, "lvl1pPr");

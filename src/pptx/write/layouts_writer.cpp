@@ -283,21 +283,13 @@ SaveResult<void> copy_template(Run& run, const opc::Package& package, const mode
   return {};
 }
 
-bool holds_part_like(const opc::Package& package, std::string_view name) {
-  return std::any_of(package.parts.begin(), package.parts.end(),
-                     [&](const auto& part) { return text::ascii_iequals(part.first, name); });
-}
-
 // The part of a new layout is named after its id, so that the reader, which
 // names a layout after its part, gives the layout its id back. An id that
 // cannot name a part, or whose name a part already has (part names ignore
 // case), takes the first free numbered name and is noted: it reads back
 // under another id.
 std::string new_layout_part_name(SaveContext& context, std::string_view id) {
-  if (id_names_part(id)) {
-    std::string name = fill("/ppt/slideLayouts/{}.xml", id);
-    if (!holds_part_like(context.output, name) && !holds_part_like(context.source, name)) return name;
-  }
+  if (std::optional<std::string> name = part_name_for_id(context, "/ppt/slideLayouts/", id)) return std::move(*name);
   record_fallback_note(context, id, "layouts", "id");
   return next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
 }

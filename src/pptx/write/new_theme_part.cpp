@@ -35,11 +35,7 @@ std::string gradient_xml(const model::ThemeFillGradient& gradient) {
   return fill("<a:gradFill rotWithShape=\"1\"><a:gsLst>{}</a:gsLst>{}</a:gradFill>", stops, shade);
 }
 
-struct FormatTexts {
-  std::string fills;
-  std::string lines;
-  std::string effects;
-};
+}  // namespace
 
 FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats) {
   if (!formats) return {times3(kPlaceholderFill), times3(kDefaultLine), times3(kEmptyEffect)};
@@ -49,8 +45,6 @@ FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats
   for (const model::ThemeEffectStyle& item : formats->effects) out.effects += effect_style_xml(item);
   return out;
 }
-
-}  // namespace
 
 std::string style_color_xml(const model::StyleColor& color) {
   std::string modifiers;

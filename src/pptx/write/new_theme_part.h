@@ -2,6 +2,7 @@
 // that is built new: colour scheme, font scheme and format scheme.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,15 @@ std::string style_color_xml(const model::StyleColor& color);
 std::string fill_style_xml(const model::ThemeFillStyle& fill);
 std::string line_style_xml(const model::ThemeLineStyle& line);
 std::string effect_style_xml(const model::ThemeEffectStyle& effect);
+
+// The contents of a format scheme's fill, line and effect style lists (prefix
+// "a:"); without a scheme, three placeholder-coloured entries in each.
+struct FormatTexts {
+  std::string fills;
+  std::string lines;
+  std::string effects;
+};
+FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats);
 
 // <a:majorFont> or <a:minorFont>: latin, ea, cs and the script fonts.
 std::string font_collection_xml(std::string_view element, std::string_view latin, const model::ScriptFonts& fonts);

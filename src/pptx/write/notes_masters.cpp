@@ -19,6 +19,7 @@
 #include "pptx/write/markup_prefixes.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/markup_text.h"
+#include "pptx/write/theme_writer.h"
 
 namespace slides::pptx {
 
@@ -27,7 +28,6 @@ namespace {
 namespace ns = opc::ns;
 using Kind = model::NotesPlaceholderKind;
 
-constexpr std::string_view kThemeContentType = "application/vnd.openxmlformats-officedocument.theme+xml";
 constexpr std::string_view kDateFieldId = "{8F2A5C1E-6B3D-4E7F-9A0C-00000000D7E1}";
 
 // What depends on the kind of master.

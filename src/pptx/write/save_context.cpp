@@ -1,6 +1,10 @@
 #include "pptx/write/save_context.h"
 
+#include <algorithm>
+
 #include "base/format.h"
+#include "base/text.h"
+#include "pptx/write/new_deck.h"
 
 namespace slides::pptx {
 
@@ -72,6 +76,22 @@ void record_fallback_note(SaveContext& context, std::string_view location, std::
 
 void claim_part(SaveContext& context, std::string_view part_name) {
   if (context.claimed.find(part_name) == context.claimed.end()) context.claimed.emplace(part_name);
+}
+
+namespace {
+
+bool holds_part_like(const opc::Package& package, std::string_view name) {
+  return std::any_of(package.parts.begin(), package.parts.end(),
+                     [&](const auto& part) { return text::ascii_iequals(part.first, name); });
+}
+
+}  // namespace
+
+std::optional<std::string> part_name_for_id(const SaveContext& context, std::string_view folder, std::string_view id) {
+  if (!id_names_part(id)) return std::nullopt;
+  std::string name = fill("{}{}.xml", folder, id);
+  if (holds_part_like(context.output, name) || holds_part_like(context.source, name)) return std::nullopt;
+  return name;
 }
 
 std::string next_free_part_name(const SaveContext& context, std::string_view prefix) {

@@ -103,6 +103,11 @@ void claim_part(SaveContext& context, std::string_view part_name);
 // Names handed out before are not remembered: store a part before asking again.
 std::string next_free_part_name(const SaveContext& context, std::string_view prefix);
 
+// "{folder}{id}.xml" when the id can name a part and neither package holds a
+// part of that name (part names ignore case); none otherwise. A part named
+// after an id reads back under that id.
+std::optional<std::string> part_name_for_id(const SaveContext& context, std::string_view folder, std::string_view id);
+
 // The first "/ppt/slides/slide{n}.xml" that neither package holds and that the
 // slide-part map does not already give to another slide.
 using SlidePartMap = std::map<std::string, std::string, std::less<>>;

@@ -5,15 +5,22 @@
 // and background).
 #include "pptx/write/theme_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
+#include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "document/inheritance.h"
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "opc/content_types.h"
+#include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
@@ -21,6 +28,7 @@
 #include "pptx/write/markup_color.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
+#include "pptx/write/new_theme_part.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -133,8 +141,49 @@ void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlN
   }
 }
 
+// The fill, line and effect style lists of the part's format scheme replaced
+// by those of the theme's scheme record; its background fills stay. A fill
+// that the record does not describe is written as the placeholder colour and
+// noted.
+void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode formats, const model::Theme& theme) {
+  const std::optional<model::ThemeFormats> scheme = catalogue::master_format_scheme(theme);
+  const FormatTexts texts = theme_format_texts(scheme);
+  const std::array<std::pair<std::string_view, const std::string*>, 3> lists = {
+      std::pair{std::string_view("fillStyleLst"), &texts.fills}, std::pair{std::string_view("lnStyleLst"), &texts.lines},
+      std::pair{std::string_view("effectStyleLst"), &texts.effects}};
+  bool written = static_cast<bool>(formats);
+  for (const auto& [name, text] : lists) {
+    const opc::XmlNode list = formats ? opc::find_child(formats, ns::kDrawingML, name) : opc::XmlNode();
+    const std::string markup = fill("<a:{}>{}</a:{}>", name, *text, name);
+    if (!list || !fragment_fits(list, markup)) {
+      written = false;
+      continue;
+    }
+    opc::patch_replace(patch, list.start(), list.end(), markup);
+  }
+  if (formats) patch_attribute(patch, formats, "name", theme.name);
+  const bool described = !scheme || std::none_of(scheme->fills.begin(), scheme->fills.end(), [](const auto& fill) {
+    return std::holds_alternative<model::ThemeFillOther>(fill);
+  });
+  if (!written || !described) record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+}
+
+// A newly chosen design's format scheme: the catalogue's text of the whole
+// scheme when it keeps one, else the style lists of the design's scheme record.
+void patch_format_scheme(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode elements, const model::Theme& theme,
+                         const std::optional<std::string>& format_scheme) {
+  const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
+  if (!format_scheme) {
+    patch_format_lists(context, patch, formats, theme);
+  } else if (formats && fragment_fits(formats, *format_scheme)) {
+    opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
+  } else {
+    record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  }
+}
+
 SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, const model::Theme& theme,
-                                  const std::optional<std::string>& format_scheme) {
+                                  bool design_change, const std::optional<std::string>& format_scheme) {
   const std::string source(SLIDES_TRY(package_step(opc::part_text(context.output, part))));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, source));
   const opc::XmlNode root = document.root_element();
@@ -142,14 +191,7 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   patch_attribute(patch, root, "name", theme.name);
 
   if (const opc::XmlNode elements = opc::find_child(root, ns::kDrawingML, "themeElements")) {
-    if (format_scheme) {
-      const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
-      if (formats && fragment_fits(formats, *format_scheme)) {
-        opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
-      } else {
-        record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
-      }
-    }
+    if (design_change) patch_format_scheme(context, patch, elements, theme, format_scheme);
     const SchemeNames names = scheme_display_names(theme);
     if (const opc::XmlNode colors = opc::find_child(elements, ns::kDrawingML, "clrScheme")) {
       patch_color_slots(context, patch, colors, theme, names.colors);
@@ -162,6 +204,68 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   }
   store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
   return {};
+}
+
+// The parts whose relationships reach the part, each with the ids of those
+// relationships.
+SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
+                                                                                     std::string_view part) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  std::vector<std::string> names{std::string(opc::PACKAGE_ROOT)};
+  for (const auto& entry : package.parts) names.push_back(entry.first);
+  for (const std::string& source : names) {
+    if (!opc::has_part(package, opc::rels_part_name(source))) continue;
+    const std::vector<opc::Relationship> relationships =
+        SLIDES_TRY(package_step(opc::read_relationships(package, source)));
+    std::vector<std::string> ids;
+    for (const opc::Relationship& r : relationships) {
+      if (r.target_mode == opc::TargetMode::Internal && r.target == part) ids.push_back(r.id);
+    }
+    if (!ids.empty()) out.emplace_back(source, std::move(ids));
+  }
+  return out;
+}
+
+// The reader names a theme after its part: a newly chosen design's theme moves
+// to a part named after the design's id, so that it reads back as that design,
+// and every relationship to the old part follows it (the old part, then
+// unreachable, leaves the package), but those of the master parts that keep
+// the old theme: for them the old part keeps its bytes. An id that cannot name
+// a part leaves the theme where it is, noted: it reads back under the part's
+// name.
+SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::string& part, std::string_view id,
+                                              const std::vector<std::string>& keeping) {
+  if (part_base_name(part) == id) return part;
+  const std::optional<std::string> moved = part_name_for_id(context, part.substr(0, part.rfind('/') + 1), id);
+  if (!moved) {
+    record_fallback_note(context, "presentation", "theme", "id");
+    return part;
+  }
+  const std::optional<std::string> type = SLIDES_TRY(package_step(opc::default_content_type(context.output, part)));
+  std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, part))));
+  claim_part(context, *moved);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  opc::put_part(context.output, *moved, std::move(bytes));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
+  // Both parts stand in one folder, so the theme's relative targets still hold.
+  const std::string rels = opc::rels_part_name(part);
+  if (opc::has_part(context.output, rels)) {
+    std::string rels_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, rels))));
+    claim_part(context, opc::rels_part_name(*moved));
+    opc::put_part(context.output, opc::rels_part_name(*moved), std::move(rels_bytes));
+  }
+  if (!keeping.empty()) {
+    std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
+    opc::put_part(context.output, part, std::move(kept));
+  }
+  for (const auto& [source, ids] : SLIDES_TRY(sources_of(context.output, part))) {
+    if (std::find(keeping.begin(), keeping.end(), source) != keeping.end()) continue;
+    claim_part(context, opc::rels_part_name(source));
+    for (const std::string& rid : ids) {
+      SLIDES_TRY(package_step(opc::retarget_relationship(context.output, source, rid, *moved)));
+    }
+  }
+  return *moved;
 }
 
 // ---- master pass --------------------------------------------------------------
@@ -190,18 +294,62 @@ const std::string* master_part_of(const std::vector<std::string>& parts, std::st
   return nullptr;
 }
 
+// The theme record of the id in the deck: its theme or one of its master themes.
+const model::Theme* theme_by_id(const model::Deck& deck, std::string_view id) {
+  if (deck.theme.id == id) return &deck.theme;
+  return find_by_id(deck.masterThemes, id);
+}
+
+// A part of its own for a master theme the package does not hold (a master
+// that kept its theme while the others took a new design): written whole and
+// named after the theme's id, so that it reads back as that theme.
+SaveResult<std::string> new_master_theme_part(SaveContext& context, const model::Theme& theme) {
+  std::optional<std::string> part = part_name_for_id(context, "/ppt/theme/", theme.id);
+  if (!part) {
+    record_fallback_note(context, "presentation", "theme", "id");
+    part = next_free_part_name(context, "/ppt/theme/theme");
+  }
+  claim_part(context, *part);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  opc::put_part(context.output, *part, write_new_theme_part(theme));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
+  return *part;
+}
+
+// The theme part a master follows: the presentation's theme for the deck's
+// theme; for a master theme, the part the master already follows when the base
+// deck gave it that same theme, else a new part (one per theme id).
+SaveResult<std::optional<std::string>> theme_part_for(SaveContext& context, const MasterPass& pass,
+                                                      const model::Master& master, const model::Master& base,
+                                                      std::map<std::string, std::string>& made) {
+  if (master.themeId == pass.deck.theme.id) {
+    if (master.themeId == base.themeId && pass.deck.theme == pass.base.theme) return std::optional<std::string>();
+    return pass.theme_part;
+  }
+  const model::Theme* now = theme_by_id(pass.deck, master.themeId);
+  const model::Theme* before = theme_by_id(pass.base, base.themeId);
+  if (now == nullptr || (master.themeId == base.themeId && before != nullptr && *before == *now)) {
+    return std::optional<std::string>();
+  }
+  auto found = made.find(master.themeId);
+  if (found == made.end()) {
+    found = made.emplace(master.themeId, SLIDES_TRY(new_master_theme_part(context, *now))).first;
+  }
+  return std::optional<std::string>(found->second);
+}
+
 SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& pass, const model::Master& master,
-                                       const model::Master& base, std::string_view part) {
-  const bool theme_changed = !(pass.deck.theme == pass.base.theme);
-  if (master.themeId != pass.deck.theme.id || !pass.theme_part) return {};
-  if (master.themeId == base.themeId && !theme_changed) return {};
+                                       const model::Master& base, std::string_view part,
+                                       std::map<std::string, std::string>& made) {
+  const std::optional<std::string> theme_part = SLIDES_TRY(theme_part_for(context, pass, master, base, made));
+  if (!theme_part) return {};
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, part)));
   const opc::Relationship* theme = find_theme_relationship(relationships);
   if (theme == nullptr) return {};
-  if (theme->target_mode == opc::TargetMode::Internal && theme->target == *pass.theme_part) return {};
+  if (theme->target_mode == opc::TargetMode::Internal && theme->target == *theme_part) return {};
   claim_part(context, opc::rels_part_name(part));
-  return package_step(opc::retarget_relationship(context.output, part, theme->id, *pass.theme_part));
+  return package_step(opc::retarget_relationship(context.output, part, theme->id, *theme_part));
 }
 
 // The background element of the master, its picture bound through an image
@@ -276,11 +424,12 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
 SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
   if (pass.base.masters.empty()) return {};
   const bool theme_changed = !(pass.deck.theme == pass.base.theme);
+  std::map<std::string, std::string> made;
   for (const model::Master& master : pass.deck.masters) {
     const model::Master* base = find_by_id(pass.base.masters, master.id);
     const std::string* part = master_part_of(pass.master_parts, master.id);
     if (base == nullptr || part == nullptr) continue;
-    SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part));
+    SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part, made));
     if (masters_equal(master, *base) && !(pass.design != nullptr && theme_changed)) continue;
     SLIDES_TRY(patch_master(context, pass, master, *base, *part));
   }
@@ -351,6 +500,12 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,
                              const model::Deck& deck) {
+  // A package's main theme is its first master's: a deck whose first master
+  // shows another theme reads back with the two in each other's place.
+  if (!deck.masters.empty() && deck.masters.front().themeId != deck.theme.id &&
+      find_by_id(deck.masterThemes, deck.masters.front().themeId) != nullptr) {
+    record_fallback_note(context, "presentation", "theme", "first-master");
+  }
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
   const std::vector<std::string> master_parts = slide_master_targets(relationships);
@@ -368,11 +523,17 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
   } else if (deck.theme == base.theme) {
     return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
   }
-  if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, format_scheme));
-  if (design_change) {
-    if (!format_scheme) record_fallback_note(context, "presentation", "theme-format-scheme", deck.theme.name);
-    text_styles = catalogue::design_text_styles_text(deck.theme.id);
+  if (theme_part) SLIDES_TRY(patch_theme_part(context, *theme_part, deck.theme, design_change, format_scheme));
+  if (theme_part && deck.theme.id != base.theme.id) {
+    std::vector<std::string> keeping;
+    for (const model::Master& master : deck.masters) {
+      const std::string* part = master_part_of(master_parts, master.id);
+      const bool keeps = master.themeId == base.theme.id && find_by_id(deck.masterThemes, master.themeId) != nullptr;
+      if (part != nullptr && keeps) keeping.push_back(*part);
+    }
+    theme_part = SLIDES_TRY(move_theme_to_id_part(context, *theme_part, deck.theme.id, keeping));
   }
+  if (design_change) text_styles = catalogue::design_text_styles_text(deck.theme.id);
   return run_master_pass(context, MasterPass{master_parts, theme_part, design, text_styles, base, deck});
 }
 

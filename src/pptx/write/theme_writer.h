@@ -20,6 +20,8 @@ struct DesignVariant;
 
 namespace slides::pptx {
 
+inline constexpr std::string_view kThemeContentType = "application/vnd.openxmlformats-officedocument.theme+xml";
+
 // The display names of the colour and font schemes of a theme: the catalogue
 // names of its colorsId and fontsId, else the theme's own name.
 struct SchemeNames {

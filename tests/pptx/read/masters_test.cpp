@@ -270,5 +270,23 @@ TEST(Masters, PlaceholdersPassOnWhatTheirSlidePlaceholdersRead) {
   EXPECT_EQ(r.deck.masters[0].textStyles.body[0].fontTheme.value, model::ThemeFontSlot::Major);
 }
 
+// The plain text colour (tx1 under the usual map), which a text's own style
+// leaves unstated, still passes on with its link to the theme, so that a
+// theme change can give it the colour the new mapping names.
+TEST(Masters, PlainTextColourPassesOnItsThemeLink) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/>",
+            R"(<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle>)");
+  f.replace(kMaster, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p/>"));
+  LoadResult r = read_ok(f);
+  ASSERT_FALSE(r.deck.masters[0].placeholders.empty());
+  const std::optional<model::PassedOnLook>& look = r.deck.masters[0].placeholders[0].passedOn.value;
+  ASSERT_TRUE(look.has_value());
+  ASSERT_TRUE(look->style.colorTheme.has_value());
+  EXPECT_EQ(look->style.colorTheme->scheme, std::optional<std::string>("tx1"));
+  EXPECT_EQ(look->style.colorTheme->slot, "dk1");
+}
+
 }  // namespace
 }  // namespace slides::pptx

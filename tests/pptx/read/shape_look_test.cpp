@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "pptx/read/outline.h"
 #include "pptx/read/shape_fill.h"
+#include "pptx/read/shape_text_defaults.h"
 #include "shape_markup.h"
 #include "pptx/read/shape_tree_parts.h"
 
@@ -105,6 +106,31 @@ TEST(ShapeFill, StyleReferences) {
   ThemeContext t;
   auto m = markup(R"(<p:style><a:fillRef idx="1"><a:srgbClr val="00FF00"/></a:fillRef></p:style>)");
   EXPECT_FALSE(read_shape_fill(t.context, {}, m.node(), "S", t.notes).fill);
+}
+
+// A shape's text takes its font from the style's fontRef: a theme font (major
+// or minor) that stays linked to the theme, so that a theme change follows it;
+// a typeface of the text's own is no theme font.
+TEST(ShapeText, FontReferencesStayLinkedToTheTheme) {
+  struct Case {
+    std::string run_properties;
+    std::optional<model::ThemeFontSlot> slot;
+  };
+  for (const Case& c : {Case{"<a:rPr/>", model::ThemeFontSlot::Minor},
+                        Case{R"(<a:rPr><a:latin typeface="Georgia"/></a:rPr>)", std::nullopt}}) {
+    ThemeContext t;
+    auto m = markup(R"(<p:sp><p:style><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)"
+                    R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>)" + c.run_properties +
+                    "<a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>");
+    const opc::XmlNode style = m.node().first_element_child();
+    const std::vector<model::TextRun> runs =
+        read_shape_text(t.context, style.next_element_sibling(), style, "Hi", "slide1-2", "S", t.notes);
+    ASSERT_FALSE(runs.empty()) << c.run_properties;
+    EXPECT_EQ(runs[0].fontTheme, c.slot) << c.run_properties;
+    if (c.slot) {
+      EXPECT_EQ(runs[0].font, std::optional<std::string>(t.theme.fonts.minor));
+    }
+  }
 }
 
 TEST(ShapeFill, PictureFills) {

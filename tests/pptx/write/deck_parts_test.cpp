@@ -176,22 +176,8 @@ TEST(ReadOnlyRecommendation, AnUnprefixedRootGetsUnprefixedExtensions) {
                 readonly_recommended_ext("") + "</extLst></presentationPr>");
 }
 
-// The fixture with a second master (slideMaster2, with layout slideLayout2).
-DeckFixture two_masters() {
-  DeckFixture fixture;
-  fixture.replace(kPresentation, "</p:sldMasterIdLst>", R"(<p:sldMasterId id="2147483650" r:id="rId6"/></p:sldMasterIdLst>)");
-  fixture.add_rels(kPresentationRels, {{"rId6", "slideMaster", "slideMasters/slideMaster2.xml"}});
-  fixture.parts["/ppt/slideMasters/slideMaster2.xml"] = testing::master_xml();
-  fixture.parts["/ppt/slideMasters/_rels/slideMaster2.xml.rels"] = testing::rels(
-      {{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}, {"rId2", "theme", "../theme/theme1.xml"}});
-  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = testing::layout_xml("Other");
-  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
-      testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster2.xml"}});
-  return fixture;
-}
-
 TEST(MasterList, ReorderingSwapsTheEntries) {
-  DeckFixture fixture = two_masters();
+  DeckFixture fixture = testing::two_masters();
   auto saved = save_with(fixture, [](model::Deck& deck) {
     ASSERT_EQ(deck.masters.size(), 2u);
     std::swap(deck.masters[0], deck.masters[1]);
@@ -203,7 +189,7 @@ TEST(MasterList, ReorderingSwapsTheEntries) {
 }
 
 TEST(MasterList, DroppingAMasterRemovesItsEntryRelationshipAndParts) {
-  DeckFixture fixture = two_masters();
+  DeckFixture fixture = testing::two_masters();
   auto saved = save_with(fixture, [](model::Deck& deck) { deck.masters.pop_back(); });
   EXPECT_NE(saved.part(kPresentation).find(R"(<p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst>)"),
             std::string::npos);

@@ -62,6 +62,26 @@ TEST(PlaceholderPatcher, EditsOnlyWhatChangedAndRefusesShapesThatDoNotLineUp) {
   EXPECT_EQ(refused.notes[0].kind, "placeholders");
 }
 
+// A placeholder that loses its own list levels (a design's layout taking an
+// old layout's part) keeps none of the shape's: the list style holds only what
+// the placeholder states.
+TEST(PlaceholderPatcher, DroppedLevelsLeaveTheListStyle) {
+  const std::string body = testing::placeholder_sp(
+      "2", R"(<p:ph type="body" idx="1"/>)",
+      R"(<a:lstStyle><a:lvl1pPr marL="0"/><a:lvl2pPr marL="457200"><a:defRPr sz="2000"/></a:lvl2pPr></a:lstStyle><a:p/>)");
+  model::Placeholder before = placeholder(K::Body, 1);
+  before.levels = {model::LevelStyle{.level = 0, .marginLeft = 0}, model::LevelStyle{.level = 1, .marginLeft = 457200, .size = 20}};
+  model::Placeholder now = placeholder(K::Body, 1);
+  now.fontSize = 24;
+  Patched patched = patch_shapes(body, {before}, {now});
+  EXPECT_NE(patched.text.find(R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle>)"), std::string::npos)
+      << patched.text;
+  EXPECT_EQ(patched.text.find("lvl2pPr"), std::string::npos) << patched.text;
+  now.fontSize.reset();
+  Patched bare = patch_shapes(body, {before}, {now});
+  EXPECT_NE(bare.text.find("<a:lstStyle></a:lstStyle>"), std::string::npos) << bare.text;
+}
+
 TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
   const std::string body = testing::placeholder_sp("5", R"(<p:ph type="body" idx="1"/>)", "<a:p/>");
   const std::vector<model::Placeholder> before{placeholder(K::Body, 1)};

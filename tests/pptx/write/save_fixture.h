@@ -145,6 +145,22 @@ inline void add_presentation_part(DeckFixture& fixture, const std::string& rid, 
                   "<Override PartName=\"" + part + "\" ContentType=\"" + content_type + "\"/></Types>");
 }
 
+// The fixture with a second master (slideMaster2, with layout slideLayout2),
+// which follows the same theme.
+inline DeckFixture two_masters() {
+  DeckFixture fixture;
+  fixture.replace("/ppt/presentation.xml", "</p:sldMasterIdLst>",
+                  R"(<p:sldMasterId id="2147483650" r:id="rId6"/></p:sldMasterIdLst>)");
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId6", "slideMaster", "slideMasters/slideMaster2.xml"}});
+  fixture.parts["/ppt/slideMasters/slideMaster2.xml"] = master_xml();
+  fixture.parts["/ppt/slideMasters/_rels/slideMaster2.xml.rels"] =
+      rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}, {"rId2", "theme", "../theme/theme1.xml"}});
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = layout_xml("Other");
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster2.xml"}});
+  return fixture;
+}
+
 inline std::string pres_props_xml(std::string_view content) {
   return "<p:presentationPr" + kNs + ">" + std::string(content) + "</p:presentationPr>";
 }

@@ -146,6 +146,7 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
       deck.theme.id = std::string(design.id);
       deck.theme.name = std::string(design.name);
       deck.theme.variant = 1;
+      deck.theme.formats.reset();
       deck.theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
       deck.theme.fonts.major = std::string(design.look.major_font);
       deck.theme.fonts.minor = std::string(design.look.minor_font);
@@ -173,15 +174,85 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
     ASSERT_FALSE(saved.outcome.bytes.empty()) << wanted.theme.id << " " << wanted.theme.colorsId;
     testing::keep_saved_deck(fill("theme-{}-{}-{}", wanted.theme.id, wanted.theme.colorsId, wanted.theme.fontsId),
                              saved.outcome.bytes);
+    const bool design = wanted.theme.id != base_id;
     for (const std::string& part : saved.outcome.touched) {
-      // A design's own layouts are rewritten with it; nothing else changes.
-      const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && wanted.theme.id != base_id;
-      EXPECT_TRUE(part == kTheme || part == kMaster || layout) << part << " for " << wanted.theme.id;
+      // A design's own layouts are rewritten with it, and its theme moves to a
+      // part named after it, the relationships following; nothing else changes.
+      const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && design;
+      const bool moved = design && (part.starts_with("/ppt/theme/") || part.ends_with(".rels") ||
+                                    part == opc::CONTENT_TYPES_PART);
+      EXPECT_TRUE(part == kTheme || part == kMaster || layout || moved) << part << " for " << wanted.theme.id;
     }
     const model::Deck back = read_deck_of(saved.outcome.bytes);
+    if (design) {
+      // The design reads back as itself, its format scheme given back by it.
+      EXPECT_EQ(back.theme.id, wanted.theme.id);
+      EXPECT_EQ(back.masters.front().themeId, wanted.theme.id);
+      // A scheme with a fill the record does not describe cannot come back whole: noted.
+      const bool noted = std::any_of(saved.outcome.unsaved.begin(), saved.outcome.unsaved.end(), [](const LoadNote& note) {
+        return note.location == "presentation" && note.kind == "theme-format-scheme";
+      });
+      EXPECT_EQ(back.theme.formats.has_value(), noted) << wanted.theme.id;
+    }
     EXPECT_EQ(back.theme.colors, wanted.theme.colors) << wanted.theme.id << " " << wanted.theme.colorsId;
     EXPECT_EQ(back.theme.fonts.major, wanted.theme.fonts.major);
     EXPECT_EQ(back.theme.fonts.minor, wanted.theme.fonts.minor);
+  }
+}
+
+// Each master reads back with the theme it shows: a master that keeps the old
+// theme while the others take a design keeps the old part, and a master theme
+// the package lacks gets a part of its own, named after it.
+TEST(ThemeWriter, EveryMasterKeepsTheThemeItShows) {
+  const catalogue::ThemeDesign& design = catalogue::theme_design_catalogue()[1];
+  const auto design_theme = [&design](const model::Theme& from) {
+    model::Theme theme = from;
+    theme.id = theme.colorsId = theme.fontsId = std::string(design.id);
+    theme.name = std::string(design.name);
+    theme.formats.reset();
+    theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
+    return theme;
+  };
+  struct Case {
+    std::string_view what;
+    bool deck_takes_design;  // else the master alone takes it as a master theme
+    size_t taker;            // the master that takes the design
+  };
+  for (const Case& c : {Case{"the deck takes the design", true, 0}, Case{"one master takes the design", false, 1},
+                        Case{"the deck takes the design on its second master", true, 1}}) {
+    const DeckFixture fixture = testing::two_masters();
+    model::Deck wanted;
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      ASSERT_EQ(deck.masters.size(), 2u);
+      if (c.deck_takes_design) {
+        deck.masterThemes = {deck.theme};
+        deck.theme = design_theme(deck.theme);
+      } else {
+        deck.masterThemes = {design_theme(deck.theme)};
+      }
+      deck.masters[c.taker].themeId = std::string(design.id);
+      wanted = deck;
+    });
+    ASSERT_FALSE(saved.outcome.bytes.empty()) << c.what;
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.masters.size(), 2u) << c.what;
+    EXPECT_EQ(back.masters[0].themeId, wanted.masters[0].themeId) << c.what;
+    EXPECT_EQ(back.masters[1].themeId, wanted.masters[1].themeId) << c.what;
+    ASSERT_EQ(back.masterThemes.size(), 1u) << c.what;
+    // The package's main theme is its first master's: when that is not the
+    // deck's theme, the save says so and the two change places.
+    const bool swapped = c.deck_takes_design && c.taker != 0;
+    const bool noted = std::any_of(saved.outcome.unsaved.begin(), saved.outcome.unsaved.end(), [](const LoadNote& note) {
+      return note.location == "presentation" && note.kind == "theme" && note.name == "first-master";
+    });
+    EXPECT_EQ(noted, swapped) << c.what;
+    const model::Theme& main = swapped ? wanted.masterThemes[0] : wanted.theme;
+    const model::Theme& other = swapped ? wanted.theme : wanted.masterThemes[0];
+    EXPECT_EQ(back.theme.id, main.id) << c.what;
+    EXPECT_EQ(back.theme.colors, main.colors) << c.what;
+    EXPECT_EQ(back.masterThemes[0].id, other.id) << c.what;
+    EXPECT_EQ(back.masterThemes[0].colors, other.colors) << c.what;
+    EXPECT_EQ(back.masterThemes[0].fonts, other.fonts) << c.what;
   }
 }
 
