@@ -71,8 +71,8 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
-    // A style gradient or effect list over fields alone has no run a package read takes it from.
-    if ((text.style.gradient || text.style.effects) && document::has_field(text.runs) &&
+    // A style outline, gradient or effect list over fields alone has no run a package read takes it from.
+    if ((text.style.gradient || text.style.effects || text.style.outline) && document::has_field(text.runs) &&
         !document::has_character_outside_fields(text.text, text.runs)) {
       note("text-style", text.id);
     }

@@ -99,7 +99,7 @@ TEST(TextSteps, APlaceholderSizeChangeRewritesItsRuns) {
 // A package read takes a text's style from its plain runs, never from a
 // field: a style gradient over fields alone is reported as unsaved, on a new
 // text and on a patched one; a plain character carries it.
-TEST(TextSteps, AStyleGradientOverFieldsAloneIsUnsaved) {
+TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsUnsaved) {
   model::BackgroundGradient gradient;
   gradient.gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
   const auto with_field = [&](model::TextElement& text, std::string plain) {
@@ -128,6 +128,16 @@ TEST(TextSteps, AStyleGradientOverFieldsAloneIsUnsaved) {
     s.elements.push_back(std::move(text));
   });
   EXPECT_EQ(added.notes(), unsaved);
+  // So is an outline, which only an empty text's paragraph end carries.
+  EXPECT_EQ(save_slide(tree,
+                       [&](model::Slide& s) {
+                         auto& text = element_of<model::TextElement>(s, "slide1-3");
+                         with_field(text, "");
+                         text.style.gradient.reset();
+                         text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
+                       })
+                .notes(),
+            unsaved);
 }
 
 TEST(PictureSteps, TransparencyCropAndPicture) {
