@@ -29,7 +29,6 @@ bool layout_answers(const model::Layout* layout, uint32_t idx, model::Placeholde
   });
 }
 
-
 const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>& list, const model::Placeholder& p) {
   for (const model::Placeholder& each : list) {
     if (each.idx == p.idx && each.kind == p.kind) return &each;
@@ -37,27 +36,37 @@ const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>
   return nullptr;
 }
 
-// The size a layout placeholder sets for its text itself: its own, else its
-// first list level's.
-bool sets_own_size(const model::Placeholder& placeholder) {
-  if (placeholder.fontSize) return true;
-  return std::any_of(placeholder.levels.begin(), placeholder.levels.end(),
-                     [](const model::LevelStyle& level) { return level.level == 0 && level.size; });
+template <class T>
+void follow(T& value, const T& was, const T& now) {
+  if (value == was) value = now;
 }
 
-// The changes of one master placeholder reach the looks that the layout
-// placeholders bound to it pass on, where they have no value of their own.
+// The changes of one master placeholder, from `was` to `now`, reach the
+// layout placeholders bound to it: wherever one still shows the old size,
+// alignment or anchor, in its own fields (a read layout states what it
+// inherits) and in the look it passes on, what changed shows the new value.
+// A size or alignment its own first list level states stays.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
                         const model::Placeholder& was) {
   const model::PassedOnLook& look = *now.passedOn.value;
+  const std::optional<model::PassedOnLook>& old_look = was.passedOn.value;
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
     for (model::Placeholder& placeholder : layout.placeholders) {
+      if (!placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
+      const std::optional<model::LevelStyle> level = first_level_style(placeholder.levels);
+      const bool own_size = level && level->size;
+      const bool own_align = level && level->align;
+      if (!own_size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
+      if (!own_align) follow(placeholder.align, was.align, now.align);
+      follow(placeholder.anchor, was.anchor, now.anchor);
       std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
-      if (!own || !placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
-      if (now.fontSize != was.fontSize && !sets_own_size(placeholder)) own->style.fontSize = look.style.fontSize;
-      if (now.align != was.align && !placeholder.align) own->align = look.align;
-      if (now.anchor != was.anchor && !placeholder.anchor) own->anchor = look.anchor;
+      if (!own || !old_look) continue;
+      if (now.fontSize != was.fontSize && !own_size) {
+        follow(own->style.fontSize, old_look->style.fontSize, look.style.fontSize);
+      }
+      if (now.align != was.align && !own_align) follow(own->align, old_look->align, look.align);
+      if (now.anchor != was.anchor) follow(own->anchor, old_look->anchor, look.anchor);
     }
   }
 }

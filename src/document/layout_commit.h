@@ -13,8 +13,8 @@
 namespace slides::document {
 
 // A master placeholder whose size, alignment or anchor differs from the one
-// of `before` (same master, idx and kind) passes the new value on, and so do
-// the layout placeholders bound to it that set none of their own.
+// of `before` (same master, idx and kind) passes the new value on, and the
+// layout placeholders bound to it that still show the old value show the new.
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 
 // One placeholder element bound again, from the old layout of the old deck to
