@@ -10,6 +10,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -239,6 +240,54 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
+// What the slides' shapes take through their style references under the
+// themes in force before the change: per slide, the looks of each element
+// that keeps such a record.
+using StyledBefore = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
+
+const model::ThemeLookSources* look_sources_of(const model::Element& element) {
+  const model::ThemeLookSources* sources = nullptr;
+  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) sources = &shape->themeLooks.value;
+  if (const auto* text = std::get_if<model::TextElement>(&element)) sources = &text->themeLooks.value;
+  return sources != nullptr && (sources->fill || sources->line || sources->effects) ? sources : nullptr;
+}
+
+StyledBefore styled_before(const model::Deck& deck) {
+  std::vector<std::pair<const model::Theme*, pptx::StyleTheme>> parsed;
+  auto parsed_of = [&parsed](const model::Theme& theme) -> const pptx::StyleTheme& {
+    for (const auto& entry : parsed) {
+      if (entry.first == &theme) return entry.second;
+    }
+    parsed.emplace_back(&theme, pptx::style_theme_of(theme));
+    return parsed.back().second;
+  };
+  StyledBefore out(deck.slides.size());
+  for (size_t s = 0; s < deck.slides.size(); ++s) {
+    const model::Slide& slide = deck.slides[s];
+    out[s].resize(slide.elements.size());
+    const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    for (size_t e = 0; e < slide.elements.size(); ++e) {
+      const model::ThemeLookSources* sources = look_sources_of(slide.elements[e]);
+      if (sources == nullptr) continue;
+      out[s][e] = pptx::styled_looks(*sources, parsed_of(slide_theme(deck, slide)), mapping);
+    }
+  }
+  return out;
+}
+
+// The looks the slide's shapes take through their style references follow
+// the new theme, where they are still what the old one gave.
+void restyle_slide(model::Slide& slide, const std::vector<std::optional<pptx::StyledLooks>>& before,
+                   const pptx::StyleTheme& theme, const model::ColorMapping& mapping) {
+  for (size_t e = 0; e < slide.elements.size(); ++e) {
+    if (!before[e]) continue;
+    model::Element& element = slide.elements[e];
+    const pptx::StyledLooks next = pptx::styled_looks(*look_sources_of(element), theme, mapping);
+    if (auto* shape = std::get_if<model::ShapeElement>(&element)) pptx::restyle_element(*shape, *before[e], next);
+    if (auto* text = std::get_if<model::TextElement>(&element)) pptx::restyle_element(*text, *before[e], next);
+  }
+}
+
 }  // namespace
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
@@ -247,13 +296,17 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
+  const StyledBefore styled = styled_before(deck);
+
   install_theme(deck, std::move(theme), request);
+  const pptx::StyleTheme parsed = pptx::style_theme_of(deck.theme);
 
   const model::ThemeColors& new_colors = deck.theme.colors;
   const model::ThemeFonts& new_fonts = deck.theme.fonts;
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    restyle_slide(slide, styled[s], parsed, mapping);
     for (size_t e = 0; e < slide.elements.size(); ++e) {
       auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
       if (text == nullptr || !looks[s][e]) continue;
