@@ -260,13 +260,15 @@ const model::Layout* edited_template_for(const Run& run, const model::Layout& la
   return nullptr;
 }
 
-SaveResult<void> copy_template(Run& run, const model::Layout& source, const model::Layout& layout,
-                               const std::string& part) {
+// Copies the part of `source` as it stands in `package`: the source package
+// for a layout equal to the base's, the output for one this save edited.
+SaveResult<void> copy_template(Run& run, const opc::Package& package, const model::Layout& source,
+                               const model::Layout& layout, const std::string& part) {
   const std::string& from = *find_in(run.indexes.layouts, source.id);
-  const std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, from))));
+  const std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(package, from))));
   opc::put_part(run.context.output, part, bytes);
-  if (opc::has_part(run.context.output, opc::rels_part_name(from))) {
-    const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(run.context.output, opc::rels_part_name(from)))));
+  if (opc::has_part(package, opc::rels_part_name(from))) {
+    const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(package, opc::rels_part_name(from)))));
     opc::put_part(run.context.output, opc::rels_part_name(part), rels);
   }
   if (source.name != layout.name) {
@@ -301,10 +303,10 @@ SaveResult<void> add_new_layouts(Run& run) {
       continue;
     }
     const std::string part = new_layout_part_name(run.context, layout.id);
-    const model::Layout* source = template_for(run, layout);
-    if (source == nullptr) source = edited_template_for(run, layout);
-    if (source != nullptr) {
-      SLIDES_TRY(copy_template(run, *source, layout, part));
+    if (const model::Layout* source = template_for(run, layout)) {
+      SLIDES_TRY(copy_template(run, run.context.source, *source, layout, part));
+    } else if (const model::Layout* edited = edited_template_for(run, layout)) {
+      SLIDES_TRY(copy_template(run, run.context.output, *edited, layout, part));
     } else {
       SLIDES_TRY(store_layout(run, part, layout));
       SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));

@@ -196,6 +196,26 @@ TEST(LayoutsWriter, ACopyOfAnEditedLayoutCopiesItsPatchedPart) {
   EXPECT_EQ(back.layouts[2].placeholders[0].transform, (model::Transform{500, 600, 300, 400, 0}));
 }
 
+// A copy taken before its source layout was edited is a copy of the source
+// package's part, not of the part this save patched.
+TEST(LayoutsWriter, ACopyTakenBeforeAnEditKeepsTheSourceLook) {
+  DeckFixture fixture = two_layouts();
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Layout copy = *layout_named(deck, "Title Slide");
+    copy.id = "copied";
+    copy.name = "Title copy";
+    deck.layouts.push_back(copy);
+    layout_named(deck, "Title Slide")->placeholders[0].transform = model::Transform{500, 600, 300, 400, 0};
+  });
+  EXPECT_NE(saved.part(kLayout1).find(R"(<a:off x="500" y="600"/>)"), std::string::npos) << saved.part(kLayout1);
+  const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
+  EXPECT_NE(copied.find(kTitleBox), std::string::npos) << copied;
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 3u);
+  ASSERT_FALSE(back.layouts[2].placeholders.empty());
+  EXPECT_EQ(back.layouts[2].placeholders[0].transform, (model::Transform{100, 200, 300, 400, 0}));
+}
+
 TEST(LayoutsWriter, ANewLayoutWhoseIdCannotNameItsPartTakesANumberedOne) {
   struct Case {
     std::string id;
