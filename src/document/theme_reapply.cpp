@@ -240,11 +240,6 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
-// What the slides' shapes take through their style references under the
-// themes in force before the change: per slide, the looks of each element
-// that keeps such a record.
-using StyledBefore = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
-
 const model::ThemeLookSources* look_sources_of(const model::Element& element) {
   const model::ThemeLookSources* sources = nullptr;
   if (const auto* shape = std::get_if<model::ShapeElement>(&element)) sources = &shape->themeLooks.value;
@@ -252,7 +247,38 @@ const model::ThemeLookSources* look_sources_of(const model::Element& element) {
   return sources != nullptr && (sources->fill || sources->line || sources->effects) ? sources : nullptr;
 }
 
-StyledBefore styled_before(const model::Deck& deck) {
+// One shape tree of the deck (a slide's, a layout's or a master's) with the
+// theme and colour map its shapes are read under.
+struct ShapeTree {
+  std::vector<model::Element>* elements = nullptr;
+  const model::Theme* theme = nullptr;
+  model::ColorMapping mapping;
+};
+
+// The slides', layouts' and masters' trees, always in that order.
+std::vector<ShapeTree> shape_trees(model::Deck& deck) {
+  std::vector<ShapeTree> trees;
+  trees.reserve(deck.slides.size() + deck.layouts.size() + deck.masters.size());
+  for (model::Slide& slide : deck.slides) {
+    trees.push_back({&slide.elements, &slide_theme(deck, slide),
+                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)});
+  }
+  for (model::Layout& layout : deck.layouts) {
+    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    trees.push_back({&layout.elements, &catalogue::theme_of(deck, master),
+                     catalogue::effective_color_map(deck, layout.id, std::nullopt)});
+  }
+  for (model::Master& master : deck.masters) {
+    trees.push_back({&master.elements, &catalogue::theme_of(deck, &master), master_color_map(deck, &master)});
+  }
+  return trees;
+}
+
+// Per tree, per element: what the element takes through its style references
+// under the tree's theme.
+using StyledTrees = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
+
+StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
   std::vector<std::pair<const model::Theme*, pptx::StyleTheme>> parsed;
   auto parsed_of = [&parsed](const model::Theme& theme) -> const pptx::StyleTheme& {
     for (const auto& entry : parsed) {
@@ -261,30 +287,33 @@ StyledBefore styled_before(const model::Deck& deck) {
     parsed.emplace_back(&theme, pptx::style_theme_of(theme));
     return parsed.back().second;
   };
-  StyledBefore out(deck.slides.size());
-  for (size_t s = 0; s < deck.slides.size(); ++s) {
-    const model::Slide& slide = deck.slides[s];
-    out[s].resize(slide.elements.size());
-    const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
-    for (size_t e = 0; e < slide.elements.size(); ++e) {
-      const model::ThemeLookSources* sources = look_sources_of(slide.elements[e]);
+  StyledTrees out(trees.size());
+  for (size_t t = 0; t < trees.size(); ++t) {
+    const std::vector<model::Element>& elements = *trees[t].elements;
+    out[t].resize(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+      const model::ThemeLookSources* sources = look_sources_of(elements[e]);
       if (sources == nullptr) continue;
-      out[s][e] = pptx::styled_looks(*sources, parsed_of(slide_theme(deck, slide)), mapping);
+      out[t][e] = pptx::styled_looks(*sources, parsed_of(*trees[t].theme), trees[t].mapping);
     }
   }
   return out;
 }
 
-// The looks the slide's shapes take through their style references follow
-// the new theme, where they are still what the old one gave.
-void restyle_slide(model::Slide& slide, const std::vector<std::optional<pptx::StyledLooks>>& before,
-                   const pptx::StyleTheme& theme, const model::ColorMapping& mapping) {
-  for (size_t e = 0; e < slide.elements.size(); ++e) {
-    if (!before[e]) continue;
-    model::Element& element = slide.elements[e];
-    const pptx::StyledLooks next = pptx::styled_looks(*look_sources_of(element), theme, mapping);
-    if (auto* shape = std::get_if<model::ShapeElement>(&element)) pptx::restyle_element(*shape, *before[e], next);
-    if (auto* text = std::get_if<model::TextElement>(&element)) pptx::restyle_element(*text, *before[e], next);
+// The looks shapes take through their style references follow the new
+// theme, where they are still what the old one gave.
+void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& before, const StyledTrees& after) {
+  for (size_t t = 0; t < trees.size(); ++t) {
+    std::vector<model::Element>& elements = *trees[t].elements;
+    for (size_t e = 0; e < elements.size(); ++e) {
+      if (!before[t][e] || !after[t][e]) continue;
+      if (auto* shape = std::get_if<model::ShapeElement>(&elements[e])) {
+        pptx::restyle_element(*shape, *before[t][e], *after[t][e]);
+      }
+      if (auto* text = std::get_if<model::TextElement>(&elements[e])) {
+        pptx::restyle_element(*text, *before[t][e], *after[t][e]);
+      }
+    }
   }
 }
 
@@ -296,17 +325,17 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
-  const StyledBefore styled = styled_before(deck);
+  const StyledTrees styled = styled_trees(shape_trees(deck));
 
   install_theme(deck, std::move(theme), request);
-  const pptx::StyleTheme parsed = pptx::style_theme_of(deck.theme);
+  const std::vector<ShapeTree> trees = shape_trees(deck);
+  restyle_trees(trees, styled, styled_trees(trees));
 
   const model::ThemeColors& new_colors = deck.theme.colors;
   const model::ThemeFonts& new_fonts = deck.theme.fonts;
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
-    restyle_slide(slide, styled[s], parsed, mapping);
     for (size_t e = 0; e < slide.elements.size(); ++e) {
       auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
       if (text == nullptr || !looks[s][e]) continue;
