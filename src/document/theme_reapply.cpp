@@ -253,6 +253,8 @@ struct ShapeTree {
   std::vector<model::Element>* elements = nullptr;
   const model::Theme* theme = nullptr;
   model::ColorMapping mapping;
+  // Slides keep a plain theme colour as its slot name.
+  bool keep_slots = false;
 };
 
 // The slides', layouts' and masters' trees, always in that order.
@@ -261,7 +263,7 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   trees.reserve(deck.slides.size() + deck.layouts.size() + deck.masters.size());
   for (model::Slide& slide : deck.slides) {
     trees.push_back({&slide.elements, &slide_theme(deck, slide),
-                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)});
+                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true});
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Master* master = catalogue::master_of_layout(deck, layout);
@@ -294,7 +296,7 @@ StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
     for (size_t e = 0; e < elements.size(); ++e) {
       const model::ThemeLookSources* sources = look_sources_of(elements[e]);
       if (sources == nullptr) continue;
-      out[t][e] = pptx::styled_looks(*sources, parsed_of(*trees[t].theme), trees[t].mapping);
+      out[t][e] = pptx::styled_looks(*sources, parsed_of(*trees[t].theme), trees[t].mapping, trees[t].keep_slots);
     }
   }
   return out;

@@ -297,7 +297,7 @@ TEST(ThemeOps, StyleReferencedLooksFollowTheNewDesignsLists) {
   sources.effects = model::StyleReference{3, model::StyleColor{"accent1", {}, {}}};
   auto looks_under = [](const model::Deck& d, const model::ThemeLookSources& s) {
     return pptx::styled_looks(s, pptx::style_theme_of(d.theme),
-                              catalogue::effective_color_map(d, d.slides[0].layoutId, std::nullopt));
+                              catalogue::effective_color_map(d, d.slides[0].layoutId, std::nullopt), true);
   };
   const pptx::StyledLooks before = looks_under(deck, sources);
   model::ShapeElement shape;

@@ -106,14 +106,15 @@ void styled_fill(const ReadContext& context, const model::StyleReference& source
     out.gradient = resolve_gradient(context, *gradient, "fill", "", notes);
   }
   if (out.gradient) return;
-  auto resolved = drawingml::resolve_fill(*context.theme, std::nullopt, reference, *context.color_map, false);
+  auto resolved = drawingml::resolve_fill(*context.theme, std::nullopt, reference, *context.color_map,
+                                          context.keep_slots);
   if (resolved.ok()) out.fill = std::move(resolved).value();
   out.fillTheme = theme_color_of(context, reference.color, out.fill);
 }
 
 void styled_line(const ReadContext& context, const model::ThemeLookSources& sources, StyledLooks& out) {
   const drawingml::StyleRef reference = drawing_style_ref(*sources.line);
-  auto resolved = drawingml::resolve_line(*context.theme, reference, *context.color_map, false);
+  auto resolved = drawingml::resolve_line(*context.theme, reference, *context.color_map, context.keep_slots);
   if (!resolved.ok()) return;
   const std::optional<drawingml::ResolvedLineStyle>& line = resolved.value();
   out.hasLine = line.has_value();
@@ -283,13 +284,14 @@ StyleTheme style_theme_of(const model::Theme& theme) {
 }
 
 StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
-                         const model::ColorMapping& mapping) {
+                         const model::ColorMapping& mapping, bool keep_slots) {
   const drawingml::ColorMap map = color_map_of(mapping);
   ReadContext context;
   context.theme = &theme.parsed;
   context.theme_colors = &theme.parsed.colors;
   context.main_theme_colors = &theme.parsed.colors;
   context.color_map = &map;
+  context.keep_slots = keep_slots;
   StyledLooks out;
   if (sources.fill) styled_fill(context, *sources.fill, out);
   if (sources.line) styled_line(context, sources, out);

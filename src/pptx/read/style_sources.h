@@ -41,7 +41,8 @@ struct StyleTheme {
 StyleTheme style_theme_of(const model::Theme& theme);
 
 // The looks the references give under a theme and colour map; only those
-// whose source is recorded are set.
+// whose source is recorded are set. With `keep_slots` a plain theme colour
+// stays the slot it names, as on slides.
 struct StyledLooks {
   std::optional<std::string> fill;
   std::optional<int64_t> fillAlpha;
@@ -56,7 +57,7 @@ struct StyledLooks {
   bool operator==(const StyledLooks&) const = default;
 };
 StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
-                         const model::ColorMapping& mapping);
+                         const model::ColorMapping& mapping, bool keep_slots);
 
 // The element's looks replaced by `next` wherever they still are what
 // `previous` gives (a look edited since it was read stays).

@@ -68,6 +68,7 @@ const std::string kGeometry = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy=
 model::ShapeElement read_under(const model::Theme& theme, const std::string& effects, const std::string& markup_text) {
   testing::SlideContext c;
   c.theme = parsed_theme_of(theme);
+  c.context.keep_slots = true;  // as slides are read
   auto styles = markup("<a:effectStyleLst>" + effects + "</a:effectStyleLst>");
   for (opc::XmlNode style : styles.node().element_children()) c.context.theme_effect_styles.push_back(style);
   auto m = markup(markup_text);
@@ -138,7 +139,7 @@ TEST(StyleSources, RestylingFollowsTheNewThemeAsTheReaderDoes) {
     const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
     ASSERT_NE(restyled, expected) << "the themes must give other looks: " << c.sp_pr;
     const model::ThemeLookSources& sources = restyled.themeLooks.value;
-    restyle_element(restyled, styled_looks(sources, first, {}), styled_looks(sources, second, {}));
+    restyle_element(restyled, styled_looks(sources, first, {}, true), styled_looks(sources, second, {}, true));
     EXPECT_EQ(restyled, expected) << c.sp_pr;
   }
 }
@@ -150,8 +151,8 @@ TEST(StyleSources, LooksEditedSinceTheReadStay) {
   edited.fill = "#ABCDEF";
   edited.line->width = 1;
   const model::ThemeLookSources& sources = edited.themeLooks.value;
-  restyle_element(edited, styled_looks(sources, style_theme_of(first_theme()), {}),
-                  styled_looks(sources, style_theme_of(second_theme()), {}));
+  restyle_element(edited, styled_looks(sources, style_theme_of(first_theme()), {}, true),
+                  styled_looks(sources, style_theme_of(second_theme()), {}, true));
   const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
   EXPECT_EQ(edited.fill, "#ABCDEF");
   EXPECT_FALSE(edited.gradient);
