@@ -38,7 +38,7 @@ const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles&
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->fontSize) return own->fontSize;
   if (master == nullptr) return std::nullopt;
   const model::Placeholder* inherited = find_placeholder(master->placeholders, ref.idx, *ref.kind);
@@ -95,7 +95,24 @@ std::string resolved_color(const model::Deck& deck, const model::Theme& theme, c
 
 }  // namespace
 
-const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
+  if (idx != 0 && idx != kNoIdx) {
+    for (const model::Placeholder& p : layout.placeholders) {
+      if (p.idx == idx) return &p;
+    }
+  }
+  return find_placeholder(layout.placeholders, idx, kind);
+}
+
+namespace {
+
+// A master's placeholders of a kind as a layout placeholder binds to them.
+struct MasterBinding {
+  const model::Placeholder* parent = nullptr;
+  bool ambiguous = false;
+};
+
+MasterBinding master_binding(const model::Master& master, model::PlaceholderKind kind) {
   const model::Placeholder* only = nullptr;
   const model::Placeholder* unindexed = nullptr;
   size_t count = 0;
@@ -109,8 +126,15 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
       ++unindexed_count;
     }
   }
-  if (count == 1) return only;
-  return unindexed_count == 1 ? unindexed : nullptr;
+  if (count <= 1) return {only, false};
+  if (unindexed_count == 1) return {unindexed, false};
+  return {nullptr, true};
+}
+
+}  // namespace
+
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+  return master_binding(master, kind).parent;
 }
 
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
@@ -144,16 +168,30 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master&
 
 model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref);
 
+// A placeholder whose master holds several of its kind, none of them the one
+// it binds to, inherits nothing: the theme's font, the default size and the
+// text colour of the master's colour map.
+model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Master& master, model::PlaceholderKind kind) {
+  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  model::PassedOnLook look;
+  look.style.fontFamily = kind == model::PlaceholderKind::Title ? theme.fonts.major : theme.fonts.minor;
+  look.style.fontSize = kDefaultFontSize;
+  look.style.color = slot_or_text(theme, master_color_map(deck, &master).tx1);
+  return look;
+}
+
 }  // namespace
 
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->passedOn.value) return own->passedOn.value;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  const MasterBinding binding = master != nullptr ? master_binding(*master, *ref.kind) : MasterBinding{};
+  if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
+  const model::Placeholder* parent = binding.parent;
   if (own == nullptr && parent == nullptr && master != nullptr) {
     return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
   }
@@ -165,6 +203,28 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (own->anchor) look.anchor = *own->anchor;
   }
   return look;
+}
+
+std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
+                                            const std::optional<model::PassedOnLook>& was,
+                                            const std::optional<model::PassedOnLook>& now) {
+  if (!was || !now) return own;
+  const model::TextBody mine = own.value_or(model::TextBody{});
+  const model::TextBody old_body = was->body.value_or(model::TextBody{});
+  const model::TextBody new_body = now->body.value_or(model::TextBody{});
+  model::TextBody out;
+  const auto follow = [&](auto model::TextBody::*field) {
+    out.*field = mine.*field == old_body.*field ? new_body.*field : mine.*field;
+  };
+  follow(&model::TextBody::insets);
+  follow(&model::TextBody::columns);
+  follow(&model::TextBody::vertical);
+  follow(&model::TextBody::autofit);
+  follow(&model::TextBody::wrap);
+  follow(&model::TextBody::fontScale);
+  follow(&model::TextBody::lineSpacingReduction);
+  if (out == model::TextBody{}) return std::nullopt;
+  return out;
 }
 
 const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
@@ -181,7 +241,7 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
                                                           uint32_t idx, model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, idx, kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, idx, kind);
   if (own != nullptr && own->transform) return own->transform;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   if (master == nullptr) return std::nullopt;
@@ -195,7 +255,7 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return look;
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* inherited =
       master != nullptr ? find_placeholder(master->placeholders, ref.idx, *ref.kind) : nullptr;
@@ -256,7 +316,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   const model::Theme& theme = catalogue::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
   if (ref.kind && layout != nullptr) {
-    const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+    const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
     const model::Placeholder* inherited =
         own_master != nullptr ? find_placeholder(own_master->placeholders, ref.idx, *ref.kind) : nullptr;
     const std::optional<model::LevelStyle> sources[] = {

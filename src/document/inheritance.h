@@ -50,6 +50,17 @@ std::string inherited_placeholder_font(const model::Deck& deck, std::string_view
 // else the master's placeholder of the kind. None when neither has a look.
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref);
 
+// A placeholder's body properties when its binding passes on `now` instead of
+// `was`: each property it still shows of `was` follows `now`; one it set
+// itself stays. Unchanged when either binding passes on no look.
+std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
+                                            const std::optional<model::PassedOnLook>& was,
+                                            const std::optional<model::PassedOnLook>& now);
+
+// The layout placeholder a slide placeholder binds to, as a package binds it:
+// the one with its idx whatever its kind, else one of its kind.
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
+
 // The master's placeholder of a kind as a layout placeholder descends from it:
 // the only one of the kind, or among several the only one without idx.
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind);

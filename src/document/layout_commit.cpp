@@ -29,40 +29,6 @@ bool layout_answers(const model::Layout* layout, uint32_t idx, model::Placeholde
   });
 }
 
-void reinherit_element(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
-                       const model::Deck& new_deck, std::string_view new_layout) {
-  const model::PlaceholderKind kind = *element.placeholder;
-  const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
-  if (element.inherited) {
-    if (auto box = inherited_placeholder_box(new_deck, new_layout, idx, kind)) element.transform = *box;
-    if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
-      element.inherited = false;
-    }
-  }
-  // What the style still shows of the old binding follows the new one; what
-  // the element set itself stays.
-  const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
-  model::TextStyle& style = element.style;
-  if (style.fontFamily == was.fontFamily) style.fontFamily = now.fontFamily;
-  if (style.fontSize == was.fontSize) style.fontSize = now.fontSize;
-  if (style.color == was.color) {
-    style.color = now.color;
-    style.colorTheme = now.colorTheme;
-  }
-  if (style.bold == was.bold) style.bold = now.bold;
-  if (style.italic == was.italic) style.italic = now.italic;
-  if (style.caps == was.caps) style.caps = now.caps;
-  // Body properties still equal to those the old binding passed on follow the new one.
-  const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
-  if (old_look && new_look && element.body == old_look->body) element.body = new_look->body;
-  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
-  if (element.align == old_align) element.align = new_align;
-  if (element.anchor == old_anchor) element.anchor = new_anchor;
-  hoist_element_paragraph_align(element);
-}
 
 const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>& list, const model::Placeholder& p) {
   for (const model::Placeholder& each : list) {
@@ -98,6 +64,41 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
 
 }  // namespace
 
+void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
+                       const model::Deck& new_deck, std::string_view new_layout) {
+  const model::PlaceholderKind kind = *element.placeholder;
+  const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
+  if (element.inherited) {
+    if (auto box = inherited_placeholder_box(new_deck, new_layout, idx, kind)) element.transform = *box;
+    if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
+      element.inherited = false;
+    }
+  }
+  // What the style still shows of the old binding follows the new one; what
+  // the element set itself stays.
+  const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
+  model::TextStyle& style = element.style;
+  if (style.fontFamily == was.fontFamily) style.fontFamily = now.fontFamily;
+  if (style.fontSize == was.fontSize) style.fontSize = now.fontSize;
+  if (style.color == was.color) {
+    style.color = now.color;
+    style.colorTheme = now.colorTheme;
+  }
+  if (style.bold == was.bold) style.bold = now.bold;
+  if (style.italic == was.italic) style.italic = now.italic;
+  if (style.caps == was.caps) style.caps = now.caps;
+  // Body properties still equal to those the old binding passed on follow the new one.
+  const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
+  element.body = rebased_body(element.body, old_look, new_look);
+  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
+  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
+  if (element.align == old_align) element.align = new_align;
+  if (element.anchor == old_anchor) element.anchor = new_anchor;
+  hoist_element_paragraph_align(element);
+}
+
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   for (model::Master& master : deck.masters) {
     const auto old = std::find_if(before.masters.begin(), before.masters.end(),
@@ -129,7 +130,9 @@ std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_de
     const std::string& new_layout = new_slides[i].layoutId;
     for (model::Element& element : slide.elements) {
       auto* text = std::get_if<model::TextElement>(&element);
-      if (text != nullptr && text->placeholder) reinherit_element(*text, old_deck, slide.layoutId, new_deck, new_layout);
+      if (text != nullptr && text->placeholder) {
+        reinherit_placeholder(*text, old_deck, slide.layoutId, new_deck, new_layout);
+      }
     }
     out.push_back(std::move(slide));
   }

@@ -17,6 +17,12 @@ namespace slides::document {
 // the layout placeholders bound to it that set none of their own.
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 
+// One placeholder element bound again, from the old layout of the old deck to
+// the new layout of the new deck: the inherited box and flag, and whatever of
+// its style, body properties, alignment and anchor still shows the old binding.
+void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
+                           const model::Deck& new_deck, std::string_view new_layout);
+
 // The slides of `old_deck`, each with its placeholder elements worked out again
 // against `new_deck` and the layout that the slide at the same position of
 // `new_slides` names (its layout id is taken): the inherited box and flag, the

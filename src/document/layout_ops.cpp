@@ -472,6 +472,45 @@ Records with_placeholder_replaced(Records records, const std::string& id, const 
   return records;
 }
 
+template <class T>
+void follow(T& value, const T& was, const T& now) {
+  if (value == was) value = now;
+}
+
+// The layouts of a master after one of its placeholders changed from `was` to
+// `now`: a layout placeholder that descends from it follows the change of
+// size, alignment and anchor wherever it still shows the old value, in its
+// own fields and in the look it passes on.
+std::vector<model::Layout> layouts_following_master(const model::Deck& deck, const std::string& master_id,
+                                                    const model::Placeholder& was, const model::Placeholder& now) {
+  std::vector<model::Layout> layouts = deck.layouts;
+  const model::Master* master = nullptr;
+  for (const model::Master& each : deck.masters) {
+    if (each.id == master_id) master = &each;
+  }
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *was.kind) : nullptr;
+  if (parent == nullptr || parent->idx != was.idx) return layouts;
+  for (model::Layout& layout : layouts) {
+    if (layout.masterId != master_id) continue;
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != was.kind) continue;
+      // A size or alignment its own first list level states stays.
+      const std::optional<model::LevelStyle> own = first_level_style(p.levels);
+      const bool own_size = own && own->size;
+      const bool own_align = own && own->align;
+      if (!own_size) follow(p.fontSize, was.fontSize, now.fontSize);
+      if (!own_align) follow(p.align, was.align, now.align);
+      follow(p.anchor, was.anchor, now.anchor);
+      if (!p.passedOn.value || !was.passedOn.value || !now.passedOn.value) continue;
+      model::PassedOnLook& look = *p.passedOn.value;
+      if (!own_size) follow(look.style.fontSize, was.passedOn.value->style.fontSize, now.passedOn.value->style.fontSize);
+      if (!own_align) follow(look.align, was.passedOn.value->align, now.passedOn.value->align);
+      follow(look.anchor, was.passedOn.value->anchor, now.passedOn.value->anchor);
+    }
+  }
+  return layouts;
+}
+
 }  // namespace
 
 DocResult<json::Object> handle_placeholder_update(CoreDocument& document, const PlaceholderUpdateParams& params) {
@@ -515,7 +554,7 @@ DocResult<json::Object> handle_placeholder_update(CoreDocument& document, const 
   uint64_t rev = deck.rev;
   if (!(updated.value() == *found)) {
     if (target.value().master) {
-      rev = commit_layouts_edit(document, std::nullopt,
+      rev = commit_layouts_edit(document, layouts_following_master(deck, target.value().id, *found, updated.value()),
                                 with_placeholder_replaced(deck.masters, target.value().id, *found, updated.value()));
     } else {
       rev = commit_layouts_edit(document,

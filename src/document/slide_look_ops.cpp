@@ -11,6 +11,7 @@
 #include "document/history.h"
 #include "document/id_counters.h"
 #include "document/inheritance.h"
+#include "document/layout_commit.h"
 #include "document/media_store.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
@@ -100,6 +101,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.groupId.reset();
     result.inherited = false;
   }
+  // The body properties it still shows of the old layout's placeholder follow the new one's.
+  const auto was =
+      passed_on_look(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
+  const auto now = passed_on_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+  if (was && now) result.body = rebased_body(element.body, was, now);
   result.align = align;
   result.anchor = anchor;
   result.style.color = color;
@@ -154,6 +160,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       orphan.pictureFill = std::nullopt;
       orphan.style.color =
           keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      // What it still shows of its old binding follows the one a package gives it on the new layout.
+      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
       elements.push_back(std::move(orphan));
     }
   }

@@ -234,7 +234,7 @@ std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderR
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (level == 0 || layout == nullptr || !ref.kind) return std::nullopt;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* own = find_placeholder(layout->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
   const std::vector<model::LevelStyle>* lists[] = {own != nullptr ? &own->levels : nullptr,
                                                    parent != nullptr ? &parent->levels : nullptr,

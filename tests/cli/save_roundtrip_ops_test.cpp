@@ -185,6 +185,7 @@ constexpr Template kLookOps[] = {
     {"placeholder_insert", R"({"layoutId":"{layout}","kind":"body"})"},
     {"placeholder_remove", R"({"layoutId":"{layout}","kind":"{layout_placeholder}"})"},
     {"placeholder_update", R"({"target":{"kind":"layout","id":"{layout}"},"kind":"{layout_placeholder}","fontSize":20})"},
+    {"placeholder_update", R"({"target":{"kind":"master","id":"{master}"},"kind":"title","fontSize":24,"align":"right"})"},
     {"transition_set", R"({"slideId":"{slide}","kind":"fade"})"},
     {"transition_set", R"({"slideId":"{slide}","kind":"push"})"},
     {"transition_options", R"({"slideId":"{slide}","option":"from-left"})"},
@@ -235,13 +236,9 @@ constexpr Template kLookOps[] = {
 // palettes, the style-referenced fills of SmartArt drawings, and slide
 // backgrounds, shape fills and gradient stops written as scheme colours with
 // transforms: the session keeps them as resolved colours without their link
-// to the theme; a slide placeholder
-// whose layout placeholder is removed binds to its master's, whose list levels
-// give its deeper paragraphs other run defaults than the session keeps; after a
-// placeholder inserted into its layout, a slide's new shape lost its line
-// gradient or line transparency in the save.
+// to the theme.
 constexpr std::string_view kOpenGaps[] = {
-    "theme_apply", "placeholder_insert", "placeholder_remove",
+    "theme_apply",
 };
 
 bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }

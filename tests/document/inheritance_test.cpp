@@ -235,6 +235,87 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   EXPECT_EQ(pinned.runs.size(), 1u);
 }
 
+// A slide placeholder binds to its layout's placeholder of its idx whatever
+// its kind, as a package binds it, and to one of its kind only without one.
+TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::Layout& layout = deck.layouts[0];
+  model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
+  subtitle.passedOn.value = read_look(20.0, "#404040");
+  const uint32_t subtitle_idx = subtitle.idx;
+  model::Placeholder body = subtitle;
+  body.kind = K::Body;
+  body.idx = 7;
+  body.passedOn.value = read_look(28.0, "#112233");
+  layout.placeholders.push_back(body);
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 7, K::Subtitle}).color, "#112233");
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, subtitle_idx, K::Subtitle}).color, "#404040");
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 99, K::Subtitle}).color, "#404040");
+}
+
+// With several master placeholders of its kind and none without idx, a
+// package binds a slide placeholder to nothing: it shows no list level of its
+// master's, only the theme's font and the default size.
+TEST(TextStyle, SeveralIndexedMasterPlaceholdersOfAKindPassNothingOn) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::Master& master = deck.masters[0];
+  first_of(master.placeholders, K::Body).passedOn.value = read_look(27.0, "#898989");
+  model::Layout& layout = deck.layouts[0];
+  std::erase_if(layout.placeholders, [](const model::Placeholder& p) { return p.kind == K::Body; });
+  const PlaceholderRef ref{layout.id, 5, K::Body};
+  EXPECT_EQ(resolve_text_style(deck, ref).fontSize, 27.0) << "one master body passes its look on";
+  model::Placeholder body = first_of(master.placeholders, K::Body);
+  for (model::Placeholder& p : master.placeholders) {
+    if (p.kind == K::Body) p.idx = 1;
+  }
+  body.idx = 2;
+  master.placeholders.push_back(body);
+  const model::TextStyle style = resolve_text_style(deck, ref);
+  EXPECT_EQ(style.fontSize, 18.0);
+  EXPECT_FALSE(style.italic.has_value());
+  EXPECT_EQ(style.fontFamily, deck.theme.fonts.minor);
+}
+
+model::TextBody body_of(std::optional<model::TextAutofit> autofit, std::optional<model::TextVertical> vertical) {
+  model::TextBody body;
+  body.autofit = autofit;
+  body.vertical = vertical;
+  return body;
+}
+
+// What a placeholder still shows of its old binding's body follows the new
+// binding, property by property; what it set itself stays.
+TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
+  using A = model::TextAutofit;
+  using V = model::TextVertical;
+  struct Case {
+    std::optional<model::TextBody> own, was, now, expected;
+  };
+  const Case cases[] = {
+      // Nothing of its own: the new binding's body, also where the old passed on none.
+      {std::nullopt, std::nullopt, body_of(A::Shrink, std::nullopt), body_of(A::Shrink, std::nullopt)},
+      {body_of(A::None, std::nullopt), body_of(A::None, std::nullopt), body_of(A::Shrink, std::nullopt),
+       body_of(A::Shrink, std::nullopt)},
+      // Its own vertical stays beside the autofit that follows.
+      {body_of(A::None, V::Vert), body_of(A::None, std::nullopt), body_of(A::Shrink, V::Vert270),
+       body_of(A::Shrink, V::Vert)},
+      // An inherited property the new binding lacks goes.
+      {body_of(std::nullopt, V::Vert), body_of(std::nullopt, V::Vert), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    model::PassedOnLook was;
+    was.body = c.was;
+    model::PassedOnLook now;
+    now.body = c.now;
+    EXPECT_EQ(rebased_body(c.own, was, now), c.expected);
+  }
+  // Without a look on either side nothing is known to follow.
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}),
+            body_of(A::None, std::nullopt));
+}
+
 TEST(TextSlice, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(utf16_slice("abc", 1, 2), "bc");
   EXPECT_EQ(utf16_slice("abc", 3, 0), "");

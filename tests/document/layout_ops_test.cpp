@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "model/json_write.h"
@@ -215,6 +216,45 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
   }
 }
 
+// A master placeholder's new size reaches the layouts that pass it on, and
+// through them the slides, also where a read layout shows the old size as its
+// own; a layout whose first list level states its own size keeps it.
+TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string only = layout_named(document, "Title Only");
+  model::PassedOnLook look;
+  look.style.fontSize = 44.0;
+  model::Deck& deck = *document.deck;
+  const std::string master = deck.masters[0].id;
+  for (model::Placeholder& p : deck.masters[0].placeholders) {
+    if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = look;
+  }
+  for (model::Layout& layout : deck.layouts) {
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
+      p.passedOn.value = look;
+      p.fontSize = 44.0;  // as a read layout shows the size it inherits
+      p.levels = {model::LevelStyle{.level = 0}};
+      if (layout.id == only) p.levels[0].size = 44.0;
+    }
+  }
+  auto& shown = std::get<model::TextElement>(deck.slides[0].elements[0]);
+  ASSERT_EQ(deck.slides[0].layoutId, title);
+  shown.style = resolve_text_style(deck, PlaceholderRef{title, 0, model::PlaceholderKind::Title});
+  ASSERT_EQ(shown.style.fontSize, 44.0);
+  run_look_steps(document, {
+      {"placeholder_update", fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":20})", master),
+       R"("fontSize":20)"},
+  });
+  const auto passed_size = [&](const std::string& id) {
+    return passed_on_look(*document.deck, PlaceholderRef{id, 0, model::PlaceholderKind::Title})->style.fontSize;
+  };
+  EXPECT_EQ(passed_size(title), 20.0);
+  EXPECT_EQ(passed_size(only), 44.0);
+  EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
+}
+
 TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   CoreDocument document = testing::slides_document(1);
   const std::string title = layout_named(document, "Title Slide");
@@ -234,6 +274,11 @@ TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   const auto& orphan = std::get<model::TextElement>(slide.elements[1]);
   EXPECT_EQ(orphan.placeholder, model::PlaceholderKind::Subtitle);
   EXPECT_FALSE(orphan.inherited);
+  // Its inherited look is the one a package read binds it to on the new
+  // layout: the placeholder of its idx, a body.
+  const PlaceholderRef bound{two, orphan.placeholderIdx.value_or(0), model::PlaceholderKind::Subtitle};
+  EXPECT_EQ(orphan.style.fontSize, resolve_text_style(*document.deck, bound).fontSize);
+  EXPECT_EQ(orphan.anchor, inherited_placeholder_look(*document.deck, bound).second);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[2]).placeholder, model::PlaceholderKind::Body);
   EXPECT_EQ(std::get<model::TextElement>(slide.elements[3]).placeholderIdx, 2u);
   // Empty bodies without a counterpart go, and so do their animations.
@@ -266,6 +311,36 @@ TEST(SlideApplyLayout, TheSameLayoutLeavesTheElementNumbersAlone) {
   auto id = new_element_id(document, slide, false);
   ASSERT_TRUE(id.ok());
   EXPECT_EQ(id.value(), slide + "-2");
+}
+
+// A title moved off its layout's box keeps its own frame, and the body
+// properties the new layout passes on, as a package read gives them.
+TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string only = layout_named(document, "Title Only");
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+  });
+  model::TextBody shrink;
+  shrink.autofit = model::TextAutofit::Shrink;
+  // Both layouts' titles pass on a look as read ones do; the new one shrinks its text.
+  for (model::Layout& layout : document.deck->layouts) {
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
+      p.passedOn.value = model::PassedOnLook{};
+      if (layout.id == only) p.passedOn.value->body = shrink;
+    }
+  }
+  auto& moved = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  moved.inherited = false;
+  moved.transform.x += 1000;
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), R"("autofit":"shrink")"},
+  });
+  const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  EXPECT_FALSE(rebound.inherited);
+  EXPECT_EQ(rebound.body, shrink);
 }
 
 }  // namespace

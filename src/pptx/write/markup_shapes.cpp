@@ -91,7 +91,8 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
-                                   std::optional<std::string_view> picture_relationship_id) {
+                                   std::optional<std::string_view> picture_relationship_id,
+                                   std::optional<double> stated_size) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
@@ -108,6 +109,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_outline(std::move(run_template), nested, &text.style);
     run_template = apply_text_fill(std::move(run_template), nested, &text.style);
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
+    run_template.base.size = stated_size;
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/text_runs.h"
 #include "opc/content_types.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/placeholders.h"
@@ -70,11 +71,35 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
+    // A style outline, gradient or effect list over fields alone has no run a package read takes it from.
+    if ((text.style.gradient || text.style.effects || text.style.outline) && document::has_field(text.runs) &&
+        !document::has_character_outside_fields(text.text, text.runs)) {
+      note("text-style", text.id);
+    }
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =
         text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text);
-    return std::optional<std::string>(markup::write_new_text_element(prefixes, id, text, attributes, change, rid));
+    return std::optional<std::string>(
+        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_size(text)));
+  }
+
+  // The text size a new placeholder states: its own where its layout's
+  // placeholder (of its idx, else of its kind) gives another.
+  std::optional<double> stated_size(const model::TextElement& text) const {
+    if (!text.placeholder) return std::nullopt;
+    const int32_t idx = static_cast<int32_t>(text.placeholderIdx.value_or(0));
+    const LayoutPlaceholderEntry* bound = nullptr;
+    for (const LayoutPlaceholderEntry& entry : writers.layout_placeholders) {
+      if (entry.layout_id != slide.layoutId) continue;
+      if (idx != 0 && entry.idx == idx) {
+        bound = &entry;
+        break;
+      }
+      if (bound == nullptr && entry.kind == *text.placeholder) bound = &entry;
+    }
+    if (bound == nullptr || bound->font_size == text.style.fontSize) return std::nullopt;
+    return text.style.fontSize;
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::PictureElement& picture) {

@@ -82,10 +82,12 @@ bool runs_carry_color(const model::TextElement& element) {
   return true;
 }
 
+// A placeholder's text size is stated by its runs: a new size rewrites them.
 bool text_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
-         !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient);
+         !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
+         (n.placeholder && b.style.fontSize != n.style.fontSize);
 }
 
 // A style change that the text markup does not carry: anything but the font,
@@ -102,10 +104,14 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
 }
 
 // The gradient and effects of a text's style are carried by its runs; a text
-// without a character outside its paragraph breaks has no run to carry them.
+// without a character outside its paragraph breaks and fields (whose
+// properties a package read does not take for the style) has none to carry them.
+// An outline has no run either over fields alone (an empty text's paragraph
+// end carries it).
 bool runless_style_change(const model::TextElement& b, const model::TextElement& n) {
-  const bool runless = std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; });
-  return runless && (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
+  if (document::has_character_outside_fields(n.text, n.runs)) return false;
+  if (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects)) return true;
+  return document::has_field(n.runs) && !(b.style.outline == n.style.outline);
 }
 
 SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {

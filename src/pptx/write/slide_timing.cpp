@@ -1,5 +1,6 @@
 #include "pptx/write/slide_timing.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/text.h"
@@ -117,19 +118,48 @@ bool media_playback_changed(const std::vector<model::Element>& base, const std::
   return false;
 }
 
+namespace {
+
+// Whether the slide still holds the element or group an animation names.
+bool slide_holds_target(const model::Slide& slide, std::string_view id) {
+  if (model::find_element(slide.elements, id) != nullptr) return true;
+  return std::any_of(slide.elements.begin(), slide.elements.end(),
+                     [&](const model::Element& element) { return model::element_group_id(element) == id; });
+}
+
+}  // namespace
+
 SlideTiming render_slide_timing(SaveContext& context, const model::Slide& slide, const ShapeIdResolver& resolver,
                                 const std::vector<MediaTimingEntry>& entries, bool changed) {
-  std::optional<TimingMarkup> written = write_timing_for_patch(slide.animations, slide, resolver, entries);
-  if (!written) {
-    if (changed) record_fallback_note(context, slide.id, "timing", "");
-    return SlideTiming{};
+  // An animation of an element the slide no longer holds has no shape to name.
+  std::vector<model::Animation> animations;
+  std::vector<UnwrittenAnimation> targetless;
+  for (const model::Animation& animation : slide.animations) {
+    if (slide_holds_target(slide, animation.elementId)) {
+      animations.push_back(animation);
+    } else {
+      targetless.push_back(UnwrittenAnimation{animation, true});
+    }
   }
-  for (const UnwrittenAnimation& left : written->unwritten) {
+  std::optional<TimingMarkup> written = write_timing_for_patch(animations, slide, resolver, entries);
+  // The notes in the order of the slide's animations.
+  std::vector<UnwrittenAnimation> unwritten = std::move(targetless);
+  if (written) unwritten.insert(unwritten.end(), written->unwritten.begin(), written->unwritten.end());
+  const auto position = [&](const UnwrittenAnimation& left) {
+    return std::find(slide.animations.begin(), slide.animations.end(), left.animation) - slide.animations.begin();
+  };
+  std::stable_sort(unwritten.begin(), unwritten.end(),
+                   [&](const UnwrittenAnimation& a, const UnwrittenAnimation& b) { return position(a) < position(b); });
+  for (const UnwrittenAnimation& left : unwritten) {
     if (left.unresolved_target) {
       record_fallback_note(context, slide.id, "animation-target", left.animation.elementId);
     } else {
       record_fallback_note(context, slide.id, "animation", left.animation.effect);
     }
+  }
+  if (!written) {
+    if (changed) record_fallback_note(context, slide.id, "timing", "");
+    return SlideTiming{};
   }
   return SlideTiming{true, std::move(written->markup)};
 }

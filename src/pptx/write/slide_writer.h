@@ -21,6 +21,8 @@ struct LayoutPlaceholderEntry {
   model::PlaceholderKind kind = model::PlaceholderKind::Title;
   std::optional<model::ParagraphAlign> align;
   std::optional<model::TextAnchor> anchor;
+  // The text size a slide placeholder bound to it shows without one of its own.
+  double font_size = 0.0;
   bool operator==(const LayoutPlaceholderEntry&) const = default;
 };
 

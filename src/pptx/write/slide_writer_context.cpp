@@ -1,5 +1,7 @@
 #include "pptx/write/slide_writer.h"
 
+#include "document/inheritance.h"
+
 #include "document/shared.h"
 #include "opc/relationships.h"
 #include "pptx/read/part_access.h"
@@ -33,6 +35,7 @@ LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::L
     if (!entry.align) entry.align = source->align;
     if (!entry.anchor) entry.anchor = source->anchor;
   }
+  entry.font_size = document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, entry.kind}).fontSize;
   return entry;
 }
 

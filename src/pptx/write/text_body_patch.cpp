@@ -89,6 +89,16 @@ RunsVary runs_vary(opc::XmlNode body) {
   return out;
 }
 
+std::string size_value(double size) { return markup::i64_to_string(markup::nearest(size * 100.0)); }
+
+// The kept size attribute's value when it is not the style's size.
+std::optional<std::string> replaced_size(const std::vector<markup::KeptAttribute>& attributes, double size) {
+  for (const markup::KeptAttribute& attribute : attributes) {
+    if (attribute.name == "sz" && attribute.value != size_value(size)) return attribute.value;
+  }
+  return std::nullopt;
+}
+
 // The latin typeface named in a kept child's text, as written.
 std::optional<std::string> written_typeface(std::string_view markup_text) {
   static constexpr std::string_view kOpening = "typeface=\"";
@@ -159,6 +169,10 @@ struct ParagraphsWriter {
     run_template.children = markup::collect_source_children(source, found.node);
     RunsVary vary{true, true, true};
     if (text.style && run_properties) vary = runs_vary(body);
+    // One size shared by every source run that is no longer the style's goes with it.
+    const std::optional<std::string> old_size =
+        text.style && !vary.size ? replaced_size(run_template.attributes, text.style->fontSize) : std::nullopt;
+    if (old_size) vary.size = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
     run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
@@ -182,18 +196,19 @@ struct ParagraphsWriter {
       replace_all(end, "latin typeface=\"" + typeface->old_typeface + "\"",
                   "latin typeface=\"" + typeface->new_typeface + "\"");
     }
+    if (old_size) replace_all(end, " sz=\"" + *old_size + "\"", " sz=\"" + size_value(text.style->fontSize) + "\"");
 
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end);
-    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value(), end);
+    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size.has_value(), end);
   }
 
   std::string styled_paragraphs(const std::vector<std::string>& ppr, const markup::RunTemplate& run_template,
-                                opc::XmlNode run_properties, bool typeface_replaced, const std::string& end) const {
+                                opc::XmlNode run_properties, bool template_replaced, const std::string& end) const {
     const model::TextStyle* style = text.style;
     const bool regenerate = (style && style->outline) || has_drawingml_child(run_properties, "ln") ||
                             (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
                             (style && style->gradient) || has_drawingml_child(run_properties, "gradFill") ||
-                            typeface_replaced;
+                            template_replaced;
     std::optional<std::string> default_markup;
     if (regenerate) {
       default_markup = markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);

@@ -80,6 +80,66 @@ TEST(PictureSteps, ABoxLeftToTheLayoutIsWrittenWhenTheSlideChangesLayout) {
   EXPECT_EQ(kept.after().find("<a:xfrm"), std::string::npos) << kept.after();
 }
 
+// A placeholder's text size lives in its runs: a new style size (a reset
+// back to what the layout gives) rewrites them, and the text reads back in it.
+TEST(TextSteps, APlaceholderSizeChangeRewritesItsRuns) {
+  const std::string tree = testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", R"(<a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>ab</a:t></a:r></a:p>)",
+      "<p:spPr>" + kBox + "</p:spPr>");
+  auto resized = save_slide(tree, [](model::Slide& s) {
+    auto& text = element_of<model::TextElement>(s, "slide1-3");
+    ASSERT_EQ(text.style.fontSize, 20.0);
+    text.style.fontSize = 32.0;
+  });
+  EXPECT_NE(resized.after().find(R"(sz="3200")"), std::string::npos) << resized.after();
+  const model::Deck back = testing::read_deck_of(resized.saved.outcome.bytes);
+  EXPECT_EQ(std::get<model::TextElement>(back.slides.at(0).elements.at(0)).style.fontSize, 32.0);
+}
+
+// A package read takes a text's style from its plain runs, never from a
+// field: a style gradient over fields alone is reported as unsaved, on a new
+// text and on a patched one; a plain character carries it.
+TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsUnsaved) {
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
+  const auto with_field = [&](model::TextElement& text, std::string plain) {
+    text.text = plain + "today";
+    model::TextRun field;
+    field.text = "today";
+    field.field = "datetime4";
+    text.runs = plain.empty() ? std::vector<model::TextRun>{field}
+                              : std::vector<model::TextRun>{model::TextRun{plain}, field};
+    text.style.gradient = gradient;
+  };
+  const std::vector<LoadNote> unsaved{{"slide1", "text-style", "slide1-3"}};
+  const std::string tree = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", R"(<a:p><a:r><a:t>ab</a:t></a:r></a:p>)",
+                                                   "<p:spPr>" + kBox + "</p:spPr>");
+  EXPECT_EQ(save_slide(tree, [&](model::Slide& s) { with_field(element_of<model::TextElement>(s, "slide1-3"), ""); })
+                .notes(),
+            unsaved);
+  EXPECT_TRUE(save_slide(tree, [&](model::Slide& s) { with_field(element_of<model::TextElement>(s, "slide1-3"), "x"); })
+                  .notes()
+                  .empty());
+  auto added = save_slide("", [&](model::Slide& s) {
+    model::TextElement text;
+    text.id = "slide1-3";
+    text.transform = model::Transform{0, 0, 100, 100, 0};
+    with_field(text, "");
+    s.elements.push_back(std::move(text));
+  });
+  EXPECT_EQ(added.notes(), unsaved);
+  // So is an outline, which only an empty text's paragraph end carries.
+  EXPECT_EQ(save_slide(tree,
+                       [&](model::Slide& s) {
+                         auto& text = element_of<model::TextElement>(s, "slide1-3");
+                         with_field(text, "");
+                         text.style.gradient.reset();
+                         text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
+                       })
+                .notes(),
+            unsaved);
+}
+
 TEST(PictureSteps, TransparencyCropAndPicture) {
   auto alpha = save_slide(media_fixture(), picture(), [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").alpha = 50;

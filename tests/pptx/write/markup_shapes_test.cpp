@@ -122,6 +122,11 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
             R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Placeholder 2"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr>)"
             R"(<p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>)"
             R"(<a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
+  // A size other than the one it inherits (a copied placeholder's) is stated on its runs.
+  EXPECT_NE(write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( type="title")"), TextBodyChange{},
+                                   std::nullopt, 20.0)
+                .find(R"(<a:r><a:rPr sz="2000"/><a:t>Hi</a:t></a:r>)"),
+            std::string::npos);
   t.inherited = false;
   t.fill = "#FFFFFF";
   t.style.gradient = model::BackgroundGradient{};

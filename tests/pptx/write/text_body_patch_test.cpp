@@ -136,6 +136,24 @@ TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
                          R"(</a:p></p:txBody>)"));
 }
 
+// One size shared by every source run gives way to a new style size, on the
+// runs and the paragraph end; the same size stays as written.
+TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
+  const std::string source = sp(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>a</a:t></a:r></a:p>)"
+      R"(<a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="2000"/></a:p></p:txBody>)");
+  const std::vector<model::ParagraphFormat> formats;
+  model::TextStyle style;
+  style.fontFamily = "F";
+  style.fontSize = 32.0;
+  const Patched out = patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F");
+  EXPECT_EQ(out.text, sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>a</a:t></a:r></a:p>)"
+                         R"(<a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="3200"/>)"
+                         R"(</a:p></p:txBody>)"));
+  style.fontSize = 20.0;
+  EXPECT_EQ(patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F").text, source);
+}
+
 TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   const std::string source = sp(R"(<p:txBody><a:bodyPr wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
                                 R"(<a:r><a:t>b</a:t></a:r></a:p><a:p/></p:txBody>)");

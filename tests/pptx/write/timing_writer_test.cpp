@@ -164,6 +164,21 @@ TEST(TimingWriter, WhatCannotBeWrittenIsReportedAndTheRestIsSaved) {
   EXPECT_EQ(testing::read_deck_of(saved.outcome.bytes).slides[0].animations.size(), 1u);
 }
 
+// An element replaced by another keeps its animations in the deck, but the
+// saved slide has no shape of its id left to animate.
+TEST(TimingWriter, AnAnimationOfAnElementNoLongerOnTheSlideIsReported) {
+  const Saved saved = testing::save_with(two_shapes(), [&](model::Deck& deck) {
+    model::Slide& slide = deck.slides[0];
+    std::erase_if(slide.elements, [](const model::Element& e) { return model::element_id(e) == "slide1-2"; });
+    slide.animations = {animation("fade", 500), animation("appear", 0)};
+    slide.animations[1].elementId = "slide1-3";
+  });
+  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide1", "animation-target", "slide1-2"}}));
+  const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.slides[0].animations.size(), 1u);
+  EXPECT_EQ(back.slides[0].animations[0].elementId, "slide1-3");
+}
+
 TEST(TimingBehaviours, DurationsScaleFromTheMarkupDuration) {
   struct Case {
     std::string_view behaviours;
