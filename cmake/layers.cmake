@@ -55,12 +55,25 @@ function(slides_common_headers out)
   set(${out} ${picked} PARENT_SCOPE)
 endfunction()
 
-# Precompiles a target's common headers when SLIDES_PCH is on.
+# Precompiles a target's common headers when SLIDES_PCH is on. They are listed
+# in one generated header, rewritten only when the list changes: CMake gives its
+# own list file the time of the newest header it names, so a list that changes
+# to older headers would leave a stale precompiled header behind.
 function(slides_precompile target)
   if(SLIDES_PCH)
     slides_common_headers(headers ${ARGN})
     if(headers)
-      target_precompile_headers(${target} PRIVATE ${headers})
+      set(text "")
+      foreach(header IN LISTS headers)
+        if(header MATCHES "^<")
+          string(APPEND text "#include ${header}\n")
+        else()
+          string(APPEND text "#include \"${header}\"\n")
+        endif()
+      endforeach()
+      set(list_file "${CMAKE_BINARY_DIR}/pch/${target}.h")
+      file(CONFIGURE OUTPUT "${list_file}" CONTENT "${text}" @ONLY)
+      target_precompile_headers(${target} PRIVATE "${list_file}")
     endif()
   endif()
 endfunction()
