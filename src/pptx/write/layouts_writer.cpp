@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -239,21 +241,30 @@ SaveResult<void> remove_dropped(Run& run) {
 }
 
 // How closely a layout of the package can serve as the source of a new one:
-// equal placeholders; the same placeholders in number, idx and kind; or only
-// the rest of the layout equal. The copy of a looser source then has its
-// placeholder shapes patched to the new layout's.
-enum class Likeness { Same, LinedUp, Core };
+// equal placeholders, or placeholders that differ only in their properties
+// and in some added or removed ones (each idx keeping its kind), which the
+// copy then has patched into its shapes.
+enum class Likeness { Same, Patchable };
 
-bool placeholders_line_up(const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const model::Placeholder& x, const model::Placeholder& y) {
-    return x.idx == y.idx && x.kind == y.kind;
-  });
+using PlaceholderKey = std::pair<uint32_t, std::optional<model::PlaceholderKind>>;
+
+std::vector<PlaceholderKey> sorted_keys(const std::vector<model::Placeholder>& placeholders) {
+  std::vector<PlaceholderKey> keys;
+  for (const model::Placeholder& placeholder : placeholders) keys.emplace_back(placeholder.idx, placeholder.kind);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// One list's placeholders, by idx and kind, are all in the other.
+bool placeholders_patchable(const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
+  const std::vector<PlaceholderKey> x = sorted_keys(a);
+  const std::vector<PlaceholderKey> y = sorted_keys(b);
+  return std::includes(x.begin(), x.end(), y.begin(), y.end()) || std::includes(y.begin(), y.end(), x.begin(), x.end());
 }
 
 bool serves_as_template(const Run& run, const model::Layout& candidate, const model::Layout& layout, Likeness likeness) {
-  const bool placeholders = likeness == Likeness::Core ||
-                            (likeness == Likeness::Same ? candidate.placeholders == layout.placeholders
-                                                        : placeholders_line_up(candidate.placeholders, layout.placeholders));
+  const bool placeholders = likeness == Likeness::Same ? candidate.placeholders == layout.placeholders
+                                                       : placeholders_patchable(candidate.placeholders, layout.placeholders);
   return placeholders && layouts_core_equal(candidate, carrying_id(layout, candidate.id)) &&
          find_in(run.indexes.layouts, candidate.id) != nullptr;
 }
@@ -283,7 +294,7 @@ struct Template {
 };
 
 Template closest_template(const Run& run, const model::Layout& layout) {
-  for (Likeness likeness : {Likeness::Same, Likeness::LinedUp, Likeness::Core}) {
+  for (Likeness likeness : {Likeness::Same, Likeness::Patchable}) {
     if (const model::Layout* source = template_for(run, layout, likeness)) return {source, &run.context.source};
     if (const model::Layout* edited = edited_template_for(run, layout, likeness)) return {edited, &run.context.output};
   }
