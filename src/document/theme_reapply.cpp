@@ -10,6 +10,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -239,6 +240,85 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
+const model::ThemeLookSources* look_sources_of(const model::Element& element) {
+  const model::ThemeLookSources* sources = nullptr;
+  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) sources = &shape->themeLooks.value;
+  if (const auto* text = std::get_if<model::TextElement>(&element)) sources = &text->themeLooks.value;
+  return sources != nullptr && (sources->fill || sources->line || sources->effects) ? sources : nullptr;
+}
+
+// One shape tree of the deck (a slide's, a layout's or a master's) with the
+// theme and colour map its shapes are read under.
+struct ShapeTree {
+  std::vector<model::Element>* elements = nullptr;
+  const model::Theme* theme = nullptr;
+  model::ColorMapping mapping;
+  // Slides keep a plain theme colour as its slot name.
+  bool keep_slots = false;
+};
+
+// The slides', layouts' and masters' trees, always in that order.
+std::vector<ShapeTree> shape_trees(model::Deck& deck) {
+  std::vector<ShapeTree> trees;
+  trees.reserve(deck.slides.size() + deck.layouts.size() + deck.masters.size());
+  for (model::Slide& slide : deck.slides) {
+    trees.push_back({&slide.elements, &slide_theme(deck, slide),
+                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true});
+  }
+  for (model::Layout& layout : deck.layouts) {
+    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    trees.push_back({&layout.elements, &catalogue::theme_of(deck, master),
+                     catalogue::effective_color_map(deck, layout.id, std::nullopt)});
+  }
+  for (model::Master& master : deck.masters) {
+    trees.push_back({&master.elements, &catalogue::theme_of(deck, &master), master_color_map(deck, &master)});
+  }
+  return trees;
+}
+
+// Per tree, per element: what the element takes through its style references
+// under the tree's theme.
+using StyledTrees = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
+
+StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
+  std::vector<std::pair<const model::Theme*, pptx::StyleTheme>> parsed;
+  auto parsed_of = [&parsed](const model::Theme& theme) -> const pptx::StyleTheme& {
+    for (const auto& entry : parsed) {
+      if (entry.first == &theme) return entry.second;
+    }
+    parsed.emplace_back(&theme, pptx::style_theme_of(theme));
+    return parsed.back().second;
+  };
+  StyledTrees out(trees.size());
+  for (size_t t = 0; t < trees.size(); ++t) {
+    const std::vector<model::Element>& elements = *trees[t].elements;
+    out[t].resize(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+      const model::ThemeLookSources* sources = look_sources_of(elements[e]);
+      if (sources == nullptr) continue;
+      out[t][e] = pptx::styled_looks(*sources, parsed_of(*trees[t].theme), trees[t].mapping, trees[t].keep_slots);
+    }
+  }
+  return out;
+}
+
+// The looks shapes take through their style references follow the new
+// theme, where they are still what the old one gave.
+void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& before, const StyledTrees& after) {
+  for (size_t t = 0; t < trees.size(); ++t) {
+    std::vector<model::Element>& elements = *trees[t].elements;
+    for (size_t e = 0; e < elements.size(); ++e) {
+      if (!before[t][e] || !after[t][e]) continue;
+      if (auto* shape = std::get_if<model::ShapeElement>(&elements[e])) {
+        pptx::restyle_element(*shape, *before[t][e], *after[t][e]);
+      }
+      if (auto* text = std::get_if<model::TextElement>(&elements[e])) {
+        pptx::restyle_element(*text, *before[t][e], *after[t][e]);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
@@ -247,7 +327,11 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
+  const StyledTrees styled = styled_trees(shape_trees(deck));
+
   install_theme(deck, std::move(theme), request);
+  const std::vector<ShapeTree> trees = shape_trees(deck);
+  restyle_trees(trees, styled, styled_trees(trees));
 
   const model::ThemeColors& new_colors = deck.theme.colors;
   const model::ThemeFonts& new_fonts = deck.theme.fonts;

@@ -107,6 +107,29 @@ using OpaqueReason = std::variant<std::string, NoDrawingReason, NoPreviewReason>
 // The four edges of a text rectangle as shares of the box: left, top, right, bottom.
 using TextRect = std::array<double, 4>;
 
+// A style reference of a shape (fillRef, lnRef, effectRef): the entry of the
+// theme's fill, line or effect style list it names (from 1) and the colour
+// that stands in for the entry's placeholder colour.
+struct StyleReference {
+  int64_t idx = 0;
+  std::optional<StyleColor> color;
+  bool operator==(const StyleReference&) const = default;
+};
+
+// Which of a shape's looks the package reader took from the theme's format
+// scheme through the shape's style references, so that a theme change can
+// take them afresh from the new theme.
+struct ThemeLookSources {
+  std::optional<StyleReference> fill;
+  // The line's colour, width and dash, each when its flag says so.
+  std::optional<StyleReference> line;
+  bool lineColor = false;
+  bool lineWidth = false;
+  bool lineDash = false;
+  std::optional<StyleReference> effects;
+  bool operator==(const ThemeLookSources&) const = default;
+};
+
 struct ShapeElement {
   std::string id;
   std::string preset;
@@ -141,6 +164,8 @@ struct ShapeElement {
   std::optional<TextRect> textRect;
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
+  // Kept for theme changes only: neither written to JSON nor compared.
+  Uncompared<ThemeLookSources> themeLooks;
   bool operator==(const ShapeElement&) const = default;
 };
 
@@ -177,6 +202,8 @@ struct TextElement {
   TextAnchor anchor = TextAnchor::Top;
   bool lockAspect = false;
   std::optional<ShapeEffects> effects;
+  // Kept for theme changes only: neither written to JSON nor compared.
+  Uncompared<ThemeLookSources> themeLooks;
   bool operator==(const TextElement&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 namespace {
@@ -283,6 +284,52 @@ TEST(ThemeOps, DeckNewOnADesignAppliesItAsThemeApplyDoes) {
   EXPECT_EQ(designed.deck->masters, plain.deck->masters);
   EXPECT_EQ(designed.deck->layouts, plain.deck->layouts);
   EXPECT_TRUE(designed.undo.empty());
+}
+
+// A shape whose fill and line came from the theme's style lists through its
+// style references takes them from the new design's lists, as a package read
+// under that design gives them; undo gives back the old looks and keeps the
+// record for the next change.
+TEST(ThemeOps, StyleReferencedLooksFollowTheNewDesignsLists) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  model::ThemeLookSources sources;
+  sources.fill = model::StyleReference{2, model::StyleColor{"accent1", {}, {}}};
+  sources.line = model::StyleReference{3, model::StyleColor{"accent2", {{"shade", 50000}}, {}}};
+  sources.lineColor = sources.lineWidth = sources.lineDash = true;
+  sources.effects = model::StyleReference{3, model::StyleColor{"accent1", {}, {}}};
+  auto looks_under = [](const model::Deck& d, const model::ThemeLookSources& s) {
+    return pptx::styled_looks(s, pptx::style_theme_of(d.theme),
+                              catalogue::effective_color_map(d, d.slides[0].layoutId, std::nullopt), true);
+  };
+  const pptx::StyledLooks before = looks_under(deck, sources);
+  model::ShapeElement shape;
+  shape.id = "styled";
+  shape.preset = "ellipse";
+  shape.fill = before.fill;
+  shape.fillTheme = before.fillTheme;
+  shape.gradient = before.gradient;
+  shape.line = model::ShapeLine{before.lineColor, before.lineWidth, before.lineDash};
+  shape.lineTheme = before.lineTheme;
+  shape.effects = before.effects;
+  shape.themeLooks.value = sources;
+  deck.slides[0].elements.push_back(shape);
+
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const pptx::StyledLooks after = looks_under(*document.deck, sources);
+  ASSERT_NE(after, before);
+  const auto& now = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
+  EXPECT_EQ(now.fill, after.fill);
+  EXPECT_EQ(now.gradient, after.gradient);
+  EXPECT_EQ(now.fillTheme, after.fillTheme);
+  EXPECT_EQ(now.line, (model::ShapeLine{after.lineColor, after.lineWidth, after.lineDash}));
+  EXPECT_EQ(now.lineTheme, after.lineTheme);
+  EXPECT_EQ(now.effects, after.effects);
+
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  const auto& undone = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
+  EXPECT_EQ(undone, shape);
+  EXPECT_EQ(undone.themeLooks.value, sources);
 }
 
 }  // namespace

@@ -209,16 +209,27 @@ std::string effect_list_markup(std::string_view text, opc::XmlNode node) {
   return std::string(text.substr(list.start(), list.end() - list.start()));
 }
 
+std::optional<drawingml::StyleRef> effect_style_source(opc::XmlNode sp_pr, opc::XmlNode style) {
+  if (opc::find_child(sp_pr, opc::ns::kDrawingML, "effectLst") ||
+      opc::find_child(sp_pr, opc::ns::kDrawingML, "effectDag")) {
+    return std::nullopt;
+  }
+  opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "effectRef");
+  if (!ref) return std::nullopt;
+  return drawingml::read_style_ref(ref);
+}
+
 std::optional<model::ShapeEffects> read_shape_effects(const ReadContext& context, opc::XmlNode sp_pr,
                                                       opc::XmlNode style, std::string_view name, LoadNotes& notes) {
   std::optional<model::ShapeEffects> own = read_effects(context, sp_pr, std::nullopt, name, notes);
-  if (opc::find_child(sp_pr, opc::ns::kDrawingML, "effectLst") ||
-      opc::find_child(sp_pr, opc::ns::kDrawingML, "effectDag")) {
-    return own;
-  }
-  opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "effectRef");
-  if (!ref) return own;
-  drawingml::StyleRef reference = drawingml::read_style_ref(ref);
+  const std::optional<drawingml::StyleRef> source = effect_style_source(sp_pr, style);
+  if (!source) return own;
+  return theme_effects_for_ref(context, *source, name, notes);
+}
+
+std::optional<model::ShapeEffects> theme_effects_for_ref(const ReadContext& context,
+                                                         const drawingml::StyleRef& reference, std::string_view name,
+                                                         LoadNotes& notes) {
   if (reference.idx < 1) return std::nullopt;
   const std::vector<opc::XmlNode>& styles = context.theme_effect_styles;
   if (static_cast<uint64_t>(reference.idx) > styles.size()) {

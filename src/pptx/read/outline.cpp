@@ -48,12 +48,13 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
 
   const drawingml::ParsedTheme& theme = context_theme(context);
   bool has_reference = false;
+  std::optional<drawingml::StyleRef> reference;
   std::optional<drawingml::ResolvedLineStyle> theme_line;
   bool theme_failed = false;
   if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "lnRef")) {
     has_reference = true;
-    auto resolved =
-        drawingml::resolve_line(theme, drawingml::read_style_ref(ref), context_color_map(context), context.keep_slots);
+    reference = drawingml::read_style_ref(ref);
+    auto resolved = drawingml::resolve_line(theme, *reference, context_color_map(context), context.keep_slots);
     if (resolved.ok()) {
       theme_line = std::move(resolved).value();
     } else {
@@ -81,6 +82,7 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
         return out;
       }
       line.color = theme_line->color;
+      out.color_from_source = true;
     } else {
       auto resolved = drawingml::resolve_fill(theme, fill, std::nullopt, context_color_map(context), context.keep_slots);
       if (!resolved.ok()) {
@@ -96,6 +98,7 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
     line.width = *w > 0 ? *w : kDefaultLineWidth;
   } else if (used_theme_line && used_theme_line->width && *used_theme_line->width > 0) {
     line.width = *used_theme_line->width;
+    out.width_from_source = true;
   } else {
     line.width = kDefaultLineWidth;
   }
@@ -114,9 +117,11 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
     line.dash = "solid";
   } else if (used_theme_line && used_theme_line->dash) {
     line.dash = *used_theme_line->dash;
+    out.dash_from_source = true;
   } else {
     line.dash = "solid";
   }
+  if (out.color_from_source || out.width_from_source || out.dash_from_source) out.source = reference;
   out.line = std::move(line);
   return out;
 }

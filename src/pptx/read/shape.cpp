@@ -14,6 +14,7 @@
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/read/text_body.h"
 #include "pptx/read/text_style.h"
 
@@ -103,7 +104,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   model::TextElement e = text_element_base(c, group_id);
   if (c.own) e.transform = transform_of(*c.own);
   text_notes(context, c, notes);
-  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+  const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
+  apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
 
   const std::vector<CharacterProperties> own_levels =
       read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
@@ -124,7 +126,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   e.align = text.align;
   e.paragraphs = std::move(text.paragraphs);
 
-  apply_fill(read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes), e);
+  ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
+  e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
+  apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   if (std::optional<drawingml::ShapeGeometry> geometry =
@@ -179,7 +183,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   const CharacterProperties font_ref = font_ref_of(c.style);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, levels, e.id, notes);
   text_notes(context, c, notes);
-  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+  const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
+  apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
 
   std::vector<const CharacterProperties*> chain{&c.uniform.first, &font_ref};
   for (LevelList list : levels) {
@@ -207,7 +212,10 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   e.align = hoisted.align;
   e.paragraphs = std::move(hoisted.paragraphs);
 
-  apply_fill(read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes), e);
+  ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
+  const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;
+  e.themeLooks.value = theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
+  apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =
       c.sp_pr ? drawingml::read_geometry(c.sp_pr, adjust, e.transform.width, e.transform.height) : std::nullopt;
@@ -257,8 +265,10 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   e.preset = geometry->preset;
   e.paths = std::move(geometry->paths);
   e.adjust = adjust;
-  apply_outline(read_outline(context, c.sp_pr, c.style, c.nv.name, notes), e.line, e.lineAlpha, e.lineGradient);
+  const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
+  apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
   ShapeFillReading fill = read_shape_fill(context, c.sp_pr, c.style, c.nv.name, notes);
+  e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
   e.fill = std::move(fill.fill);
   if (e.fill) e.fillAlpha = fill.fillAlpha;
   e.gradient = std::move(fill.gradient);

@@ -257,6 +257,7 @@ ShapeFillReading read_shape_fill(const ReadContext& context, opc::XmlNode sp_pr,
     }
   }
 
+  if (!fill && reference) out.source = reference;
   if (!out.gradient && !is_gradient && !is_picture) {
     auto resolved = drawingml::resolve_fill(theme, fill, reference, context_color_map(context), context.keep_slots);
     if (resolved.ok()) {

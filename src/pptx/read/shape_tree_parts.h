@@ -58,6 +58,9 @@ struct ShapeFillReading {
   std::optional<model::BackgroundGradient> gradient;
   model::Box<model::PictureFill> pictureFill;
   std::optional<model::PatternFill> patternFill;
+  // The fillRef, when the shape has no fill of its own and the theme's fill
+  // style gives it.
+  std::optional<drawingml::StyleRef> source;
 };
 ShapeFillReading read_shape_fill(const ReadContext& context, opc::XmlNode sp_pr, opc::XmlNode style,
                                  std::string_view name, LoadNotes& notes);
@@ -70,6 +73,11 @@ struct OutlineReading {
   // The line colour's opacity in whole percent, when below 100.
   std::optional<int64_t> alpha;
   std::optional<model::ShapeGradient> gradient;
+  // The lnRef, with which of the line's colour, width and dash its theme line gave.
+  std::optional<drawingml::StyleRef> source;
+  bool color_from_source = false;
+  bool width_from_source = false;
+  bool dash_from_source = false;
 };
 OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc::XmlNode style,
                             std::string_view name, LoadNotes& notes);
@@ -78,6 +86,13 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
 // style that its p:style effectRef names.
 std::optional<model::ShapeEffects> read_shape_effects(const ReadContext& context, opc::XmlNode sp_pr,
                                                       opc::XmlNode style, std::string_view name, LoadNotes& notes);
+// The effectRef that read_shape_effects falls back to; none when the p:spPr
+// has effects of its own or the p:style no effectRef.
+std::optional<drawingml::StyleRef> effect_style_source(opc::XmlNode sp_pr, opc::XmlNode style);
+// The effects of the theme's effect style that an effectRef names.
+std::optional<model::ShapeEffects> theme_effects_for_ref(const ReadContext& context,
+                                                         const drawingml::StyleRef& reference, std::string_view name,
+                                                         LoadNotes& notes);
 
 // The effects of an element's a:effectLst (of p:spPr, an a:rPr, a theme
 // a:effectStyle …); `reference` is an effectRef's colour, standing in for phClr.

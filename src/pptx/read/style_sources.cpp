@@ -1,0 +1,310 @@
+#include "pptx/read/style_sources.h"
+
+#include <cctype>
+#include <utility>
+#include <variant>
+
+#include "catalogue/format_schemes.h"
+#include "drawingml/color_map.h"
+#include "opc/xml_lookup.h"
+#include "pptx/read/outline.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/shape_fill.h"
+
+namespace slides::pptx {
+
+namespace {
+
+constexpr std::string_view kPlaceholderColor = "phClr";
+// The line written for a theme without format scheme: 6350 EMU, placeholder colour.
+constexpr int64_t kSchemelessLineWidth = 6350;
+constexpr size_t kSchemelessEntries = 3;
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A format record's colour as the colour element written for it: its
+// modifiers, then its alpha.
+drawingml::Color drawing_color(const model::StyleColor& color) {
+  drawingml::Color out;
+  if (!color.color) {
+    out.base = drawingml::SchemeBase{std::string(kPlaceholderColor)};
+  } else if (color.color->starts_with('#')) {
+    out.base = drawingml::RgbBase{upper(*color.color)};
+  } else {
+    out.base = drawingml::SchemeBase{*color.color};
+  }
+  for (const model::StyleColorOp& op : color.ops) out.modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
+  if (color.alpha) out.modifiers.push_back(drawingml::ColorModifier{"alpha", *color.alpha * 1000});
+  return out;
+}
+
+drawingml::DrawingFill placeholder_fill() {
+  return drawingml::SolidFill{drawingml::scheme_color(kPlaceholderColor)};
+}
+
+int64_t thousandths(double value) { return opc::round_saturating(value * 1000.0); }
+
+drawingml::GradFill drawing_gradient(const model::ThemeFillGradient& gradient) {
+  drawingml::GradFill out;
+  for (const model::ThemeStop& stop : gradient.stops) {
+    out.stops.push_back(drawingml::GradStop{thousandths(stop.position), drawing_color(stop.color)});
+  }
+  if (gradient.path) {
+    const model::GradientPath& path = *gradient.path;
+    out.path = drawingml::GradPath{path.kind, thousandths(path.left), thousandths(path.top), thousandths(path.right),
+                                   thousandths(path.bottom)};
+  } else {
+    out.angle = opc::round_saturating(gradient.angle * 60000.0);
+    out.scaled = gradient.scaled;
+  }
+  return out;
+}
+
+void add_fill_style(drawingml::ParsedTheme& theme, const model::ThemeFillStyle& style) {
+  std::optional<drawingml::GradFill> gradient;
+  drawingml::DrawingFill fill = placeholder_fill();
+  if (const auto* solid = std::get_if<model::ThemeFillSolid>(&style)) {
+    fill = drawingml::SolidFill{drawing_color(solid->color)};
+  } else if (const auto* grad = std::get_if<model::ThemeFillGradient>(&style)) {
+    fill = drawingml::UnsupportedFill{"gradFill"};
+    if (!grad->stops.empty()) gradient = drawing_gradient(*grad);
+  } else if (std::holds_alternative<model::ThemeFillNone>(style)) {
+    fill = drawingml::NoFill{};
+  }
+  theme.fill_styles.push_back(std::move(fill));
+  theme.fill_gradients.push_back(std::move(gradient));
+}
+
+drawingml::LineProps line_props(const model::ThemeLineStyle& line) {
+  drawingml::LineProps out;
+  out.width = line.width;
+  if (line.color) {
+    out.fill = drawingml::SolidFill{drawing_color(*line.color)};
+  } else {
+    out.fill = drawingml::NoFill{};
+  }
+  out.dash = line.dash;
+  return out;
+}
+
+drawingml::ColorMap color_map_of(const model::ColorMapping& mapping) {
+  drawingml::ColorMap map = drawingml::default_color_map();
+  map["bg1"] = mapping.bg1;
+  map["tx1"] = mapping.tx1;
+  map["bg2"] = mapping.bg2;
+  map["tx2"] = mapping.tx2;
+  return map;
+}
+
+void styled_fill(const ReadContext& context, const model::StyleReference& source, StyledLooks& out) {
+  const drawingml::StyleRef reference = drawing_style_ref(source);
+  LoadNotes notes;
+  if (auto gradient = drawingml::theme_fill_for_ref(*context.theme, reference)) {
+    out.gradient = resolve_gradient(context, *gradient, "fill", "", notes);
+  }
+  if (out.gradient) return;
+  auto resolved = drawingml::resolve_fill(*context.theme, std::nullopt, reference, *context.color_map,
+                                          context.keep_slots);
+  if (resolved.ok()) out.fill = std::move(resolved).value();
+  out.fillTheme = theme_color_of(context, reference.color, out.fill);
+}
+
+void styled_line(const ReadContext& context, const model::ThemeLookSources& sources, StyledLooks& out) {
+  const drawingml::StyleRef reference = drawing_style_ref(*sources.line);
+  auto resolved = drawingml::resolve_line(*context.theme, reference, *context.color_map, context.keep_slots);
+  if (!resolved.ok()) return;
+  const std::optional<drawingml::ResolvedLineStyle>& line = resolved.value();
+  out.hasLine = line.has_value();
+  if (!line) return;
+  if (sources.lineColor) {
+    out.lineColor = line->color;
+    out.lineTheme = theme_color_of(context, reference.color, out.lineColor);
+  }
+  if (sources.lineWidth) out.lineWidth = line->width && *line->width > 0 ? *line->width : kDefaultLineWidth;
+  if (sources.lineDash) out.lineDash = line->dash.value_or("solid");
+}
+
+// An effect colour as the reader takes it from the effect style written for
+// it: the reference's colour for phClr, the alpha apart.
+std::optional<std::pair<std::string, int64_t>> effect_color(const ReadContext& context, const model::StyleColor& color,
+                                                             const std::optional<drawingml::Color>& reference) {
+  drawingml::Color drawn = drawing_color(color);
+  if (reference) drawingml::substitute_placeholder_color(drawn, *reference);
+  int64_t alpha = 0;
+  for (const drawingml::ColorModifier& m : drawn.modifiers) {
+    if (m.name == "alpha") {
+      alpha = m.val / 1000;
+      break;
+    }
+  }
+  std::erase_if(drawn.modifiers, [](const drawingml::ColorModifier& m) { return m.name == "alpha"; });
+  auto resolved = resolve_context_color(context, drawn);
+  if (!resolved.ok()) return std::nullopt;
+  return std::pair{std::move(resolved).value(), alpha};
+}
+
+int64_t whole_degrees(double degrees) {
+  return opc::round_saturating(static_cast<double>(opc::round_saturating(degrees * 60000.0)) / 60000.0) % 360;
+}
+
+std::optional<model::ShapeEffects> styled_effects(const ReadContext& context, const std::vector<model::ThemeEffectStyle>& styles,
+                                                  const model::StyleReference& source) {
+  if (source.idx < 1 || static_cast<uint64_t>(source.idx) > styles.size()) return std::nullopt;
+  const model::ThemeEffectStyle& style = styles[static_cast<size_t>(source.idx - 1)];
+  const std::optional<drawingml::Color> reference = drawing_style_ref(source).color;
+  model::ShapeEffects out;
+  if (style.glow) {
+    if (auto color = effect_color(context, style.glow->color, reference)) {
+      out.glow = model::ShapeGlow{std::move(color->first), color->second, style.glow->radius};
+    }
+  }
+  if (style.shadow) {
+    if (auto color = effect_color(context, style.shadow->color, reference)) {
+      model::ShapeShadow shadow;
+      shadow.kind = style.shadow->kind == "inner" ? model::ShadowKind::Inner : model::ShadowKind::Outer;
+      shadow.color = std::move(color->first);
+      shadow.alpha = color->second;
+      shadow.blur = style.shadow->blur;
+      shadow.distance = style.shadow->distance;
+      shadow.direction = whole_degrees(style.shadow->direction);
+      out.shadow = std::move(shadow);
+    }
+  }
+  if (style.reflection) {
+    model::ShapeReflection reflection = *style.reflection;
+    reflection.direction.reset();
+    out.reflection = reflection;
+  }
+  out.softEdges = style.softEdges;
+  if (!out.shadow && !out.reflection && !out.glow && !out.softEdges) return std::nullopt;
+  return out;
+}
+
+template <class E>
+void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
+  const model::ThemeLookSources& sources = element.themeLooks.value;
+  if (sources.fill && element.fill == previous.fill && element.gradient == previous.gradient && !element.pictureFill) {
+    element.fill = next.fill;
+    element.gradient = next.gradient;
+    element.fillTheme = next.fillTheme;
+    if (!element.fill) element.fillAlpha.reset();
+  }
+  if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
+  if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
+  model::ShapeLine& line = *element.line;
+  if (!next.hasLine) {
+    if (sources.lineColor && line.color == previous.lineColor) element.line.reset();
+    return;
+  }
+  if (sources.lineColor && line.color == previous.lineColor) {
+    line.color = next.lineColor;
+    element.lineTheme = next.lineTheme;
+    if (!line.color) element.lineAlpha.reset();
+  }
+  if (sources.lineWidth && line.width == previous.lineWidth) line.width = next.lineWidth;
+  if (sources.lineDash && line.dash == previous.lineDash) line.dash = next.lineDash;
+}
+
+}  // namespace
+
+// The parsed form of the theme with the given format scheme.
+drawingml::ParsedTheme parsed_theme_with(const model::Theme& theme, const std::optional<model::ThemeFormats>& formats);
+
+std::optional<model::StyleReference> model_style_reference(const drawingml::StyleRef& reference) {
+  model::StyleReference out{reference.idx, std::nullopt};
+  if (!reference.color) return out;
+  model::StyleColor color;
+  if (const drawingml::RgbBase* rgb = reference.color->rgb()) {
+    color.color = rgb->text;
+  } else if (const drawingml::SchemeBase* scheme = reference.color->scheme()) {
+    if (scheme->name != kPlaceholderColor) color.color = scheme->name;
+  } else {
+    return std::nullopt;
+  }
+  for (const drawingml::ColorModifier& modifier : reference.color->modifiers) {
+    color.ops.push_back(model::StyleColorOp{modifier.name, modifier.val});
+  }
+  out.color = std::move(color);
+  return out;
+}
+
+drawingml::StyleRef drawing_style_ref(const model::StyleReference& reference) {
+  drawingml::StyleRef out;
+  out.idx = reference.idx;
+  if (reference.color) out.color = drawing_color(*reference.color);
+  return out;
+}
+
+model::ThemeLookSources theme_look_sources(const ShapeFillReading* fill, const OutlineReading& outline,
+                                           const std::optional<drawingml::StyleRef>& effects) {
+  model::ThemeLookSources out;
+  if (fill != nullptr && fill->source) out.fill = model_style_reference(*fill->source);
+  if (outline.source && outline.line) {
+    out.line = model_style_reference(*outline.source);
+    out.lineColor = out.line && outline.color_from_source;
+    out.lineWidth = out.line && outline.width_from_source;
+    out.lineDash = out.line && outline.dash_from_source;
+  }
+  if (effects) out.effects = model_style_reference(*effects);
+  return out;
+}
+
+drawingml::ParsedTheme parsed_theme_of(const model::Theme& theme) {
+  return parsed_theme_with(theme, catalogue::master_format_scheme(theme));
+}
+
+drawingml::ParsedTheme parsed_theme_with(const model::Theme& theme, const std::optional<model::ThemeFormats>& formats) {
+  drawingml::ParsedTheme out;
+  out.name = theme.name;
+  out.colors = theme.colors;
+  out.fonts = theme.fonts;
+  if (!formats) {
+    const model::ThemeLineStyle line{kSchemelessLineWidth, "", model::StyleColor{}};
+    for (size_t i = 0; i < kSchemelessEntries; ++i) {
+      add_fill_style(out, model::ThemeFillOther{});
+      drawingml::LineProps props = line_props(line);
+      props.dash.reset();
+      out.line_styles.push_back(std::move(props));
+    }
+    return out;
+  }
+  for (const model::ThemeFillStyle& fill : formats->fills) add_fill_style(out, fill);
+  for (const model::ThemeLineStyle& line : formats->lines) out.line_styles.push_back(line_props(line));
+  return out;
+}
+
+StyleTheme style_theme_of(const model::Theme& theme) {
+  std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(theme);
+  StyleTheme out{parsed_theme_with(theme, formats), {}};
+  if (formats) out.effects = std::move(formats->effects);
+  return out;
+}
+
+StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
+                         const model::ColorMapping& mapping, bool keep_slots) {
+  const drawingml::ColorMap map = color_map_of(mapping);
+  ReadContext context;
+  context.theme = &theme.parsed;
+  context.theme_colors = &theme.parsed.colors;
+  context.main_theme_colors = &theme.parsed.colors;
+  context.color_map = &map;
+  context.keep_slots = keep_slots;
+  StyledLooks out;
+  if (sources.fill) styled_fill(context, *sources.fill, out);
+  if (sources.line) styled_line(context, sources, out);
+  if (sources.effects) out.effects = styled_effects(context, theme.effects, *sources.effects);
+  return out;
+}
+
+void restyle_element(model::ShapeElement& element, const StyledLooks& previous, const StyledLooks& next) {
+  restyle(element, previous, next);
+}
+
+void restyle_element(model::TextElement& element, const StyledLooks& previous, const StyledLooks& next) {
+  restyle(element, previous, next);
+}
+
+}  // namespace slides::pptx

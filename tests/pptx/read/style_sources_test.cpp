@@ -1,0 +1,185 @@
+// The record of what shapes take through their style references, and the
+// same looks taken afresh from another theme.
+#include "pptx/read/style_sources.h"
+
+#include <gtest/gtest.h>
+
+#include "drawingml/theme.h"
+#include "fixture.h"
+#include "pptx/read/shape.h"
+#include "shape_markup.h"
+
+namespace slides::pptx {
+namespace {
+
+using testing::markup;
+
+model::StyleColor placeholder(std::vector<model::StyleColorOp> ops = {}) { return {std::nullopt, std::move(ops), {}}; }
+
+model::Theme theme_with(std::string_view accent1, model::ThemeFormats formats) {
+  model::Theme theme;
+  auto parsed = drawingml::parse_theme(testing::theme_xml());
+  if (parsed.ok()) theme.colors = parsed.value().colors;
+  theme.colors.accent1 = std::string(accent1);
+  theme.formats = std::move(formats);
+  return theme;
+}
+
+model::ThemeFillGradient two_stops(double angle) {
+  return {angle, false, std::nullopt,
+          {{0.0, placeholder({{"tint", 50000}})}, {100.0, placeholder({{"shade", 80000}})}}};
+}
+
+model::StyleColor translucent(int64_t alpha) { return {std::nullopt, {}, alpha}; }
+
+// Two designs whose lists differ in every entry the shapes below name; each
+// effect style also as the markup written for it.
+model::Theme first_theme() {
+  model::ThemeEffectStyle shadow;
+  shadow.shadow = model::ThemeShadow{"outer", 40000, 23000, 90.0, translucent(35)};
+  return theme_with("#4472C4", {{model::ThemeFillSolid{placeholder()}, two_stops(90.0),
+                                 model::ThemeFillSolid{{"#112233", {}, {}}}},
+                                {{9525, "solid", placeholder()}, {19050, "dash", placeholder({{"shade", 50000}})},
+                                 {25400, "solid", std::nullopt}},
+                                {shadow}});
+}
+const std::string kFirstEffects =
+    R"(<a:effectStyle><a:effectLst><a:outerShdw blurRad="40000" dist="23000" dir="5400000" rotWithShape="0"><a:schemeClr val="phClr"><a:alpha val="35000"/></a:schemeClr></a:outerShdw></a:effectLst></a:effectStyle>)";
+
+model::Theme second_theme() {
+  model::ThemeEffectStyle glow;
+  glow.glow = model::ThemeGlow{63500, translucent(40)};
+  glow.softEdges = model::ShapeSoftEdges{12700};
+  return theme_with("#C00000", {{two_stops(45.0), model::ThemeFillNone{}, model::ThemeFillSolid{placeholder()}},
+                                {{12700, "sysDot", placeholder({{"lumMod", 75000}})}, {6350, "solid", std::nullopt},
+                                 {38100, "lgDash", placeholder()}},
+                                {glow}});
+}
+const std::string kSecondEffects =
+    R"(<a:effectStyle><a:effectLst><a:glow rad="63500"><a:schemeClr val="phClr"><a:alpha val="40000"/></a:schemeClr></a:glow><a:softEdge rad="12700"/></a:effectLst></a:effectStyle>)";
+
+std::string shape(std::string_view sp_pr, std::string_view style) {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Shape 4"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)" +
+         std::string(sp_pr) + "<p:style>" + std::string(style) + "</p:style></p:sp>";
+}
+
+const std::string kGeometry = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="ellipse"/>)";
+
+model::ShapeElement read_under(const model::Theme& theme, const std::string& effects, const std::string& markup_text) {
+  testing::SlideContext c;
+  c.theme = parsed_theme_of(theme);
+  c.context.keep_slots = true;  // as slides are read
+  auto styles = markup("<a:effectStyleLst>" + effects + "</a:effectStyleLst>");
+  for (opc::XmlNode style : styles.node().element_children()) c.context.theme_effect_styles.push_back(style);
+  auto m = markup(markup_text);
+  std::vector<model::Element> out;
+  LoadNotes notes;
+  read_shape_with(c.context, {}, m.node(), std::nullopt, std::nullopt, out, notes);
+  EXPECT_EQ(out.size(), 1U);
+  const auto* element = out.empty() ? nullptr : std::get_if<model::ShapeElement>(&out.front());
+  EXPECT_NE(element, nullptr) << markup_text;
+  return element != nullptr ? *element : model::ShapeElement{};
+}
+
+model::StyleReference reference(int64_t idx, std::string_view slot, std::vector<model::StyleColorOp> ops = {}) {
+  return {idx, model::StyleColor{std::string(slot), std::move(ops), {}}};
+}
+
+struct Case {
+  std::string sp_pr;
+  std::string style;
+  model::ThemeLookSources sources;
+};
+
+std::vector<Case> cases() {
+  const std::string refs = R"(<a:lnRef idx="2"><a:schemeClr val="accent2"/></a:lnRef>)"
+                           R"(<a:fillRef idx="2"><a:schemeClr val="accent1"/></a:fillRef>)"
+                           R"(<a:effectRef idx="1"><a:schemeClr val="accent1"><a:shade val="9000"/></a:schemeClr></a:effectRef>)";
+  model::ThemeLookSources all;
+  all.fill = reference(2, "accent1");
+  all.line = reference(2, "accent2");
+  all.lineColor = all.lineWidth = all.lineDash = true;
+  all.effects = reference(1, "accent1", {{"shade", 9000}});
+  model::ThemeLookSources width_only;
+  width_only.line = reference(1, "accent1");
+  width_only.lineWidth = true;
+  model::ThemeLookSources colour_and_fill;
+  colour_and_fill.fill = reference(3, "accent1");
+  colour_and_fill.line = reference(2, "accent1");
+  colour_and_fill.lineColor = true;
+  return {
+      {"<p:spPr>" + kGeometry + "</p:spPr>", refs, all},
+      // Own fill, line colour and dash: only the width comes from the theme line.
+      {"<p:spPr>" + kGeometry +
+           R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill><a:ln><a:solidFill><a:srgbClr val="0000FF"/></a:solidFill><a:prstDash val="dot"/></a:ln><a:effectLst/></p:spPr>)",
+       R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="1"><a:schemeClr val="accent1"/></a:effectRef>)",
+       width_only},
+      {"<p:spPr>" + kGeometry + R"(<a:ln w="3175"><a:prstDash val="dash"/></a:ln></p:spPr>)",
+       R"(<a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="3"><a:schemeClr val="accent1"/></a:fillRef>)",
+       colour_and_fill},
+  };
+}
+
+TEST(StyleSources, ReaderRecordsWhatCameThroughTheReferences) {
+  for (const Case& c : cases()) {
+    const model::ShapeElement read = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
+    EXPECT_EQ(read.themeLooks.value, c.sources) << c.sp_pr;
+  }
+  const model::ShapeElement plain = read_under(first_theme(), kFirstEffects, shape("<p:spPr>" + kGeometry + "</p:spPr>", ""));
+  EXPECT_EQ(plain.themeLooks.value, model::ThemeLookSources{});
+}
+
+// Taking the looks afresh from the second theme gives exactly what reading the
+// same markup under the second theme gives.
+TEST(StyleSources, RestylingFollowsTheNewThemeAsTheReaderDoes) {
+  const StyleTheme first = style_theme_of(first_theme());
+  const StyleTheme second = style_theme_of(second_theme());
+  for (const Case& c : cases()) {
+    model::ShapeElement restyled = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
+    const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
+    ASSERT_NE(restyled, expected) << "the themes must give other looks: " << c.sp_pr;
+    const model::ThemeLookSources& sources = restyled.themeLooks.value;
+    restyle_element(restyled, styled_looks(sources, first, {}, true), styled_looks(sources, second, {}, true));
+    EXPECT_EQ(restyled, expected) << c.sp_pr;
+  }
+}
+
+TEST(StyleSources, LooksEditedSinceTheReadStay) {
+  const Case c = cases().front();
+  model::ShapeElement edited = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
+  edited.gradient.reset();
+  edited.fill = "#ABCDEF";
+  edited.line->width = 1;
+  const model::ThemeLookSources& sources = edited.themeLooks.value;
+  restyle_element(edited, styled_looks(sources, style_theme_of(first_theme()), {}, true),
+                  styled_looks(sources, style_theme_of(second_theme()), {}, true));
+  const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
+  EXPECT_EQ(edited.fill, "#ABCDEF");
+  EXPECT_FALSE(edited.gradient);
+  EXPECT_EQ(edited.line->width, 1);
+  EXPECT_EQ(edited.line->color, expected.line->color);
+  EXPECT_EQ(edited.line->dash, expected.line->dash);
+}
+
+// A model theme becomes the lists a parse of the theme part written from it gives.
+TEST(StyleSources, ModelThemeParsesLikeItsWrittenPart) {
+  const std::string lists =
+      R"(<a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:tint val="50000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="80000"/></a:schemeClr></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill><a:solidFill><a:srgbClr val="112233"/></a:solidFill></a:fillStyleLst>)"
+      R"(<a:lnStyleLst><a:ln w="9525"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:prstDash val="solid"/></a:ln><a:ln w="19050"><a:solidFill><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:solidFill><a:prstDash val="dash"/></a:ln><a:ln w="25400"><a:noFill/><a:prstDash val="solid"/></a:ln></a:lnStyleLst>)";
+  std::string text = testing::theme_xml();
+  const size_t from = text.find("<a:fillStyleLst>");
+  const size_t to = text.find("<a:effectStyleLst>");
+  ASSERT_NE(from, std::string::npos);
+  text.replace(from, to - from, lists);
+  auto parsed = drawingml::parse_theme(text);
+  ASSERT_TRUE(parsed.ok());
+  model::Theme theme = first_theme();
+  theme.colors = parsed.value().colors;
+  const drawingml::ParsedTheme converted = parsed_theme_of(theme);
+  EXPECT_EQ(converted.fill_styles, parsed.value().fill_styles);
+  EXPECT_EQ(converted.fill_gradients, parsed.value().fill_gradients);
+  EXPECT_EQ(converted.line_styles, parsed.value().line_styles);
+}
+
+}  // namespace
+}  // namespace slides::pptx
