@@ -168,6 +168,26 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
 }
 
+// A placeholder removed and another of its kind inserted pair up with the
+// old shape, which takes the new idx: slides bind to a layout by idx.
+TEST(LayoutsWriter, APlaceholderThatTookAnotherIdxHasItInItsShape) {
+  const std::string body = testing::placeholder_sp("3", R"(<p:ph type="body" idx="10"/>)", "<a:lstStyle/><a:p/>", kTitleBox);
+  DeckFixture fixture = two_layouts();
+  fixture.replace(kLayout1, "</p:spTree>", body + "</p:spTree>");
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Layout& layout = *layout_named(deck, "Title Slide");
+    ASSERT_EQ(layout.placeholders.size(), 2u);
+    ASSERT_EQ(layout.placeholders[1].idx, 10u);
+    layout.placeholders[1].idx = 1;
+  });
+  const std::string part = saved.part(kLayout1);
+  EXPECT_NE(part.find(R"(<p:ph type="body" idx="1"/>)"), std::string::npos) << part;
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.at(0).placeholders.size(), 2u);
+  EXPECT_EQ(back.layouts[0].placeholders[1].idx, 1u);
+}
+
 // A copy of a layout edited in the same session is a copy of the edited
 // layout's part: what the writer of a new part leaves out (here the title's
 // list levels) stays, and the moved title is where the deck shows it.
