@@ -279,9 +279,28 @@ std::optional<size_t> placeholder_of(const std::vector<model::Element>& elements
   return std::nullopt;
 }
 
+// The formatting of a run without its text, field and link.
+model::TextRun look_of(model::TextRun run) {
+  run.text.clear();
+  run.field.reset();
+  run.link.reset();
+  return run;
+}
+
+// New text in a shown placeholder keeps the look of its first run: a colour
+// or size given to the placeholder survives a second header_footer_set.
 void show(model::TextElement& element, const Plan& plan) {
+  const model::TextRun look = element.runs.empty() ? model::TextRun{} : look_of(element.runs.front());
+  std::vector<model::TextRun> runs = plan.runs;
+  if (runs.empty() && !plan.text.empty() && !(look == model::TextRun{})) runs.push_back(model::TextRun{});
+  for (model::TextRun& run : runs) {
+    model::TextRun styled = look;
+    styled.text = run.text.empty() ? plan.text : std::move(run.text);
+    styled.field = std::move(run.field);
+    run = std::move(styled);
+  }
   element.text = plan.text;
-  element.runs = plan.runs;
+  element.runs = std::move(runs);
   element.paragraphs.clear();
 }
 

@@ -262,11 +262,15 @@ json::Value look_of(const json::Value* run, const json::Value* style) {
   static constexpr Inherited kInherited[] = {{"bold", "bold", true},       {"italic", "italic", true},
                                              {"underline", "", true},      {"strike", "", true},
                                              {"size", "fontSize", false},  {"font", "fontFamily", false},
-                                             {"color", "color", false},    {"cap", "", false}};
+                                             {"color", "color", false},    {"cap", "caps", false}};
+  // The style states capitals as a flag, a run as "all": a style's capitals
+  // are the run's "all".
+  const json::Value all_caps("all");
   for (const Inherited& field : kInherited) {
     const json::Value* own = member(run, field.run_key);
     if (own && !own->is_null()) continue;
     const json::Value* inherited = field.style_key.empty() ? nullptr : member(style, field.style_key);
+    if (field.run_key == "cap" && inherited) inherited = inherited->is_bool() && inherited->as_bool() ? &all_caps : nullptr;
     if (inherited && !inherited->is_null()) {
       look.insert_or_assign(std::string(field.run_key), *inherited);
     } else if (field.flag) {

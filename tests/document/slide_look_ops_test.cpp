@@ -136,6 +136,52 @@ TEST(HeaderFooter, SlidePlaceholdersShowChangeAndGo) {
   EXPECT_EQ(number->runs[0].field, "slidenum");
 }
 
+// New date or footer text keeps the look given to the placeholder's text:
+// the colour shown is the colour its runs carry into the saved markup.
+TEST(HeaderFooter, NewTextKeepsThePlaceholdersRunLook) {
+  struct Case {
+    std::string_view first;
+    std::string_view again;
+    model::PlaceholderKind kind;
+    std::optional<std::string> field;
+  };
+  const Case cases[] = {
+      {R"({"date":{"text":"today","field":"datetime4"},"slideIds":["slide3"]})",
+       R"({"date":{"text":"tomorrow","field":"datetime4"},"slideIds":["slide3"]})", model::PlaceholderKind::Date,
+       "datetime4"},
+      {R"({"footer":"one","slideIds":["slide3"]})", R"({"footer":"two","slideIds":["slide3"]})",
+       model::PlaceholderKind::Footer, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    CoreDocument document = testing::slides_document(3);
+    run(document, "header_footer_set", c.first);
+    const auto placeholder = [&]() -> const model::TextElement* {
+      for (const model::Slide& slide : document.deck->slides) {
+        for (const model::Element& element : slide.elements) {
+          const auto* text = std::get_if<model::TextElement>(&element);
+          if (slide.id == "slide3" && text != nullptr && text->placeholder == c.kind) return text;
+        }
+      }
+      return nullptr;
+    };
+    ASSERT_NE(placeholder(), nullptr);
+    const std::string id = placeholder()->id;
+    run(document, "text_format",
+        R"({"slideId":"slide3","elementId":")" + id + R"(","format":{"color":"#FFFFFF","bold":true}})");
+    ASSERT_NE(placeholder(), nullptr);
+    ASSERT_FALSE(placeholder()->runs.empty());
+    ASSERT_EQ(placeholder()->runs[0].color, "#FFFFFF");
+    run(document, "header_footer_set", c.again);
+    const model::TextElement* shown = placeholder();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->runs.size(), 1u) << shown->text;
+    EXPECT_EQ(shown->runs[0].text, shown->text);
+    EXPECT_EQ(shown->runs[0].field, c.field);
+    EXPECT_EQ(shown->runs[0].color, "#FFFFFF");
+    EXPECT_EQ(shown->runs[0].bold, true);
+  }
+}
+
 TEST(HeaderFooter, NotesHeaderFooterAndMastersMoveTogether) {
   CoreDocument document = testing::slides_document(1);
   run_look_steps(document, {

@@ -145,8 +145,18 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   edit_level_one(patch, level, prefixes, before, now);
 }
 
+// A shape paired with a placeholder of another idx takes that idx (none for 0).
+void edit_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx) {
+  const opc::XmlNode nv = find_nv_child(shape);
+  const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
+  const opc::XmlNode ph = properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
+  if (!ph) return;
+  patch_attribute(patch, ph, "idx", idx == 0 ? std::nullopt : std::optional<std::string>(std::to_string(idx)));
+}
+
 void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
                 const model::Placeholder& before, const model::Placeholder& now) {
+  if (before.idx != now.idx) edit_idx(patch, shape, now.idx);
   if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
   if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
     edit_text_body(patch, body, prefixes, before, now);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -238,11 +240,38 @@ SaveResult<void> remove_dropped(Run& run) {
   return {};
 }
 
-const model::Layout* template_for(const Run& run, const model::Layout& layout) {
+// How closely a layout of the package can serve as the source of a new one:
+// equal placeholders, or placeholders that differ only in their properties
+// and in some added or removed ones (each idx keeping its kind), which the
+// copy then has patched into its shapes.
+enum class Likeness { Same, Patchable };
+
+using PlaceholderKey = std::pair<uint32_t, std::optional<model::PlaceholderKind>>;
+
+std::vector<PlaceholderKey> sorted_keys(const std::vector<model::Placeholder>& placeholders) {
+  std::vector<PlaceholderKey> keys;
+  for (const model::Placeholder& placeholder : placeholders) keys.emplace_back(placeholder.idx, placeholder.kind);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// One list's placeholders, by idx and kind, are all in the other.
+bool placeholders_patchable(const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
+  const std::vector<PlaceholderKey> x = sorted_keys(a);
+  const std::vector<PlaceholderKey> y = sorted_keys(b);
+  return std::includes(x.begin(), x.end(), y.begin(), y.end()) || std::includes(y.begin(), y.end(), x.begin(), x.end());
+}
+
+bool serves_as_template(const Run& run, const model::Layout& candidate, const model::Layout& layout, Likeness likeness) {
+  const bool placeholders = likeness == Likeness::Same ? candidate.placeholders == layout.placeholders
+                                                       : placeholders_patchable(candidate.placeholders, layout.placeholders);
+  return placeholders && layouts_core_equal(candidate, carrying_id(layout, candidate.id)) &&
+         find_in(run.indexes.layouts, candidate.id) != nullptr;
+}
+
+const model::Layout* template_for(const Run& run, const model::Layout& layout, Likeness likeness) {
   for (const model::Layout& candidate : run.base.layouts) {
-    if (!(candidate.placeholders == layout.placeholders)) continue;
-    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
-    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+    if (serves_as_template(run, candidate, layout, likeness)) return &candidate;
   }
   return nullptr;
 }
@@ -250,14 +279,26 @@ const model::Layout* template_for(const Run& run, const model::Layout& layout) {
 // A layout of the package that the deck now shows equal to the new one, its
 // part already brought in line by this save: the source of a copy made after
 // the layout was edited (a page size change rescales every layout).
-const model::Layout* edited_template_for(const Run& run, const model::Layout& layout) {
+const model::Layout* edited_template_for(const Run& run, const model::Layout& layout, Likeness likeness) {
   for (const model::Layout& candidate : run.deck.layouts) {
     if (candidate.id == layout.id || twin_of(run.base.layouts, candidate) == nullptr) continue;
-    if (!(candidate.placeholders == layout.placeholders)) continue;
-    if (!layouts_core_equal(candidate, carrying_id(layout, candidate.id))) continue;
-    return find_in(run.indexes.layouts, candidate.id) != nullptr ? &candidate : nullptr;
+    if (serves_as_template(run, candidate, layout, likeness)) return &candidate;
   }
   return nullptr;
+}
+
+// The closest source of a new layout, with the package its part stands in.
+struct Template {
+  const model::Layout* layout = nullptr;
+  const opc::Package* package = nullptr;
+};
+
+Template closest_template(const Run& run, const model::Layout& layout) {
+  for (Likeness likeness : {Likeness::Same, Likeness::Patchable}) {
+    if (const model::Layout* source = template_for(run, layout, likeness)) return {source, &run.context.source};
+    if (const model::Layout* edited = edited_template_for(run, layout, likeness)) return {edited, &run.context.output};
+  }
+  return {};
 }
 
 // Copies the part of `source` as it stands in `package`: the source package
@@ -303,10 +344,12 @@ SaveResult<void> add_new_layouts(Run& run) {
       continue;
     }
     const std::string part = new_layout_part_name(run.context, layout.id);
-    if (const model::Layout* source = template_for(run, layout)) {
-      SLIDES_TRY(copy_template(run, run.context.source, *source, layout, part));
-    } else if (const model::Layout* edited = edited_template_for(run, layout)) {
-      SLIDES_TRY(copy_template(run, run.context.output, *edited, layout, part));
+    if (const Template source = closest_template(run, layout); source.layout != nullptr) {
+      SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
+      if (!(source.layout->placeholders == layout.placeholders)) {
+        SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
+                                            layout.placeholders, layout.id));
+      }
     } else {
       SLIDES_TRY(store_layout(run, part, layout));
       SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));

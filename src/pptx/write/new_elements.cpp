@@ -184,9 +184,14 @@ SaveResult<std::string> placeholder_attributes(SaveContext& context, const Slide
   if (found.empty()) return fallback;
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](opc::XmlNode ph) { return placeholder_idx(ph).value_or(0) == idx; });
-  const opc::XmlNode ph = chosen == found.end() ? found.front() : *chosen;
   static constexpr std::string_view kNames[] = {"type", "idx"};
-  return markup::copy_attributes(ph, kNames);
+  if (chosen != found.end()) return markup::copy_attributes(*chosen, kNames);
+  // No layout placeholder has the element's idx: the type comes from the
+  // first of its kind, the idx stays the element's own.
+  static constexpr std::string_view kType[] = {"type"};
+  std::string attributes = markup::copy_attributes(found.front(), kType);
+  if (idx != 0 && element.placeholderIdx) attributes += " idx=\"" + std::to_string(idx) + "\"";
+  return attributes;
 }
 
 SaveResult<std::vector<markup::CaptionTrackLink>> sync_caption_track_relationships(

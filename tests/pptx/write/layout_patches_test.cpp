@@ -40,13 +40,19 @@ TEST(PlaceholderPatcher, EditsOnlyWhatChangedAndRefusesShapesThatDoNotLineUp) {
                                                    R"(<a:lstStyle><a:lvl1pPr algn="ctr"/></a:lstStyle><a:p/>)");
   const std::string source = testing::layout_xml("Layout", body);
 
-  // Levels and idx alone give no edit at all.
+  // Levels alone give no edit at all; a new idx goes into the shape's ph.
   model::Placeholder same = placeholder(K::Body, 1);
-  model::Placeholder other_idx = placeholder(K::Body, 7);
-  Patched unchanged = patch_shapes(body, {same}, {other_idx});
+  model::Placeholder with_levels = same;
+  with_levels.levels.push_back(model::LevelStyle{});
+  Patched unchanged = patch_shapes(body, {same}, {with_levels});
   EXPECT_EQ(unchanged.text, source);
   EXPECT_FALSE(unchanged.claimed);
   EXPECT_TRUE(unchanged.notes.empty());
+  Patched renumbered = patch_shapes(body, {same}, {placeholder(K::Body, 7)});
+  std::string wanted = source;
+  wanted.replace(wanted.find(R"(idx="1")"), 7, R"(idx="7")");
+  EXPECT_EQ(renumbered.text, wanted);
+  EXPECT_TRUE(renumbered.notes.empty());
 
   // A size on a self-closing lvl1pPr opens it around the new defRPr.
   model::Placeholder sized = same;

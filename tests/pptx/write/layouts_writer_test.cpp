@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "model/element_owner.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
 
@@ -165,6 +168,26 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
 }
 
+// A placeholder removed and another of its kind inserted pair up with the
+// old shape, which takes the new idx: slides bind to a layout by idx.
+TEST(LayoutsWriter, APlaceholderThatTookAnotherIdxHasItInItsShape) {
+  const std::string body = testing::placeholder_sp("3", R"(<p:ph type="body" idx="10"/>)", "<a:lstStyle/><a:p/>", kTitleBox);
+  DeckFixture fixture = two_layouts();
+  fixture.replace(kLayout1, "</p:spTree>", body + "</p:spTree>");
+  testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Layout& layout = *layout_named(deck, "Title Slide");
+    ASSERT_EQ(layout.placeholders.size(), 2u);
+    ASSERT_EQ(layout.placeholders[1].idx, 10u);
+    layout.placeholders[1].idx = 1;
+  });
+  const std::string part = saved.part(kLayout1);
+  EXPECT_NE(part.find(R"(<p:ph type="body" idx="1"/>)"), std::string::npos) << part;
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.at(0).placeholders.size(), 2u);
+  EXPECT_EQ(back.layouts[0].placeholders[1].idx, 1u);
+}
+
 // A copy of a layout edited in the same session is a copy of the edited
 // layout's part: what the writer of a new part leaves out (here the title's
 // list levels) stays, and the moved title is where the deck shows it.
@@ -194,6 +217,57 @@ TEST(LayoutsWriter, ACopyOfAnEditedLayoutCopiesItsPatchedPart) {
   EXPECT_EQ(back.layouts[2].placeholders, back.layouts[0].placeholders);
   ASSERT_FALSE(back.layouts[2].placeholders.empty());
   EXPECT_EQ(back.layouts[2].placeholders[0].transform, (model::Transform{500, 600, 300, 400, 0}));
+}
+
+// A copy whose placeholders were edited after it was taken is still a copy
+// of its source's part, its placeholder shapes patched: the layout's other
+// shapes and what the writer of a new part leaves out (the title's list
+// levels) stay.
+TEST(LayoutsWriter, ACopyWithEditedPlaceholdersKeepsItsSourcesShapes) {
+  const std::string logo =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Logo"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="7" y="8"/><a:ext cx="9" cy="10"/></a:xfrm><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)";
+  const std::string levels = R"(<a:lvl2pPr marL="457200" indent="0"><a:defRPr sz="2000" b="1"/></a:lvl2pPr>)";
+  struct Case {
+    std::string name;
+    bool edit_source;
+    std::function<void(model::Layout&)> edit_copy;
+    bool keeps_levels;
+  };
+  const Case cases[] = {
+      {"a new title size", false, [](model::Layout& copy) { copy.placeholders[0].fontSize = 20; }, true},
+      {"a new title size on a copy of an edited layout", true,
+       [](model::Layout& copy) { copy.placeholders[0].fontSize = 20; }, true},
+      {"the title removed", false, [](model::Layout& copy) { copy.placeholders.clear(); }, false},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture = two_layouts();
+    fixture.replace(kLayout1, "<a:lstStyle/>", "<a:lstStyle>" + levels + "</a:lstStyle>");
+    fixture.replace(kLayout1, "</p:spTree>", logo + "</p:spTree>");
+    model::Layout wanted;
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      model::Layout& title = *layout_named(deck, "Title Slide");
+      ASSERT_EQ(title.placeholders.size(), 1u);
+      ASSERT_EQ(title.elements.size(), 1u);
+      if (c.edit_source) title.placeholders[0].transform = model::Transform{500, 600, 300, 400, 0};
+      model::Layout copy = title;
+      model::move_elements_to_owner(copy.elements, title.id, "copied");
+      copy.id = "copied";
+      copy.name = "Title copy";
+      c.edit_copy(copy);
+      wanted = copy;
+      deck.layouts.push_back(copy);
+    });
+    const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
+    EXPECT_NE(copied.find(R"(<a:prstGeom prst="ellipse"/>)"), std::string::npos) << c.name << "\n" << copied;
+    EXPECT_EQ(copied.find(levels) != std::string::npos, c.keeps_levels) << c.name << "\n" << copied;
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.name;
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.layouts.size(), 3u) << c.name;
+    EXPECT_EQ(back.layouts[2].id, "copied") << c.name;
+    EXPECT_EQ(back.layouts[2].elements, wanted.elements) << c.name;
+    EXPECT_EQ(back.layouts[2].placeholders, wanted.placeholders) << c.name;
+  }
 }
 
 // A copy taken before its source layout was edited is a copy of the source

@@ -42,6 +42,37 @@ model::Slide new_slide(const model::Deck& deck, std::string notes) {
   return slide;
 }
 
+// A placeholder of a new slide takes its layout's ph type; its idx is the
+// layout's where they share it, and stays its own where no layout
+// placeholder has it (a layout whose body was removed and inserted anew).
+TEST(NewSlides, APlaceholderKeepsItsOwnIdxWhereTheLayoutHasNone) {
+  struct Case {
+    uint32_t idx;
+    std::string ph;
+  };
+  const Case cases[] = {{1, R"(<p:ph type="body" idx="1"/>)"}, {10, R"(<p:ph type="body" idx="10"/>)"}};
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml(
+        "Title Slide", testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:lstStyle/><a:p/>"));
+    const testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      model::Slide slide = new_slide(deck, "");
+      auto& body = std::get<model::TextElement>(slide.elements[0]);
+      body.placeholder = model::PlaceholderKind::Body;
+      body.placeholderIdx = c.idx;
+      deck.slides.push_back(slide);
+    });
+    const std::string part = saved.part("/ppt/slides/slide2.xml");
+    EXPECT_NE(part.find(c.ph), std::string::npos) << c.idx << "\n" << part;
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.slides.size(), 2u);
+    ASSERT_FALSE(back.slides[1].elements.empty());
+    const auto* read = std::get_if<model::TextElement>(&back.slides[1].elements[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->placeholderIdx, c.idx);
+  }
+}
+
 TEST(NewSlides, TheRootTextRelationshipsAndContentType) {
   const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) { deck.slides.push_back(new_slide(deck, "")); });
   const std::string part = saved.part("/ppt/slides/slide2.xml");
