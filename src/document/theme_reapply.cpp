@@ -303,11 +303,12 @@ StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
 }
 
 // The looks shapes take through their style references follow the new
-// theme, where they are still what the old one gave.
+// theme, where they are still what the old one gave. Installing a theme keeps
+// every tree and element in place; one that is not is left as it is.
 void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& before, const StyledTrees& after) {
-  for (size_t t = 0; t < trees.size(); ++t) {
+  for (size_t t = 0; t < trees.size() && t < before.size(); ++t) {
     std::vector<model::Element>& elements = *trees[t].elements;
-    for (size_t e = 0; e < elements.size(); ++e) {
+    for (size_t e = 0; e < elements.size() && e < before[t].size(); ++e) {
       if (!before[t][e] || !after[t][e]) continue;
       if (auto* shape = std::get_if<model::ShapeElement>(&elements[e])) {
         pptx::restyle_element(*shape, *before[t][e], *after[t][e]);
