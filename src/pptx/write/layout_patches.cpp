@@ -270,7 +270,6 @@ SaveResult<markup::Background> layout_background(SaveContext& context, std::stri
                                                  const model::Layout& layout) {
   markup::Background out;
   out.color = layout.background;
-  if (layout.backgroundTheme.value) out.color_theme = &*layout.backgroundTheme.value;
   out.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
   const model::PictureFill* picture = layout.backgroundPicture ? &*layout.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =

@@ -26,11 +26,9 @@ std::string root_namespace_declarations();
 std::string empty_group_properties(const MarkupPrefixes& prefixes);
 
 // A background: a picture fill (with the relationship id of its picture), a
-// gradient or a colour (written as the theme colour it stands for, when given),
-// in that order of precedence.
+// gradient or a colour, in that order of precedence.
 struct Background {
   std::optional<std::string> color;
-  const model::ThemeColorRef* color_theme = nullptr;
   const model::BackgroundGradient* gradient = nullptr;
   const model::PictureFill* picture = nullptr;
   std::string picture_relationship_id;

@@ -42,7 +42,6 @@ bool background_changed(const model::Slide& base, const model::Slide& slide) {
 markup::Background background_of(const model::Slide& slide, const std::optional<std::string>& picture_id) {
   markup::Background out;
   out.color = slide.background;
-  if (slide.backgroundTheme.value) out.color_theme = &*slide.backgroundTheme.value;
   out.gradient = slide.backgroundGradient ? &*slide.backgroundGradient : nullptr;
   out.picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   out.picture_relationship_id = picture_id.value_or(std::string());

@@ -23,11 +23,6 @@ TEST(MarkupParts, BackgroundsTakePictureThenGradientThenColour) {
   bg.alpha = 50;
   EXPECT_EQ(write_background(MarkupPrefixes{}, bg),
             R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="FF0000"><a:alpha val="50000"/></a:srgbClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
-  // A colour that stands for a theme colour is written as that theme colour.
-  const model::ThemeColorRef tinted{"lt2", {model::ColorOp{"lumMod", 75000}}, "bg2"};
-  bg.color_theme = &tinted;
-  EXPECT_EQ(write_background(MarkupPrefixes{}, bg),
-            R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg2"><a:lumMod val="75000"/><a:alpha val="50000"/></a:schemeClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
   bg.gradient = &gradient;
   EXPECT_NE(write_background(MarkupPrefixes{}, bg).find("<p:bgPr><a:gradFill"), std::string::npos);
   bg.picture = &picture;

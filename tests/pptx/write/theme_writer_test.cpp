@@ -281,19 +281,16 @@ TEST(ThemeWriter, BackgroundElementsNameTheRoleOfAThemeSlot) {
   const markup::MarkupPrefixes prefixes = markup::default_prefixes();
   const AttributePairs pairs = color_map_pairs(std::nullopt);
   const model::ThemeColors colors = catalogue::theme_colors_from_scheme(catalogue::color_schemes()[0].colors);
-  const model::ThemeColorRef shaded{"accent1", {model::ColorOp{"shade", 50000}}, std::nullopt};
   struct Case {
     std::string background;
-    const model::ThemeColorRef* link;
     std::string fill;
   };
-  const Case cases[] = {{"lt1", nullptr, R"(<a:schemeClr val="bg1"/>)"},
-                        {"accent2", nullptr, R"(<a:schemeClr val="accent2"/>)"},
-                        {"##FF0000", nullptr, R"(<a:srgbClr val="FF0000"/>)"},
-                        {R"(#"x)", nullptr, R"(<a:srgbClr val="&quot;x"/>)"},
-                        {"#224466", &shaded, R"(<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>)"}};
+  const Case cases[] = {{"lt1", R"(<a:schemeClr val="bg1"/>)"},
+                        {"accent2", R"(<a:schemeClr val="accent2"/>)"},
+                        {"##FF0000", R"(<a:srgbClr val="FF0000"/>)"},
+                        {R"(#"x)", R"(<a:srgbClr val="&quot;x"/>)"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(write_bg_element(prefixes, pairs, colors, c.background, nullptr, nullptr, "", c.link),
+    EXPECT_EQ(write_bg_element(prefixes, pairs, colors, c.background, nullptr, nullptr, ""),
               "<p:bg><p:bgPr><a:solidFill>" + c.fill + "</a:solidFill><a:effectLst/></p:bgPr></p:bg>")
         << c.background;
   }
