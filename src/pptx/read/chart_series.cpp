@@ -142,34 +142,37 @@ std::optional<std::string> read_resolved_line_color(XmlNode node, const ChartCol
   return color_of(*color);
 }
 
-std::vector<std::optional<std::string>> read_point_colors(XmlNode series, size_t count,
-                                                          const ChartColorOf& color_of) {
-  std::vector<std::optional<std::string>> out(count);
+namespace {
+
+// One value per point slot, each from the c:dPt with that idx (later ones
+// win); empty when no slot has a value.
+template <class T, class Read>
+std::vector<std::optional<T>> read_point_slots(XmlNode series, size_t count, const Read& read) {
+  std::vector<std::optional<T>> out(count);
   bool any = false;
   for (XmlNode dpt : series.element_children()) {
     if (!dpt.has_name(kChartNamespace, "dPt")) continue;
     std::optional<int64_t> idx = chart_int_value(dpt, "idx");
     if (!idx || *idx < 0 || static_cast<uint64_t>(*idx) >= count) continue;
-    out[static_cast<size_t>(*idx)] = read_shape_fill_color(dpt, color_of);
+    out[static_cast<size_t>(*idx)] = read(dpt);
   }
   for (const auto& slot : out) any = any || slot.has_value();
   if (!any) out.clear();
   return out;
 }
 
+}  // namespace
+
+std::vector<std::optional<std::string>> read_point_colors(XmlNode series, size_t count,
+                                                          const ChartColorOf& color_of) {
+  return read_point_slots<std::string>(series, count,
+                                       [&color_of](XmlNode dpt) { return read_shape_fill_color(dpt, color_of); });
+}
+
 std::vector<std::optional<model::ThemeColorRef>> read_point_themes(XmlNode series, size_t count,
                                                                    const ChartThemeRefOf& theme_ref_of) {
-  std::vector<std::optional<model::ThemeColorRef>> out(count);
-  bool any = false;
-  for (XmlNode dpt : series.element_children()) {
-    if (!dpt.has_name(kChartNamespace, "dPt")) continue;
-    std::optional<int64_t> idx = chart_int_value(dpt, "idx");
-    if (!idx || *idx < 0 || static_cast<uint64_t>(*idx) >= count) continue;
-    out[static_cast<size_t>(*idx)] = read_shape_fill_theme(dpt, theme_ref_of);
-    any = any || out[static_cast<size_t>(*idx)].has_value();
-  }
-  if (!any) out.clear();
-  return out;
+  return read_point_slots<model::ThemeColorRef>(
+      series, count, [&theme_ref_of](XmlNode dpt) { return read_shape_fill_theme(dpt, theme_ref_of); });
 }
 
 namespace {
