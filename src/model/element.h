@@ -127,6 +127,10 @@ struct ThemeLookSources {
   bool lineWidth = false;
   bool lineDash = false;
   std::optional<StyleReference> effects;
+  // The theme colours the element's own solid fill and outline were written
+  // as, where they are theme colours that the style references do not give.
+  std::optional<ThemeColorRef> ownFill;
+  std::optional<ThemeColorRef> ownLine;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

@@ -19,10 +19,26 @@ void sync_run_theme_colors(std::vector<model::TextRun>& base, const std::vector<
   }
 }
 
+void sync_stop_theme_colors(std::vector<model::GradientStop>& base, const std::vector<model::GradientStop>& next) {
+  if (base.size() != next.size()) return;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (theme_refs_match(base[i].colorTheme.value, next[i].colorTheme.value)) base[i].color = next[i].color;
+  }
+}
+
 template <class E>
 void sync_fill_and_line(E& base, const E& next) {
-  if (theme_refs_match(base.fillTheme, next.fillTheme)) base.fill = next.fill;
-  if (base.line && next.line && theme_refs_match(base.lineTheme, next.lineTheme)) base.line->color = next.line->color;
+  const model::ThemeLookSources& own = base.themeLooks.value;
+  const model::ThemeLookSources& next_own = next.themeLooks.value;
+  if (theme_refs_match(base.fillTheme, next.fillTheme) || theme_refs_match(own.ownFill, next_own.ownFill)) {
+    base.fill = next.fill;
+  }
+  if (base.line && next.line &&
+      (theme_refs_match(base.lineTheme, next.lineTheme) || theme_refs_match(own.ownLine, next_own.ownLine))) {
+    base.line->color = next.line->color;
+  }
+  if (base.gradient && next.gradient) sync_stop_theme_colors(base.gradient->gradient.stops, next.gradient->gradient.stops);
+  if (base.lineGradient && next.lineGradient) sync_stop_theme_colors(base.lineGradient->stops, next.lineGradient->stops);
 }
 
 const std::optional<model::Hyperlink>* link_of(const model::Element& element) {
