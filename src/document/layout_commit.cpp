@@ -88,23 +88,22 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
   const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
   model::TextStyle& style = element.style;
-  if (style.fontFamily == was.fontFamily) style.fontFamily = now.fontFamily;
-  if (style.fontSize == was.fontSize) style.fontSize = now.fontSize;
-  if (style.color == was.color) {
-    style.color = now.color;
-    style.colorTheme = now.colorTheme;
-  }
-  if (style.bold == was.bold) style.bold = now.bold;
-  if (style.italic == was.italic) style.italic = now.italic;
-  if (style.caps == was.caps) style.caps = now.caps;
+  follow(style.fontFamily, was.fontFamily, now.fontFamily);
+  follow(style.fontSize, was.fontSize, now.fontSize);
+  // The colour's theme link goes with the colour.
+  if (style.color == was.color) style.colorTheme = now.colorTheme;
+  follow(style.color, was.color, now.color);
+  follow(style.bold, was.bold, now.bold);
+  follow(style.italic, was.italic, now.italic);
+  follow(style.caps, was.caps, now.caps);
   // Body properties still equal to those the old binding passed on follow the new one.
   const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
   element.body = rebased_body(element.body, old_look, new_look);
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
-  if (element.align == old_align) element.align = new_align;
-  if (element.anchor == old_anchor) element.anchor = new_anchor;
+  follow(element.align, old_align, new_align);
+  follow(element.anchor, old_anchor, new_anchor);
   hoist_element_paragraph_align(element);
 }
 

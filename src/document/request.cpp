@@ -14,6 +14,7 @@
 #include "catalogue/theme_catalogue.h"
 #include "document/history.h"
 #include "document/media_store.h"
+#include "document/operations.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_edit.h"
@@ -483,30 +484,52 @@ json::Value partial_deck_value(json::Value fields, const std::vector<std::string
   return fields;
 }
 
+// What deck_new and history_batch are asked to do besides running: only
+// preview the result, and (the batch) check it first.
+struct RequestModes {
+  Param preview;
+  Param check;
+};
+inline auto describe(model::Tag<RequestModes>) {
+  return model::record<RequestModes>("RequestModes", model::field("preview", &RequestModes::preview),
+                                     model::field("check", &RequestModes::check));
+}
+
+// A flag given as a boolean, false when absent.
+DocResult<bool> flag_of(const Param& param, std::string_view name) {
+  if (!param) return false;
+  if (!param->is_bool()) return err(document_error("invalid-params", std::string(name) + " must be a boolean"));
+  return param->as_bool();
+}
+
+// deck_new on a copy of the document: the answer of the new deck, the
+// document left as it was.
+DocResult<json::Object> preview_new_deck(CoreDocument& document, const json::Value& params) {
+  json::Value copy = params;
+  if (json::Object* object = copy.if_object()) object->erase("preview");
+  CoreDocument scratch = clone_document(document);
+  auto answer = apply_request(scratch, "deck_new", copy);
+  if (!answer.ok()) return answer;
+  answer.value().insert_or_assign("preview", json::Value(true));
+  return answer;
+}
+
 }  // namespace
 
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {
-  const json::Object* object = params.if_object();
-  if (op == "deck_new" && object != nullptr && object->contains("preview")) {
-    const json::Value& preview = *object->find("preview");
-    if (!preview.is_bool()) return err(document_error("invalid-params", "preview must be a boolean"));
-    if (preview.as_bool()) {
-      json::Object copy = *object;
-      copy.erase("preview");
-      CoreDocument scratch = clone_document(document);
-      auto answer = apply_request(scratch, op, json::Value(std::move(copy)));
-      if (!answer.ok()) return answer;
-      answer.value().insert_or_assign("preview", json::Value(true));
-      return answer;
+  bool check = false;
+  if (op == "deck_new" || op == "history_batch") {
+    auto modes = read_params<RequestModes>(params);
+    if (!modes.ok()) return err(std::move(modes).error());
+    if (op == "history_batch") {
+      auto checked = flag_of(modes.value().check, "check");
+      if (!checked.ok()) return err(std::move(checked).error());
+      check = checked.value();
     }
-  }
-  if (op == "history_batch" && object != nullptr) {
-    if (const json::Value* check = object->find("check"); check != nullptr && !check->is_bool()) {
-      return err(document_error("invalid-params", "check must be a boolean"));
-    }
-    if (const json::Value* preview = object->find("preview"); preview != nullptr) {
-      if (!preview->is_bool()) return err(document_error("invalid-params", "preview must be a boolean"));
-      if (preview->as_bool()) return preview_history_batch(document, params);
+    auto preview = flag_of(modes.value().preview, "preview");
+    if (!preview.ok()) return err(std::move(preview).error());
+    if (preview.value()) {
+      return op == "deck_new" ? preview_new_deck(document, params) : preview_history_batch(document, params);
     }
   }
   auto flags = lookup(document, op);
@@ -622,33 +645,30 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       }
     }
   }
-  if (op == "history_batch" && object != nullptr) {
-    const json::Value* check = object->find("check");
-    if (check != nullptr && check->is_bool() && check->as_bool()) {
-      std::vector<std::string> ids;
-      if (const json::Value* changed = answer.find("changed")) {
-        if (const json::Value* slides = param(*changed, "slides"); slides && slides->is_array()) {
-          for (const auto& s : slides->as_array()) {
-            if (const json::Value* id = param(s, "id"); id && id->is_string()) ids.push_back(id->as_string());
-          }
-        }
-        if (const json::Value* elements = param(*changed, "elements"); elements && elements->is_array()) {
-          for (const auto& e : elements->as_array()) {
-            if (const json::Value* id = param(e, "slideId"); id && id->is_string()) ids.push_back(id->as_string());
-          }
+  if (check) {
+    std::vector<std::string> ids;
+    if (const json::Value* changed = answer.find("changed")) {
+      if (const json::Value* slides = param(*changed, "slides"); slides && slides->is_array()) {
+        for (const auto& s : slides->as_array()) {
+          if (const json::Value* id = param(s, "id"); id && id->is_string()) ids.push_back(id->as_string());
         }
       }
-      std::vector<json::Value> selected;
-      for (const model::Slide& slide : document.deck->slides) {
-        if (std::find(ids.begin(), ids.end(), slide.id) != ids.end()) selected.push_back(model::to_json(slide));
+      if (const json::Value* elements = param(*changed, "elements"); elements && elements->is_array()) {
+        for (const auto& e : elements->as_array()) {
+          if (const json::Value* id = param(e, "slideId"); id && id->is_string()) ids.push_back(id->as_string());
+        }
       }
-      json::Array quality;
-      for (std::string& text : quality_report(selected, static_cast<double>(document.deck->pageSize.width),
-                                              static_cast<double>(document.deck->pageSize.height))) {
-        quality.emplace_back(std::move(text));
-      }
-      answer.insert_or_assign("quality", json::Value(std::move(quality)));
     }
+    std::vector<json::Value> selected;
+    for (const model::Slide& slide : document.deck->slides) {
+      if (std::find(ids.begin(), ids.end(), slide.id) != ids.end()) selected.push_back(model::to_json(slide));
+    }
+    json::Array quality;
+    for (std::string& text : quality_report(selected, static_cast<double>(document.deck->pageSize.width),
+                                            static_cast<double>(document.deck->pageSize.height))) {
+      quality.emplace_back(std::move(text));
+    }
+    answer.insert_or_assign("quality", json::Value(std::move(quality)));
   }
   return answer;
 }
