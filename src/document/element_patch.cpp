@@ -234,10 +234,8 @@ void apply_line(model::Element& element, const json::Value& line) {
     if (fields.contains("color")) {
       e.lineAlpha.reset();
       e.lineGradient.reset();
-      if constexpr (!std::is_same_v<std::remove_reference_t<decltype(e)>, model::PictureElement>) {
-        e.lineTheme.reset();
-        e.themeLooks.value.ownLine.reset();
-      }
+      if constexpr (!std::is_same_v<std::remove_reference_t<decltype(e)>, model::PictureElement>) e.lineTheme.reset();
+      e.themeLooks.value.ownLine.reset();
     }
   };
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {

@@ -251,6 +251,9 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
     refresh_runs(text->runs, fonts, retheme);
     refresh_fill_and_line(*text, retheme);
+  } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
+    if (picture->line) retheme(picture->line->color, picture->themeLooks.value.ownLine);
+    if (picture->lineGradient) refresh_stops(picture->lineGradient->stops, retheme);
   } else if (auto* table = std::get_if<model::TableElement>(&element)) {
     for (model::TableRow& row : table->rows) {
       for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);

@@ -234,6 +234,9 @@ struct PictureElement {
   std::optional<ShapeGradient> lineGradient;
   std::optional<ShapeEffects> effects;
   std::optional<PictureRecolor> recolor;
+  // Kept for theme changes only (the outline's own theme colour): neither
+  // written to JSON nor compared.
+  Uncompared<ThemeLookSources> themeLooks;
   bool operator==(const PictureElement&) const = default;
 };
 

@@ -377,14 +377,18 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
   diagram.id = "diagram";
   diagram.part = model::OpaqueKind::Smartart;
   diagram.shapes = {gradient};
-  deck.slides[0].elements.insert(deck.slides[0].elements.end(), {shape, edited, gradient, diagram});
+  model::PictureElement picture;
+  picture.id = "picture";
+  picture.line = shape.line;
+  picture.themeLooks.value.ownLine = line_ref;
+  deck.slides[0].elements.insert(deck.slides[0].elements.end(), {shape, edited, gradient, diagram, picture});
   const std::vector<model::Element> before = deck.slides[0].elements;
 
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
   const model::Deck& now = *document.deck;
   ASSERT_NE(colour_of(now, fill_ref), *shape.fill);
   const std::vector<model::Element>& elements = now.slides[0].elements;
-  const size_t first = elements.size() - 4;
+  const size_t first = elements.size() - 5;
   const auto& linked = std::get<model::ShapeElement>(elements[first]);
   EXPECT_EQ(linked.fill, colour_of(now, fill_ref));
   EXPECT_EQ(linked.line->color, colour_of(now, line_ref));
@@ -398,6 +402,7 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
     EXPECT_EQ(stops[0].colorTheme.value, stop_ref);
     EXPECT_EQ(stops[1].color, "#2CB731");
   }
+  EXPECT_EQ(std::get<model::PictureElement>(elements[first + 4]).line->color, colour_of(now, line_ref));
 
   ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
   const std::vector<model::Element>& undone = document.deck->slides[0].elements;
