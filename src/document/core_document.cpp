@@ -123,6 +123,7 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   ThemeState state;
   state.theme = deck.theme;
   state.masterThemes = deck.masterThemes;
+  state.tableStyles = deck.tableStyles;
   state.withLooks = looks;
   state.withStyles = styles;
   if (looks) {
@@ -149,6 +150,7 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
 void restore_theme_state(const ThemeState& state, model::Deck& deck) {
   deck.theme = state.theme;
   deck.masterThemes = state.masterThemes;
+  deck.tableStyles = state.tableStyles;
   for (size_t i = 0; i < state.masters.size() && i < deck.masters.size(); ++i) {
     const MasterLook& look = state.masters[i];
     model::Master& m = deck.masters[i];

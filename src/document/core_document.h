@@ -66,13 +66,15 @@ struct LayoutLook {
   bool operator==(const LayoutLook&) const = default;
 };
 
-// The theme-wide state that a theme edit changes: the theme and master themes,
+// The theme-wide state that a theme edit changes: the theme, master themes and table styles,
 // and, when the step holds them, the masters' and layouts' looks (by position)
 // and the text styles of the slides' text elements. A step that also replaces
 // the layouts, masters or slides whole leaves those parts to that change.
 struct ThemeState {
   model::Theme theme;
   std::vector<model::Theme> masterThemes;
+  // Their fills linked to theme colours follow the theme.
+  std::vector<model::TableStyle> tableStyles;
   bool withLooks = true;
   std::vector<MasterLook> masters;
   std::vector<LayoutLook> layouts;

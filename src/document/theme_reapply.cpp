@@ -214,6 +214,35 @@ void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& rethe
   for (model::GradientStop& stop : stops) retheme(stop.color, stop.colorTheme.value);
 }
 
+// A table style fill linked to the theme: a slot name stays a slot name (the
+// one the new mapping gives), a colour text takes the new theme's colour,
+// each only where it still is what the old theme gave.
+void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& retheme) {
+  if (!fill || !fill->colorTheme.value) return;
+  std::optional<model::ThemeColorRef>& ref = fill->colorTheme.value;
+  if (ref->ops.empty() && fill->color == ref->slot) {
+    model::ThemeColorRef mapped = mapped_ref(*ref, retheme.mapping);
+    fill->color = mapped.slot;
+    ref = std::move(mapped);
+    return;
+  }
+  retheme(fill->color, ref);
+}
+
+// The deck's table styles, read under the first master's colour map, follow
+// the new theme as they would when read again under it.
+void refresh_table_styles(model::Deck& deck, const model::ThemeColors& old_colors) {
+  const model::ColorMapping mapping =
+      master_color_map(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
+  const Retheme retheme{mapping, old_colors, deck.theme.colors};
+  for (model::TableStyle& style : deck.tableStyles) {
+    refresh_style_fill(style.background, retheme);
+    for (std::optional<model::TableStylePart>* part : model::table_style_part_slots(style.parts)) {
+      if (*part) refresh_style_fill((*part)->fill, retheme);
+    }
+  }
+}
+
 void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fonts, const Retheme& retheme) {
   for (model::TextRun& run : runs) {
     if (run.fontTheme == model::ThemeFontSlot::Major) run.font = fonts.major;
@@ -369,7 +398,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 
   const StyledTrees styled = styled_trees(shape_trees(deck));
 
+  const model::ThemeColors old_deck_colors = deck.theme.colors;
   install_theme(deck, std::move(theme), request);
+  refresh_table_styles(deck, old_deck_colors);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));
 

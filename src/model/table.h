@@ -2,6 +2,8 @@
 // audio or video that a picture element plays.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,9 +86,13 @@ struct MediaLink {
 };
 
 // A fill of a table style: a "#RRGGBB" or theme slot text, and an opacity.
+// colorTheme is the theme colour the colour was read from (slot, modifiers and
+// scheme name), so that a new theme can resolve it again; it is copied with the
+// fill but stays out of its JSON form and equality.
 struct StyleFill {
   std::optional<std::string> color;
   std::optional<int64_t> alpha;
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
   bool operator==(const StyleFill&) const = default;
 };
 
@@ -145,6 +151,10 @@ bool table_style_parts_is_empty(const TableStyleParts& parts);
 
 // The slot of `parts` whose field name equals `name` exactly, or null.
 std::optional<TableStylePart>* table_style_part_slot(TableStyleParts& parts, std::string_view name);
+
+inline constexpr size_t kTableStylePartCount = 13;
+// Every slot of `parts`, in declaration order.
+std::array<std::optional<TableStylePart>*, kTableStylePartCount> table_style_part_slots(TableStyleParts& parts);
 
 // ---- JSON descriptions ------------------------------------------------------
 

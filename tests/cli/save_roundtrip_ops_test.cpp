@@ -232,11 +232,10 @@ constexpr Template kLookOps[] = {
 // Operations whose saves still differ from the deck shown in ways no unsaved
 // note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
 // even there with SLIDES_OPS_NO_GAPS set.
-// A new design re-resolves on reading the table styles' colours, chart
-// palettes, the style-referenced fills of SmartArt drawings, and slide
-// backgrounds, shape fills and gradient stops written as scheme colours with
-// transforms: the session keeps them as resolved colours without their link
-// to the theme.
+// A new design re-resolves on reading chart palettes, the style-referenced
+// fills of SmartArt drawings, and slide backgrounds, shape fills, picture
+// outlines and gradient stops written as scheme colours with transforms: the
+// session keeps them as resolved colours without their link to the theme.
 constexpr std::string_view kOpenGaps[] = {
     "theme_apply",
 };

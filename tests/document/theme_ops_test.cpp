@@ -439,6 +439,62 @@ TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
   const auto& after = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(after.fill, same);
   EXPECT_EQ(after.line->color, same);
+
+// Table style fills linked to the theme follow the new theme and colour map
+// as the styles read again under them would; a colour that no longer is what
+// the old theme gave, or one without a link, stays. Undo gives back the fills
+// with their links.
+TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  const model::ThemeColors old_colors = deck.theme.colors;
+  auto linked = [&old_colors](model::ThemeColorRef ref, bool resolved) {
+    model::StyleFill fill;
+    fill.color = resolved ? *pptx::resolve_theme_color_ref(ref, old_colors) : ref.slot;
+    fill.colorTheme.value = std::move(ref);
+    return model::TableStylePart{.fill = std::move(fill)};
+  };
+  const model::ThemeColorRef tint{"accent1", {{"tint", 20000}}, std::nullopt};
+  const model::ThemeColorRef bg1{"lt1", {}, "bg1"};
+  model::TableStyle style;
+  style.id = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
+  style.name = "Medium Style 2 - Accent 1";
+  style.background = linked({"dk1", {{"lumMod", 75000}}, "tx1"}, true).fill;
+  style.parts.wholeTbl = linked(tint, true);
+  style.parts.band1H = linked(tint, true);
+  style.parts.band1H->fill->color = "#010203";
+  style.parts.firstRow = linked({"accent2", {}, std::nullopt}, false);
+  style.parts.lastRow = linked(bg1, false);
+  style.parts.band2H = model::TableStylePart{.fill = model::StyleFill{"#D0D8E8", std::nullopt, {}}};
+  deck.tableStyles = {style};
+
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const model::Deck& now = *document.deck;
+  const model::ColorMapping mapping = catalogue::master_color_map(now, &now.masters.front());
+  ASSERT_EQ(mapping.bg1, "dk1");
+  const model::TableStyle& got = now.tableStyles.at(0);
+  auto expect_fill = [](const std::optional<model::TableStylePart>& part, const std::optional<std::string>& color,
+                        const std::optional<model::ThemeColorRef>& link) {
+    ASSERT_TRUE(part && part->fill);
+    EXPECT_EQ(part->fill->color, color);
+    EXPECT_EQ(part->fill->colorTheme.value, link);
+  };
+  ASSERT_NE(now.theme.colors.accent1, old_colors.accent1);
+  expect_fill(got.parts.wholeTbl, pptx::resolve_theme_color_ref(tint, now.theme.colors), tint);
+  expect_fill(got.parts.band1H, "#010203", tint);
+  expect_fill(got.parts.firstRow, "accent2", model::ThemeColorRef{"accent2", {}, std::nullopt});
+  expect_fill(got.parts.lastRow, "dk1", model::ThemeColorRef{"dk1", {}, "bg1"});
+  expect_fill(got.parts.band2H, "#D0D8E8", std::nullopt);
+  const model::ThemeColorRef tx1_now{mapping.tx1, {{"lumMod", 75000}}, "tx1"};
+  ASSERT_TRUE(got.background);
+  EXPECT_EQ(got.background->color, pptx::resolve_theme_color_ref(tx1_now, now.theme.colors));
+  EXPECT_EQ(got.background->colorTheme.value, tx1_now);
+
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  const model::TableStyle& undone = document.deck->tableStyles.at(0);
+  EXPECT_EQ(undone, style);
+  EXPECT_EQ(undone.parts.lastRow->fill->colorTheme.value, bg1);
+  EXPECT_EQ(undone.background->colorTheme.value, style.background->colorTheme.value);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/read/effects.h"
 #include "pptx/read/masters.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 
@@ -36,6 +37,19 @@ const model::ThemeColors& theme_colors(const ReadContext& context) { return cont
 // A colour resolved as the table styles keep it: a plain scheme colour as its slot.
 drawingml::ColorResolution keep_slot(const ReadContext& context, const drawingml::Color& color) {
   return drawingml::resolve_color_keep_slot(theme_colors(context), color, context_color_map(context));
+}
+
+// The theme colour behind a colour that keep_slot gave as `stored`: a slot
+// name stands for the plain slot, a colour text for the slot with the
+// colour's modifiers when they give exactly that text.
+std::optional<model::ThemeColorRef> theme_link(const ReadContext& context, const drawingml::Color& color,
+                                               const std::string& stored) {
+  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(color, context_color_map(context));
+  if (!ref) return std::nullopt;
+  const bool exact = stored.starts_with('#') ? resolve_theme_color_ref(*ref, theme_colors(context)) == stored
+                                             : ref->ops.empty() && ref->slot == stored;
+  if (!exact) return std::nullopt;
+  return ref;
 }
 
 // A Choice is taken when it lists its required prefixes and each is bound, on
@@ -286,7 +300,7 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
     auto resolved = drawingml::resolve_fill(context_theme(context), std::nullopt, drawingml::read_style_ref(ref),
                                             context_color_map(context), true);
     if (resolved.ok()) {
-      out.fill = model::StyleFill{std::move(resolved).value(), std::nullopt};
+      out.fill = model::StyleFill{std::move(resolved).value(), std::nullopt, {}};
     } else {
       out.kind = resolved.error();
     }
@@ -303,7 +317,8 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
     drawingml::AlphaSplit split = drawingml::split_alpha(solid->color);
     auto color = keep_slot(context, *split.color);
     if (color.ok()) {
-      out.fill = model::StyleFill{std::move(color).value(), split.alpha};
+      out.fill = model::StyleFill{std::move(color).value(), split.alpha, {}};
+      out.fill->colorTheme.value = theme_link(context, *split.color, *out.fill->color);
     } else {
       out.kind = color.error();
     }

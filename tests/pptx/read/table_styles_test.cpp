@@ -12,6 +12,7 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/presentation.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/table_styles.h"
 
 namespace slides::pptx {
@@ -257,16 +258,16 @@ TEST(TableStyles, CellFills) {
   };
   const Case cases[] = {
       {R"(<a:fill><a:solidFill><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr></a:solidFill></a:fill>)",
-       model::StyleFill{"accent1", 50}, {}},
+       model::StyleFill{"accent1", 50, {}}, {}},
       {R"(<a:fill><a:solidFill><a:srgbClr val="123456"><a:alpha val="100000"/></a:srgbClr></a:solidFill></a:fill>)",
-       model::StyleFill{"#123456", std::nullopt}, {}},
+       model::StyleFill{"#123456", std::nullopt, {}}, {}},
       {"<a:fill><a:noFill/></a:fill>", model::StyleFill{}, {}},
       {R"(<a:fill><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs></a:gsLst></a:gradFill></a:fill>)",
        std::nullopt, {"fill-gradFill"}},
       {"<a:fill><a:solidFill/></a:fill>", std::nullopt, {"fill-solidFill-empty"}},
       {"<a:fill/>", std::nullopt, {"table-style"}},
       {R"(<a:fillRef idx="1"><a:schemeClr val="accent2"/></a:fillRef><a:fill><a:noFill/></a:fill>)",
-       model::StyleFill{"accent2", std::nullopt}, {}},
+       model::StyleFill{"accent2", std::nullopt, {}}, {}},
       {R"(<a:fillRef idx="0"/>)", model::StyleFill{}, {}},
       {R"(<a:fillRef idx="7"><a:schemeClr val="accent2"/></a:fillRef>)", std::nullopt, {"fill-style-7"}},
       {"", std::nullopt, {}},
@@ -281,6 +282,46 @@ TEST(TableStyles, CellFills) {
     expected.push_back("table-style");
     EXPECT_EQ(kinds, expected) << c.fill;
   }
+}
+
+// A fill read from a theme colour keeps the colour it came from (slot after
+// the colour map, modifiers, scheme name), so that a new theme can resolve it
+// again; other colours and fills through the theme's fill styles keep none.
+TEST(TableStyles, FillsKeepTheThemeColourTheyCameFrom) {
+  using Ref = model::ThemeColorRef;
+  struct Case {
+    std::string fill;
+    std::optional<Ref> link;
+    bool resolved;  // the colour is the link resolved, else its slot name
+  };
+  const auto solid = [](const std::string& color) { return "<a:fill><a:solidFill>" + color + "</a:solidFill></a:fill>"; };
+  const Case cases[] = {
+      {solid(R"(<a:schemeClr val="accent1"><a:tint val="20000"/></a:schemeClr>)"),
+       Ref{"accent1", {{"tint", 20000}}, std::nullopt}, true},
+      {solid(R"(<a:schemeClr val="tx1"><a:lumMod val="50000"/><a:alpha val="40000"/></a:schemeClr>)"),
+       Ref{"dk1", {{"lumMod", 50000}}, "tx1"}, true},
+      {solid(R"(<a:schemeClr val="accent2"/>)"), Ref{"accent2", {}, std::nullopt}, false},
+      {solid(R"(<a:schemeClr val="bg1"/>)"), Ref{"lt1", {}, "bg1"}, false},
+      {solid(R"(<a:srgbClr val="123456"/>)"), std::nullopt, false},
+      {R"(<a:fillRef idx="1"><a:schemeClr val="accent2"><a:tint val="50000"/></a:schemeClr></a:fillRef>)", std::nullopt,
+       false},
+  };
+  for (const Case& c : cases) {
+    StyleFixture f;
+    model::TableStylePart part = f.whole(cell_style(c.fill));
+    ASSERT_TRUE(part.fill && part.fill->color) << c.fill;
+    EXPECT_EQ(part.fill->colorTheme.value, c.link) << c.fill;
+    if (!c.link) continue;
+    const std::optional<std::string> expected =
+        c.resolved ? resolve_theme_color_ref(*c.link, f.theme.colors) : std::optional<std::string>(c.link->slot);
+    EXPECT_EQ(part.fill->color, expected) << c.fill;
+  }
+  // The background's fill keeps its link too.
+  StyleFixture f;
+  TableStylesReading r = f.read(style("<a:tblBg>" + solid(R"(<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>)") +
+                                      "</a:tblBg>"));
+  ASSERT_TRUE(r.styles.at(0).background);
+  EXPECT_EQ(r.styles[0].background->colorTheme.value, (Ref{"accent1", {{"shade", 50000}}, std::nullopt}));
 }
 
 TEST(TableStyles, Backgrounds) {
@@ -306,7 +347,7 @@ TEST(TableStyles, Backgrounds) {
   // The fill reference wins over the fill; a theme gradient becomes the background gradient.
   s = read_background(R"(<a:fill><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:fill><a:fillRef idx="2"><a:schemeClr val="accent3"/></a:fillRef>)",
                       kinds);
-  EXPECT_EQ(s.background, (model::StyleFill{"accent3", std::nullopt}));
+  EXPECT_EQ(s.background, (model::StyleFill{"accent3", std::nullopt, {}}));
   EXPECT_TRUE(kinds.empty());
   s = read_background(R"(<a:fillRef idx="1003"><a:schemeClr val="accent3"/></a:fillRef>)", kinds);
   ASSERT_TRUE(s.backgroundGradient);
