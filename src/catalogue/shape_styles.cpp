@@ -42,7 +42,7 @@ void theme_fill(ShapeStyleLook& look, const model::Theme& theme, const model::Th
     out.path = gradient->path;
     for (const model::ThemeStop& stop : gradient->stops) {
       auto [color, alpha] = theme_color_under_tile(theme, stop.color, ref.color);
-      out.gradient.stops.push_back(model::GradientStop{stop.position, std::move(color), alpha});
+      out.gradient.stops.push_back(model::GradientStop{stop.position, std::move(color), alpha, {}});
     }
     look.gradient = std::move(out);
   } else if (std::holds_alternative<model::ThemeFillOther>(fill)) {
@@ -93,7 +93,7 @@ ShapeStyleLook preset_look(const model::Theme& theme, const TilePreset& tile) {
     out.gradient.scaled = gradient->scaled;
     for (const TileStop& stop : gradient->stops) {
       out.gradient.stops.push_back(
-          model::GradientStop{stop.position, resolve_tile(theme, stop.color), kept_alpha(stop.color.alpha)});
+          model::GradientStop{stop.position, resolve_tile(theme, stop.color), kept_alpha(stop.color.alpha), {}});
     }
     look.gradient = std::move(out);
   }

@@ -18,6 +18,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
   element.fill = look.fill_color;
   element.fillAlpha = look.fill_alpha;
   element.fillTheme.reset();
+  element.themeLooks.value.ownFill.reset();
   element.pictureFill.reset();
   element.gradient = look.gradient;
   if (look.line && look.line->color) {
@@ -26,6 +27,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
     element.line.reset();
   }
   element.lineTheme.reset();
+  element.themeLooks.value.ownLine.reset();
   element.lineAlpha.reset();
   element.lineGradient.reset();
   element.effects = catalogue::style_effects_or_none(catalogue::shape_effects_from_look(look));

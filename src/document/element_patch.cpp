@@ -195,6 +195,7 @@ template <class E>
 void clear_fills(E& element) {
   element.fill.reset();
   element.fillTheme.reset();
+  element.themeLooks.value.ownFill.reset();
   element.fillAlpha.reset();
   element.gradient.reset();
   element.pictureFill.reset();
@@ -234,6 +235,7 @@ void apply_line(model::Element& element, const json::Value& line) {
       e.lineAlpha.reset();
       e.lineGradient.reset();
       if constexpr (!std::is_same_v<std::remove_reference_t<decltype(e)>, model::PictureElement>) e.lineTheme.reset();
+      e.themeLooks.value.ownLine.reset();
     }
   };
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {

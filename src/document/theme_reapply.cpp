@@ -205,7 +205,17 @@ struct Retheme {
       ref = std::move(mapped);
     }
   }
+
+  void operator()(std::string& stored, std::optional<model::ThemeColorRef>& ref) const {
+    std::optional<std::string> held = stored;
+    (*this)(held, ref);
+    if (held) stored = std::move(*held);
+  }
 };
+
+void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& retheme) {
+  for (model::GradientStop& stop : stops) retheme(stop.color, stop.colorTheme.value);
+}
 
 // A table style fill linked to the theme: a slot name stays a slot name (the
 // one the new mapping gives), a colour text takes the new theme's colour,
@@ -244,10 +254,20 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
   }
 }
 
+// The fill and outline colours linked to the theme: through the visible
+// references, through the hidden links of the colours the element was written
+// with, and stop by stop in its gradients.
 template <class E>
 void refresh_fill_and_line(E& element, const Retheme& retheme) {
+  model::ThemeLookSources& own = element.themeLooks.value;
   retheme(element.fill, element.fillTheme);
-  if (element.line) retheme(element.line->color, element.lineTheme);
+  retheme(element.fill, own.ownFill);
+  if (element.line) {
+    retheme(element.line->color, element.lineTheme);
+    retheme(element.line->color, own.ownLine);
+  }
+  if (element.gradient) refresh_stops(element.gradient->gradient.stops, retheme);
+  if (element.lineGradient) refresh_stops(element.lineGradient->stops, retheme);
 }
 
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
@@ -287,20 +307,40 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
     refresh_runs(text->runs, fonts, retheme);
     refresh_fill_and_line(*text, retheme);
+  } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
+    if (picture->line) retheme(picture->line->color, picture->themeLooks.value.ownLine);
+    if (picture->lineGradient) refresh_stops(picture->lineGradient->stops, retheme);
   } else if (auto* table = std::get_if<model::TableElement>(&element)) {
     for (model::TableRow& row : table->rows) {
       for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);
     }
   } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
     if (opaque->chart) refresh_chart(*opaque->chart, retheme);
+    for (model::ShapeElement& drawn : opaque->shapes) {
+      refresh_runs(drawn.runs, fonts, retheme);
+      refresh_fill_and_line(drawn, retheme);
+    }
   }
 }
 
-const model::ThemeLookSources* look_sources_of(const model::Element& element) {
-  const model::ThemeLookSources* sources = nullptr;
-  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) sources = &shape->themeLooks.value;
-  if (const auto* text = std::get_if<model::TextElement>(&element)) sources = &text->themeLooks.value;
-  return sources != nullptr && (sources->fill || sources->line || sources->effects) ? sources : nullptr;
+// Calls `visit` on every shape and text element of a tree, the drawn shapes
+// of diagram frames included, in tree order.
+template <class Elements, class Visit>
+void for_each_styled(Elements& elements, Visit&& visit) {
+  for (auto& element : elements) {
+    if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+      visit(*shape);
+    } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+      visit(*text);
+    } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
+      for (auto& drawn : opaque->shapes) visit(drawn);
+    }
+  }
+}
+
+// The element's style-reference sources; none when no look came through one.
+const model::ThemeLookSources* referenced_sources(const model::ThemeLookSources& sources) {
+  return sources.fill || sources.line || sources.effects ? &sources : nullptr;
 }
 
 // One shape tree of the deck (a slide's, a layout's or a master's) with the
@@ -332,8 +372,8 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   return trees;
 }
 
-// Per tree, per element: what the element takes through its style references
-// under the tree's theme.
+// Per tree, per shape or text element (as for_each_styled visits them): what
+// the element takes through its style references under the tree's theme.
 using StyledTrees = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
 
 StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
@@ -347,13 +387,15 @@ StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
   };
   StyledTrees out(trees.size());
   for (size_t t = 0; t < trees.size(); ++t) {
-    const std::vector<model::Element>& elements = *trees[t].elements;
-    out[t].resize(elements.size());
-    for (size_t e = 0; e < elements.size(); ++e) {
-      const model::ThemeLookSources* sources = look_sources_of(elements[e]);
-      if (sources == nullptr) continue;
-      out[t][e] = pptx::styled_looks(*sources, parsed_of(*trees[t].theme), trees[t].mapping, trees[t].keep_slots);
-    }
+    const ShapeTree& tree = trees[t];
+    std::vector<std::optional<pptx::StyledLooks>>& looks = out[t];
+    for_each_styled(std::as_const(*tree.elements), [&](const auto& element) {
+      std::optional<pptx::StyledLooks>& entry = looks.emplace_back();
+      const model::ThemeLookSources* sources = referenced_sources(element.themeLooks.value);
+      if (sources != nullptr) {
+        entry = pptx::styled_looks(*sources, parsed_of(*tree.theme), tree.mapping, tree.keep_slots);
+      }
+    });
   }
   return out;
 }
@@ -362,17 +404,14 @@ StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
 // theme, where they are still what the old one gave. Installing a theme keeps
 // every tree and element in place; one that is not is left as it is.
 void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& before, const StyledTrees& after) {
-  for (size_t t = 0; t < trees.size() && t < before.size(); ++t) {
-    std::vector<model::Element>& elements = *trees[t].elements;
-    for (size_t e = 0; e < elements.size() && e < before[t].size(); ++e) {
-      if (!before[t][e] || !after[t][e]) continue;
-      if (auto* shape = std::get_if<model::ShapeElement>(&elements[e])) {
-        pptx::restyle_element(*shape, *before[t][e], *after[t][e]);
-      }
-      if (auto* text = std::get_if<model::TextElement>(&elements[e])) {
-        pptx::restyle_element(*text, *before[t][e], *after[t][e]);
-      }
-    }
+  for (size_t t = 0; t < trees.size() && t < before.size() && t < after.size(); ++t) {
+    const std::vector<std::optional<pptx::StyledLooks>>& was = before[t];
+    const std::vector<std::optional<pptx::StyledLooks>>& now = after[t];
+    size_t e = 0;
+    for_each_styled(*trees[t].elements, [&](auto& element) {
+      const size_t at = e++;
+      if (at < was.size() && at < now.size() && was[at] && now[at]) pptx::restyle_element(element, *was[at], *now[at]);
+    });
   }
 }
 

@@ -127,6 +127,10 @@ struct ThemeLookSources {
   bool lineWidth = false;
   bool lineDash = false;
   std::optional<StyleReference> effects;
+  // The theme colours the element's own solid fill and outline were written
+  // as, where they are theme colours that the style references do not give.
+  std::optional<ThemeColorRef> ownFill;
+  std::optional<ThemeColorRef> ownLine;
   bool operator==(const ThemeLookSources&) const = default;
 };
 
@@ -230,6 +234,9 @@ struct PictureElement {
   std::optional<ShapeGradient> lineGradient;
   std::optional<ShapeEffects> effects;
   std::optional<PictureRecolor> recolor;
+  // Kept for theme changes only (the outline's own theme colour): neither
+  // written to JSON nor compared.
+  Uncompared<ThemeLookSources> themeLooks;
   bool operator==(const PictureElement&) const = default;
 };
 

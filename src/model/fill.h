@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/box.h"
 #include "model/describe.h"
 
 namespace slides::model {
@@ -67,6 +68,9 @@ struct GradientStop {
   double position = 0.0;
   std::string color;
   std::optional<int64_t> alpha;
+  // The theme colour the stop was read as, so that a theme change can give it
+  // the new theme's colour; neither written to JSON nor compared.
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
   bool operator==(const GradientStop&) const = default;
 };
 

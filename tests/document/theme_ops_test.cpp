@@ -456,6 +456,115 @@ TEST(ThemeOps, BackgroundSetByHandLeavesTheTheme) {
   }
 }
 
+model::ThemeColorRef slot_ref(std::string_view slot, std::vector<model::ColorOp> ops) {
+  return {std::string(slot), std::move(ops), std::nullopt};
+}
+
+std::string colour_of(const model::Deck& deck, const model::ThemeColorRef& ref) {
+  return pptx::resolve_theme_color_ref(ref, deck.theme.colors).value_or("");
+}
+
+model::GradientStop linked_stop(const model::Deck& deck, double position, const model::ThemeColorRef& ref) {
+  model::GradientStop stop{position, colour_of(deck, ref), std::nullopt, {}};
+  stop.colorTheme.value = ref;
+  return stop;
+}
+
+// Colours a shape was written with as theme colours (its own fill and line,
+// each gradient stop) follow the new theme, as a package read under it gives
+// them; a colour edited since keeps its value; undo gives back the old
+// colours with their links for the next change.
+TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  const model::ThemeColorRef fill_ref = slot_ref("accent3", {{"lumMod", 40000}, {"lumOff", 60000}});
+  const model::ThemeColorRef line_ref = slot_ref("accent2", {{"lumMod", 75000}});
+  const model::ThemeColorRef stop_ref = slot_ref("accent1", {{"shade", 51000}, {"satMod", 130000}});
+  model::ShapeElement shape;
+  shape.id = "linked";
+  shape.preset = "rect";
+  shape.fill = colour_of(deck, fill_ref);
+  shape.themeLooks.value.ownFill = fill_ref;
+  shape.line = model::ShapeLine{colour_of(deck, line_ref), 12700, "solid"};
+  shape.themeLooks.value.ownLine = line_ref;
+  model::ShapeElement edited = shape;
+  edited.id = "edited";
+  edited.fill = "#123456";
+  model::ShapeElement gradient;
+  gradient.id = "gradient";
+  gradient.preset = "rect";
+  gradient.gradient = model::BackgroundGradient{};
+  gradient.gradient->gradient.stops = {linked_stop(deck, 0.0, stop_ref),
+                                       model::GradientStop{100.0, "#2CB731", std::nullopt, {}}};
+  // A diagram's drawn shape: its stop colours follow as a slide shape's do.
+  model::OpaqueElement diagram;
+  diagram.id = "diagram";
+  diagram.part = model::OpaqueKind::Smartart;
+  diagram.shapes = {gradient};
+  model::PictureElement picture;
+  picture.id = "picture";
+  picture.line = shape.line;
+  picture.themeLooks.value.ownLine = line_ref;
+  deck.slides[0].elements.insert(deck.slides[0].elements.end(), {shape, edited, gradient, diagram, picture});
+  const std::vector<model::Element> before = deck.slides[0].elements;
+
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const model::Deck& now = *document.deck;
+  ASSERT_NE(colour_of(now, fill_ref), *shape.fill);
+  const std::vector<model::Element>& elements = now.slides[0].elements;
+  const size_t first = elements.size() - 5;
+  const auto& linked = std::get<model::ShapeElement>(elements[first]);
+  EXPECT_EQ(linked.fill, colour_of(now, fill_ref));
+  EXPECT_EQ(linked.line->color, colour_of(now, line_ref));
+  const auto& kept = std::get<model::ShapeElement>(elements[first + 1]);
+  EXPECT_EQ(kept.fill, "#123456");
+  EXPECT_EQ(kept.line->color, colour_of(now, line_ref));
+  for (const model::ShapeElement* stops_of : {&std::get<model::ShapeElement>(elements[first + 2]),
+                                              &std::get<model::OpaqueElement>(elements[first + 3]).shapes.at(0)}) {
+    const std::vector<model::GradientStop>& stops = stops_of->gradient->gradient.stops;
+    EXPECT_EQ(stops[0].color, colour_of(now, stop_ref));
+    EXPECT_EQ(stops[0].colorTheme.value, stop_ref);
+    EXPECT_EQ(stops[1].color, "#2CB731");
+  }
+  EXPECT_EQ(std::get<model::PictureElement>(elements[first + 4]).line->color, colour_of(now, line_ref));
+
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  const std::vector<model::Element>& undone = document.deck->slides[0].elements;
+  EXPECT_EQ(undone, before);
+  const auto& restored = std::get<model::ShapeElement>(undone[first]);
+  EXPECT_EQ(restored.themeLooks.value, shape.themeLooks.value);
+  EXPECT_EQ(std::get<model::ShapeElement>(undone[first + 2]).gradient->gradient.stops[0].colorTheme.value, stop_ref);
+}
+
+// A fill or outline colour set by an operation is no longer the theme colour
+// it was read as (a save would otherwise keep the old theme colour in the
+// markup): a theme change leaves it as it was set.
+TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  const model::ThemeColorRef ref = slot_ref("accent3", {{"lumMod", 75000}});
+  model::ShapeElement shape;
+  shape.id = "linked";
+  shape.preset = "rect";
+  shape.fill = colour_of(deck, ref);
+  shape.themeLooks.value.ownFill = ref;
+  shape.line = model::ShapeLine{colour_of(deck, ref), 12700, "solid"};
+  shape.themeLooks.value.ownLine = ref;
+  deck.slides[0].elements.push_back(shape);
+  const std::string same = "#0A0B0C";
+  const std::string answer = run(document, "element_update",
+                                 R"({"slideId":")" + deck.slides[0].id + R"(","elementId":"linked","fill":")" + same +
+                                     R"(","line":{"color":")" + same + R"("}})");
+  ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
+  const auto& set = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
+  EXPECT_FALSE(set.themeLooks.value.ownFill);
+  EXPECT_FALSE(set.themeLooks.value.ownLine);
+  run(document, "theme_apply", R"({"themeId":"berlin"})");
+  const auto& after = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
+  EXPECT_EQ(after.fill, same);
+  EXPECT_EQ(after.line->color, same);
+}
+
 // Table style fills linked to the theme follow the new theme and colour map
 // as the styles read again under them would; a colour that no longer is what
 // the old theme gave, or one without a link, stays. Undo gives back the fills

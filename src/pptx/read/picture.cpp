@@ -13,6 +13,7 @@
 #include "pptx/read/nv_props.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::pptx {
 
@@ -284,6 +285,8 @@ void read_picture_with(const ReadContext& context, const PlaceholderSources& sou
   e.line = outline.line;
   e.lineGradient = outline.gradient;
   if (outline.alpha && e.line && e.line->color) e.lineAlpha = outline.alpha;
+  record_own_theme_colors(context, sp_pr, style, std::nullopt, e.line ? e.line->color : std::nullopt, false,
+                          outline.color_from_source, e.themeLooks.value);
   check_link_actions(context, pic, nv.name, notes);
 
   opc::XmlNode cnv_pr = opc::find_child(find_nv_child(pic), opc::ns::kPresentationML, "cNvPr");

@@ -46,16 +46,19 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
 }
 
 // fillTheme and lineTheme: the style references' colours, kept only when they
-// reproduce the element's own colours.
-void theme_refs(const ReadContext& context, opc::XmlNode style, const std::optional<std::string>& fill,
-                const std::optional<std::string>& line, std::optional<model::ThemeColorRef>& fill_theme,
-                std::optional<model::ThemeColorRef>& line_theme) {
-  if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "fillRef")) {
-    fill_theme = theme_color_of(context, drawingml::read_style_ref(ref).color, fill);
+// reproduce the element's own colours; then the hidden links of the colours
+// the element's own fill and outline were written as.
+template <class E>
+void theme_refs(const ReadContext& context, const Common& c, E& e) {
+  const std::optional<std::string> line = e.line ? e.line->color : std::nullopt;
+  if (opc::XmlNode ref = opc::find_child(c.style, opc::ns::kDrawingML, "fillRef")) {
+    e.fillTheme = theme_color_of(context, drawingml::read_style_ref(ref).color, e.fill);
   }
-  if (opc::XmlNode ref = opc::find_child(style, opc::ns::kDrawingML, "lnRef")) {
-    line_theme = theme_color_of(context, drawingml::read_style_ref(ref).color, line);
+  if (opc::XmlNode ref = opc::find_child(c.style, opc::ns::kDrawingML, "lnRef")) {
+    e.lineTheme = theme_color_of(context, drawingml::read_style_ref(ref).color, line);
   }
+  record_own_theme_colors(context, c.sp_pr, c.style, e.fill, line, e.fillTheme.has_value(), e.lineTheme.has_value(),
+                          e.themeLooks.value);
 }
 
 CharacterProperties font_ref_of(opc::XmlNode style) {
@@ -139,7 +142,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     }
     e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   }
-  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  theme_refs(context, c, e);
   e.body = text_body_from_properties(c.body);
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   out.push_back(std::move(e));
@@ -236,7 +239,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     }
   }
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
-  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  theme_refs(context, c, e);
   e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
@@ -277,7 +280,7 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   e.text = c.text;
   if (c.body) e.runs = read_shape_text(context, c.body, c.style, e.text, e.id, c.nv.name, notes);
   e.textRect = text_rect_of(c.sp_pr, e.preset, adjust, e.transform);
-  theme_refs(context, c.style, e.fill, e.line ? e.line->color : std::nullopt, e.fillTheme, e.lineTheme);
+  theme_refs(context, c, e);
   if (e.line) {
     if (std::optional<model::LineEnd> head = read_line_end(c.sp_pr, "headEnd")) e.lineHead = std::move(*head);
     if (std::optional<model::LineEnd> tail = read_line_end(c.sp_pr, "tailEnd")) e.lineTail = std::move(*tail);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/shape_tree_services.h"
 
@@ -85,8 +86,9 @@ std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& con
       record_fidelity_note(notes, context.owner_id, slides::fill("{}-gradFill", prefix), name);
       return std::nullopt;
     }
-    out.gradient.stops.push_back(
-        model::GradientStop{static_cast<double>(stop.pos) / 1000.0, std::move(color).value(), split.alpha});
+    model::GradientStop resolved{static_cast<double>(stop.pos) / 1000.0, std::move(color).value(), split.alpha, {}};
+    resolved.colorTheme.value = theme_color_of(context, stop.color, resolved.color);
+    out.gradient.stops.push_back(std::move(resolved));
   }
   std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(),
                    [](const model::GradientStop& a, const model::GradientStop& b) { return a.position < b.position; });

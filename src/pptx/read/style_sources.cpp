@@ -252,6 +252,20 @@ model::ThemeLookSources theme_look_sources(const ShapeFillReading* fill, const O
   return out;
 }
 
+void record_own_theme_colors(const ReadContext& context, opc::XmlNode sp_pr, opc::XmlNode style,
+                             const std::optional<std::string>& fill, const std::optional<std::string>& line,
+                             bool linked_fill, bool linked_line, model::ThemeLookSources& sources) {
+  const drawingml::ParsedTheme& theme = context_theme(context);
+  sources.ownFill.reset();
+  sources.ownLine.reset();
+  if (!linked_fill && !sources.fill) {
+    sources.ownFill = theme_color_of(context, effective_fill_color(theme, sp_pr, style), fill);
+  }
+  if (!linked_line && !sources.lineColor) {
+    sources.ownLine = theme_color_of(context, effective_line_color(theme, sp_pr, style), line);
+  }
+}
+
 drawingml::ParsedTheme parsed_theme_of(const model::Theme& theme) {
   return parsed_theme_with(theme, catalogue::master_format_scheme(theme));
 }

@@ -28,6 +28,14 @@ drawingml::StyleRef drawing_style_ref(const model::StyleReference& reference);
 model::ThemeLookSources theme_look_sources(const ShapeFillReading* fill, const OutlineReading& outline,
                                            const std::optional<drawingml::StyleRef>& effects);
 
+// The theme colours of the element's own solid fill and outline (ownFill,
+// ownLine of `sources`): each kept only where the look does not come through
+// a style reference, no visible theme reference links it already and the
+// colour reproduces the element's `fill` or `line` colour exactly.
+void record_own_theme_colors(const ReadContext& context, opc::XmlNode sp_pr, opc::XmlNode style,
+                             const std::optional<std::string>& fill, const std::optional<std::string>& line,
+                             bool linked_fill, bool linked_line, model::ThemeLookSources& sources);
+
 // A model theme as the reader parses the theme part written from it: its
 // colours and fonts, and the fill and line style lists of its format scheme.
 drawingml::ParsedTheme parsed_theme_of(const model::Theme& theme);

@@ -19,10 +19,39 @@ void sync_run_theme_colors(std::vector<model::TextRun>& base, const std::vector<
   }
 }
 
+void sync_stop_theme_colors(std::vector<model::GradientStop>& base, const std::vector<model::GradientStop>& next) {
+  if (base.size() != next.size()) return;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (theme_refs_match(base[i].colorTheme.value, next[i].colorTheme.value)) base[i].color = next[i].color;
+  }
+}
+
+template <class E>
+void sync_line_gradient(E& base, const E& next) {
+  if (base.lineGradient && next.lineGradient) sync_stop_theme_colors(base.lineGradient->stops, next.lineGradient->stops);
+}
+
+// A picture's outline colour, linked by its own theme colour only.
+void sync_picture_line(model::PictureElement& base, const model::PictureElement& next) {
+  if (base.line && next.line && theme_refs_match(base.themeLooks.value.ownLine, next.themeLooks.value.ownLine)) {
+    base.line->color = next.line->color;
+  }
+  sync_line_gradient(base, next);
+}
+
 template <class E>
 void sync_fill_and_line(E& base, const E& next) {
-  if (theme_refs_match(base.fillTheme, next.fillTheme)) base.fill = next.fill;
-  if (base.line && next.line && theme_refs_match(base.lineTheme, next.lineTheme)) base.line->color = next.line->color;
+  const model::ThemeLookSources& own = base.themeLooks.value;
+  const model::ThemeLookSources& next_own = next.themeLooks.value;
+  if (theme_refs_match(base.fillTheme, next.fillTheme) || theme_refs_match(own.ownFill, next_own.ownFill)) {
+    base.fill = next.fill;
+  }
+  if (base.line && next.line &&
+      (theme_refs_match(base.lineTheme, next.lineTheme) || theme_refs_match(own.ownLine, next_own.ownLine))) {
+    base.line->color = next.line->color;
+  }
+  if (base.gradient && next.gradient) sync_stop_theme_colors(base.gradient->gradient.stops, next.gradient->gradient.stops);
+  sync_line_gradient(base, next);
 }
 
 const std::optional<model::Hyperlink>* link_of(const model::Element& element) {
@@ -100,6 +129,8 @@ model::Element normalized_base(const model::Element& base, const model::Element&
     sync_run_theme_colors(text->runs, n.runs);
     if (theme_refs_match(text->style.colorTheme, n.style.colorTheme)) text->style.color = n.style.color;
     sync_fill_and_line(*text, n);
+  } else if (auto* picture = std::get_if<model::PictureElement>(&out)) {
+    sync_picture_line(*picture, std::get<model::PictureElement>(next));
   } else if (auto* table = std::get_if<model::TableElement>(&out)) {
     const auto& n = std::get<model::TableElement>(next);
     for (size_t r = 0; r < table->rows.size() && r < n.rows.size(); ++r) {

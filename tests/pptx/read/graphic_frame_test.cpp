@@ -413,6 +413,25 @@ TEST(SmartArtDrawing, ShapesOfTheDrawing) {
   EXPECT_TRUE(f.notes.approximated.empty());
 }
 
+// A drawn shape that takes its looks through its style references records
+// them as slide shapes do, so that a theme change can take them afresh.
+TEST(SmartArtDrawing, LooksTakenThroughStyleReferencesAreRecorded) {
+  FrameFixture f;
+  const std::string style =
+      R"(<dsp:style><a:lnRef idx="2"><a:schemeClr val="accent2"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr></a:fillRef>)"
+      R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"/></dsp:style>)";
+  f.parts["/ppt/diagrams/drawing1.xml"] = drawing_part(drawing_shape(kPlainRect, style) + drawing_shape(kRoundRect));
+  model::OpaqueElement e = f.read_one(graphic_frame(diagram_data()));
+  ASSERT_EQ(e.shapes.size(), 2u);
+  model::ThemeLookSources expected;
+  expected.fill = model::StyleReference{1, model::StyleColor{"accent1", {{"shade", 50000}}, {}}};
+  expected.line = model::StyleReference{2, model::StyleColor{"accent2", {}, {}}};
+  expected.lineColor = expected.lineWidth = true;
+  EXPECT_EQ(e.shapes[0].themeLooks.value, expected);
+  // Own looks: nothing came through a reference.
+  EXPECT_EQ(e.shapes[1].themeLooks.value, model::ThemeLookSources{});
+}
+
 TEST(SmartArtDrawing, FindingTheDrawingPart) {
   const std::string frame = graphic_frame(diagram_data(), R"(id="5" name="Diagram 3")");
   const LoadNote missing{"slide1", "smartart-drawing-missing", "Diagram 3"};

@@ -6,6 +6,7 @@
 
 #include "drawingml/theme.h"
 #include "fixture.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape.h"
 #include "shape_markup.h"
 
@@ -159,6 +160,84 @@ TEST(StyleSources, LooksEditedSinceTheReadStay) {
   EXPECT_EQ(edited.line->width, 1);
   EXPECT_EQ(edited.line->color, expected.line->color);
   EXPECT_EQ(edited.line->dash, expected.line->dash);
+}
+
+model::ThemeColorRef slot_ref(std::string_view slot, std::vector<model::ColorOp> ops = {}) {
+  return {std::string(slot), std::move(ops), std::nullopt};
+}
+
+// The theme colours an element's own fill and outline were written as are
+// kept beside the resolved colours, where no style reference links them.
+TEST(StyleSources, OwnFillAndOutlineKeepTheThemeColourTheyWereWrittenAs) {
+  struct OwnCase {
+    std::string sp_pr;
+    std::string style;
+    std::optional<model::ThemeColorRef> own_fill;
+    std::optional<model::ThemeColorRef> own_line;
+  };
+  const std::string accent3 =
+      R"(<a:schemeClr val="accent3"><a:lumMod val="40000"/><a:lumOff val="60000"/></a:schemeClr>)";
+  const std::string refs = R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)"
+                           R"(<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)";
+  const std::vector<OwnCase> cases{
+      {"<p:spPr>" + kGeometry + "<a:solidFill>" + accent3 + "</a:solidFill></p:spPr>", refs,
+       slot_ref("accent3", {{"lumMod", 40000}, {"lumOff", 60000}}), std::nullopt},
+      // With its alpha apart, and without style references at all.
+      {"<p:spPr>" + kGeometry +
+           R"(<a:solidFill><a:schemeClr val="accent2"><a:shade val="50000"/><a:alpha val="40000"/></a:schemeClr></a:solidFill>)"
+           R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="accent6"><a:lumMod val="75000"/></a:schemeClr></a:solidFill></a:ln></p:spPr>)",
+       "", slot_ref("accent2", {{"shade", 50000}}), slot_ref("accent6", {{"lumMod", 75000}})},
+      {"<p:spPr>" + kGeometry +
+           R"(<a:solidFill><a:srgbClr val="FCD5B5"/></a:solidFill><a:ln><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln></p:spPr>)",
+       refs, std::nullopt, std::nullopt},
+      // The looks came through the references: their links are the references'.
+      {"<p:spPr>" + kGeometry + "</p:spPr>", refs, std::nullopt, std::nullopt},
+  };
+  for (const OwnCase& c : cases) {
+    const model::ShapeElement read = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
+    EXPECT_EQ(read.themeLooks.value.ownFill, c.own_fill) << c.sp_pr;
+    EXPECT_EQ(read.themeLooks.value.ownLine, c.own_line) << c.sp_pr;
+    if (c.own_fill) {
+      EXPECT_EQ(read.fill, resolve_theme_color_ref(*c.own_fill, first_theme().colors)) << c.sp_pr;
+    }
+    if (c.own_line) {
+      EXPECT_EQ(read.line->color, resolve_theme_color_ref(*c.own_line, first_theme().colors)) << c.sp_pr;
+    }
+  }
+}
+
+// Each gradient stop keeps the theme colour it was written as: an own
+// gradient's scheme colours, and a referenced theme gradient's placeholder
+// colour as the reference's colour with the stop's modifiers.
+TEST(StyleSources, GradientStopsKeepTheThemeColourTheyWereWrittenAs) {
+  const std::string own_gradient =
+      R"(<a:gradFill><a:gsLst><a:gs pos="20000"><a:schemeClr val="accent1"><a:shade val="51000"/><a:satMod val="130000"/></a:schemeClr></a:gs>)"
+      R"(<a:gs pos="50000"><a:srgbClr val="2CB731"/></a:gs>)"
+      R"(<a:gs pos="80000"><a:schemeClr val="accent4"><a:lumMod val="60000"/><a:lumOff val="40000"/><a:alpha val="50000"/></a:schemeClr></a:gs>)"
+      R"(</a:gsLst><a:lin ang="16200000" scaled="0"/></a:gradFill>)";
+  const model::ShapeElement own =
+      read_under(first_theme(), kFirstEffects, shape("<p:spPr>" + kGeometry + own_gradient + "</p:spPr>", ""));
+  ASSERT_TRUE(own.gradient);
+  const std::vector<model::GradientStop>& stops = own.gradient->gradient.stops;
+  ASSERT_EQ(stops.size(), 3u);
+  const std::vector<std::optional<model::ThemeColorRef>> expected{
+      slot_ref("accent1", {{"shade", 51000}, {"satMod", 130000}}), std::nullopt,
+      slot_ref("accent4", {{"lumMod", 60000}, {"lumOff", 40000}})};
+  for (size_t i = 0; i < stops.size(); ++i) {
+    EXPECT_EQ(stops[i].colorTheme.value, expected[i]) << i;
+    if (expected[i]) {
+      EXPECT_EQ(stops[i].color, resolve_theme_color_ref(*expected[i], first_theme().colors)) << i;
+    }
+  }
+  EXPECT_EQ(stops[2].alpha, 50);
+
+  const model::ShapeElement referenced = read_under(
+      first_theme(), kFirstEffects,
+      shape("<p:spPr>" + kGeometry + "</p:spPr>", R"(<a:fillRef idx="2"><a:schemeClr val="accent2"/></a:fillRef>)"));
+  ASSERT_TRUE(referenced.gradient);
+  ASSERT_EQ(referenced.gradient->gradient.stops.size(), 2u);
+  EXPECT_EQ(referenced.gradient->gradient.stops[0].colorTheme.value, slot_ref("accent2", {{"tint", 50000}}));
+  EXPECT_EQ(referenced.gradient->gradient.stops[1].colorTheme.value, slot_ref("accent2", {{"shade", 80000}}));
 }
 
 // A model theme becomes the lists a parse of the theme part written from it gives.

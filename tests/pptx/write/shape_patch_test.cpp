@@ -106,6 +106,43 @@ TEST(ShapePatch, AColourThatOnlyFollowsTheThemeIsNoChange) {
   EXPECT_TRUE(saved.notes().empty());
 }
 
+// The same for colours the shape's own markup writes as shaded theme colours
+// (fill, outline, gradient stops), which no visible reference carries; once
+// the link is dropped (a colour set by hand) the new colour is written.
+TEST(ShapePatch, OwnThemeColoursThatOnlyFollowTheThemeAreNoChange) {
+  const std::string shaded = R"(<a:schemeClr val="accent3"><a:lumMod val="40000"/><a:lumOff val="60000"/></a:schemeClr>)";
+  const std::string own = drawn(
+      "2", kRect + "<a:solidFill>" + shaded + R"(</a:solidFill><a:ln w="12700"><a:solidFill>)" + shaded +
+               "</a:solidFill></a:ln>");
+  const std::string graded = drawn(
+      "2", kRect + R"(<a:gradFill><a:gsLst><a:gs pos="0">)" + shaded +
+               R"(</a:gs><a:gs pos="100000"><a:srgbClr val="2CB731"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>)");
+  auto filled = save_slide(own, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    shape.fill = "#123456";
+    shape.line->color = "#654321";
+  });
+  EXPECT_EQ(filled.after(), filled.before);
+  auto stops = save_slide(graded, [](model::Slide& s) {
+    element_of<model::ShapeElement>(s, "slide1-2").gradient->gradient.stops.at(0).color = "#123456";
+  });
+  EXPECT_EQ(stops.after(), stops.before);
+
+  auto set = save_slide(own, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    shape.fill = "#123456";
+    shape.themeLooks.value.ownFill.reset();
+  });
+  EXPECT_EQ(set.after(), replaced(set.before, "<a:solidFill>" + shaded + "</a:solidFill><a:ln",
+                                  R"(<a:solidFill><a:srgbClr val="123456"/></a:solidFill><a:ln)"));
+  auto set_stop = save_slide(graded, [](model::Slide& s) {
+    model::GradientStop& stop = element_of<model::ShapeElement>(s, "slide1-2").gradient->gradient.stops.at(0);
+    stop.color = "#123456";
+    stop.colorTheme.value.reset();
+  });
+  EXPECT_NE(set_stop.after().find(R"(<a:srgbClr val="123456"/>)"), std::string::npos);
+}
+
 TEST(ShapePatch, ShapeGeometryFillOutlineAndText) {
   const std::string adjusted = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 1"/></a:avLst></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
   auto geometry = save_slide(drawn("2", adjusted), [](model::Slide& s) {
