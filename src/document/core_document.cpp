@@ -129,10 +129,10 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   if (looks) {
     for (const model::Master& m : deck.masters) {
       state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
-                                         m.backgroundPicture, m.backgroundStyle});
+                                         m.backgroundPicture, m.backgroundStyle, m.backgroundTheme.value});
     }
     for (const model::Layout& l : deck.layouts) {
-      state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture});
+      state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.backgroundTheme.value});
     }
   }
   if (!styles) return state;
@@ -161,12 +161,14 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     m.backgroundGradient = look.backgroundGradient;
     m.backgroundPicture = look.backgroundPicture;
     m.backgroundStyle = look.backgroundStyle;
+    m.backgroundTheme.value = look.backgroundTheme;
   }
   for (size_t i = 0; i < state.layouts.size() && i < deck.layouts.size(); ++i) {
     model::Layout& l = deck.layouts[i];
     l.background = state.layouts[i].background;
     l.backgroundGradient = state.layouts[i].backgroundGradient;
     l.backgroundPicture = state.layouts[i].backgroundPicture;
+    l.backgroundTheme.value = state.layouts[i].backgroundTheme;
   }
   for (const auto& at : state.textStyles) {
     if (at.slide >= deck.slides.size()) continue;

@@ -55,6 +55,7 @@ struct MasterLook {
   std::optional<model::BackgroundGradient> backgroundGradient;
   std::optional<model::PictureFill> backgroundPicture;
   std::optional<uint8_t> backgroundStyle;
+  std::optional<model::ThemeColorRef> backgroundTheme;
   bool operator==(const MasterLook&) const = default;
 };
 
@@ -63,6 +64,7 @@ struct LayoutLook {
   std::optional<std::string> background;
   std::optional<model::BackgroundGradient> backgroundGradient;
   std::optional<model::PictureFill> backgroundPicture;
+  std::optional<model::ThemeColorRef> backgroundTheme;
   bool operator==(const LayoutLook&) const = default;
 };
 

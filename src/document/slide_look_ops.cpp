@@ -291,6 +291,7 @@ DocResult<json::Object> handle_slide_background_gradient(CoreDocument& document,
     }
     edited.backgroundGradient = gradient;
     edited.background = first;
+    edited.backgroundTheme.value.reset();
     edited.backgroundPicture.reset();
     return edited;
   });
@@ -319,6 +320,7 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
     if (slide.backgroundPicture == fill_record && slide.background && !slide.backgroundGradient) return std::nullopt;
     model::Slide edited = slide;
     edited.background = slide.background && !slide.backgroundGradient ? *slide.background : std::string("lt1");
+    edited.backgroundTheme.value.reset();
     edited.backgroundGradient.reset();
     edited.backgroundPicture = fill_record;
     return edited;

@@ -9,6 +9,7 @@
 #include "document/inheritance.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "pptx/read/chart.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
 
@@ -143,6 +144,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.themeId = deck.theme.id;
     if (!request) continue;
     master.background = request->color;
+    master.backgroundTheme.value.reset();
     master.backgroundGradient.reset();
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
@@ -157,6 +159,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     const bool keyed = old_title && layout.background && upper(through_colors(old.colors, *layout.background)) == *old_title;
     if (!keyed && layout.name != "Title Slide") continue;
     layout.background = new_title;
+    layout.backgroundTheme.value.reset();
     layout.backgroundGradient.reset();
     layout.backgroundPicture.reset();
   }
@@ -247,10 +250,34 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
   if (element.line) retheme(element.line->color, element.lineTheme);
 }
 
+void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
+  for (model::ChartSeries& one : series) {
+    retheme(one.color, one.colorTheme.value);
+    std::vector<std::optional<model::ThemeColorRef>>& themes = one.pointThemes.value;
+    for (size_t i = 0; i < themes.size() && i < one.points.size(); ++i) retheme(one.points[i], themes[i]);
+  }
+}
+
+// A palette drawn from the theme's accents by a chart style is drawn again
+// from the new accents.
+void refresh_palette(model::ChartView& chart, const model::ThemeColors& old_colors,
+                     const model::ThemeColors& new_colors) {
+  if (!chart.paletteStyle.value) return;
+  const uint32_t style = *chart.paletteStyle.value;
+  const size_t count = pptx::chart_palette_count(chart);
+  if (pptx::chart_style_palette(style, pptx::accent_palette(old_colors), count) != chart.palette) return;
+  if (auto palette = pptx::chart_style_palette(style, pptx::accent_palette(new_colors), count)) {
+    chart.palette = std::move(*palette);
+  }
+}
+
 void refresh_chart(model::ChartView& chart, const Retheme& retheme) {
   for (auto& [part, text] : chart.text) retheme(text.color, text.colorTheme);
   retheme(chart.gridColor, chart.gridTheme);
   retheme(chart.axisColor, chart.axisTheme);
+  refresh_series(chart.series, retheme);
+  for (model::ChartLayer& layer : chart.combo) refresh_series(layer.series, retheme);
+  refresh_palette(chart, retheme.old_colors, retheme.new_colors);
 }
 
 void refresh_element(model::Element& element, const model::ThemeFonts& fonts, const Retheme& retheme) {
@@ -349,6 +376,38 @@ void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& befor
   }
 }
 
+// The theme colours each layout and each master is shown in, in deck order.
+struct TreeColors {
+  std::vector<model::ThemeColors> layouts;
+  std::vector<model::ThemeColors> masters;
+};
+
+TreeColors tree_colors(const model::Deck& deck) {
+  TreeColors colors;
+  for (const model::Layout& layout : deck.layouts) {
+    colors.layouts.push_back(catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout)).colors);
+  }
+  for (const model::Master& master : deck.masters) colors.masters.push_back(catalogue::theme_of(deck, &master).colors);
+  return colors;
+}
+
+// Layout and master backgrounds given as theme colours follow the new theme,
+// where they are still what the old one gave.
+void refresh_tree_backgrounds(model::Deck& deck, const TreeColors& old_colors) {
+  const model::ThemeColors& new_colors = deck.theme.colors;
+  for (size_t i = 0; i < deck.layouts.size() && i < old_colors.layouts.size(); ++i) {
+    model::Layout& layout = deck.layouts[i];
+    const model::ColorMapping mapping = catalogue::effective_color_map(deck, layout.id, std::nullopt);
+    Retheme{mapping, old_colors.layouts[i], new_colors}(layout.background, layout.backgroundTheme.value);
+  }
+  for (size_t i = 0; i < deck.masters.size() && i < old_colors.masters.size(); ++i) {
+    model::Master& master = deck.masters[i];
+    std::optional<std::string> background = master.background;
+    Retheme{master_color_map(deck, &master), old_colors.masters[i], new_colors}(background, master.backgroundTheme.value);
+    master.background = background.value_or(master.background);
+  }
+}
+
 }  // namespace
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
@@ -358,9 +417,11 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
   const StyledTrees styled = styled_trees(shape_trees(deck));
+  const TreeColors tree_old_colors = tree_colors(deck);
 
   const model::ThemeColors old_deck_colors = deck.theme.colors;
   install_theme(deck, std::move(theme), request);
+  refresh_tree_backgrounds(deck, tree_old_colors);
   refresh_table_styles(deck, old_deck_colors);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));
@@ -376,6 +437,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
       refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors, mapping);
     }
     const Retheme retheme{mapping, old_colors[s], new_colors};
+    retheme(slide.background, slide.backgroundTheme.value);
     for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
   }
 }

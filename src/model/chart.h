@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
 
@@ -30,6 +31,11 @@ struct ChartSeries {
   std::optional<int64_t> markerSize;
   std::optional<int64_t> lineWidth;
   std::vector<std::optional<std::string>> words;
+  // Kept for theme changes only: neither written to JSON nor compared. The
+  // theme colour the series colour was read from, and per point the theme
+  // colour of that point's colour.
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Uncompared<std::vector<std::optional<ThemeColorRef>>> pointThemes;
   bool operator==(const ChartSeries&) const = default;
 };
 
@@ -110,6 +116,9 @@ struct ChartView {
   // Keyed "chart", "title", "legend", "labels", "valAx", "catAx", "dateAx", "serAx".
   std::map<std::string, ChartText> text;
   std::vector<ChartLayer> combo;
+  // Kept for theme changes only: neither written to JSON nor compared. The
+  // chart style number whose palette was drawn from the deck theme's accents.
+  Uncompared<std::optional<uint32_t>> paletteStyle;
   bool operator==(const ChartView&) const = default;
 };
 

@@ -136,6 +136,9 @@ struct Slide {
   std::vector<Animation> animations;
   std::vector<Comment> comments;
   bool hidesMasterShapes = false;
+  // Kept for theme changes only: neither written to JSON nor compared. The
+  // theme colour a plain background colour was read from.
+  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
   bool operator==(const Slide&) const = default;
 };
 inline auto describe(Tag<Slide>) {
@@ -163,6 +166,9 @@ struct Layout {
   std::optional<PictureFill> backgroundPicture;
   std::vector<Element> elements;
   bool hidesMasterShapes = false;
+  // Kept for theme changes only: neither written to JSON nor compared. The
+  // theme colour a plain background colour was read from.
+  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
   bool operator==(const Layout&) const = default;
 };
 inline auto describe(Tag<Layout>) {
@@ -190,6 +196,9 @@ struct Master {
   MasterTextStyles textStyles;
   std::vector<Element> elements;
   bool preserve = false;
+  // Kept for theme changes only: neither written to JSON nor compared. The
+  // theme colour a plain background colour was read from.
+  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
   bool operator==(const Master&) const = default;
 };
 inline auto describe(Tag<Master>) {

@@ -3,6 +3,7 @@
 #include "catalogue/color_maps.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "pptx/read/chart.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
 
@@ -330,6 +331,129 @@ TEST(ThemeOps, StyleReferencedLooksFollowTheNewDesignsLists) {
   const auto& undone = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(undone, shape);
   EXPECT_EQ(undone.themeLooks.value, sources);
+}
+
+// A colour read from a theme colour and never changed since: backgrounds of
+// slides, layouts and masters, chart series, points and a style's palette.
+struct LinkedLooks {
+  model::ThemeColorRef tinted{"accent2", {model::ColorOp{"lumMod", 40000}, model::ColorOp{"lumOff", 60000}}, std::nullopt};
+  model::ThemeColorRef accent1{"accent1", {}, std::nullopt};
+  model::ThemeColorRef text2{"dk2", {}, "tx2"};
+  size_t layout = 0;
+};
+
+std::string resolved(const model::ThemeColorRef& ref, const model::Deck& deck) {
+  return pptx::resolve_theme_color_ref(ref, deck.theme.colors).value_or("?");
+}
+
+model::ChartSeries linked_series(const model::ThemeColorRef& ref, const model::Deck& deck) {
+  model::ChartSeries series;
+  series.values = {1.0, 2.0};
+  series.color = resolved(ref, deck);
+  series.colorTheme.value = ref;
+  return series;
+}
+
+// Slide 1 and its chart, a layout that is no title layout and the master take
+// linked colours; slide 2 and the chart's second series show the same colours
+// set by hand.
+LinkedLooks link_looks(model::Deck& deck) {
+  LinkedLooks links;
+  model::Slide& linked = deck.slides[0];
+  linked.background = resolved(links.tinted, deck);
+  linked.backgroundTheme.value = links.tinted;
+  deck.slides[1].background = linked.background;
+  while (deck.layouts[links.layout].layoutType == std::optional<std::string>("title")) ++links.layout;
+  deck.layouts[links.layout].background = resolved(links.text2, deck);
+  deck.layouts[links.layout].backgroundTheme.value = links.text2;
+  deck.masters[0].background = resolved(links.accent1, deck);
+  deck.masters[0].backgroundTheme.value = links.accent1;
+
+  model::OpaqueElement frame;
+  frame.id = "chart";
+  frame.part = model::OpaqueKind::Chart;
+  model::ChartView chart;
+  chart.series = {linked_series(links.accent1, deck), linked_series(links.accent1, deck)};
+  chart.series[1].colorTheme.value.reset();
+  chart.series[0].points = {std::nullopt, resolved(links.tinted, deck)};
+  chart.series[0].pointThemes.value = {std::nullopt, links.tinted};
+  chart.combo = {model::ChartLayer{.kind = model::ChartKind::Line, .series = {linked_series(links.text2, deck)}}};
+  chart.palette = *pptx::chart_style_palette(3, pptx::accent_palette(deck.theme.colors), 3);
+  chart.paletteStyle.value = 3;
+  frame.chart = chart;
+  linked.elements.push_back(frame);
+  return links;
+}
+
+const model::ChartView& chart_of(const model::Deck& deck) {
+  return *std::get<model::OpaqueElement>(deck.slides[0].elements.back()).chart;
+}
+
+TEST(ThemeOps, ThemeLinkedBackgroundsAndChartColoursFollow) {
+  CoreDocument document = testing::slides_document(2);
+  const LinkedLooks links = link_looks(*document.deck);
+  const model::Deck before = *document.deck;
+  const std::string hand_set = *before.slides[1].background;
+
+  run_look_steps(document, {{"theme_colors", R"({"colorsId":"blue"})", R"("colorsId":"blue")"}});
+  const model::Deck& now = *document.deck;
+  ASSERT_NE(resolved(links.tinted, now), resolved(links.tinted, before));
+  EXPECT_EQ(now.slides[0].background, resolved(links.tinted, now));
+  EXPECT_EQ(now.slides[1].background, hand_set);
+  EXPECT_EQ(now.layouts[links.layout].background, resolved(links.text2, now));
+  EXPECT_EQ(now.masters[0].background, resolved(links.accent1, now));
+  const model::ChartView& chart = chart_of(now);
+  EXPECT_EQ(chart.series[0].color, resolved(links.accent1, now));
+  EXPECT_EQ(chart.series[1].color, resolved(links.accent1, before));
+  EXPECT_EQ(chart.series[0].points, (std::vector<std::optional<std::string>>{std::nullopt, resolved(links.tinted, now)}));
+  EXPECT_EQ(chart.combo[0].series[0].color, resolved(links.text2, now));
+  EXPECT_EQ(chart.palette, *pptx::chart_style_palette(3, pptx::accent_palette(now.theme.colors), 3));
+
+  // Undo gives back the colours and the links (run_look_steps ended on redo).
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  const model::Deck& undone = *document.deck;
+  EXPECT_EQ(undone.theme, before.theme);
+  EXPECT_EQ(undone.slides, before.slides);
+  EXPECT_EQ(undone.layouts, before.layouts);
+  EXPECT_EQ(undone.masters, before.masters);
+  EXPECT_EQ(undone.slides[0].backgroundTheme.value, links.tinted);
+  EXPECT_EQ(undone.layouts[links.layout].backgroundTheme.value, links.text2);
+  EXPECT_EQ(undone.masters[0].backgroundTheme.value, links.accent1);
+  EXPECT_EQ(chart_of(undone).series[0].colorTheme.value, links.accent1);
+  EXPECT_EQ(chart_of(undone).series[0].pointThemes.value, chart_of(before).series[0].pointThemes.value);
+}
+
+// A design's own master background replaces the linked one, and the link goes
+// with it; the slide's linked background follows the design's colours.
+TEST(ThemeOps, DesignBackgroundDropsTheMastersLink) {
+  CoreDocument document = testing::slides_document(2);
+  const LinkedLooks links = link_looks(*document.deck);
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", R"("id":"berlin")"}});
+  const model::Deck& now = *document.deck;
+  EXPECT_EQ(now.masters[0].background, "dk2");
+  EXPECT_EQ(now.masters[0].backgroundTheme.value, std::nullopt);
+  EXPECT_EQ(now.slides[0].background, resolved(links.tinted, now));
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  EXPECT_EQ(document.deck->masters[0].backgroundTheme.value, links.accent1);
+}
+
+// A background set by hand is no longer the theme's: later theme changes leave it.
+TEST(ThemeOps, BackgroundSetByHandLeavesTheTheme) {
+  const std::string slide_id = testing::slides_document(1).deck->slides[0].id;
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"slide_set_background", R"({"slideIds":[")" + slide_id + R"("],"background":"#123456"})"},
+      {"slide_background_gradient",
+       R"({"slideIds":[")" + slide_id + R"("],"gradient":{"angle":0,"scaled":false,"stops":[{"position":0,"color":"#123456"},{"position":100,"color":"#FFFFFF"}]}})"},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.first);
+    CoreDocument copy = testing::slides_document(2);
+    link_looks(*copy.deck);
+    ASSERT_NE(run(copy, edit.first, edit.second).find("\"rev\""), std::string::npos);
+    EXPECT_EQ(copy.deck->slides[0].backgroundTheme.value, std::nullopt);
+    ASSERT_NE(run(copy, "theme_colors", R"({"colorsId":"blue"})").find("\"rev\""), std::string::npos);
+    EXPECT_EQ(copy.deck->slides[0].background, "#123456");
+  }
 }
 
 // Table style fills linked to the theme follow the new theme and colour map

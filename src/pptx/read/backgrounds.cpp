@@ -5,6 +5,7 @@
 #include "drawingml/color.h"
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape_tree_services.h"
 
 namespace slides::pptx {
@@ -75,6 +76,19 @@ BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, c
   return BackgroundColor{std::move(resolved).value()};
 }
 
+std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument& document,
+                                                          const drawingml::ParsedTheme& theme,
+                                                          const drawingml::ColorMap& map,
+                                                          const std::optional<std::string>& color) {
+  if (!color) return std::nullopt;
+  opc::XmlNode bg_pr = opc::find_child(find_bg(document), ns::kPresentationML, "bgPr");
+  if (!bg_pr) return std::nullopt;
+  std::optional<drawingml::DrawingFill> fill = drawingml::find_fill(bg_pr);
+  const auto* solid = fill ? std::get_if<drawingml::SolidFill>(&*fill) : nullptr;
+  if (solid == nullptr) return std::nullopt;
+  return linked_theme_color(solid->color, *color, theme.colors, map);
+}
+
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
                                  std::string_view location, LoadNotes& notes) {
   ParsedBackground out;
@@ -91,6 +105,7 @@ ParsedBackground read_background(const opc::XmlDocument& document, const Backgro
       std::optional<int64_t> alpha;
       std::optional<drawingml::DrawingFill> fill = fill_without_alpha(bg_pr, &alpha);
       if (fill && std::holds_alternative<drawingml::SolidFill>(*fill)) out.alpha = alpha;
+      out.colorTheme = background_theme_link(document, *context.theme, *context.color_map, out.color);
     }
     return out;
   }

@@ -26,6 +26,8 @@ struct ParsedBackground {
   std::optional<model::PictureFill> picture;
   std::optional<model::BackgroundGradient> gradient;
   std::optional<std::string> color;
+  // The theme colour a plain resolved colour came from.
+  std::optional<model::ThemeColorRef> colorTheme;
   bool unresolved = false;
   bool operator==(const ParsedBackground&) const = default;
 };
@@ -57,6 +59,14 @@ using BackgroundColorOutcome = std::variant<NoBackground, BackgroundColor, Backg
 // gives the name of its theme slot ("lt1") instead of the slot's colour.
 BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
                                              const drawingml::ColorMap& map, bool keep_slot = false);
+
+// The theme colour that a solid background (p:bgPr) resolved to `color` was
+// given as: a scheme colour naming a theme slot, with its modifiers. None for
+// any other background or a colour the reference does not give back.
+std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument& document,
+                                                          const drawingml::ParsedTheme& theme,
+                                                          const drawingml::ColorMap& map,
+                                                          const std::optional<std::string>& color);
 
 // The whole background; records "picture-fill-effect" when a picture loses effects.
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,

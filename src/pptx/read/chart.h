@@ -67,8 +67,11 @@ std::optional<ChartGroup> find_chart_group(opc::XmlNode plot_area);
 
 // ---- series and data caches -------------------------------------------------
 
+// A series whose colour (or a point's) is a theme colour keeps that link,
+// through `theme_ref_of` when it is given.
 std::vector<model::ChartSeries> read_chart_series_list(opc::XmlNode group, model::ChartKind kind,
-                                                       const ChartColorOf& color_of);
+                                                       const ChartColorOf& color_of,
+                                                       const ChartThemeRefOf& theme_ref_of);
 // The first c:numCache below the node: ptCount slots (capped, see the source),
 // each filled from the c:pt with that idx.
 std::vector<std::optional<double>> read_number_cache(opc::XmlNode node);
@@ -78,7 +81,12 @@ std::vector<std::string> read_text_cache(opc::XmlNode node);
 std::vector<std::optional<double>> read_x_values(opc::XmlNode series);
 std::vector<std::optional<std::string>> read_point_colors(opc::XmlNode series, size_t count,
                                                           const ChartColorOf& color_of);
+// The theme links of the point colours, slot for slot; empty when none has one.
+std::vector<std::optional<model::ThemeColorRef>> read_point_themes(opc::XmlNode series, size_t count,
+                                                                   const ChartThemeRefOf& theme_ref_of);
 std::optional<std::string> read_shape_fill_color(opc::XmlNode node, const ChartColorOf& color_of);
+// The theme link of the node's c:spPr solid fill colour.
+std::optional<model::ThemeColorRef> read_shape_fill_theme(opc::XmlNode node, const ChartThemeRefOf& theme_ref_of);
 bool outline_is_off(opc::XmlNode node);
 std::optional<drawingml::Color> solid_fill_color(opc::XmlNode node);
 std::optional<drawingml::Color> read_line_color(opc::XmlNode node);
@@ -99,6 +107,7 @@ model::ChartAxis compute_value_axis(model::ChartKind kind, std::optional<model::
 // The further chart groups of a combination chart (every recognised group
 // after the first, of kind column, bar, line or area).
 std::vector<model::ChartLayer> read_chart_layers(opc::XmlNode plot_area, const ChartColorOf& color_of,
+                                                 const ChartThemeRefOf& theme_ref_of,
                                                  const std::optional<std::string>& first_axis_id);
 
 // ---- text looks and label settings ------------------------------------------
@@ -136,6 +145,7 @@ bool apply_pie_labels(opc::XmlNode group, std::vector<model::ChartSeries>& serie
 std::optional<drawingml::ParsedTheme> read_theme_override(std::string_view override_text);
 std::optional<uint32_t> chart_style_number(std::string_view chart_text);
 std::vector<std::string> accent_palette(const drawingml::ParsedTheme& theme);
+std::vector<std::string> accent_palette(const model::ThemeColors& colors);
 std::optional<std::vector<std::string>> chart_style_palette(uint32_t style, const std::vector<std::string>& accents,
                                                             size_t count);
 std::vector<std::string> grey_chart_palette(size_t count);

@@ -81,8 +81,9 @@ std::optional<uint32_t> chart_style_number(std::string_view chart_text) {
   return std::nullopt;
 }
 
-std::vector<std::string> accent_palette(const drawingml::ParsedTheme& theme) {
-  const model::ThemeColors& c = theme.colors;
+std::vector<std::string> accent_palette(const drawingml::ParsedTheme& theme) { return accent_palette(theme.colors); }
+
+std::vector<std::string> accent_palette(const model::ThemeColors& c) {
   return {c.accent1, c.accent2, c.accent3, c.accent4, c.accent5, c.accent6};
 }
 

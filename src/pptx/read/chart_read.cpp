@@ -164,11 +164,11 @@ std::optional<model::ChartView> read_chart(std::string_view chart_text, const Ch
 
   model::ChartView view;
   view.kind = kind;
-  view.series = read_chart_series_list(group, kind, color_of);
+  view.series = read_chart_series_list(group, kind, color_of, theme_ref_of);
   if (view.series.empty()) return std::nullopt;
   std::optional<std::string> axis_id = find_value_axis_id(group, plot_area);
   if (is_kind(kind, {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Area})) {
-    view.combo = read_chart_layers(plot_area, color_of, axis_id);
+    view.combo = read_chart_layers(plot_area, color_of, theme_ref_of, axis_id);
   }
 
   if (XmlNode cat = find_chart_child(find_chart_child(group, "ser"), "cat")) view.categories = read_text_cache(cat);

@@ -113,12 +113,16 @@ std::optional<drawingml::Color> solid_fill_color(XmlNode node) {
 }
 
 std::optional<std::string> read_shape_fill_color(XmlNode node, const ChartColorOf& color_of) {
-  XmlNode sp_pr = find_chart_child(node, "spPr");
-  XmlNode fill = opc::find_child_by_name(sp_pr, "solidFill");
-  if (!fill) return std::nullopt;
-  std::optional<drawingml::Color> color = drawingml::read_child_color(fill);
+  std::optional<drawingml::Color> color = solid_fill_color(find_chart_child(node, "spPr"));
   if (!color) return std::nullopt;
   return color_of(*color);
+}
+
+std::optional<model::ThemeColorRef> read_shape_fill_theme(XmlNode node, const ChartThemeRefOf& theme_ref_of) {
+  if (!theme_ref_of) return std::nullopt;
+  std::optional<drawingml::Color> color = solid_fill_color(find_chart_child(node, "spPr"));
+  if (!color) return std::nullopt;
+  return theme_ref_of(*color);
 }
 
 bool outline_is_off(XmlNode node) {
@@ -138,25 +142,44 @@ std::optional<std::string> read_resolved_line_color(XmlNode node, const ChartCol
   return color_of(*color);
 }
 
-std::vector<std::optional<std::string>> read_point_colors(XmlNode series, size_t count,
-                                                          const ChartColorOf& color_of) {
-  std::vector<std::optional<std::string>> out(count);
+namespace {
+
+// One value per point slot, each from the c:dPt with that idx (later ones
+// win); empty when no slot has a value.
+template <class T, class Read>
+std::vector<std::optional<T>> read_point_slots(XmlNode series, size_t count, const Read& read) {
+  std::vector<std::optional<T>> out(count);
   bool any = false;
   for (XmlNode dpt : series.element_children()) {
     if (!dpt.has_name(kChartNamespace, "dPt")) continue;
     std::optional<int64_t> idx = chart_int_value(dpt, "idx");
     if (!idx || *idx < 0 || static_cast<uint64_t>(*idx) >= count) continue;
-    out[static_cast<size_t>(*idx)] = read_shape_fill_color(dpt, color_of);
+    out[static_cast<size_t>(*idx)] = read(dpt);
   }
   for (const auto& slot : out) any = any || slot.has_value();
   if (!any) out.clear();
   return out;
 }
 
+}  // namespace
+
+std::vector<std::optional<std::string>> read_point_colors(XmlNode series, size_t count,
+                                                          const ChartColorOf& color_of) {
+  return read_point_slots<std::string>(series, count,
+                                       [&color_of](XmlNode dpt) { return read_shape_fill_color(dpt, color_of); });
+}
+
+std::vector<std::optional<model::ThemeColorRef>> read_point_themes(XmlNode series, size_t count,
+                                                                   const ChartThemeRefOf& theme_ref_of) {
+  return read_point_slots<model::ThemeColorRef>(
+      series, count, [&theme_ref_of](XmlNode dpt) { return read_shape_fill_theme(dpt, theme_ref_of); });
+}
+
 namespace {
 
 model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::string_view scatter_style,
-                                   XmlNode group, const ChartColorOf& color_of) {
+                                   XmlNode group, const ChartColorOf& color_of,
+                                   const ChartThemeRefOf& theme_ref_of) {
   using model::ChartKind;
   model::ChartSeries s;
   XmlNode values = find_chart_child(ser, kind == ChartKind::Scatter ? "yVal" : "val");
@@ -166,8 +189,10 @@ model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::stri
     if (!texts.empty() && !texts.front().empty()) s.name = texts.front();
   }
   s.color = read_shape_fill_color(ser, color_of);
+  if (s.color) s.colorTheme.value = read_shape_fill_theme(ser, theme_ref_of);
   if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
     s.points = read_point_colors(ser, s.values.size(), color_of);
+    if (!s.points.empty()) s.pointThemes.value = read_point_themes(ser, s.points.size(), theme_ref_of);
   }
   if (kind == ChartKind::Scatter) {
     s.x = read_x_values(ser);
@@ -203,12 +228,13 @@ model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::stri
 }  // namespace
 
 std::vector<model::ChartSeries> read_chart_series_list(XmlNode group, model::ChartKind kind,
-                                                       const ChartColorOf& color_of) {
+                                                       const ChartColorOf& color_of,
+                                                       const ChartThemeRefOf& theme_ref_of) {
   std::string_view scatter_style = child_val(group, "scatterStyle").value_or("marker");
   std::vector<model::ChartSeries> out;
   for (XmlNode child : group.element_children()) {
     if (child.has_name(kChartNamespace, "ser")) {
-      out.push_back(read_one_series(child, kind, scatter_style, group, color_of));
+      out.push_back(read_one_series(child, kind, scatter_style, group, color_of, theme_ref_of));
     }
   }
   return out;

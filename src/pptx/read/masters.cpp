@@ -194,6 +194,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   BackgroundContext bg{&theme.parsed, &entry->color_map, &*rels, &theme.relationships};
   ParsedBackground background = read_background(*doc, bg, layout.id, state.notes);
   layout.background = background.color;
+  layout.backgroundTheme.value = background.colorTheme;
   layout.backgroundGradient = background.gradient;
   layout.backgroundPicture = background.picture;
   entry->background_approximated = background.unresolved;
@@ -309,6 +310,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   if (const auto* plain = std::get_if<BackgroundColor>(&outcome)) {
     if (plain->color) {
       master.background = *plain->color;
+      master.backgroundTheme.value = background_theme_link(*doc, theme.parsed, entry->color_map, plain->color);
     } else {
       record_fidelity_note(state.notes, master.id, "background-none", "");
       master.background = lt1;

@@ -97,17 +97,23 @@ std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& r
   return std::move(applied).value();
 }
 
+std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& color, std::string_view hex,
+                                                       const model::ThemeColors& colors,
+                                                       const drawingml::ColorMap& map) {
+  if (!hex.starts_with('#')) return std::nullopt;
+  drawingml::AlphaSplit split = drawingml::split_alpha(color);
+  if (!split.color) return std::nullopt;
+  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, map);
+  if (!ref) return std::nullopt;
+  if (resolve_theme_color_ref(*ref, colors) != hex) return std::nullopt;
+  return ref;
+}
+
 std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
                                                    const std::optional<drawingml::Color>& color,
                                                    const std::optional<std::string>& hex) {
-  if (!color || !hex || !hex->starts_with('#')) return std::nullopt;
-  drawingml::AlphaSplit split = split_color_alpha(color);
-  if (!split.color) return std::nullopt;
-  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, context_map(context));
-  if (!ref) return std::nullopt;
-  std::optional<std::string> resolved = resolve_theme_color_ref(*ref, context_colors(context));
-  if (resolved != *hex) return std::nullopt;
-  return ref;
+  if (!color || !hex) return std::nullopt;
+  return linked_theme_color(*color, *hex, context_colors(context), context_map(context));
 }
 
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,

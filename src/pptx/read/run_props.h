@@ -35,6 +35,13 @@ std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
                                                    const std::optional<drawingml::Color>& color,
                                                    const std::optional<std::string>& hex);
 
+// The theme reference of a colour (alpha modifiers aside) that was resolved
+// to `hex` under the colours and map: only when the colour names one of the
+// twelve slots and the slot with the colour's modifiers gives exactly `hex`.
+std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& color, std::string_view hex,
+                                                       const model::ThemeColors& colors,
+                                                       const drawingml::ColorMap& map);
+
 // The slot reference of a scheme colour naming one of the twelve theme slots
 // through the colour map, with the colour's modifiers; none otherwise.
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,

@@ -41,6 +41,44 @@ TEST(Backgrounds, SolidWithAlpha) {
   EXPECT_FALSE(bg.unresolved);
 }
 
+// A solid background given as a theme colour keeps that colour, modifiers and
+// all (alpha aside), so that it can follow a new theme; nothing else keeps one.
+TEST(Backgrounds, ThemeColourLinks) {
+  Env e = env();
+  const model::ThemeColorRef tinted{"accent2", {model::ColorOp{"lumMod", 40000}, model::ColorOp{"lumOff", 60000}}, std::nullopt};
+  struct Case {
+    const char* what;
+    std::string bg;
+    bool keep_slot;
+    std::optional<model::ThemeColorRef> link;
+  };
+  const std::vector<Case> cases = {
+      {"scheme colour with modifiers",
+       R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="40000"/><a:lumOff val="60000"/></a:schemeClr></a:solidFill></p:bgPr></p:bg>)",
+       true, tinted},
+      {"alpha stays out of the link",
+       R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="40000"/><a:lumOff val="60000"/><a:alpha val="50000"/></a:schemeClr></a:solidFill></p:bgPr></p:bg>)",
+       true, tinted},
+      {"mapped name", R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg2"/></a:solidFill></p:bgPr></p:bg>)", false,
+       model::ThemeColorRef{"lt2", {}, "bg2"}},
+      {"plain slot kept by name", R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></p:bgPr></p:bg>)",
+       true, std::nullopt},
+      {"rgb colour", R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="123456"/></a:solidFill></p:bgPr></p:bg>)", false,
+       std::nullopt},
+      {"style reference", R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="accent2"/></p:bgRef></p:bg>)", false,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    LoadNotes notes;
+    testing::Parsed doc = part(c.bg);
+    BackgroundContext context = e.context();
+    context.keep_slot = c.keep_slot;
+    ParsedBackground bg = read_background(doc, context, "slide1", notes);
+    EXPECT_EQ(bg.colorTheme, c.link) << c.what;
+    EXPECT_EQ(background_theme_link(doc, e.theme, e.map, bg.color), c.link) << c.what;
+  }
+}
+
 TEST(Backgrounds, ThemeReferences) {
   Env e = env();
   LoadNotes notes;

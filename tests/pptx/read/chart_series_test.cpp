@@ -66,7 +66,7 @@ TEST(ChartCaches, TextCachePrefersStrings) {
 std::vector<model::ChartSeries> series_of(const std::string& group_xml, ChartKind kind) {
   auto doc = parse(chart_space(group_xml));
   opc::XmlNode plot = find_chart_child(find_chart_child(doc.root_element(), "chart"), "plotArea");
-  return read_chart_series_list(plot.first_element_child(), kind, plain_color_of);
+  return read_chart_series_list(plot.first_element_child(), kind, plain_color_of, {});
 }
 
 TEST(ChartSeriesList, NamesColoursAndOrder) {

@@ -105,6 +105,14 @@ const std::string kRoundRect =
 const std::string kPlainRect =
     R"(<dsp:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></dsp:spPr>)";
 
+// The theme elements of the fixture theme, as a theme override holds them.
+std::string theme_elements() {
+  std::string theme = testing::theme_xml();
+  const std::string begin = "<a:themeElements>";
+  std::string elements = theme.substr(theme.find(begin) + begin.size());
+  return elements.substr(0, elements.find("</a:themeElements>"));
+}
+
 // A slide's reading context over a small package: a theme, the default colour
 // map and the slide's relationships.
 struct FrameFixture {
@@ -295,10 +303,7 @@ TEST(GraphicFrame, ChartViewColoursAndNotes) {
   EXPECT_EQ(f.notes.approximated, (std::vector<LoadNote>{{"slide1", "chart-3d-flat", "Frame 6"}}));
 
   // A theme override: colours and palette follow the override's accents.
-  std::string theme = testing::theme_xml();
-  const std::string begin = "<a:themeElements>";
-  std::string elements = theme.substr(theme.find(begin) + begin.size());
-  elements = elements.substr(0, elements.find("</a:themeElements>"));
+  std::string elements = theme_elements();
   elements.replace(elements.find("4472C4"), 6, "112233");
   FrameFixture o;
   o.parts["/ppt/theme/themeOverride1.xml"] = "<a:themeOverride" + kANs + ">" + elements + "</a:themeOverride>";
@@ -310,6 +315,53 @@ TEST(GraphicFrame, ChartViewColoursAndNotes) {
   EXPECT_EQ(e.chart->series[0].color, "#112233");
   EXPECT_EQ(e.chart->palette,
             (std::vector<std::string>{"#112233", "#ED7D31", "#A5A5A5", "#FFC000", "#5B9BD5", "#70AD47"}));
+}
+
+// Colours the chart takes from the theme keep their theme colour, so a new
+// theme can be applied to them; a theme override's colours keep none.
+TEST(GraphicFrame, ChartThemeLinks) {
+  const std::string tinted = "<c:spPr><a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/></a:schemeClr></a:solidFill></c:spPr>";
+  const std::string fixed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
+  FrameFixture f;
+  f.parts["/ppt/charts/chart1.xml"] = testing::chart_space(
+      testing::bar_group(testing::series("A", {"1"}, tinted) + testing::series("B", {"2"}, fixed)) +
+          "<c:lineChart>" + testing::series("C", {"3"}, "<c:spPr><a:solidFill><a:schemeClr val=\"tx2\"/></a:solidFill></c:spPr>") +
+          "</c:lineChart>",
+      "", "", "<c:style val=\"3\"/>");
+  model::OpaqueElement e = f.read_one(graphic_frame(chart_data("rId2")));
+  ASSERT_TRUE(e.chart);
+  ASSERT_EQ(e.chart->series.size(), 2u);
+  ASSERT_TRUE(e.chart->series[0].colorTheme.value);
+  EXPECT_EQ(*e.chart->series[0].colorTheme.value,
+            (model::ThemeColorRef{"accent1", {model::ColorOp{"lumMod", 75000}}, std::nullopt}));
+  EXPECT_EQ(e.chart->series[1].colorTheme.value, std::nullopt);
+  ASSERT_EQ(e.chart->combo.size(), 1u);
+  ASSERT_EQ(e.chart->combo[0].series.size(), 1u);
+  EXPECT_EQ(e.chart->combo[0].series[0].colorTheme.value, (model::ThemeColorRef{"dk2", {}, "tx2"}));
+  EXPECT_EQ(e.chart->paletteStyle.value, 3u);
+
+  const std::string point = "<c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr></c:dPt>";
+  f.parts["/ppt/charts/chart1.xml"] = testing::chart_space(
+      "<c:pieChart><c:varyColors val=\"1\"/>" + testing::series("P", {"1", "2", "3"}, point) + "</c:pieChart>");
+  e = f.read_one(graphic_frame(chart_data("rId2")));
+  ASSERT_TRUE(e.chart);
+  EXPECT_EQ(e.chart->series[0].points, (std::vector<std::optional<std::string>>{std::nullopt, "#ED7D31", std::nullopt}));
+  EXPECT_EQ(e.chart->series[0].pointThemes.value,
+            (std::vector<std::optional<model::ThemeColorRef>>{std::nullopt, model::ThemeColorRef{"accent2", {}, std::nullopt},
+                                                              std::nullopt}));
+  EXPECT_EQ(e.chart->paletteStyle.value, std::nullopt);
+
+  FrameFixture o;
+  o.parts["/ppt/charts/chart1.xml"] = testing::chart_space(testing::bar_group(testing::series("A", {"1"}, tinted)), "", "",
+                                                           "<c:style val=\"3\"/>");
+  o.parts["/ppt/theme/themeOverride1.xml"] = "<a:themeOverride" + kANs + ">" + theme_elements() + "</a:themeOverride>";
+  o.parts["/ppt/charts/_rels/chart1.xml.rels"] =
+      testing::rels({{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/themeOverride",
+                      "../theme/themeOverride1.xml"}});
+  e = o.read_one(graphic_frame(chart_data("rId2")));
+  ASSERT_TRUE(e.chart);
+  EXPECT_EQ(e.chart->series[0].colorTheme.value, std::nullopt);
+  EXPECT_EQ(e.chart->paletteStyle.value, std::nullopt);
 }
 
 TEST(SmartArtDrawing, ShapesOfTheDrawing) {
