@@ -229,19 +229,6 @@ constexpr Template kLookOps[] = {
     {"handout_master_edit", R"({"placeholders":{"footer":false,"date":false}})"},
 };
 
-// Operations whose saves still differ from the deck shown in ways no unsaved
-// note accounts for; drawn only in the full run (SLIDES_OPS_ROUNDS), and not
-// even there with SLIDES_OPS_NO_GAPS set.
-// A new design re-resolves on reading chart palettes, the style-referenced
-// fills of SmartArt drawings, and slide backgrounds, shape fills, picture
-// outlines and gradient stops written as scheme colours with transforms: the
-// session keeps them as resolved colours without their link to the theme.
-constexpr std::string_view kOpenGaps[] = {
-    "theme_apply",
-};
-
-bool has_open_gap(std::string_view op) { return std::find(std::begin(kOpenGaps), std::end(kOpenGaps), op) != std::end(kOpenGaps); }
-
 class OpsEditor {
  public:
   OpsEditor(Session& session, uint64_t seed) : session_(session), random_(seed) {}
@@ -269,8 +256,7 @@ class OpsEditor {
   size_t pick(size_t count) { return count == 0 ? 0 : std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
 
   // The templates of a family; with SLIDES_OPS_ONLY=op those of that one
-  // operation, in any family; without SLIDES_OPS_ROUNDS those of the
-  // operations without open gaps.
+  // operation, in any family.
   static const std::vector<Template>& family(size_t index) {
     static const std::vector<Template> kFamilies[3] = {only(kElementOps), only(kContentOps), only(kLookOps)};
     static const std::vector<Template> kOnly = [] {
@@ -285,9 +271,8 @@ class OpsEditor {
   static std::vector<Template> only(const Template (&templates)[N]) {
     const char* wanted = std::getenv("SLIDES_OPS_ONLY");
     std::vector<Template> out;
-    const bool full = std::getenv("SLIDES_OPS_ROUNDS") != nullptr && std::getenv("SLIDES_OPS_NO_GAPS") == nullptr;
     for (const Template& t : templates) {
-      if (wanted ? t.op == wanted : full || !has_open_gap(t.op)) out.push_back(t);
+      if (wanted == nullptr || t.op == wanted) out.push_back(t);
     }
     return out;
   }
