@@ -439,6 +439,7 @@ TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
   const auto& after = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(after.fill, same);
   EXPECT_EQ(after.line->color, same);
+}
 
 // Table style fills linked to the theme follow the new theme and colour map
 // as the styles read again under them would; a colour that no longer is what
