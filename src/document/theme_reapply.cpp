@@ -430,20 +430,25 @@ TreeColors tree_colors(const model::Deck& deck) {
   return colors;
 }
 
-// Layout and master backgrounds given as theme colours follow the new theme,
-// where they are still what the old one gave.
+// A background's colour and gradient stops given as theme colours follow the
+// new theme, where they are still what the old one gave.
+template <class Background>
+void refresh_background(Background& owner, const Retheme& retheme) {
+  retheme(owner.background, owner.backgroundTheme.value);
+  if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
+}
+
+// Layout and master backgrounds follow the new theme.
 void refresh_tree_backgrounds(model::Deck& deck, const TreeColors& old_colors) {
   const model::ThemeColors& new_colors = deck.theme.colors;
   for (size_t i = 0; i < deck.layouts.size() && i < old_colors.layouts.size(); ++i) {
     model::Layout& layout = deck.layouts[i];
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, layout.id, std::nullopt);
-    Retheme{mapping, old_colors.layouts[i], new_colors}(layout.background, layout.backgroundTheme.value);
+    refresh_background(layout, Retheme{mapping, old_colors.layouts[i], new_colors});
   }
   for (size_t i = 0; i < deck.masters.size() && i < old_colors.masters.size(); ++i) {
     model::Master& master = deck.masters[i];
-    std::optional<std::string> background = master.background;
-    Retheme{master_color_map(deck, &master), old_colors.masters[i], new_colors}(background, master.backgroundTheme.value);
-    master.background = background.value_or(master.background);
+    refresh_background(master, Retheme{master_color_map(deck, &master), old_colors.masters[i], new_colors});
   }
 }
 
@@ -476,7 +481,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
       refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors, mapping);
     }
     const Retheme retheme{mapping, old_colors[s], new_colors};
-    retheme(slide.background, slide.backgroundTheme.value);
+    refresh_background(slide, retheme);
     for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
   }
 }

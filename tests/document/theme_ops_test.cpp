@@ -366,8 +366,13 @@ LinkedLooks link_looks(model::Deck& deck) {
   while (deck.layouts[links.layout].layoutType == std::optional<std::string>("title")) ++links.layout;
   deck.layouts[links.layout].background = resolved(links.text2, deck);
   deck.layouts[links.layout].backgroundTheme.value = links.text2;
+  // The master's background is a gradient from a linked stop to a fixed one.
   deck.masters[0].background = resolved(links.accent1, deck);
   deck.masters[0].backgroundTheme.value = links.accent1;
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {model::GradientStop{0.0, resolved(links.accent1, deck), std::nullopt, {links.accent1}},
+                             model::GradientStop{100.0, "#123456", std::nullopt, {}}};
+  deck.masters[0].backgroundGradient = gradient;
 
   model::OpaqueElement frame;
   frame.id = "chart";
@@ -402,6 +407,9 @@ TEST(ThemeOps, ThemeLinkedBackgroundsAndChartColoursFollow) {
   EXPECT_EQ(now.slides[1].background, hand_set);
   EXPECT_EQ(now.layouts[links.layout].background, resolved(links.text2, now));
   EXPECT_EQ(now.masters[0].background, resolved(links.accent1, now));
+  const std::vector<model::GradientStop>& stops = now.masters[0].backgroundGradient->gradient.stops;
+  EXPECT_EQ(stops[0].color, resolved(links.accent1, now));
+  EXPECT_EQ(stops[1].color, "#123456");
   const model::ChartView& chart = chart_of(now);
   EXPECT_EQ(chart.series[0].color, resolved(links.accent1, now));
   EXPECT_EQ(chart.series[1].color, resolved(links.accent1, before));

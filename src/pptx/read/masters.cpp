@@ -323,6 +323,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
       master.background = lt1;
     } else {
       master.background = background.color.value_or(lt1);
+      master.backgroundTheme.value = background.colorTheme;
       master.backgroundGradient = std::move(background.gradient);
       master.backgroundPicture = std::move(background.picture);
     }

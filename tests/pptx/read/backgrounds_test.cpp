@@ -117,6 +117,19 @@ TEST(Backgrounds, GradientStopsAndPaths) {
   EXPECT_EQ(bg.gradient->gradient.angle, 45.0);
   EXPECT_TRUE(bg.gradient->gradient.scaled);
   EXPECT_EQ(bg.color, "#FF0000");
+  EXPECT_EQ(bg.colorTheme, std::nullopt);
+
+  // Stops given as theme colours keep them, so that they can follow a new
+  // theme; the background's colour is its first stop's, link and all.
+  const model::ThemeColorRef shaded{"accent1", {model::ColorOp{"lumMod", 75000}}, std::nullopt};
+  testing::Parsed linked = part(gradient(
+      R"(<a:gs pos="0"><a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs>)",
+      ""));
+  bg = read_background(linked, e.context(), "slide1", notes);
+  ASSERT_TRUE(bg.gradient);
+  EXPECT_EQ(bg.gradient->gradient.stops[0].colorTheme.value, shaded);
+  EXPECT_EQ(bg.gradient->gradient.stops[1].colorTheme.value, std::nullopt);
+  EXPECT_EQ(bg.colorTheme, shaded);
 
   testing::Parsed shape_path = part(gradient(stops, R"(<a:path path="shape"><a:fillToRect l="50000" t="25000" r="50000" b="75000"/></a:path>)"));
   bg = read_background(shape_path, e.context(), "slide1", notes);
