@@ -275,12 +275,14 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                      const BodyText& text, const markup::TextBodyChange& change, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
   if (!body) {
-    // Nothing to say: no text and no paragraph format but the default one.
+    // Nothing to say: no text, no paragraph format but the default one and no
+    // change of the body properties.
     const bool plain_formats = !text.formats || std::all_of(text.formats->begin(), text.formats->end(),
                                                             [](const model::ParagraphFormat& f) {
                                                               return document::is_default_paragraph(f);
                                                             });
-    if (!text.text.empty() || !text.runs.empty() || !plain_formats || style_needs_runs(text.style)) {
+    if (!text.text.empty() || !text.runs.empty() || !plain_formats || style_needs_runs(text.style) ||
+        !body_change_empty(change)) {
       add_text_body(patch, prefixes, container, text, change);
     }
     return;

@@ -107,6 +107,13 @@ TEST(TextBodyPatch, ATextBodyIsMadeWhereThereIsNone) {
   for (const Case& c : cases) EXPECT_EQ(patch(c.source, BodyText{"x"}, {}, "").text, c.expected) << c.name;
   // Nothing to write: nothing recorded.
   EXPECT_EQ(patch(sp(""), BodyText{""}, {}, "").text, sp(""));
+  // An empty text whose body properties change gets a body that carries them
+  // (an empty placeholder whose text is written again for a new font).
+  markup::TextBodyChange change;
+  change.body = model::TextBody{};
+  change.body->wrap = false;
+  EXPECT_EQ(patch(sp(""), BodyText{""}, change, "").text,
+            sp("<p:txBody><a:bodyPr wrap=\"none\"/><a:lstStyle/><a:p></a:p></p:txBody>"));
 }
 
 // An empty placeholder whose style gains an outline gets a body with an empty
