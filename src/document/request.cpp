@@ -502,13 +502,18 @@ DocResult<bool> flag_of(const Param& param, std::string_view name) {
   return param->as_bool();
 }
 
-// deck_new on a copy of the document: the answer of the new deck, the
+// The request run without its "preview" flag on a copy of the document, the
 // document left as it was.
-DocResult<json::Object> preview_new_deck(CoreDocument& document, const json::Value& params) {
+DocResult<json::Object> apply_to_copy(const CoreDocument& document, std::string_view op, const json::Value& params) {
   json::Value copy = params;
   if (json::Object* object = copy.if_object()) object->erase("preview");
   CoreDocument scratch = clone_document(document);
-  auto answer = apply_request(scratch, "deck_new", copy);
+  return apply_request(scratch, op, copy);
+}
+
+// deck_new previewed: the answer of the new deck.
+DocResult<json::Object> preview_new_deck(CoreDocument& document, const json::Value& params) {
+  auto answer = apply_to_copy(document, "deck_new", params);
   if (!answer.ok()) return answer;
   answer.value().insert_or_assign("preview", json::Value(true));
   return answer;
@@ -790,10 +795,7 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
 }
 
 DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params) {
-  json::Value copy = params;
-  if (json::Object* object = copy.if_object()) object->erase("preview");
-  CoreDocument scratch = clone_document(document);
-  auto result = apply_request(scratch, "history_batch", copy);
+  auto result = apply_to_copy(document, "history_batch", params);
   if (!result.ok()) return result;
   json::Object answer = std::move(result).value();
   if (auto changed = answer.take("changed")) answer.insert_or_assign("proposed", std::move(*changed));
