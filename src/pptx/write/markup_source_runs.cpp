@@ -67,6 +67,23 @@ FontPositions source_font_positions(std::string_view source, opc::XmlNode body) 
   return out;
 }
 
+BreakPositions source_break_positions(std::string_view source, opc::XmlNode body) {
+  BreakPositions out;
+  bool first = true;
+  for (opc::XmlNode paragraph : source_paragraphs(body)) {
+    if (!first) out.emplace_back();
+    first = false;
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (is_drawingml(child, "br")) {
+        out.emplace_back(std::string(source.substr(child.start(), child.end() - child.start())));
+      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
+        out.resize(out.size() + scalar_count(text_of(child)));
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
                                                           const FontPositions& positions) {
   std::vector<std::optional<RunKeep>> out;

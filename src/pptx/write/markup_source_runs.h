@@ -43,6 +43,12 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
 // rPr fonts) and per character of each a:r and a:fld text (their rPr fonts).
 FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 
+// Per character position of a source body, counted as source_font_positions
+// counts them, the source text of the a:br that stands there; none at every
+// other position (paragraph breaks and the characters of runs and fields).
+using BreakPositions = std::vector<std::optional<std::string>>;
+BreakPositions source_break_positions(std::string_view source, opc::XmlNode body);
+
 // Where a new run's text comes from in the source: a position of the per
 // position list and, per font slot latin, ea, cs, 1 when the source font is
 // the same; the value 2 in the first slot marks a run without source position.

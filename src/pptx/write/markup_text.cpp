@@ -42,17 +42,42 @@ bool same_keep(const RunKeep* a, const RunKeep* b) {
   return *a == *b;
 }
 
+// The break markup kept for the line feed at that position, or null.
+const std::string* kept_break(KeptBreaks breaks, size_t position) {
+  if (position < breaks.size() && breaks[position]) return &*breaks[position];
+  return nullptr;
+}
+
+bool any_break(KeptBreaks breaks) {
+  for (const std::optional<std::string>& b : breaks) {
+    if (b) return true;
+  }
+  return false;
+}
+
 struct RunWriter {
   const MarkupPrefixes& prefixes;
   const RunTemplate& run_template;
+  std::span<const std::string> ppr;
+  KeptBreaks breaks;
   std::vector<ParagraphContent> paragraphs{1};
+  // The pPr of each paragraph: that of its first line.
+  std::vector<std::string> paragraph_props{std::string(paragraph_ppr(ppr, 0))};
   size_t position = 0;
+  size_t line = 0;
   size_t fields = 0;
 
   void line_break(const model::TextRun& run) {
+    ++line;
+    if (const std::string* kept = kept_break(breaks, position)) {
+      paragraphs.back().runs += *kept;
+      ++position;
+      return;
+    }
     std::string end = write_run_props(prefixes, run, run_template, "endParaRPr", keep_at(run_template, position));
     paragraphs.back().end = end.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(end);
     paragraphs.emplace_back();
+    paragraph_props.emplace_back(paragraph_ppr(ppr, line));
     ++position;
   }
 
@@ -101,21 +126,26 @@ std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_vie
 std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
                                         std::span<const std::string> ppr,
                                         const std::optional<std::string>& default_markup,
-                                        std::span<const std::optional<std::string>> markups, std::string_view end) {
+                                        std::span<const std::optional<std::string>> markups, std::string_view end,
+                                        KeptBreaks breaks) {
   bool any = false;
   for (const auto& m : markups) any = any || m.has_value();
-  if (!any) {
+  if (!any && !any_break(breaks)) {
     std::optional<std::string_view> run_markup;
     if (default_markup) run_markup = *default_markup;
     return paragraphs_from_text(prefixes, text, ppr, run_markup, end);
   }
   const std::vector<std::string_view> lines = split_lines(text);
-  std::vector<ParagraphContent> paragraphs(lines.size());
+  std::vector<ParagraphContent> paragraphs(1);
+  std::vector<std::string> paragraph_props{std::string(paragraph_ppr(ppr, 0))};
   size_t first = 0;
+  bool joined_before = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::vector<Character> chars = characters_of(lines[i]);
-    std::string& runs = paragraphs[i].runs;
-    if (chars.empty()) {
+    const size_t line_feed = first + chars.size();
+    const std::string* kept = i + 1 < lines.size() ? kept_break(breaks, line_feed) : nullptr;
+    std::string& runs = paragraphs.back().runs;
+    if (chars.empty() && !joined_before && kept == nullptr) {
       if (const auto& m = markup_at(markups, default_markup, first)) runs += run_element(prefixes.a, *m, "");
     }
     size_t group = 0;
@@ -127,16 +157,23 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
       runs += run_element(prefixes.a, m ? std::string_view(*m) : std::string_view(), slice);
       group = stop;
     }
-    if (i + 1 == lines.size()) paragraphs[i].end = std::string(end);
-    first += chars.size() + 1;
+    if (kept != nullptr) {
+      runs += *kept;
+    } else if (i + 1 < lines.size()) {
+      paragraphs.emplace_back();
+      paragraph_props.emplace_back(paragraph_ppr(ppr, i + 1));
+    }
+    joined_before = kept != nullptr;
+    first = line_feed + 1;
   }
-  return assemble_paragraphs(prefixes.a, paragraphs, ppr);
+  paragraphs.back().end = std::string(end);
+  return assemble_paragraphs(prefixes.a, paragraphs, paragraph_props);
 }
 
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
-                                 std::string_view end) {
-  RunWriter writer{prefixes, run_template};
+                                 std::string_view end, KeptBreaks breaks) {
+  RunWriter writer{prefixes, run_template, ppr, breaks};
   bool all_empty = true;
   for (const model::TextRun& run : runs) {
     all_empty = all_empty && run.text.empty();
@@ -152,7 +189,7 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
   } else {
     writer.paragraphs.back().end = std::string(end);
   }
-  return assemble_paragraphs(prefixes.a, writer.paragraphs, ppr);
+  return assemble_paragraphs(prefixes.a, writer.paragraphs, writer.paragraph_props);
 }
 
 }  // namespace slides::pptx::markup

@@ -26,18 +26,26 @@ std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_vie
                                  std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
                                  std::string_view end);
 
+// Line breaks kept inside a paragraph: per character position of the text,
+// for a line feed, the a:br markup written in its place. A line feed without
+// an entry ends its paragraph; the lines a kept break joins share one a:p,
+// which takes the pPr entry of its first line.
+using KeptBreaks = std::span<const std::optional<std::string>>;
+
 // Runs cut where the per-character markup changes; a character without an
-// entry takes the default markup.
+// entry takes the default markup. An empty line that a kept break joins to
+// another has no run.
 std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
                                         std::span<const std::string> ppr,
                                         const std::optional<std::string>& default_markup,
-                                        std::span<const std::optional<std::string>> markups, std::string_view end);
+                                        std::span<const std::optional<std::string>> markups, std::string_view end,
+                                        KeptBreaks breaks = {});
 
 // Runs and fields written through write_run_props with the template; a run is
 // also cut where the per-character keeps of the template change.
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
-                                 std::string_view end);
+                                 std::string_view end, KeptBreaks breaks = {});
 
 // The number of Unicode scalar values of a UTF-8 text.
 size_t scalar_count(std::string_view text);

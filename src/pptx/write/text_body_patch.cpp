@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "document/paragraph_formats.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/body_properties_patch.h"
 #include "pptx/write/markup_body.h"
+#include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_paragraph.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_run.h"
@@ -137,6 +139,21 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
   }
 }
 
+// Per model line of a source body, the pPr of the paragraph that holds it
+// (the null node when it has none): a paragraph with n line breaks holds
+// n + 1 lines.
+std::vector<opc::XmlNode> source_line_props(opc::XmlNode body) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode paragraph : markup::source_paragraphs(body)) {
+    const opc::XmlNode props = opc::find_child(paragraph, kDrawingML, "pPr");
+    out.push_back(props);
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (markup::is_drawingml(child, "br")) out.push_back(props);
+    }
+  }
+  return out;
+}
+
 bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
   return static_cast<bool>(opc::find_child(node, kDrawingML, local));
 }
@@ -151,7 +168,7 @@ struct ParagraphsWriter {
   const CharacterAlignment& alignment;
 
   std::vector<std::string> paragraph_props() const {
-    const std::vector<opc::XmlNode> props = markup::source_paragraph_props(body);
+    const std::vector<opc::XmlNode> props = source_line_props(body);
     const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
     if (!text.formats) return {first_paragraph_props(source, nested, first, change.align)};
     const std::vector<model::ParagraphFormat> given(text.formats->begin(), text.formats->end());
@@ -198,12 +215,38 @@ struct ParagraphsWriter {
     }
     if (old_size) replace_all(end, " sz=\"" + *old_size + "\"", " sz=\"" + size_value(text.style->fontSize) + "\"");
 
-    if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end);
-    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size.has_value(), end);
+    const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr);
+    if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
+    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size.has_value(), end,
+                             breaks);
+  }
+
+  // Per character of the new text, for a line feed that stands where the
+  // source has a line break (a:br), that break's markup: the line feed stays a
+  // break within its paragraph unless the lines it joins were given different
+  // paragraph properties. A line feed the user typed ends a paragraph.
+  std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr) const {
+    const markup::BreakPositions sources = markup::source_break_positions(source, body);
+    if (sources.size() != alignment.old_count || alignment.characters.size() != markup::scalar_count(text.text)) {
+      return {};
+    }
+    std::vector<std::optional<std::string>> out(alignment.characters.size());
+    size_t line = 0;
+    size_t index = 0;
+    for (size_t at = 0; at < text.text.size(); ++index) {
+      if (utf8::decode_at(text.text, at) != U'\n') continue;
+      const markup::RunSourcePosition& item = alignment.characters[index];
+      const bool mapped = item.keep[0] != markup::kNoSourcePosition && item.position < sources.size();
+      const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
+      if (mapped && sources[item.position] && same_props) out[index] = sources[item.position];
+      ++line;
+    }
+    return out;
   }
 
   std::string styled_paragraphs(const std::vector<std::string>& ppr, const markup::RunTemplate& run_template,
-                                opc::XmlNode run_properties, bool template_replaced, const std::string& end) const {
+                                opc::XmlNode run_properties, bool template_replaced, const std::string& end,
+                                markup::KeptBreaks breaks) const {
     const model::TextStyle* style = text.style;
     const bool regenerate = (style && style->outline) || has_drawingml_child(run_properties, "ln") ||
                             (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
@@ -219,7 +262,7 @@ struct ParagraphsWriter {
     if (run_properties) {
       markups = markup::run_props_texts(run_template.keeps, regenerate, nested, run_template, source, run_properties);
     }
-    return markup::paragraphs_from_styled_text(nested, text.text, ppr, default_markup, markups, end);
+    return markup::paragraphs_from_styled_text(nested, text.text, ppr, default_markup, markups, end, breaks);
   }
 };
 

@@ -2,8 +2,9 @@
 // back into its source text body. The new a:txBody keeps the source's opening
 // tag, a:bodyPr (edited only where the model changed it) and a:lstStyle; its
 // paragraphs are written anew from the model, keeping each source paragraph's
-// a:pPr where its format did not change, and the run markup and typefaces of
-// the characters that did not change.
+// a:pPr where its format did not change, the run markup and typefaces of the
+// characters that did not change, and each line break (a:br) whose line feed
+// the edit left in place: only a line feed the user typed starts a paragraph.
 #pragma once
 
 #include <optional>

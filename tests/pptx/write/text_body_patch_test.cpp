@@ -161,6 +161,64 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
   EXPECT_EQ(patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F").text, source);
 }
 
+size_t count_of(std::string_view text, std::string_view piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// A line feed that stands where the source has a line break stays a line break
+// (with its run properties); only a line feed the edit adds starts a paragraph.
+TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
+  const std::string br = R"(<a:br><a:rPr lang="en" sz="900"/></a:br>)";
+  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" +
+                                br + R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p>)"
+                                R"(<a:p><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)");
+  const std::string old_text = "one\ntwo\nthree";
+  model::ParagraphFormat centred;
+  centred.align = model::ParagraphAlign::Center;
+  const std::vector<model::ParagraphFormat> read = {centred, centred, model::ParagraphFormat{}};
+  model::ParagraphFormat indented = centred;
+  indented.level = 1;
+  struct Case {
+    std::string name;
+    std::string text;
+    std::optional<std::vector<model::ParagraphFormat>> formats;
+    size_t paragraphs;
+    size_t breaks;
+  };
+  const Case cases[] = {
+      {"a word changed before the break", "ONE\ntwo\nthree", std::nullopt, 2, 1},
+      {"a word changed after it", "one\ntwo\nTHREE", std::nullopt, 2, 1},
+      {"a typed line feed", "one\ntwo\nthr\nee", std::nullopt, 3, 1},
+      {"a typed line feed next to the break", "one\n\ntwo\nthree", std::nullopt, 3, 1},
+      {"the break removed", "onetwo\nthree", std::nullopt, 2, 0},
+      {"the paragraph break removed", "one\ntwothree", std::nullopt, 1, 1},
+      {"paragraph formats unchanged", "ONE\ntwo\nthree", read, 2, 1},
+      {"the joined lines given other formats", "ONE\ntwo\nthree",
+       std::vector<model::ParagraphFormat>{centred, indented, model::ParagraphFormat{}}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    BodyText body{c.text};
+    if (c.formats) body.formats = std::span<const model::ParagraphFormat>(*c.formats);
+    const Patched out = patch(source, body, {}, old_text);
+    EXPECT_EQ(count_of(out.text, "<a:p>"), c.paragraphs) << c.name << "\n" << out.text;
+    EXPECT_EQ(count_of(out.text, br), c.breaks) << c.name << "\n" << out.text;
+  }
+  // The whole body of a one-word edit: the break between the runs as it was.
+  EXPECT_EQ(patch(source, BodyText{"ONE\ntwo\nthree"}, {}, old_text).text,
+            sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>ONE</a:t></a:r>)" + br +
+               R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p>)"
+               R"(<a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)"));
+  // Runs given by the model keep the break too.
+  model::TextRun bold;
+  bold.text = "ONE\ntwo\nthree";
+  bold.bold = true;
+  const Patched runs = patch(source, BodyText{bold.text, std::vector{bold}}, {}, old_text);
+  EXPECT_EQ(count_of(runs.text, br), 1u) << runs.text;
+  EXPECT_EQ(count_of(runs.text, "<a:p>"), 2u) << runs.text;
+}
+
 TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   const std::string source = sp(R"(<p:txBody><a:bodyPr wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
                                 R"(<a:r><a:t>b</a:t></a:r></a:p><a:p/></p:txBody>)");
