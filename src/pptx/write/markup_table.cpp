@@ -50,15 +50,39 @@ bool same_text(const model::TableCell& a, const model::TableCell& b) {
   return a.text == b.text && a.runs == b.runs && a.paragraphs == b.paragraphs;
 }
 
+bool is_fill_element(opc::XmlNode node) {
+  return name_in(node.local_name(), {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"}) &&
+         node.namespace_uri() == uri::kDrawingML;
+}
+
+// The tcPr of a cell brought up to the model: the changed attributes and,
+// with `fill`, the cell's fill, which stands after the border lines and cell3D
+// and before headers and extLst.
 void patch_cell_properties(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode tc,
-                           const std::vector<OptionalAttribute>& base, const std::vector<OptionalAttribute>& next) {
+                           const std::vector<OptionalAttribute>& base, const std::vector<OptionalAttribute>& next,
+                           const model::TableCell* fill) {
+  const std::string fill_text = fill != nullptr ? write_cell_fill(prefixes, *fill) : std::string();
   if (opc::XmlNode tc_pr = opc::find_child(tc, uri::kDrawingML, "tcPr")) {
     for (size_t i = 0; i < next.size(); ++i) {
       if (base[i].value != next[i].value) patch_attribute(patch, tc_pr, next[i].name, next[i].value);
     }
+    if (fill == nullptr) return;
+    bool placed = false;
+    for (opc::XmlNode child : tc_pr.element_children()) {
+      if (is_fill_element(child)) {
+        opc::patch_replace(patch, child.start(), child.end(), placed ? std::string() : fill_text);
+        placed = true;
+      } else if (!placed && (is_drawingml(child, "headers") || is_drawingml(child, "extLst"))) {
+        if (!fill_text.empty()) opc::patch_insert(patch, child.start(), fill_text);
+        placed = true;
+      }
+    }
+    if (!placed && !fill_text.empty()) opc::patch_append_child(patch, tc_pr, fill_text);
     return;
   }
-  const std::string markup = "<" + prefixes.a + "tcPr" + optional_attributes(next) + "/>";
+  const std::string open = "<" + prefixes.a + "tcPr" + optional_attributes(next);
+  const std::string markup =
+      fill_text.empty() ? open + "/>" : open + ">" + fill_text + "</" + prefixes.a + "tcPr>";
   if (opc::XmlNode ext = opc::find_child(tc, uri::kDrawingML, "extLst")) {
     opc::patch_insert(patch, ext.start(), markup);
   } else {
@@ -66,10 +90,56 @@ void patch_cell_properties(opc::XmlPatch& patch, const MarkupPrefixes& prefixes,
   }
 }
 
-void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, const std::vector<opc::XmlNode>& columns,
-                     const std::vector<opc::XmlNode>& rows, const model::TableElement& base,
-                     const model::TableElement& next, TableUpdate& update) {
-  if (!same_style(base, next)) update.notes.emplace_back("table-style");
+// The table's tblPr brought up to the model's style id and flags: flags set
+// or removed, the style id replaced, removed or put in its place (before the
+// extLst; an inline table style gives way to it). A table without tblPr gets
+// one as its first child.
+void patch_table_style(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode table,
+                       const model::TableElement& base, const model::TableElement& next) {
+  const std::string& a = prefixes.a;
+  const FlagAttribute flags[] = {{"firstRow", next.firstRow}, {"lastRow", next.lastRow}, {"firstCol", next.firstCol},
+                                 {"lastCol", next.lastCol},   {"bandRow", next.bandRow}, {"bandCol", next.bandCol}};
+  const bool before[] = {base.firstRow, base.lastRow, base.firstCol, base.lastCol, base.bandRow, base.bandCol};
+  std::string style;
+  if (next.style) style = "<" + a + "tableStyleId>" + opc::escape_xml(*next.style) + "</" + a + "tableStyleId>";
+  const opc::XmlNode tbl_pr = opc::find_child(table, uri::kDrawingML, "tblPr");
+  if (!tbl_pr) {
+    const std::string open = "<" + a + "tblPr" + flag_attributes(flags);
+    const std::string markup = style.empty() ? open + "/>" : open + ">" + style + "</" + a + "tblPr>";
+    if (opc::XmlNode first = table.first_element_child()) {
+      opc::patch_insert(patch, first.start(), markup);
+    } else {
+      opc::patch_append_child(patch, table, markup);
+    }
+    return;
+  }
+  for (size_t i = 0; i < std::size(flags); ++i) {
+    if (before[i] == flags[i].second) continue;
+    patch_attribute(patch, tbl_pr, flags[i].first, flags[i].second ? std::optional<std::string>("1") : std::nullopt);
+  }
+  if (base.style == next.style) return;
+  bool placed = false;
+  for (opc::XmlNode child : tbl_pr.element_children()) {
+    if (is_drawingml(child, "tableStyleId") || is_drawingml(child, "tableStyle")) {
+      opc::patch_replace(patch, child.start(), child.end(), placed ? std::string() : style);
+      placed = true;
+    } else if (!placed && is_drawingml(child, "extLst")) {
+      if (!style.empty()) opc::patch_insert(patch, child.start(), style);
+      placed = true;
+    }
+  }
+  if (!placed && !style.empty()) opc::patch_append_child(patch, tbl_pr, style);
+}
+
+void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode table,
+                     const model::TableElement& base, const model::TableElement& next, TableUpdate& update) {
+  const std::vector<opc::XmlNode> columns = collect_grid_columns(opc::find_child(table, uri::kDrawingML, "tblGrid"));
+  const std::vector<opc::XmlNode> rows = collect_table_rows(table);
+  // New markup inside the table takes the table's own prefix, which is in
+  // scope wherever the table stands.
+  MarkupPrefixes own = nested_prefixes(prefixes);
+  own.a = table.prefix().empty() ? std::string() : std::string(table.prefix()) + ":";
+  if (!same_style(base, next)) patch_table_style(patch, own, table, base, next);
   for (size_t i = 0; i < columns.size(); ++i) {
     if (base.columns[i] != next.columns[i]) patch_attribute(patch, columns[i], "w", i64_to_string(next.columns[i]));
   }
@@ -82,11 +152,12 @@ void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, const
     for (size_t c = 0; c < count; ++c) {
       const model::TableCell& base_cell = base_row.cells[c];
       const model::TableCell& next_cell = next_row.cells[c];
-      if (base_cell.fill != next_cell.fill) update.notes.emplace_back("table-cell-fill");
+      const bool fill_changed = base_cell.fill != next_cell.fill;
       const std::vector<OptionalAttribute> base_attributes = cell_property_attributes(base_cell);
       const std::vector<OptionalAttribute> next_attributes = cell_property_attributes(next_cell);
-      if (!attribute_lists_eq(base_attributes, next_attributes)) {
-        patch_cell_properties(patch, prefixes, cells[c], base_attributes, next_attributes);
+      if (fill_changed || !attribute_lists_eq(base_attributes, next_attributes)) {
+        patch_cell_properties(patch, own, cells[c], base_attributes, next_attributes,
+                              fill_changed ? &next_cell : nullptr);
       }
       if (!same_text(base_cell, next_cell)) {
         if (opc::XmlNode body = opc::find_child(cells[c], uri::kDrawingML, "txBody")) {
@@ -163,13 +234,17 @@ std::string write_cell_borders(const MarkupPrefixes& prefixes, const model::Cell
   return out;
 }
 
+std::string write_cell_fill(const MarkupPrefixes& prefixes, const model::TableCell& cell) {
+  if (!cell.fill) return {};
+  return write_solid_fill(nested_prefixes(prefixes), *cell.fill);
+}
+
 std::string write_table_cells(const MarkupPrefixes& prefixes, std::span<const model::TableCell> cells) {
   const std::string& a = prefixes.a;
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   std::string out;
   for (const model::TableCell& cell : cells) {
-    std::string fill;
-    if (cell.fill) fill = write_solid_fill(nested, *cell.fill);
+    const std::string fill = write_cell_fill(nested, cell);
     out += "<" + a + "tc" + table_cell_span_attributes(cell) + ">" + write_cell_text_body(nested, cell) + "<" + a +
            "tcPr" + optional_attributes(cell_property_attributes(cell)) + ">" + write_cell_borders(nested, cell.borders) +
            fill + "</" + a + "tcPr></" + a + "tc>";
@@ -277,8 +352,7 @@ TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, op
     return update;
   }
   if (table_fits_in_place(table, base, next)) {
-    update_in_place(patch, prefixes, collect_grid_columns(opc::find_child(table, uri::kDrawingML, "tblGrid")),
-                    collect_table_rows(table), base, next, update);
+    update_in_place(patch, prefixes, table, base, next, update);
     return update;
   }
   if (unsupported_table_format(table)) update.notes.emplace_back("table-format");

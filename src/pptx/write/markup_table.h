@@ -42,6 +42,10 @@ std::string write_cell_border_line(const MarkupPrefixes& prefixes, std::string_v
 // The present border lines in the order lnL, lnR, lnT, lnB, lnTlToBr, lnBlToTr.
 std::string write_cell_borders(const MarkupPrefixes& prefixes, const model::CellBorders& borders);
 
+// The cell's fill: nothing when absent, <a:noFill/> for none, else its solid
+// fill.
+std::string write_cell_fill(const MarkupPrefixes& prefixes, const model::TableCell& cell);
+
 // One a:tc per cell, one a:tr per row.
 std::string write_table_cells(const MarkupPrefixes& prefixes, std::span<const model::TableCell> cells);
 std::string write_table_rows(const MarkupPrefixes& prefixes, std::span<const model::TableRow> rows);
@@ -98,17 +102,17 @@ struct CellTextChange {
 };
 
 // What updating a source table leaves to its caller: the notes to record (in
-// order: "table", "table-style", "table-cell-fill", "table-cell-text",
-// "table-format") and the cell texts to patch.
+// order: "table", "table-cell-text", "table-format") and the cell texts to
+// patch.
 struct TableUpdate {
   std::vector<std::string> notes;
   std::vector<CellTextChange> texts;
 };
 
 // Brings the table of a graphic frame in the patch's source up to the model:
-// in place when it fits (column widths, row heights and cell properties
-// patched; style and fill changes only noted), otherwise the whole a:tbl
-// replaced by the model's table.
+// in place when it fits (the style id and flags, column widths, row heights,
+// cell properties and cell fills patched), otherwise the whole a:tbl replaced
+// by the model's table.
 TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
                         const model::TableElement& base, const model::TableElement& next);
 

@@ -210,13 +210,29 @@ TEST(TableSteps, AnUnchangedGridIsPatchedCellByCell) {
   const std::string second_cell = "</a:tc><a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t>";
   EXPECT_EQ(widths.after(), replaced(expected, second_cell, "</a:tc><a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>b</a:t>"));
 
-  auto noted = save_slide(table(), [](model::Slide& s) {
+  // Table looks and cell fills are written in place whatever else changes.
+  auto looks = save_slide(table(), [](model::Slide& s) {
     auto& t = element_of<model::TableElement>(s, "slide1-4");
     t.bandRow = true;
+    t.firstRow = false;
+    t.style = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
     t.rows[0].cells[0].fill = std::optional<std::string>("#FF0000");
+    t.rows[0].cells[1].fill = std::optional<std::string>();
   });
-  EXPECT_EQ(noted.after(), noted.before);
-  EXPECT_EQ(noted.notes(), (std::vector<LoadNote>{{"slide1", "table-style", "slide1-4"}, {"slide1", "table-cell-fill", "slide1-4"}}));
+  std::string styled = replaced(looks.before, R"(<a:tblPr firstRow="1"/>)",
+                                R"(<a:tblPr bandRow="1"><a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId></a:tblPr>)");
+  styled = replaced(styled, "</a:txBody><a:tcPr/></a:tc><a:tc>",
+                    R"(</a:txBody><a:tcPr><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:tcPr></a:tc><a:tc>)");
+  styled = replaced(styled, "</a:txBody><a:tcPr/></a:tc></a:tr>", "</a:txBody><a:tcPr><a:noFill/></a:tcPr></a:tc></a:tr>");
+  EXPECT_EQ(looks.after(), styled);
+  EXPECT_TRUE(looks.notes().empty());
+  model::Slide read = testing::read_deck_of(looks.saved.outcome.bytes).slides.at(0);
+  const auto& back = element_of<model::TableElement>(read, "slide1-4");
+  EXPECT_EQ(back.style, std::optional<std::string>("{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"));
+  EXPECT_TRUE(back.bandRow);
+  EXPECT_FALSE(back.firstRow);
+  EXPECT_EQ(back.rows[0].cells[0].fill, model::Settable<std::string>(std::optional<std::string>("#FF0000")));
+  EXPECT_EQ(back.rows[0].cells[1].fill, model::Settable<std::string>(std::optional<std::string>()));
 
   // A cell without a text body cannot take text.
   auto bodiless = save_slide(table("<a:tcPr/>"), [](model::Slide& s) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "markup_support.h"
 #include "pptx/write/markup_body.h"
 #include "pptx/write/markup_table.h"
@@ -144,14 +146,107 @@ TEST(MarkupTable, TablesWithTheSameGridAreUpdatedInPlace) {
   next.rows[0].cells[1].anchor = model::TextAnchor::Middle;
   next.rows[0].cells[1].text = "changed";
   const Patched out = patch(frame(kTwoCells), base, next);
-  EXPECT_EQ(out.update.notes, (std::vector<std::string>{"table-style", "table-cell-fill", "table-cell-text"}));
+  EXPECT_EQ(out.update.notes, (std::vector<std::string>{"table-cell-text"}));
   EXPECT_TRUE(out.update.texts.empty());
+  EXPECT_NE(out.text.find(R"(<a:tblPr><a:tableStyleId>{X}</a:tableStyleId></a:tblPr>)"), std::string::npos);
   EXPECT_NE(out.text.find(R"(<a:gridCol w="100"/><a:gridCol w="250"/>)"), std::string::npos);
   EXPECT_NE(out.text.find(R"(<a:tr h="20">)"), std::string::npos);
-  EXPECT_NE(out.text.find(R"(<a:tcPr marL="0"/>)"), std::string::npos);
+  EXPECT_NE(out.text.find(R"(<a:tcPr marL="0"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:tcPr>)"),
+            std::string::npos);
   EXPECT_NE(out.text.find(R"(<a:tc><a:tcPr anchor="ctr"/><a:extLst/></a:tc>)"), std::string::npos);
-  EXPECT_EQ(out.text.find("FF0000"), std::string::npos);
-  EXPECT_EQ(out.text.find("{X}"), std::string::npos);
+}
+
+std::string replaced_once(std::string text, std::string_view from, std::string_view to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string wrapped(std::string_view fragment) { return "<w" + testing::kWrapNs + ">" + std::string(fragment) + "</w>"; }
+
+// The style id and flags of a table and the fills of its cells are written in
+// place, in their schema places, with the table's own prefix.
+TEST(MarkupTable, TableLooksAndCellFillsAreWrittenInPlace) {
+  const model::TableElement base = [] {
+    model::TableElement t = two_cells();
+    t.style = "{OLD}";
+    t.firstRow = true;
+    t.rows[0].cells[0].fill = std::optional<std::string>("#00FF00");
+    return t;
+  }();
+  struct Case {
+    std::string name;
+    std::string table_properties;
+    std::string cell_properties;
+    std::function<void(model::TableElement&)> edit;
+    std::string expected_table_properties;
+    std::string expected_cell_properties;
+  };
+  const std::string green = R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)";
+  const std::string red = R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  const Case cases[] = {
+      {"flags", R"(<a:tblPr firstRow="1" rtl="1"><a:tableStyleId>{OLD}</a:tableStyleId></a:tblPr>)", "<a:tcPr/>",
+       [](model::TableElement& t) {
+         t.firstRow = false;
+         t.bandCol = true;
+       },
+       R"(<a:tblPr bandCol="1" rtl="1"><a:tableStyleId>{OLD}</a:tableStyleId></a:tblPr>)", "<a:tcPr/>"},
+      {"another style", R"(<a:tblPr firstRow="1"><a:tableStyleId>{OLD}</a:tableStyleId><a:extLst/></a:tblPr>)", "<a:tcPr/>",
+       [](model::TableElement& t) { t.style = "{NEW}"; },
+       R"(<a:tblPr firstRow="1"><a:tableStyleId>{NEW}</a:tableStyleId><a:extLst/></a:tblPr>)", "<a:tcPr/>"},
+      {"a style where there was none", R"(<a:tblPr firstRow="1"><a:solidFill/><a:extLst/></a:tblPr>)", "<a:tcPr/>",
+       [](model::TableElement& t) { t.style = "{NEW}"; },
+       R"(<a:tblPr firstRow="1"><a:solidFill/><a:tableStyleId>{NEW}</a:tableStyleId><a:extLst/></a:tblPr>)", "<a:tcPr/>"},
+      {"an inline style gives way", R"(<a:tblPr firstRow="1"><a:tableStyle/></a:tblPr>)", "<a:tcPr/>",
+       [](model::TableElement& t) { t.style = "{NEW}"; },
+       R"(<a:tblPr firstRow="1"><a:tableStyleId>{NEW}</a:tableStyleId></a:tblPr>)", "<a:tcPr/>"},
+      {"the style removed", R"(<a:tblPr firstRow="1"><a:tableStyleId>{OLD}</a:tableStyleId></a:tblPr>)", "<a:tcPr/>",
+       [](model::TableElement& t) { t.style.reset(); }, R"(<a:tblPr firstRow="1"></a:tblPr>)", "<a:tcPr/>"},
+      {"no tblPr", "", "<a:tcPr/>", [](model::TableElement& t) { t.bandRow = true; },
+       R"(<a:tblPr firstRow="1" bandRow="1"><a:tableStyleId>{OLD}</a:tableStyleId></a:tblPr>)", "<a:tcPr/>"},
+      {"a fill replaced", "<a:tblPr/>", "<a:tcPr>" + green + "<a:extLst/></a:tcPr>",
+       [](model::TableElement& t) { t.rows[0].cells[0].fill = std::optional<std::string>("#FF0000"); }, "<a:tblPr/>",
+       "<a:tcPr>" + red + "<a:extLst/></a:tcPr>"},
+      {"a fill after the borders", "<a:tblPr/>", R"(<a:tcPr><a:lnL w="1"/><a:headers/></a:tcPr>)",
+       [](model::TableElement& t) { t.rows[0].cells[0].fill = std::optional<std::string>("#FF0000"); }, "<a:tblPr/>",
+       R"(<a:tcPr><a:lnL w="1"/>)" + red + "<a:headers/></a:tcPr>"},
+      {"no fill", "<a:tblPr/>", "<a:tcPr>" + green + "</a:tcPr>",
+       [](model::TableElement& t) { t.rows[0].cells[0].fill = std::optional<std::string>(); }, "<a:tblPr/>",
+       "<a:tcPr><a:noFill/></a:tcPr>"},
+      {"the fill left to the style", "<a:tblPr/>", "<a:tcPr>" + green + "</a:tcPr>",
+       [](model::TableElement& t) { t.rows[0].cells[0].fill.reset(); }, "<a:tblPr/>", "<a:tcPr></a:tcPr>"},
+      {"a cell without tcPr", "<a:tblPr/>", "",
+       [](model::TableElement& t) { t.rows[0].cells[0].fill = std::optional<std::string>("#FF0000"); }, "<a:tblPr/>",
+       "<a:tcPr>" + red + "</a:tcPr>"},
+  };
+  for (const Case& c : cases) {
+    model::TableElement next = base;
+    c.edit(next);
+    const std::string cells = "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>" + c.cell_properties + "</a:tc><a:tc/>";
+    const std::string source = replaced_once(frame(cells), "<a:tblPr/>", c.table_properties);
+    const Patched out = patch(source, base, next);
+    EXPECT_TRUE(out.update.notes.empty()) << c.name;
+    const std::string expected_cells =
+        "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>" + c.expected_cell_properties + "</a:tc><a:tc/>";
+    EXPECT_EQ(out.text, wrapped(replaced_once(frame(expected_cells), "<a:tblPr/>", c.expected_table_properties)))
+        << c.name;
+  }
+  // A table whose part binds DrawingML to another prefix gets markup in it.
+  const std::string plain =
+      R"(<p:graphicFrame><t:tbl xmlns:t="http://schemas.openxmlformats.org/drawingml/2006/main"><t:tblGrid>)"
+      R"(<t:gridCol w="100"/><t:gridCol w="200"/></t:tblGrid><t:tr h="10"><t:tc/><t:tc/></t:tr></t:tbl></p:graphicFrame>)";
+  model::TableElement next = base;
+  next.style = "{NEW}";
+  next.rows[0].cells[1].fill = std::optional<std::string>("#FF0000");
+  const Patched prefixed = patch(plain, base, next);
+  EXPECT_NE(prefixed.text.find(R"(<t:tbl xmlns:t="http://schemas.openxmlformats.org/drawingml/2006/main"><t:tblPr firstRow="1">)"
+                               R"(<t:tableStyleId>{NEW}</t:tableStyleId></t:tblPr>)"),
+            std::string::npos)
+      << prefixed.text;
+  EXPECT_NE(prefixed.text.find(R"(<t:tc><t:tcPr><t:solidFill><t:srgbClr val="FF0000"/></t:solidFill></t:tcPr></t:tc>)"),
+            std::string::npos)
+      << prefixed.text;
+  EXPECT_TRUE(testing::reads_as_xml(prefixed.text));
 }
 
 TEST(MarkupTable, ChangedCellTextGoesToTheTextPatcher) {
