@@ -113,6 +113,52 @@ void write_media_controls(opc::XmlPatch& patch, opc::XmlNode show_pr, std::strin
   markup::patch_attribute(patch, controls, "val", std::string(flag(wanted)));
 }
 
+// The presentation properties part made for a package that has none, with
+// its content type and the presentation part's relationship to it.
+SaveResult<std::string> create_pres_props(SaveContext& context, std::string_view presentation_part) {
+  claim_part(context, kPresPropsPart);
+  claim_part(context, opc::rels_part_name(presentation_part));
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  if (!opc::has_part(context.output, kPresPropsPart)) {
+    opc::put_part(context.output, std::string(kPresPropsPart), std::string(kNewPresProps));
+  }
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, kPresPropsPart, kPresPropsContentType)));
+  SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, presentation_part,
+                                                         fill("{}/presProps", ns::kRelationships), kPresPropsPart)));
+  return std::string(kPresPropsPart);
+}
+
+// A new p:showPr holding the settings, in its place among the children of
+// p:presentationPr: after htmlPubPr, webPr and prnPr, before clrMru and extLst.
+void insert_show_properties(opc::XmlPatch& patch, opc::XmlNode root, const model::ShowSettings& wanted) {
+  const std::string prefix = own_prefix(root);
+  std::string attributes;
+  for (const ShowSwitch& sw : kSwitches) {
+    const bool value = wanted.*(sw.field);
+    if (value != sw.absent_means) attributes += fill(" {}=\"{}\"", sw.name, flag(value));
+  }
+  std::string content;
+  if (wanted.customShow) {
+    content = fill("<{}custShow id=\"{}\"/>", prefix, *wanted.customShow);
+  } else if (wanted.range) {
+    content = fill("<{}sldRg st=\"{}\" end=\"{}\"/>", prefix, wanted.range->from, wanted.range->to);
+  } else {
+    content = fill("<{}sldAll/>", prefix);
+  }
+  if (!wanted.showMediaControls) {
+    content += fill("<{}extLst><{}ext uri=\"{}\"><p14:showMediaCtrls xmlns:p14=\"{}\" val=\"0\"/></{}ext></{}extLst>",
+                    prefix, prefix, kMediaControlsExtensionUri, ns::kP14, prefix, prefix);
+  }
+  const std::string markup = fill("<{}showPr{}>{}</{}showPr>", prefix, attributes, content, prefix);
+  for (opc::XmlNode child : root.element_children()) {
+    if (child.has_name(ns::kPresentationML, "clrMru") || child.has_name(ns::kPresentationML, "extLst")) {
+      opc::patch_insert(patch, child.start(), markup);
+      return;
+    }
+  }
+  opc::patch_append_child(patch, root, markup);
+}
+
 }  // namespace
 
 model::ShowSettings default_show_settings() {
@@ -152,23 +198,25 @@ SaveResult<void> write_show_settings(SaveContext& context, std::string_view pres
   if (base == deck) return {};
   auto target =
       SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation_part, "/presProps")));
-  if (!target) {
-    record_fallback_note(context, kLocation, "show-settings", "");
-    return {};
-  }
+  // Without the part, or without p:showPr in it, the deck reads the default
+  // settings: only others need to be written.
+  const bool defaults = !deck || *deck == default_show_settings();
+  if (!target && defaults) return {};
+  if (!target) target = SLIDES_TRY(create_pres_props(context, presentation_part));
   ParsedPart part = SLIDES_TRY(read_output_part(context, *target));
   opc::XmlNode show_pr = first_element(part.document.document(), "showPr");
-  if (!show_pr) {
-    record_fallback_note(context, kLocation, "show-settings", "");
-    return {};
-  }
+  if (!show_pr && defaults) return {};
   claim_part(context, part.name);
   const model::ShowSettings wanted = deck.value_or(default_show_settings());
-  const std::string prefix = own_prefix(show_pr);
   opc::XmlPatch patch(part.text());
-  write_switches(patch, show_pr, wanted);
-  write_slide_range(patch, show_pr, prefix, wanted);
-  write_media_controls(patch, show_pr, prefix, wanted.showMediaControls);
+  if (!show_pr) {
+    insert_show_properties(patch, part.root(), wanted);
+  } else {
+    const std::string prefix = own_prefix(show_pr);
+    write_switches(patch, show_pr, wanted);
+    write_slide_range(patch, show_pr, prefix, wanted);
+    write_media_controls(patch, show_pr, prefix, wanted.showMediaControls);
+  }
   opc::put_part(context.output, part.name, opc::finish_patch(std::move(patch)));
   return {};
 }
@@ -181,16 +229,7 @@ SaveResult<void> write_pres_props(SaveContext& context, std::string_view present
       SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation_part, "/presProps")));
   if (!target) {
     if (!wanted) return {};
-    claim_part(context, kPresPropsPart);
-    claim_part(context, opc::rels_part_name(presentation_part));
-    claim_part(context, opc::CONTENT_TYPES_PART);
-    if (!opc::has_part(context.output, kPresPropsPart)) {
-      opc::put_part(context.output, std::string(kPresPropsPart), std::string(kNewPresProps));
-    }
-    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, kPresPropsPart, kPresPropsContentType)));
-    SLIDES_TRY(package_step(opc::add_internal_relationship(
-        context.output, presentation_part, fill("{}/presProps", ns::kRelationships), kPresPropsPart)));
-    target = std::string(kPresPropsPart);
+    target = SLIDES_TRY(create_pres_props(context, presentation_part));
   }
   ParsedPart part = SLIDES_TRY(read_output_part(context, *target));
   const opc::XmlDocument& document = part.document.document();

@@ -19,6 +19,8 @@ inline constexpr std::string_view kMediaControlsExtensionUri = "{2FDB2607-1784-4
 // The show settings a deck without any stands for.
 model::ShowSettings default_show_settings();
 
+// Writes the show settings into p:showPr, which is made in its place (and the
+// part with it) where the package has none.
 SaveResult<void> write_show_settings(SaveContext& context, std::string_view presentation_part,
                                      const std::optional<model::ShowSettings>& base,
                                      const std::optional<model::ShowSettings>& deck);

@@ -104,11 +104,66 @@ TEST(ShowSettings, SwitchesRangeAndMediaControls) {
             std::string::npos);
 }
 
-TEST(ShowSettings, WithoutPropertiesPartTheChangeIsNoted) {
-  DeckFixture fixture;
-  auto saved = save_with(fixture, [](model::Deck& deck) { deck.show = default_show_settings(); deck.show->loop = true; });
-  EXPECT_TRUE(saved.outcome.touched.empty());
-  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"presentation", "show-settings", ""}}));
+// A deck whose properties say nothing of the show gets p:showPr in its schema
+// place (after prnPr, before clrMru and extLst), and the part where it has none.
+TEST(ShowSettings, SettingsWithoutShowPropertiesAreMadeInTheirPlace) {
+  auto looping = [](model::Deck& deck) {
+    deck.show = default_show_settings();
+    deck.show->loop = true;
+    deck.show->showMediaControls = false;
+  };
+  const std::string show = R"(<p:showPr loop="1"><p:sldAll/><p:extLst><p:ext uri="{2FDB2607-1784-4EEB-B798-7EB5836EED8A}">)"
+                           R"(<p14:showMediaCtrls xmlns:p14=")" + testing::kP14 + R"(" val="0"/></p:ext></p:extLst></p:showPr>)";
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", show},
+      {"<p:prnPr/><p:clrMru/><p:extLst/>", "<p:prnPr/>" + show + "<p:clrMru/><p:extLst/>"},
+      {"<p:webPr/><p:extLst/>", "<p:webPr/>" + show + "<p:extLst/>"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    testing::add_pres_props(fixture, c.before);
+    auto saved = save_with(fixture, looping);
+    EXPECT_EQ(saved.part(kPresProps), testing::pres_props_xml(c.after)) << c.before;
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.before;
+    expect_only_changed(fixture.package(), saved, {kPresProps});
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_TRUE(back.show) << c.before;
+    EXPECT_TRUE(back.show->loop);
+    EXPECT_FALSE(back.show->showMediaControls);
+  }
+  // A self-closing root in the default namespace takes an unprefixed element.
+  DeckFixture plain;
+  testing::add_presentation_part(plain, "rId10", "presProps", kPresProps,
+                                 "application/vnd.openxmlformats-officedocument.presentationml.presProps+xml",
+                                 R"(<presentationPr xmlns="http://schemas.openxmlformats.org/presentationml/2006/main"/>)");
+  auto unprefixed = save_with(plain, [](model::Deck& deck) {
+    deck.show = default_show_settings();
+    deck.show->range = model::ShowRange{2, 3};
+  });
+  EXPECT_EQ(unprefixed.part(kPresProps),
+            R"(<presentationPr xmlns="http://schemas.openxmlformats.org/presentationml/2006/main">)"
+            R"(<showPr><sldRg st="2" end="3"/></showPr></presentationPr>)");
+  EXPECT_EQ(testing::read_deck_of(unprefixed.outcome.bytes).show->range, (model::ShowRange{2, 3}));
+  // Without a part, the part is made with its content type and relationship.
+  DeckFixture bare;
+  auto made = save_with(bare, looping);
+  EXPECT_EQ(made.part(kPresProps),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<p:presentationPr xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">" +
+                show + "</p:presentationPr>");
+  expect_only_changed(bare.package(), made, {kPresProps, kContentTypes, kPresentationRels});
+  EXPECT_TRUE(made.outcome.unsaved.empty());
+  ASSERT_TRUE(testing::read_deck_of(made.outcome.bytes).show);
+  EXPECT_TRUE(testing::read_deck_of(made.outcome.bytes).show->loop);
+  // Settings that are the defaults need nothing where there is nothing.
+  auto defaults = save_with(bare, [](model::Deck& deck) { deck.show = default_show_settings(); });
+  EXPECT_TRUE(defaults.outcome.touched.empty());
 }
 
 TEST(ShowSettings, APropertiesPartThatIsNotXmlFailsTheSave) {
