@@ -98,8 +98,10 @@ SaveResult<void> patch_media(const KindStep& step, const model::PictureElement& 
       SLIDES_TRY(sync_caption_track_relationships(step.context, step.input.part, n.media->captions, step.target()));
   std::string start = opc::element_open_text(step.patch.source(), media);
   start.pop_back();
-  opc::patch_replace(step.patch, media.start(), media.end(),
-                     start + markup::write_media_extension(markup::nested_prefixes(step.prefixes), *n.media, tracks));
+  // The extension's children and end tag take the prefix its start tag has.
+  const std::string own = media.prefix().empty() ? std::string() : std::string(media.prefix()) + ":";
+  const std::string rest = markup::write_media_extension(markup::nested_prefixes(step.prefixes), *n.media, tracks);
+  opc::patch_replace(step.patch, media.start(), media.end(), start + markup::rename_tag_prefix(rest, "p14:", own));
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "pptx/write/markup_prefixes.h"
 
+#include <iterator>
 #include <limits>
 #include <variant>
 
@@ -42,6 +43,73 @@ MarkupPrefixes prefixes_of_root(opc::XmlNode root) {
 MarkupPrefixes nested_prefixes(const MarkupPrefixes& prefixes) {
   MarkupPrefixes out = prefixes;
   out.pending_declarations.clear();
+  return out;
+}
+
+std::string rename_tag_prefix(std::string_view markup, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(markup.size());
+  size_t done = 0;
+  for (size_t at = markup.find('<'); at != std::string_view::npos; at = markup.find('<', at + 1)) {
+    const size_t name = at + (at + 1 < markup.size() && markup[at + 1] == '/' ? 2 : 1);
+    if (markup.substr(name, from.size()) != from) continue;
+    out.append(markup.substr(done, name - done));
+    out.append(to);
+    done = name + from.size();
+  }
+  out.append(markup.substr(done));
+  return out;
+}
+
+std::string fit_to_part_prefixes(std::string_view markup, opc::XmlNode scope) {
+  struct Letter {
+    std::string_view prefix;
+    std::string_view uri;
+  };
+  static constexpr Letter kLetters[] = {{"p:", uri::kPresentationML}, {"a:", uri::kDrawingML}};
+  // Renamed in one pass over the tags, so that two letters may trade places.
+  std::string out;
+  std::string declarations;
+  std::string targets[2];
+  bool renamed = false;
+  for (size_t i = 0; i < std::size(kLetters); ++i) {
+    const Letter& letter = kLetters[i];
+    targets[i] = std::string(letter.prefix);
+    const std::string open = "<" + std::string(letter.prefix);
+    if (markup.find(open) == std::string_view::npos) continue;
+    const std::optional<std::string_view> bound = scope.lookup_prefix(letter.uri);
+    const std::string_view name = letter.prefix.substr(0, letter.prefix.size() - 1);
+    if (bound && *bound == name) continue;
+    if (bound && !bound->empty()) {
+      targets[i] = std::string(*bound) + ":";
+      renamed = true;
+    } else {
+      declarations += " xmlns:" + std::string(name) + "=\"" + std::string(letter.uri) + "\"";
+    }
+  }
+  if (renamed) {
+    size_t done = 0;
+    for (size_t at = markup.find('<'); at != std::string_view::npos; at = markup.find('<', at + 1)) {
+      const size_t name = at + (at + 1 < markup.size() && markup[at + 1] == '/' ? 2 : 1);
+      for (size_t i = 0; i < std::size(kLetters); ++i) {
+        if (markup.substr(name, kLetters[i].prefix.size()) != kLetters[i].prefix) continue;
+        out.append(markup.substr(done, name - done));
+        out.append(targets[i]);
+        done = name + kLetters[i].prefix.size();
+        break;
+      }
+    }
+    out.append(markup.substr(done));
+  } else {
+    out = std::string(markup);
+  }
+  if (!declarations.empty()) {
+    const size_t open = out.find('<');
+    if (open != std::string::npos) {
+      const size_t name_end = out.find_first_of(" \t\r\n/>", open + 1);
+      if (name_end != std::string::npos) out.insert(name_end, declarations);
+    }
+  }
   return out;
 }
 

@@ -92,6 +92,19 @@ std::string prefix_for_namespace(opc::XmlNode root, std::string& pending, std::s
 // link bindings, nothing pending.
 MarkupPrefixes nested_prefixes(const MarkupPrefixes& prefixes);
 
+// The markup with the prefix of its element tags renamed: every "<{from}" and
+// "</{from}" becomes "<{to}" and "</{to}" (both prefixes with their colon, `to`
+// possibly empty). Text and attribute values of markup are escaped, so a "<"
+// only ever opens a tag.
+std::string rename_tag_prefix(std::string_view markup, std::string_view from, std::string_view to);
+
+// Markup that a writer built with the prefixes "p:" and "a:" for PresentationML
+// and DrawingML, fitted to the part it goes into at `scope` (the element it
+// becomes a child of): where the part binds a namespace to another prefix, the
+// tags take that prefix; where it binds it to none, the letter stays and the
+// markup's first element declares it.
+std::string fit_to_part_prefixes(std::string_view markup, opc::XmlNode scope);
+
 // ---- numbers ----------------------------------------------------------------
 
 // The nearest whole number, halves away from zero, saturated to the signed

@@ -49,6 +49,16 @@ opc::XmlNode root_child_list(opc::XmlNode timing) {
   return {};
 }
 
+// The number of element tags (start and end tags) of that prefix in the text.
+size_t count_tags(std::string_view text, std::string_view prefix) {
+  size_t count = 0;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const size_t name = at + (at + 1 < text.size() && text[at + 1] == '/' ? 2 : 1);
+    if (text.substr(name, prefix.size()) == prefix) ++count;
+  }
+  return count;
+}
+
 const model::PictureElement* media_picture(const model::Element& element) {
   const auto* picture = std::get_if<model::PictureElement>(&element);
   return picture != nullptr && picture->media ? picture : nullptr;
@@ -82,16 +92,26 @@ SaveResult<std::vector<MediaTimingEntry>> collect_media_timing_nodes(SaveContext
     const std::string id = resolver.element_prefix + std::to_string(*number);
     if (!model::find_element(slide.elements, id) || resolve_shape_id(resolver, id) != number) continue;
     const std::string_view markup_text = text.substr(node.start(), node.end() - node.start());
-    if (!text::starts_with(markup_text, "<p:")) {
+    // The timing writer builds its markup with "p:" and fits the whole timing
+    // to the part's prefixes when it splices it: a node kept under another
+    // prefix is renamed to "p:" first.
+    const std::string_view prefix = node.prefix();
+    if (prefix.empty()) {
       record_fallback_note(context, slide.id, "timing-media", node.local_name());
       continue;
     }
-    MediaTimingEntry entry{std::string(markup_text), {}, true, *number};
+    const std::string own = std::string(prefix) + ":";
+    const auto shifted = [&](size_t offset) {
+      if (own == "p:") return offset;
+      const size_t tags = count_tags(markup_text.substr(0, offset), own);
+      return offset + tags * 2 - tags * own.size();
+    };
+    MediaTimingEntry entry{markup::rename_tag_prefix(markup_text, own, "p:"), {}, true, *number};
     for (opc::XmlNode d : node.descendants()) {
       if (!d.has_name(kPresentationML, "cTn")) continue;
       if (const opc::XmlAttribute* a = d.find_attribute("id")) {
         const opc::XmlRange value = a->value_inner_range();
-        entry.id_positions.emplace_back(value.start - node.start(), value.end - node.start());
+        entry.id_positions.emplace_back(shifted(value.start - node.start()), shifted(value.end - node.start()));
       }
     }
     out.push_back(std::move(entry));
@@ -169,20 +189,22 @@ SaveResult<std::string> splice_timing(std::string_view part, std::string_view te
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
   const opc::XmlNode root = document.root_element();
   opc::XmlPatch patch(text);
+  const std::optional<std::string> fitted =
+      markup_text ? std::optional<std::string>(markup::fit_to_part_prefixes(*markup_text, root)) : std::nullopt;
   if (opc::XmlNode timing = opc::find_child(root, kPresentationML, "timing")) {
-    if (markup_text) {
-      opc::patch_replace(patch, timing.start(), timing.end(), *markup_text);
+    if (fitted) {
+      opc::patch_replace(patch, timing.start(), timing.end(), *fitted);
     } else {
       opc::patch_delete(patch, timing.start(), timing.end());
     }
-  } else if (markup_text) {
+  } else if (fitted) {
     if (opc::XmlNode ext = opc::find_child(root, kPresentationML, "extLst")) {
-      opc::patch_insert(patch, ext.start(), *markup_text);
+      opc::patch_insert(patch, ext.start(), *fitted);
     } else if (!root.is_self_closing()) {
-      opc::patch_insert(patch, root.close_start(), *markup_text);
+      opc::patch_insert(patch, root.close_start(), *fitted);
     } else {
       // A self-closing root has no room for children: it is opened around the timing.
-      opc::patch_append_child(patch, root, *markup_text);
+      opc::patch_append_child(patch, root, *fitted);
     }
   }
   return opc::finish_patch(std::move(patch));

@@ -41,7 +41,8 @@ struct MediaTimingEntry {
 };
 
 // The media nodes of the slide's timing whose shape still stands under the
-// same id. A node written without the "p:" prefix is noted ("timing-media").
+// same id, their tags under "p:" whatever prefix the part gives them. A node
+// written without a prefix (in a default namespace) is noted ("timing-media").
 SaveResult<std::vector<MediaTimingEntry>> collect_media_timing_nodes(SaveContext& context, const model::Slide& slide,
                                                                      std::string_view part, std::string_view text,
                                                                      const ShapeIdResolver& resolver);
@@ -63,6 +64,7 @@ SlideTiming render_slide_timing(SaveContext& context, const model::Slide& slide,
 
 // The slide text with its p:timing replaced by the markup (removed without
 // one); new timing goes before the root's p:extLst, else before its end tag.
+// The markup, written with "p:" and "a:", takes the part's own prefixes.
 SaveResult<std::string> splice_timing(std::string_view part, std::string_view text,
                                       const std::optional<std::string>& markup);
 

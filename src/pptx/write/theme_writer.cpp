@@ -47,12 +47,10 @@ std::string own_prefix(opc::XmlNode element) {
   return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
 }
 
-// Whether a catalogue fragment written with the prefixes "a" (and "p" when it
-// starts with a p element) can go where the element stands.
-bool fragment_fits(opc::XmlNode element, std::string_view fragment) {
-  if (element.lookup_prefix(ns::kDrawingML) != std::optional<std::string_view>("a")) return false;
-  return fragment.size() < 3 || !fragment.starts_with("<p:") ||
-         element.lookup_prefix(ns::kPresentationML) == std::optional<std::string_view>("p");
+// A catalogue fragment, written with the prefixes "a" and "p", fitted to the
+// prefixes of the part at the element it replaces.
+std::string fitted_fragment(opc::XmlNode element, std::string_view fragment) {
+  return markup::fit_to_part_prefixes(fragment, element.parent());
 }
 
 void store_if_changed(SaveContext& context, std::string_view part, std::string_view source, std::string text) {
@@ -155,11 +153,11 @@ void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
   for (const auto& [name, text] : lists) {
     const opc::XmlNode list = formats ? opc::find_child(formats, ns::kDrawingML, name) : opc::XmlNode();
     const std::string markup = fill("<a:{}>{}</a:{}>", name, *text, name);
-    if (!list || !fragment_fits(list, markup)) {
+    if (!list) {
       written = false;
       continue;
     }
-    opc::patch_replace(patch, list.start(), list.end(), markup);
+    opc::patch_replace(patch, list.start(), list.end(), fitted_fragment(list, markup));
   }
   if (formats) patch_attribute(patch, formats, "name", theme.name);
   const bool described = !scheme || std::none_of(scheme->fills.begin(), scheme->fills.end(), [](const auto& fill) {
@@ -175,8 +173,8 @@ void patch_format_scheme(SaveContext& context, opc::XmlPatch& patch, opc::XmlNod
   const opc::XmlNode formats = opc::find_child(elements, ns::kDrawingML, "fmtScheme");
   if (!format_scheme) {
     patch_format_lists(context, patch, formats, theme);
-  } else if (formats && fragment_fits(formats, *format_scheme)) {
-    opc::patch_replace(patch, formats.start(), formats.end(), *format_scheme);
+  } else if (formats) {
+    opc::patch_replace(patch, formats.start(), formats.end(), fitted_fragment(formats, *format_scheme));
   } else {
     record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
   }
@@ -387,8 +385,8 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
 
   if (pass.text_styles && master.themeId == pass.deck.theme.id) {
     const opc::XmlNode styles = opc::find_child(root, ns::kPresentationML, "txStyles");
-    if (styles && fragment_fits(styles, *pass.text_styles)) {
-      opc::patch_replace(patch, styles.start(), styles.end(), *pass.text_styles);
+    if (styles) {
+      opc::patch_replace(patch, styles.start(), styles.end(), fitted_fragment(styles, *pass.text_styles));
     } else {
       record_fallback_note(context, master.id, "text-styles", pass.deck.theme.name);
     }

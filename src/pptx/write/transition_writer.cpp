@@ -6,6 +6,7 @@
 #include "model/transition_vocabulary.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/text_pieces.h"
 
 namespace slides::pptx {
@@ -154,21 +155,24 @@ SaveResult<std::optional<std::string>> write_transition(SaveContext& context, st
   if (!known) return std::optional<std::string>();
   note_lost_duration(context, slide_id, transition, element);
   opc::XmlPatch patch(text);
+  // Written with "p:", the transition takes the part's own prefix.
+  const std::optional<std::string> fitted =
+      element ? std::optional<std::string>(markup::fit_to_part_prefixes(*element, root)) : std::nullopt;
   if (current.node) {
-    if (element) {
-      opc::patch_replace(patch, current.node.start(), current.node.end(), *element);
+    if (fitted) {
+      opc::patch_replace(patch, current.node.start(), current.node.end(), *fitted);
     } else {
       opc::patch_delete(patch, current.node.start(), current.node.end());
     }
-  } else if (element) {
+  } else if (fitted) {
     opc::XmlNode before = opc::find_child(root, opc::ns::kPresentationML, "timing");
     if (!before) before = opc::find_child(root, opc::ns::kPresentationML, "extLst");
     if (before) {
-      opc::patch_insert(patch, before.start(), *element);
+      opc::patch_insert(patch, before.start(), *fitted);
     } else if (!root.is_self_closing()) {
-      opc::patch_insert(patch, root.close_start(), *element);
+      opc::patch_insert(patch, root.close_start(), *fitted);
     } else {
-      opc::patch_append_child(patch, root, *element);
+      opc::patch_append_child(patch, root, *fitted);
     }
   }
   return std::optional<std::string>(opc::finish_patch(std::move(patch)));

@@ -2,6 +2,7 @@
 // small patchers of fills, outlines, effect lists and locks.
 #include <gtest/gtest.h>
 
+#include "pptx/write/markup_prefixes.h"
 #include "slide_save_support.h"
 
 namespace slides::pptx {
@@ -186,6 +187,36 @@ TEST(PictureSteps, MediaSettingsRewriteTheMediaExtensionAndTheTimingOnly) {
   });
   EXPECT_EQ(replaced_video.after(), with_video_timing(replaced_video.before));
   EXPECT_EQ(replaced_video.notes(), (std::vector<LoadNote>{{"slide1", "media-replace", "slide1-3"}}));
+}
+
+// Media markup of a part under other prefixes: the media extension keeps the
+// prefix its start tag has, and a media node of a slide that binds
+// PresentationML to another prefix stays in the timing written again.
+TEST(PictureSteps, MediaMarkupUnderOtherPrefixes) {
+  std::string video = markup::rename_tag_prefix(kVideo, "p14:", "x14:");
+  video = replaced(video, "xmlns:p14=", "xmlns:x14=");
+  DeckFixture fixture = media_fixture();
+  std::string slide = with_video_timing(testing::slide_xml(picture("", video)));
+  slide = markup::rename_tag_prefix(slide, "p:", "pml:");
+  slide = replaced(slide, "xmlns:p=", "xmlns:pml=");
+  fixture.parts[testing::kSlidePart] = slide;
+  const testing::Saved saved = testing::save_with(fixture, [](model::Deck& deck) {
+    auto& media = *element_of<model::PictureElement>(deck.slides[0], "slide1-3").media;
+    media.trimStart = 2500;
+    media.mute = true;
+  });
+  const std::string after = saved.part(testing::kSlidePart);
+  EXPECT_NE(after.find(R"(r:embed="rId4"><x14:trim st="2500"/></x14:media>)"), std::string::npos) << after;
+  EXPECT_NE(after.find(R"(<pml:video><pml:cMediaNode mute="1"><pml:cTn id="2" fill="hold" display="0">)"),
+            std::string::npos)
+      << after;
+  EXPECT_EQ(after.find("<p:"), std::string::npos) << after;
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
+  const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+  model::Slide read = back.slides.at(0);
+  const auto& media = *element_of<model::PictureElement>(read, "slide1-3").media;
+  EXPECT_EQ(media.trimStart, std::optional<uint32_t>(2500));
+  EXPECT_EQ(media.mute, std::optional<bool>(true));
 }
 
 std::string table(std::string_view cell_inside = "<a:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r></a:p></a:txBody><a:tcPr/>",

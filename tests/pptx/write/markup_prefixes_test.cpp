@@ -61,6 +61,48 @@ TEST(MarkupPrefixes, NestedPrefixesDropOnlyThePendingDeclarations) {
   EXPECT_EQ(default_prefixes(), MarkupPrefixes{});
 }
 
+TEST(MarkupPrefixes, RenamingTagPrefixesLeavesEverythingElse) {
+  EXPECT_EQ(rename_tag_prefix(R"(<p:a x="p:b"><p14:c/>p:d<p:e/></p:a>)", "p:", "pml:"),
+            R"(<pml:a x="p:b"><p14:c/>p:d<pml:e/></pml:a>)");
+  EXPECT_EQ(rename_tag_prefix("<p14:a><p14:b/></p14:a>", "p14:", ""), "<a><b/></a>");
+  EXPECT_EQ(rename_tag_prefix("", "p:", "x:"), "");
+}
+
+// Markup written with "p:" and "a:" fits any part: another prefix the part
+// binds is taken, a namespace bound to no prefix is declared.
+TEST(MarkupPrefixes, MarkupTakesThePrefixesThePartBinds) {
+  const std::string p(kP), a(kA);
+  const std::string markup = R"(<p:timing><p:par><a:srgbClr val="FF0000"/></p:par></p:timing>)";
+  struct Case {
+    std::string root;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"<p:sld xmlns:p=\"" + p + "\" xmlns:a=\"" + a + "\"/>", markup},
+      {"<pml:sld xmlns:pml=\"" + p + "\" xmlns:a=\"" + a + "\"/>",
+       R"(<pml:timing><pml:par><a:srgbClr val="FF0000"/></pml:par></pml:timing>)"},
+      {"<sld xmlns=\"" + p + "\" xmlns:a=\"" + a + "\"/>",
+       "<p:timing xmlns:p=\"" + p + R"("><p:par><a:srgbClr val="FF0000"/></p:par></p:timing>)"},
+      {"<p:sld xmlns:p=\"urn:other\" xmlns:x=\"" + p + "\" xmlns:d=\"" + a + "\"/>",
+       R"(<x:timing><x:par><d:srgbClr val="FF0000"/></x:par></x:timing>)"},
+      {"<a:sld xmlns:a=\"" + p + "\" xmlns:p=\"" + a + "\"/>",
+       R"(<a:timing><a:par><p:srgbClr val="FF0000"/></a:par></a:timing>)"},
+      {"<x:sld xmlns:x=\"" + p + "\"/>",
+       "<x:timing xmlns:a=\"" + a + R"("><x:par><a:srgbClr val="FF0000"/></x:par></x:timing>)"},
+  };
+  for (const Case& c : cases) {
+    testing::Parsed doc = parse(c.root);
+    const std::string fitted = fit_to_part_prefixes(markup, doc.root());
+    EXPECT_EQ(fitted, c.expected) << c.root;
+    // The fitted markup reads inside the part as PresentationML and DrawingML.
+    std::string root = c.root;
+    root.replace(root.size() - 2, 2, ">" + fitted + "</" + root.substr(1, root.find(' ') - 1) + ">");
+    testing::Parsed inside = parse(root);
+    EXPECT_TRUE(inside.find("par").has_name(kP, "par")) << root;
+    EXPECT_TRUE(inside.find("srgbClr").has_name(kA, "srgbClr")) << root;
+  }
+}
+
 TEST(MarkupPrefixes, NumbersRoundHalfAwayAndSaturate) {
   const std::pair<double, int64_t> cases[] = {
       {0.5, 1},

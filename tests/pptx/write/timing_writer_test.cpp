@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "model/effect_vocabulary.h"
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/media_nodes.h"
 #include "pptx/write/timing_behaviours.h"
 #include "interop_keep.h"
@@ -110,6 +111,48 @@ TEST(TimingWriter, TriggersParagraphsAndInteractiveSequencesReadBack) {
   EXPECT_NE(slide.find(R"(<p:cond delay="indefinite"/><p:cond evt="onBegin" delay="0"><p:tn val="2"/></p:cond>)"),
             std::string::npos);
   EXPECT_EQ(testing::read_deck_of(saved.outcome.bytes).slides[0].animations, written);
+}
+
+// A slide part that binds PresentationML to another prefix, or to none, takes
+// new timing and transition markup in its own terms, and a media node it
+// keeps survives.
+TEST(TimingWriter, TimingAndTransitionFitAPartsOwnPrefix) {
+  struct Case {
+    std::string name;
+    std::string prefix;      // the part's prefix for PresentationML, with its colon
+    std::string declaration; // how the root declares it
+    std::string written;     // the opening of the timing written into the part
+  };
+  const Case cases[] = {
+      {"another prefix", "pml:", "xmlns:pml=", "<pml:timing>"},
+      {"the default namespace", "", "xmlns=",
+       R"(<p:timing xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">)"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture = two_shapes();
+    std::string slide = fixture.parts["/ppt/slides/slide1.xml"];
+    slide = markup::rename_tag_prefix(slide, "p:", c.prefix);
+    slide.replace(slide.find("xmlns:p="), 8, c.declaration);
+    fixture.parts["/ppt/slides/slide1.xml"] = slide;
+    model::Transition push;
+    push.kind = "push";
+    push.option = "from-left";
+    push.duration = 1000;
+    const std::vector<model::Animation> animations = {animation("fade", 500)};
+    const Saved saved = testing::save_with(fixture, [&](model::Deck& deck) {
+      deck.slides[0].animations = animations;
+      deck.slides[0].animations[0].id = "slide1-anim1";
+      deck.slides[0].transition = push;
+    });
+    const std::string written = saved.part("/ppt/slides/slide1.xml");
+    EXPECT_NE(written.find(c.written), std::string::npos) << c.name << "\n" << written;
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.name;
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.slides.size(), 1u) << c.name;
+    EXPECT_EQ(back.slides[0].transition, push) << c.name;
+    ASSERT_EQ(back.slides[0].animations.size(), 1u) << c.name;
+    EXPECT_EQ(back.slides[0].animations[0].effect, "fade") << c.name;
+  }
 }
 
 TEST(TimingWriter, StepsStartWhenTheLastEffectOfTheStepBeforeEnds) {
