@@ -360,4 +360,58 @@ DocResult<std::vector<std::string>> resolve_slide_ids(const json::Value* value, 
   return ids;
 }
 
+namespace {
+
+// The first character of the text that XML cannot hold. Request texts are
+// valid UTF-8 (the request parser sees to it), so only control characters and
+// U+FFFE and U+FFFF (EF BF BE, EF BF BF) need looking for, byte by byte.
+std::optional<char32_t> first_non_xml_char(std::string_view text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return static_cast<char32_t>(b);
+    if (b == 0xEF && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xBF) {
+      const auto last = static_cast<unsigned char>(text[at + 2]);
+      if (last == 0xBE || last == 0xBF) return static_cast<char32_t>(0xFFC0 | (last & 0x3F));
+    }
+  }
+  return std::nullopt;
+}
+
+// "U+" and at least four upper-case hexadecimal digits.
+std::string code_point_name(char32_t c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  for (uint32_t v = static_cast<uint32_t>(c); v != 0 || digits.size() < 4; v >>= 4) {
+    digits.insert(digits.begin(), kDigits[v & 0xF]);
+  }
+  return "U+" + digits;
+}
+
+Check refuse_text(std::string_view where, char32_t c) {
+  return fill("{} holds the character {}, which a saved deck cannot hold", where, code_point_name(c));
+}
+
+Check check_value(const json::Value& value, const std::string& where) {
+  if (value.is_string()) {
+    if (auto bad = first_non_xml_char(value.as_string())) return refuse_text(where, *bad);
+  } else if (value.is_array()) {
+    const json::Array& items = value.as_array();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].is_string() && !items[i].is_array() && !items[i].is_object()) continue;
+      if (Check c = check_value(items[i], fill("{}[{}]", where, i))) return c;
+    }
+  } else if (value.is_object()) {
+    for (const auto& [key, member] : value.as_object()) {
+      const std::string inner = where.empty() ? key : where + "." + key;
+      if (auto bad = first_non_xml_char(key)) return refuse_text(where.empty() ? "a key" : "a key of " + where, *bad);
+      if (Check c = check_value(member, inner)) return c;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Check check_xml_texts(const json::Value& params) { return check_value(params, ""); }
+
 }  // namespace slides::document

@@ -81,6 +81,13 @@ DocResult<std::pair<size_t, size_t>> find_cell(const std::vector<model::TableRow
 
 // The "gradient" parameter: none for null, the gradient, or the reason.
 Result<std::optional<model::BackgroundGradient>, std::string> parse_gradient_param(const json::Value* value);
+// None when every text of the request's params (keys included, at any depth)
+// is one a saved deck can hold: no control character but tab, line feed and
+// carriage return, neither U+FFFE nor U+FFFF (what XML 1.0 refuses). Else the
+// reason, naming where the text stands ("name", "steps[0].params.text") and
+// its first such character.
+Check check_xml_texts(const json::Value& params);
+
 // The "slideIds" parameter: the ids as given, every one naming a slide.
 DocResult<std::vector<std::string>> resolve_slide_ids(const json::Value* value, const model::Deck& deck);
 

@@ -15,6 +15,7 @@
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/operations.h"
+#include "document/param_checks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/text_edit.h"
@@ -184,9 +185,18 @@ DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_v
     return err(document_error("unknown-operation", fill("operation {} is not in the contract", op)));
   }
   const OperationRow* row = operation_table().find(op);
-  if (row != nullptr && !row->needs_deck) return row->run(document, params);
+  if (row != nullptr && row->needs_deck && !document.deck) {
+    return err(document_error("no-deck", "open or create a deck first"));
+  }
+  if (row != nullptr) {
+    // Text that a saved deck cannot hold never enters it, whatever operation
+    // (or macro, or batch step) brings it.
+    if (Check unstorable = check_xml_texts(params)) {
+      return err(document_error("invalid-params", std::move(*unstorable)));
+    }
+    return row->run(document, params);
+  }
   if (!document.deck) return err(document_error("no-deck", "open or create a deck first"));
-  if (row != nullptr) return row->run(document, params);
   if (op == "deck_open" || op == "macro_list" || op == "macro_run") {
     return err(document_error("operation-not-implemented",
                               fill("operation {} has no branch in the core document", op)));

@@ -53,6 +53,45 @@ TEST(Dispatcher, ReadsParamsIntoRecordsThatIgnoreOtherKeys) {
   EXPECT_EQ(compact(param(run_value(document, "history_undo", "[1]"), "rev")), "3");
 }
 
+// Text that XML cannot hold is refused whatever operation brings it, before
+// the operation runs, so that no accepted edit makes the deck unsavable.
+TEST(Dispatcher, TextASavedDeckCannotHoldIsRefusedEverywhere) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string rev = compact(param(run_value(document, "history_state"), "rev"));
+  struct Case {
+    std::string_view op;
+    std::string_view params;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"section_add", R"({"name":"a\u0001b"})", "name holds the character U+0001"},
+      {"section_add", R"({"slideId":"slide2","firstName":"\u001f"})", "firstName holds the character U+001F"},
+      {"section_rename", R"({"sectionId":"s","name":"\u0000"})", "name holds the character U+0000"},
+      {"custom_shows_set", R"({"shows":[{"name":"ok","slideIds":[]},{"name":"\u000b","slideIds":[]}]})",
+       "shows[1].name holds the character U+000B"},
+      {"element_alt_text", R"({"slideId":"slide2","elementId":"slide2-2","altText":"x\u0008"})",
+       "altText holds the character U+0008"},
+      {"notes_set", R"({"slideId":"slide2","notes":"\uffff"})", "notes holds the character U+FFFF"},
+      {"notes_set", R"({"slideId":"slide2","notes":"\ufffe"})", "notes holds the character U+FFFE"},
+      {"text_splice", R"({"slideId":"slide2","elementId":"slide2-2","at":0,"remove":0,"insert":"\u000e"})",
+       "insert holds the character U+000E"},
+      {"history_batch", R"({"steps":[{"op":"notes_set","params":{"slideId":"slide2","notes":"\u000c"}}]})",
+       "steps[0].params.notes holds the character U+000C"},
+      {"element_update", R"({"slideId":"slide2","\u0001":1})", "a key holds the character U+0001"},
+      {"notes_get", R"({"slideId":"slide\u0002"})", "slideId holds the character U+0002"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(document, c.op, c.params),
+              "invalid-params: " + std::string(c.expected) + ", which a saved deck cannot hold")
+        << c.op << " " << c.params;
+  }
+  EXPECT_EQ(compact(param(run_value(document, "history_state"), "rev")), rev);
+  // Tab, line ends and every other character are text a deck holds.
+  EXPECT_EQ(compact(param(run_value(document, "notes_set", R"({"slideId":"slide2","notes":"a\tb\r\nc \ufffd \ud83d\ude00"})"),
+                          "notes")),
+            "\"a\\tb\\r\\nc \xEF\xBF\xBD \xF0\x9F\x98\x80\"");
+}
+
 TEST(DeckNew, MakesIdsFromOneGrowingCounter) {
   CoreDocument document = empty_document(test_catalogue);
   json::Value first = run_value(document, "deck_new");
