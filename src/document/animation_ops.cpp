@@ -7,6 +7,7 @@
 #include "base/fatal.h"
 #include "document/grouping.h"
 #include "document/history.h"
+#include "document/media_store.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -72,10 +73,11 @@ DocResult<AnimationAt> locate(const CoreDocument& document, const AnimationEditP
   return AnimationAt{index.value(), place.value()};
 }
 
-// The length of the media a picture plays, as far as the document knows it.
+// The length of the media a picture plays, as far as the document knows it:
+// measured from the store's bytes (a medium inserted in this session), else
+// the length the session recorded.
 uint32_t media_play_length(const CoreDocument& document, const std::string& media_id) {
-  auto recorded = document.media_durations.find(media_id);
-  return recorded != document.media_durations.end() ? recorded->second : kFallbackMediaDuration;
+  return media_length_of(document, media_id).value_or(kFallbackMediaDuration);
 }
 
 const model::PictureElement* media_picture(const model::Slide& slide, const std::string& id) {

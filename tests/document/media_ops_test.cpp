@@ -68,6 +68,32 @@ TEST(MediaInsert, PlacesVideoAndSoundAndStoresTheBytesOnce) {
   EXPECT_EQ(model::element_id(elements[placeholder_at]), "slide2-28");
 }
 
+// A "play" added to a medium inserted in this session lasts as long as the
+// medium, measured from the bytes the session holds; a medium whose length
+// cannot be measured plays the fallback 500 ms.
+TEST(MediaInsert, PlayOnAMediumInsertedInTheSessionLastsItsLength) {
+  CoreDocument document = media_document();
+  const std::string poster = png_bytes(320, 240);
+  struct Case {
+    std::string video;
+    std::string duration;
+  };
+  const Case cases[] = {
+      {mp4_bytes("isom", mp4_box("mvhd", mvhd0(1000, 5000))), R"("duration":5000)"},
+      {mp4_bytes("isom", mp4_box("mvhd", mvhd0(600, 7200))), R"("duration":12000)"},
+      {mp4_bytes("isom", ""), R"("duration":500)"},
+  };
+  for (const Case& c : cases) {
+    const std::string element = probe(document, "media_insert", insert_params("video", c.video, poster), "element");
+    const size_t at = element.find(R"("id":")");
+    ASSERT_NE(at, std::string::npos) << element;
+    const std::string id = element.substr(at + 6, element.find('"', at + 6) - at - 6);
+    const std::string added =
+        probe(document, "animation_add", R"({"slideId":"slide2","elementId":")" + id + R"(","effect":"play"})");
+    EXPECT_NE(added.find(c.duration), std::string::npos) << added;
+  }
+}
+
 TEST(MediaInsert, RefusalsInCheckOrderStoreNothing) {
   CoreDocument document = media_document();
   const std::string video = mp4_bytes("isom", "");

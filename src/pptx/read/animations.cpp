@@ -155,12 +155,16 @@ void read_effect(opc::XmlNode effect, const std::optional<std::string>& triggere
     animation.duration = *media_duration;
   } else {
     std::optional<uint32_t> longest;
+    bool instant = false;
     for (opc::XmlNode node : effect.descendants()) {
       if (!is_p(node, "cTn")) continue;
       std::optional<uint32_t> end = ctn_end_time(node);
       if (end && (!longest || *end > *longest)) longest = end;
+      instant = instant || u32_attribute(node, "dur") == std::optional<uint32_t>(1);
     }
-    animation.duration = longest.value_or(500);
+    // An effect whose only timed behaviours are instant ones (an appear, a
+    // disappear) lasts 1 ms, as such an effect is added.
+    animation.duration = longest.value_or(instant ? 1 : 500);
   }
   animation.id = fill("{}-anim{}", slide_id, animations.size() + 1);
   animation.elementId = std::move(target->element_id);

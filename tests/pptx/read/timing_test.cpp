@@ -117,15 +117,19 @@ TEST(Timing, TriggersAndDurations) {
              R"(dur="500"><p:stCondLst><p:cond delay="250"/></p:stCondLst></p:cTn><p:cTn dur="1")") +
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "withEffect", R"(dur="1")") +
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "afterGroup",
-             R"(dur="4294967295"><p:stCondLst><p:cond delay="10"/></p:stCondLst></p:cTn><p:cTn dur="indefinite")")));
-  ASSERT_EQ(r.animations.size(), 3u);
+             R"(dur="4294967295"><p:stCondLst><p:cond delay="10"/></p:stCondLst></p:cTn><p:cTn dur="indefinite")") +
+      effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "withEffect", R"(dur="indefinite")")));
+  ASSERT_EQ(r.animations.size(), 4u);
   EXPECT_EQ(r.animations[0].trigger, "after-previous");
   EXPECT_EQ(r.animations[0].duration, 750u);
+  // Instant behaviours alone (an appear) last 1 ms, as animation_add gives an appear.
   EXPECT_EQ(r.animations[1].trigger, "with-previous");
-  EXPECT_EQ(r.animations[1].duration, 500u);
+  EXPECT_EQ(r.animations[1].duration, 1u);
   EXPECT_EQ(r.animations[2].trigger, "on-click");
   // The end time saturates instead of wrapping round.
   EXPECT_EQ(r.animations[2].duration, 4294967295u);
+  // No timed behaviour at all: the default half second.
+  EXPECT_EQ(r.animations[3].duration, 500u);
 }
 
 TEST(Timing, MediaCommands) {

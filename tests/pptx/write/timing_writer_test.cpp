@@ -42,16 +42,20 @@ model::Animation animation(std::string_view effect, uint32_t duration, std::stri
   return a;
 }
 
-// The readable duration of a row: its own, or 500 for behaviours without time.
-uint32_t readable_duration(uint32_t markup_duration) { return markup_duration == 0 ? 500 : markup_duration; }
+// The readable duration of a row: its own; for behaviours without time, 1 ms
+// for the instant ones (appear, disappear), else the default half second.
+uint32_t readable_duration(std::string_view effect, uint32_t markup_duration) {
+  if (markup_duration != 0) return markup_duration;
+  return effect == "appear" || effect == "exit-disappear" ? 1 : 500;
+}
 
 std::vector<model::Animation> every_table_row() {
   std::vector<model::Animation> out;
   for (const model::EffectPreset& preset : model::effect_presets()) {
-    out.push_back(animation(preset.name, readable_duration(preset.markup_duration)));
+    out.push_back(animation(preset.name, readable_duration(preset.name, preset.markup_duration)));
   }
   for (const model::EffectDirection& direction : model::effect_directions()) {
-    model::Animation a = animation(direction.effect, readable_duration(direction.markup_duration));
+    model::Animation a = animation(direction.effect, readable_duration(direction.effect, direction.markup_duration));
     a.direction = std::string(direction.direction);
     out.push_back(a);
   }
