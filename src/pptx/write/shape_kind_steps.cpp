@@ -44,6 +44,16 @@ bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement&
          !(b.pictureFill == n.pictureFill) || !(b.patternFill == n.patternFill);
 }
 
+// Whether the fill written for the element is the solid one that carries its
+// transparency: an element without a solid fill, or with a pattern, picture
+// or gradient in its place, has no markup to hold one.
+bool carries_fill_alpha(const model::ShapeElement& n, bool picture_written) {
+  return n.fill && !n.patternFill && !(n.pictureFill && picture_written) && !n.gradient;
+}
+bool carries_fill_alpha(const model::TextElement& n, bool picture_written) {
+  return n.fill && !(n.pictureFill && picture_written) && !n.gradient;
+}
+
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
          !(b.pictureFill == n.pictureFill);
@@ -142,6 +152,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (picture) picture_id = *picture;
     patch_fill_element(step.context, step.patch, step.node, markup::write_element_fill(step.prefixes, n, picture_id),
                        step.target());
+    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value())) step.note("fill");
   }
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
@@ -217,6 +228,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
     patch_fill_element(step.context, step.patch, step.node, fill, step.target());
     if (!fill) clear_style_reference(step.patch, step.node, "fillRef");
+    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value())) step.note("fill");
   }
   if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
     markup::LineLook look;

@@ -222,6 +222,48 @@ TEST(ShapePatch, AnEmptyShapePropertiesElementTakesEveryAddition) {
                      R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:prstDash val="solid"/></a:ln></p:spPr>)"));
 }
 
+// A transparency is a solid fill's: an element whose written fill is none, a
+// gradient or a picture has no markup to carry it, which the save reports.
+TEST(ShapePatch, AFillTransparencyWithoutASolidFillIsNoted) {
+  const std::string placeholder =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>T</a:t></a:r></a:p></p:txBody></p:sp>)";
+  const std::string green = R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)";
+  struct Case {
+    std::string name;
+    std::string tree;
+    bool shape;
+    bool gradient;
+    std::vector<LoadNote> notes;
+  };
+  const Case cases[] = {
+      {"a placeholder without a fill", placeholder, false, false, {{"slide1", "fill", "slide1-2"}}},
+      {"a text box without a fill", text_box("2", "x", kRect), false, false, {{"slide1", "fill", "slide1-2"}}},
+      {"a text box with a solid fill", text_box("2", "x", kRect + green), false, false, {}},
+      {"a shape with a solid fill", drawn("2", kRect + green), true, false, {}},
+      {"a shape given a gradient", drawn("2", kRect + green), true, true, {{"slide1", "fill", "slide1-2"}}},
+  };
+  for (const Case& c : cases) {
+    auto saved = save_slide(c.tree, [&c](model::Slide& s) {
+      const model::BackgroundGradient gradient{
+          model::ShapeGradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}}, std::nullopt};
+      if (c.shape) {
+        auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+        shape.fillAlpha = 40;
+        if (c.gradient) shape.gradient = gradient;
+      } else {
+        element_of<model::TextElement>(s, "slide1-2").fillAlpha = 40;
+      }
+    });
+    EXPECT_EQ(saved.notes(), c.notes) << c.name;
+    if (c.notes.empty()) {
+      EXPECT_NE(saved.after().find(R"(<a:srgbClr val="00FF00"><a:alpha val="40000"/></a:srgbClr>)"), std::string::npos)
+          << c.name << "\n" << saved.after();
+    }
+  }
+}
+
 TEST(ShapePatch, TextElementSteps) {
   // A style change the markup cannot carry is noted for a text box.
   auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
