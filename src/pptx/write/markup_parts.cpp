@@ -96,16 +96,19 @@ std::string write_new_slide_root(const SlideSwitches& switches, const Background
          std::string(timing) + "</p:sld>";
 }
 
-std::string write_new_notes_slide_root(std::string_view notes) {
+std::string write_new_notes_slide_root(std::string_view notes, const std::optional<model::Transform>& body_box) {
   const MarkupPrefixes prefixes = default_prefixes();
   const std::string paragraphs = paragraphs_from_text(prefixes, notes, {}, std::nullopt, "");
+  const std::string body_properties =
+      body_box ? "<p:spPr>" + write_xfrm(prefixes, *body_box) + "</p:spPr>" : std::string("<p:spPr/>");
   return std::string(kXmlDeclaration) + "<p:notes " + root_namespace_declarations() + "><p:cSld><p:spTree>" +
          empty_group_properties(prefixes) +
          "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image Placeholder 1\"/><p:cNvSpPr><a:spLocks noGrp=\"1\" "
          "noRot=\"1\" noChangeAspect=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldImg\"/></p:nvPr></p:nvSpPr><p:spPr/></p:sp>"
          "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes Placeholder 2\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr>"
-         "<p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>" +
-         paragraphs + "</p:txBody></p:sp></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:notes>";
+         "<p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr>" + body_properties +
+         "<p:txBody><a:bodyPr/><a:lstStyle/>" + paragraphs +
+         "</p:txBody></p:sp></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:notes>";
 }
 
 std::string write_notes_placeholder_shape(const MarkupPrefixes& prefixes, bool handout,

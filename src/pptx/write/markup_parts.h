@@ -49,8 +49,10 @@ struct SlideSwitches {
 std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
                                  std::string_view transition, std::string_view timing);
 
-// The whole text of a new notes slide with its slide image and notes shapes.
-std::string write_new_notes_slide_root(std::string_view notes);
+// The whole text of a new notes slide with its slide image and notes shapes;
+// the notes shape takes its position from its master, or from the box given.
+std::string write_new_notes_slide_root(std::string_view notes,
+                                       const std::optional<model::Transform>& body_box = std::nullopt);
 
 // The p:sp of one placeholder of a notes (handout false) or handout master:
 // its name, ph type, size and idx from the kind; the box (with its rotation

@@ -3,6 +3,7 @@
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
+#include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/notes_masters.h"
@@ -20,15 +21,32 @@ SaveResult<void> add_relationship(SaveContext& context, std::string_view from, s
   return {};
 }
 
+// The box a new notes slide's body needs of its own: none when the notes
+// master's body placeholder has a position for it to inherit, else the body
+// box of the default notes page, so that the text has a place to show.
+SaveResult<std::optional<model::Transform>> own_body_box(SaveContext& context, std::string_view presentation_part,
+                                                         std::string_view master) {
+  const ParsedPart part = SLIDES_TRY(read_output_part(context, master));
+  const opc::XmlNode body = find_notes_body_shape(part.document.document());
+  const opc::XmlNode sp_pr = opc::find_child(body, opc::ns::kPresentationML, "spPr");
+  if (opc::find_child(sp_pr, opc::ns::kDrawingML, "xfrm")) return std::optional<model::Transform>();
+  const auto [cx, cy] = SLIDES_TRY(notes_page_size(context, presentation_part));
+  for (const model::NotesPlaceholder& placeholder : default_notes_placeholders(MasterKind::Notes, cx, cy)) {
+    if (placeholder.kind == model::NotesPlaceholderKind::Body) return std::optional(placeholder.transform);
+  }
+  return std::optional<model::Transform>();
+}
+
 SaveResult<void> create_notes_slide(SaveContext& context, std::string_view presentation_part,
                                     std::string_view slide_part, const model::Slide& slide) {
   if (!context.notes_master_part) SLIDES_TRY(create_page_master(context, presentation_part, MasterKind::Notes));
   const std::string master = *context.notes_master_part;
+  const std::optional<model::Transform> body_box = SLIDES_TRY(own_body_box(context, presentation_part, master));
   const std::string part = next_free_part_name(context, "/ppt/notesSlides/notesSlide");
   claim_part(context, part);
   claim_part(context, opc::rels_part_name(part));
   claim_part(context, opc::CONTENT_TYPES_PART);
-  opc::put_part(context.output, part, markup::write_new_notes_slide_root(slide.notes));
+  opc::put_part(context.output, part, markup::write_new_notes_slide_root(slide.notes, body_box));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kNotesSlideContentType)));
   SLIDES_TRY(add_relationship(context, part, "notesMaster", master));
   SLIDES_TRY(add_relationship(context, part, "slide", slide_part));

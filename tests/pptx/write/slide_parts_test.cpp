@@ -4,6 +4,7 @@
 
 #include "opc/relationships.h"
 #include "pptx/write/markup_parts.h"
+#include "pptx/write/notes_masters.h"
 #include "slide_save_support.h"
 
 namespace slides::pptx {
@@ -128,6 +129,39 @@ TEST(NotesSlides, NewNotesGetANotesSlideAndTheFirstOneANotesMaster) {
   const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
   EXPECT_EQ(back.slides.at(0).notes, "Say <this>\nthen that");
   EXPECT_EQ(back.slides.at(1).notes, "More");
+}
+
+// A notes master whose body placeholder gives no position (or that has none)
+// leaves a new notes slide's body nothing to inherit: it gets the default
+// notes page's body box of its own.
+TEST(NotesSlides, ABodyWithNothingToInheritGetsTheDefaultBox) {
+  std::optional<model::Transform> box;
+  for (const model::NotesPlaceholder& p : default_notes_placeholders(MasterKind::Notes, 6858000, 9144000)) {
+    if (p.kind == model::NotesPlaceholderKind::Body) box = p.transform;
+  }
+  ASSERT_TRUE(box);
+  struct Case {
+    std::string name;
+    std::string tree;
+    std::optional<model::Transform> written;
+  };
+  const Case cases[] = {
+      {"a body with a position", testing::notes_shape(5, "body", testing::xfrm(1, 2, 3, 4)), std::nullopt},
+      {"a body without one", testing::notes_shape(5, "body", ""), box},
+      {"no body", testing::notes_shape(4, "sldImg", testing::xfrm(1, 2, 3, 4)), box},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    testing::add_notes_master(
+        fixture, "<p:notesMaster" + testing::kNs +
+                     "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                     "<p:grpSpPr/>" + c.tree + "</p:spTree></p:cSld>" + testing::kClrMap + "</p:notesMaster>");
+    const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.at(0).notes = "Say this"; });
+    EXPECT_EQ(saved.part("/ppt/notesSlides/notesSlide1.xml"), markup::write_new_notes_slide_root("Say this", c.written))
+        << c.name;
+    EXPECT_EQ(testing::read_deck_of(saved.outcome.bytes).slides.at(0).notes, "Say this") << c.name;
+  }
+  EXPECT_NE(markup::write_new_notes_slide_root("x", box).find(R"(<p:spPr><a:xfrm><a:off x=")"), std::string::npos);
 }
 
 // Slide 1 with a notes slide whose body placeholder has its own frame and list style.
