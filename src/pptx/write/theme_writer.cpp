@@ -490,7 +490,9 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
   const model::Master& master = background.master;
   const model::ColorMapping map = document::master_color_map(background.deck, &master);
   const std::optional<uint8_t> style = shown_background_style(master, background.design);
-  if (style && *style >= 5) notes.push_back(LoadNote{master.id, "background-style", fill("{}", int(*style))});
+  if (style && (*style >= 5 || master.backgroundStyle)) {
+    notes.push_back(LoadNote{master.id, "background-style", fill("{}", int(*style))});
+  }
   return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,
                           master.backgroundGradient ? &*master.backgroundGradient : nullptr, background.picture,
                           background.picture_relationship_id);

@@ -65,8 +65,10 @@ struct MasterBackground {
 
 // The master's p:bg (write_bg_element under the master's colour map). A
 // background style of 5 to 12 is a fill of the theme's background list that
-// the element does not carry (it shows the style's column colour): noted as
-// "background-style" with the style's number.
+// the element does not carry (it shows the style's column colour), and a style
+// the master was given (whatever its number) is one the package cannot name
+// back: both are noted as "background-style" with the style's number. The
+// design's own style below 5 is its colour and reads back as itself.
 std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, const MasterBackground& background,
                                     std::vector<LoadNote>& notes);
 

@@ -77,7 +77,9 @@ TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirt
 
 // A master's background style is its column's colour under the style's
 // colour map; the fills of styles 5 to 12 are not written, which the save
-// reports once, whether the style is the master's own or its design's.
+// reports once, whether the style is the master's own or its design's, and a
+// style given to the master is one the package cannot name back, which the
+// save reports too. The design's own style below 5 reads back as itself.
 TEST(NewPackage, MasterBackgroundStylesBeyondTheFirstRowAreReportedUnsaved) {
   struct Case {
     std::string theme;
@@ -90,7 +92,8 @@ TEST(NewPackage, MasterBackgroundStylesBeyondTheFirstRowAreReportedUnsaved) {
   constexpr std::string_view kDark = R"(bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2")";
   constexpr std::string_view kUsual = R"(bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2")";
   const std::vector<Case> cases = {
-      {"office-theme", "dk2", 3, "bg2", kDark, {}},
+      {"office-theme", "dk2", 3, "bg2", kDark, {{"master1", "background-style", "3"}}},
+      {"office-theme", "lt1", 1, "bg1", kUsual, {{"master1", "background-style", "1"}}},
       {"office-theme", "dk2", 7, "bg2", kDark, {{"master1", "background-style", "7"}}},
       {"office-theme", "lt1", 9, "bg1", kUsual, {{"master1", "background-style", "9"}}},
       {"office-theme", "lt1", std::nullopt, "bg1", kUsual, {}},
