@@ -150,9 +150,11 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string_view> picture_id;
     if (picture) picture_id = *picture;
+    const size_t noted = step.context.notes.size();
     patch_fill_element(step.context, step.patch, step.node, markup::write_element_fill(step.prefixes, n, picture_id),
                        step.target());
-    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value())) step.note("fill");
+    const bool fill_noted = step.context.notes.size() != noted;
+    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value()) && !fill_noted) step.note("fill");
   }
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
@@ -226,9 +228,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
+    const size_t noted = step.context.notes.size();
     patch_fill_element(step.context, step.patch, step.node, fill, step.target());
     if (!fill) clear_style_reference(step.patch, step.node, "fillRef");
-    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value())) step.note("fill");
+    const bool fill_noted = step.context.notes.size() != noted;
+    if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value()) && !fill_noted) step.note("fill");
   }
   if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
     markup::LineLook look;

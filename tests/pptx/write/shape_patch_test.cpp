@@ -240,6 +240,8 @@ TEST(ShapePatch, AFillTransparencyWithoutASolidFillIsNoted) {
   const Case cases[] = {
       {"a placeholder without a fill", placeholder, false, false, {{"slide1", "fill", "slide1-2"}}},
       {"a text box without a fill", text_box("2", "x", kRect), false, false, {{"slide1", "fill", "slide1-2"}}},
+      // Where no fill can be written at all the one note says it.
+      {"a text box with nowhere to put a fill", text_box("2", "x"), false, false, {{"slide1", "fill", "slide1-2"}}},
       {"a text box with a solid fill", text_box("2", "x", kRect + green), false, false, {}},
       {"a shape with a solid fill", drawn("2", kRect + green), true, false, {}},
       {"a shape given a gradient", drawn("2", kRect + green), true, true, {{"slide1", "fill", "slide1-2"}}},
