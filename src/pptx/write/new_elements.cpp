@@ -66,6 +66,8 @@ struct ElementWriter {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
     // A gradient paints an outline; without a line there is none to paint.
     if (shape.lineGradient && !shape.line) note("outline", shape.id);
+    // Only a solid fill carries a transparency.
+    if (shape.fillAlpha && !carries_fill_alpha(shape, rid.has_value())) note("fill", shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
   }
 
@@ -76,6 +78,7 @@ struct ElementWriter {
         !document::has_character_outside_fields(text.text, text.runs)) {
       note("text-style", text.id);
     }
+    if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =

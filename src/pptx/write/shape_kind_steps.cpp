@@ -44,16 +44,6 @@ bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement&
          !(b.pictureFill == n.pictureFill) || !(b.patternFill == n.patternFill);
 }
 
-// Whether the fill written for the element is the solid one that carries its
-// transparency: an element without a solid fill, or with a pattern, picture
-// or gradient in its place, has no markup to hold one.
-bool carries_fill_alpha(const model::ShapeElement& n, bool picture_written) {
-  return n.fill && !n.patternFill && !(n.pictureFill && picture_written) && !n.gradient;
-}
-bool carries_fill_alpha(const model::TextElement& n, bool picture_written) {
-  return n.fill && !(n.pictureFill && picture_written) && !n.gradient;
-}
-
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
          !(b.pictureFill == n.pictureFill);

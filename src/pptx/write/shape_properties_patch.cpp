@@ -41,6 +41,13 @@ bool linear_changed(const model::ShapeGradient& a, const model::ShapeGradient& b
 
 }  // namespace
 
+bool carries_fill_alpha(const model::ShapeElement& element, bool picture_written) {
+  return element.fill && !element.patternFill && !(element.pictureFill && picture_written) && !element.gradient;
+}
+bool carries_fill_alpha(const model::TextElement& element, bool picture_written) {
+  return element.fill && !(element.pictureFill && picture_written) && !element.gradient;
+}
+
 opc::XmlNode cnvpr_of(opc::XmlNode node) { return opc::find_child_by_name(find_nv_child(node), "cNvPr"); }
 
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,

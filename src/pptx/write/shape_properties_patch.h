@@ -28,6 +28,13 @@ opc::XmlNode cnvpr_of(opc::XmlNode node);
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,
                         const std::optional<std::string>& fill, const NoteTarget& target);
 
+// Whether the fill written for the element is the solid one that carries its
+// transparency: an element without a solid fill, or with a pattern, picture
+// (whose relationship was written) or gradient in its place, has no markup to
+// hold one.
+bool carries_fill_alpha(const model::ShapeElement& element, bool picture_written);
+bool carries_fill_alpha(const model::TextElement& element, bool picture_written);
+
 // Replaces, removes or adds the a:effectLst. Note "effects".
 void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                        opc::XmlNode node, const std::optional<model::ShapeEffects>& effects, const NoteTarget& target);

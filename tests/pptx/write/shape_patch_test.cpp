@@ -266,6 +266,47 @@ TEST(ShapePatch, AFillTransparencyWithoutASolidFillIsNoted) {
   }
 }
 
+// A shape or text element added in the session is written whole: its fill
+// transparency is noted just the same where no solid fill carries it.
+TEST(ShapePatch, ANewElementsFillTransparencyWithoutASolidFillIsNoted) {
+  const model::Transform box{10, 20, 30, 40, 0.0};
+  model::TextElement bare;
+  bare.id = "slide1-9";
+  bare.text = "new";
+  bare.transform = box;
+  bare.fillAlpha = 40;
+  model::TextElement solid = bare;
+  solid.fill = "#00FF00";
+  model::ShapeElement shape;
+  shape.id = "slide1-9";
+  shape.preset = "rect";
+  shape.transform = box;
+  shape.fill = "#00FF00";
+  shape.fillAlpha = 40;
+  model::ShapeElement gradient = shape;
+  gradient.gradient = model::BackgroundGradient{
+      model::ShapeGradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}}, std::nullopt};
+  struct Case {
+    std::string name;
+    model::Element element;
+    std::vector<LoadNote> notes;
+  };
+  const Case cases[] = {
+      {"a text box without a fill", bare, {{"slide1", "fill", "slide1-9"}}},
+      {"a text box with a solid fill", solid, {}},
+      {"a shape with a solid fill", shape, {}},
+      {"a shape with a gradient", gradient, {{"slide1", "fill", "slide1-9"}}},
+  };
+  for (const Case& c : cases) {
+    auto saved = save_slide(text_box("2", "a"), [&c](model::Slide& s) { s.elements.push_back(c.element); });
+    EXPECT_EQ(saved.notes(), c.notes) << c.name;
+    if (c.notes.empty()) {
+      EXPECT_NE(saved.after().find(R"(<a:srgbClr val="00FF00"><a:alpha val="40000"/></a:srgbClr>)"), std::string::npos)
+          << c.name << "\n" << saved.after();
+    }
+  }
+}
+
 TEST(ShapePatch, TextElementSteps) {
   // A style change the markup cannot carry is noted for a text box.
   auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
