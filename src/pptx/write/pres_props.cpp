@@ -16,7 +16,6 @@ namespace {
 
 namespace ns = opc::ns;
 
-constexpr std::string_view kLocation = "presentation";
 constexpr std::string_view kPresPropsContentType =
     "application/vnd.openxmlformats-officedocument.presentationml.presProps+xml";
 constexpr std::string_view kNewPresProps =
