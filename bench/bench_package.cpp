@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +91,7 @@ void BM_WriteLargestDeck(benchmark::State& state) {
 }
 
 // Opening the grown deck; x_floor is the fastest open over the fastest inflation
-// of its entries alone (goal: at most 1.3), peak_MB the most the open held.
+// of its entries alone, in processor time (goal: at most 1.3), peak_MB the most the open held.
 void BM_OpenGrownDeck(benchmark::State& state) {
   const slides::bench::GrownDeck& deck = slides::bench::grown_deck(static_cast<int>(state.range(0)));
   if (deck.zip.empty()) {
@@ -106,9 +105,9 @@ void BM_OpenGrownDeck(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
     slides::bench::HeapPeak heap;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = slides::bench::cpu_seconds();
     auto opened = slides::opc::open_package(deck.zip);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, slides::bench::cpu_seconds() - start);
     peak = heap.bytes();
     if (!opened.ok()) state.SkipWithError("the deck did not open");
     benchmark::DoNotOptimize(opened);
@@ -136,12 +135,11 @@ void BM_RefuseZipBomb(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peak / 1e6;
   state.counters["zip_MB"] = static_cast<double>(bomb.size()) / 1e6;
-  state.counters["rss_MB"] = slides::bench::peak_resident_bytes() / 1e6;
 }
 
 }  // namespace
 
-BENCHMARK(BM_OpenGrownDeck)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGrownDeck)->Arg(500)->Arg(5000)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseZipBomb)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenLargestDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateLargestDeck)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,6 @@
 // folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "base/format.h"
@@ -113,7 +112,7 @@ bool snapshot(const std::string& deck) {
 }
 
 // The snapshot of a deck against its floor: x_floor is the fastest snapshot
-// over the fastest floor; peak_MB the most one snapshot held, and peak_x_xml
+// over the fastest floor, in processor time; peak_MB the most one snapshot held, and peak_x_xml
 // that over the inflated bytes of the deck's XML.
 void run_snapshot(benchmark::State& state, const std::string& deck, double xml_bytes) {
   if (deck.empty()) {
@@ -127,12 +126,12 @@ void run_snapshot(benchmark::State& state, const std::string& deck, double xml_b
   double peak = 0;
   for (auto _ : state) {
     bench::HeapPeak heap;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::cpu_seconds();
     if (!snapshot(deck)) {
       state.SkipWithError("the deck does not read");
       return;
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, bench::cpu_seconds() - start);
     peak = heap.bytes();
   }
   state.counters["floor_ms"] = floor * 1e3;
@@ -163,7 +162,7 @@ void BM_SnapshotGrown(benchmark::State& state) {
   run_snapshot(state, deck.zip, deck.xml_bytes);
   state.counters["xml_MB"] = deck.xml_bytes / 1e6;
 }
-BENCHMARK(BM_SnapshotGrown)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotGrown)->Arg(500)->Arg(5000)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 // shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -90,7 +89,7 @@ void BM_InflateAndDeflateCorpus(benchmark::State& state) {
 BENCHMARK(BM_InflateAndDeflateCorpus)->Unit(benchmark::kMillisecond);
 
 // The grown deck saved unchanged: x_floor is the fastest save over the fastest
-// inflate and deflate of its parts, x_snapshot over the fastest snapshot of
+// inflate and deflate of its parts (in processor time), x_snapshot over the fastest snapshot of
 // the same deck (read and printed); peak_MB the most one save held.
 void BM_SaveGrownUnchanged(benchmark::State& state) {
   const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
@@ -116,9 +115,9 @@ void BM_SaveGrownUnchanged(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
     bench::HeapPeak heap;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::cpu_seconds();
     auto saved = pptx::save_deck(grown.zip, deck, {}, {});
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, bench::cpu_seconds() - start);
     peak = heap.bytes();
     if (!saved.ok()) {
       state.SkipWithError("the deck does not save");

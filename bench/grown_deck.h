@@ -8,9 +8,10 @@
 // It is made in the benchmark's setup; nothing generated is kept.
 #pragma once
 
+#include <time.h>
 #include <zip.h>
 
-#include <chrono>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -226,15 +227,23 @@ inline size_t inflate_and_parse(std::string_view zip, std::string& buffer) {
   });
 }
 
-// The seconds of the fastest of `runs` runs of the work: on a busy machine the
-// fastest run is the one least disturbed.
+// The processor time of this process, in seconds: on a busy machine it counts
+// the work, not the time spent waiting for a processor.
+inline double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The processor seconds of the fastest of `runs` runs of the work: the fastest
+// run is the one least disturbed by the rest of the machine.
 template <class Work>
 double best_seconds(int runs, Work work) {
   double best = 1e300;
   for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, cpu_seconds() - start);
   }
   return best;
 }
