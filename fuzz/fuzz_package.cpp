@@ -1,7 +1,9 @@
 // Opens arbitrary bytes as a package, also under tight limits on what it may
-// inflate to; whatever opens must be written and read back to the same parts. Bytes that do not open are also tried as the text of
-// a relationships part and of the content types part, whose edits must keep
-// the text readable and take effect.
+// inflate to; whatever opens must be written and read back to the same parts.
+// Bytes that do not open are also tried as the text of a relationships part and
+// of the content types part, whose edits must keep the text readable and take
+// effect.
+// Links: slides_opc
 #include <cstddef>
 #include <cstdint>
 #include <string>
