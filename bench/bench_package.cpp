@@ -91,7 +91,9 @@ void BM_WriteLargestDeck(benchmark::State& state) {
 }
 
 // Opening the grown deck; x_floor is the fastest open over the fastest inflation
-// of its entries alone, in processor time (goal: at most 1.3), peak_MB the most the open held.
+// of its entries alone, in processor time, the inflation being run (untimed)
+// before each open so that both meet the same load of the machine (goal: at
+// most 1.3); peak_MB the most the open held.
 void BM_OpenGrownDeck(benchmark::State& state) {
   const slides::bench::GrownDeck& deck = slides::bench::grown_deck(static_cast<int>(state.range(0)));
   if (deck.zip.empty()) {
@@ -99,11 +101,13 @@ void BM_OpenGrownDeck(benchmark::State& state) {
     return;
   }
   std::string buffer;
-  const double floor = slides::bench::best_seconds(3, [&] { slides::bench::inflate_only(deck.zip, buffer); });
-  buffer = std::string();
+  double floor = 1e300;
   double best = 1e300;
   double peak = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    floor = std::min(floor, slides::bench::best_seconds(1, [&] { slides::bench::inflate_only(deck.zip, buffer); }));
+    state.ResumeTiming();
     slides::bench::HeapPeak heap;
     const double start = slides::bench::cpu_seconds();
     auto opened = slides::opc::open_package(deck.zip);

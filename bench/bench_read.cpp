@@ -112,19 +112,23 @@ bool snapshot(const std::string& deck) {
 }
 
 // The snapshot of a deck against its floor: x_floor is the fastest snapshot
-// over the fastest floor, in processor time; peak_MB the most one snapshot held, and peak_x_xml
-// that over the inflated bytes of the deck's XML.
+// over the fastest floor, in processor time, the floor being run (untimed)
+// before each snapshot so that both meet the same load of the machine; peak_MB
+// the most one snapshot held, and peak_x_xml that over the inflated bytes of
+// the deck's XML.
 void run_snapshot(benchmark::State& state, const std::string& deck, double xml_bytes) {
   if (deck.empty()) {
     state.SkipWithError("no corpus deck");
     return;
   }
   std::string buffer;
-  const double floor = bench::best_seconds(3, [&] { bench::inflate_and_parse(deck, buffer); });
-  buffer = std::string();
+  double floor = 1e300;
   double best = 1e300;
   double peak = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    floor = std::min(floor, bench::best_seconds(1, [&] { bench::inflate_and_parse(deck, buffer); }));
+    state.ResumeTiming();
     bench::HeapPeak heap;
     const double start = bench::cpu_seconds();
     if (!snapshot(deck)) {
