@@ -1,6 +1,9 @@
-// Opening a package against the bare cost of inflating its entries with libzip.
+// Opening a package against the bare cost of inflating its entries with libzip,
+// on the corpus and on a real deck grown to 500 and 5,000 slides; and refusing a
+// zip bomb. The corpus cases are skipped without the shared folder (see
+// bench::shared_dir).
+// Links: slides_opc
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +14,10 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "grown_deck.h"
+#include "heap_peak.h"
 #include "opc/package.h"
+#include "opc/zip_builder.h"
 
 namespace {
 
@@ -25,33 +31,6 @@ std::vector<std::string> inputs(bool largest_only) {
     return {*it};
   }
   return all;
-}
-
-// Inflates every entry into one reused buffer: libzip's own work and nothing else.
-size_t inflate_only(const std::string& bytes, std::string& buffer) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-  zip_error_fini(&error);
-  if (!archive) {
-    zip_source_free(source);
-    return 0;
-  }
-  size_t total = 0;
-  zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-    if (!file) continue;
-    if (buffer.size() < stat.size + 1) buffer.resize(stat.size + 1);
-    zip_int64_t n;
-    while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) total += static_cast<size_t>(n);
-    zip_fclose(file);
-  }
-  zip_discard(archive);
-  return total;
 }
 
 void run_open(benchmark::State& state, bool largest_only) {
@@ -82,7 +61,7 @@ void run_inflate(benchmark::State& state, bool largest_only) {
   int64_t bytes = 0;
   for (auto _ : state) {
     for (const auto& zip : packages) {
-      benchmark::DoNotOptimize(inflate_only(zip, buffer));
+      benchmark::DoNotOptimize(slides::bench::inflate_only(zip, buffer));
       bytes += static_cast<int64_t>(zip.size());
     }
   }
@@ -111,8 +90,61 @@ void BM_WriteLargestDeck(benchmark::State& state) {
   }
 }
 
+// Opening the grown deck; x_floor is the fastest open over the fastest inflation
+// of its entries alone, in processor time, the inflation being run (untimed)
+// before each open so that both meet the same load of the machine (goal: at
+// most 1.3); peak_MB the most the open held.
+void BM_OpenGrownDeck(benchmark::State& state) {
+  const slides::bench::GrownDeck& deck = slides::bench::grown_deck(static_cast<int>(state.range(0)));
+  if (deck.zip.empty()) {
+    state.SkipWithError("no shared corpus");
+    return;
+  }
+  std::string buffer;
+  double floor = 1e300;
+  double best = 1e300;
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    floor = std::min(floor, slides::bench::best_seconds(1, [&] { slides::bench::inflate_only(deck.zip, buffer); }));
+    state.ResumeTiming();
+    slides::bench::HeapPeak heap;
+    const double start = slides::bench::cpu_seconds();
+    auto opened = slides::opc::open_package(deck.zip);
+    best = std::min(best, slides::bench::cpu_seconds() - start);
+    peak = heap.bytes();
+    if (!opened.ok()) state.SkipWithError("the deck did not open");
+    benchmark::DoNotOptimize(opened);
+  }
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["x_floor"] = best / floor;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["inflated_MB"] = deck.inflated_bytes / 1e6;
+  state.counters["zip_MB"] = static_cast<double>(deck.zip.size()) / 1e6;
+}
+
+// A package of about 3 MB whose one entry inflates to 3 GiB: the time and the
+// most memory it takes to refuse it (goal: under a second and 100 MB).
+void BM_RefuseZipBomb(benchmark::State& state) {
+  using slides::opc::testing::RawEntry;
+  const std::string bomb = slides::opc::testing::build_zip(
+      {RawEntry{"[Content_Types].xml", "<Types/>"}, slides::opc::testing::deflate_bomb("ppt/media/bomb.bin", 3072)});
+  double peak = 0;
+  for (auto _ : state) {
+    slides::bench::HeapPeak heap;
+    auto opened = slides::opc::open_package(bomb);
+    peak = heap.bytes();
+    if (opened.ok()) state.SkipWithError("the bomb opened");
+    benchmark::DoNotOptimize(opened);
+  }
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["zip_MB"] = static_cast<double>(bomb.size()) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenGrownDeck)->Arg(500)->Arg(5000)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseZipBomb)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenLargestDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateLargestDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAllDecks)->Unit(benchmark::kMillisecond);

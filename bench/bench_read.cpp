@@ -1,13 +1,16 @@
-// Reading a 200-slide deck made from the slides of a corpus deck: the whole
-// snapshot (read and print) against the floor of inflating every part and
-// parsing its XML once. The benchmark is skipped without the shared folder
-// (see bench::shared_dir).
+// Reading long decks: the whole snapshot (read and print) against the floor of
+// inflating every part and parsing its XML once, on a 200-slide deck made from
+// the slides of a small corpus deck and on a real deck grown to 500 and 5,000
+// slides (see grown_deck.h). The benchmarks are skipped without the shared
+// folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "base/format.h"
 #include "bench_support.h"
+#include "grown_deck.h"
+#include "heap_peak.h"
 #include "cli/load_report.h"
 #include "opc/content_types.h"
 #include "opc/package.h"
@@ -100,23 +103,49 @@ const std::string& big_deck() {
   return deck;
 }
 
-void BM_Snapshot(benchmark::State& state) {
-  const std::string& deck = big_deck();
+// One snapshot of the deck: read, then printed as the snapshot command prints it.
+bool snapshot(const std::string& deck) {
+  auto result = pptx::read_deck(deck, "bench");
+  if (!result.ok()) return false;
+  benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  return true;
+}
+
+// The snapshot of a deck against its floor: x_floor is the fastest snapshot
+// over the fastest floor, in processor time, the floor being run (untimed)
+// before each snapshot so that both meet the same load of the machine; peak_MB
+// the most one snapshot held, and peak_x_xml that over the inflated bytes of
+// the deck's XML.
+void run_snapshot(benchmark::State& state, const std::string& deck, double xml_bytes) {
   if (deck.empty()) {
     state.SkipWithError("no corpus deck");
     return;
   }
+  std::string buffer;
+  double floor = 1e300;
+  double best = 1e300;
+  double peak = 0;
   for (auto _ : state) {
-    auto result = pptx::read_deck(deck, "bench");
-    if (!result.ok()) {
+    state.PauseTiming();
+    floor = std::min(floor, bench::best_seconds(1, [&] { bench::inflate_and_parse(deck, buffer); }));
+    state.ResumeTiming();
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    if (!snapshot(deck)) {
       state.SkipWithError("the deck does not read");
       return;
     }
-    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+    best = std::min(best, bench::cpu_seconds() - start);
+    peak = heap.bytes();
   }
-  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["x_floor"] = best / floor;
+  state.counters["peak_MB"] = peak / 1e6;
+  if (xml_bytes > 0) state.counters["peak_x_xml"] = peak / xml_bytes;
   state.counters["zip_MB"] = static_cast<double>(deck.size()) / 1e6;
 }
+
+void BM_Snapshot(benchmark::State& state) { run_snapshot(state, big_deck(), 0); }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 
 // The floor: inflate every part and parse each XML part once.
@@ -126,18 +155,18 @@ void BM_InflateAndParse(benchmark::State& state) {
     state.SkipWithError("no corpus deck");
     return;
   }
-  for (auto _ : state) {
-    auto package = opc::open_package(deck);
-    if (!package.ok()) {
-      state.SkipWithError("the deck does not open");
-      return;
-    }
-    for (const auto& [name, bytes] : package.value().parts) {
-      if (name.ends_with(".xml") || name.ends_with(".rels")) benchmark::DoNotOptimize(opc::parse_xml(bytes).ok());
-    }
-  }
+  std::string buffer;
+  for (auto _ : state) benchmark::DoNotOptimize(bench::inflate_and_parse(deck, buffer));
 }
 BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
+
+// The real deck grown long (goals: x_floor at most 2.5, peak_x_xml at most 4).
+void BM_SnapshotGrown(benchmark::State& state) {
+  const bench::GrownDeck& deck = bench::grown_deck(static_cast<int>(state.range(0)));
+  run_snapshot(state, deck.zip, deck.xml_bytes);
+  state.counters["xml_MB"] = deck.xml_bytes / 1e6;
+}
+BENCHMARK(BM_SnapshotGrown)->Arg(500)->Arg(5000)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,17 @@
-// Saving every deck of the corpus without changes, in one process, against the
-// floor of any save that writes the package's ZIP form again: inflating every
-// part and deflating it at the default level. The benchmark is skipped without
-// the shared folder (see bench::shared_dir).
+// Saving without changes, against the floor of any save that writes the
+// package's ZIP form again (inflating every part and deflating it at the default
+// level): every deck of the corpus in one process, and a real deck grown to 500
+// and 5,000 slides (see grown_deck.h). The benchmarks are skipped without the
+// shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "cli/load_report.h"
+#include "grown_deck.h"
+#include "heap_peak.h"
 #include "model/deck.h"
 #include "opc/package.h"
 #include "pptx/read/presentation.h"
@@ -83,6 +87,51 @@ void BM_InflateAndDeflateCorpus(benchmark::State& state) {
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
 BENCHMARK(BM_InflateAndDeflateCorpus)->Unit(benchmark::kMillisecond);
+
+// The grown deck saved unchanged: x_floor is the fastest save over the fastest
+// inflate and deflate of its parts (in processor time), x_snapshot over the fastest snapshot of
+// the same deck (read and printed); peak_MB the most one save held.
+void BM_SaveGrownUnchanged(benchmark::State& state) {
+  const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  auto read = pptx::read_deck(grown.zip, "bench");
+  if (!read.ok()) {
+    state.SkipWithError("the deck does not read");
+    return;
+  }
+  const model::Deck deck = std::move(read.value().deck);
+  const double floor = bench::best_seconds(2, [&] {
+    auto package = opc::open_package(grown.zip);
+    benchmark::DoNotOptimize(opc::package_to_zip(package.value()));
+  });
+  const double snapshot = bench::best_seconds(2, [&] {
+    auto result = pptx::read_deck(grown.zip, "bench");
+    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  });
+  double best = 1e300;
+  double peak = 0;
+  for (auto _ : state) {
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    auto saved = pptx::save_deck(grown.zip, deck, {}, {});
+    best = std::min(best, bench::cpu_seconds() - start);
+    peak = heap.bytes();
+    if (!saved.ok()) {
+      state.SkipWithError("the deck does not save");
+      return;
+    }
+    benchmark::DoNotOptimize(saved->bytes.data());
+  }
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["x_floor"] = best / floor;
+  state.counters["x_snapshot"] = best / snapshot;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["xml_MB"] = grown.xml_bytes / 1e6;
+}
+BENCHMARK(BM_SaveGrownUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

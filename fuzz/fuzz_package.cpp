@@ -1,7 +1,9 @@
-// Opens arbitrary bytes as a package; whatever opens must be written and read
-// back to the same parts. Bytes that do not open are also tried as the text of
-// a relationships part and of the content types part, whose edits must keep
-// the text readable and take effect.
+// Opens arbitrary bytes as a package, also under tight limits on what it may
+// inflate to; whatever opens must be written and read back to the same parts.
+// Bytes that do not open are also tried as the text of a relationships part and
+// of the content types part, whose edits must keep the text readable and take
+// effect.
+// Links: slides_opc
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include "opc/content_types.h"
 #include "opc/package.h"
 #include "opc/relationships.h"
+#include "opc/zip.h"
 
 namespace {
 
@@ -19,10 +22,45 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+bool starts_with(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Opening under limits tight enough for small inputs to meet them: whatever
+// opens under them opens alike without them and keeps within them, and what
+// opens only without them is refused for a limit it meets.
+void check_limits(std::string_view bytes, const PackageResult<Package>& loose) {
+  const uint8_t pick = bytes.empty() ? 0 : static_cast<uint8_t>(bytes.back());
+  const OpenLimits tight{.max_inflated_bytes = uint64_t{256} << (pick % 8),
+                         .max_entry_bytes = uint64_t{64} << ((pick / 8) % 8),
+                         .max_ratio = uint64_t{1} + pick % 64,
+                         .ratio_free_bytes = uint64_t{16} << ((pick / 4) % 8)};
+  auto opened = open_package(bytes, tight);
+  if (opened.ok()) {
+    check(loose.ok() && loose.value() == opened.value());
+    // What the entries inflate to, before a Strict package's parts are rewritten.
+    uint64_t total = 0;
+    const zip::ReadLimits read_limits{.max_total_bytes = tight.max_inflated_bytes,
+                                      .max_entry_bytes = tight.max_entry_bytes,
+                                      .max_ratio = tight.max_ratio,
+                                      .ratio_free_bytes = tight.ratio_free_bytes};
+    auto read = zip::read_archive(bytes, read_limits, [&](std::string, std::string content) {
+      check(content.size() <= tight.max_entry_bytes);
+      total += content.size();
+    });
+    check(read.ok() && total <= tight.max_inflated_bytes);
+    return;
+  }
+  check(opened.error().kind == PackageError::Kind::NotZip);
+  if (loose.ok()) {
+    const std::string& detail = opened.error().detail;
+    check(starts_with(detail, "entry ") || starts_with(detail, "the entries "));
+  }
+}
+
 void round_trip(std::string_view bytes) {
   // A lower allowance than a real open keeps each run within the fuzzer's memory.
   const OpenLimits limits{uint64_t{64} << 20};
   auto opened = open_package(bytes, limits);
+  check_limits(bytes, opened);
   if (!opened.ok()) {
     check(opened.error().kind == PackageError::Kind::NotZip);
     (void)display_package_error(opened.error());

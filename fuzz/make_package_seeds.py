@@ -18,6 +18,14 @@ write('minimal.zip', [('[Content_Types].xml', ct), ('_rels/.rels', rels), ('ppt/
 write('stored.zip', [('[Content_Types].xml', ct), ('ppt/', b''), ('/ppt/a.bin', b'\x89PNG\r\n\x1a\n')], zipfile.ZIP_STORED)
 write('strict.zip', [('[Content_Types].xml', ct), ('_rels/.rels', srels), ('ppt/presentation.xml', spres), ('docProps/app.xml', b'<x a="http://purl.oclc.org/ooxml/officeDocument/extendedProperties"/>')])
 write('empty.zip', [])
+# A small zip bomb: a mebibyte of zeros deflates about a thousandfold. Its twin
+# understates the size in both records, so that the data runs past it.
+write('zeros.zip', [('[Content_Types].xml', ct), ('ppt/media/zeros.bin', b'\0' * (1 << 20))])
+zeros = bytearray(open(os.path.join(out, 'zeros.zip'), 'rb').read())
+for signature, at in ((b'PK\x03\x04', 22), (b'PK\x01\x02', 24)):
+    start = zeros.rfind(signature)
+    zeros[start + at:start + at + 4] = (4096).to_bytes(4, 'little')
+open(os.path.join(out, 'understated.zip'), 'wb').write(bytes(zeros))
 open(os.path.join(out, 'cfb.bin'), 'wb').write(bytes.fromhex('D0CF11E0A1B11AE1') + b'\0' * 8)
 # Texts that do not open as a package are tried as a relationships part and as
 # the content types part.

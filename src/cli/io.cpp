@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,24 +60,71 @@ Result<void, std::string> LineReader::next_line(std::string& line) {
   }
 }
 
-Result<std::string, std::string> read_whole_file(const std::string& path) {
+namespace {
+
+std::string input_too_large(uint64_t size, uint64_t max_bytes) {
+  return "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
+         " bytes the program reads from one file";
+}
+
+std::string input_runs_on(uint64_t max_bytes) {
+  return "the input runs on past the " + std::to_string(max_bytes) + " bytes the program reads from one file";
+}
+
+// Reads up to `size` bytes, again after an interruption; the error is errno.
+ssize_t read_some(int fd, char* buffer, size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
+  std::string data;
+  if (S_ISREG(info.st_mode)) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > max_bytes) return err(input_too_large(size, max_bytes));
+    // The file's bytes go straight into a buffer of their size.
+    data.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < data.size()) {
+      ssize_t n = read_some(fd, data.data() + got, data.size() - got);
+      if (n < 0) return err(system_error_text(errno));
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got < data.size()) {
+      data.resize(got);  // the file shrank while it was read
+      return data;
+    }
+  }
+  // What else comes (all of a pipe's or a device's bytes, or what a file gained
+  // while it was read), up to the bound.
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read_some(fd, chunk, sizeof chunk);
+    if (n < 0) return err(system_error_text(errno));
+    if (n == 0) return data;
+    const size_t more = static_cast<size_t>(n);
+    if (data.size() + more > max_bytes) return err(input_runs_on(max_bytes));
+    if (data.size() + more > data.capacity()) {
+      // Doubling, but never beyond the bound.
+      data.reserve(static_cast<size_t>(std::min<uint64_t>(max_bytes, std::max(data.capacity() * 2, data.size() + more))));
+    }
+    data.append(chunk, more);
+  }
+}
+
+}  // namespace
+
+Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return err(system_error_text(errno));
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return err(system_error_text(e));
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
+  auto read = read_open_file(fd, max_bytes);
   ::close(fd);
-  return data;
+  return read;
 }
 
 namespace {

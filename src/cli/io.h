@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,11 @@ class LineReader {
 // The system's text for an errno value, e.g. "Broken pipe (os error 32)".
 std::string system_error_text(int error_number);
 
-// Reads a whole file; the error is the system's text.
-Result<std::string, std::string> read_whole_file(const std::string& path);
+// Reads a whole file of at most `max_bytes` bytes; the error is the system's
+// text, or names the bound. A regular file larger than the bound is refused
+// before any of it is read; any other input (a pipe, a device) is read up to the
+// bound and refused when it runs on past it.
+Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes);
 // Writes a whole file so that the path shows either its old content or all of
 // the new one: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the path. A failure removes the

@@ -15,6 +15,7 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
 
@@ -43,7 +44,7 @@ int command_protocol() {
 }
 
 int command_snapshot(const std::string& path) {
-  auto bytes = read_whole_file(path);
+  auto bytes = read_whole_file(path, opc::MAX_PACKAGE_FILE_BYTES);
   if (!bytes.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", path, bytes.error()));
     return 1;
@@ -65,7 +66,7 @@ int command_session(const std::optional<std::string>& open_path) {
     print_line(STDERR_FILENO, fill(texts::kMacroWarning, texts::kMacroSwitchVariable));
   }
   if (open_path) {
-    auto bytes = read_whole_file(*open_path);
+    auto bytes = read_whole_file(*open_path, opc::MAX_PACKAGE_FILE_BYTES);
     if (!bytes.ok()) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
       return 1;
@@ -92,7 +93,7 @@ int command_session(const std::optional<std::string>& open_path) {
 int command_save(const std::string& source, const std::string& destination, const std::optional<std::string>& ops) {
   std::string conversation;
   if (ops) {
-    auto read = read_whole_file(*ops);
+    auto read = read_whole_file(*ops, opc::MAX_PACKAGE_FILE_BYTES);
     if (!read.ok()) {
       print_line(STDERR_FILENO, read.error());
       return 1;
@@ -103,7 +104,7 @@ int command_save(const std::string& source, const std::string& destination, cons
     }
     conversation = std::move(read).value();
   }
-  auto bytes = read_whole_file(source);
+  auto bytes = read_whole_file(source, opc::MAX_PACKAGE_FILE_BYTES);
   if (!bytes.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
     return 1;

@@ -20,9 +20,12 @@ struct ParsedContentTypes {
 };
 
 PackageResult<ParsedContentTypes> parse_content_types(const Package& package) {
-  std::string_view text = SLIDES_TRY(part_text(package, CONTENT_TYPES_PART));
+  std::string_view text = SLIDES_TRY(part_bytes(package, CONTENT_TYPES_PART));
+  // The parser refuses text that is not UTF-8; only then is the text looked at
+  // again, for the error that says so.
   auto parsed = parse_xml(text);
   if (!parsed.ok()) {
+    if (auto checked = part_text(package, CONTENT_TYPES_PART); !checked.ok()) return err(std::move(checked).error());
     return err(PackageError::bad_part(std::string(CONTENT_TYPES_PART), parsed.error().text()));
   }
   return ParsedContentTypes{text, std::move(parsed).value()};

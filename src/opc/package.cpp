@@ -126,11 +126,13 @@ PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& li
     return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   }
   Package package;
-  auto read = zip::read_archive(bytes, zip::ReadLimits{.max_total_bytes = limits.max_inflated_bytes},
-                                [&](std::string entry_name, std::string content) {
-                                  package.parts.insert_or_assign(part_name_of_entry(entry_name),
-                                                                 std::move(content));
-                                });
+  const zip::ReadLimits read_limits{.max_total_bytes = limits.max_inflated_bytes,
+                                    .max_entry_bytes = limits.max_entry_bytes,
+                                    .max_ratio = limits.max_ratio,
+                                    .ratio_free_bytes = limits.ratio_free_bytes};
+  auto read = zip::read_archive(bytes, read_limits, [&](std::string entry_name, std::string content) {
+    package.parts.insert_or_assign(part_name_of_entry(entry_name), std::move(content));
+  });
   if (!read.ok()) return err(PackageError::not_zip(std::move(read).error()));
 
   // Strict packages are brought to the Transitional namespaces so that readers see

@@ -51,14 +51,36 @@ inline constexpr std::string_view CONTENT_TYPES_PART = "/[Content_Types].xml";
 // The prefix of every namespace URI of the Strict form of the file format.
 inline constexpr std::string_view STRICT_NAMESPACE_PREFIX = "http://purl.oclc.org/ooxml/";
 
+// The bounds that keep a hostile package (a "zip bomb") from taking the machine,
+// each well above what a real deck needs. They hold wherever a package is opened:
+// the snapshot and save commands, and the session's deck_open.
+//
 // The most bytes that the entries of one package may inflate to, all together.
 inline constexpr uint64_t MAX_INFLATED_PACKAGE_BYTES = uint64_t{1} << 31;
+// The most bytes that one entry may inflate to: as much as a package, since one
+// film may well be most of a deck.
+inline constexpr uint64_t MAX_INFLATED_ENTRY_BYTES = MAX_INFLATED_PACKAGE_BYTES;
+// The most bytes an entry may inflate to per compressed byte, and a whole package
+// per byte of its file. Deflate reaches about 1030 on a run of one byte, which is
+// what a bomb is made of; the parts of real decks stay far below: XML around 10
+// to 45 (a content types part listing thousands of slides), a table of thousands
+// of identical empty cells near 300.
+inline constexpr uint64_t MAX_INFLATE_RATIO = 500;
+// Entries and packages that inflate to no more than this are not held to the
+// ratio: a blank uncompressed picture deflates as well as a bomb does.
+inline constexpr uint64_t RATIO_FREE_INFLATED_BYTES = uint64_t{64} << 20;
+// The largest file that can hold a package: its inflated bytes at most, and room
+// for the ZIP records around them. Inputs beyond it are refused unread.
+inline constexpr uint64_t MAX_PACKAGE_FILE_BYTES = MAX_INFLATED_PACKAGE_BYTES + (uint64_t{64} << 20);
 
 struct OpenLimits {
   uint64_t max_inflated_bytes = MAX_INFLATED_PACKAGE_BYTES;
+  uint64_t max_entry_bytes = MAX_INFLATED_ENTRY_BYTES;
+  uint64_t max_ratio = MAX_INFLATE_RATIO;
+  uint64_t ratio_free_bytes = RATIO_FREE_INFLATED_BYTES;
 };
 
-// Reads the bytes of a ZIP package. Every failure is NotZip.
+// Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
 PackageResult<Package> open_package(std::string_view bytes);
 PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits);
 

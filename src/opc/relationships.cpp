@@ -23,9 +23,14 @@ struct ParsedRels {
 };
 
 PackageResult<ParsedRels> parse_rels(const Package& package, std::string rels_name) {
-  std::string_view text = SLIDES_TRY(part_text(package, rels_name));
+  std::string_view text = SLIDES_TRY(part_bytes(package, rels_name));
+  // The parser refuses text that is not UTF-8; only then is the text looked at
+  // again, for the error that says so.
   auto parsed = parse_xml(text);
-  if (!parsed.ok()) return err(PackageError::bad_part(std::move(rels_name), parsed.error().text()));
+  if (!parsed.ok()) {
+    if (auto checked = part_text(package, rels_name); !checked.ok()) return err(std::move(checked).error());
+    return err(PackageError::bad_part(std::move(rels_name), parsed.error().text()));
+  }
   return ParsedRels{std::move(rels_name), text, std::move(parsed).value()};
 }
 

@@ -16,10 +16,6 @@ namespace {
 constexpr zip_uint16_t FIXED_DOS_DATE = 0x0021;
 constexpr zip_uint16_t FIXED_DOS_TIME = 0x0000;
 
-// Deflate never expands more than about 1032 to 1; a first buffer of this many
-// output bytes per input byte holds every honest Deflate or Stored entry.
-constexpr uint64_t FIRST_BUFFER_RATIO = 1032;
-
 // An empty archive: only the end-of-central-directory record.
 constexpr std::string_view EMPTY_ARCHIVE{"PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22};
 
@@ -55,40 +51,82 @@ bool is_directory_name(std::string_view name) {
   return !name.empty() && (name.back() == '/' || name.back() == '\\');
 }
 
-// Reads the open entry whole: at most `declared` bytes (its directory size) and at
-// most `budget` bytes (what is left of the package's allowance).
-Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view name,
-                                            uint64_t declared, uint64_t compressed,
-                                            uint64_t input_size, uint64_t budget,
-                                            const ReadLimits& limits) {
-  const uint64_t limit = std::min(declared, budget);
-  const uint64_t honest = std::min(compressed, input_size) * FIRST_BUFFER_RATIO + 64;
-  // The inflated bytes go straight into the buffer. It starts at the size the
-  // entry declares, within bounds, so that a declared size alone never makes a
-  // large allocation, and doubles while a longer entry keeps coming.
-  constexpr uint64_t kSmallest = 16384;
-  constexpr uint64_t kLargestFirst = uint64_t{1} << 20;
-  const uint64_t first = std::min({limit, honest, limits.first_buffer_max, kLargestFirst});
+// An entry as the central directory declares it.
+struct DeclaredEntry {
+  bool sized = false;
+  uint64_t size = 0;
+  uint64_t compressed = 0;
+  bool directory = false;
+};
+
+// a * b, or UINT64_MAX when that overflows.
+uint64_t saturating_product(uint64_t a, uint64_t b) {
+  return (b != 0 && a > UINT64_MAX / b) ? UINT64_MAX : a * b;
+}
+
+// The most an entry (or an archive) of `compressed` bytes may inflate to under the ratio.
+uint64_t ratio_bound(const ReadLimits& limits, uint64_t compressed) {
+  if (limits.max_ratio == 0) return UINT64_MAX;
+  return std::max(limits.ratio_free_bytes, saturating_product(compressed, limits.max_ratio));
+}
+
+// Checks what the central directory declares against the limits, before any
+// entry is read: an archive that announces more than it may inflate to is
+// refused while nothing has been allocated for it.
+Result<void, std::string> check_declared(const std::vector<DeclaredEntry>& entries, zip_t* archive,
+                                         uint64_t archive_size, const ReadLimits& limits) {
+  uint64_t total = 0;
+  for (size_t index = 0; index < entries.size(); ++index) {
+    const DeclaredEntry& entry = entries[index];
+    if (entry.directory) continue;
+    auto name = [&] {
+      const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+      return std::string(raw ? raw : "");
+    };
+    if (!entry.sized) return err(fill("entry {} declares no size", name()));
+    if (entry.size > ratio_bound(limits, entry.compressed)) {
+      return err(fill("entry {} would inflate to {} bytes from {} compressed bytes, more than {} times as many",
+                      name(), entry.size, entry.compressed, limits.max_ratio));
+    }
+    if (entry.size > limits.max_entry_bytes) {
+      return err(fill("entry {} would inflate to {} bytes, more than the {} bytes an entry may hold", name(),
+                      entry.size, limits.max_entry_bytes));
+    }
+    total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+    if (total > limits.max_total_bytes) {
+      return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
+    }
+  }
+  if (total > ratio_bound(limits, archive_size)) {
+    return err(fill("the entries would inflate to {} bytes from an archive of {} bytes, more than {} times as many",
+                    total, archive_size, limits.max_ratio));
+  }
+  return {};
+}
+
+// Reads the open entry whole into a buffer of the size its directory record
+// declares (already checked against the limits). Data that runs past that size
+// is refused as soon as it does; data that ends short of it is kept as read, as
+// its CRC-32 vouches for it.
+Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view name, uint64_t declared) {
   std::string data;
-  data.resize(static_cast<size_t>(std::max(first, kSmallest) + 1));
+  data.resize(static_cast<size_t>(declared));
   uint64_t got = 0;
-  for (;;) {
-    if (got == data.size()) data.resize(data.size() * 2);
-    // One byte more than the limit allows tells a longer entry from one that fits.
-    const uint64_t want = std::min<uint64_t>(data.size() - got, limit - got + 1);
-    zip_int64_t n = zip_fread(file, data.data() + got, want);
+  while (got < declared) {
+    zip_int64_t n = zip_fread(file, data.data() + got, declared - got);
     if (n < 0) return err(error_text(zip_file_get_error(file)));
     if (n == 0) break;
     got += static_cast<uint64_t>(n);
-    if (got > limit) break;
   }
-  data.resize(static_cast<size_t>(got));
-  if (data.capacity() > 2 * data.size() + kSmallest) data.shrink_to_fit();
-  if (got > limit) {
-    if (declared <= budget) {
-      return err(fill("entry {} inflates beyond its declared size of {} bytes", name, declared));
-    }
-    return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
+  if (got == declared) {
+    // One byte more tells an entry that fits from one that runs on.
+    char probe = 0;
+    zip_int64_t n = zip_fread(file, &probe, 1);
+    if (n < 0) return err(error_text(zip_file_get_error(file)));
+    if (n > 0) return err(fill("entry {} inflates beyond its declared size of {} bytes", name, declared));
+  } else {
+    data.resize(static_cast<size_t>(got));
+    data.shrink_to_fit();
   }
   return data;
 }
@@ -119,7 +157,25 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
 
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0) return err(error_text(zip_get_error(archive.get())));
-  uint64_t total = 0;
+  std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
+      return err(error_text(zip_get_error(archive.get())));
+    }
+    DeclaredEntry& entry = declared[index];
+    entry.sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    entry.size = entry.sized ? stat.size : 0;
+    // No entry holds more compressed bytes than the archive, whatever its record says.
+    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? std::min<uint64_t>(stat.comp_size, bytes.size())
+                                                         : bytes.size();
+    entry.directory = (stat.valid & ZIP_STAT_NAME) && stat.name && is_directory_name(stat.name);
+  }
+  if (auto checked = check_declared(declared, archive.get(), bytes.size(), limits); !checked.ok()) {
+    return checked;
+  }
+
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     FilePtr file(zip_fopen_index(archive.get(), index, 0));
     if (!file) return err(error_text(zip_get_error(archive.get())));
@@ -127,18 +183,8 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
     if (!raw_name) return err(error_text(zip_get_error(archive.get())));
     std::string name(raw_name);
     if (is_directory_name(name)) continue;
-
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
-      return err(error_text(zip_get_error(archive.get())));
-    }
-    const uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : UINT64_MAX;
-    const uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : bytes.size();
-    const uint64_t budget = limits.max_total_bytes - total;
-    auto content = read_entry(file.get(), name, declared, compressed, bytes.size(), budget, limits);
+    auto content = read_entry(file.get(), name, declared[index].size);
     if (!content.ok()) return err(std::move(content).error());
-    total += content.value().size();
     visit(std::move(name), std::move(content).value());
   }
   return {};

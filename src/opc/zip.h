@@ -12,21 +12,28 @@
 
 namespace slides::opc::zip {
 
+// How far the entries of an archive may inflate. Every bound is checked against
+// the sizes the central directory declares before any entry is read, so that an
+// archive that announces too much is refused before a buffer exists; while an
+// entry is read, the bytes it gives may not run past the size it declared.
 struct ReadLimits {
   // The most bytes that all entries together may inflate to.
   uint64_t max_total_bytes = 0;
-  // An entry's buffer starts at most this large and then grows with the data, so
-  // that a declared size alone never makes a large allocation.
-  uint64_t first_buffer_max = uint64_t{64} << 20;
+  // The most bytes that one entry may inflate to.
+  uint64_t max_entry_bytes = UINT64_MAX;
+  // The most bytes one entry may inflate to per compressed byte, and all entries
+  // together per byte of the archive; 0 sets no such bound. Entries (and
+  // archives) that inflate to at most `ratio_free_bytes` are not held to it.
+  uint64_t max_ratio = 0;
+  uint64_t ratio_free_bytes = 0;
 };
 
 // Called once per entry that is not a directory, in central-directory order, with
 // the entry's name as the reader decodes it and its whole content.
 using EntryVisitor = std::function<void(std::string name, std::string content)>;
 
-// Reads every entry of the archive. Errors are the reader's own texts. An entry
-// that inflates beyond the size its directory record declares, or entries that
-// together inflate beyond the limit, stop the reading.
+// Reads every entry of the archive. Errors are the reader's own texts, or ours
+// for the limits: each names the bound it met.
 Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
                                        const EntryVisitor& visit);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "opc/package.h"
+#include "support/allocation_probe.h"
 #include "zip_builder.h"
 
 namespace slides::opc {
@@ -183,14 +185,81 @@ TEST(PackageOpen, EntryInflatingBeyondItsDeclaredSizeIsRefused) {
   EXPECT_EQ(zero_opened.error().detail, "entry zero.bin inflates beyond its declared size of 0 bytes");
 }
 
-TEST(PackageOpen, OverstatedSizeIsNotAllocated) {
-  // Declares almost 4 GiB for a few bytes: the buffer follows the data, not the
-  // declaration, and the entry's CRC-32 still vouches for what was read.
+TEST(PackageOpen, OverstatedSizeIsRefusedUnread) {
+  // Declares almost 4 GiB for a few bytes: no buffer of that size is made, and
+  // the claim is refused before the entry is read.
   RawEntry liar{"ppt/x.xml", "tiny"};
   liar.declared_size = 0xFFFFFFF0u;
   auto opened = open_package(build_zip({liar}), OpenLimits{0xFFFFFFFFu});
-  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
-  EXPECT_EQ(opened.value().parts.at("/ppt/x.xml"), "tiny");
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().detail, "entry ppt/x.xml would inflate to 4294967280 bytes from " +
+                                       std::to_string(testing::deflate_raw("tiny").size()) +
+                                       " compressed bytes, more than 500 times as many");
+}
+
+// What a hostile package can do to the reader, each met by the default limits
+// before the memory it asks for is taken.
+TEST(PackageOpen, HostilePackagesAreRefusedWithTheLimitTheyMeet) {
+  struct Case {
+    const char* label;
+    std::vector<RawEntry> entries;
+    std::string detail;  // with "{zip}" for the archive's size, "{c}" for the last entry's compressed size
+  };
+  auto with = [](std::vector<RawEntry> extra) {
+    auto entries = minimal_entries();
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return entries;
+  };
+  // Entries that would be read if they were reached: 2 GiB declared for 4.4 MB
+  // of data is within the ratio; their bytes are never inflated.
+  RawEntry big{"ppt/media/film.mp4", ""};
+  big.stored_data = std::string(4400000, 'x');
+  big.declared_size = static_cast<uint32_t>(MAX_INFLATED_ENTRY_BYTES + 1);
+  RawEntry half{"ppt/media/a.mp4", ""};
+  half.stored_data = std::string(2600000, 'x');
+  half.declared_size = 1200u << 20;
+  RawEntry other_half = half;
+  other_half.name = "ppt/media/b.mp4";
+  std::vector<RawEntry> many;
+  for (int i = 0; i < 40; ++i) many.push_back(testing::deflate_bomb("ppt/media/z" + std::to_string(i) + ".bin", 2));
+
+  const std::vector<Case> cases = {
+      {"a 3 GiB bomb in about 3 MB",
+       with({testing::deflate_bomb("ppt/media/bomb.bin", 3072)}),
+       "entry ppt/media/bomb.bin would inflate to 3221225472 bytes from {c} compressed bytes, more than 500 "
+       "times as many"},
+      {"the bomb understating its size",
+       with({testing::deflate_bomb("ppt/media/bomb.bin", 3072, 1u << 20)}),
+       "entry ppt/media/bomb.bin inflates beyond its declared size of 1048576 bytes"},
+      {"an entry past the ratio", with({testing::deflate_bomb("ppt/media/zeros.bin", 65)}),
+       "entry ppt/media/zeros.bin would inflate to 68157440 bytes from {c} compressed bytes, more than 500 "
+       "times as many"},
+      {"an entry past its bound", with({big}),
+       "entry ppt/media/film.mp4 would inflate to 2147483649 bytes, more than the 2147483648 bytes an entry "
+       "may hold"},
+      {"entries past the package's bound", with({half, other_half}),
+       "the entries inflate beyond 2147483648 bytes in all"},
+      {"small entries past the ratio together", with(many),
+       "the entries would inflate to 83886121 bytes from an archive of {zip} bytes, more than 500 times as many"},
+  };
+  for (const Case& c : cases) {
+    const std::string zip = build_zip(c.entries);
+    std::string detail = c.detail;
+    auto put = [&](std::string_view key, size_t value) {
+      if (size_t at = detail.find(key); at != std::string::npos) detail.replace(at, key.size(), std::to_string(value));
+    };
+    put("{zip}", zip.size());
+    put("{c}", c.entries.back().stored_data->size());
+    std::optional<slides::testing::AllocationProbe> probe(std::in_place);
+    auto opened = open_package(zip);
+    const size_t largest = probe->largest();
+    probe.reset();
+    ASSERT_FALSE(opened.ok()) << c.label;
+    EXPECT_EQ(opened.error(), PackageError::not_zip(detail)) << c.label;
+    if (slides::testing::AllocationProbe::available()) {
+      EXPECT_LT(largest, size_t{2} << 20) << c.label;
+    }
+  }
 }
 
 TEST(PackageOpen, TotalInflatedBytesAreCapped) {

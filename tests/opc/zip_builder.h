@@ -40,6 +40,57 @@ inline std::string deflate_raw(std::string_view data) {
   return out;
 }
 
+// An entry holding `mebibytes` MiB of zero bytes as a zip bomb holds them: one
+// Deflate block of a mebibyte of zeros, about a kilobyte long, repeated, so that
+// the entry compresses about 1000 to 1 and costs next to nothing to build.
+// `declared` is the uncompressed size its records give (the true size when unset).
+inline RawEntry deflate_bomb(std::string name, uint32_t mebibytes, std::optional<uint32_t> declared = std::nullopt) {
+  struct Block {
+    std::string block, end;
+    uLong crc = 0;
+  };
+  static const Block made = [] {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+    const std::string zeros(size_t{1} << 20, '\0');
+    auto deflate_step = [&](std::string_view in, int flush) {
+      std::string out(deflateBound(&z, in.size()) + 64, '\0');
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+      z.avail_in = static_cast<uInt>(in.size());
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      if (deflate(&z, flush) == Z_STREAM_ERROR || z.avail_in != 0) throw std::runtime_error("deflate");
+      out.resize(out.size() - z.avail_out);
+      return out;
+    };
+    Block b;
+    // A full flush ends the block on a byte boundary with no history behind it,
+    // so the same bytes stand for every further mebibyte.
+    b.block = deflate_step(zeros, Z_FULL_FLUSH);
+    b.end = deflate_step({}, Z_FINISH);
+    deflateEnd(&z);
+    b.crc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    return b;
+  }();
+  std::string data;
+  data.reserve(made.block.size() * mebibytes + made.end.size());
+  for (uint32_t i = 0; i < mebibytes; ++i) data += made.block;
+  data += made.end;
+  // The CRC-32 of the zeros, by doubling.
+  uLong crc = 0, power_crc = made.crc;
+  z_off_t power_length = z_off_t{1} << 20;
+  for (uint32_t rest = mebibytes; rest != 0; rest >>= 1) {
+    if (rest & 1) crc = crc32_combine(crc, power_crc, power_length);
+    power_crc = crc32_combine(power_crc, power_crc, power_length);
+    power_length *= 2;
+  }
+  RawEntry entry{std::move(name), ""};
+  entry.stored_data = std::move(data);
+  entry.crc = static_cast<uint32_t>(crc);
+  entry.declared_size = declared ? *declared : static_cast<uint32_t>(uint64_t{mebibytes} << 20);
+  return entry;
+}
+
 inline uint32_t crc_of(std::string_view data) {
   return static_cast<uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));

@@ -24,36 +24,132 @@ Result<Entries, std::string> read_all(const std::string& bytes, const zip::ReadL
   return entries;
 }
 
-TEST(ZipRead, BuffersGrowWithTheDataFromASmallStart) {
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+TEST(ZipRead, EveryEntryReadsExactlyUnderEveryKindOfLimit) {
   std::string big;
-  for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + (i * 7919) % 26);
-  const Entries expected = {{"a", ""}, {"b", "x"}, {"c", big}, {"d", std::string(4097, 'z')}};
+  uint32_t state = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 1103515245u + 12345u;
+    big += static_cast<char>('a' + (state >> 16) % 26);
+  }
+  const Entries expected = {{"a", ""}, {"b", "x"}, {"c", big}, {"d", std::string(4097, 'z')}, {"e", big}};
   std::vector<RawEntry> raw;
   for (const auto& [name, content] : expected) raw.push_back({name, content});
-  raw.push_back({"e", big, /*deflate=*/false});
-  Entries with_stored = expected;
-  with_stored.emplace_back("e", big);
-  for (uint64_t first : {uint64_t{1}, uint64_t{16}, uint64_t{64} << 20}) {
-    auto read = read_all(build_zip(raw), {.max_total_bytes = uint64_t{1} << 31, .first_buffer_max = first});
+  raw.back().deflate = false;
+  const uint64_t total = 1 + 2 * big.size() + 4097;
+  const std::vector<zip::ReadLimits> limits = {
+      {.max_total_bytes = 2 * kGiB},
+      {.max_total_bytes = total, .max_entry_bytes = big.size()},
+      // 4097 equal bytes deflate about 200 to 1: held to a ratio of 300 only.
+      {.max_total_bytes = total, .max_ratio = 300, .ratio_free_bytes = 0},
+      {.max_total_bytes = UINT64_MAX, .max_ratio = 3, .ratio_free_bytes = 5000},
+  };
+  for (const zip::ReadLimits& limit : limits) {
+    auto read = read_all(build_zip(raw), limit);
     ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(read.value(), with_stored) << first;
+    EXPECT_EQ(read.value(), expected);
   }
 }
 
-TEST(ZipRead, DeclaredSizeStopsAGrowingBuffer) {
+TEST(ZipRead, DataBeyondTheDeclaredSizeIsRefused) {
   RawEntry bomb{"bomb", std::string(100000, '\0')};
   bomb.declared_size = 50000;
-  auto read = read_all(build_zip({bomb}), {.max_total_bytes = uint64_t{1} << 31, .first_buffer_max = 16});
+  auto read = read_all(build_zip({bomb}), {.max_total_bytes = 2 * kGiB});
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error(), "entry bomb inflates beyond its declared size of 50000 bytes");
 }
 
+TEST(ZipRead, DataShortOfTheDeclaredSizeIsKeptAsRead) {
+  // The CRC-32 vouches for the bytes read; the directory overstated their number.
+  RawEntry liar{"a", "tiny"};
+  liar.declared_size = 100;
+  auto read = read_all(build_zip({liar, {"b", "next"}}), {.max_total_bytes = 2 * kGiB});
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), (Entries{{"a", "tiny"}, {"b", "next"}}));
+}
+
 TEST(ZipRead, UnlimitedAllowanceReadsWhole) {
   const std::string content(40000, 'q');
-  auto read = read_all(build_zip({{"a", content}, {"b", "small"}}),
-                       {.max_total_bytes = UINT64_MAX, .first_buffer_max = UINT64_MAX});
+  auto read = read_all(build_zip({{"a", content}, {"b", "small"}}), {.max_total_bytes = UINT64_MAX});
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read.value(), (Entries{{"a", content}, {"b", "small"}}));
+}
+
+// Declared sizes are checked against the limits before anything is read, so a
+// refusal comes before the first entry reaches the visitor.
+TEST(ZipRead, DeclaredSizesBeyondTheLimitsAreRefusedUnread) {
+  const std::string zeros(20000, '\0');
+  const std::string zeros_deflated = testing::deflate_raw(zeros);
+  const uint64_t ratio = zeros.size() / zeros_deflated.size();
+  ASSERT_GT(ratio, 100u);
+  RawEntry huge{"huge", "tiny"};
+  huge.declared_size = 3000000000u;
+  const std::string huge_deflated = testing::deflate_raw("tiny");
+  struct Case {
+    const char* label;
+    std::vector<RawEntry> entries;
+    zip::ReadLimits limits;
+    std::string refusal;  // empty: the archive reads
+  };
+  const std::vector<Case> cases = {
+      {"entry at its bound", {{"first", "1"}, {"z", zeros}}, {.max_total_bytes = UINT64_MAX, .max_entry_bytes = 20000}, ""},
+      {"entry past its bound",
+       {{"first", "1"}, {"z", zeros}},
+       {.max_total_bytes = UINT64_MAX, .max_entry_bytes = 19999},
+       "entry z would inflate to 20000 bytes, more than the 19999 bytes an entry may hold"},
+      {"huge declared size",
+       {{"first", "1"}, huge},
+       {.max_total_bytes = UINT64_MAX, .max_entry_bytes = 2 * kGiB},
+       "entry huge would inflate to 3000000000 bytes, more than the 2147483648 bytes an entry may hold"},
+      {"entry over the ratio",
+       {{"first", "1"}, {"z", zeros}},
+       {.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 1000},
+       "entry z would inflate to 20000 bytes from " + std::to_string(zeros_deflated.size()) +
+           " compressed bytes, more than 100 times as many"},
+      {"entry over the ratio but small enough to go free",
+       {{"first", "1"}, {"z", zeros}},
+       {.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 20000},
+       ""},
+      {"declared size over the ratio",
+       {{"first", "1"}, huge},
+       {.max_total_bytes = UINT64_MAX, .max_ratio = 1000, .ratio_free_bytes = 1000},
+       "entry huge would inflate to 3000000000 bytes from " + std::to_string(huge_deflated.size()) +
+           " compressed bytes, more than 1000 times as many"},
+      {"entries over the total",
+       {{"first", "1"}, {"z", zeros}, {"y", zeros}},
+       {.max_total_bytes = 40000},
+       "the entries inflate beyond 40000 bytes in all"},
+      {"entries at the total", {{"z", zeros}, {"y", zeros}}, {.max_total_bytes = 40000}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string zip = build_zip(c.entries);
+    size_t visited = 0;
+    auto read = zip::read_archive(zip, c.limits, [&](std::string, std::string) { ++visited; });
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(read.ok()) << c.label << ": " << read.error();
+      EXPECT_EQ(visited, c.entries.size()) << c.label;
+    } else {
+      ASSERT_FALSE(read.ok()) << c.label;
+      EXPECT_EQ(read.error(), c.refusal) << c.label;
+      EXPECT_EQ(visited, 0u) << c.label;
+    }
+  }
+}
+
+TEST(ZipRead, ManySmallEntriesAreHeldToTheRatioAsAWhole) {
+  // Each entry goes free of the ratio; together they inflate a thousandfold.
+  const std::string zeros(20000, '\0');
+  std::vector<RawEntry> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back({"z" + std::to_string(i), zeros});
+  const std::string zip = build_zip(entries);
+  const zip::ReadLimits limits{.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 50000};
+  auto read = read_all(zip, limits);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "the entries would inflate to 200000 bytes from an archive of " +
+                              std::to_string(zip.size()) + " bytes, more than 100 times as many");
+  auto fewer = read_all(build_zip({entries[0], entries[1]}), limits);
+  EXPECT_TRUE(fewer.ok()) << fewer.error();
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 namespace slides::pptx {
 
 ReadResult<opc::XmlDocument> read_part_xml(const opc::Package& package, std::string_view part_name) {
-  auto text = opc::part_text(package, part_name);
-  if (!text.ok()) return err(ReadError::package_failure(std::move(text).error()));
-  auto doc = opc::parse_xml(*text);
-  if (!doc.ok()) return err(ReadError::xml(std::string(part_name), doc.error().text()));
-  return std::move(doc).value();
+  auto bytes = opc::part_bytes(package, part_name);
+  if (!bytes.ok()) return err(ReadError::package_failure(std::move(bytes).error()));
+  // The parser refuses text that is not UTF-8; only then is the text looked at
+  // again, for the error that says so.
+  auto doc = opc::parse_xml(*bytes);
+  if (doc.ok()) return std::move(doc).value();
+  if (auto text = opc::part_text(package, part_name); !text.ok()) {
+    return err(ReadError::package_failure(std::move(text).error()));
+  }
+  return err(ReadError::xml(std::string(part_name), doc.error().text()));
 }
 
 std::string part_base_name(std::string_view part_name) {

@@ -1,0 +1,189 @@
+// Inputs that would take the machine: files too large to be packages, inputs
+// that never end, and a zip bomb, on the command line and in a session.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "base/base64.h"
+#include "base/json/parse.h"
+#include "cli/io.h"
+#include "opc/package.h"
+#include "opc/zip_builder.h"
+#include "pptx/read/fixture.h"
+#include "support/test_support.h"
+
+namespace slides {
+namespace {
+
+using testing::run_slides;
+
+std::filesystem::path temp_dir() {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("slides_hostile_input_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string temp_file(const std::string& name, const std::string& bytes) {
+  std::filesystem::path path = temp_dir() / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+// A file that claims `size` bytes without taking room on the disk.
+std::string sparse_file(const std::string& name, uint64_t size) {
+  std::filesystem::path path = temp_dir() / name;
+  std::ofstream(path, std::ios::binary).close();
+  std::filesystem::resize_file(path, size);
+  return path.string();
+}
+
+// A named pipe that a thread fills with `bytes` once the reader opens it.
+class Fifo {
+ public:
+  Fifo(const std::string& name, std::string bytes) : path_((temp_dir() / name).string()) {
+    std::filesystem::remove(path_);
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+    writer_ = std::thread([this, bytes = std::move(bytes)] {
+      int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      size_t at = 0;
+      while (at < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) break;  // the reader gave up: EPIPE
+        at += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  ~Fifo() {
+    writer_.join();
+    std::filesystem::remove(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+};
+
+TEST(InputFiles, AreReadUpToTheirBound) {
+  // A reader that gives up on a pipe leaves its writer with EPIPE, not a signal.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGPIPE, &ignore, &previous);
+
+  const std::string content(100000, 'p');
+  const std::string regular = temp_file("regular.bin", content);
+  const std::string empty = temp_file("empty.bin", "");
+  const uint64_t huge = uint64_t{5} << 30;
+  const std::string sparse = sparse_file("sparse.bin", huge);
+  struct Case {
+    const char* label;
+    std::string path;  // empty: a pipe carrying `content`
+    uint64_t bound;
+    std::string expected;  // the content read, or the refusal
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"regular file at the bound", regular, content.size(), content, false},
+      {"regular file past the bound", regular, content.size() - 1,
+       "the file holds 100000 bytes, more than the 99999 bytes the program reads from one file", true},
+      {"empty file", empty, 0, "", false},
+      {"large file, refused unread", sparse, huge - 1,
+       "the file holds 5368709120 bytes, more than the 5368709119 bytes the program reads from one file", true},
+      {"a device that never ends", "/dev/zero", 1 << 20,
+       "the input runs on past the 1048576 bytes the program reads from one file", true},
+      {"pipe at the bound", "", content.size(), content, false},
+      {"pipe past the bound", "", content.size() - 1,
+       "the input runs on past the 99999 bytes the program reads from one file", true},
+      {"missing file", "/nonexistent/input.bin", 100, "No such file or directory (os error 2)", true},
+  };
+  for (const Case& c : cases) {
+    std::optional<Fifo> fifo;
+    if (c.path.empty()) fifo.emplace("pipe", content);
+    auto read = cli::read_whole_file(fifo ? fifo->path() : c.path, c.bound);
+    if (c.refused) {
+      ASSERT_FALSE(read.ok()) << c.label;
+      EXPECT_EQ(read.error(), c.expected) << c.label;
+    } else {
+      ASSERT_TRUE(read.ok()) << c.label << ": " << read.error();
+      EXPECT_EQ(read.value(), c.expected) << c.label;
+    }
+  }
+  ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST(InputFiles, LargerThanAnyPackageAreRefusedByEveryCommand) {
+  const uint64_t size = opc::MAX_PACKAGE_FILE_BYTES + 1;
+  const std::string big = sparse_file("big.pptx", size);
+  pptx::testing::DeckFixture fixture;
+  const std::string good = temp_file("good.pptx", opc::package_to_zip(fixture.package()).value());
+  const std::string out = (temp_dir() / "out.pptx").string();
+  const std::string refusal = "the file holds " + std::to_string(size) + " bytes, more than the " +
+                              std::to_string(size - 1) + " bytes the program reads from one file\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"snapshot", big}, big + ": " + refusal},
+      {{"session", "--open", big}, big + ": " + refusal},
+      {{"save", big, out}, big + ": " + refusal},
+      {{"save", good, out, "--ops", big}, refusal},
+  };
+  for (const Case& c : cases) {
+    auto run = run_slides(c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args[0];
+    EXPECT_EQ(run.out, "") << c.args[0];
+    EXPECT_EQ(run.err, c.err) << c.args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {
+  // About 3 MB that would inflate to 3 GiB.
+  pptx::testing::DeckFixture fixture;
+  std::vector<opc::testing::RawEntry> entries;
+  for (const auto& [name, bytes] : fixture.parts) entries.push_back({name.substr(1), bytes});
+  entries.push_back(opc::testing::deflate_bomb("ppt/media/bomb.bin", 3072));
+  const std::string bomb = opc::testing::build_zip(entries);
+  ASSERT_LT(bomb.size(), size_t{4} << 20);
+  const std::string detail = "пакет не читается как zip: entry ppt/media/bomb.bin would inflate to 3221225472 bytes "
+                             "from " + std::to_string(entries.back().stored_data->size()) +
+                             " compressed bytes, more than 500 times as many";
+
+  const std::string path = temp_file("bomb.pptx", bomb);
+  auto snapshot = run_slides({"snapshot", path});
+  EXPECT_EQ(snapshot.exit_code, 1);
+  EXPECT_EQ(snapshot.err, path + ": " + detail + "\n");
+  auto save = run_slides({"save", path, (temp_dir() / "bomb-out.pptx").string()});
+  EXPECT_EQ(save.exit_code, 1);
+  EXPECT_NE(save.err.find(detail), std::string::npos) << save.err;
+
+  // The session refuses the open and goes on serving.
+  const std::string input = "{\"op\":\"deck_open\",\"requestId\":1,\"params\":{\"name\":\"bomb.pptx\",\"data\":\"" +
+                            base64::encode(bomb) + "\"}}\n{\"op\":\"deck_snapshot\",\"requestId\":2}\n";
+  auto session = run_slides({"session"}, input);
+  EXPECT_EQ(session.exit_code, 0) << session.err;
+  std::vector<json::Value> replies;
+  size_t start = 0;
+  for (size_t lf; (lf = session.out.find('\n', start)) != std::string::npos; start = lf + 1) {
+    replies.push_back(json::parse(session.out.substr(start, lf - start)).value());
+  }
+  ASSERT_EQ(replies.size(), 3u) << session.out;  // the greeting, then one reply per request
+  EXPECT_EQ(replies[1].get("code")->as_string(), "open-unreadable");
+  EXPECT_EQ(replies[1].get("reason")->as_string(), "bomb.pptx: " + detail);
+  EXPECT_EQ(replies[2].get("code")->as_string(), "no-deck");
+}
+
+}  // namespace
+}  // namespace slides
