@@ -10,6 +10,7 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/look_params.h"
+#include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -178,7 +179,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       return err(document_error("no-shape-styles",
                                 fill("theme {} carries no format scheme: its theme styles are not read", theme.id)));
     }
-    return err(document_error("unknown-shape-style", fill("no shape style {}: the gallery has {}", number_text(*number),
+    return err(document_error("unknown-shape-style", fill("no shape style {}: the gallery has {}", quoted_number(*params.style),
                                                           catalogue::kShapeStyleCount)));
   }
   const std::string text_color =
