@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/format.h"
+#include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/inheritance.h"
 #include "opc/content_types.h"
@@ -153,6 +154,9 @@ SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck) {
   const std::string theme_part = skeleton.themes.name_for(deck.theme.id);
   SLIDES_TRY(put_part_with_content_type(skeleton.package, theme_part, write_new_theme_part(deck.theme),
                                         "application/vnd.openxmlformats-officedocument.theme+xml"));
+  if (!format_scheme_described(catalogue::master_format_scheme(deck.theme))) {
+    skeleton.unsaved.push_back(LoadNote{"presentation", "theme-format-scheme", deck.theme.name});
+  }
   for (const model::Master& master : deck.masters) SLIDES_TRY(write_master(skeleton, deck, master, theme_part));
   SLIDES_TRY(relate(skeleton.package, kPresentationPart, "theme", theme_part));
 
