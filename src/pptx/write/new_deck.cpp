@@ -109,7 +109,9 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
   std::string shapes;
   uint32_t shape_id = 2;
   for (const model::Placeholder& placeholder : master.placeholders) {
-    shapes += write_placeholder_shape(prefixes, shape_id++, placeholder, std::nullopt, std::nullopt);
+    shapes += write_placeholder_shape(
+        prefixes, shape_id++, placeholder, std::nullopt,
+        document::designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
   }
   std::string text = fill(
       "{}<p:sldMaster {}{}><p:cSld name=\"{}\">{}<p:spTree>{}{}</p:spTree></p:cSld><p:clrMap{}/>"
