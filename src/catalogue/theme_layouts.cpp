@@ -174,10 +174,13 @@ std::vector<model::Layout> theme_layouts_to_layouts(std::span<const model::Theme
     layout.masterId = std::string(master_id);
     layout.layoutType = design.type;
     if (design.background) {
-      if (design.backgroundOps.empty()) {
+      // A layout's background is the colour its theme colour gives, and keeps
+      // the link, as a package's layout reads.
+      layout.background = resolve_slot_color(*design.background, design.backgroundOps, colors);
+      if (layout.background) {
+        layout.backgroundTheme.value = model::ThemeColorRef{*design.background, design.backgroundOps, std::nullopt};
+      } else if (design.backgroundOps.empty()) {
         layout.background = design.background;
-      } else {
-        layout.background = resolve_slot_color(*design.background, design.backgroundOps, colors);
       }
     }
     layout.hidesMasterShapes = design.hidesMasterShapes;

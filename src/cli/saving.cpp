@@ -50,8 +50,14 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
   if (!deck.ok()) return err(std::move(deck).error().message);
   const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
   const pptx::ElementOrigins& origins = session.document.opaque_origins;
-  auto saved = session.source ? pptx::save_deck(session.source->bytes, *deck, media, origins)
-                              : pptx::save_new_deck(*deck, media, origins);
+  // The JSON form leaves out what the session keeps beside the deck's fields:
+  // the theme colours its colours were resolved from and the looks its layouts
+  // and masters pass on. Where the snapshot is the session's own deck, that
+  // deck is saved, so the saved markup keeps the links the session follows.
+  const std::optional<model::Deck>& open = session.document.deck;
+  const model::Deck& saving = open && *open == deck.value() ? *open : deck.value();
+  auto saved = session.source ? pptx::save_deck(session.source->bytes, saving, media, origins)
+                              : pptx::save_new_deck(saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();
 }

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "document/history.h"
 #include "document/look_params.h"
+#include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
@@ -71,8 +72,8 @@ DocResult<CellAddress> check_cell(const model::TableElement& table, const json::
   const double column = *cell.get("column")->to_f64();
   const size_t columns = table.columns.size();
   if (row < 0 || row >= static_cast<double>(table.rows.size()) || column < 0 || column >= static_cast<double>(columns)) {
-    return err(refuse("index-out-of-range", fill("no cell {}:{} in a {}\u00d7{} table", number_text(row),
-                                                 number_text(column), table.rows.size(), columns)));
+    return err(refuse("index-out-of-range", fill("no cell {}:{} in a {}\u00d7{} table", quoted_number(*cell.get("row")),
+                                                 quoted_number(*cell.get("column")), table.rows.size(), columns)));
   }
   return CellAddress{static_cast<size_t>(row), static_cast<size_t>(column)};
 }

@@ -106,6 +106,67 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   }
 }
 
+// The index of the first element with that id, or none.
+std::optional<size_t> index_of(const std::vector<model::Element>& elements, const std::string& id) {
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (model::element_id(elements[i]) == id) return i;
+  }
+  return std::nullopt;
+}
+
+// An element step undone or redone by a request: its elements go where the
+// slide now holds them, and the step keeps where they were and where they went,
+// so that redoing (or undoing) it again gives back the same order even when an
+// older step of another author's has moved the slide's elements since.
+void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool forward) {
+  model::Slide* slide = find_slide(deck, edit.slideId);
+  if (slide == nullptr) return;
+  auto& elements = slide->elements;
+  // Elements edited in place whose whole block moved by one distance (an older
+  // step put elements in front of them or took some away) arrive moved by it.
+  std::optional<std::ptrdiff_t> shift;
+  bool uniform = true;
+  for (change::ElementChange& c : edit.changes) {
+    auto& leaving = forward ? c.before : c.after;
+    const auto found = index_of(elements, c.elementId);
+    if (!leaving || !found) continue;
+    const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(*found) - static_cast<std::ptrdiff_t>(leaving->index);
+    if (shift && *shift != moved) uniform = false;
+    shift = moved;
+    leaving->index = *found;
+  }
+  if (uniform && shift && *shift != 0) {
+    for (change::ElementChange& c : edit.changes) {
+      auto& arriving = forward ? c.after : c.before;
+      if (!arriving) continue;
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(arriving->index) + *shift;
+      arriving->index = static_cast<size_t>(std::max<std::ptrdiff_t>(at, 0));
+    }
+  }
+  apply_element_changes(edit, deck, forward);
+  for (change::ElementChange& c : edit.changes) {
+    auto& arriving = forward ? c.after : c.before;
+    if (!arriving) continue;
+    if (const auto found = index_of(elements, c.elementId)) arriving->index = *found;
+  }
+}
+
+// A change undone or redone by a request: element steps, alone or in a batch,
+// through `replay_element_changes`; every other kind as it is.
+void replay_change(DeckChange& change, model::Deck& deck, bool forward) {
+  if (auto* edit = std::get_if<change::EditElements>(&change.kind)) {
+    replay_element_changes(*edit, deck, forward);
+  } else if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    if (forward) {
+      for (DeckChange& inner : batch->changes) replay_change(inner, deck, true);
+    } else {
+      for (auto it = batch->changes.rbegin(); it != batch->changes.rend(); ++it) replay_change(*it, deck, false);
+    }
+  } else {
+    apply_change(change, deck, forward);
+  }
+}
+
 model::Element* find_splice_element(model::Deck& deck, const change::TextSplice& splice) {
   model::Slide* slide = find_slide(deck, splice.slideId);
   if (slide == nullptr) return nullptr;
@@ -445,7 +506,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   HistoryEntry moved = std::move(stack[*chosen]);
   stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*chosen));
   if (std::holds_alternative<change::TextSplice>(moved.change.kind)) document.undoneTextStep = moved.rev;
-  apply_change(moved.change, deck, !undo);
+  replay_change(moved.change, deck, !undo);
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;

@@ -7,6 +7,7 @@
 #include "document/shared.h"
 #include "drawingml/color_map.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::document {
 
@@ -52,9 +53,11 @@ std::optional<double> resolved_font_size(const model::Deck& deck, const model::L
   return std::nullopt;
 }
 
-// The colour a layout with its own mapping gives the kind's design entry, when it re-maps it.
-std::optional<std::string> remapped_kind_color(const model::Theme& theme, const model::ColorMapping& layout_map,
-                                               const model::ColorMapping& master_map, model::PlaceholderKind kind) {
+// The theme colour a layout with its own mapping gives the kind's design
+// entry, when it re-maps it and the slot it lands on has a colour.
+std::optional<model::ThemeColorRef> remapped_kind_ref(const model::Theme& theme, const model::ColorMapping& layout_map,
+                                                      const model::ColorMapping& master_map,
+                                                      model::PlaceholderKind kind) {
   auto ink = catalogue::design_master_ink(theme.id, kind);
   if (!ink) return std::nullopt;
   const auto* ref = std::get_if<model::ThemeColorRef>(&*ink);
@@ -63,35 +66,79 @@ std::optional<std::string> remapped_kind_color(const model::Theme& theme, const 
     if (mapped_slot(master_map, scheme) != ref->slot) continue;
     model::ThemeColorRef remapped = *ref;
     remapped.slot = mapped_slot(layout_map, scheme);
-    return pptx::resolve_theme_color_ref(remapped, theme.colors);
+    remapped.scheme.reset();
+    if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return std::nullopt;
+    return remapped;
   }
   return std::nullopt;
 }
 
-std::string resolved_color(const model::Deck& deck, const model::Theme& theme, const model::Layout* layout,
-                           const model::Master* master, const PlaceholderRef& ref, bool title) {
+// A slot name stands for the theme colour of that slot, named by the scheme
+// name the map gives it where it gives one (tx1 for dk1 under the usual map),
+// as the master's text styles name it; any other text is a colour.
+catalogue::DesignInk slot_or_text_ink(const model::Theme& theme, const model::ColorMapping& map, std::string_view text) {
+  if (!drawingml::theme_color_by_slot(theme.colors, text)) return std::string(text);
+  model::ThemeColorRef ref{std::string(text), {}, std::nullopt};
+  for (std::string_view scheme : {"tx1", "bg1", "tx2", "bg2"}) {
+    if (mapped_slot(map, scheme) == text) {
+      ref.scheme = std::string(scheme);
+      break;
+    }
+  }
+  return ref;
+}
+
+// The ink the theme's design gives a placeholder: the title look of a title
+// layout, the text colours of the master's background style, the design's
+// place for the layout placeholder, the design's entry re-mapped by a layout's
+// own colour map, else the design's default. None for a theme that is no
+// built-in design. A placeholder its layout does not hold binds to the
+// master's, so only what the master gives applies to it (the text colours of
+// the background style, the default), as the master's list styles state it.
+std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const model::Theme& theme,
+                                                 const model::Layout* layout, const model::Master* master,
+                                                 const PlaceholderRef& ref, bool title) {
   const catalogue::DesignVariant* design = theme_design(theme);
-  if (design == nullptr) return theme.colors.dk1;
+  if (design == nullptr) return std::nullopt;
+  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) layout = nullptr;
   if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
     return std::string(title ? look->title_color : look->body_color);
   }
   if (master != nullptr) {
     if (auto column = catalogue::background_column(master->backgroundStyle)) {
       const catalogue::TextColors& pair = design->text_colors[*column];
-      return slot_or_text(theme, title ? pair.title : pair.body);
+      return slot_or_text_ink(theme, master_color_map(deck, master), title ? pair.title : pair.body);
     }
   }
   if (ref.kind && layout != nullptr) {
-    if (auto color = catalogue::design_place_color(theme, *layout, ref.idx, *ref.kind)) return *color;
+    if (auto ink = catalogue::theme_design_place(theme.id, *layout, ref.idx, *ref.kind)) {
+      // The place's theme colour as the session resolves it: by its slot.
+      if (auto* place_ref = std::get_if<model::ThemeColorRef>(&*ink)) place_ref->scheme.reset();
+      if (catalogue::design_place_color(theme, *layout, ref.idx, *ref.kind)) return ink;
+    }
     if (layout->colorMap) {
       const model::ColorMapping master_map = master_color_map(deck, master);
       if (!(*layout->colorMap == master_map)) {
-        if (auto color = remapped_kind_color(theme, *layout->colorMap, master_map, *ref.kind)) return *color;
+        if (auto remapped = remapped_kind_ref(theme, *layout->colorMap, master_map, *ref.kind)) return *remapped;
       }
     }
   }
-  return std::string(title ? design->title_color : design->body_color);
+  // The design's default text colour is what the master's text styles give:
+  // the text colour tx1 of the master's map, where it is that colour.
+  const std::string_view color = title ? design->title_color : design->body_color;
+  if (master != nullptr) {
+    const model::ThemeColorRef text{master_color_map(deck, master).tx1, {}, std::string("tx1")};
+    if (catalogue::resolve_slot_color(text.slot, text.ops, theme.colors) == color) return text;
+  }
+  return std::string(color);
 }
+
+std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink) {
+  if (const auto* text = std::get_if<std::string>(&ink)) return *text;
+  const auto& ref = std::get<model::ThemeColorRef>(ink);
+  return catalogue::resolve_slot_color(ref.slot, ref.ops, theme.colors).value_or(ref.slot);
+}
+
 
 }  // namespace
 
@@ -147,13 +194,16 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 namespace {
 
 // A placeholder that binds to nothing on its layout and master shows the first
-// level of the master's text style of its kind over the designed look.
+// level of the master's text style of its kind over the designed look; as a
+// package reads it, its size is that level's or the default size, whatever
+// size the master's placeholders have.
 model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master& master, model::PlaceholderKind kind) {
   model::PassedOnLook look;
   look.style = std::move(designed);
   look.style.bold.reset();
   look.style.italic.reset();
   look.style.caps.reset();
+  look.style.fontSize = kDefaultFontSize;
   if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
     if (first->size) look.style.fontSize = *first->size;
     if (first->font) look.style.fontFamily = *first->font;
@@ -294,8 +344,27 @@ void fill_master_text_look(model::Placeholder& placeholder, const model::Master&
   if (!placeholder.align) placeholder.align = first->align;
 }
 
+std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
+                                                                    model::PlaceholderKind kind) {
+  return designed_ink(deck, catalogue::theme_of(deck, &master), nullptr, &master, PlaceholderRef{{}, 0, kind},
+                      kind == model::PlaceholderKind::Title);
+}
+
+std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& deck, const model::Layout& layout,
+                                                             uint32_t idx, model::PlaceholderKind kind) {
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
+  return designed_ink(deck, catalogue::theme_of(deck, master), &layout, master, PlaceholderRef{layout.id, idx, kind},
+                      kind == model::PlaceholderKind::Title);
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
-  if (auto passed = passed_on_look(deck, ref)) return std::move(passed->style);
+  if (auto passed = passed_on_look(deck, ref)) {
+    // What passes on keeps every link for a theme change; the placeholder's
+    // own style keeps those a package read gives it.
+    passed->style.colorTheme = pptx::style_color_link(std::move(passed->style.colorTheme));
+    return std::move(passed->style);
+  }
   return designed_text_style(deck, ref);
 }
 
@@ -330,7 +399,15 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
       if (!style.caps) style.caps = source->caps;
     }
   }
-  style.color = resolved_color(deck, theme, layout, master, ref, title);
+  // The design's colour, and the theme colour it is, as a package that states
+  // it in the layout's list style reads it.
+  const std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, layout, master, ref, title);
+  style.color = ink ? ink_color(theme, *ink) : theme.colors.dk1;
+  // A placeholder's colour comes from list styles that name the theme colour;
+  // a text box states its colour as it is.
+  if (const auto* link = ink && ref.kind ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr) {
+    style.colorTheme = pptx::style_color_link(*link);
+  }
   return style;
 }
 

@@ -12,6 +12,7 @@
 
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
+#include "catalogue/theme_layouts.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -73,6 +74,16 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 // size or alignment of its own it shows those of the level-1 text style of
 // its master for its kind (title; body and subtitle; every other kind).
 void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master);
+
+// The colour the theme's design gives a placeholder of a layout, as a theme
+// colour or a colour text: what a slide placeholder of a layout without a
+// look of a package's shows, and what the layout's own list style states when
+// it is written. None when the theme of the layout's master is no built-in design.
+std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& deck, const model::Layout& layout,
+                                                             uint32_t idx, model::PlaceholderKind kind);
+// The same for a placeholder of a master: what the master gives whatever the layout.
+std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
+                                                                    model::PlaceholderKind kind);
 
 // The look a text element shows for its placeholder reference.
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);

@@ -299,12 +299,6 @@ const json::Value* key_of(const PlaceholderUpdateParams& params, std::string_vie
   return found != params.end() ? &found->second : nullptr;
 }
 
-// The number as refusal texts write a size: whole numbers without a fraction.
-std::string size_text(double value) {
-  if (value == std::trunc(value) && std::fabs(value) < 1e15) return whole_number_text(value);
-  return json::to_compact(json::Value(value));
-}
-
 struct UpdateTarget {
   bool master = false;
   std::string id;
@@ -356,7 +350,7 @@ std::optional<DocumentError> check_changes(const PlaceholderUpdateParams& params
       return document_error("invalid-params", "fontSize must be a number of points or null");
     }
     if (*points < 1 || *points > 4000) {
-      return document_error("font-size-out-of-range", fill("fontSize {} is outside {}..{}", size_text(*points), 1, 4000));
+      return document_error("font-size-out-of-range", fill("fontSize {} is outside {}..{}", quoted_number(*size), 1, 4000));
     }
   }
   if (const json::Value* align = key_of(params, "align"); align != nullptr && !align->is_null()) {

@@ -15,4 +15,9 @@ std::optional<double> json_number(const json::Value* value);
 // A whole number as refusal texts write it: its digits, without a fraction.
 std::string whole_number_text(double value);
 
+// A requested number as a refusal quotes it: a whole number with every digit
+// the request wrote, however large (18446744073709551615 stays as it is), any
+// other number in its shortest form.
+std::string quoted_number(const json::Value& value);
+
 }  // namespace slides::document

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "document/number_params.h"
 #include "document/record_reads.h"
 #include "document/shared.h"
 #include "document/text_params.h"
@@ -320,7 +321,7 @@ DocResult<uint32_t> parse_millis_param(const json::Value* value, std::string_vie
   }
   if (*d < minimum || *d > maximum) {
     return err(document_error("time-out-of-range",
-                              fill("{} {} is outside {}..={}", name, number_text(*d), minimum, maximum)));
+                              fill("{} {} is outside {}..={}", name, quoted_number(*value), minimum, maximum)));
   }
   return static_cast<uint32_t>(*d);
 }

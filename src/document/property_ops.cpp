@@ -10,6 +10,7 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/look_params.h"
+#include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -132,13 +133,17 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   if (!gradient.ok()) return err(invalid(std::move(gradient).error()));
   const auto& current = std::get<model::TextElement>(target_element(document, target.value()));
   const std::string color = gradient.value() ? gradient.value()->gradient.stops.front().color : current.style.color;
-  if (current.style.gradient == gradient.value() && current.style.color == color) {
+  // The colour of the first stop comes with its theme link, or none.
+  const std::optional<model::ThemeColorRef> link =
+      gradient.value() ? gradient.value()->gradient.stops.front().colorTheme.value : current.style.colorTheme;
+  if (current.style.gradient == gradient.value() && current.style.color == color && current.style.colorTheme == link) {
     return element_answer(open_deck(document).rev, current);
   }
   model::Element edited = current;
   auto& text = std::get<model::TextElement>(edited);
   text.style.gradient = std::move(gradient).value();
   text.style.color = color;
+  text.style.colorTheme = link;
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -178,7 +183,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       return err(document_error("no-shape-styles",
                                 fill("theme {} carries no format scheme: its theme styles are not read", theme.id)));
     }
-    return err(document_error("unknown-shape-style", fill("no shape style {}: the gallery has {}", number_text(*number),
+    return err(document_error("unknown-shape-style", fill("no shape style {}: the gallery has {}", quoted_number(*params.style),
                                                           catalogue::kShapeStyleCount)));
   }
   const std::string text_color =

@@ -11,6 +11,7 @@
 #include "base/fatal.h"
 #include "base/format.h"
 #include "document/history.h"
+#include "document/number_params.h"
 #include "document/operations.h"
 #include "document/element_ops.h"
 #include "document/param_checks.h"
@@ -116,7 +117,7 @@ DocResult<size_t> insertion_index(const json::Value* value, size_t count) {
   const std::optional<double> index = whole_of(value);
   if (!index) return err(invalid("index must be a whole number"));
   if (*index < 0 || *index > static_cast<double>(count)) {
-    return err(document_error("index-out-of-range", fill("index {} outside 0..{}", number_text(*index), count)));
+    return err(document_error("index-out-of-range", fill("index {} outside 0..{}", quoted_number(*value), count)));
   }
   return static_cast<size_t>(*index);
 }

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/utf16.h"
 #include "base/utf8.h"
+#include "document/number_params.h"
 
 namespace slides::document {
 
@@ -266,7 +267,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       if (!in_whole_steps(d, 100.0)) return err(invalid("format.size is a whole number of hundredths of a point"));
       if (d < kMinFontSize || d > kMaxFontSize) {
         return err(document_error("font-size-out-of-range",
-                                  fill("format.size {} is outside {}..{}", number_text(d), number_text(kMinFontSize),
+                                  fill("format.size {} is outside {}..{}", quoted_number(*v), number_text(kMinFontSize),
                                        number_text(kMaxFontSize))));
       }
       format.size.emplace(SizeChange{SizeChange::Kind::Points, d});

@@ -260,7 +260,7 @@ DocResult<json::Object> handle_theme_variant_apply(CoreDocument& document, const
   }
   if (chosen == nullptr) {
     return err(document_error("unknown-theme-variant", fill("no variant {} of theme {} in the built-in catalog",
-                                                            whole_number_text(*number), deck.theme.id)));
+                                                            quoted_number(*given(params.variant)), deck.theme.id)));
   }
   const uint32_t variant = static_cast<uint32_t>(*number);
   model::Theme theme = design_theme(*design, variant);
@@ -302,7 +302,7 @@ DocResult<json::Object> handle_background_apply(CoreDocument& document, const Ba
   const int64_t style = saturated_whole(*number);
   if (style < 1 || style > 12) {
     return err(document_error("unknown-background-style",
-                              fill("no background style {}: the menu has {}", whole_number_text(*number), 12)));
+                              fill("no background style {}: the menu has {}", quoted_number(*given(params.style)), 12)));
   }
   const model::Deck& deck = open_deck(document);
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);

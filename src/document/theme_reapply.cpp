@@ -12,6 +12,7 @@
 #include "pptx/read/chart.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::document {
 
@@ -23,6 +24,7 @@ constexpr uint32_t kNoIdx = 4294967295U;
 struct RememberedLook {
   std::string font;
   std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
   std::string major;
   std::string minor;
 };
@@ -42,7 +44,10 @@ RememberedLook inherited_look(const model::Deck& deck, const model::Slide& slide
   if (text.placeholder) {
     const model::PlaceholderKind kind = *text.placeholder;
     look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
-    look.color = inherited_placeholder_string(deck, slide.layoutId, text.placeholderIdx.value_or(0), kind);
+    model::TextStyle inherited =
+        resolve_text_style(deck, PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), kind});
+    look.color = std::move(inherited.color);
+    look.colorTheme = std::move(inherited.colorTheme);
     if (const model::Master* master = slide_master(deck, slide)) theme = &catalogue::theme_of(deck, master);
   } else {
     const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
@@ -158,8 +163,17 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     if (layout.layoutType != std::optional<std::string>("title")) continue;
     const bool keyed = old_title && layout.background && upper(through_colors(old.colors, *layout.background)) == *old_title;
     if (!keyed && layout.name != "Title Slide") continue;
-    layout.background = new_title;
+    // The colour of the design's slot, linked to it, as a package's layout reads.
+    layout.background.reset();
     layout.backgroundTheme.value.reset();
+    if (new_title) {
+      if (auto color = drawingml::theme_color_by_slot(deck.theme.colors, *new_title)) {
+        layout.background = *color;
+        layout.backgroundTheme.value = model::ThemeColorRef{*new_title, {}, std::nullopt};
+      } else {
+        layout.background = new_title;
+      }
+    }
     layout.backgroundGradient.reset();
     layout.backgroundPicture.reset();
   }
@@ -177,12 +191,16 @@ void refresh_text_look(model::TextElement& text, const RememberedLook& old, cons
         model::ThemeColorRef mapped = mapped_ref(*style.colorTheme, mapping);
         if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
           style.color = *next;
-          style.colorTheme = std::move(mapped);
+          style.colorTheme = pptx::style_color_link(std::move(mapped));
         }
         done = true;
       }
     }
-    if (!done && style.color == old.color) style.color = now.color;
+    if (!done && style.color == old.color) {
+      // The inherited colour comes with the theme colour it follows.
+      style.color = now.color;
+      if (style.colorTheme == old.colorTheme) style.colorTheme = now.colorTheme;
+    }
   }
   if (style.fontFamily == old.font) style.fontFamily = now.font;
   else if (style.fontFamily == old.major) style.fontFamily = now.major;

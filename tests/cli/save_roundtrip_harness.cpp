@@ -239,9 +239,9 @@ json::Value with_background_styles_resolved(json::Value deck, const json::Value&
 // down what a text inherits as the element's style; an edit may state what is
 // already inherited (a false flag, the style's own font). So runs and style
 // are compared by the look each character gets: the run's value, else the
-// style's, where a flag's default is off, and a colour is compared by its value
-// (the theme reference behind an inherited colour follows the paragraph's
-// level).
+// style's, where a flag's default is off, and a colour by its value and the
+// theme colour it follows (a style's link stands for every character without
+// a colour of its own).
 
 const json::Value* member(const json::Value* object, std::string_view key) {
   return object && object->is_object() ? object->get(key) : nullptr;
@@ -279,6 +279,17 @@ json::Value look_of(const json::Value* run, const json::Value* style) {
       look.erase(std::string(field.run_key));
     }
   }
+  // A character without a colour of its own shows the style's colour and the
+  // theme colour it follows; one with its own colour, its run's link or none.
+  const json::Value* own_color = member(run, "color");
+  if (own_color == nullptr || own_color->is_null()) {
+    const json::Value* link = member(style, "colorTheme");
+    if (link && !link->is_null()) {
+      look.insert_or_assign("colorTheme", *link);
+    } else {
+      look.erase("colorTheme");
+    }
+  }
   return json::Value(std::move(look));
 }
 
@@ -300,6 +311,8 @@ std::vector<json::Value> character_looks(const json::Value& element) {
   } else {
     for (const json::Value& run : runs->as_array()) add(&run, run.get("text")->as_string());
   }
+  // An empty text shows the look its first typed character will take.
+  if (out.empty()) out.push_back(look_of(nullptr, style));
   return out;
 }
 

@@ -8,7 +8,14 @@
 //
 // A deck is edited SLIDES_OPS_ROUNDS times (default 1), each round with its
 // own seed and more requests; SLIDES_OPS_SEED shifts every seed, to draw
-// other requests.
+// other requests. New decks of every built-in design take part too.
+//
+// Two further modes, each switched on by its variable:
+// - SLIDES_OPS_REOPEN: the reopened deck is saved and reopened once more, and
+//   must come back as it was (a save of a read deck keeps what it read);
+// - SLIDES_OPS_AUTHORS: the requests come from two authors, who undo and redo
+//   their own steps between the others' edits; an undo followed by a redo of
+//   the same author must give back the exact deck, order of elements included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "catalogue/theme_catalogue.h"
 #include "save_roundtrip_harness.h"
 #include "support/test_support.h"
 
@@ -229,15 +237,32 @@ constexpr Template kLookOps[] = {
     {"handout_master_edit", R"({"placeholders":{"footer":false,"date":false}})"},
 };
 
+bool env_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
+// The deck as two snapshots compare after an undo and a redo: the revisions
+// move on.
+json::Value without_revisions(json::Value deck) {
+  if (json::Object* object = deck.if_object()) {
+    object->erase("rev");
+    object->erase("slideRevisions");
+  }
+  return deck;
+}
+
 class OpsEditor {
  public:
-  OpsEditor(Session& session, uint64_t seed) : session_(session), random_(seed) {}
+  OpsEditor(Session& session, uint64_t seed) : session_(session), random_(seed), authors_(env_set("SLIDES_OPS_AUTHORS")) {}
 
   // One random request; true when the session took it.
   bool edit() {
     const json::Value deck = snapshot_deck(session_);
     const Slots slots = slots_of(deck);
+    if (authors_) author_ = kAuthors[pick(2)];
     if (array_of(deck, "slides").empty()) return send(request("slide_add", {}));
+    if (authors_ && pick(4) == 0) return history_step(deck);
     const std::vector<Template>& templates = family(pick(3));
     if (templates.empty()) return false;
     const Template& t = templates[pick(templates.size())];
@@ -253,6 +278,29 @@ class OpsEditor {
   }
 
  private:
+  static constexpr const char* kAuthors[] = {"ann", "bob"};
+
+  // An undo or a redo of the author's, or both in a row: then the deck must
+  // come back exactly as it was before the undo.
+  bool history_step(const json::Value& deck) {
+    switch (pick(3)) {
+      case 0:
+        return send(request("history_undo", {}));
+      case 1:
+        return send(request("history_redo", {}));
+      default:
+        break;
+    }
+    if (!send(request("history_undo", {}))) return false;
+    const bool redone = send(request("history_redo", {}));
+    EXPECT_TRUE(redone) << "a redo right after an undo of " << author_ << " was refused, after\n" << taken();
+    if (!redone) return true;
+    const json::Value again = snapshot_deck(session_);
+    EXPECT_TRUE(without_revisions(deck) == without_revisions(again))
+        << "an undo and a redo of " << author_ << " changed the deck, after\n" << taken();
+    return true;
+  }
+
   size_t pick(size_t count) { return count == 0 ? 0 : std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
 
   // The templates of a family; with SLIDES_OPS_ONLY=op those of that one
@@ -378,7 +426,8 @@ class OpsEditor {
     }
   }
 
-  bool send(const json::Value& line) {
+  bool send(json::Value line) {
+    if (authors_) line.as_object().insert_or_assign("author", json::Value(author_));
     const json::Value answer = reply(session_, line);
     if (!ok(answer)) return false;
     taken_.push_back(json::to_compact(line));
@@ -388,6 +437,8 @@ class OpsEditor {
   Session& session_;
   std::mt19937_64 random_;
   std::vector<std::string> taken_;
+  bool authors_ = false;
+  std::string author_;
 };
 
 // Names that the session gives and a package read back gives anew: the deck's
@@ -458,6 +509,22 @@ size_t rounds() {
   return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
+// A deck read from a package, saved without edits and read again, is the
+// deck read the first time.
+void save_again_and_compare(Session& session, const json::Value& read, const std::string& trail) {
+  const json::Value saved_answer = reply(session, request("deck_save", {}));
+  ASSERT_TRUE(ok(saved_answer)) << trail << " " << json::to_compact(saved_answer).substr(0, 2000);
+  auto saved_bytes = base64::decode(saved_answer.get("data")->as_string());
+  ASSERT_TRUE(saved_bytes.ok());
+  auto reopened = open_session(saved_bytes.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(reopened.ok()) << trail;
+  Session again = std::move(reopened).value();
+  const std::set<std::string> untitled = untitled_objects(read);
+  roundtrip::expect_same_decks(without_reader_names(read, untitled),
+                               without_reader_names(snapshot_deck(again), untitled), *saved_answer.get("unsaved"),
+                               trail);
+}
+
 // Edits the session's deck, saves it and compares the reopened deck.
 void edit_save_and_compare(Session& session, uint64_t seed, size_t edits, const std::string& label) {
   OpsEditor editor(session, seed);
@@ -485,9 +552,10 @@ void edit_save_and_compare(Session& session, uint64_t seed, size_t edits, const 
   ASSERT_TRUE(reopened.ok()) << trail;
   Session saved_session = std::move(reopened).value();
   const std::set<std::string> untitled = untitled_objects(shown);
-  roundtrip::expect_same_decks(without_reader_names(shown, untitled),
-                               without_reader_names(snapshot_deck(saved_session), untitled),
+  const json::Value read = snapshot_deck(saved_session);
+  roundtrip::expect_same_decks(without_reader_names(shown, untitled), without_reader_names(read, untitled),
                                *saved_answer.get("unsaved"), trail);
+  if (env_set("SLIDES_OPS_REOPEN")) save_again_and_compare(saved_session, read, trail + "(saved and reopened)\n");
 }
 
 class CorpusOps : public ::testing::TestWithParam<std::string> {};
@@ -514,6 +582,34 @@ TEST(NewDeckOps, TheSavedDeckIsTheDeckShown) {
     edit_save_and_compare(session, 7 + seed_shift() + round, 10 + 8 * round, "new deck round " + std::to_string(round));
   }
 }
+
+// New decks of every built-in design, made by deck_new with its themeId.
+std::vector<std::string> design_ids() {
+  std::vector<std::string> ids;
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) ids.emplace_back(design.id);
+  return ids;
+}
+
+class DesignOps : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DesignOps, TheSavedDeckIsTheDeckShown) {
+  for (size_t round = 0; round < rounds(); ++round) {
+    Session session = new_session();
+    ASSERT_TRUE(ok(reply(session, request("deck_new", {{"themeId", json::Value(GetParam())}}))));
+    ASSERT_TRUE(ok(reply(session, request("slide_add", {}))));
+    edit_save_and_compare(session, std::hash<std::string>{}(GetParam()) + seed_shift() + round, 6 + 8 * round,
+                          GetParam() + " round " + std::to_string(round));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DesignOps, ::testing::ValuesIn(design_ids()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusOps, ::testing::ValuesIn(roundtrip::corpus_or_nothing()), roundtrip::deck_test_name);
 

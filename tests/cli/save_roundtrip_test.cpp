@@ -276,6 +276,35 @@ TEST_P(CorpusEdits, TheSavedDeckIsTheDeckShown) {
   }
 }
 
+// New decks of designs whose layouts re-map the theme colours, and a slide
+// added to them: the layouts' backgrounds and the placeholders' colours, with
+// the theme colours they follow, come back from the saved package.
+// A new deck's own id, which a package read names anew.
+json::Value without_deck_id(json::Value deck) {
+  if (json::Object* object = deck.if_object()) object->erase("id");
+  return deck;
+}
+
+TEST(NewDeckLooks, ComeBackFromTheSavedPackage) {
+  const std::vector<std::vector<json::Value>> sessions = {
+      {request("deck_new", {{"themeId", json::Value("dune")}}), request("slide_add", {})},
+      {request("deck_new", {{"themeId", json::Value("badge")}}), request("slide_add", {})},
+      {request("deck_new", {}), request("slide_add", {})},
+      {request("deck_new", {}), request("slide_add", {}), request("theme_apply", {{"themeId", json::Value("dune")}})},
+      {request("deck_new", {}), request("slide_add", {}), request("theme_apply", {{"themeId", json::Value("badge")}}),
+       request("slide_add", {})},
+  };
+  for (const std::vector<json::Value>& lines : sessions) {
+    Session session = new_session();
+    std::string trail;
+    for (const json::Value& line : lines) {
+      trail += json::to_compact(line) + "\n";
+      ASSERT_TRUE(ok(reply(session, line))) << trail;
+    }
+    expect_save_keeps_deck(session, trail, without_deck_id);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEdits, ::testing::ValuesIn(corpus_or_nothing()), deck_test_name);
 
 }  // namespace

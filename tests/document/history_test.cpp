@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document/history.h"
 #include "document/shared.h"
 #include "document_fixture.h"
@@ -108,6 +110,73 @@ TEST(UndoRedo, NewestStepIsTestedAgainstEditsThatLeftNoNewerEntry) {
   EXPECT_EQ(run(document, "history_undo"),
             "undo-conflict: someone else has changed what this step changed: undoing it would overwrite their work");
   EXPECT_EQ(text_of(document, "b"), "ay!");
+}
+
+std::vector<std::string> element_order(const CoreDocument& document) {
+  std::vector<std::string> ids;
+  for (const model::Element& element : document.deck->slides[0].elements) ids.push_back(model::element_id(element));
+  return ids;
+}
+
+// Commits one edit of the slide's element list as the author's step.
+void edit_elements(CoreDocument& document, const std::string& author,
+                   const std::function<void(std::vector<model::Element>&)>& edit) {
+  document.author = author;
+  model::Slide edited = document.deck->slides[0];
+  edit(edited.elements);
+  commit_slide_edit(document, 0, std::move(edited));
+}
+
+TEST(UndoRedo, ElementOrderSurvivesAnOlderStepUndoneByAnotherAuthor) {
+  // A's older step moves B's elements; B then undoes and redoes its newest step.
+  using Elements = std::vector<model::Element>;
+  const auto insert_at = [](size_t at, std::string id) {
+    return [at, id](Elements& elements) {
+      elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), text_box(id, id));
+    };
+  };
+  const auto retext = [](std::string id) {
+    return [id](Elements& elements) { set_element_text(*model::find_element(elements, id), id + "!"); };
+  };
+  const auto remove = [](std::string id) {
+    return [id](Elements& elements) {
+      std::erase_if(elements, [&](const model::Element& e) { return model::element_id(e) == id; });
+    };
+  };
+  struct Case {
+    std::string name;
+    std::function<void(Elements&)> older;   // A's step
+    std::function<void(Elements&)> newest;  // B's step
+    std::vector<std::string> undone;        // the order once B's step is undone (empty: not checked)
+  };
+  const Case cases[] = {
+      {"A adds in front, B edits in place", insert_at(0, "x"), retext("b"), {"a", "b", "c", "d"}},
+      {"A adds in front, B adds between", insert_at(0, "x"), insert_at(3, "y"), {"a", "b", "c", "d"}},
+      {"A removes in front, B edits in place", remove("a"), retext("c"), {"a", "b", "c", "d"}},
+      // A removed element comes back at the index it was removed from.
+      {"A removes in front, B removes between", remove("a"), remove("c"), {}},
+  };
+  for (const Case& c : cases) {
+    CoreDocument document = two_box_document();
+    document.deck->slides[0].elements.push_back(text_box("c", "c"));
+    document.deck->slides[0].elements.push_back(text_box("d", "d"));
+    edit_elements(document, "A", c.older);
+    edit_elements(document, "B", c.newest);
+    document.author = "A";
+    ASSERT_TRUE(undo_redo(document, true).ok()) << c.name;
+    const std::vector<model::Element> shown = document.deck->slides[0].elements;
+    document.author = "B";
+    ASSERT_TRUE(undo_redo(document, true).ok()) << c.name;
+    if (!c.undone.empty()) {
+      EXPECT_EQ(element_order(document), c.undone) << c.name;
+    }
+    ASSERT_TRUE(undo_redo(document, false).ok()) << c.name;
+    EXPECT_TRUE(document.deck->slides[0].elements == shown) << c.name;
+    // And once more: the step keeps where its elements went.
+    ASSERT_TRUE(undo_redo(document, true).ok()) << c.name;
+    ASSERT_TRUE(undo_redo(document, false).ok()) << c.name;
+    EXPECT_TRUE(document.deck->slides[0].elements == shown) << c.name;
+  }
 }
 
 TEST(UndoRedo, TextSpliceStepIsTestedEvenWhenNewest) {

@@ -90,6 +90,9 @@ TEST(MillisParam, NamesTheValueAndItsBounds) {
       {"1.5", "invalid-params: after must be a whole number of milliseconds"},
       {"86400000", "time-out-of-range: after 86400000 is outside 0..=86399000"},
       {"86400000.0", "time-out-of-range: after 86400000 is outside 0..=86399000"},
+      // A number past 2^63 is quoted with the digits the request gave.
+      {"18446744073709551615", "time-out-of-range: after 18446744073709551615 is outside 0..=86399000"},
+      {"1e20", "time-out-of-range: after 100000000000000000000 is outside 0..=86399000"},
       {"0", "0"},
   };
   for (const Case& c : cases) {

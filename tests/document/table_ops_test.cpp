@@ -76,6 +76,8 @@ TEST(TableStructure, RowsColumnsAndStyleFlags) {
       {"A B / C D", "table_row_insert", R"("index":"1")", "invalid-params: index must be a whole number"},
       {"A B / C D", "table_row_insert", R"("index":3)", "index-out-of-range: index 3 outside 0..2"},
       {"A B / C D", "table_row_insert", R"("index":-1)", "index-out-of-range: index -1 outside 0..2"},
+      {"A B / C D", "table_row_insert", R"("index":18446744073709551615)",
+       "index-out-of-range: index 18446744073709551615 outside 0..2"},
       {"A B / C D", "table_column_insert", R"("index":1)", "A _ B / C _ D | 1000000,1000000,1000000 | 370840,370840 | 3000000x741680"},
       // Inside a horizontal merge the new column widens it.
       {"A:c2 < / B C", "table_column_insert", R"("index":1)", "A:c3 < < / B _ C | 1000000,1000000,1000000 | 370840,370840 | 3000000x741680"},

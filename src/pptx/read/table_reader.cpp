@@ -7,6 +7,7 @@
 
 #include "drawingml/color_map.h"
 #include "drawingml/fill.h"
+#include "model/wide_math.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/markup_queries.h"
 #include "pptx/read/body_props.h"
@@ -148,14 +149,27 @@ bool has_visible_fill(XmlNode node) {
 }
 
 std::vector<int64_t> distribute_sizes(const std::vector<int64_t>& sizes, int64_t total) {
+  using model::Wide;
   std::vector<int64_t> out;
   if (sizes.empty()) return out;
-  double sum = 0.0;
-  for (int64_t s : sizes) sum += static_cast<double>(s);
-  double scale = sum != 0.0 ? static_cast<double>(total) / sum : 0.0;
+  Wide sum = 0;
+  for (int64_t s : sizes) sum += s;
+  // round((s × total) ÷ sum), half away from zero, in whole numbers: no size is
+  // scaled through a rounded ratio.
+  const auto scaled = [&](int64_t s) -> int64_t {
+    if (sum == 0) return 0;
+    const Wide product = static_cast<Wide>(s) * total;
+    Wide quotient = product / sum;
+    const Wide rest = product % sum;
+    const Wide twice = rest < 0 ? -2 * rest : 2 * rest;
+    if (twice >= (sum < 0 ? -sum : sum)) quotient += (product < 0) != (sum < 0) ? -1 : 1;
+    constexpr Wide kMax = std::numeric_limits<int64_t>::max();
+    constexpr Wide kMin = std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::clamp(quotient, kMin, kMax));
+  };
   int64_t used = 0;
   for (size_t i = 0; i + 1 < sizes.size(); ++i) {
-    int64_t v = std::max<int64_t>(opc::round_saturating(static_cast<double>(sizes[i]) * scale), 1);
+    int64_t v = std::max<int64_t>(scaled(sizes[i]), 1);
     out.push_back(v);
     used = saturating_add(used, v);
   }

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int64_t kDefaultOutlineWidth = 9525;
 
-const drawingml::ColorMap& map_of(const ReadContext& context) {
-  static const drawingml::ColorMap fallback = drawingml::default_color_map();
-  return context.color_map ? *context.color_map : fallback;
-}
-
 std::optional<std::string> resolve_split(const ReadContext& context, const std::optional<drawingml::Color>& color) {
   drawingml::AlphaSplit split = split_color_alpha(color);
   if (!split.color) return std::nullopt;
@@ -52,14 +47,14 @@ std::optional<model::ThemeColorRef> level_color_theme(const ReadContext& context
     if (!entry || !entry->color) continue;
     drawingml::AlphaSplit split = split_color_alpha(entry->color);
     if (!split.color || split.color->rgb()) return std::nullopt;
-    const drawingml::SchemeBase* scheme = split.color->scheme();
-    if (scheme && scheme->name == "tx1" && split.color->modifiers.empty() &&
-        drawingml::map_scheme_color(map_of(context), "tx1") == "dk1") {
-      return std::nullopt;
-    }
-    return theme_color_of(context, split.color, color);
+    return style_color_link(theme_color_of(context, split.color, color));
   }
   return std::nullopt;
+}
+
+std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeColorRef> link) {
+  if (link && link->scheme == "tx1" && link->slot == "dk1" && link->ops.empty()) return std::nullopt;
+  return link;
 }
 
 model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
@@ -199,7 +194,11 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     opc::XmlNode grad = opc::find_child(properties[0], opc::ns::kDrawingML, "gradFill");
     if (std::optional<drawingml::GradFill> parsed = grad ? drawingml::read_gradient_fill(grad) : std::nullopt) {
       if (std::optional<model::BackgroundGradient> gradient = resolve_gradient(context, *parsed, "text", detail, notes)) {
-        if (!gradient->gradient.stops.empty()) style.color = gradient->gradient.stops.front().color;
+        // The first stop's colour is the style's, with the stop's theme link or none.
+        if (!gradient->gradient.stops.empty()) {
+          style.color = gradient->gradient.stops.front().color;
+          style.colorTheme = gradient->gradient.stops.front().colorTheme.value;
+        }
         style.gradient = std::move(gradient);
       }
     }
@@ -213,9 +212,13 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
       text_style_from_levels(context, rest, nullptr, use_major_font, record_notes, detail, scratch);
   if (disagree.sizes) style.fontSize = inherited.fontSize;
   if (disagree.typefaces) style.fontFamily = inherited.fontFamily;
-  if (disagree.colors) style.color = inherited.color;
   if (!style.outline) style.outline = inherited.outline;
-  style.colorTheme.reset();
+  // Runs of other colours leave the style the inherited colour and the theme
+  // colour it follows; runs of one colour keep the link the chain gives.
+  if (disagree.colors) {
+    style.color = inherited.color;
+    style.colorTheme = inherited.colorTheme;
+  }
   return style;
 }
 

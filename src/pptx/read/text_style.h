@@ -32,9 +32,15 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
                                         bool record_notes, std::string_view detail, LoadNotes& notes);
 
 // The colour theme reference of a style whose colour is `color`, from the
-// chain's first colour.
+// chain's first colour, as `style_color_link` keeps it.
 std::optional<model::ThemeColorRef> level_color_theme(const ReadContext& context, PropertiesChain chain,
                                                       const std::string& color);
+
+// The theme link a text style keeps for its colour: none for the plain text
+// colour (tx1 without modifiers where the colour map gives it dk1), which a
+// style leaves unstated; any other link as it is. The reader and the session's
+// placeholders both go through it, so a placeholder shows one link either way.
+std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeColorRef> link);
 
 // The full style of an element with its text body (or the null node): the
 // formatting of an empty body, the runs' effects and gradient, and where the

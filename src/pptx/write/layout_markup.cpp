@@ -39,18 +39,11 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
   return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
-// The look of a layout placeholder: the place of the theme design, else the
-// title or body colour of the master's design.
+// The look of a layout placeholder: the colour the session shows for it, the
+// design's through the one chain the session resolves; none without a design.
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                         const model::Placeholder& placeholder) {
-  const Kind kind = placeholder.kind.value_or(Kind::Body);
-  if (auto ink = catalogue::theme_design_place(deck.theme.id, layout, placeholder.idx, kind)) return *ink;
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
-  const catalogue::DesignVariant* design = document::theme_design(catalogue::theme_of(deck, master));
-  if (design == nullptr) return std::nullopt;
-  if (kind == Kind::Title) return std::string(design->title_color);
-  if (kind == Kind::Subtitle || kind == Kind::Body) return std::string(design->body_color);
-  return std::nullopt;
+  return document::designed_placeholder_ink(deck, layout, placeholder.idx, placeholder.kind.value_or(Kind::Body));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
                                    std::optional<std::string_view> picture_relationship_id,
-                                   std::optional<double> stated_size) {
+                                   std::optional<double> stated_size, std::optional<std::string> stated_color) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
@@ -110,6 +110,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_fill(std::move(run_template), nested, &text.style);
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
     run_template.base.size = stated_size;
+    run_template.base.color = std::move(stated_color);
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

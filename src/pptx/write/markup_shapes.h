@@ -37,11 +37,13 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
 
 // The p:sp of a new text element: a text box, or, with the attributes of its
 // p:ph (such as ` type="title"`), a placeholder shape, whose runs state
-// `stated_size` when given (a size other than the one it inherits).
+// `stated_size` and `stated_color` when given (a size or colour other than
+// the one it inherits).
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
                                    std::optional<std::string_view> picture_relationship_id = std::nullopt,
-                                   std::optional<double> stated_size = std::nullopt);
+                                   std::optional<double> stated_size = std::nullopt,
+                                   std::optional<std::string> stated_color = std::nullopt);
 
 }  // namespace slides::pptx::markup

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/format.h"
+#include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/inheritance.h"
 #include "opc/content_types.h"
@@ -108,7 +109,9 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
   std::string shapes;
   uint32_t shape_id = 2;
   for (const model::Placeholder& placeholder : master.placeholders) {
-    shapes += write_placeholder_shape(prefixes, shape_id++, placeholder, std::nullopt, std::nullopt);
+    shapes += write_placeholder_shape(
+        prefixes, shape_id++, placeholder, std::nullopt,
+        document::designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
   }
   std::string text = fill(
       "{}<p:sldMaster {}{}><p:cSld name=\"{}\">{}<p:spTree>{}{}</p:spTree></p:cSld><p:clrMap{}/>"
@@ -153,6 +156,9 @@ SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck) {
   const std::string theme_part = skeleton.themes.name_for(deck.theme.id);
   SLIDES_TRY(put_part_with_content_type(skeleton.package, theme_part, write_new_theme_part(deck.theme),
                                         "application/vnd.openxmlformats-officedocument.theme+xml"));
+  if (!format_scheme_described(catalogue::master_format_scheme(deck.theme))) {
+    skeleton.unsaved.push_back(LoadNote{"presentation", "theme-format-scheme", deck.theme.name});
+  }
   for (const model::Master& master : deck.masters) SLIDES_TRY(write_master(skeleton, deck, master, theme_part));
   SLIDES_TRY(relate(skeleton.package, kPresentationPart, "theme", theme_part));
 

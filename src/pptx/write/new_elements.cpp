@@ -84,25 +84,41 @@ struct ElementWriter {
     const markup::TextBodyChange change =
         text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text);
     return std::optional<std::string>(
-        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_size(text)));
+        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_size(text),
+                                       stated_color(text)));
   }
 
-  // The text size a new placeholder states: its own where its layout's
-  // placeholder (of its idx, else of its kind) gives another.
-  std::optional<double> stated_size(const model::TextElement& text) const {
-    if (!text.placeholder) return std::nullopt;
+  // The layout placeholder a new placeholder binds to: of its idx, else of its kind.
+  const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
+    if (!text.placeholder) return nullptr;
     const int32_t idx = static_cast<int32_t>(text.placeholderIdx.value_or(0));
     const LayoutPlaceholderEntry* bound = nullptr;
     for (const LayoutPlaceholderEntry& entry : writers.layout_placeholders) {
       if (entry.layout_id != slide.layoutId) continue;
-      if (idx != 0 && entry.idx == idx) {
-        bound = &entry;
-        break;
-      }
+      if (idx != 0 && entry.idx == idx) return &entry;
       if (bound == nullptr && entry.kind == *text.placeholder) bound = &entry;
     }
+    return bound;
+  }
+
+  // The text size a new placeholder states: its own where its layout's
+  // placeholder gives another.
+  std::optional<double> stated_size(const model::TextElement& text) const {
+    const LayoutPlaceholderEntry* bound = bound_entry(text);
     if (bound == nullptr || bound->font_size == text.style.fontSize) return std::nullopt;
     return text.style.fontSize;
+  }
+
+  // The text colour a new empty placeholder states: its own where its
+  // layout's placeholder gives another (a text with characters states its
+  // colour in its runs).
+  std::optional<std::string> stated_color(const model::TextElement& text) const {
+    const LayoutPlaceholderEntry* bound = bound_entry(text);
+    if (bound == nullptr || !text.text.empty() || text.style.gradient ||
+        (bound->color == text.style.color && bound->colorTheme == text.style.colorTheme)) {
+      return std::nullopt;
+    }
+    return text.style.color;
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::PictureElement& picture) {

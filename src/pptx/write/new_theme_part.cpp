@@ -1,5 +1,7 @@
 #include "pptx/write/new_theme_part.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "catalogue/format_schemes.h"
 #include "opc/xml_patch.h"
@@ -44,6 +46,12 @@ FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats
   for (const model::ThemeLineStyle& item : formats->lines) out.lines += line_style_xml(item);
   for (const model::ThemeEffectStyle& item : formats->effects) out.effects += effect_style_xml(item);
   return out;
+}
+
+bool format_scheme_described(const std::optional<model::ThemeFormats>& formats) {
+  return !formats || std::none_of(formats->fills.begin(), formats->fills.end(), [](const model::ThemeFillStyle& fill) {
+    return std::holds_alternative<model::ThemeFillOther>(fill);
+  });
 }
 
 std::string style_color_xml(const model::StyleColor& color) {

@@ -26,6 +26,11 @@ struct FormatTexts {
 };
 FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats);
 
+// Whether the markup written for a format scheme describes every one of its
+// fills: a fill style the reader knows only as "other" (a picture or pattern
+// fill) is written as a placeholder-coloured solid fill, which the save notes.
+bool format_scheme_described(const std::optional<model::ThemeFormats>& formats);
+
 // <a:majorFont> or <a:minorFont>: latin, ea, cs and the script fonts.
 std::string font_collection_xml(std::string_view element, std::string_view latin, const model::ScriptFonts& fonts);
 

@@ -21,8 +21,11 @@ struct LayoutPlaceholderEntry {
   model::PlaceholderKind kind = model::PlaceholderKind::Title;
   std::optional<model::ParagraphAlign> align;
   std::optional<model::TextAnchor> anchor;
-  // The text size a slide placeholder bound to it shows without one of its own.
+  // The text size and colour a slide placeholder bound to it shows without
+  // ones of its own.
   double font_size = 0.0;
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
   bool operator==(const LayoutPlaceholderEntry&) const = default;
 };
 

@@ -35,7 +35,11 @@ LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::L
     if (!entry.align) entry.align = source->align;
     if (!entry.anchor) entry.anchor = source->anchor;
   }
-  entry.font_size = document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, entry.kind}).fontSize;
+  model::TextStyle shown =
+      document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, entry.kind});
+  entry.font_size = shown.fontSize;
+  entry.color = std::move(shown.color);
+  entry.colorTheme = std::move(shown.colorTheme);
   return entry;
 }
 

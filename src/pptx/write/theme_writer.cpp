@@ -160,10 +160,9 @@ void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
     opc::patch_replace(patch, list.start(), list.end(), fitted_fragment(list, markup));
   }
   if (formats) patch_attribute(patch, formats, "name", theme.name);
-  const bool described = !scheme || std::none_of(scheme->fills.begin(), scheme->fills.end(), [](const auto& fill) {
-    return std::holds_alternative<model::ThemeFillOther>(fill);
-  });
-  if (!written || !described) record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  if (!written || !format_scheme_described(scheme)) {
+    record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  }
 }
 
 // A newly chosen design's format scheme: the catalogue's text of the whole
@@ -310,6 +309,9 @@ SaveResult<std::string> new_master_theme_part(SaveContext& context, const model:
   claim_part(context, *part);
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, *part, write_new_theme_part(theme));
+  if (!format_scheme_described(catalogue::master_format_scheme(theme))) {
+    record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
+  }
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
   return *part;
 }

@@ -84,6 +84,25 @@ TEST(Table, GridPaddingSizesAndTransform) {
   EXPECT_EQ(grouped->rows[0].height + grouped->rows[1].height, 2002);
 }
 
+TEST(Table, DistributedSizesRoundEachShareOfTheWholeTotal) {
+  struct Case {
+    std::vector<int64_t> sizes;
+    int64_t total;
+    std::vector<int64_t> expected;
+  };
+  const Case cases[] = {
+      // round(3048000 × 6096001 ÷ 6096000) = round(3048000.5): the first takes the half.
+      {{3048000, 3048000}, 6096001, {3048001, 3048000}},
+      {{100, 200, 300}, 1200, {200, 400, 600}},
+      {{1, 1, 1}, 2, {1, 1, 1}},  // every size at least 1, the last one too
+      {{0, 0}, 10, {1, 9}},       // nothing to share out: the last takes the rest
+      {{5}, 7, {7}},
+      // Products beyond 64 bits stay exact.
+      {{4611686018427387904, 4611686018427387904}, 9223372036854775807, {4611686018427387904, 4611686018427387903}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(distribute_sizes(c.sizes, c.total), c.expected) << c.total;
+}
+
 TEST(Table, DroppedTablesAndTheirNotes) {
   struct Case {
     std::string markup;
