@@ -132,8 +132,10 @@ KeySearch find_in(const DictionaryContents& contents, const VbaValue& key) {
   return {true, *best};
 }
 
+// What an entry holds besides its item: the entry, and for a text key the key
+// and its hash (in text mode six bytes of sort key a character).
 uint64_t entry_bytes(const VbaValue& key) {
-  return sizeof(DictionaryEntry) + 32 + (key.is(ValueKind::String) ? 2 * key.text().size() : 0);
+  return sizeof(DictionaryEntry) + 32 + (key.is(ValueKind::String) ? 7 * key.text().size() : 0);
 }
 
 void index_key(DictionaryContents& contents, const VbaValue& key, size_t position) {
