@@ -2,8 +2,14 @@
 // and 500 slides: macro_list (which compiles the standard modules), a
 // macro_run that edits one shape, as a preview and committed then undone, and
 // one that only reads a shape's geometry and text, a few times over. A run
-// copies the whole document first, so its cost grows with the deck; its reads
-// look at one slide or element each.
+// copies only the slides it changes, and its reads look at one slide or
+// element each, so neither should grow with the deck.
+//
+// Then macros that would take the machine, under the default budgets: a loop
+// of InStr over a text of 2 MB, which the instruction budget ends (with the
+// work of each search counted), and a loop of AddShape on one slide, whose cost
+// should grow linearly with the shapes. Each reports its time and the peak
+// memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +30,21 @@ Sub EditShape()
   ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Changed"
 End Sub
 
+Sub InStrLoop()
+  Dim s As String, n As Long
+  s = String(2000000, "a") & "b"
+  Do
+    n = n + InStr(s, "b")
+  Loop
+End Sub
+
+Sub AddShapes()
+  Set s = ActivePresentation.Slides(1).Shapes
+  For i = 1 To Count
+    s.AddShape 1, i, i, 10, 10
+  Next
+End Sub
+
 Sub ReadShape()
   Set sh = ActivePresentation.Slides(1).Shapes(1)
   For i = 1 To 10
@@ -38,8 +59,9 @@ struct MacroDeck {
   std::string grant;
 };
 
-MacroDeck open_macro_deck(int slides) {
-  const std::string project = testing::macro_project({testing::macro_module("Tools", kTools)});
+MacroDeck open_macro_deck(int slides, std::string_view prelude = {}) {
+  const std::string project =
+      testing::macro_project({testing::macro_module("Tools", std::string(prelude) + std::string(kTools))});
   auto opened = cli::open_session(testing::zip_parts(testing::macro_deck_parts(project)), "bench", std::nullopt);
   if (!opened.ok()) std::abort();
   MacroDeck deck{std::move(opened).value(), vba::project_identity(project)};
@@ -87,6 +109,33 @@ void BM_MacroRunCommitUndo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MacroRunCommitUndo)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// One InStr loop under the default budgets: the instruction budget ends it.
+void BM_MacroRunInStrLoop(benchmark::State& state) {
+  MacroDeck deck = open_macro_deck(5);
+  const std::string line =
+      R"({"op":"macro_run","params":{"macro":"Tools.InStrLoop","preview":true,"grant":")" + deck.grant + R"("}})";
+  for (auto _ : state) {
+    json::Object reply = cli::handle_request_line(line, deck.session);
+    const json::Value* outcome = reply.find("outcome");
+    const json::Value* tag = outcome != nullptr ? outcome->get("tag") : nullptr;
+    if (tag == nullptr || tag->as_string() != "instruction-budget") std::abort();
+  }
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_MacroRunInStrLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// AddShape over and over on one slide, previewed: time per shape should stay flat.
+void BM_MacroRunAddShapes(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
+  const std::string line =
+      R"({"op":"macro_run","params":{"macro":"Tools.AddShapes","preview":true,"grant":")" + deck.grant + R"("}})";
+  for (auto _ : state) send(deck.session, line);
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_MacroRunAddShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
