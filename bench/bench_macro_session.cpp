@@ -30,11 +30,84 @@ Sub EditShape()
   ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Changed"
 End Sub
 
+Sub PlainLoop()
+  Dim n As Long
+  Do
+    n = (n + 1) Mod 1000
+  Loop
+End Sub
+
 Sub InStrLoop()
   Dim s As String, n As Long
   s = String(2000000, "a") & "b"
   Do
     n = n + InStr(s, "b")
+  Loop
+End Sub
+
+Sub InStrTextLoop()
+  Dim s As String, n As Long
+  s = String(2000000, "a") & "b"
+  Do
+    n = n + InStr(1, s, "B", vbTextCompare)
+  Loop
+End Sub
+
+Sub InStrRevLoop()
+  Dim s As String, n As Long
+  s = "b" & String(2000000, "a")
+  Do
+    n = n + InStrRev(s, "B", -1, vbTextCompare)
+  Loop
+End Sub
+
+Sub ReplaceLoop()
+  Dim s As String, t As String
+  s = String(2000000, "a")
+  Do
+    t = Replace(s, "a", "b")
+  Loop
+End Sub
+
+Sub SplitLoop()
+  Dim s As String, parts
+  s = String(200000, ",")
+  Do
+    parts = Split(s, ",")
+  Loop
+End Sub
+
+Sub CompareTextLoop()
+  Dim s As String, t As String, n As Long
+  s = String(2000000, "a")
+  t = s & ""
+  Do
+    n = n + StrComp(s, t, vbTextCompare)
+  Loop
+End Sub
+
+Sub ConcatLoop()
+  Dim s As String, t As String
+  s = String(2000000, "a")
+  Do
+    t = s & "b"
+  Loop
+End Sub
+
+Sub LikeLoop()
+  Dim s As String, n As Boolean
+  s = String(2000000, "a")
+  Do
+    n = s Like "*[bc]*"
+  Loop
+End Sub
+
+Sub ArrayCopyLoop()
+  Dim a(), b
+  ReDim a(1000000)
+  Do
+    b = a
+    b(0) = 1
   Loop
 End Sub
 
@@ -110,11 +183,20 @@ void BM_MacroRunCommitUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroRunCommitUndo)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// One InStr loop under the default budgets: the instruction budget ends it.
-void BM_MacroRunInStrLoop(benchmark::State& state) {
+// Loops over a large text or array under the default budgets: the instruction
+// budget ends each, counting the work of every search, copy or comparison. The
+// first is the loop of InStr over 2 MB; the last, a loop of plain arithmetic,
+// shows what the budget's million steps cost without such work.
+constexpr std::string_view kHostileLoops[] = {"InStrLoop",   "InStrTextLoop",   "InStrRevLoop", "ReplaceLoop",
+                                              "SplitLoop",   "CompareTextLoop", "ConcatLoop",   "LikeLoop",
+                                              "ArrayCopyLoop", "PlainLoop"};
+
+void BM_MacroRunHostileLoop(benchmark::State& state) {
+  const std::string_view macro = kHostileLoops[static_cast<size_t>(state.range(0))];
+  state.SetLabel(std::string(macro));
   MacroDeck deck = open_macro_deck(5);
-  const std::string line =
-      R"({"op":"macro_run","params":{"macro":"Tools.InStrLoop","preview":true,"grant":")" + deck.grant + R"("}})";
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) +
+                           R"(","preview":true,"grant":")" + deck.grant + R"("}})";
   for (auto _ : state) {
     json::Object reply = cli::handle_request_line(line, deck.session);
     const json::Value* outcome = reply.find("outcome");
@@ -123,7 +205,7 @@ void BM_MacroRunInStrLoop(benchmark::State& state) {
   }
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
-BENCHMARK(BM_MacroRunInStrLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MacroRunHostileLoop)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // AddShape over and over on one slide, previewed: time per shape should stay flat.
 void BM_MacroRunAddShapes(benchmark::State& state) {

@@ -164,7 +164,7 @@ Flow<VbaValue> mid_assign(const RunState& state, const std::vector<VbaValue>& ar
     ++taken;
   }
   BudgetedText out(locale.size_budget);
-  locale.size_budget.note_work(begins + in_replacement);
+  locale.size_budget.note_work((begins + in_replacement) * kByteWork);
   SLIDES_TRY(as_flow(out.reserve(begins + in_replacement + (target.size() - in_target))));
   SLIDES_TRY(as_flow(out.append(target.substr(0, begins))));
   SLIDES_TRY(as_flow(out.append(replacement.substr(0, in_replacement))));

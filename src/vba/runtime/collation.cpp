@@ -455,7 +455,7 @@ Result<TextSearcher, VbaError> TextSearcher::make(std::string_view needle, Compa
   const uint64_t per_unit =
       sizeof(char32_t) + sizeof(uint32_t) + (mode == CompareMode::Text ? sizeof(uint64_t) : 0);
   searcher.charge_ = SLIDES_TRY(budget.charge(count * per_unit));
-  budget.note_work(needle.size());
+  budget.note_work(needle.size() * kCharacterWork);
   std::u32string& units = searcher.units_;
   units.reserve(count);
   if (mode == CompareMode::Binary) {
@@ -505,14 +505,14 @@ std::optional<TextMatch> TextSearcher::find(std::string_view haystack, size_t fr
         // The ring's next slot holds the match's first unit.
         const uint64_t first = window_[slot];
         if ((first & kWindowFlag) != 0 && k + 1 == folded.count) {
-          budget_.note_work(at - from);
+          budget_.note_work((at - from) * kCharacterWork);
           return TextMatch{static_cast<size_t>(first & ~kWindowFlag), at};
         }
         matched = links_[matched - 1];
       }
     }
   }
-  budget_.note_work(haystack.size() - from);
+  budget_.note_work((haystack.size() - from) * kCharacterWork);
   return std::nullopt;
 }
 
@@ -527,11 +527,11 @@ std::optional<TextMatch> TextSearcher::find_last(std::string_view haystack, size
       while (matched > 0 && units_[matched] != unit) matched = links_[matched - 1];
       if (units_[matched] == unit) ++matched;
       if (matched == m) {
-        budget_.note_work(limit - at);
+        budget_.note_work((limit - at) * kByteWork);
         return TextMatch{at, at + m};
       }
     }
-    budget_.note_work(limit);
+    budget_.note_work(limit * kByteWork);
     return std::nullopt;
   }
   if (m == 0) return std::nullopt;
@@ -555,14 +555,14 @@ std::optional<TextMatch> TextSearcher::find_last(std::string_view haystack, size
         // The ring's next slot holds the match's last unit.
         const uint64_t last = window_[slot];
         if ((last & kWindowFlag) != 0 && k == 0) {
-          budget_.note_work(limit - begins);
+          budget_.note_work((limit - begins) * kCharacterWork);
           return TextMatch{begins, static_cast<size_t>(last & ~kWindowFlag)};
         }
         matched = links_[matched - 1];
       }
     }
   }
-  budget_.note_work(limit);
+  budget_.note_work(limit * kCharacterWork);
   return std::nullopt;
 }
 

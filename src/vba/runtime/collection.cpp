@@ -26,7 +26,7 @@ struct CollectionIndex {
 
 Result<CollectionIndex, RunError> read_index(const VbaValue& index, const LocaleSettings& settings) {
   if (index.is(ValueKind::String)) {
-    settings.size_budget.note_work(index.text().size());
+    settings.size_budget.note_work(index.text().size() * kCharacterWork);
     return CollectionIndex{text_order_key(index.text()), 0};
   }
   const double x = SLIDES_TRY(coerce_to_double(index, settings));
@@ -99,6 +99,7 @@ Result<void, RunError> collection_add(CollectionStore& collection, VbaValue valu
   std::optional<std::string> key_order;
   if (given(key)) {
     key_text = std::string(key->text());
+    settings.size_budget.note_work(key_text->size() * kCharacterWork);
     key_order = text_order_key(*key_text);
   }
   return collection.with([&](CollectionContents& contents) -> Result<void, RunError> {

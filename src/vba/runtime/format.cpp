@@ -209,7 +209,7 @@ BuiltinResult eval_format_builtin(std::string_view name, Arguments args, const L
     if (p.is(ValueKind::String)) {
       const uint64_t picture_bytes = p.text().size();
       reading = SLIDES_TRY(locale.size_budget.charge(picture_bytes * (1 + sizeof(char32_t) + sizeof(PictureToken))));
-      locale.size_budget.note_work(3 * picture_bytes);
+      locale.size_budget.note_work(3 * kCharacterWork * picture_bytes);
       if (!p.text().empty()) picture = std::string(p.text());
     } else if (!p.is(ValueKind::Empty) && !p.is(ValueKind::Missing)) {
       picture = SLIDES_TRY(format_general_text(p, locale));

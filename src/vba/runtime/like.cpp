@@ -386,7 +386,7 @@ Result<VbaValue, RunError> like_operator(const VbaValue& text, const VbaValue& p
   const uint64_t masks = std::min<uint64_t>(m * words, uint64_t{1} << 22);
   const SizeCharge held =
       SLIDES_TRY(settings.size_budget.charge(2 * sizeof(char32_t) * (n + m) + 8 * n + 8 * (masks + 4 * words)));
-  settings.size_budget.note_work(n + m + std::min<uint64_t>(m * words, kLikeWorkLimit) * 8);
+  settings.size_budget.note_work((n + m) * kCharacterWork + std::min<uint64_t>(m * words, kLikeWorkLimit) * 8);
   const std::u32string subject = like_characters(subject_text.view(), text_compare);
   const std::u32string wildcard = like_characters(pattern_text.view(), text_compare);
   bool matched = SLIDES_TRY(match_like(subject, wildcard));

@@ -107,7 +107,7 @@ Result<VbaValue, RunError> assign_regexp(const RegExpRef& ref, std::optional<std
 Result<CompiledPattern, RunError> compiled_for(const RegExpSnapshot& snapshot, std::string_view subject,
                                               const LocaleSettings& locale) {
   const SizeCharge translating = SLIDES_TRY(locale.size_budget.charge(4 * snapshot.pattern.size()));
-  locale.size_budget.note_work(4 * snapshot.pattern.size() + 2 * subject.size());
+  locale.size_budget.note_work((snapshot.pattern.size() + subject.size()) * kCharacterWork / 4);
   return translate_regexp_pattern(snapshot, subject);
 }
 

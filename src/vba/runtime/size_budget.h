@@ -23,7 +23,8 @@
 // charge of the run then fails. The write paths of arrays check before they copy.
 //
 // The same account tallies the run's work that its steps do not show: the bytes
-// that builtins, operators and conversions scan, copy or build (`note_work`).
+// that builtins, operators and conversions scan, copy or build (`note_work`),
+// weighted by how they read them (kByteWork, kCharacterWork).
 // The run loop takes the tally at every step and counts each whole
 // kWorkBytesPerStep of it as one more step of the instruction budget, so a loop
 // over a large text or array ends on the budget about as soon as a loop of plain
@@ -84,9 +85,14 @@ class SizeCharge {
   uint64_t bytes_ = 0;
 };
 
-// The work that costs one step of the instruction budget: about what a plain
-// instruction costs, in bytes scanned by a text search.
+// Work is counted in bytes copied or scanned in bulk. The work that costs one
+// step of the instruction budget is about what a plain instruction costs.
 inline constexpr uint64_t kWorkBytesPerStep = 1024;
+// What reading a text byte by byte costs (a loop over its bytes rather than a
+// block copy or search), and what reading it character by character to fold,
+// collate or map each one costs, per byte, in bytes copied.
+inline constexpr uint64_t kByteWork = 4;
+inline constexpr uint64_t kCharacterWork = 32;
 
 class SizeBudget {
  public:

@@ -54,6 +54,7 @@ BuiltinResult budgeted(std::string text, const LocaleSettings& locale) {
 // at most half.
 template <class Map>
 BuiltinResult mapped(std::string_view text, const LocaleSettings& locale, Map&& map) {
+  locale.size_budget.note_work(text.size() * kCharacterWork);
   return SLIDES_TRY(build_within(locale.size_budget, text.size() + text.size() / 2, [&] { return map(text); }));
 }
 
@@ -189,7 +190,7 @@ BuiltinResult str_reverse(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
   const TextArgument argument = SLIDES_TRY(TextArgument::read(v, locale));
   const std::string_view text = argument.view();
-  locale.size_budget.note_work(text.size());
+  locale.size_budget.note_work(text.size() * kByteWork);
   size_t at = 0;
   while (at < text.size()) {
     const char32_t c = utf8::decode_at(text, at);
@@ -263,7 +264,7 @@ BuiltinResult str_conv(Arguments args, const LocaleSettings& locale) {
 BuiltinResult val(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
   const TextArgument text = SLIDES_TRY(TextArgument::read(v, locale));
-  locale.size_budget.note_work(text.size());
+  locale.size_budget.note_work(text.size() * kByteWork);
   return VbaValue::from_double(val_of_text(text.view()));
 }
 

@@ -46,6 +46,9 @@ UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettin
 
 using Direction = TextSearcher::Direction;
 
+// What each match of a repeated search costs besides the bytes it reads.
+constexpr uint64_t kMatchWork = 64;
+
 }  // namespace
 
 BuiltinResult eval_instr(Arguments args, const LocaleSettings& locale, CompareMode compare) {
@@ -104,7 +107,7 @@ BuiltinResult eval_str_comp(Arguments args, const LocaleSettings& locale, Compar
   const auto b = SLIDES_TRY(text_or_null(args[1], locale));
   if (!a || !b) return VbaValue::null();
   const CompareMode mode = SLIDES_TRY(read_compare_mode(args, 2, locale, compare));
-  locale.size_budget.note_work(a->size() + b->size());
+  locale.size_budget.note_work((a->size() + b->size()) * (mode == CompareMode::Text ? kCharacterWork : kByteWork));
   return VbaValue::from_integer(static_cast<int16_t>(compare_texts(a->view(), b->view(), mode)));
 }
 
@@ -135,6 +138,7 @@ BuiltinResult eval_replace(Arguments args, const LocaleSettings& locale, Compare
     if (!found) break;
     SLIDES_TRY(out.append(whole.substr(position, found->start - position)));
     SLIDES_TRY(out.append(replacement.view()));
+    locale.size_budget.note_work(kMatchWork);
     position = found->end;
     ++replaced;
   }

@@ -9,6 +9,10 @@ namespace slides::vba {
 
 namespace {
 
+// What each piece of a split, a join or a filter costs besides its bytes: a
+// value made or read, a text allocated.
+constexpr uint64_t kPieceWork = 256;
+
 // A one-dimensional String array with bounds 0 to n - 1. Each text's bytes, with
 // what its value and its place in the list hold, are taken from the run's budget
 // before it is added, so a split into too many pieces fails before they are all
@@ -23,7 +27,7 @@ class StringArrayBuilder {
     const uint64_t bytes = 2 * sizeof(VbaValue) + sizeof(TextBuffer) + 16 + text.size();
     if (!charge_.bound()) charge_ = SLIDES_TRY(budget_.charge(bytes));
     else SLIDES_TRY(charge_.grow(bytes));
-    budget_.note_work(text.size());
+    budget_.note_work(text.size() + kPieceWork);
     values_.push_back(VbaValue::from_string(std::string(text)));
     return {};
   }
@@ -84,6 +88,7 @@ BuiltinResult eval_join(Arguments args, const LocaleSettings& locale) {
   for (const VbaValue& element : args[0].array().elements) {
     if (!first) SLIDES_TRY(out.append(delimiter));
     first = false;
+    locale.size_budget.note_work(kPieceWork);
     SLIDES_TRY(out.append(SLIDES_TRY(TextArgument::read(element, locale)).view()));
   }
   return std::move(out).into_value();
@@ -114,6 +119,7 @@ BuiltinResult eval_filter(Arguments args, const LocaleSettings& locale, CompareM
   StringArrayBuilder kept(locale);
   for (const VbaValue& element : source.elements) {
     const TextArgument text = SLIDES_TRY(TextArgument::read(element, locale));
+    locale.size_budget.note_work(kPieceWork);
     if (searcher.find(text.view(), 0).has_value() == include) SLIDES_TRY(kept.add(text.view()));
   }
   return std::move(kept).finish();

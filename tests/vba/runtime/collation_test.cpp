@@ -179,7 +179,7 @@ TEST(Collation, SearchTablesAreChargedAndReadingIsWork) {
     budget.take_work();
     const std::string haystack(100000, 'y');
     EXPECT_EQ(searcher->find(haystack, 0), std::nullopt);
-    EXPECT_EQ(budget.take_work(), haystack.size());
+    EXPECT_EQ(budget.take_work(), haystack.size() * kCharacterWork);
   }
   EXPECT_EQ(budget.used(), 0u);
 }
