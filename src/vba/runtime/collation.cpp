@@ -442,7 +442,7 @@ std::u32string folded_units(std::string_view text) {
 
 Result<TextSearcher, VbaError> TextSearcher::make(std::string_view needle, CompareMode mode, Direction direction,
                                                   const SizeBudget& budget) {
-  TextSearcher searcher(needle, mode, direction, budget);
+  TextSearcher searcher(needle, mode, budget);
   if (mode == CompareMode::Binary && direction == Direction::Forward) return searcher;
   uint64_t count = 0;
   if (mode == CompareMode::Binary) {

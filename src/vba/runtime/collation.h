@@ -88,12 +88,11 @@ class TextSearcher {
   std::optional<TextMatch> find_last(std::string_view haystack, size_t limit);
 
  private:
-  TextSearcher(std::string_view needle, CompareMode mode, Direction direction, const SizeBudget& budget)
-      : needle_(needle), mode_(mode), direction_(direction), budget_(budget) {}
+  TextSearcher(std::string_view needle, CompareMode mode, const SizeBudget& budget)
+      : needle_(needle), mode_(mode), budget_(budget) {}
 
   std::string_view needle_;
   CompareMode mode_;
-  Direction direction_;
   SizeBudget budget_;
   SizeCharge charge_;
   // A text search compares folded units, in the order of the search's
