@@ -477,15 +477,27 @@ std::optional<TextMatch> TextSearcher::find(std::string_view haystack, size_t fr
   if (from > haystack.size()) return std::nullopt;
   if (mode_ == CompareMode::Binary) {
     if (needle_.empty()) return TextMatch{from, from};
-    if (haystack.size() - from < needle_.size()) return std::nullopt;
-    const void* found = memmem(haystack.data() + from, haystack.size() - from, needle_.data(), needle_.size());
-    if (found == nullptr) {
-      budget_.note_work(haystack.size() - from);
-      return std::nullopt;
+    // memmem reads windows of the text that double while nothing is found, not
+    // all the rest of it, so a search that stops early costs about what it
+    // passed (a checked build verifies every byte handed over), and a loop of
+    // searches over the matches of a long text stays linear.
+    const size_t n = needle_.size();
+    size_t at = from;
+    size_t window = std::max<size_t>(256, 2 * n);
+    while (haystack.size() - at >= n) {
+      const size_t length = std::min(haystack.size() - at, window);
+      const void* found = memmem(haystack.data() + at, length, needle_.data(), n);
+      if (found != nullptr) {
+        const auto start = static_cast<size_t>(static_cast<const char*>(found) - haystack.data());
+        budget_.note_work(start + n - from);
+        return TextMatch{start, start + n};
+      }
+      if (length == haystack.size() - at) break;
+      at += length - (n - 1);
+      window *= 2;
     }
-    const auto start = static_cast<size_t>(static_cast<const char*>(found) - haystack.data());
-    budget_.note_work(start + needle_.size() - from);
-    return TextMatch{start, start + needle_.size()};
+    budget_.note_work(haystack.size() - from);
+    return std::nullopt;
   }
   const size_t m = units_.size();
   if (m == 0) return std::nullopt;

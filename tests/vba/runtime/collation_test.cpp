@@ -138,6 +138,26 @@ TEST(Collation, ForwardSearch) {
   }
 }
 
+// A binary search reads the text in growing windows: a match found across the
+// seam of two windows, at its end, or past many windows is found all the same.
+TEST(Collation, ForwardBinarySearchAcrossWindows) {
+  for (const size_t place : {size_t{0}, size_t{254}, size_t{255}, size_t{256}, size_t{510}, size_t{767},
+                             size_t{100000}, size_t{199997}}) {
+    std::string haystack(200000, 'a');
+    haystack.replace(place, 3, "xyz");
+    auto searcher = TextSearcher::make("xyz", CompareMode::Binary, TextSearcher::Direction::Forward, SizeBudget());
+    ASSERT_TRUE(searcher.ok());
+    EXPECT_EQ(searcher->find(haystack, 0), (TextMatch{place, place + 3})) << place;
+    EXPECT_EQ(searcher->find(haystack, place + 1), std::nullopt) << place;
+  }
+  const std::string needle(300, 'b');
+  std::string haystack(5000, 'a');
+  haystack.replace(4000, needle.size(), needle);
+  auto searcher = TextSearcher::make(needle, CompareMode::Binary, TextSearcher::Direction::Forward, SizeBudget());
+  ASSERT_TRUE(searcher.ok());
+  EXPECT_EQ(searcher->find(haystack, 1), (TextMatch{4000, 4300}));
+}
+
 TEST(Collation, BackwardSearch) {
   const Search cases[] = {
       {"abcabc", "bc", 6, CompareMode::Binary, TextMatch{4, 6}},
