@@ -2,8 +2,14 @@
 // and 500 slides: macro_list (which compiles the standard modules), a
 // macro_run that edits one shape, as a preview and committed then undone, and
 // one that only reads a shape's geometry and text, a few times over. A run
-// copies the whole document first, so its cost grows with the deck; its reads
-// look at one slide or element each.
+// copies only the slides it changes, and its reads look at one slide or
+// element each, so neither should grow with the deck.
+//
+// Then macros that would take the machine, under the default budgets: a loop
+// of InStr over a text of 2 MB, which the instruction budget ends (with the
+// work of each search counted), and a loop of AddShape on one slide, whose cost
+// should grow linearly with the shapes. Each reports its time and the peak
+// memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +30,94 @@ Sub EditShape()
   ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = "Changed"
 End Sub
 
+Sub PlainLoop()
+  Dim n As Long
+  Do
+    n = (n + 1) Mod 1000
+  Loop
+End Sub
+
+Sub InStrLoop()
+  Dim s As String, n As Long
+  s = String(2000000, "a") & "b"
+  Do
+    n = n + InStr(s, "b")
+  Loop
+End Sub
+
+Sub InStrTextLoop()
+  Dim s As String, n As Long
+  s = String(2000000, "a") & "b"
+  Do
+    n = n + InStr(1, s, "B", vbTextCompare)
+  Loop
+End Sub
+
+Sub InStrRevLoop()
+  Dim s As String, n As Long
+  s = "b" & String(2000000, "a")
+  Do
+    n = n + InStrRev(s, "B", -1, vbTextCompare)
+  Loop
+End Sub
+
+Sub ReplaceLoop()
+  Dim s As String, t As String
+  s = String(2000000, "a")
+  Do
+    t = Replace(s, "a", "b")
+  Loop
+End Sub
+
+Sub SplitLoop()
+  Dim s As String, parts
+  s = String(200000, ",")
+  Do
+    parts = Split(s, ",")
+  Loop
+End Sub
+
+Sub CompareTextLoop()
+  Dim s As String, t As String, n As Long
+  s = String(2000000, "a")
+  t = s & ""
+  Do
+    n = n + StrComp(s, t, vbTextCompare)
+  Loop
+End Sub
+
+Sub ConcatLoop()
+  Dim s As String, t As String
+  s = String(2000000, "a")
+  Do
+    t = s & "b"
+  Loop
+End Sub
+
+Sub LikeLoop()
+  Dim s As String, n As Boolean
+  s = String(2000000, "a")
+  Do
+    n = s Like "*[bc]*"
+  Loop
+End Sub
+
+Sub ArrayCopyLoop()
+  Dim a(), b
+  ReDim a(1000000)
+  Do
+    b = a
+    b(0) = 1
+  Loop
+End Sub
+
+Sub AddShapes()
+  Set s = ActivePresentation.Slides(1).Shapes
+  For i = 1 To Count
+    s.AddShape 1, i, i, 10, 10
+  Next
+End Sub
+
 Sub ReadShape()
   Set sh = ActivePresentation.Slides(1).Shapes(1)
   For i = 1 To 10
@@ -38,8 +132,9 @@ struct MacroDeck {
   std::string grant;
 };
 
-MacroDeck open_macro_deck(int slides) {
-  const std::string project = testing::macro_project({testing::macro_module("Tools", kTools)});
+MacroDeck open_macro_deck(int slides, std::string_view prelude = {}) {
+  const std::string project =
+      testing::macro_project({testing::macro_module("Tools", std::string(prelude) + std::string(kTools))});
   auto opened = cli::open_session(testing::zip_parts(testing::macro_deck_parts(project)), "bench", std::nullopt);
   if (!opened.ok()) std::abort();
   MacroDeck deck{std::move(opened).value(), vba::project_identity(project)};
@@ -87,6 +182,42 @@ void BM_MacroRunCommitUndo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MacroRunCommitUndo)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Loops over a large text or array under the default budgets: the instruction
+// budget ends each, counting the work of every search, copy or comparison. The
+// first is the loop of InStr over 2 MB; the last, a loop of plain arithmetic,
+// shows what the budget's million steps cost without such work.
+constexpr std::string_view kHostileLoops[] = {"InStrLoop",   "InStrTextLoop",   "InStrRevLoop", "ReplaceLoop",
+                                              "SplitLoop",   "CompareTextLoop", "ConcatLoop",   "LikeLoop",
+                                              "ArrayCopyLoop", "PlainLoop"};
+
+void BM_MacroRunHostileLoop(benchmark::State& state) {
+  const std::string_view macro = kHostileLoops[static_cast<size_t>(state.range(0))];
+  state.SetLabel(std::string(macro));
+  MacroDeck deck = open_macro_deck(5);
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) +
+                           R"(","preview":true,"grant":")" + deck.grant + R"("}})";
+  for (auto _ : state) {
+    json::Object reply = cli::handle_request_line(line, deck.session);
+    const json::Value* outcome = reply.find("outcome");
+    const json::Value* tag = outcome != nullptr ? outcome->get("tag") : nullptr;
+    if (tag == nullptr || tag->as_string() != "instruction-budget") std::abort();
+  }
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_MacroRunHostileLoop)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// AddShape over and over on one slide, previewed: time per shape should stay flat.
+void BM_MacroRunAddShapes(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
+  const std::string line =
+      R"({"op":"macro_run","params":{"macro":"Tools.AddShapes","preview":true,"grant":")" + deck.grant + R"("}})";
+  for (auto _ : state) send(deck.session, line);
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_MacroRunAddShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

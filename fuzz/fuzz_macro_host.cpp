@@ -1,11 +1,13 @@
 // Runs random macros against a small deck through the presentation host: the
 // input is the source of one standard module, whose parameterless Subs are
-// listed and each run with a small step budget and a small memory allowance.
-// Every deck operation reaches a working copy of a fresh deck through the same
-// callback a session uses; past a few requests the callback refuses, since the
+// listed and each run with a small step budget, a small memory allowance and a
+// small bound on what the reply may hold. Every deck operation reaches the
+// working copy a session makes (WorkingDeck over a fresh deck), whose reads the
+// host answers directly; past a few requests the callback refuses, since the
 // document's own cost per request is not what this target measures. No input
 // may crash the program, leave a recorded step that the document did not
-// accept, or collect more than the allowance.
+// accept, collect more than the allowance, or record more than the reply's
+// bound.
 //
 // Links: slides_vba_host
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "document/core_document.h"
 #include "document/request.h"
 #include "vba/host/macro_run.h"
+#include "vba/host/working_deck.h"
 
 namespace {
 
@@ -50,29 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   project.modules.push_back(vba::MacroModule{
       "Module1", std::string(reinterpret_cast<const char*>(data), size), vba::ModuleKind::Standard});
   constexpr uint64_t kAllowance = uint64_t{1} << 20;
+  constexpr uint64_t kReplyLimit = uint64_t{16} << 10;
   constexpr size_t kRequests = 40;
   for (const std::string& macro : vba::list_macros(project)) {
-    document::CoreDocument working = document::clone_document(fresh_deck());
+    vba::WorkingDeck working(fresh_deck());
     size_t accepted = 0;
     size_t requests = 0;
     const vba::OpCallback callback = [&working, &accepted, &requests](std::string_view op, json::Value params) {
       if (++requests > kRequests) return json::Object{{"ok", false}, {"code", "busy"}, {"reason", "enough"}};
-      auto answer = document::apply_request(working, op, params);
-      if (!answer.ok()) {
-        return json::Object{{"ok", false}, {"code", answer.error().code}, {"reason", answer.error().reason}};
-      }
-      if (op != "deck_snapshot") ++accepted;
-      json::Object reply = std::move(answer).value();
-      reply.insert_or_assign("ok", true);
+      json::Object reply = working.apply(op, params);
+      const json::Value* ok = reply.find("ok");
+      if (ok != nullptr && ok->as_bool()) ++accepted;
       return reply;
     };
     vba::RunEnvironment environment = vba::macro_environment(project);
     environment.instruction_budget = 2000;
     environment.locale.size_budget = vba::SizeBudget(kAllowance);
-    const vba::MacroRun run = vba::run_macro_in(project, macro, callback, environment);
+    const vba::MacroRun run = vba::run_macro_in(project, macro, callback, environment, &working, kReplyLimit);
     if (run.steps.size() != accepted) std::abort();
     if (run.steps.size() * 256 > kAllowance) std::abort();
     if (run.outcome.find("kind") == nullptr) std::abort();
+    uint64_t recorded = vba::compact_json_size(json::Value(run.outcome));
+    for (const json::Value& step : run.steps) recorded += vba::compact_json_size(step) + 1;
+    for (const std::string& message : run.messages) recorded += vba::compact_json_size(json::Value(message)) + 1;
+    if (recorded > kReplyLimit) std::abort();
   }
   return 0;
 }

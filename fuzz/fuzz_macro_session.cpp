@@ -1,9 +1,10 @@
 // Puts arbitrary module sources into a valid VBA project of a macro-enabled
 // deck, reads the project into a session with the macro switch on, lists its macros and
-// runs each listed one under small instruction and size budgets, alternately as
-// a preview and for real. Nothing may crash or hang; every reply is a success
-// or a refusal with a code; a preview and a failed run leave the document; a
-// committed run moves the revision by one.
+// runs each listed one under small instruction and size budgets and a small
+// bound on replies, alternately as a preview and for real. Nothing may crash
+// or hang; every reply is a success or a refusal with a code, within the
+// bound; a preview and a failed run leave the document; a committed run moves
+// the revision by one.
 //
 // The input holds up to four module sources separated by form feeds; a source
 // that starts with "Class:" becomes a class module.
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   session.macros_enabled = true;
   session.macro_limits.instruction_budget = 20000;
   session.macro_limits.size_budget = uint64_t{8} << 20;
+  session.size_limit = uint64_t{64} << 10;
 
   auto listed = cli::handle_session_operation(session, "macro_list", json::Value(json::Object{}));
   check(listed.ok());
@@ -101,10 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto reply = cli::handle_session_operation(session, "macro_run", json::Value(std::move(params)));
     if (!reply.ok()) {
       check(!preview && !reply.error().code.empty());
+      check(reply.error().reason.size() <= session.size_limit);
       check(revision(session) == rev && slides_of(session) == before);
     } else {
       const json::Object& body = reply.value();
       check(body.find("outcome") != nullptr && body.find("steps") != nullptr && body.find("messages") != nullptr);
+      check(json::to_compact(json::Value(body)).size() <= session.size_limit);
       const bool committed = !preview && !body.find("steps")->as_array().empty();
       check(revision(session) == rev + (committed ? 1 : 0));
       if (!committed) check(slides_of(session) == before);

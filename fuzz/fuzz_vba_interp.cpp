@@ -3,7 +3,9 @@
 // standard module), every module is compiled, and each procedure runs with a
 // small step budget and a small memory allowance against a host that answers
 // nothing. No input may crash the program, run past the budget, or grow the
-// memory beyond what the allowance bounds.
+// memory beyond what the allowance bounds. The budget counts what builtins and
+// operators scan or build on large values, so a loop over a large text or array
+// ends as soon as a loop of plain instructions (the seeds hold such loops).
 //
 // Links: slides_vba_interp
 #include <cstdint>

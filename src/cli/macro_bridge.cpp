@@ -7,6 +7,7 @@
 #include "cli/session_params.h"
 #include "document/request.h"
 #include "vba/host/macro_run.h"
+#include "vba/host/working_deck.h"
 
 namespace slides::cli {
 
@@ -115,19 +116,6 @@ json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev) {
                       {"project", project != nullptr ? project_value(*project) : json::Value(nullptr)}};
 }
 
-json::Object host_operation_callback(MacroRunContext& context, std::string_view op, json::Value params) {
-  auto answer = document::apply_request(context.document, op, params);
-  if (!answer.ok()) {
-    const document::DocumentError& error = answer.error();
-    return json::Object{{"ok", json::Value(false)},
-                        {"code", json::Value(std::string(error.code))},
-                        {"reason", json::Value(error.reason)}};
-  }
-  json::Object reply = std::move(answer).value();
-  reply.insert_or_assign("ok", json::Value(true));
-  return reply;
-}
-
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
                                                 const MacroRunParams& params, bool macros_enabled) {
   const std::string* macro = string_param(params.macro);
@@ -155,11 +143,12 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
 
   vba::MacroRun run;
   {
-    MacroRunContext context{document::clone_document(session.document)};
-    const vba::OpCallback callback = [&context](std::string_view op, json::Value op_params) {
-      return host_operation_callback(context, op, std::move(op_params));
+    vba::WorkingDeck working(session.document);
+    const vba::OpCallback callback = [&working](std::string_view op, const json::Value& op_params) {
+      return working.apply(op, op_params);
     };
-    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project), &context.document);
+    run = vba::run_macro_in(*project, name, callback, run_environment(session, *project), &working,
+                            session.size_limit);
   }
   json::Object body = macro_run_body(run, preview);
   if (preview) {

@@ -1,7 +1,7 @@
 // The session's macro operations: macro_list shows the open document's VBA
-// project and its runnable macros; macro_run runs one of them against a private
-// copy of the document and commits what a completed run did as one history
-// batch. Running needs two consents: the macro switch of the process and a
+// project and its runnable macros; macro_run runs one of them against a working
+// copy of the document, made as the run changes it, and commits what a
+// completed run did as one history batch. Running needs two consents: the macro switch of the process and a
 // grant naming the open project by its identity.
 #pragma once
 
@@ -20,11 +20,6 @@ namespace slides::cli {
 
 struct MacroRunParams;
 
-// The private copy of the document that one run changes; dropped after it.
-struct MacroRunContext {
-  document::CoreDocument document;
-};
-
 // Serves macro_list and macro_run: without a deck the core document refuses;
 // an unreadable project refuses both before anything else is looked at.
 Result<json::Object, Refusal> macro_operation(Session& session, std::string_view op, const json::Value& params);
@@ -33,13 +28,10 @@ Result<json::Object, Refusal> macro_operation(Session& session, std::string_view
 json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev);
 
 // The checks of a run in their order (params, switch, project, grant, macro
-// name), the run on a copy of the document, and the reply or the commit.
+// name), the run on a working copy of the document (vba::WorkingDeck), and the
+// reply or the commit. The reply is bounded like every payload of the session.
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
                                                 const MacroRunParams& params, bool macros_enabled);
-
-// Applies one deck operation of a run to the run's copy: the reply with "ok":
-// true, or {"ok": false, "code", "reason"}.
-json::Object host_operation_callback(MacroRunContext& context, std::string_view op, json::Value params);
 
 // The index of the first name equal to `name` with the ASCII letters compared
 // without case; none when there is none.

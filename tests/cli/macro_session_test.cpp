@@ -529,5 +529,98 @@ TEST(MacroRunBounds, TheInstructionBudgetStopsAnEndlessMacro) {
   EXPECT_EQ(compact(preview.get("outcome")->get("kind")), R"("stopped")") << compact(preview.get("outcome"));
 }
 
+// Macros that would take the machine: each ends on the bound it reaches, with
+// the exact outcome, a reply within the session's bound, the document as it
+// was, and a session that goes on serving.
+TEST(MacroRunBounds, HostileMacrosEndOnTheirBoundsAndTheSessionGoesOn) {
+  const std::string code = R"(
+Sub InStrLoop()
+  Dim s As String, n As Long
+  s = String(2000000, "a") & "b"
+  Do
+    n = n + InStr(s, "b") + InStr(1, s, "B", vbTextCompare)
+  Loop
+End Sub
+
+Sub ReplaceHuge()
+  Dim s As String
+  s = Replace(String(3000000, "a"), "a", "aaaa")
+End Sub
+
+Sub SplitHuge()
+  Dim parts
+  parts = Split(String(3000000, ","), ",")
+End Sub
+
+Sub FormatHuge()
+  Dim s As String
+  s = Format(1, String(1000000, "0"))
+End Sub
+
+Sub AddShapes()
+  Set s = ActivePresentation.Slides(1).Shapes
+  Do
+    s.AddShape 1, 0, 0, 10, 10
+  Loop
+End Sub
+
+Sub LongTexts()
+  Do
+    ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = String(20000, "x")
+  Loop
+End Sub
+
+Sub LongMessages()
+  Do
+    MsgBox String(20000, ChrW(1))
+  Loop
+End Sub
+
+Sub LongError()
+  Err.Raise 5, , String(100000, "x")
+End Sub
+
+Sub Fine()
+  MsgBox "still here"
+End Sub
+)";
+  constexpr std::string_view kOutOfMemory = R"({"description":"Out of memory","kind":"error","number":7})";
+  struct Case {
+    std::string_view macro;
+    std::string_view outcome;
+    uint64_t instruction_budget = 1000000;
+    uint64_t reply_limit = kSessionSizeLimit;
+  };
+  const Case cases[] = {
+      {"Loops.InStrLoop", R"({"kind":"stopped","reason":"instruction-budget: 50000","tag":"instruction-budget"})",
+       50000},
+      {"Loops.ReplaceHuge", kOutOfMemory},
+      {"Loops.SplitHuge", kOutOfMemory},
+      {"Loops.FormatHuge", kOutOfMemory},
+      {"Loops.AddShapes", kOutOfMemory, 1000000, 64 << 10},
+      {"Loops.LongTexts", kOutOfMemory, 1000000, 256 << 10},
+      {"Loops.LongMessages", kOutOfMemory, 1000000, 256 << 10},
+      {"Loops.LongError", kOutOfMemory, 1000000, 64 << 10},
+  };
+  for (const Case& c : cases) {
+    MacroConversation session(true, macro_deck({macro_module("Loops", code)}));
+    session.session.macro_limits.size_budget = uint64_t{8} << 20;
+    session.session.macro_limits.instruction_budget = c.instruction_budget;
+    session.session.size_limit = c.reply_limit;
+    const std::string before = session.deck();
+    json::Value preview = session.run(c.macro, true);
+    ASSERT_EQ(MacroConversation::code(preview), "ok") << c.macro;
+    EXPECT_EQ(compact(preview.get("outcome")), c.outcome) << c.macro;
+    EXPECT_LE(json::to_compact(preview).size(), c.reply_limit) << c.macro;
+    json::Value committed = session.run(c.macro);
+    EXPECT_EQ(MacroConversation::code(committed), "macro-failed") << c.macro;
+    EXPECT_LE(json::to_compact(committed).size(), c.reply_limit) << c.macro;
+    EXPECT_EQ(session.deck(), before) << c.macro;
+    json::Value fine = session.run("Loops.Fine");
+    EXPECT_EQ(compact(fine.get("outcome")), R"({"kind":"completed"})") << c.macro;
+    EXPECT_EQ(compact(fine.get("messages")), R"(["still here"])") << c.macro;
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

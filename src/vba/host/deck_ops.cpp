@@ -7,6 +7,7 @@
 #include "document/core_document.h"
 #include "model/json_instances.h"
 #include "vba/host/host_texts.h"
+#include "vba/host/working_deck.h"
 
 namespace slides::vba {
 
@@ -33,19 +34,9 @@ std::string reply_id(const json::Object& reply, std::string_view member) {
   return id != nullptr && id->is_string() ? id->as_string() : std::string();
 }
 
-// The slide of that id in the working document; null when there is none.
-const model::Slide* working_slide(const document::CoreDocument& working, std::string_view slide_id) {
-  if (!working.deck) return nullptr;
-  for (const model::Slide& slide : working.deck->slides) {
-    if (slide.id == slide_id) return &slide;
-  }
-  return nullptr;
-}
-
 std::optional<std::string> first_blank_layout(SlidesHost& host) {
-  if (const document::CoreDocument* working = host.working()) {
-    if (!working->deck) return std::nullopt;
-    for (const model::Layout& layout : working->deck->layouts) {
+  if (WorkingDeck* working = host.working()) {
+    for (const model::Layout& layout : working->layouts()) {
       if (layout.layoutType == "blank") return layout.id;
     }
     return std::nullopt;
@@ -86,8 +77,8 @@ int64_t points_to_emu(double points) {
 }
 
 std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide_id, std::string_view element_id) {
-  if (const document::CoreDocument* working = host.working()) {
-    const model::Slide* slide = working_slide(*working, slide_id);
+  if (WorkingDeck* working = host.working()) {
+    const model::Slide* slide = working->find_slide(slide_id);
     if (slide == nullptr) return std::nullopt;
     for (const model::Element& element : slide->elements) {
       if (model::element_id(element) == element_id) return model::to_json(element);
@@ -104,8 +95,8 @@ std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide
 
 std::vector<std::string> read_element_ids(SlidesHost& host, std::string_view slide_id) {
   std::vector<std::string> ids;
-  if (const document::CoreDocument* working = host.working()) {
-    const model::Slide* slide = working_slide(*working, slide_id);
+  if (WorkingDeck* working = host.working()) {
+    const model::Slide* slide = working->find_slide(slide_id);
     if (slide == nullptr) return ids;
     ids.reserve(slide->elements.size());
     for (const model::Element& element : slide->elements) ids.push_back(model::element_id(element));
@@ -122,19 +113,54 @@ std::vector<std::string> read_element_ids(SlidesHost& host, std::string_view sli
   return ids;
 }
 
+size_t read_element_count(SlidesHost& host, std::string_view slide_id) {
+  if (WorkingDeck* working = host.working()) {
+    const model::Slide* slide = working->find_slide(slide_id);
+    return slide != nullptr ? slide->elements.size() : 0;
+  }
+  return read_element_ids(host, slide_id).size();
+}
+
+std::optional<std::string> read_element_id_at(SlidesHost& host, std::string_view slide_id, size_t position) {
+  if (WorkingDeck* working = host.working()) {
+    const model::Slide* slide = working->find_slide(slide_id);
+    if (slide == nullptr || position >= slide->elements.size()) return std::nullopt;
+    return model::element_id(slide->elements[position]);
+  }
+  std::vector<std::string> ids = read_element_ids(host, slide_id);
+  return position < ids.size() ? std::optional<std::string>(std::move(ids[position])) : std::nullopt;
+}
+
 std::vector<std::string> read_slide_ids(SlidesHost& host) {
-  if (const document::CoreDocument* working = host.working()) {
-    return document::document_slide_ids(*working);
+  std::vector<std::string> ids;
+  if (WorkingDeck* working = host.working()) {
+    const size_t count = working->slide_count();
+    ids.reserve(count);
+    for (size_t i = 0; i < count; ++i) ids.push_back(working->slide_at(i)->id);
+    return ids;
   }
   const std::optional<json::Value> deck = host.read_deck();
   const json::Value* slides = deck ? deck->get("slides") : nullptr;
-  std::vector<std::string> ids;
   if (slides == nullptr || !slides->is_array()) return ids;
   for (const json::Value& slide : slides->as_array()) {
     const json::Value* id = slide.get("id");
     if (id != nullptr && id->is_string()) ids.push_back(id->as_string());
   }
   return ids;
+}
+
+size_t read_slide_count(SlidesHost& host) {
+  if (WorkingDeck* working = host.working()) return working->slide_count();
+  return read_slide_ids(host).size();
+}
+
+std::optional<std::string> read_slide_id_at(SlidesHost& host, size_t position) {
+  if (WorkingDeck* working = host.working()) {
+    const model::Slide* slide = working->slide_at(position);
+    return slide != nullptr ? std::optional<std::string>(slide->id) : std::nullopt;
+  }
+  std::vector<std::string> ids = read_slide_ids(host);
+  return position < ids.size() ? std::optional<std::string>(std::move(ids[position])) : std::nullopt;
 }
 
 Result<std::string, VbaError> add_blank_slide(SlidesHost& host, const MemberPath& cause, double index) {

@@ -31,8 +31,15 @@ int64_t points_to_emu(double points);
 std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide_id, std::string_view element_id);
 // The ids of the slide's own elements in order; empty when the slide is missing or has none.
 std::vector<std::string> read_element_ids(SlidesHost& host, std::string_view slide_id);
+// Their number (0 for a missing slide), and the id at a 0-based position.
+size_t read_element_count(SlidesHost& host, std::string_view slide_id);
+std::optional<std::string> read_element_id_at(SlidesHost& host, std::string_view slide_id, size_t position);
 // The ids of the deck's slides in deck order (slides without a text id left out).
 std::vector<std::string> read_slide_ids(SlidesHost& host);
+// Their number, and the id at a 0-based position (none beyond the end), read
+// from the working copy without listing them all.
+size_t read_slide_count(SlidesHost& host);
+std::optional<std::string> read_slide_id_at(SlidesHost& host, size_t position);
 
 // Adds a blank slide and moves it to the 1-based `index` (the last place when
 // the index lies beyond the end); answers the new slide's id.

@@ -1,5 +1,6 @@
 #include "vba/host/macro_run.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "vba/host/slides_host.h"
@@ -42,13 +43,19 @@ json::Object outcome_object(const RunResult& result) {
 }
 
 MacroRun run_macro_in(const MacroProject& project, std::string_view macro, const OpCallback& callback,
-                      const RunEnvironment& environment, const document::CoreDocument* working) {
+                      const RunEnvironment& environment, WorkingDeck* working, uint64_t reply_limit) {
   const IrProgram program = compile_project(project);
-  SlidesHost host(callback, environment.locale.size_budget, working);
+  const uint64_t reserve = std::min(reply_limit / 8, kReplyReserve);
+  SlidesHost host(callback, environment.locale.size_budget, working, reply_limit - reserve);
   const MacroName name = split_macro_name(macro);
   const RunOutcome outcome = run_procedure(program, name.module, name.procedure, {}, environment, &host);
   MacroRun run;
   run.outcome = outcome_object(outcome.result);
+  // An outcome whose texts (an error's description, a stop's reason) would take
+  // the reply past its bound ends the run short of memory instead.
+  if (compact_json_size(run.outcome) > reserve / 2) {
+    run.outcome = outcome_object(RunResult(make_runtime_error(7)));
+  }
   run.steps = host.take_steps();
   run.messages = host.take_messages();
   return run;

@@ -142,13 +142,20 @@ class Walk {
 
   HostResolution on_slides(const Step& step) {
     if (step.last && step.is_plain("Count")) {
-      return VbaValue::from_long(static_cast<int32_t>(read_slide_ids(host_).size()));
+      return VbaValue::from_long(static_cast<int32_t>(read_slide_count(host_)));
     }
     if (step.is_item()) {
-      const std::vector<std::string> ids = read_slide_ids(host_);
-      const std::optional<size_t> n = item_position(*step.list, ids.size());
-      if (!n) return refusal();
-      return HostObjectDescriptor{Kind::Slide, ids[*n - 1], {}};
+      std::optional<std::string> id;
+      if (host_.working() != nullptr) {
+        const std::optional<size_t> n = item_position(*step.list, read_slide_count(host_));
+        if (n) id = read_slide_id_at(host_, *n - 1);
+      } else {
+        std::vector<std::string> ids = read_slide_ids(host_);
+        const std::optional<size_t> n = item_position(*step.list, ids.size());
+        if (n) id = std::move(ids[*n - 1]);
+      }
+      if (!id) return refusal();
+      return HostObjectDescriptor{Kind::Slide, std::move(*id), {}};
     }
     if (step.is_call("Add", 2)) return add_slide(*step.list);
     return refusal();
@@ -175,13 +182,20 @@ class Walk {
 
   HostResolution on_shapes(const HostObjectDescriptor& shapes, const Step& step) {
     if (step.last && step.is_plain("Count")) {
-      return VbaValue::from_long(static_cast<int32_t>(read_element_ids(host_, shapes.slide_id).size()));
+      return VbaValue::from_long(static_cast<int32_t>(read_element_count(host_, shapes.slide_id)));
     }
     if (step.is_item()) {
-      std::vector<std::string> ids = read_element_ids(host_, shapes.slide_id);
-      const std::optional<size_t> n = item_position(*step.list, ids.size());
-      if (!n || ids[*n - 1].empty()) return refusal();
-      return HostObjectDescriptor{Kind::Shape, shapes.slide_id, std::move(ids[*n - 1])};
+      std::optional<std::string> id;
+      if (host_.working() != nullptr) {
+        const std::optional<size_t> n = item_position(*step.list, read_element_count(host_, shapes.slide_id));
+        if (n) id = read_element_id_at(host_, shapes.slide_id, *n - 1);
+      } else {
+        std::vector<std::string> ids = read_element_ids(host_, shapes.slide_id);
+        const std::optional<size_t> n = item_position(*step.list, ids.size());
+        if (n) id = std::move(ids[*n - 1]);
+      }
+      if (!id || id->empty()) return refusal();
+      return HostObjectDescriptor{Kind::Shape, shapes.slide_id, std::move(*id)};
     }
     if (step.is_call("AddShape", 5)) return add_shape_on(shapes, *step.list);
     return refusal();

@@ -1,7 +1,10 @@
 #include "vba/host/slides_host.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/json/write.h"
+#include "vba/runtime/run_error.h"
 #include "vba/host/host_texts.h"
 #include "vba/host/object_model.h"
 #include "vba/runtime/value_text.h"
@@ -19,6 +22,17 @@ VbaError refusal(std::string description) { return VbaError{host_texts::kRefusal
 std::string reply_text(const json::Object& reply, std::string_view key) {
   const json::Value* value = reply.find(key);
   return value != nullptr && value->is_string() ? value->as_string() : std::string();
+}
+
+// The bytes of a text written as a JSON string: quotes, escapes included.
+uint64_t json_string_size(std::string_view text) {
+  uint64_t bytes = 2 + text.size();
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '"' || b == '\\' || b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r') bytes += 1;
+    else if (b < 0x20) bytes += 5;
+  }
+  return bytes;
 }
 
 bool accepted(const json::Object& reply) {
@@ -48,15 +62,53 @@ int16_t msgbox_answer(int32_t buttons) {
   return default_button < static_cast<uint32_t>(row.count) ? row.answers[default_button] : row.answers[0];
 }
 
-SlidesHost::SlidesHost(const OpCallback& callback, SizeBudget budget, const document::CoreDocument* working)
-    : callback_(callback), working_(working), record_charge_(budget.empty_charge()) {}
+uint64_t compact_json_size(const json::Value& value) {
+  switch (value.kind()) {
+    case json::Kind::Null: return 4;
+    case json::Kind::Bool: return value.as_bool() ? 4 : 5;
+    case json::Kind::UInt:
+    case json::Kind::Int:
+    case json::Kind::Float: {
+      std::string number;
+      json::append_compact(number, value);
+      return number.size();
+    }
+    case json::Kind::String: return json_string_size(value.as_string());
+    case json::Kind::Array: {
+      const json::Array& items = value.as_array();
+      uint64_t bytes = 2 + (items.empty() ? 0 : items.size() - 1);
+      for (const json::Value& item : items) bytes += compact_json_size(item);
+      return bytes;
+    }
+    case json::Kind::Object: return compact_json_size(value.as_object());
+  }
+  return 0;
+}
+
+uint64_t compact_json_size(const json::Object& object) {
+  uint64_t bytes = 2;
+  bool first = true;
+  for (const auto& [key, member] : object) {
+    bytes += (first ? 0 : 1) + json_string_size(key) + 1 + compact_json_size(member);
+    first = false;
+  }
+  return bytes;
+}
+
+SlidesHost::SlidesHost(const OpCallback& callback, SizeBudget budget, WorkingDeck* working, uint64_t reply_room)
+    : callback_(callback), working_(working), record_charge_(budget.empty_charge()), reply_room_(reply_room) {}
+
+Result<void, VbaError> SlidesHost::take_reply_room(uint64_t bytes) {
+  if (bytes > reply_room_) return err(make_runtime_error(7));
+  reply_room_ -= bytes;
+  return {};
+}
 
 VbaValue SlidesHost::intern(const HostObjectDescriptor& object) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    if (objects_[i] == object) return VbaValue::host_object(i);
-  }
-  objects_.push_back(object);
-  return VbaValue::host_object(objects_.size() - 1);
+  auto [entry, added] =
+      object_index_.try_emplace(std::make_tuple(object.kind, object.slide_id, object.element_id), objects_.size());
+  if (added) objects_.push_back(object);
+  return VbaValue::host_object(entry->second);
 }
 
 const HostObjectDescriptor* SlidesHost::object_of(const VbaValue& value) const {
@@ -69,15 +121,26 @@ Result<json::Object, VbaError> SlidesHost::send_host_op(const MemberPath& cause,
                                                         json::Object params) {
   // The step is paid for before the document sees the operation, so that an
   // accepted operation is always recorded.
-  const uint64_t cost = kStepOverhead + op.size() + json::to_compact(json::Value(params)).size();
+  json::Value step(json::Object{{"op", op}, {"params", std::move(params)}});
+  // In the reply's list of steps, with the comma before it.
+  const uint64_t text = compact_json_size(step) + 1;
+  const uint64_t cost = kStepOverhead + text;
   if (auto room = record_charge_.grow(cost); !room.ok()) return err(std::move(room).error());
-  json::Object reply = callback_(op, json::Value(params));
+  if (text > reply_room_) {
+    record_charge_.shrink(cost);
+    return err(make_runtime_error(7));
+  }
+  json::Object reply = callback_(op, *step.get("params"));
   if (!accepted(reply)) {
     record_charge_.shrink(cost);
     return err(refusal(fill(host_texts::kOperationRefused, render_member_path(cause), reply_text(reply, "reason"),
                             reply_text(reply, "code"))));
   }
-  steps_.push_back(json::Value(json::Object{{"op", op}, {"params", std::move(params)}}));
+  // A committed run's reply also reports what its steps changed, about what
+  // the document answered them: that takes room too, once it is known.
+  reply_room_ -= text;
+  reply_room_ -= std::min(reply_room_, compact_json_size(reply));
+  steps_.push_back(std::move(step));
   return reply;
 }
 
@@ -124,6 +187,7 @@ Result<std::optional<FormActions>, VbaError> SlidesHost::get_form_actions(std::s
 }
 
 Result<std::optional<VbaValue>, VbaError> SlidesHost::show_msg_box(const MsgBoxArguments& request) {
+  SLIDES_TRY(take_reply_room(json_string_size(request.prompt) + 1));
   messages_.push_back(request.prompt);
   return std::optional<VbaValue>(VbaValue::from_integer(msgbox_answer(request.buttons)));
 }

@@ -1,14 +1,22 @@
 // The host that a macro run of a presentation talks to: it answers the
-// members of the presentation object model from the run's working document
-// (or from deck snapshots when it was given none), turns every change into a
-// deck operation sent through the session's callback, records
-// the accepted operations as steps and the MsgBox prompts as messages, and
-// answers every dialog at once without showing it.
+// members of the presentation object model from the run's working copy of the
+// deck (or from deck snapshots when it was given none), turns every change into
+// a deck operation sent through the session's callback, records the accepted
+// operations as steps and the MsgBox prompts as messages, and answers every
+// dialog at once without showing it.
+//
+// What a run records goes into the reply of the request that ran it, which is
+// bounded like every payload of a session: a step or a message that would take
+// the reply past its limit is refused with error 7 "Out of memory", as when the
+// run's size budget runs out. The answer the document gave each step counts
+// too, since a committed run reports what its steps changed.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/json/value.h"
@@ -16,11 +24,20 @@
 #include "vba/interp/host.h"
 #include "vba/runtime/size_budget.h"
 
-namespace slides::document {
-struct CoreDocument;
-}
-
 namespace slides::vba {
+
+class WorkingDeck;
+
+// The most bytes the steps, messages and outcome of a run may take in its
+// reply: the bound of every payload of a session (64 MiB).
+inline constexpr uint64_t kReplyLimit = uint64_t{1} << 26;
+// What a reply keeps back from the steps and messages a run records, for its
+// other keys and the outcome: an eighth of its bound, at most 64 KiB.
+inline constexpr uint64_t kReplyReserve = uint64_t{64} << 10;
+
+// The bytes of the compact JSON text of a value, counted without writing it.
+uint64_t compact_json_size(const json::Value& value);
+uint64_t compact_json_size(const json::Object& object);
 
 // The objects of the presentation that a macro can hold.
 enum class HostObjectKind : uint8_t {
@@ -47,10 +64,12 @@ int16_t msgbox_answer(int32_t buttons);
 class SlidesHost final : public MacroHost {
  public:
   // The callback must outlive the host. Every recorded step takes its bytes
-  // from `budget` first. With `working`, the document the callback changes,
-  // reads look at the one slide or element they need there instead of asking
-  // for a snapshot of the whole deck; it too must outlive the host.
-  SlidesHost(const OpCallback& callback, SizeBudget budget, const document::CoreDocument* working = nullptr);
+  // from `budget` first. With `working`, the copy the callback changes, reads
+  // look at the one slide or element they need there instead of asking for a
+  // snapshot of the whole deck; it too must outlive the host. The steps and
+  // messages recorded take at most `reply_room` bytes of reply text.
+  SlidesHost(const OpCallback& callback, SizeBudget budget, WorkingDeck* working = nullptr,
+             uint64_t reply_room = kReplyLimit - kReplyReserve);
 
   Result<VbaValue, VbaError> get_member(const MemberPath& path) override;
   Result<void, VbaError> let_member(const MemberPath& path, const VbaValue& value, bool is_set) override;
@@ -80,8 +99,8 @@ class SlidesHost final : public MacroHost {
   Result<json::Object, VbaError> send_host_op(const MemberPath& cause, std::string_view op, json::Object params);
   // The "deck" of a fresh snapshot; none when the reply has none.
   std::optional<json::Value> read_deck();
-  // The document the callback changes, when the host was given it.
-  const document::CoreDocument* working() const { return working_; }
+  // The copy the callback changes, when the host was given it.
+  WorkingDeck* working() const { return working_; }
 
   const std::vector<json::Value>& steps() const { return steps_; }
   const std::vector<std::string>& messages() const { return messages_; }
@@ -89,12 +108,18 @@ class SlidesHost final : public MacroHost {
   std::vector<std::string> take_messages() { return std::move(messages_); }
 
  private:
+  // Takes `bytes` of the reply's room: error 7 when they do not fit.
+  Result<void, VbaError> take_reply_room(uint64_t bytes);
+
   const OpCallback& callback_;
-  const document::CoreDocument* working_;
+  WorkingDeck* working_;
   std::vector<HostObjectDescriptor> objects_;
+  // The index of each descriptor handed out, by kind and ids.
+  std::map<std::tuple<HostObjectKind, std::string, std::string>, uint64_t> object_index_;
   std::vector<json::Value> steps_;
   std::vector<std::string> messages_;
   SizeCharge record_charge_;
+  uint64_t reply_room_;
 };
 
 }  // namespace slides::vba

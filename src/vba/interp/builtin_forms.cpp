@@ -7,6 +7,7 @@
 #include "vba/interp/builtin_internal.h"
 #include "vba/interp/forms.h"
 #include "vba/interp/names.h"
+#include "vba/runtime/builtins_common.h"
 #include "vba/runtime/coerce.h"
 #include "vba/runtime/value_text.h"
 
@@ -50,11 +51,12 @@ std::string_view regexp_type_name(RegExpSubKind kind) {
   return "RegExp";
 }
 
-std::u32string characters_of(std::string_view text) {
-  std::u32string out;
-  size_t pos = 0;
-  while (pos < text.size()) out.push_back(utf8::decode_at(text, pos));
-  return out;
+// The byte offset of the character after the first `characters` code points;
+// the text's length when it has no more.
+size_t character_offset(std::string_view text, size_t characters) {
+  size_t at = 0;
+  for (size_t k = 0; k < characters && at < text.size(); ++k) utf8::decode_at(text, at);
+  return at;
 }
 
 }  // namespace
@@ -135,21 +137,39 @@ Flow<VbaValue> for_start(const RunState& state, const std::vector<VbaValue>& arg
 
 Flow<VbaValue> mid_assign(const RunState& state, const std::vector<VbaValue>& arguments) {
   if (arguments.size() != 4) return err(Stop(Fault::malformed_ir("mid-assign arguments")));
-  std::u32string target = characters_of(SLIDES_TRY(as_flow(coerce_to_string(arguments[0], state.locale))));
-  const int32_t start = SLIDES_TRY(as_flow(coerce_to_long(arguments[1], state.locale)));
-  if (start < 1 || static_cast<size_t>(start) > target.size()) return err(Stop(make_runtime_error(5)));
-  const std::u32string replacement =
-      characters_of(SLIDES_TRY(as_flow(coerce_to_string(arguments[3], state.locale))));
-  size_t count = std::min(target.size() - static_cast<size_t>(start) + 1, replacement.size());
+  const LocaleSettings& locale = state.locale;
+  const TextArgument target_argument = SLIDES_TRY(as_flow(TextArgument::read(arguments[0], locale)));
+  const std::string_view target = target_argument.view();
+  const int32_t start = SLIDES_TRY(as_flow(coerce_to_long(arguments[1], locale)));
+  // Characters are counted as code points; the text is read up to the start.
+  if (start < 1) return err(Stop(make_runtime_error(5)));
+  const size_t begins = character_offset(target, static_cast<size_t>(start) - 1);
+  if (begins >= target.size()) return err(Stop(make_runtime_error(5)));
+  const TextArgument replacement_argument = SLIDES_TRY(as_flow(TextArgument::read(arguments[3], locale)));
+  const std::string_view replacement = replacement_argument.view();
+  size_t count = SIZE_MAX;
   if (!arguments[2].is(ValueKind::Missing)) {
-    const int32_t length = SLIDES_TRY(as_flow(coerce_to_long(arguments[2], state.locale)));
+    const int32_t length = SLIDES_TRY(as_flow(coerce_to_long(arguments[2], locale)));
     if (length < 0) return err(Stop(make_runtime_error(5)));
-    count = std::min(count, static_cast<size_t>(length));
+    count = static_cast<size_t>(length);
   }
-  for (size_t i = 0; i < count; ++i) target[static_cast<size_t>(start) - 1 + i] = replacement[i];
-  std::string text;
-  for (char32_t c : target) utf8::append(text, c);
-  return VbaValue::from_string(std::move(text));
+  // As many characters as the rest of the target, the replacement and the
+  // length all have.
+  size_t taken = 0;
+  size_t in_target = begins;
+  size_t in_replacement = 0;
+  while (taken < count && in_target < target.size() && in_replacement < replacement.size()) {
+    utf8::decode_at(target, in_target);
+    utf8::decode_at(replacement, in_replacement);
+    ++taken;
+  }
+  BudgetedText out(locale.size_budget);
+  locale.size_budget.note_work((begins + in_replacement) * kByteWork);
+  SLIDES_TRY(as_flow(out.reserve(begins + in_replacement + (target.size() - in_target))));
+  SLIDES_TRY(as_flow(out.append(target.substr(0, begins))));
+  SLIDES_TRY(as_flow(out.append(replacement.substr(0, in_replacement))));
+  SLIDES_TRY(as_flow(out.append(target.substr(in_target))));
+  return std::move(out).into_value();
 }
 
 }  // namespace slides::vba

@@ -102,6 +102,7 @@ Flow<VbaValue> dialog_builtin(RunState& state, std::string_view lowered, const s
     // The host keeps every prompt for the run's report: they count against the
     // run's memory.
     SLIDES_TRY(as_flow(state.message_charge.grow(request.prompt.size())));
+    state.locale.size_budget.note_work(request.prompt.size());
     auto answer = SLIDES_TRY(as_flow(state.host->show_msg_box(request)));
     if (!answer) return err(Stop(Fault::interaction_pending("MsgBox", request.prompt)));
     return std::move(*answer);

@@ -20,6 +20,13 @@ bool is_visible_argument(const std::optional<std::string>& name) {
   return name && (name->empty() || name->front() != ' ');
 }
 
+// A text handed to the host or answered by it is read and copied on the way:
+// work of the run.
+const VbaValue& counted(const RunState& state, const VbaValue& value) {
+  if (value.is(ValueKind::String)) state.locale.size_budget.note_work(value.text().size());
+  return value;
+}
+
 }  // namespace
 
 Flow<bool> path_step_no_host(RunState& state, const ir::CallMember& instruction, CallFrame&) {
@@ -40,7 +47,7 @@ Flow<bool> path_step_host(RunState& state, const ir::CallMember& instruction, Ca
   }
   if (instruction.assign) {
     const VbaValue value = SLIDES_TRY(read_operand(state, instruction.assign->value, frame));
-    SLIDES_TRY(as_flow(state.host->let_member(path, value, instruction.assign->is_set)));
+    SLIDES_TRY(as_flow(state.host->let_member(path, counted(state, value), instruction.assign->is_set)));
     return true;
   }
   std::vector<char> flags;
@@ -51,11 +58,11 @@ Flow<bool> path_step_host(RunState& state, const ir::CallMember& instruction, Ca
     any_by_reference |= visible;
   }
   if (instruction.keep_object) {
-    complete_with(instruction, frame, SLIDES_TRY(as_flow(state.host->call_member(path))));
+    complete_with(instruction, frame, counted(state, SLIDES_TRY(as_flow(state.host->call_member(path)))));
     return true;
   }
   if (!any_by_reference) {
-    complete_with(instruction, frame, SLIDES_TRY(as_flow(state.host->get_member(path))));
+    complete_with(instruction, frame, counted(state, SLIDES_TRY(as_flow(state.host->get_member(path)))));
     return true;
   }
   std::unique_ptr<bool[]> flag_array(new bool[flags.size()]);
@@ -68,6 +75,7 @@ Flow<bool> path_step_host(RunState& state, const ir::CallMember& instruction, Ca
     const bool is_set = answer.written_back[i]->is_object();
     SLIDES_TRY(assign_variable(state, frame, *name, *answer.written_back[i], is_set));
   }
+  counted(state, answer.value);
   complete_with(instruction, frame, std::move(answer.value));
   return true;
 }

@@ -1,5 +1,7 @@
 #include "vba/interp/run_loop.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/text.h"
 #include "vba/interp/frame.h"
@@ -80,8 +82,14 @@ Flow<CodePosition> resume(RunState& state, const ir::ResumeAfterError& terminato
 }  // namespace
 
 Status count_step(RunState& state) {
-  ++state.steps;
   const RunEnvironment& environment = state.environment;
+  // What the instructions since the last step scanned or built beyond a step's
+  // worth counts as steps of its own, up to the end of the budget.
+  if (const uint64_t work = state.locale.size_budget.take_work() / kWorkBytesPerStep) {
+    const uint64_t room = environment.instruction_budget > state.steps ? environment.instruction_budget - state.steps : 0;
+    state.steps += std::min(work, room);
+  }
+  ++state.steps;
   if (state.steps > environment.instruction_budget) {
     return err(Stop(Fault::instruction_budget(environment.instruction_budget)));
   }

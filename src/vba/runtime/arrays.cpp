@@ -1,6 +1,7 @@
 #include "vba/runtime/arrays.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/format.h"
 #include "vba/runtime/coerce.h"
@@ -26,6 +27,7 @@ ArrayValue shaped(ElementKind kind, std::vector<ArrayBound> bounds, bool fixed) 
 Result<ArrayValue, RunError> filled(ArrayValue array, uint64_t count, const SizeBudget& budget) {
   const VbaValue initial = initial_element_value(array);
   array.charge = SLIDES_TRY(budget.charge(elements_bytes(count, initial)));
+  budget.note_work(count * sizeof(VbaValue));
   array.elements.assign(static_cast<size_t>(count), initial);
   return array;
 }
@@ -33,7 +35,11 @@ Result<ArrayValue, RunError> filled(ArrayValue array, uint64_t count, const Size
 // The array of `holder` for writing, its buffer copied first when another value
 // shares it; error 7 when the budget has no room for the copy.
 Result<ArrayValue*, RunError> writable(VbaValue& holder) {
-  if (holder.shares_buffer() && !holder.array().charge.fits_again()) return err(error(7));
+  if (holder.shares_buffer()) {
+    const ArrayValue& shared = holder.array();
+    if (!shared.charge.fits_again()) return err(error(7));
+    shared.charge.note_work(shared.elements.size() * sizeof(VbaValue));
+  }
   return &holder.array_mut();
 }
 
@@ -53,8 +59,10 @@ bool preserve_keeps_shape(const std::vector<ArrayBound>& old_bounds, const std::
   return old_bounds.back().lower == new_bounds.back().lower;
 }
 
-// The elements of the old shape moved into their places in the new one.
-void move_preserved(std::vector<VbaValue>& old_elements, const std::vector<ArrayBound>& old_bounds,
+// The elements of the old shape moved (or, from a buffer that another value
+// shares, copied) into their places in the new one.
+template <class Elements>
+void move_preserved(Elements& old_elements, const std::vector<ArrayBound>& old_bounds,
                     std::vector<VbaValue>& new_elements, const std::vector<ArrayBound>& new_bounds) {
   const uint64_t u = old_bounds.back().extent();
   const uint64_t v = new_bounds.back().extent();
@@ -66,7 +74,10 @@ void move_preserved(std::vector<VbaValue>& old_elements, const std::vector<Array
     for (uint64_t j = 0; j < m; ++j) {
       const uint64_t from = r * u + j;
       const uint64_t to = r * v + j;
-      if (from < old_elements.size() && to < new_elements.size()) new_elements[to] = std::move(old_elements[from]);
+      if (from < old_elements.size() && to < new_elements.size()) {
+        if constexpr (std::is_const_v<Elements>) new_elements[to] = old_elements[from];
+        else new_elements[to] = std::move(old_elements[from]);
+      }
     }
   }
 }
@@ -124,6 +135,7 @@ Result<ArrayValue, RunError> build_array_from_values(ElementKind kind, std::vect
   uint64_t bytes = 0;
   for (const VbaValue& value : values) bytes += value_footprint(value);
   array.charge = SLIDES_TRY(budget.charge(bytes));
+  budget.note_work(bytes);
   array.elements = std::move(values);
   return array;
 }
@@ -217,12 +229,12 @@ Result<void, RunError> redim_array(VbaValue& array, std::vector<ArrayBound> new_
   resized.element_kind = current.element_kind;
   const VbaValue initial = initial_element_value(current);
   resized.charge = SLIDES_TRY(budget.charge(elements_bytes(count, initial)));
+  budget.note_work((count + (keep ? current.elements.size() : 0)) * sizeof(VbaValue));
   resized.elements.assign(static_cast<size_t>(count), initial);
   if (keep) {
     std::vector<ArrayBound> old_bounds = *current.bounds;
     if (array.shares_buffer()) {
-      std::vector<VbaValue> old_elements = current.elements;
-      move_preserved(old_elements, old_bounds, resized.elements, new_bounds);
+      move_preserved(current.elements, old_bounds, resized.elements, new_bounds);
     } else {
       move_preserved(array.array_mut().elements, old_bounds, resized.elements, new_bounds);
     }

@@ -30,6 +30,13 @@ Result<std::string, RunError> read_text(const VbaValue& value, const LocaleSetti
   return coerce_to_string(value, locale);
 }
 
+Result<TextArgument, RunError> TextArgument::read(const VbaValue& value, const LocaleSettings& locale) {
+  TextArgument argument;
+  if (value.is(ValueKind::String)) argument.source_ = &value;
+  else argument.converted_ = SLIDES_TRY(coerce_to_string(value, locale));
+  return argument;
+}
+
 VbaError invalid_argument() { return make_runtime_error(5); }
 VbaError overflow() { return make_runtime_error(6); }
 VbaError type_mismatch() { return make_runtime_error(13); }
@@ -66,6 +73,7 @@ Result<void, VbaError> BudgetedText::reserve(uint64_t bytes) {
 
 Result<void, VbaError> BudgetedText::append(std::string_view s) {
   SLIDES_TRY(ensure(text_.size() + s.size()));
+  budget_.note_work(s.size());
   text_.append(s);
   return {};
 }
@@ -80,6 +88,7 @@ Result<void, VbaError> BudgetedText::append_repeated(std::string_view s, uint64_
   if (s.empty() || count == 0) return {};
   if (count > (uint64_t{1} << 62) / s.size()) return err(make_runtime_error(7));
   SLIDES_TRY(reserve(s.size() * count));
+  budget_.note_work(s.size() * count);
   for (uint64_t i = 0; i < count; ++i) text_.append(s);
   return {};
 }
@@ -96,6 +105,7 @@ VbaValue BudgetedText::into_value() && {
 
 Result<VbaValue, VbaError> budgeted_string(std::string text, const SizeBudget& budget) {
   SizeCharge charge = SLIDES_TRY(budget.charge(text.size()));
+  budget.note_work(text.size());
   return VbaValue::from_string(std::move(text), std::move(charge));
 }
 

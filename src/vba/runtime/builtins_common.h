@@ -43,6 +43,20 @@ Result<int32_t, RunError> read_whole_number(const VbaValue& value, const LocaleS
 // A text argument as CStr converts it.
 Result<std::string, RunError> read_text(const VbaValue& value, const LocaleSettings& locale);
 
+// A text argument read in place: a String's own text, not copied, or the text
+// another value converts to. The value must outlive it.
+class TextArgument {
+ public:
+  static Result<TextArgument, RunError> read(const VbaValue& value, const LocaleSettings& locale);
+  std::string_view view() const { return source_ != nullptr ? source_->text() : std::string_view(converted_); }
+  size_t size() const { return view().size(); }
+  bool empty() const { return view().empty(); }
+
+ private:
+  const VbaValue* source_ = nullptr;
+  std::string converted_;
+};
+
 VbaError invalid_argument();  // 5 "Invalid procedure call or argument"
 VbaError overflow();          // 6 "Overflow"
 VbaError type_mismatch();     // 13 "Type mismatch"
@@ -54,7 +68,8 @@ Fault lone_surrogate_fault(std::string_view name, char16_t unit);
 
 // A text built by a builtin. Every append first takes its bytes from the run's
 // budget, so a text too large for the run fails with error 7 "Out of memory"
-// before it is built; the finished value keeps the charge while it lives.
+// before it is built; the finished value keeps the charge while it lives. The
+// bytes appended count as work of the run.
 class BudgetedText {
  public:
   explicit BudgetedText(const SizeBudget& budget) : budget_(budget) {}
@@ -87,6 +102,7 @@ template <class Build>
 Result<VbaValue, VbaError> build_within(const SizeBudget& budget, uint64_t bound, Build&& build) {
   SizeCharge room = SLIDES_TRY(budget.charge(bound));
   std::string text = std::forward<Build>(build)();
+  budget.note_work(text.size());
   if (room.bytes() > text.size()) room.shrink(room.bytes() - text.size());
   else SLIDES_TRY(room.grow(text.size() - room.bytes()));
   return VbaValue::from_string(std::move(text), std::move(room));

@@ -4,6 +4,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -89,18 +91,19 @@ uint32_t plain_weight(char32_t c) {
   return static_cast<uint32_t>(lower);
 }
 
-class SortKeyBuilder {
+// Turns the characters of a text, one at a time, into the events of its sort
+// key: a weight (a primary weight with its accent weight), an apostrophe or a
+// hyphen, and the dot above that marks the I before it.
+template <class Sink>
+class SortKeyEvents {
  public:
-  void reserve(size_t characters) {
-    key_.primaries.reserve(characters);
-    key_.secondaries.reserve(characters);
-  }
+  explicit SortKeyEvents(Sink& sink) : sink_(sink) {}
 
   void add(char32_t c) {
     const bool after_i = last_primary_ == kWeightI;
     last_primary_ = 0;
     if (c == U'\'' || c == U'-') {
-      key_.specials.emplace_back(static_cast<uint32_t>(key_.primaries.size()), c);
+      sink_.special(c);
       return;
     }
     if (c < 0x80) {
@@ -108,7 +111,7 @@ class SortKeyBuilder {
       return;
     }
     if (c == 0x307 && after_i) {
-      key_.secondaries.back() = 3;
+      sink_.dot_above();
       return;
     }
     for (const Accented& accented : kAccented) {
@@ -151,42 +154,106 @@ class SortKeyBuilder {
     }
   }
 
-  TextSortKey take() { return std::move(key_); }
-
  private:
   void primary(uint32_t weight, uint16_t accent) {
-    key_.primaries.push_back(weight);
-    key_.secondaries.push_back(accent);
+    sink_.weight(weight, accent);
     last_primary_ = weight;
   }
 
-  TextSortKey key_;
+  Sink& sink_;
   uint32_t last_primary_ = 0;
 };
 
-template <class T>
-int compare_lists(const std::vector<T>& a, const std::vector<T>& b) {
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end())) return -1;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end())) return 1;
-  return 0;
-}
+// The whole key of a text.
+struct KeyCollector {
+  TextSortKey key;
+  void weight(uint32_t primary, uint16_t accent) {
+    key.primaries.push_back(primary);
+    key.secondaries.push_back(accent);
+  }
+  void special(char32_t c) { key.specials.emplace_back(static_cast<uint32_t>(key.primaries.size()), c); }
+  void dot_above() { key.secondaries.back() = 3; }
+};
+
+// The key of a text read as it is needed, without building it: its weights one
+// after the other, or its apostrophes and hyphens, each with the number of
+// weights before it.
+class SortKeyCursor {
+ public:
+  explicit SortKeyCursor(std::string_view text) : text_(text) {}
+
+  struct Weight {
+    uint32_t primary = 0;
+    uint16_t accent = 0;
+  };
+
+  // The next weight; none at the end of the key.
+  std::optional<Weight> next_weight() {
+    while (true) {
+      if (const Event* event = next()) {
+        if (!event->is_special) return Weight{event->primary, event->accent};
+        continue;
+      }
+      return std::nullopt;
+    }
+  }
+
+  // The next apostrophe or hyphen with the number of weights before it.
+  std::optional<std::pair<uint32_t, char32_t>> next_special() {
+    while (const Event* event = next()) {
+      if (event->is_special) return std::make_pair(weights_, event->special);
+      ++weights_;
+    }
+    return std::nullopt;
+  }
+
+  // The sink of the events of one character.
+  void weight(uint32_t primary, uint16_t accent) { queue_[count_++] = Event{false, primary, accent, 0}; }
+  void special(char32_t c) { queue_[count_++] = Event{true, 0, 0, c}; }
+  void dot_above() { queue_[count_ - 1].accent = 3; }
+
+ private:
+  struct Event {
+    bool is_special = false;
+    uint32_t primary = 0;
+    uint16_t accent = 0;
+    char32_t special = 0;
+  };
+
+  const Event* next() {
+    if (taken_ == count_) {
+      taken_ = count_ = 0;
+      if (at_ >= text_.size()) return nullptr;
+      events_.add(utf8::decode_at(text_, at_));
+      // A dot above that follows changes the accent of the last weight: read it
+      // before that weight is given out.
+      if (count_ > 0 && !queue_[count_ - 1].is_special && queue_[count_ - 1].primary == kWeightI &&
+          at_ < text_.size()) {
+        size_t ahead = at_;
+        if (utf8::decode_at(text_, ahead) == 0x307) {
+          events_.add(0x307);
+          at_ = ahead;
+        }
+      }
+      if (count_ == 0) return next();
+    }
+    return &queue_[taken_++];
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  SortKeyEvents<SortKeyCursor> events_{*this};
+  Event queue_[2];
+  size_t count_ = 0;
+  size_t taken_ = 0;
+  uint32_t weights_ = 0;
+};
 
 // The UTF-16 code units of a character: one, or a surrogate pair.
 std::pair<char16_t, char16_t> utf16_units(char32_t c) {
   if (c < 0x10000) return {static_cast<char16_t>(c), 0};
   const char32_t v = c - 0x10000;
   return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
-}
-
-std::u32string folded_points(const std::vector<SearchUnit>& units) {
-  std::u32string out;
-  out.reserve(units.size());
-  for (const SearchUnit& unit : units) out.push_back(unit.folded);
-  return out;
-}
-
-bool binary_equal_at(std::u32string_view haystack, std::u32string_view needle, size_t at) {
-  return haystack.compare(at, needle.size(), needle) == 0;
 }
 
 }  // namespace
@@ -232,11 +299,13 @@ int compare_binary(std::string_view a, std::string_view b) {
 }
 
 TextSortKey text_sort_key(std::string_view text) {
-  SortKeyBuilder builder;
-  builder.reserve(text.size());
+  KeyCollector collector;
+  collector.key.primaries.reserve(text.size());
+  collector.key.secondaries.reserve(text.size());
+  SortKeyEvents<KeyCollector> events(collector);
   size_t pos = 0;
-  while (pos < text.size()) builder.add(utf8::decode_at(text, pos));
-  return builder.take();
+  while (pos < text.size()) events.add(utf8::decode_at(text, pos));
+  return std::move(collector.key);
 }
 
 namespace {
@@ -263,98 +332,249 @@ std::string text_order_key(std::string_view text) {
 }
 
 int compare_text(std::string_view a, std::string_view b) {
-  const TextSortKey ka = text_sort_key(a);
-  const TextSortKey kb = text_sort_key(b);
-  if (int order = compare_lists(ka.primaries, kb.primaries)) return order;
-  if (int order = compare_lists(ka.secondaries, kb.secondaries)) return order;
-  return compare_lists(ka.specials, kb.specials);
+  // The weights decide first, then the accents, then the apostrophes and
+  // hyphens; each pass reads both texts again rather than keeping their keys.
+  {
+    SortKeyCursor x(a), y(b);
+    while (true) {
+      const auto wx = x.next_weight();
+      const auto wy = y.next_weight();
+      if (!wx || !wy) {
+        if (wx) return 1;
+        if (wy) return -1;
+        break;
+      }
+      if (wx->primary != wy->primary) return wx->primary < wy->primary ? -1 : 1;
+    }
+  }
+  {
+    SortKeyCursor x(a), y(b);
+    while (true) {
+      const auto wx = x.next_weight();
+      const auto wy = y.next_weight();
+      if (!wx || !wy) break;
+      if (wx->accent != wy->accent) return wx->accent < wy->accent ? -1 : 1;
+    }
+  }
+  SortKeyCursor x(a), y(b);
+  while (true) {
+    const auto sx = x.next_special();
+    const auto sy = y.next_special();
+    if (!sx || !sy) {
+      if (sx) return 1;
+      if (sy) return -1;
+      return 0;
+    }
+    if (*sx != *sy) return *sx < *sy ? -1 : 1;
+  }
 }
 
 int compare_texts(std::string_view a, std::string_view b, CompareMode mode) {
   return mode == CompareMode::Text ? compare_text(a, b) : compare_binary(a, b);
 }
 
+namespace {
+
+// The units one character folds to for a case-insensitive search: one, or two
+// for ß and ẞ ("SS").
+struct FoldedCharacter {
+  char32_t units[2];
+  uint8_t count;
+};
+
+FoldedCharacter fold_character(char32_t c) {
+  switch (c) {
+    case 0xDF:
+    case 0x1E9E:
+      return {{U'S', U'S'}, 2};
+    case 0x130:
+    case 0x131:
+    case 0x3C2:
+      return {{c, 0}, 1};
+    case 0x3A3:
+    case 0x3C3:
+      return {{0x3C3, 0}, 1};
+    default:
+      return {{uppercase_single(c), 0}, 1};
+  }
+}
+
+// The failure links of a pattern: for each prefix, the length of its longest
+// proper prefix that is also its suffix.
+std::vector<uint32_t> failure_links(std::u32string_view pattern) {
+  std::vector<uint32_t> links(pattern.size(), 0);
+  uint32_t k = 0;
+  for (size_t i = 1; i < pattern.size(); ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = links[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    links[i] = k;
+  }
+  return links;
+}
+
+constexpr uint64_t kWindowFlag = uint64_t{1} << 63;
+
+}  // namespace
+
 std::vector<SearchUnit> fold_for_search(std::u32string_view code_points) {
   std::vector<SearchUnit> units;
   units.reserve(code_points.size());
   for (size_t i = 0; i < code_points.size(); ++i) {
-    const char32_t c = code_points[i];
+    const FoldedCharacter folded = fold_character(code_points[i]);
     const uint32_t source = static_cast<uint32_t>(i);
-    switch (c) {
-      case 0xDF:
-      case 0x1E9E:
-        units.push_back({source, U'S', true, false});
-        units.push_back({source, U'S', false, true});
-        break;
-      case 0x130:
-      case 0x131:
-      case 0x3C2:
-        units.push_back({source, c, true, true});
-        break;
-      case 0x3A3:
-      case 0x3C3:
-        units.push_back({source, 0x3C3, true, true});
-        break;
-      default:
-        units.push_back({source, uppercase_single(c), true, true});
+    for (uint8_t k = 0; k < folded.count; ++k) {
+      units.push_back({source, folded.units[k], k == 0, k + 1 == folded.count});
     }
   }
   return units;
 }
 
-std::optional<MatchRange> find_text(std::u32string_view haystack, std::u32string_view needle, size_t start,
-                                    CompareMode mode) {
+std::u32string folded_units(std::string_view text) {
+  std::u32string units;
+  units.reserve(text.size());
+  size_t at = 0;
+  while (at < text.size()) {
+    const FoldedCharacter folded = fold_character(utf8::decode_at(text, at));
+    units.append(folded.units, folded.count);
+  }
+  return units;
+}
+
+Result<TextSearcher, VbaError> TextSearcher::make(std::string_view needle, CompareMode mode, Direction direction,
+                                                  const SizeBudget& budget) {
+  TextSearcher searcher(needle, mode, budget);
+  if (mode == CompareMode::Binary && direction == Direction::Forward) return searcher;
+  uint64_t count = 0;
   if (mode == CompareMode::Binary) {
-    if (needle.empty()) return start <= haystack.size() ? std::optional<MatchRange>(MatchRange{start, start}) : std::nullopt;
-    if (needle.size() > haystack.size() || start > haystack.size() - needle.size()) return std::nullopt;
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-    auto [first, last] = searcher(haystack.begin() + static_cast<ptrdiff_t>(start), haystack.end());
-    if (first == haystack.end()) return std::nullopt;
-    const size_t at = static_cast<size_t>(first - haystack.begin());
-    return MatchRange{at, at + needle.size()};
+    count = needle.size();
+  } else {
+    size_t at = 0;
+    while (at < needle.size()) count += fold_character(utf8::decode_at(needle, at)).count;
   }
-  const std::vector<SearchUnit> hay = fold_for_search(haystack);
-  const std::vector<SearchUnit> pin = fold_for_search(needle);
-  if (pin.empty() || hay.size() < pin.size()) return std::nullopt;
-  const std::u32string hay_points = folded_points(hay);
-  const std::u32string pin_points = folded_points(pin);
-  const std::boyer_moore_horspool_searcher searcher(pin_points.begin(), pin_points.end());
-  // The first unit whose source is at or after `start`.
-  size_t from = static_cast<size_t>(
-      std::lower_bound(hay.begin(), hay.end(), start, [](const SearchUnit& u, size_t s) { return u.source < s; }) -
-      hay.begin());
-  while (from + pin.size() <= hay.size()) {
-    auto [first, last] = searcher(hay_points.begin() + static_cast<ptrdiff_t>(from), hay_points.end());
-    if (first == hay_points.end()) return std::nullopt;
-    const size_t at = static_cast<size_t>(first - hay_points.begin());
-    const size_t end = at + pin.size() - 1;
-    if (hay[at].starts && hay[end].ends) return MatchRange{hay[at].source, hay[end].source + size_t{1}};
-    from = at + 1;
+  if (count > UINT32_MAX) return err(make_runtime_error(7));
+  const uint64_t per_unit =
+      sizeof(char32_t) + sizeof(uint32_t) + (mode == CompareMode::Text ? sizeof(uint64_t) : 0);
+  searcher.charge_ = SLIDES_TRY(budget.charge(count * per_unit));
+  budget.note_work(needle.size() * kCharacterWork);
+  std::u32string& units = searcher.units_;
+  units.reserve(count);
+  if (mode == CompareMode::Binary) {
+    for (size_t i = needle.size(); i-- > 0;) units.push_back(static_cast<unsigned char>(needle[i]));
+  } else {
+    size_t at = 0;
+    while (at < needle.size()) {
+      const FoldedCharacter folded = fold_character(utf8::decode_at(needle, at));
+      units.append(folded.units, folded.count);
+    }
+    if (direction == Direction::Backward) std::reverse(units.begin(), units.end());
+    searcher.window_.assign(count, 0);
   }
+  searcher.links_ = failure_links(units);
+  return searcher;
+}
+
+std::optional<TextMatch> TextSearcher::find(std::string_view haystack, size_t from) {
+  if (from > haystack.size()) return std::nullopt;
+  if (mode_ == CompareMode::Binary) {
+    if (needle_.empty()) return TextMatch{from, from};
+    // memmem reads windows of the text that double while nothing is found, not
+    // all the rest of it, so a search that stops early costs about what it
+    // passed (a checked build verifies every byte handed over), and a loop of
+    // searches over the matches of a long text stays linear.
+    const size_t n = needle_.size();
+    size_t at = from;
+    size_t window = std::max<size_t>(256, 2 * n);
+    while (haystack.size() - at >= n) {
+      const size_t length = std::min(haystack.size() - at, window);
+      const void* found = memmem(haystack.data() + at, length, needle_.data(), n);
+      if (found != nullptr) {
+        const auto start = static_cast<size_t>(static_cast<const char*>(found) - haystack.data());
+        budget_.note_work(start + n - from);
+        return TextMatch{start, start + n};
+      }
+      if (length == haystack.size() - at) break;
+      at += length - (n - 1);
+      window *= 2;
+    }
+    budget_.note_work(haystack.size() - from);
+    return std::nullopt;
+  }
+  const size_t m = units_.size();
+  if (m == 0) return std::nullopt;
+  size_t matched = 0;
+  size_t slot = 0;
+  size_t at = from;
+  while (at < haystack.size()) {
+    const size_t begins = at;
+    const FoldedCharacter folded = fold_character(utf8::decode_at(haystack, at));
+    for (uint8_t k = 0; k < folded.count; ++k) {
+      window_[slot] = begins | (k == 0 ? kWindowFlag : 0);
+      const char32_t unit = folded.units[k];
+      while (matched > 0 && units_[matched] != unit) matched = links_[matched - 1];
+      if (units_[matched] == unit) ++matched;
+      slot = slot + 1 == m ? 0 : slot + 1;
+      if (matched == m) {
+        // The ring's next slot holds the match's first unit.
+        const uint64_t first = window_[slot];
+        if ((first & kWindowFlag) != 0 && k + 1 == folded.count) {
+          budget_.note_work((at - from) * kCharacterWork);
+          return TextMatch{static_cast<size_t>(first & ~kWindowFlag), at};
+        }
+        matched = links_[matched - 1];
+      }
+    }
+  }
+  budget_.note_work((haystack.size() - from) * kCharacterWork);
   return std::nullopt;
 }
 
-std::optional<MatchRange> find_text_reverse(std::u32string_view haystack, std::u32string_view needle, size_t limit,
-                                            CompareMode mode) {
-  if (mode == CompareMode::Binary) {
-    if (limit > haystack.size()) limit = haystack.size();
-    if (limit < needle.size()) return std::nullopt;
-    for (size_t at = limit - needle.size() + 1; at-- > 0;) {
-      if (binary_equal_at(haystack, needle, at)) return MatchRange{at, at + needle.size()};
+std::optional<TextMatch> TextSearcher::find_last(std::string_view haystack, size_t limit) {
+  if (limit > haystack.size()) limit = haystack.size();
+  const size_t m = units_.size();
+  if (mode_ == CompareMode::Binary) {
+    if (needle_.empty()) return TextMatch{limit, limit};
+    size_t matched = 0;
+    for (size_t at = limit; at-- > 0;) {
+      const char32_t unit = static_cast<unsigned char>(haystack[at]);
+      while (matched > 0 && units_[matched] != unit) matched = links_[matched - 1];
+      if (units_[matched] == unit) ++matched;
+      if (matched == m) {
+        budget_.note_work((limit - at) * kByteWork);
+        return TextMatch{at, at + m};
+      }
     }
+    budget_.note_work(limit * kByteWork);
     return std::nullopt;
   }
-  const std::vector<SearchUnit> hay = fold_for_search(haystack);
-  const std::vector<SearchUnit> pin = fold_for_search(needle);
-  if (pin.empty() || hay.size() < pin.size()) return std::nullopt;
-  for (size_t at = hay.size() - pin.size() + 1; at-- > 0;) {
-    const SearchUnit& first = hay[at];
-    const SearchUnit& last = hay[at + pin.size() - 1];
-    if (last.source >= limit || !last.ends || !first.starts) continue;
-    bool equal = true;
-    for (size_t k = 0; k < pin.size() && equal; ++k) equal = hay[at + k].folded == pin[k].folded;
-    if (equal) return MatchRange{first.source, last.source + size_t{1}};
+  if (m == 0) return std::nullopt;
+  size_t matched = 0;
+  size_t slot = 0;
+  size_t at = limit;
+  while (at > 0) {
+    const size_t ends = at;
+    size_t begins = at - 1;
+    while (begins > 0 && (static_cast<unsigned char>(haystack[begins]) & 0xC0) == 0x80) --begins;
+    size_t decoded = begins;
+    const FoldedCharacter folded = fold_character(utf8::decode_at(haystack, decoded));
+    at = begins;
+    for (size_t k = folded.count; k-- > 0;) {
+      window_[slot] = ends | (k + 1 == folded.count ? kWindowFlag : 0);
+      const char32_t unit = folded.units[k];
+      while (matched > 0 && units_[matched] != unit) matched = links_[matched - 1];
+      if (units_[matched] == unit) ++matched;
+      slot = slot + 1 == m ? 0 : slot + 1;
+      if (matched == m) {
+        // The ring's next slot holds the match's last unit.
+        const uint64_t last = window_[slot];
+        if ((last & kWindowFlag) != 0 && k == 0) {
+          budget_.note_work((limit - begins) * kCharacterWork);
+          return TextMatch{begins, static_cast<size_t>(last & ~kWindowFlag)};
+        }
+        matched = links_[matched - 1];
+      }
+    }
   }
+  budget_.note_work(limit * kCharacterWork);
   return std::nullopt;
 }
 

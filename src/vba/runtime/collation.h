@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "vba/runtime/locale_settings.h"
+#include "vba/runtime/run_error.h"
+#include "vba/runtime/size_budget.h"
 
 namespace slides::vba {
 
@@ -50,20 +53,59 @@ struct SearchUnit {
   bool operator==(const SearchUnit&) const = default;
 };
 std::vector<SearchUnit> fold_for_search(std::u32string_view code_points);
+// The folded units of a UTF-8 text, without their sources.
+std::u32string folded_units(std::string_view text);
 
-// A match of a search: code-point indices of the searched text, end exclusive.
-struct MatchRange {
+// A match of a search in a UTF-8 text: byte offsets, end exclusive.
+struct TextMatch {
   size_t start = 0;
   size_t end = 0;
-  bool operator==(const MatchRange&) const = default;
+  bool operator==(const TextMatch&) const = default;
 };
 
-// The first match that begins at or after code point `start`.
-std::optional<MatchRange> find_text(std::u32string_view haystack, std::u32string_view needle, size_t start,
-                                    CompareMode mode);
-// The last match that ends at or before code point `limit` (at most the haystack's length).
-std::optional<MatchRange> find_text_reverse(std::u32string_view haystack, std::u32string_view needle, size_t limit,
-                                            CompareMode mode);
+// Finds one text in others without copying or indexing them: a binary search
+// compares bytes (equal bytes are equal characters in UTF-8), a text search the
+// characters folded as fold_for_search folds them, and then a match may neither
+// begin nor end between the two units that one character folds to. Searches run
+// in linear time. The searcher keeps the needle's folded units and the tables
+// its searches need, their bytes taken from the run's budget, and notes the
+// bytes every search reads as work of the run. The needle must outlive it.
+class TextSearcher {
+ public:
+  enum class Direction : uint8_t { Forward, Backward };
+
+  // Error 7 "Out of memory" when the needle's tables do not fit the budget.
+  static Result<TextSearcher, VbaError> make(std::string_view needle, CompareMode mode, Direction direction,
+                                             const SizeBudget& budget);
+
+  // Forward: the first match that begins at or after byte `from` (a character
+  // boundary, at most the text's length). An empty needle matches at `from` in
+  // binary mode and nowhere in text mode.
+  std::optional<TextMatch> find(std::string_view haystack, size_t from);
+  // Backward: the last match that ends at or before byte `limit` (a character
+  // boundary, at most the text's length). An empty needle matches at `limit` in
+  // binary mode and nowhere in text mode.
+  std::optional<TextMatch> find_last(std::string_view haystack, size_t limit);
+
+ private:
+  TextSearcher(std::string_view needle, CompareMode mode, const SizeBudget& budget)
+      : needle_(needle), mode_(mode), budget_(budget) {}
+
+  std::string_view needle_;
+  CompareMode mode_;
+  SizeBudget budget_;
+  SizeCharge charge_;
+  // A text search compares folded units, in the order of the search's
+  // direction; a backward binary search the needle's bytes from its end.
+  std::u32string units_;
+  // The failure links of the pattern the search compares: for each prefix, the
+  // longest proper prefix that is also its suffix.
+  std::vector<uint32_t> links_;
+  // The haystack units of the last needle-length units read, in a ring: the
+  // offset where their character begins (forward) or ends (backward), and in the
+  // top bit whether a match may begin (forward) or end (backward) there.
+  std::vector<uint64_t> window_;
+};
 
 // The code points of a UTF-8 text.
 std::u32string to_code_points(std::string_view text);

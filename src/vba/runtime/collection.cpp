@@ -12,9 +12,10 @@ namespace {
 
 VbaError error(int32_t number) { return make_runtime_error(number); }
 
-// The bytes one item holds in the store besides its value (charged on Add).
+// The bytes one item holds in the store besides its value (charged on Add):
+// the item and, for a key, the key and its sort key (six bytes a character).
 uint64_t item_bytes(const std::optional<std::string>& key) {
-  return sizeof(CollectionItem) + (key ? key->size() + 32 : 0);
+  return sizeof(CollectionItem) + (key ? 7 * key->size() + 64 : 0);
 }
 
 // An index argument: a key (a String) or a position.
@@ -24,7 +25,10 @@ struct CollectionIndex {
 };
 
 Result<CollectionIndex, RunError> read_index(const VbaValue& index, const LocaleSettings& settings) {
-  if (index.is(ValueKind::String)) return CollectionIndex{text_order_key(index.text()), 0};
+  if (index.is(ValueKind::String)) {
+    settings.size_budget.note_work(index.text().size() * kCharacterWork);
+    return CollectionIndex{text_order_key(index.text()), 0};
+  }
   const double x = SLIDES_TRY(coerce_to_double(index, settings));
   const int32_t position = SLIDES_TRY(round_to_long(x));
   return CollectionIndex{std::nullopt, position};
@@ -45,7 +49,12 @@ Result<size_t, RunError> locate(const CollectionContents& contents, const Collec
 bool given(const VbaValue* argument) { return argument != nullptr && !argument->is(ValueKind::Missing); }
 
 // Moves the keyed positions at or after `from` by `delta`.
-void shift_positions(CollectionContents& contents, size_t from, int delta) {
+// Moves the recorded positions of the keyed items at or after `from`, of the
+// `count` positions recorded; nothing moves when there is none (an item added
+// or removed at the end).
+void shift_positions(CollectionContents& contents, size_t from, int delta, size_t count) {
+  if (from >= count) return;
+  contents.charge.note_work((count - from) * sizeof(CollectionItem) + contents.key_positions.size() * 64);
   for (auto& [key, position] : contents.key_positions) {
     if (position >= from) position = static_cast<size_t>(static_cast<int64_t>(position) + delta);
   }
@@ -90,6 +99,7 @@ Result<void, RunError> collection_add(CollectionStore& collection, VbaValue valu
   std::optional<std::string> key_order;
   if (given(key)) {
     key_text = std::string(key->text());
+    settings.size_budget.note_work(key_text->size() * kCharacterWork);
     key_order = text_order_key(*key_text);
   }
   return collection.with([&](CollectionContents& contents) -> Result<void, RunError> {
@@ -99,7 +109,7 @@ Result<void, RunError> collection_add(CollectionStore& collection, VbaValue valu
     if (after_index) insert_at = SLIDES_TRY(locate(contents, *after_index)) + 1;
     auto grown = contents.charge.grow(item_bytes(key_text));
     if (!grown.ok()) return err(grown.error());
-    shift_positions(contents, insert_at, +1);
+    shift_positions(contents, insert_at, +1, contents.items.size());
     if (key_order) contents.key_positions.emplace(std::move(*key_order), insert_at);
     contents.items.insert(contents.items.begin() + static_cast<ptrdiff_t>(insert_at),
                           CollectionItem{std::move(key_text), std::move(value), next_collection_identity()});
@@ -125,7 +135,7 @@ Result<void, RunError> collection_remove(CollectionStore& collection, const VbaV
     if (item.key) contents.key_positions.erase(text_order_key(*item.key));
     contents.charge.shrink(item_bytes(item.key));
     contents.items.erase(contents.items.begin() + static_cast<ptrdiff_t>(position));
-    shift_positions(contents, position + 1, -1);
+    shift_positions(contents, position + 1, -1, contents.items.size() + 1);
     return {};
   });
 }

@@ -105,7 +105,14 @@ std::vector<std::string> bridged_hashes(const VbaValue& probe, int32_t mode) {
   return {};
 }
 
+// The work of hashing a key: its text copied, or collated in text mode.
+uint64_t key_work(const VbaValue& key, int32_t mode) {
+  if (!key.is(ValueKind::String)) return 0;
+  return key.text().size() * (mode == 0 ? 1 : kCharacterWork);
+}
+
 KeySearch find_in(const DictionaryContents& contents, const VbaValue& key) {
+  contents.charge.note_work(key_work(key, contents.compare_mode));
   const KeyHash hash = hash_of(key, contents.compare_mode);
   std::optional<size_t> best;
   auto consider = [&](const std::string& bytes) {
@@ -132,11 +139,14 @@ KeySearch find_in(const DictionaryContents& contents, const VbaValue& key) {
   return {true, *best};
 }
 
+// What an entry holds besides its item: the entry, and for a text key the key
+// and its hash (in text mode six bytes of sort key a character).
 uint64_t entry_bytes(const VbaValue& key) {
-  return sizeof(DictionaryEntry) + 32 + (key.is(ValueKind::String) ? 2 * key.text().size() : 0);
+  return sizeof(DictionaryEntry) + 32 + (key.is(ValueKind::String) ? 7 * key.text().size() : 0);
 }
 
 void index_key(DictionaryContents& contents, const VbaValue& key, size_t position) {
+  contents.charge.note_work(key_work(key, contents.compare_mode));
   const KeyHash hash = hash_of(key, contents.compare_mode);
   if (hash.way == KeyHash::Way::Hashed) contents.positions[hash.bytes] = position;
   if (hash.way == KeyHash::Way::Walked) contents.unhashed.push_back(position);
@@ -233,6 +243,7 @@ Result<void, RunError> dictionary_remove(DictionaryStore& dictionary, const VbaV
     unindex_key(contents, contents.entries[removed].key, removed);
     contents.charge.shrink(entry_bytes(contents.entries[removed].key));
     contents.entries.erase(contents.entries.begin() + static_cast<ptrdiff_t>(removed));
+    contents.charge.note_work((contents.entries.size() + contents.positions.size() + contents.unhashed.size()) * 32);
     for (auto& [bytes, position] : contents.positions) {
       if (position > removed) --position;
     }
@@ -259,6 +270,7 @@ size_t dictionary_count(const DictionaryStore& dictionary) {
 std::vector<VbaValue> copy_dictionary_keys(const DictionaryStore& dictionary) {
   return dictionary.with([](const DictionaryContents& contents) {
     std::vector<VbaValue> keys;
+    contents.charge.note_work(contents.entries.size() * sizeof(VbaValue));
     keys.reserve(contents.entries.size());
     for (const DictionaryEntry& entry : contents.entries) keys.push_back(entry.key);
     return keys;
@@ -268,6 +280,7 @@ std::vector<VbaValue> copy_dictionary_keys(const DictionaryStore& dictionary) {
 std::vector<VbaValue> copy_dictionary_items(const DictionaryStore& dictionary) {
   return dictionary.with([](const DictionaryContents& contents) {
     std::vector<VbaValue> items;
+    contents.charge.note_work(contents.entries.size() * sizeof(VbaValue));
     items.reserve(contents.entries.size());
     for (const DictionaryEntry& entry : contents.entries) items.push_back(entry.item);
     return items;

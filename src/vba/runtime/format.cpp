@@ -199,11 +199,17 @@ BuiltinResult eval_format_builtin(std::string_view name, Arguments args, const L
   const int first_day_of_week = args.size() >= 3 ? SLIDES_TRY(week_setting(args[2], 7, locale)) : 1;
   const int first_week_of_year = args.size() == 4 ? SLIDES_TRY(week_setting(args[3], 3, locale)) : 1;
   std::optional<std::string> picture;
+  // Reading a picture holds a copy of it, its characters as code points and a
+  // token for each while the call lasts: the room is taken before the copy.
+  SizeCharge reading;
   if (args.size() >= 2) {
     const VbaValue& p = args[1];
     if (p.is(ValueKind::Null)) return err(invalid_use_of_null());
     if (is_not_a_picture(p)) return err(Fault::language_feature_pending("format-picture-not-a-string"));
     if (p.is(ValueKind::String)) {
+      const uint64_t picture_bytes = p.text().size();
+      reading = SLIDES_TRY(locale.size_budget.charge(picture_bytes * (1 + sizeof(char32_t) + sizeof(PictureToken))));
+      locale.size_budget.note_work(3 * kCharacterWork * picture_bytes);
       if (!p.text().empty()) picture = std::string(p.text());
     } else if (!p.is(ValueKind::Empty) && !p.is(ValueKind::Missing)) {
       picture = SLIDES_TRY(format_general_text(p, locale));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "vba/runtime/builtins_common.h"
 #include "vba/runtime/collation.h"
 #include "vba/runtime/value_text.h"
 
@@ -361,15 +362,10 @@ Result<bool, VbaError> match_like(std::u32string_view text, std::u32string_view 
 
 namespace {
 
-Result<std::u32string, RunError> like_operand(const VbaValue& value, const LocaleSettings& settings,
-                                              bool text_compare) {
-  std::string text = SLIDES_TRY(coerce_to_string(value, settings));
-  std::u32string points = to_code_points(text);
-  if (!text_compare) return points;
-  std::u32string folded;
-  folded.reserve(points.size());
-  for (const SearchUnit& unit : fold_for_search(points)) folded.push_back(unit.folded);
-  return folded;
+// The characters an operand is matched by: its code points, or its folded
+// units for a text comparison.
+std::u32string like_characters(std::string_view text, bool text_compare) {
+  return text_compare ? folded_units(text) : to_code_points(text);
 }
 
 }  // namespace
@@ -378,8 +374,21 @@ Result<VbaValue, RunError> like_operator(const VbaValue& text, const VbaValue& p
                                          bool text_compare) {
   if (text.is(ValueKind::Null) || pattern.is(ValueKind::Null)) return VbaValue::null();
   if (text.is(ValueKind::Error) || pattern.is(ValueKind::Error)) return err(make_runtime_error(13));
-  std::u32string subject = SLIDES_TRY(like_operand(text, settings, text_compare));
-  std::u32string wildcard = SLIDES_TRY(like_operand(pattern, settings, text_compare));
+  const TextArgument subject_text = SLIDES_TRY(TextArgument::read(text, settings));
+  const TextArgument pattern_text = SLIDES_TRY(TextArgument::read(pattern, settings));
+  // What the match holds while it runs: both operands as characters (a folded
+  // character may take two), an index of the text's characters, and the masks
+  // of the pattern's sets over the text's positions. The bit sets are read once
+  // for each pattern element.
+  const uint64_t n = subject_text.size();
+  const uint64_t m = pattern_text.size();
+  const uint64_t words = n / 64 + 2;
+  const uint64_t masks = std::min<uint64_t>(m * words, uint64_t{1} << 22);
+  const SizeCharge held =
+      SLIDES_TRY(settings.size_budget.charge(2 * sizeof(char32_t) * (n + m) + 8 * n + 8 * (masks + 4 * words)));
+  settings.size_budget.note_work((n + m) * kCharacterWork + std::min<uint64_t>(m * words, kLikeWorkLimit) * 8);
+  const std::u32string subject = like_characters(subject_text.view(), text_compare);
+  const std::u32string wildcard = like_characters(pattern_text.view(), text_compare);
   bool matched = SLIDES_TRY(match_like(subject, wildcard));
   return VbaValue::from_boolean(matched);
 }

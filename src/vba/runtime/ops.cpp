@@ -131,6 +131,7 @@ Result<VbaValue, RunError> concatenate(const VbaValue& left, const VbaValue& rig
     right_text = right_converted;
   }
   SizeCharge charge = SLIDES_TRY(settings.size_budget.charge(left_text.size() + right_text.size()));
+  settings.size_budget.note_work(left_text.size() + right_text.size());
   std::string joined;
   joined.reserve(left_text.size() + right_text.size());
   joined.append(left_text);

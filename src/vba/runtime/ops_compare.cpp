@@ -44,6 +44,7 @@ struct Sides {
 Result<int, RunError> text_against(const Sides& s, const LocaleSettings& settings, bool text_compare) {
   const std::string_view text = s.text.text();
   const VbaValue& other = s.other;
+  settings.size_budget.note_work(text.size() * (text_compare ? kCharacterWork : kByteWork));
   if (other.is_numeric()) {
     if (s.other_static_numeric) {
       auto parsed = parse_number_text(text, settings);
@@ -81,6 +82,7 @@ Result<int, RunError> text_against(const Sides& s, const LocaleSettings& setting
 Result<int, RunError> order_values(const VbaValue& left, const VbaValue& right, const LocaleSettings& settings,
                                    const OperandFacts& facts, bool text_compare) {
   if (is_string(left) && is_string(right)) {
+    settings.size_budget.note_work((left.text().size() + right.text().size()) * (text_compare ? kCharacterWork : kByteWork));
     return compare_texts(left.text(), right.text(), text_compare ? CompareMode::Text : CompareMode::Binary);
   }
   if (is_string(left)) {

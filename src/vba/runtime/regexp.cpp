@@ -102,10 +102,20 @@ Result<VbaValue, RunError> assign_regexp(const RegExpRef& ref, std::optional<std
   return VbaValue::empty();
 }
 
+// The pattern compiled for a search of `subject`: its translation holds a few
+// copies of the pattern while it is made, and the search reads the subject.
+Result<CompiledPattern, RunError> compiled_for(const RegExpSnapshot& snapshot, std::string_view subject,
+                                              const LocaleSettings& locale) {
+  const SizeCharge translating = SLIDES_TRY(locale.size_budget.charge(4 * snapshot.pattern.size()));
+  locale.size_budget.note_work((snapshot.pattern.size() + subject.size()) * kCharacterWork / 4);
+  return translate_regexp_pattern(snapshot, subject);
+}
+
 Result<VbaValue, RunError> execute(const RegExpSnapshot& snapshot, const VbaValue& subject,
                                    const LocaleSettings& locale) {
-  const std::string text = SLIDES_TRY(coerce_to_string(subject, locale));
-  const CompiledPattern pattern = SLIDES_TRY(translate_regexp_pattern(snapshot, text));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(subject, locale));
+  const std::string_view text = argument.view();
+  const CompiledPattern pattern = SLIDES_TRY(compiled_for(snapshot, text, locale));
   MatchList found = SLIDES_TRY(regexp_execute(pattern, text, snapshot.global, locale.size_budget));
   std::vector<std::shared_ptr<MatchObject>> matches;
   matches.reserve(found.matches.size());
@@ -126,15 +136,15 @@ Result<VbaValue, RunError> call_regexp(const RegExpRef& ref, std::optional<std::
   }
   if (n == 1 && member_name_is(member, "Execute")) return execute(snapshot, args[0], locale);
   if (n == 1 && member_name_is(member, "Test")) {
-    const std::string text = SLIDES_TRY(coerce_to_string(args[0], locale));
-    const CompiledPattern pattern = SLIDES_TRY(translate_regexp_pattern(snapshot, text));
-    return VbaValue::from_boolean(regexp_test(pattern, text));
+    const TextArgument text = SLIDES_TRY(TextArgument::read(args[0], locale));
+    const CompiledPattern pattern = SLIDES_TRY(compiled_for(snapshot, text.view(), locale));
+    return VbaValue::from_boolean(regexp_test(pattern, text.view()));
   }
   if (n == 2 && member_name_is(member, "Replace")) {
-    const std::string source = SLIDES_TRY(coerce_to_string(args[0], locale));
-    const std::string replacement = SLIDES_TRY(coerce_to_string(args[1], locale));
-    const CompiledPattern pattern = SLIDES_TRY(translate_regexp_pattern(snapshot, source));
-    return regexp_replace(pattern, source, replacement, snapshot.global, locale.size_budget);
+    const TextArgument source = SLIDES_TRY(TextArgument::read(args[0], locale));
+    const TextArgument replacement = SLIDES_TRY(TextArgument::read(args[1], locale));
+    const CompiledPattern pattern = SLIDES_TRY(compiled_for(snapshot, source.view(), locale));
+    return regexp_replace(pattern, source.view(), replacement.view(), snapshot.global, locale.size_budget);
   }
   return err(member_fault("regexp", member));
 }

@@ -112,6 +112,7 @@ Result<MatchList, VbaError> regexp_execute(const CompiledPattern& pattern, std::
       bytes += sizeof(std::optional<std::string>) + (search.group(g) ? search.group(g)->size() : 0);
     }
     SLIDES_TRY(list.charge.grow(bytes));
+    list.charge.note_work(bytes);
     counted_units += utf16::length(text.substr(counted_bytes, search.start() - counted_bytes));
     counted_bytes = search.start();
     RegExpMatch match;

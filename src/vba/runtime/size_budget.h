@@ -21,6 +21,14 @@
 // Copying a charged buffer (a copy-on-write array about to be written) takes the
 // same bytes again without the check, so the copy may overdraw; the next checked
 // charge of the run then fails. The write paths of arrays check before they copy.
+//
+// The same account tallies the run's work that its steps do not show: the bytes
+// that builtins, operators and conversions scan, copy or build (`note_work`),
+// weighted by how they read them (kByteWork, kCharacterWork).
+// The run loop takes the tally at every step and counts each whole
+// kWorkBytesPerStep of it as one more step of the instruction budget, so a loop
+// over a large text or array ends on the budget about as soon as a loop of plain
+// instructions; what one step does below that size is free.
 #pragma once
 
 #include <atomic>
@@ -37,6 +45,7 @@ struct BudgetAccount {
   explicit BudgetAccount(uint64_t limit) : limit(limit) {}
   const uint64_t limit;
   std::atomic<uint64_t> used{0};
+  std::atomic<uint64_t> work{0};
 };
 }  // namespace detail
 
@@ -61,6 +70,10 @@ class SizeCharge {
   Result<void, VbaError> grow(uint64_t more);
   // Gives `less` bytes back (at most what the charge holds).
   void shrink(uint64_t less);
+  // Adds to the work tally of the charge's budget (nothing for no budget).
+  void note_work(uint64_t bytes) const {
+    if (account_ && bytes != 0) account_->work.fetch_add(bytes, std::memory_order_relaxed);
+  }
 
  private:
   friend class SizeBudget;
@@ -71,6 +84,15 @@ class SizeCharge {
   std::shared_ptr<detail::BudgetAccount> account_;
   uint64_t bytes_ = 0;
 };
+
+// Work is counted in bytes copied or scanned in bulk. The work that costs one
+// step of the instruction budget is about what a plain instruction costs.
+inline constexpr uint64_t kWorkBytesPerStep = 1024;
+// What reading a text byte by byte costs (a loop over its bytes rather than a
+// block copy or search), and what reading it character by character to fold,
+// collate or map each one costs, per byte, in bytes copied.
+inline constexpr uint64_t kByteWork = 4;
+inline constexpr uint64_t kCharacterWork = 32;
 
 class SizeBudget {
  public:
@@ -89,6 +111,16 @@ class SizeBudget {
 
   uint64_t limit() const { return account_->limit; }
   uint64_t used() const { return account_->used.load(std::memory_order_relaxed); }
+
+  // Adds bytes scanned, copied or built to the work tally.
+  void note_work(uint64_t bytes) const {
+    if (bytes != 0) account_->work.fetch_add(bytes, std::memory_order_relaxed);
+  }
+  // The tally since the last call, which starts again from nothing.
+  uint64_t take_work() const {
+    if (account_->work.load(std::memory_order_relaxed) == 0) return 0;
+    return account_->work.exchange(0, std::memory_order_relaxed);
+  }
 
   // Two handles of one allowance are equal.
   bool operator==(const SizeBudget& other) const { return account_ == other.account_; }

@@ -46,40 +46,6 @@ const StringBuiltin* find_builtin(std::string_view name) {
 char16_t high_surrogate(char32_t c) { return static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)); }
 char16_t low_surrogate(char32_t c) { return static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)); }
 
-// Where a UTF-16 unit position falls in a text: the byte offset of the character
-// it starts, or, when it falls between the two halves of a pair, that pair's
-// character and its offset.
-struct UnitPlace {
-  size_t byte = 0;
-  bool inside_pair = false;
-  char32_t pair = 0;
-};
-
-UnitPlace locate_unit(std::string_view text, uint64_t unit) {
-  size_t byte = 0;
-  uint64_t units = 0;
-  while (byte < text.size() && units < unit) {
-    const auto b = static_cast<unsigned char>(text[byte]);
-    if (b < 0x80) {
-      ++byte;
-      ++units;
-      continue;
-    }
-    const size_t length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (length == 4) {
-      if (units + 1 == unit) {
-        size_t at = byte;
-        return UnitPlace{byte, true, utf8::decode_at(text, at)};
-      }
-      units += 2;
-    } else {
-      ++units;
-    }
-    byte += length;
-  }
-  return UnitPlace{byte, false, 0};
-}
-
 BuiltinResult budgeted(std::string text, const LocaleSettings& locale) {
   return SLIDES_TRY(budgeted_string(std::move(text), locale.size_budget));
 }
@@ -88,6 +54,7 @@ BuiltinResult budgeted(std::string text, const LocaleSettings& locale) {
 // at most half.
 template <class Map>
 BuiltinResult mapped(std::string_view text, const LocaleSettings& locale, Map&& map) {
+  locale.size_budget.note_work(text.size() * kCharacterWork);
   return SLIDES_TRY(build_within(locale.size_budget, text.size() + text.size() / 2, [&] { return map(text); }));
 }
 
@@ -98,6 +65,37 @@ Result<int32_t, RunError> read_count(const VbaValue& v, const LocaleSettings& lo
   return n;
 }
 
+// locate_unit, its reading counted as work of the run.
+UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale) {
+  const UnitPlace place = locate_unit(text, unit);
+  locale.size_budget.note_work(place.byte);
+  return place;
+}
+
+// Where the last `units` UTF-16 units of a text begin, read from its end: the
+// whole text when it is shorter; between the halves of a pair, that pair.
+UnitPlace place_from_end(std::string_view text, uint64_t units, const LocaleSettings& locale) {
+  size_t byte = text.size();
+  uint64_t counted = 0;
+  while (byte > 0 && counted < units) {
+    size_t begins = byte - 1;
+    while (begins > 0 && (static_cast<unsigned char>(text[begins]) & 0xC0) == 0x80) --begins;
+    if (byte - begins == 4) {
+      if (counted + 1 == units) {
+        size_t at = begins;
+        locale.size_budget.note_work(text.size() - begins);
+        return UnitPlace{begins, 0, true, utf8::decode_at(text, at)};
+      }
+      counted += 2;
+    } else {
+      ++counted;
+    }
+    byte = begins;
+  }
+  locale.size_budget.note_work(text.size() - byte);
+  return UnitPlace{byte, counted, false, 0};
+}
+
 BuiltinResult len(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return VbaValue::null();
   if (v.is(ValueKind::Empty)) return VbaValue::from_long(0);
@@ -106,51 +104,55 @@ BuiltinResult len(const VbaValue& v, const LocaleSettings& locale) {
     return err(Fault::language_feature_pending(
         "len-of-a-record: размер записи в байтах замерен, но тип значения здесь неизвестен"));
   }
-  const std::string text = SLIDES_TRY(read_text(v, locale));
-  return VbaValue::from_long(static_cast<int32_t>(utf16::length(text)));
+  const TextArgument text = SLIDES_TRY(TextArgument::read(v, locale));
+  locale.size_budget.note_work(text.size());
+  return VbaValue::from_long(static_cast<int32_t>(utf16::length(text.view())));
 }
 
 BuiltinResult eval_left_right(std::string_view name, Arguments args, const LocaleSettings& locale) {
   if (args[0].is(ValueKind::Null)) return VbaValue::null();
-  const std::string text = SLIDES_TRY(read_text(args[0], locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(args[0], locale));
+  const std::string_view text = argument.view();
   const int32_t length = SLIDES_TRY(read_count(args[1], locale));
-  const uint64_t total = utf16::length(text);
-  const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(length), total);
   if (name == "left") {
-    const UnitPlace end = locate_unit(text, n);
+    const UnitPlace end = place_of_unit(text, static_cast<uint64_t>(length), locale);
     if (end.inside_pair) return err(lone_surrogate_fault(name, high_surrogate(end.pair)));
-    return budgeted(text.substr(0, end.byte), locale);
+    return budgeted(std::string(text.substr(0, end.byte)), locale);
   }
-  const UnitPlace start = locate_unit(text, total - n);
+  const UnitPlace start = place_from_end(text, static_cast<uint64_t>(length), locale);
   if (start.inside_pair) return err(lone_surrogate_fault(name, low_surrogate(start.pair)));
-  return budgeted(text.substr(start.byte), locale);
+  return budgeted(std::string(text.substr(start.byte)), locale);
 }
 
 BuiltinResult mid(Arguments args, const LocaleSettings& locale) {
   if (args[0].is(ValueKind::Null)) return VbaValue::null();
-  const std::string text = SLIDES_TRY(read_text(args[0], locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(args[0], locale));
+  const std::string_view text = argument.view();
   const int32_t start = SLIDES_TRY(read_whole_number(args[1], locale));
   if (start < 1) return err(invalid_argument());
   std::optional<int32_t> length;
   if (is_present(args, 2)) length = SLIDES_TRY(read_count(args[2], locale));
-  const uint64_t total = utf16::length(text);
-  const uint64_t s = static_cast<uint64_t>(start) - 1;
-  if (s >= total) return budgeted("", locale);
-  uint64_t n = total - s;
-  if (length) n = std::min<uint64_t>(n, static_cast<uint64_t>(*length));
-  const UnitPlace first = locate_unit(text, s);
+  const UnitPlace first = place_of_unit(text, static_cast<uint64_t>(start) - 1, locale);
+  if (!first.inside_pair && first.byte >= text.size()) return budgeted("", locale);
   if (first.inside_pair) return err(lone_surrogate_fault("mid", low_surrogate(first.pair)));
-  const UnitPlace end = locate_unit(text, s + n);
-  if (end.inside_pair) return err(lone_surrogate_fault("mid", high_surrogate(end.pair)));
-  return budgeted(text.substr(first.byte, end.byte - first.byte), locale);
+  const std::string_view rest = text.substr(first.byte);
+  size_t end = rest.size();
+  if (length) {
+    const UnitPlace last = place_of_unit(rest, static_cast<uint64_t>(*length), locale);
+    if (last.inside_pair) return err(lone_surrogate_fault("mid", high_surrogate(last.pair)));
+    end = last.byte;
+  }
+  return budgeted(std::string(rest.substr(0, end)), locale);
 }
 
 BuiltinResult trim(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return VbaValue::null();
-  const std::string text = SLIDES_TRY(read_text(v, locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(v, locale));
+  const std::string_view text = argument.view();
   const std::string_view kept = name == "ltrim" ? trim_spaces_start(text)
                                 : name == "rtrim" ? trim_spaces_end(text)
                                                   : trim_spaces(text);
+  locale.size_budget.note_work(text.size() - kept.size());
   return budgeted(std::string(kept), locale);
 }
 
@@ -186,16 +188,21 @@ BuiltinResult string_builtin(Arguments args, const LocaleSettings& locale) {
 
 BuiltinResult str_reverse(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
-  const std::string text = SLIDES_TRY(read_text(v, locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(v, locale));
+  const std::string_view text = argument.view();
+  locale.size_budget.note_work(text.size() * kByteWork);
   size_t at = 0;
   while (at < text.size()) {
     const char32_t c = utf8::decode_at(text, at);
     if (c > 0xFFFF) return err(lone_surrogate_fault("strreverse", low_surrogate(c)));
   }
+  BudgetedText out(locale.size_budget);
+  SLIDES_TRY(out.reserve(text.size()));
   std::string reversed;
   reversed.reserve(text.size());
   reverse_text(text, reversed);
-  return budgeted(std::move(reversed), locale);
+  SLIDES_TRY(out.append(reversed));
+  return std::move(out).into_value();
 }
 
 BuiltinResult chr(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
@@ -215,7 +222,8 @@ BuiltinResult chr(std::string_view name, const VbaValue& v, const LocaleSettings
 
 BuiltinResult eval_asc(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
-  const std::string text = SLIDES_TRY(read_text(v, locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(v, locale));
+  const std::string_view text = argument.view();
   if (text.empty()) return err(invalid_argument());
   size_t at = 0;
   const char32_t c = utf8::decode_at(text, at);
@@ -231,14 +239,16 @@ BuiltinResult eval_asc(std::string_view name, const VbaValue& v, const LocaleSet
 
 BuiltinResult eval_case_builtin(std::string_view name, const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return VbaValue::null();
-  const std::string text = SLIDES_TRY(read_text(v, locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(v, locale));
+  const std::string_view text = argument.view();
   if (name == "lcase") return mapped(text, locale, lower_text);
   return mapped(text, locale, upper_text);
 }
 
 BuiltinResult str_conv(Arguments args, const LocaleSettings& locale) {
   if (args[0].is(ValueKind::Null)) return err(invalid_use_of_null());
-  const std::string text = SLIDES_TRY(read_text(args[0], locale));
+  const TextArgument argument = SLIDES_TRY(TextArgument::read(args[0], locale));
+  const std::string_view text = argument.view();
   const int32_t conversion = SLIDES_TRY(read_long(args[1], locale));
   if (args.size() == 3) return err(Fault::language_feature_pending("strconv-explicit-lcid"));
   switch (conversion) {
@@ -253,8 +263,9 @@ BuiltinResult str_conv(Arguments args, const LocaleSettings& locale) {
 
 BuiltinResult val(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
-  const std::string text = SLIDES_TRY(read_text(v, locale));
-  return VbaValue::from_double(val_of_text(text));
+  const TextArgument text = SLIDES_TRY(TextArgument::read(v, locale));
+  locale.size_budget.note_work(text.size() * kByteWork);
+  return VbaValue::from_double(val_of_text(text.view()));
 }
 
 }  // namespace
@@ -297,25 +308,29 @@ Result<CompareMode, RunError> read_compare_mode(Arguments args, size_t index, co
   return err(invalid_argument());
 }
 
-IndexedText utf16_offsets(std::string_view text) {
-  IndexedText out;
-  out.characters.reserve(text.size());
-  out.bytes.reserve(text.size() + 1);
-  out.units.reserve(text.size() + 1);
-  out.bytes.push_back(0);
-  out.units.push_back(0);
-  size_t at = 0;
-  while (at < text.size()) {
-    const char32_t c = utf8::decode_at(text, at);
-    out.characters.push_back(c);
-    out.bytes.push_back(at);
-    out.units.push_back(out.units.back() + (c > 0xFFFF ? 2 : 1));
+UnitPlace locate_unit(std::string_view text, uint64_t unit) {
+  size_t byte = 0;
+  uint64_t units = 0;
+  while (byte < text.size() && units < unit) {
+    const auto b = static_cast<unsigned char>(text[byte]);
+    if (b < 0x80) {
+      ++byte;
+      ++units;
+      continue;
+    }
+    const size_t length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (length == 4) {
+      if (units + 1 == unit) {
+        size_t at = byte;
+        return UnitPlace{byte, units, true, utf8::decode_at(text, at)};
+      }
+      units += 2;
+    } else {
+      ++units;
+    }
+    byte += length;
   }
-  return out;
-}
-
-size_t IndexedText::character_at_unit(size_t unit) const {
-  return static_cast<size_t>(std::lower_bound(units.begin(), units.end(), unit) - units.begin());
+  return UnitPlace{byte, units, false, 0};
 }
 
 Result<std::string, RunError> units_to_text(std::string_view name, std::u16string_view units) {

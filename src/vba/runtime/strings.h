@@ -29,22 +29,17 @@ BuiltinResult eval_string_builtin(std::string_view name, Arguments args, const L
 Result<CompareMode, RunError> read_compare_mode(Arguments args, size_t index, const LocaleSettings& locale,
                                                 CompareMode module_mode);
 
-// The characters of a text with the byte offset and the UTF-16 offset of each;
-// both offset lists end with the text's length.
-struct IndexedText {
-  std::u32string characters;
-  std::vector<size_t> bytes;  // characters.size() + 1 entries
-  std::vector<size_t> units;  // characters.size() + 1 entries
-
-  size_t unit_length() const { return units.back(); }
-  // The first character whose UTF-16 offset is at least `unit`.
-  size_t character_at_unit(size_t unit) const;
-  // The bytes of characters [from, to).
-  std::string_view slice(std::string_view text, size_t from, size_t to) const {
-    return text.substr(bytes[from], bytes[to] - bytes[from]);
-  }
+// Where a UTF-16 position falls in a UTF-8 text, found by reading the text up
+// to it: the byte offset of the character it starts and the units before that
+// offset or, when it falls between the two halves of a pair, that pair's offset
+// and character. A position beyond the text gives its end and its length.
+struct UnitPlace {
+  size_t byte = 0;
+  uint64_t unit = 0;
+  bool inside_pair = false;
+  char32_t pair = 0;
 };
-IndexedText utf16_offsets(std::string_view text);
+UnitPlace locate_unit(std::string_view text, uint64_t unit);
 
 // The text of a run of UTF-16 units; a unit of a split pair stops the run with
 // the lone-surrogate fault naming the builtin.
@@ -57,7 +52,9 @@ std::string digits_only(std::string_view text);
 
 // Val: the number at the start of a text, ignoring blanks anywhere.
 double val_of_text(std::string_view text);
-// The text without blanks, tabs, line feeds, carriage returns and ideographic spaces.
-std::u32string remove_val_blanks(std::string_view text);
+// The characters Val reads its number from: the text without blanks, tabs, line
+// feeds, carriage returns and ideographic spaces, up to the first character that
+// no number holds.
+std::string val_characters(std::string_view text);
 
 }  // namespace slides::vba

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
+
 #include "vba/runtime/collation.h"
 #include "vba/runtime/strings.h"
 #include "vba/runtime/value_text.h"
@@ -13,14 +15,14 @@ namespace slides::vba {
 namespace {
 
 // A text argument that may be Null: none for Null.
-Result<std::optional<std::string>, RunError> text_or_null(const VbaValue& v, const LocaleSettings& locale) {
-  if (v.is(ValueKind::Null)) return std::optional<std::string>();
-  return std::optional<std::string>(SLIDES_TRY(read_text(v, locale)));
+Result<std::optional<TextArgument>, RunError> text_or_null(const VbaValue& v, const LocaleSettings& locale) {
+  if (v.is(ValueKind::Null)) return std::optional<TextArgument>();
+  return std::optional<TextArgument>(SLIDES_TRY(TextArgument::read(v, locale)));
 }
 
-Result<std::string, RunError> text_not_null(const VbaValue& v, const LocaleSettings& locale) {
+Result<TextArgument, RunError> text_not_null(const VbaValue& v, const LocaleSettings& locale) {
   if (v.is(ValueKind::Null)) return err(invalid_use_of_null());
-  return read_text(v, locale);
+  return TextArgument::read(v, locale);
 }
 
 Result<int32_t, RunError> optional_whole_number(Arguments args, size_t index, int32_t absent,
@@ -29,13 +31,23 @@ Result<int32_t, RunError> optional_whole_number(Arguments args, size_t index, in
   return read_whole_number(args[index], locale);
 }
 
-// The first match at or after character `from`, searching only the text from there.
-std::optional<MatchRange> find_from(std::u32string_view haystack, std::u32string_view needle, size_t from,
-                                    CompareMode mode) {
-  auto found = find_text(haystack.substr(from), needle, 0, mode);
-  if (!found) return std::nullopt;
-  return MatchRange{found->start + from, found->end + from};
+// The UTF-16 units of text[from, to), counted as work of the run.
+uint64_t units_between(std::string_view text, size_t from, size_t to, const LocaleSettings& locale) {
+  locale.size_budget.note_work(to - from);
+  return utf16::length(text.substr(from, to - from));
 }
+
+// locate_unit, its reading counted as work of the run.
+UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale) {
+  const UnitPlace place = locate_unit(text, unit);
+  locale.size_budget.note_work(place.byte);
+  return place;
+}
+
+using Direction = TextSearcher::Direction;
+
+// What each match of a repeated search costs besides the bytes it reads.
+constexpr uint64_t kMatchWork = 64;
 
 }  // namespace
 
@@ -50,32 +62,44 @@ BuiltinResult eval_instr(Arguments args, const LocaleSettings& locale, CompareMo
     start = SLIDES_TRY(read_whole_number(args[0], locale));
     if (start <= 0) return err(invalid_argument());
   }
-  if (haystack->empty()) return VbaValue::from_long(0);
+  const std::string_view text = haystack->view();
+  if (text.empty()) return VbaValue::from_long(0);
   if (needle->empty()) return VbaValue::from_long(start);
-  const IndexedText text = utf16_offsets(*haystack);
-  if (static_cast<size_t>(start) - 1 >= text.unit_length()) return VbaValue::from_long(0);
-  const size_t from = text.character_at_unit(static_cast<size_t>(start) - 1);
-  const auto found = find_text(text.characters, to_code_points(*needle), from, mode);
-  return VbaValue::from_long(found ? static_cast<int32_t>(text.units[found->start] + 1) : 0);
+  // The search starts at the first character at or after the start; a start
+  // between the halves of a pair starts after the pair.
+  const UnitPlace place = place_of_unit(text, static_cast<uint64_t>(start) - 1, locale);
+  const size_t from = place.inside_pair ? place.byte + 4 : place.byte;
+  const uint64_t from_unit = place.inside_pair ? place.unit + 2 : place.unit;
+  if (from >= text.size()) return VbaValue::from_long(0);
+  TextSearcher searcher = SLIDES_TRY(TextSearcher::make(needle->view(), mode, Direction::Forward, locale.size_budget));
+  const auto found = searcher.find(text, from);
+  if (!found) return VbaValue::from_long(0);
+  return VbaValue::from_long(static_cast<int32_t>(from_unit + units_between(text, from, found->start, locale) + 1));
 }
 
 BuiltinResult eval_instr_rev(Arguments args, const LocaleSettings& locale, CompareMode compare) {
-  const std::string check = SLIDES_TRY(text_not_null(args[0], locale));
-  const std::string match = SLIDES_TRY(text_not_null(args[1], locale));
+  const TextArgument check = SLIDES_TRY(text_not_null(args[0], locale));
+  const TextArgument match = SLIDES_TRY(text_not_null(args[1], locale));
   const int32_t start = SLIDES_TRY(optional_whole_number(args, 2, -1, locale));
   const CompareMode mode = SLIDES_TRY(read_compare_mode(args, 3, locale, compare));
   if (start == 0 || start < -1) return err(invalid_argument());
-  if (check.empty()) return VbaValue::from_long(0);
-  const IndexedText text = utf16_offsets(check);
-  const auto length = static_cast<int64_t>(text.unit_length());
-  if (match.empty()) return VbaValue::from_long(start == -1 ? static_cast<int32_t>(length) : start);
-  if (start != -1 && start > length) return VbaValue::from_long(0);
-  const size_t limit = start == -1 ? static_cast<size_t>(length) : static_cast<size_t>(start);
-  // The last character boundary at or before the limit.
-  const size_t characters =
-      static_cast<size_t>(std::upper_bound(text.units.begin(), text.units.end(), limit) - text.units.begin()) - 1;
-  const auto found = find_text_reverse(text.characters, to_code_points(match), characters, mode);
-  return VbaValue::from_long(found ? static_cast<int32_t>(text.units[found->start] + 1) : 0);
+  const std::string_view text = check.view();
+  if (text.empty()) return VbaValue::from_long(0);
+  if (match.empty()) {
+    if (start != -1) return VbaValue::from_long(start);
+    return VbaValue::from_long(static_cast<int32_t>(units_between(text, 0, text.size(), locale)));
+  }
+  // The search ends at the last character boundary at or before the start.
+  size_t limit = text.size();
+  if (start != -1) {
+    const UnitPlace place = place_of_unit(text, static_cast<uint64_t>(start), locale);
+    if (!place.inside_pair && place.unit < static_cast<uint64_t>(start)) return VbaValue::from_long(0);
+    limit = place.byte;
+  }
+  TextSearcher searcher = SLIDES_TRY(TextSearcher::make(match.view(), mode, Direction::Backward, locale.size_budget));
+  const auto found = searcher.find_last(text, limit);
+  if (!found) return VbaValue::from_long(0);
+  return VbaValue::from_long(static_cast<int32_t>(units_between(text, 0, found->start, locale) + 1));
 }
 
 BuiltinResult eval_str_comp(Arguments args, const LocaleSettings& locale, CompareMode compare) {
@@ -83,45 +107,42 @@ BuiltinResult eval_str_comp(Arguments args, const LocaleSettings& locale, Compar
   const auto b = SLIDES_TRY(text_or_null(args[1], locale));
   if (!a || !b) return VbaValue::null();
   const CompareMode mode = SLIDES_TRY(read_compare_mode(args, 2, locale, compare));
-  return VbaValue::from_integer(static_cast<int16_t>(compare_texts(*a, *b, mode)));
+  locale.size_budget.note_work((a->size() + b->size()) * (mode == CompareMode::Text ? kCharacterWork : kByteWork));
+  return VbaValue::from_integer(static_cast<int16_t>(compare_texts(a->view(), b->view(), mode)));
 }
 
 BuiltinResult eval_replace(Arguments args, const LocaleSettings& locale, CompareMode compare) {
-  const std::string expression = SLIDES_TRY(text_not_null(args[0], locale));
-  const std::string find = SLIDES_TRY(text_not_null(args[1], locale));
-  const std::string replacement = SLIDES_TRY(text_not_null(args[2], locale));
+  const TextArgument expression = SLIDES_TRY(text_not_null(args[0], locale));
+  const TextArgument find = SLIDES_TRY(text_not_null(args[1], locale));
+  const TextArgument replacement = SLIDES_TRY(text_not_null(args[2], locale));
   const int32_t start = SLIDES_TRY(optional_whole_number(args, 3, 1, locale));
   const int32_t count = SLIDES_TRY(optional_whole_number(args, 4, -1, locale));
   const CompareMode mode = SLIDES_TRY(read_compare_mode(args, 5, locale, compare));
   if (start < 1 || count < -1) return err(invalid_argument());
-  const IndexedText text = utf16_offsets(expression);
-  const size_t skipped = static_cast<size_t>(start) - 1;
-  if (skipped >= text.unit_length()) return SLIDES_TRY(budgeted_string("", locale.size_budget));
-  const size_t first = text.character_at_unit(skipped);
-  if (text.units[first] != skipped) {
-    const char32_t pair = text.characters[first - 1];
-    return err(lone_surrogate_fault("replace", static_cast<char16_t>(0xDC00 + ((pair - 0x10000) & 0x3FF))));
+  const std::string_view whole = expression.view();
+  const UnitPlace place = place_of_unit(whole, static_cast<uint64_t>(start) - 1, locale);
+  if (place.inside_pair) {
+    return err(lone_surrogate_fault("replace", static_cast<char16_t>(0xDC00 + ((place.pair - 0x10000) & 0x3FF))));
   }
-  const std::string_view whole(expression);
-  const std::string_view rest = whole.substr(text.bytes[first]);
+  if (place.byte >= whole.size()) return SLIDES_TRY(budgeted_string("", locale.size_budget));
   BudgetedText out(locale.size_budget);
   if (find.empty() || count == 0) {
-    SLIDES_TRY(out.append(rest));
+    SLIDES_TRY(out.append(whole.substr(place.byte)));
     return std::move(out).into_value();
   }
-  const std::u32string needle = to_code_points(find);
-  const std::u32string_view characters = std::u32string_view(text.characters).substr(first);
-  size_t position = 0;
+  TextSearcher searcher = SLIDES_TRY(TextSearcher::make(find.view(), mode, Direction::Forward, locale.size_budget));
+  size_t position = place.byte;
   int64_t replaced = 0;
-  while (position < characters.size() && replaced != count) {
-    const auto found = find_from(characters, needle, position, mode);
+  while (position < whole.size() && replaced != count) {
+    const auto found = searcher.find(whole, position);
     if (!found) break;
-    SLIDES_TRY(out.append(text.slice(whole, first + position, first + found->start)));
-    SLIDES_TRY(out.append(replacement));
+    SLIDES_TRY(out.append(whole.substr(position, found->start - position)));
+    SLIDES_TRY(out.append(replacement.view()));
+    locale.size_budget.note_work(kMatchWork);
     position = found->end;
     ++replaced;
   }
-  SLIDES_TRY(out.append(text.slice(whole, first + position, text.characters.size())));
+  SLIDES_TRY(out.append(whole.substr(position)));
   return std::move(out).into_value();
 }
 

@@ -6,6 +6,8 @@
 #include "base/json/write.h"
 #include "document/core_document.h"
 #include "document/request.h"
+#include "model/json_instances.h"
+#include "vba/host/working_deck.h"
 
 namespace slides::vba::testing {
 
@@ -91,22 +93,30 @@ MacroRun DeckSession::run(const std::string& source, const std::string& macro) {
   return run_project(project_of({standard("Module1", source)}), macro);
 }
 
+OpCallback DeckSession::direct_callback() {
+  direct_ = std::make_unique<WorkingDeck>(*original_);
+  return [this](std::string_view op, json::Value params) {
+    asked.emplace_back(op);
+    return direct_->apply(op, params);
+  };
+}
+
 MacroRun DeckSession::run_project(const MacroProject& project, const std::string& macro) {
-  const OpCallback sink = callback();
-  if (!direct_reads) return run_macro(project, macro, sink);
-  return run_macro_in(project, macro, sink, macro_environment(project), working_.get());
+  if (!direct_reads) return run_macro(project, macro, callback());
+  const OpCallback sink = direct_callback();
+  return run_macro_in(project, macro, sink, macro_environment(project), direct_.get());
 }
 
 MacroRun DeckSession::run_in(const std::string& source, const RunEnvironment& environment) {
-  const OpCallback sink = callback();
-  return run_macro_in(project_of({standard("Module1", source)}), "Module1.Main", sink, environment,
-                      direct_reads ? working_.get() : nullptr);
+  const MacroProject project = project_of({standard("Module1", source)});
+  if (!direct_reads) return run_macro_in(project, "Module1.Main", callback(), environment);
+  const OpCallback sink = direct_callback();
+  return run_macro_in(project, "Module1.Main", sink, environment, direct_.get());
 }
 
 json::Value DeckSession::deck() {
-  json::Value reply = applied(*working_, "deck_snapshot", json::Object{});
-  const json::Value* deck = reply.get("deck");
-  return deck ? *deck : json::Value(nullptr);
+  if (direct_) return model::to_json(direct_->deck());
+  return model::to_json(document::open_deck(*working_));
 }
 
 json::Value DeckSession::request(std::string_view op, const json::Value& params) {

@@ -14,6 +14,10 @@ namespace slides::document {
 struct CoreDocument;
 }
 
+namespace slides::vba {
+class WorkingDeck;
+}
+
 namespace slides::vba::testing {
 
 // A project of module sources (no part bytes; the identity stays empty).
@@ -44,18 +48,23 @@ class DeckSession {
   // The operation names asked since the last call, then forgotten.
   std::vector<std::string> take_asked();
 
-  // The deck as it stood before any run, and the working copy runs change.
+  // The deck as it stood before any run, and the working copy runs change
+  // (without direct reads).
   document::CoreDocument& original() { return *original_; }
   document::CoreDocument& working() { return *working_; }
 
   std::vector<std::string> asked;
-  // When set, runs are given the working copy and read it directly rather
-  // than through snapshots.
+  // When set, a run changes a working copy made as the session makes it
+  // (WorkingDeck, over the original) and reads it directly rather than through
+  // snapshots.
   bool direct_reads = false;
 
  private:
+  OpCallback direct_callback();
+
   std::unique_ptr<document::CoreDocument> original_;
   std::unique_ptr<document::CoreDocument> working_;
+  std::unique_ptr<WorkingDeck> direct_;
 };
 
 // The source of a parameterless Sub with that body.

@@ -227,6 +227,22 @@ TEST(ObjectModel, ReadsOfTheWorkingCopyAnswerAsSnapshotsDo) {
       "  Set x = s.Shapes(1)\n  MsgBox Err.Number",
       "  x = ActivePresentation.Slides(3).Shapes.Count",
       "  x = ActivePresentation.Slides(1).Shapes(9).Left",
+      // Edits of shapes on two slides, then a change of the slide list, then
+      // more edits: the copy of the edited slides becomes a copy of the deck.
+      "  Set a = ActivePresentation.Slides(1).Shapes.AddShape(1, 1, 2, 3, 4)\n"
+      "  Set b = ActivePresentation.Slides(2).Shapes.AddShape(9, 5, 6, 7, 8)\n  a.Left = 20\n"
+      "  ActivePresentation.Slides(2).Shapes(1).TextFrame.TextRange.Text = \"two\"\n"
+      "  ActivePresentation.Slides.Add 1, ppLayoutBlank\n  b.TextFrame.TextRange.Text = \"after\"\n"
+      "  Set c = ActivePresentation.Slides(1).Shapes.AddShape(1, 0, 0, 1, 1)\n"
+      "  MsgBox ActivePresentation.Slides(3).Shapes.Count & \" \" & b.Left & \" \" & a.Left & \" \" & c.Top\n"
+      "  MsgBox ActivePresentation.Slides(3).Shapes(1).TextFrame.TextRange.Text",
+      "  Set sh = ActivePresentation.Slides(2).Shapes(1)\n  sh.Width = 99\n  ActivePresentation.Slides(2).Delete\n"
+      "  On Error Resume Next\n  sh.Left = 3\n  MsgBox Err.Number & \" \" & ActivePresentation.Slides.Count",
+      "  For i = 1 To 5\n    ActivePresentation.Slides(1).Shapes.AddShape 1, i, i, i, i\n  Next\n"
+      "  ActivePresentation.Slides(1).Shapes(3).Delete\n  n = ActivePresentation.Slides(1).Shapes.Count\n"
+      "  MsgBox n & \" \" & ActivePresentation.Slides(1).Shapes(n).Left\n"
+      "  ActivePresentation.Slides(2).Delete\n  ActivePresentation.Slides(1).Shapes(n).Top = 7\n"
+      "  MsgBox ActivePresentation.Slides(1).Shapes(n).Top",
   };
   for (const std::string& body : bodies) {
     DeckSession snapshots(2);

@@ -117,6 +117,48 @@ TEST(RunEntry, TheRunsMemoryIsBoundedLikeItsSteps) {
   }
 }
 
+// What one instruction scans, copies or builds beyond a step's worth counts as
+// steps: a loop over a large text or array ends on the budget after about as
+// many rounds as the budget allows for its work, where a loop over small values
+// would run thousands.
+TEST(RunEntry, WorkOnLargeValuesCountsAgainstTheBudget) {
+  struct Case {
+    const char* setup;
+    const char* body;
+  };
+  const char* text = "s = String(1000000, \"a\") & \"b\"\n  t = s & \"\"";
+  const char* array = "ReDim a(100000)";
+  const Case cases[] = {
+      {text, "x = InStr(s, \"b\")"},
+      {text, "x = InStr(1, s, \"B\", vbTextCompare)"},
+      {text, "x = InStrRev(s, \"ab\", -1, vbTextCompare)"},
+      {text, "x = InStr(s, \"z\")"},
+      {text, "x = Len(s)"},
+      {text, "x = Mid(s, 999990, 5)"},
+      {text, "x = Right(s, 999990)"},
+      {text, "x = Replace(s, \"b\", \"c\")"},
+      {text, "x = Split(s, \"a\", 3)"},
+      {text, "x = UCase(s)"},
+      {text, "x = StrComp(s, t, vbTextCompare)"},
+      {text, "x = (s = t)"},
+      {text, "x = s & \"c\""},
+      {text, "x = s Like \"*c\""},
+      {text, "x = Val(s)"},
+      {text, "Mid(t, 2, 1) = \"c\""},
+      {array, "b = a\n    b(0) = 1"},
+      {array, "ReDim Preserve a(100000)"},
+  };
+  for (const Case& c : cases) {
+    const std::string source = std::string("Sub Main()\n  Dim n As Long, s As String, t As String, a(), b\n  ") +
+                               c.setup + "\n  Do\n    n = n + 1\n    " + c.body + "\n  Loop\nEnd Sub\n";
+    RunEnvironment environment = default_environment();
+    environment.instruction_budget = 20000;
+    const RunOutcome outcome = run_module(source, "Main", environment);
+    EXPECT_EQ(outcome_text(outcome), "instruction-budget: 20000") << c.body;
+    EXPECT_LT(std::stoi(local_text(outcome, "n")), 60) << c.body;
+  }
+}
+
 TEST(RunEntry, OutcomesOfSubsFunctionsAndEnd) {
   struct Case {
     const char* source;

@@ -93,54 +93,115 @@ TEST(Collation, FoldingForSearch) {
   EXPECT_EQ(fold_for_search(U"ﬁé")[1].folded, U'É');
 }
 
+// Searches in UTF-8 texts; offsets are bytes ("ß" and the Greek letters take
+// two, "😀" four).
 struct Search {
-  std::u32string_view haystack;
-  std::u32string_view needle;
-  size_t from;
+  std::string_view haystack;
+  std::string_view needle;
+  size_t at;
   CompareMode mode;
-  std::optional<MatchRange> expected;
+  std::optional<TextMatch> expected;
 };
 
 TEST(Collation, ForwardSearch) {
   const Search cases[] = {
-      {U"Straße", U"SS", 0, CompareMode::Text, MatchRange{4, 5}},
-      {U"Straße", U"S", 1, CompareMode::Text, std::nullopt},
-      {U"Straße", U"ss", 0, CompareMode::Binary, std::nullopt},
-      {U"abcabc", U"bc", 2, CompareMode::Binary, MatchRange{4, 6}},
-      {U"abcabc", U"BC", 2, CompareMode::Text, MatchRange{4, 6}},
-      {U"abc", U"", 3, CompareMode::Binary, MatchRange{3, 3}},
-      {U"abc", U"", 4, CompareMode::Binary, std::nullopt},
-      {U"abc", U"", 0, CompareMode::Text, std::nullopt},
-      {U"ab", U"abc", 0, CompareMode::Binary, std::nullopt},
-      {U"abc", U"c", 3, CompareMode::Binary, std::nullopt},
-      {U"aßb", U"SSB", 0, CompareMode::Text, MatchRange{1, 3}},
-      {U"aßb", U"SB", 0, CompareMode::Text, std::nullopt},
-      {U"ΣΑΣ", U"σας", 0, CompareMode::Text, std::nullopt},
-      {U"ΣΑΣ", U"σασ", 0, CompareMode::Text, MatchRange{0, 3}},
-      {U"😀x😀x", U"😀X", 1, CompareMode::Text, MatchRange{2, 4}},
+      {"Straße", "SS", 0, CompareMode::Text, TextMatch{4, 6}},
+      {"Straße", "S", 1, CompareMode::Text, std::nullopt},
+      {"Straße", "ss", 0, CompareMode::Binary, std::nullopt},
+      {"abcabc", "bc", 2, CompareMode::Binary, TextMatch{4, 6}},
+      {"abcabc", "BC", 2, CompareMode::Text, TextMatch{4, 6}},
+      {"abc", "", 3, CompareMode::Binary, TextMatch{3, 3}},
+      {"abc", "", 4, CompareMode::Binary, std::nullopt},
+      {"abc", "", 0, CompareMode::Text, std::nullopt},
+      {"ab", "abc", 0, CompareMode::Binary, std::nullopt},
+      {"ab", "ABC", 0, CompareMode::Text, std::nullopt},
+      {"abc", "c", 3, CompareMode::Binary, std::nullopt},
+      {"aßb", "SSB", 0, CompareMode::Text, TextMatch{1, 4}},
+      {"aßb", "SB", 0, CompareMode::Text, std::nullopt},
+      // Half of "ß" neither begins nor ends a match, whatever comes before.
+      {"ßß", "SS", 0, CompareMode::Text, TextMatch{0, 2}},
+      {"ß", "S", 0, CompareMode::Text, std::nullopt},
+      {"xßs", "SS", 0, CompareMode::Text, TextMatch{1, 3}},
+      {"ßs", "SSS", 0, CompareMode::Text, TextMatch{0, 3}},
+      {"ΣΑΣ", "σας", 0, CompareMode::Text, std::nullopt},
+      {"ΣΑΣ", "σασ", 0, CompareMode::Text, TextMatch{0, 6}},
+      {"😀x😀x", "😀X", 4, CompareMode::Text, TextMatch{5, 10}},
+      // Overlapping candidates: the failure links find the later start.
+      {"aaab", "aab", 0, CompareMode::Binary, TextMatch{1, 4}},
+      {"AAAB", "aab", 0, CompareMode::Text, TextMatch{1, 4}},
+      {"abababc", "ababc", 0, CompareMode::Text, TextMatch{2, 7}},
   };
   for (const Search& c : cases) {
-    EXPECT_EQ(find_text(c.haystack, c.needle, c.from, c.mode), c.expected)
-        << "needle of " << c.needle.size() << " from " << c.from;
+    auto searcher = TextSearcher::make(c.needle, c.mode, TextSearcher::Direction::Forward, SizeBudget());
+    ASSERT_TRUE(searcher.ok());
+    EXPECT_EQ(searcher->find(c.haystack, c.at), c.expected) << c.haystack << " / " << c.needle << " from " << c.at;
   }
+}
+
+// A binary search reads the text in growing windows: a match found across the
+// seam of two windows, at its end, or past many windows is found all the same.
+TEST(Collation, ForwardBinarySearchAcrossWindows) {
+  for (const size_t place : {size_t{0}, size_t{254}, size_t{255}, size_t{256}, size_t{510}, size_t{767},
+                             size_t{100000}, size_t{199997}}) {
+    std::string haystack(200000, 'a');
+    haystack.replace(place, 3, "xyz");
+    auto searcher = TextSearcher::make("xyz", CompareMode::Binary, TextSearcher::Direction::Forward, SizeBudget());
+    ASSERT_TRUE(searcher.ok());
+    EXPECT_EQ(searcher->find(haystack, 0), (TextMatch{place, place + 3})) << place;
+    EXPECT_EQ(searcher->find(haystack, place + 1), std::nullopt) << place;
+  }
+  const std::string needle(300, 'b');
+  std::string haystack(5000, 'a');
+  haystack.replace(4000, needle.size(), needle);
+  auto searcher = TextSearcher::make(needle, CompareMode::Binary, TextSearcher::Direction::Forward, SizeBudget());
+  ASSERT_TRUE(searcher.ok());
+  EXPECT_EQ(searcher->find(haystack, 1), (TextMatch{4000, 4300}));
 }
 
 TEST(Collation, BackwardSearch) {
   const Search cases[] = {
-      {U"abcabc", U"bc", 6, CompareMode::Binary, MatchRange{4, 6}},
-      {U"abcabc", U"bc", 5, CompareMode::Binary, MatchRange{1, 3}},
-      {U"abcabc", U"", 4, CompareMode::Binary, MatchRange{4, 4}},
-      {U"abcabc", U"abcd", 6, CompareMode::Binary, std::nullopt},
-      {U"abcabc", U"BC", 5, CompareMode::Text, MatchRange{1, 3}},
-      {U"Straße", U"ss", 6, CompareMode::Text, MatchRange{4, 5}},
-      {U"Straße", U"ss", 4, CompareMode::Text, std::nullopt},
-      {U"Straße", U"s", 6, CompareMode::Text, MatchRange{0, 1}},
-      {U"abc", U"", 3, CompareMode::Text, std::nullopt},
+      {"abcabc", "bc", 6, CompareMode::Binary, TextMatch{4, 6}},
+      {"abcabc", "bc", 5, CompareMode::Binary, TextMatch{1, 3}},
+      {"abcabc", "", 4, CompareMode::Binary, TextMatch{4, 4}},
+      {"abcabc", "abcd", 6, CompareMode::Binary, std::nullopt},
+      {"abcabc", "BC", 5, CompareMode::Text, TextMatch{1, 3}},
+      {"Straße", "ss", 7, CompareMode::Text, TextMatch{4, 6}},
+      {"Straße", "ss", 4, CompareMode::Text, std::nullopt},
+      {"Straße", "s", 7, CompareMode::Text, TextMatch{0, 1}},
+      {"abc", "", 3, CompareMode::Text, std::nullopt},
+      {"ßß", "SS", 4, CompareMode::Text, TextMatch{2, 4}},
+      {"ß", "S", 2, CompareMode::Text, std::nullopt},
+      {"sßx", "SS", 4, CompareMode::Text, TextMatch{1, 3}},
+      {"😀x😀x", "😀X", 10, CompareMode::Text, TextMatch{5, 10}},
+      {"baaa", "baa", 4, CompareMode::Binary, TextMatch{0, 3}},
+      {"BAAA", "baa", 4, CompareMode::Text, TextMatch{0, 3}},
   };
   for (const Search& c : cases) {
-    EXPECT_EQ(find_text_reverse(c.haystack, c.needle, c.from, c.mode), c.expected)
-        << "needle of " << c.needle.size() << " to " << c.from;
+    auto searcher = TextSearcher::make(c.needle, c.mode, TextSearcher::Direction::Backward, SizeBudget());
+    ASSERT_TRUE(searcher.ok());
+    EXPECT_EQ(searcher->find_last(c.haystack, c.at), c.expected) << c.haystack << " / " << c.needle << " to " << c.at;
   }
+}
+
+TEST(Collation, SearchTablesAreChargedAndReadingIsWork) {
+  // A text search keeps its needle's folded units and tables; a budget without
+  // room for them refuses the search before anything is built.
+  const std::string needle(1000, 'x');
+  EXPECT_EQ(TextSearcher::make(needle, CompareMode::Text, TextSearcher::Direction::Forward, SizeBudget(1000))
+                .error()
+                .number,
+            7);
+  const SizeBudget budget(1 << 20);
+  {
+    auto searcher = TextSearcher::make(needle, CompareMode::Text, TextSearcher::Direction::Forward, budget);
+    ASSERT_TRUE(searcher.ok());
+    EXPECT_GE(budget.used(), 16 * needle.size());
+    budget.take_work();
+    const std::string haystack(100000, 'y');
+    EXPECT_EQ(searcher->find(haystack, 0), std::nullopt);
+    EXPECT_EQ(budget.take_work(), haystack.size() * kCharacterWork);
+  }
+  EXPECT_EQ(budget.used(), 0u);
 }
 
 }  // namespace

@@ -327,9 +327,22 @@ TEST(StringBuiltins, SharedHelpers) {
   EXPECT_EQ(render_fault(split_pair.error().fault()), "language-feature-pending: utf16-lone-surrogate:left:U+D83D");
   EXPECT_FALSE(units_to_text("left", u"\xDE00").ok());
   EXPECT_EQ(*units_to_text("mid", u"a\xD83D\xDE00"), "a" + kGrin);
-  const IndexedText indexed = utf16_offsets("a" + kGrin + "b");
-  EXPECT_EQ(indexed.units, (std::vector<size_t>{0, 1, 3, 4}));
-  EXPECT_EQ(indexed.character_at_unit(2), 2u);
+  // UTF-16 positions over a text read up to them: "a" is one unit, the grin two.
+  const std::string text = "a" + kGrin + "b";
+  struct Place {
+    uint64_t unit;
+    size_t byte;
+    uint64_t units_before;
+    bool inside_pair;
+  };
+  const Place places[] = {{0, 0, 0, false}, {1, 1, 1, false}, {2, 1, 1, true},
+                          {3, 5, 3, false}, {4, 6, 4, false}, {9, 6, 4, false}};
+  for (const Place& p : places) {
+    const UnitPlace place = locate_unit(text, p.unit);
+    EXPECT_EQ(place.byte, p.byte) << p.unit;
+    EXPECT_EQ(place.unit, p.units_before) << p.unit;
+    EXPECT_EQ(place.inside_pair, p.inside_pair) << p.unit;
+  }
 }
 
 }  // namespace
