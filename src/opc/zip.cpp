@@ -1,6 +1,7 @@
 #include "opc/zip.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -97,6 +98,12 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
 
 Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
                                        const EntryVisitor& visit) {
+  return read_archive_entries(bytes, limits, nullptr, visit, nullptr);
+}
+
+Result<void, std::string> read_archive_entries(std::string_view bytes, const ReadLimits& limits,
+                                               const EntryFilter& inflate, const EntryVisitor& visit,
+                                               const ListedVisitor& listed) {
   // libzip takes an empty file for a new, empty archive; it holds no directory.
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
 
@@ -121,11 +128,12 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
   if (count < 0) return err(error_text(zip_get_error(archive.get())));
   uint64_t total = 0;
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    FilePtr file(zip_fopen_index(archive.get(), index, 0));
-    if (!file) return err(error_text(zip_get_error(archive.get())));
     const char* raw_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
     if (!raw_name) return err(error_text(zip_get_error(archive.get())));
     std::string name(raw_name);
+    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
+    FilePtr file(inflated ? zip_fopen_index(archive.get(), index, 0) : nullptr);
+    if (inflated && !file) return err(error_text(zip_get_error(archive.get())));
     if (is_directory_name(name)) continue;
 
     zip_stat_t stat;
@@ -136,12 +144,25 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
     const uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : UINT64_MAX;
     const uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : bytes.size();
     const uint64_t budget = limits.max_total_bytes - total;
+    if (!inflated) {
+      if (declared > budget) return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
+      total += declared;
+      const uint32_t crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+      listed(ListedEntry{std::move(name), declared, compressed, crc});
+      continue;
+    }
     auto content = read_entry(file.get(), name, declared, compressed, bytes.size(), budget, limits);
     if (!content.ok()) return err(std::move(content).error());
     total += content.value().size();
     visit(std::move(name), std::move(content).value());
   }
   return {};
+}
+
+uint32_t crc32_of(std::string_view bytes) {
+  uLong crc = crc32_z(0L, Z_NULL, 0);
+  if (!bytes.empty()) crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<uint32_t>(crc);
 }
 
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries) {
