@@ -50,8 +50,12 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
   if (!deck.ok()) return err(std::move(deck).error().message);
   const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
   const pptx::ElementOrigins& origins = session.document.opaque_origins;
-  auto saved = session.source ? pptx::save_deck(session.source->bytes, *deck, media, origins)
-                              : pptx::save_new_deck(*deck, media, origins);
+  // The session holds its source open and read; a save starts from that.
+  auto saved = !session.source ? pptx::save_new_deck(*deck, media, origins)
+               : session.source->read
+                   ? pptx::save_deck(pptx::OpenSource{session.source->package, *session.source->read}, *deck, media,
+                                     origins)
+                   : pptx::save_deck(session.source->bytes, *deck, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();
 }
