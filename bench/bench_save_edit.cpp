@@ -2,7 +2,10 @@
 // corpus's "minimal" deck given a slide with a text box, duplicated through a
 // session and saved once) gets one text edit on one slide and is saved; the no-op save of the
 // same deck is the baseline. What the edit adds must stay in proportion to the
-// edited slide, not to the deck. Skipped without the shared folder.
+// edited slide, not to the deck. The same two saves run again from the source
+// held open and read, as a session saves, beside the snapshot of the deck (read
+// and printed) that a no-op save is measured against. Skipped without the
+// shared folder.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,9 +14,11 @@
 #include "base/json/parse.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
+#include "cli/load_report.h"
 #include "cli/session.h"
 #include "model/deck.h"
 #include "model/element.h"
+#include "opc/package.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
 
@@ -122,6 +127,77 @@ void BM_SaveLargeDeckOneTextEdit(benchmark::State& state) {
   save_loop(state, with_one_text_edit(large_deck().deck));
 }
 BENCHMARK(BM_SaveLargeDeckOneTextEdit)->Unit(benchmark::kMillisecond);
+
+// The source opened and read once, as a session holds it.
+struct HeldSource {
+  opc::Package package;
+  pptx::LoadResult read;
+  bool ok = false;
+};
+
+const HeldSource& held_source() {
+  static const HeldSource held = [] {
+    HeldSource out;
+    if (!large_deck().ok) return out;
+    auto opened = pptx::open_deck(large_deck().bytes, "bench");
+    if (!opened.ok()) return out;
+    out.package = std::move(opened.value().package);
+    out.read = std::move(opened.value().result);
+    out.ok = true;
+    return out;
+  }();
+  return held;
+}
+
+void held_save_loop(benchmark::State& state, const model::Deck& deck) {
+  const HeldSource& held = held_source();
+  for (auto _ : state) {
+    auto saved = pptx::save_deck(pptx::OpenSource{held.package, held.read}, deck, {}, {});
+    if (!saved.ok()) {
+      state.SkipWithError("the deck does not save");
+      return;
+    }
+    state.counters["touched"] = static_cast<double>(saved->touched.size());
+    benchmark::DoNotOptimize(saved->bytes.data());
+  }
+  state.counters["slides"] = static_cast<double>(deck.slides.size());
+}
+
+void BM_HeldSourceSaveUnchanged(benchmark::State& state) {
+  if (!held_source().ok) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  held_save_loop(state, large_deck().deck);
+}
+BENCHMARK(BM_HeldSourceSaveUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_HeldSourceSaveOneTextEdit(benchmark::State& state) {
+  if (!held_source().ok) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  held_save_loop(state, with_one_text_edit(large_deck().deck));
+}
+BENCHMARK(BM_HeldSourceSaveOneTextEdit)->Unit(benchmark::kMillisecond);
+
+// The yardstick of a no-op save: the snapshot command's work on the same deck.
+void BM_SnapshotLargeDeck(benchmark::State& state) {
+  if (!large_deck().ok) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  for (auto _ : state) {
+    auto read = pptx::read_deck(large_deck().bytes, "bench");
+    if (!read.ok()) {
+      state.SkipWithError("the deck does not read");
+      return;
+    }
+    std::string text = cli::print_load_report(read.value());
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_SnapshotLargeDeck)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

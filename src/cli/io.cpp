@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/format.h"
+
 namespace slides::cli {
 
 std::string system_error_text(int error_number) {
@@ -136,20 +138,77 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The permissions a new file gets: an existing file's, else 0666 less the umask.
-mode_t permissions_for(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+// How a refusal names a file that is not a regular file.
+std::string_view kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "of another kind";
+}
+
+// The file that a write to the path lands in, with the permissions the new
+// content gets there.
+struct Destination {
+  std::string path;
+  mode_t permissions = 0;
+};
+
+// Symbolic links are followed to the file they name, so that the link stays a
+// link and its target gets the new content, as any write through the link
+// would. A link that leads nowhere names the file it would create.
+constexpr int kMostLinksFollowed = 40;
+
+// The permissions a new file gets: 0666 less the umask.
+mode_t new_file_permissions() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+Result<Destination, std::string> resolve_destination(const std::string& path) {
+  std::string at = path;
+  for (int followed = 0;; ++followed) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno == ENOENT) return Destination{at, new_file_permissions()};
+      return err(system_error_text(errno));
+    }
+    if (S_ISREG(info.st_mode)) {
+      // The permission bits carry over; set-user-ID, set-group-ID and sticky do not.
+      return Destination{at, static_cast<mode_t>(info.st_mode & 0777)};
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return err(fill("not a regular file but {}: a save replaces only regular files and leaves this one as it is",
+                      kind_of_file(info.st_mode)));
+    }
+    if (followed == kMostLinksFollowed) return err(system_error_text(ELOOP));
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    for (;;) {
+      ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+      if (n < 0) return err(system_error_text(errno));
+      if (static_cast<size_t>(n) < target.size()) {
+        target.resize(static_cast<size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    if (target.empty()) return err(system_error_text(ENOENT));
+    at = target.front() == '/' ? target : split_path(at).first + "/" + target;
+  }
+}
+
+// The temporary file's name pattern: short, so that it fits in a folder
+// whatever the length of the name it replaces.
+constexpr std::string_view kTemporaryPattern = ".slides-save-XXXXXX";
+
 }  // namespace
 
 Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes) {
-  auto [folder, name] = split_path(path);
-  std::string temporary = folder + "/." + name + ".XXXXXX";
+  const Destination destination = SLIDES_TRY(resolve_destination(path));
+  const std::string folder = split_path(destination.path).first;
+  std::string temporary = folder + "/" + std::string(kTemporaryPattern);
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return err(system_error_text(errno));
   auto fail = [&](int error_number) -> Result<void, std::string> {
@@ -157,7 +216,7 @@ Result<void, std::string> write_file_atomically(const std::string& path, std::st
     ::unlink(temporary.c_str());
     return err(system_error_text(error_number));
   };
-  if (::fchmod(fd, permissions_for(path)) != 0) return fail(errno);
+  if (::fchmod(fd, destination.permissions) != 0) return fail(errno);
   FdSink sink(fd);
   if (auto written = sink.write(bytes); !written.ok()) {
     ::close(fd);
@@ -168,7 +227,7 @@ Result<void, std::string> write_file_atomically(const std::string& path, std::st
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  if (::rename(temporary.c_str(), destination.path.c_str()) != 0) return fail(errno);
   // The rename itself lasts once the folder is flushed too.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

@@ -71,8 +71,13 @@ Result<std::string, std::string> read_whole_file(const std::string& path, uint64
 // Writes a whole file so that the path shows either its old content or all of
 // the new one: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the path. A failure removes the
-// temporary file and leaves the path as it was. An existing file's permissions
-// carry over. The error is the system's text.
+// temporary file and leaves the path as it was. Only a regular file is
+// replaced: anything else at the path (a folder, a FIFO, a socket, a device) is
+// refused and left alone. A symbolic link stays in place and the file it leads
+// to is written (or created, when it leads nowhere). A replaced file's
+// permission bits carry over, without set-user-ID, set-group-ID and sticky; a
+// new file gets 0666 less the umask. The error is the system's text, or the
+// refusal's.
 Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace slides::cli

@@ -56,8 +56,12 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
   // deck is saved, so the saved markup keeps the links the session follows.
   const std::optional<model::Deck>& open = session.document.deck;
   const model::Deck& saving = open && *open == deck.value() ? *open : deck.value();
-  auto saved = session.source ? pptx::save_deck(session.source->bytes, saving, media, origins)
-                              : pptx::save_new_deck(saving, media, origins);
+  // The session holds its source open and read; a save starts from that.
+  auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
+               : session.source->read
+                   ? pptx::save_deck(pptx::OpenSource{session.source->package, *session.source->read}, saving, media,
+                                     origins)
+                   : pptx::save_deck(session.source->bytes, saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();
 }

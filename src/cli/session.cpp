@@ -230,6 +230,7 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   auto opened = pptx::open_deck(bytes, name_hint);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
+  auto read = std::make_shared<const pptx::LoadResult>(deck.result);
   if (now) document::refresh_deck_date_fields(deck.result.deck, *now);
   Session session;
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
@@ -240,7 +241,7 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
   }
   MacroProjectState project = read_macro_project(deck.package);
-  session.source = SessionSource{std::string(bytes), std::move(deck.package), std::move(project)};
+  session.source = SessionSource{std::string(bytes), std::move(deck.package), std::move(project), std::move(read)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,13 @@ struct Refusal {
 };
 
 // The package a document was opened from, kept whole for media answers and
-// saves, with the VBA project it carries.
+// saves, with the VBA project it carries and the deck as read from it, before
+// any edit: what a save compares the deck with.
 struct SessionSource {
   std::string bytes;
   opc::Package package;
   MacroProjectState macro_project;
+  std::shared_ptr<const pptx::LoadResult> read;
 };
 
 // What one macro run may spend, where it differs from the interpreter's

@@ -149,6 +149,37 @@ PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& li
   return package;
 }
 
+PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
+                                                       const std::function<bool(std::string_view)>& read,
+                                                       const OpenLimits& limits) {
+  if (bytes.size() >= CFB_SIGNATURE.size() && bytes.substr(0, CFB_SIGNATURE.size()) == CFB_SIGNATURE) {
+    return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
+  }
+  PartlyOpenedPackage opened;
+  auto seen = [&](const std::string& name) {
+    if (opened.package.parts.contains(name) || opened.listed.contains(name)) opened.repeated_names = true;
+  };
+  auto read_archive = zip::read_archive_entries(
+      bytes,
+      zip::ReadLimits{.max_total_bytes = limits.max_inflated_bytes,
+                      .max_entry_bytes = limits.max_entry_bytes,
+                      .max_ratio = limits.max_ratio,
+                      .ratio_free_bytes = limits.ratio_free_bytes},
+      [&](std::string_view entry_name) { return read(part_name_of_entry(entry_name)); },
+      [&](std::string entry_name, std::string content) {
+        std::string name = part_name_of_entry(entry_name);
+        seen(name);
+        opened.package.parts.insert_or_assign(std::move(name), std::move(content));
+      },
+      [&](zip::ListedEntry entry) {
+        std::string name = part_name_of_entry(entry.name);
+        seen(name);
+        opened.listed.insert_or_assign(std::move(name), ListedPart{entry.size, entry.crc});
+      });
+  if (!read_archive.ok()) return err(PackageError::not_zip(std::move(read_archive).error()));
+  return opened;
+}
+
 Package new_package() {
   Package package;
   package.parts.emplace(std::string(CONTENT_TYPES_PART), std::string(NEW_CONTENT_TYPES));

@@ -84,6 +84,26 @@ struct OpenLimits {
 PackageResult<Package> open_package(std::string_view bytes);
 PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits);
 
+// A package opened with only some of its parts read: every other part is
+// known by what its directory record declares.
+struct ListedPart {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+struct PartlyOpenedPackage {
+  Package package;  // the parts read
+  std::map<std::string, ListedPart, std::less<>> listed;
+  // Two entries gave the same part name.
+  bool repeated_names = false;
+};
+
+// Reads the bytes as open_package does, within the same limits, but inflates
+// only the parts whose names `read` picks, and leaves Strict namespaces as
+// they are.
+PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
+                                                       const std::function<bool(std::string_view)>& read,
+                                                       const OpenLimits& limits = {});
+
 // A package holding only a content types part with the "rels" and "xml" defaults.
 Package new_package();
 

@@ -1,6 +1,7 @@
 #include "opc/zip.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -135,6 +136,12 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
 
 Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
                                        const EntryVisitor& visit) {
+  return read_archive_entries(bytes, limits, nullptr, visit, nullptr);
+}
+
+Result<void, std::string> read_archive_entries(std::string_view bytes, const ReadLimits& limits,
+                                               const EntryFilter& inflate, const EntryVisitor& visit,
+                                               const ListedVisitor& listed) {
   // libzip takes an empty file for a new, empty archive; it holds no directory.
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
 
@@ -177,17 +184,34 @@ Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits&
   }
 
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    FilePtr file(zip_fopen_index(archive.get(), index, 0));
-    if (!file) return err(error_text(zip_get_error(archive.get())));
     const char* raw_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
     if (!raw_name) return err(error_text(zip_get_error(archive.get())));
     std::string name(raw_name);
+    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
+    FilePtr file(inflated ? zip_fopen_index(archive.get(), index, 0) : nullptr);
+    if (inflated && !file) return err(error_text(zip_get_error(archive.get())));
     if (is_directory_name(name)) continue;
+    if (!inflated) {
+      zip_stat_t stat;
+      zip_stat_init(&stat);
+      if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
+        return err(error_text(zip_get_error(archive.get())));
+      }
+      const uint32_t crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+      listed(ListedEntry{std::move(name), declared[index].size, declared[index].compressed, crc});
+      continue;
+    }
     auto content = read_entry(file.get(), name, declared[index].size);
     if (!content.ok()) return err(std::move(content).error());
     visit(std::move(name), std::move(content).value());
   }
   return {};
+}
+
+uint32_t crc32_of(std::string_view bytes) {
+  uLong crc = crc32_z(0L, Z_NULL, 0);
+  if (!bytes.empty()) crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<uint32_t>(crc);
 }
 
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries) {

@@ -37,6 +37,27 @@ using EntryVisitor = std::function<void(std::string name, std::string content)>;
 Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
                                        const EntryVisitor& visit);
 
+// An entry that a read lists without inflating it: its name as the reader
+// decodes it and what its directory record declares.
+struct ListedEntry {
+  std::string name;
+  uint64_t size = 0;
+  uint64_t compressed_size = 0;
+  uint32_t crc = 0;
+};
+using EntryFilter = std::function<bool(std::string_view name)>;
+using ListedVisitor = std::function<void(ListedEntry entry)>;
+
+// Reads the archive as read_archive does, but inflates only the entries that
+// `inflate` picks (by the name `visit` would get); every other entry goes to
+// `listed` with its directory record, and the limits count its declared size.
+Result<void, std::string> read_archive_entries(std::string_view bytes, const ReadLimits& limits,
+                                               const EntryFilter& inflate, const EntryVisitor& visit,
+                                               const ListedVisitor& listed);
+
+// The CRC-32 of the bytes, as an entry's directory record gives it.
+uint32_t crc32_of(std::string_view bytes);
+
 struct WriteEntry {
   std::string_view name;
   std::string_view content;

@@ -15,8 +15,11 @@
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
+#include "cli/saving.h"
 #include "cli/session.h"
+#include "document/media_in_use.h"
 #include "model/deck_json.h"
+#include "pptx/write/save.h"
 #include "support/test_support.h"
 
 namespace slides::cli {
@@ -303,6 +306,35 @@ TEST(NewDeckLooks, ComeBackFromTheSavedPackage) {
     }
     expect_save_keeps_deck(session, trail, without_deck_id);
   }
+}
+
+// A session's save starts from the source package it holds open and the deck
+// it read from it; the outcome is exactly what a save from the source's bytes
+// gives.
+TEST_P(CorpusEdits, ASessionSavesWhatTheSourceBytesWouldSave) {
+  if (GetParam().empty()) GTEST_SKIP() << "no shared corpus";
+  auto opened = open_session(slides::testing::read_file(GetParam()), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  const std::string name = std::filesystem::path(GetParam()).filename().string();
+  Editor editor(session, std::hash<std::string>{}(name) + 17);
+  for (size_t i = 0; i < 8; ++i) editor.edit();
+  const json::Value shown = snapshot_deck(session);
+  auto deck = model::deck_from_json_value(shown);
+  ASSERT_TRUE(deck.ok()) << deck.error().message;
+  const auto media = document::media_in_use(session.document, shown);
+  auto from_bytes = pptx::save_deck(session.source->bytes, *deck, media, session.document.opaque_origins);
+  auto held = save_snapshot_deck(session, shown);
+  ASSERT_EQ(held.ok(), from_bytes.ok()) << editor.taken();
+  if (!held.ok()) {
+    EXPECT_EQ(held.error(), pptx::display_save_error(from_bytes.error()));
+    return;
+  }
+  EXPECT_TRUE(held->bytes == from_bytes->bytes) << editor.taken();
+  EXPECT_EQ(held->touched, from_bytes->touched);
+  EXPECT_EQ(held->removed, from_bytes->removed);
+  EXPECT_EQ(held->unsaved, from_bytes->unsaved);
+  EXPECT_EQ(held->main_content_type, from_bytes->main_content_type);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEdits, ::testing::ValuesIn(corpus_or_nothing()), deck_test_name);

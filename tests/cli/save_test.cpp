@@ -2,9 +2,15 @@
 // the save command with its report and its destination file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "base/base64.h"
 #include "base/format.h"
@@ -261,13 +267,154 @@ TEST(AtomicWrite, AFailedWriteLeavesNothingBehind) {
   write(folder.file("deck.pptx"), "old");
   ASSERT_TRUE(write_file_atomically(folder.file("deck.pptx"), "new").ok());
   EXPECT_EQ(slides::testing::read_file(folder.file("deck.pptx")), "new");
-  // A folder in the way: the rename fails, the folder stays, the temporary file goes.
+  // A folder in the way: it is refused, it stays, and no temporary file is left.
   std::filesystem::create_directory(folder.file("taken"));
   write(folder.file("taken/inside"), "x");
   auto failed = write_file_atomically(folder.file("taken"), "bytes");
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(failed.error(),
+            "not a regular file but a directory: a save replaces only regular files and leaves this one as it is");
   EXPECT_EQ(slides::testing::read_file(folder.file("taken/inside")), "x");
+  EXPECT_EQ(folder.entries(), 2u);
+  // A folder that cannot take the temporary file: the destination stays as it was.
+  write(folder.file("taken/deck.pptx"), "old");
+  ::chmod(folder.file("taken").c_str(), 0500);
+  if (::access(folder.file("taken").c_str(), W_OK) != 0) {  // a privileged user writes anyway
+    auto unwritable = write_file_atomically(folder.file("taken/deck.pptx"), "new");
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.error(), "Permission denied (os error 13)");
+    EXPECT_EQ(slides::testing::read_file(folder.file("taken/deck.pptx")), "old");
+  }
+  ::chmod(folder.file("taken").c_str(), 0700);
+}
+
+// The file types of a path without following a final symbolic link.
+mode_t type_at(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+mode_t permissions_at(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// A socket bound at the path; its descriptor is closed, the file stays.
+bool make_socket(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    ::close(fd);
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+TEST(AtomicWrite, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
+  struct Case {
+    std::string label;
+    std::function<bool(const Folder&, const std::string& at)> make;
+    std::string kind;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [](const Folder&, const std::string& at) { return ::mkdir(at.c_str(), 0755) == 0; }, "a directory"},
+      {"fifo", [](const Folder&, const std::string& at) { return ::mkfifo(at.c_str(), 0644) == 0; }, "a FIFO"},
+      {"socket", [](const Folder&, const std::string& at) { return make_socket(at); }, "a socket"},
+      {"link to a character device",
+       [](const Folder&, const std::string& at) { return ::symlink("/dev/null", at.c_str()) == 0; },
+       "a character device"},
+      {"link to a fifo",
+       [](const Folder& folder, const std::string& at) {
+         return ::mkfifo(folder.file("fifo").c_str(), 0644) == 0 && ::symlink("fifo", at.c_str()) == 0;
+       },
+       "a FIFO"},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    const std::string at = folder.file("out.pptx");
+    ASSERT_TRUE(c.make(folder, at)) << c.label << ": " << std::strerror(errno);
+    const mode_t type = type_at(at);
+    const size_t entries = folder.entries();
+    auto written = write_file_atomically(at, "bytes");
+    ASSERT_FALSE(written.ok()) << c.label;
+    EXPECT_EQ(written.error(), "not a regular file but " + c.kind +
+                                   ": a save replaces only regular files and leaves this one as it is")
+        << c.label;
+    EXPECT_EQ(type_at(at), type) << c.label;
+    EXPECT_EQ(folder.entries(), entries) << c.label << ": a temporary file was left";
+  }
+  struct stat null_device {};
+  ASSERT_EQ(::stat("/dev/null", &null_device), 0);
+  EXPECT_TRUE(S_ISCHR(null_device.st_mode));
+}
+
+TEST(AtomicWrite, ReplacedFilesKeepTheirPermissionBitsAndLinksStayLinks) {
+  const mode_t mask = ::umask(022);
+  struct Case {
+    std::string label;
+    std::function<bool(const Folder&)> make;  // makes "out.pptx" (and what it needs)
+    std::string written;                      // the file that gets the new bytes
+    mode_t permissions;
+  };
+  auto file_with = [](const std::string& path, mode_t mode) {
+    write(path, "old");
+    return ::chmod(path.c_str(), mode) == 0;
+  };
+  const std::vector<Case> cases = {
+      {"new file", [](const Folder&) { return true; }, "out.pptx", 0644},
+      {"plain file", [&](const Folder& f) { return file_with(f.file("out.pptx"), 0640); }, "out.pptx", 0640},
+      {"set-user-ID file", [&](const Folder& f) { return file_with(f.file("out.pptx"), 04755); }, "out.pptx", 0755},
+      {"set-group-ID and sticky file", [&](const Folder& f) { return file_with(f.file("out.pptx"), 03775); },
+       "out.pptx", 0775},
+      {"link to a file",
+       [&](const Folder& f) {
+         return file_with(f.file("deck.pptx"), 0604) && ::symlink("deck.pptx", f.file("out.pptx").c_str()) == 0;
+       },
+       "deck.pptx", 0604},
+      {"link to a link to a file in another folder",
+       [&](const Folder& f) {
+         return ::mkdir(f.file("decks").c_str(), 0755) == 0 && file_with(f.file("decks/deck.pptx"), 0600) &&
+                ::symlink("deck.pptx", f.file("decks/current").c_str()) == 0 &&
+                ::symlink(f.file("decks/current").c_str(), f.file("out.pptx").c_str()) == 0;
+       },
+       "decks/deck.pptx", 0600},
+      {"link that leads nowhere",
+       [](const Folder& f) { return ::symlink("made.pptx", f.file("out.pptx").c_str()) == 0; }, "made.pptx", 0644},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    ASSERT_TRUE(c.make(folder)) << c.label << ": " << std::strerror(errno);
+    const mode_t type = type_at(folder.file("out.pptx"));
+    const size_t entries = folder.entries() + (std::filesystem::exists(folder.file(c.written)) ? 0 : 1);
+    auto written = write_file_atomically(folder.file("out.pptx"), "new");
+    ASSERT_TRUE(written.ok()) << c.label << ": " << written.error();
+    EXPECT_EQ(slides::testing::read_file(folder.file(c.written)), "new") << c.label;
+    EXPECT_EQ(permissions_at(folder.file(c.written)), c.permissions) << c.label;
+    if (type != 0) {
+      EXPECT_EQ(type_at(folder.file("out.pptx")), type) << c.label;
+    }
+    EXPECT_EQ(folder.entries(), entries) << c.label << ": a temporary file was left";
+  }
+  ::umask(mask);
+}
+
+TEST(AtomicWrite, TheLongestNameAFolderTakesCanBeSaved) {
+  Folder folder;
+  const long longest = ::pathconf(folder.path.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 8);
+  for (size_t length : {size_t{248}, static_cast<size_t>(longest)}) {
+    if (length > static_cast<size_t>(longest)) continue;
+    const std::string name = std::string(length - 5, 'd') + ".pptx";
+    ASSERT_TRUE(write_file_atomically(folder.file(name), "first").ok()) << length;
+    auto again = write_file_atomically(folder.file(name), "second");
+    ASSERT_TRUE(again.ok()) << length << ": " << again.error();
+    EXPECT_EQ(slides::testing::read_file(folder.file(name)), "second");
+  }
   EXPECT_EQ(folder.entries(), 2u);
 }
 
@@ -297,6 +444,22 @@ TEST(SaveCommand, AFailingSaveLeavesTheDestinationAsItWas) {
   auto unwritable = slides::testing::run_slides({"save", folder.file("in.pptx"), folder.file("missing/out.pptx")});
   EXPECT_EQ(unwritable.exit_code, 1);
   EXPECT_EQ(unwritable.err, folder.file("missing/out.pptx") + ": No such file or directory (os error 2)\n");
+}
+
+TEST(SaveCommand, ADestinationThatIsNoRegularFileIsNamedAndLeftAlone) {
+  Folder folder;
+  write(folder.file("in.pptx"), kSource);
+  ASSERT_EQ(::mkfifo(folder.file("out.pptx").c_str(), 0644), 0);
+  auto run = slides::testing::run_slides({"save", folder.file("in.pptx"), folder.file("out.pptx")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, folder.file("out.pptx") +
+                         ": not a regular file but a FIFO: a save replaces only regular files and leaves this one "
+                         "as it is\n");
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.file("out.pptx").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(folder.entries(), 2u);
 }
 
 TEST(SaveCommand, TheSourceItselfCanBeTheDestination) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "opc/package.h"
+#include "opc/zip.h"
 #include "support/allocation_probe.h"
 #include "zip_builder.h"
 
@@ -286,6 +288,59 @@ TEST(PackageOpen, DuplicateEntriesCountTowardsTheCap) {
   const std::string part(600, 'a');
   auto opened = open_package(build_zip({{"a.bin", part}, {"/a.bin", part}}), OpenLimits{1000});
   ASSERT_FALSE(opened.ok());
+}
+
+// Opening only some parts: the others are known by their directory records.
+TEST(PackageOpenPartly, ReadsThePartsPickedAndListsTheOthers) {
+  const std::string zip = build_zip({
+      {"[Content_Types].xml", "<Types/>"},
+      {"ppt/", ""},
+      {"ppt/a.xml", "<a/>"},
+      {"/ppt/b.bin", std::string(300, 'b'), false},
+  });
+  const Package whole = open_package(zip).value();
+  std::vector<std::string> asked;
+  auto partly = open_package_partly(zip, [&](std::string_view name) {
+    asked.emplace_back(name);
+    return name == "/ppt/a.xml";
+  });
+  ASSERT_TRUE(partly.ok()) << display_package_error(partly.error());
+  EXPECT_EQ(asked, (std::vector<std::string>{"/[Content_Types].xml", "/ppt/a.xml", "/ppt/b.bin"}));
+  EXPECT_EQ(partly->package.parts, (std::map<std::string, std::string, std::less<>>{{"/ppt/a.xml", "<a/>"}}));
+  ASSERT_EQ(partly->listed.size(), 2u);
+  for (const auto& [name, listed] : partly->listed) {
+    EXPECT_EQ(listed.size, whole.parts.at(name).size()) << name;
+    EXPECT_EQ(listed.crc, zip::crc32_of(whole.parts.at(name))) << name;
+    EXPECT_EQ(listed.crc, testing::crc_of(whole.parts.at(name))) << name;
+  }
+  EXPECT_FALSE(partly->repeated_names);
+
+  auto repeated = open_package_partly(build_zip({{"a.xml", "1"}, {"/a.xml", "2"}}),
+                                      [](std::string_view) { return false; });
+  ASSERT_TRUE(repeated.ok());
+  EXPECT_TRUE(repeated->repeated_names);
+}
+
+TEST(PackageOpenPartly, FailsAsTheWholeOpenDoes) {
+  auto none = [](std::string_view) { return false; };
+  for (std::string_view bytes : {std::string_view("not a zip"), std::string_view()}) {
+    auto partly = open_package_partly(bytes, none);
+    auto whole = open_package(bytes);
+    ASSERT_FALSE(partly.ok());
+    ASSERT_FALSE(whole.ok());
+    EXPECT_EQ(partly.error(), whole.error());
+  }
+  // Listed parts count towards the cap on inflated bytes with their declared size.
+  const std::string part(600, 'a');
+  const std::string zip = build_zip({{"a.bin", part}, {"b.bin", part}});
+  for (uint64_t limit : {uint64_t{1200}, uint64_t{1199}, uint64_t{600}}) {
+    auto partly = open_package_partly(zip, none, OpenLimits{limit});
+    auto whole = open_package(zip, OpenLimits{limit});
+    ASSERT_EQ(partly.ok(), whole.ok()) << limit;
+    if (!whole.ok()) {
+      EXPECT_EQ(partly.error(), whole.error()) << limit;
+    }
+  }
 }
 
 // Strict packages.

@@ -68,6 +68,11 @@ ReadResult<T> fail(ReadError error) {
 }  // namespace
 
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title) {
+  return read_presentation(package, fallback_title, ReadOptions{});
+}
+
+ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
+                                         const ReadOptions& options) {
   auto main_target = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
   if (!main_target.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(main_target).error()));
   if (!*main_target) return fail<LoadResult>(ReadError::not_presentation("нет связи officeDocument"));
@@ -126,13 +131,18 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   state.comment_authors = read_comment_authors(package, main_part, state.notes);
 
   std::vector<SlideRelationship> slide_relationships;
+  std::vector<std::string> slide_parts;
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
       continue;
     }
-    if (auto built = build_slide(state, *slide_list[i].target, slide_ids[i], deck.slides); !built.ok()) {
-      return fail<LoadResult>(std::move(built).error());
+    const std::string& target = *slide_list[i].target;
+    if (!options.skip_slide || !options.skip_slide(target)) {
+      if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
+        return fail<LoadResult>(std::move(built).error());
+      }
+      slide_parts.push_back(target);
     }
     slide_relationships.emplace_back(slide_list[i].rid, slide_ids[i]);
   }
@@ -182,6 +192,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   result.parts = std::move(state.parts);
   result.paragraph_run_defaults = std::move(state.notes.paragraph_run_defaults);
   result.shape_run_templates = std::move(state.notes.shape_run_templates);
+  result.slide_parts = std::move(slide_parts);
   return result;
 }
 

@@ -2,6 +2,7 @@
 // typed deck with the notes of what was dropped or kept only approximately.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,16 @@ inline constexpr int64_t DEFAULT_SLIDE_HEIGHT = 6858000;
 // Reads a package already opened. `fallback_title` is the deck's title when the
 // core properties give none. The package must stay unchanged during the call.
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title);
+
+// What a read may leave out. A read that only asks whether a package reads can
+// pass over slides already known to read: a slide is read or fails from its
+// own part and relationships part alone.
+struct ReadOptions {
+  // Slide parts not read; the deck then lacks their slides.
+  std::function<bool(std::string_view slide_part)> skip_slide;
+};
+ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
+                                         const ReadOptions& options);
 
 // Opens the file's bytes as a package and reads it; the package is dropped.
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title);

@@ -111,6 +111,8 @@ struct LoadResult {
   // the slide writers of a save.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
   std::map<std::string, model::TextRun, std::less<>> shape_run_templates;
+  // The part each slide of the deck was read from, in deck order.
+  std::vector<std::string> slide_parts;
 };
 
 // A text style as the readers use it: the default run properties (a:defRPr)

@@ -295,7 +295,7 @@ struct Template {
 
 Template closest_template(const Run& run, const model::Layout& layout) {
   for (Likeness likeness : {Likeness::Same, Likeness::Patchable}) {
-    if (const model::Layout* source = template_for(run, layout, likeness)) return {source, &run.context.source};
+    if (const model::Layout* source = template_for(run, layout, likeness)) return {source, &run.context.source.get()};
     if (const model::Layout* edited = edited_template_for(run, layout, likeness)) return {edited, &run.context.output};
   }
   return {};

@@ -6,6 +6,7 @@
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
+#include "pptx/read/core_properties.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/notes_masters.h"
 #include "pptx/read/presentation.h"
@@ -58,48 +59,53 @@ SaveResult<void> write_media(SaveContext& context, const std::vector<document::M
   return {};
 }
 
-const model::Slide* find_slide(const std::vector<model::Slide>& slides, std::string_view id) {
-  for (const model::Slide& slide : slides) {
-    if (slide.id == id) return &slide;
-  }
-  return nullptr;
-}
-
-// The slide list as the source holds it, with the model id of each entry.
+// The slide list as the source holds it, with the model id of each entry, and
+// the base deck's slides by id.
 struct SourceSlides {
   SlideList list;
   std::vector<std::string> ids;
+  // The first entry of each id.
+  std::map<std::string, size_t, std::less<>> first_entry;
+  // The first slide of the base deck with each id.
+  std::map<std::string, const model::Slide*, std::less<>> base_slides;
+
+  const model::Slide* base_slide(std::string_view slide_id) const {
+    auto at = base_slides.find(slide_id);
+    return at == base_slides.end() ? nullptr : at->second;
+  }
 
   // The position of the entry that holds the deck's slide with this id: its
   // id found first among the entries, the base deck has the slide and the
   // entry points at a part.
-  std::optional<size_t> existing(const model::Deck& base, std::string_view slide_id) const {
-    const std::vector<markup::SourceSlideEntry>& entries = list.entries;
-    auto at = std::find(ids.begin(), ids.end(), slide_id);
-    if (at == ids.end()) return std::nullopt;
-    size_t index = static_cast<size_t>(at - ids.begin());
-    if (index >= entries.size() || !entries[index].target || find_slide(base.slides, slide_id) == nullptr) {
+  std::optional<size_t> existing(std::string_view slide_id) const {
+    auto at = first_entry.find(slide_id);
+    if (at == first_entry.end()) return std::nullopt;
+    const size_t index = at->second;
+    if (index >= list.entries.size() || !list.entries[index].target || base_slide(slide_id) == nullptr) {
       return std::nullopt;
     }
     return index;
   }
 };
 
-SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part) {
+SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part,
+                                            const model::Deck& base) {
   SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
   std::vector<std::optional<uint64_t>> numbers;
   for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
   std::vector<std::string> ids = slide_id_from_sld_id(numbers);
-  return SourceSlides{std::move(list), std::move(ids)};
+  SourceSlides source{std::move(list), std::move(ids), {}, {}};
+  for (size_t i = 0; i < source.ids.size(); ++i) source.first_entry.emplace(source.ids[i], i);
+  for (const model::Slide& slide : base.slides) source.base_slides.emplace(slide.id, &slide);
+  return source;
 }
 
 // The part of every slide of the deck: its source part, or a new one.
-SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& base, const model::Deck& deck,
-                                const SourceSlides& source) {
+SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source) {
   SlidePartMap parts;
   for (const model::Slide& slide : deck.slides) {
     std::string part;
-    if (auto index = source.existing(base, slide.id)) {
+    if (auto index = source.existing(slide.id)) {
       part = *source.list.entries[*index].target;
     } else {
       part = new_slide_part_name(context.source, context.output, parts);
@@ -151,14 +157,14 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
                                        std::string_view presentation_part, const model::Deck& base,
                                        const model::Deck& deck, const SourceSlides& source) {
   WrittenSlides written;
-  std::vector<size_t> kept;
+  std::vector<bool> kept(source.list.entries.size(), false);
   for (const model::Slide& slide : deck.slides) {
-    auto index = source.existing(base, slide.id);
+    auto index = source.existing(slide.id);
     // A second slide with an id already written is a new slide.
-    if (index && std::find(kept.begin(), kept.end(), *index) == kept.end()) {
-      kept.push_back(*index);
+    if (index && !kept[*index]) {
+      kept[*index] = true;
       const std::string& part = *source.list.entries[*index].target;
-      const model::Slide& base_slide = *find_slide(base.slides, slide.id);
+      const model::Slide& base_slide = *source.base_slide(slide.id);
       const std::optional<model::Slide> unpinned =
           SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
       SLIDES_TRY(write_existing_slide(context, writers, unpinned ? *unpinned : base_slide, slide, part, *index,
@@ -170,7 +176,24 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
   return written;
 }
 
+// Whether every part reachable in the source is reachable in the output
+// without walking either: the output still has every source part and every
+// relationships part as the source has it, so the walk of the output retraces
+// that of the source.
+bool reach_unchanged(const opc::Package& source, const opc::Package& output) {
+  for (const auto& [name, bytes] : source.parts) {
+    auto it = output.parts.find(name);
+    if (it == output.parts.end()) return false;
+    if (name.ends_with(".rels") && it->second != bytes) return false;
+  }
+  for (const auto& [name, bytes] : output.parts) {
+    if (name.ends_with(".rels") && !opc::has_part(source, name)) return false;
+  }
+  return true;
+}
+
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
+  if (reach_unchanged(context.source, context.output)) return {};
   const PartNameSet before = opc::reachable_parts(context.source);
   const PartNameSet after = opc::reachable_parts(context.output);
   for (const std::string& part : before) {
@@ -195,6 +218,12 @@ std::optional<std::string> main_content_type(const opc::Package& package) {
   return std::move(type).value();
 }
 
+// Whether the core properties give the deck a title of their own.
+bool has_core_title(const opc::Package& package) {
+  LoadNotes ignored;
+  return read_core_title(package, ignored).has_value();
+}
+
 model::PageSize notes_page_of(const model::Deck& deck) {
   return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
 }
@@ -203,11 +232,23 @@ model::PageSize notes_page_of(const model::Deck& deck) {
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
-  OpenedSource opened = SLIDES_TRY(read_source(source_bytes, deck.title));
-  const model::Deck& base = opened.base.deck;
+  const OpenedSource opened = SLIDES_TRY(read_source(source_bytes, deck.title));
+  return save_deck(OpenSource{opened.package, opened.base}, deck, media, origins);
+}
+
+SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
+  // The base deck is the source read with the deck's own title as the title a
+  // package without one gets.
+  std::optional<model::Deck> retitled;
+  if (held.read.deck.title != deck.title && !has_core_title(held.package)) {
+    retitled = held.read.deck;
+    retitled->title = deck.title;
+  }
+  const model::Deck& base = retitled ? *retitled : held.read.deck;
   SaveContext context;
-  context.source = opened.package;
-  context.output = std::move(opened.package);
+  context.source = SourcePackage::lent(held.package);
+  context.output = held.package;
   const std::string presentation = SLIDES_TRY(find_presentation_part(context));
 
   // The media go first: master and layout backgrounds, like slides, may show
@@ -220,8 +261,8 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
   merge_layout_parts(writers, std::move(placed_layouts));
   writers.element_origins = TextKeyedMap<std::string>(origins.begin(), origins.end());
-  writers.default_runs = std::move(opened.base.shape_run_templates);
-  writers.base_runs = std::move(opened.base.paragraph_run_defaults);
+  writers.default_runs = held.read.shape_run_templates;
+  writers.base_runs = held.read.paragraph_run_defaults;
 
   context.notes_master_part =
       SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/notesMaster")));
@@ -231,8 +272,8 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Handout, base, deck));
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
 
-  const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation));
-  writers.slide_parts = assign_slide_parts(context, base, deck, source);
+  const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base));
+  writers.slide_parts = assign_slide_parts(context, deck, source);
   WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source));
   for (const auto& [slide_id, part] : writers.slide_parts) {
     SLIDES_TRY(drop_unused_image_relationships(context, part));
@@ -262,9 +303,11 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
   outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output)));
   outcome.touched = changed_parts(context.source, context.output);
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
-  SLIDES_TRY(verify_saved_package(context.source, true, outcome.bytes, context.claimed, outcome.removed));
-  outcome.unsaved = std::move(context.notes);
   outcome.main_content_type = main_content_type(context.output);
+  SLIDES_TRY(verify_saved_package(
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes},
+      context.claimed, outcome.removed));
+  outcome.unsaved = std::move(context.notes);
   return outcome;
 }
 

@@ -1,7 +1,8 @@
 // Saving a deck into the package it was opened from: the source is read back
-// into a base deck, every writer changes only what differs from it by splicing
-// the parts' text, unreachable parts go, and the result is verified before its
-// bytes are handed out. Nothing is written to any file here.
+// into a base deck (or taken as the caller holds it read), every writer changes
+// only what differs from it by splicing the parts' text, unreachable parts go,
+// and the result is verified before its bytes are handed out. Nothing is
+// written to any file here.
 #pragma once
 
 #include <map>
@@ -35,6 +36,16 @@ struct SaveOutcome {
 using ElementOrigins = std::map<std::string, std::string>;
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
+
+// A source that the caller holds open already: the package opened from the
+// source bytes and what reading it gave (under any fallback title). The save
+// then neither opens nor reads the source again; its outcome is the same.
+struct OpenSource {
+  const opc::Package& package;
+  const LoadResult& read;
+};
+SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
 
 // Saves a deck that has no source package into a new one.

@@ -118,6 +118,17 @@ std::string new_slide_part_name(const opc::Package& source, const opc::Package& 
   }
 }
 
+SourcePackage::SourcePackage() : package_(std::make_shared<const opc::Package>()) {}
+
+SourcePackage::SourcePackage(opc::Package package)
+    : package_(std::make_shared<const opc::Package>(std::move(package))) {}
+
+SourcePackage SourcePackage::lent(const opc::Package& package) {
+  SourcePackage out;
+  out.package_ = std::shared_ptr<const opc::Package>(std::shared_ptr<const opc::Package>(), &package);
+  return out;
+}
+
 SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::string_view text) {
   auto parsed = opc::parse_xml(text);
   if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,6 +77,22 @@ struct AddedMaster {
 
 using PartNameSet = std::set<std::string, std::less<>>;
 
+// The package a save starts from: held by the save, or lent by a caller that
+// keeps it open (a session) for as long as the save runs. It reads as the
+// package itself wherever one is asked for.
+class SourcePackage {
+ public:
+  SourcePackage();
+  SourcePackage(opc::Package package);  // held
+  static SourcePackage lent(const opc::Package& package);
+
+  const opc::Package& get() const { return *package_; }
+  operator const opc::Package&() const { return *package_; }
+
+ private:
+  std::shared_ptr<const opc::Package> package_;
+};
+
 // One save: every writer gets it by reference and may change it.
 struct SaveContext {
   // What the writers could not write, in the order recorded ("unsaved").
@@ -85,7 +102,7 @@ struct SaveContext {
   std::optional<std::string> handout_master_part;
   std::vector<AddedMaster> added_masters;
   // The package the deck came from; never changed.
-  opc::Package source;
+  SourcePackage source;
   // The package being written: starts equal to the source.
   opc::Package output;
   // The part names the writers declared as changed or created.

@@ -1,7 +1,10 @@
 #include "pptx/write/verify.h"
 
-#include <algorithm>
+#include <optional>
+#include <set>
 
+#include "opc/part_name.h"
+#include "opc/zip.h"
 #include "pptx/read/presentation.h"
 
 namespace slides::pptx {
@@ -13,8 +16,70 @@ constexpr std::string_view kMissing = "части нет";
 constexpr std::string_view kBytesDiffer = "байты разошлись";
 constexpr std::string_view kUnclaimedNewPart = "новая часть не названа";
 
-bool listed(const std::vector<std::string>& names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+using NameSet = std::set<std::string_view, std::less<>>;
+
+// The part checks in the order they are made: every source part, in name
+// order, is gone when removed, skipped when claimed, else back with its bytes;
+// then every saved part the source lacks must be claimed. `saved_has` and
+// `same_bytes` tell what the saved package holds; `new_parts` visits the saved
+// parts that may be new, in name order.
+template <class Has, class Same, class NewParts>
+SaveResult<void> check_parts(const opc::Package& source, const PartNameSet& claimed, const NameSet& removed,
+                             const Has& saved_has, const Same& same_bytes, const NewParts& new_parts) {
+  for (const auto& [name, bytes] : source.parts) {
+    if (removed.contains(name)) {
+      if (saved_has(name)) return err(SaveError::would_lose_part(name, std::string(kStillThere)));
+      continue;
+    }
+    if (claimed.contains(name)) continue;
+    if (!saved_has(name)) return err(SaveError::would_lose_part(name, std::string(kMissing)));
+    if (!same_bytes(name, bytes)) return err(SaveError::would_lose_part(name, std::string(kBytesDiffer)));
+  }
+  std::optional<std::string> unclaimed;
+  new_parts([&](const std::string& name) {
+    if (!unclaimed && !opc::has_part(source, name) && !claimed.contains(name)) unclaimed = name;
+  });
+  if (unclaimed) return err(SaveError::would_lose_part(*unclaimed, std::string(kUnclaimedNewPart)));
+  return {};
+}
+
+NameSet name_set(const std::vector<std::string>& names) { return NameSet(names.begin(), names.end()); }
+
+SaveResult<void> read_back(const opc::Package& saved, const ReadOptions& options) {
+  auto read = read_presentation(saved, "saved", options);
+  if (!read.ok()) return err(SaveError::would_lose_part("", display_read_error(read.error())));
+  return {};
+}
+
+// The whole verification over both packages opened whole. `source_reads` says
+// that the source was read as a deck: reading depends on the parts alone, so a
+// saved package with exactly the source's parts is not read again.
+SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
+                               const PartNameSet& claimed, const std::vector<std::string>& removed) {
+  auto opened = opc::open_package(saved_bytes);
+  if (!opened.ok()) return err(SaveError::would_lose_part("", opc::display_package_error(opened.error())));
+  const opc::Package& saved = *opened;
+  SLIDES_TRY(check_parts(
+      source, claimed, name_set(removed), [&](std::string_view name) { return opc::has_part(saved, name); },
+      [&](std::string_view name, const std::string& bytes) { return saved.parts.find(name)->second == bytes; },
+      [&](const auto& visit) {
+        for (const auto& [name, bytes] : saved.parts) visit(name);
+      }));
+  if (source_reads && saved.parts == source.parts) return {};
+  return read_back(saved, ReadOptions{});
+}
+
+// A part's state in the saved package against the source: absent from both,
+// or present in both with the same bytes.
+bool unchanged(const opc::Package& source, const opc::Package& saved, const opc::PartlyOpenedPackage& opened,
+               std::string_view name) {
+  if (opened.listed.contains(name)) return true;  // an unclaimed source part, checked against its record
+  auto in_source = source.parts.find(name);
+  auto in_saved = saved.parts.find(name);
+  if (in_source == source.parts.end() || in_saved == saved.parts.end()) {
+    return in_source == source.parts.end() && in_saved == saved.parts.end();
+  }
+  return in_source->second == in_saved->second;
 }
 
 }  // namespace
@@ -22,35 +87,63 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed) {
   opc::Package source = SLIDES_TRY(package_step(opc::open_package(source_bytes)));
-  return verify_saved_package(source, false, saved_bytes, claimed, removed);
+  return verify_opened(source, false, saved_bytes, claimed, removed);
 }
 
-SaveResult<void> verify_saved_package(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
-                                      const PartNameSet& claimed, const std::vector<std::string>& removed) {
-  auto opened = opc::open_package(saved_bytes);
-  if (!opened.ok()) return err(SaveError::would_lose_part("", opc::display_package_error(opened.error())));
-  const opc::Package& saved = *opened;
-  for (const auto& [name, bytes] : source.parts) {
-    if (listed(removed, name)) {
-      if (opc::has_part(saved, name)) return err(SaveError::would_lose_part(name, std::string(kStillThere)));
-      continue;
-    }
-    if (claimed.contains(name)) continue;
-    auto it = saved.parts.find(name);
-    if (it == saved.parts.end()) return err(SaveError::would_lose_part(name, std::string(kMissing)));
-    if (it->second != bytes) return err(SaveError::would_lose_part(name, std::string(kBytesDiffer)));
+SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
+                                      const std::vector<std::string>& removed) {
+  const opc::Package& source = saved.source;
+  // Only the parts a writer claimed and those the source lacks are inflated;
+  // every other one is a source part that comes back unchanged or not at all.
+  auto partly = opc::open_package_partly(saved.bytes, [&](std::string_view name) {
+    return claimed.contains(name) || !opc::has_part(source, name);
+  });
+  // What this way cannot settle as the whole verification would, the whole
+  // verification settles: bytes that do not open, entries that name one part
+  // twice or other parts than the output's, and a package that declares itself
+  // Strict, whose parts the opening rewrites.
+  auto whole = [&] { return verify_opened(source, true, saved.bytes, claimed, removed); };
+  if (!partly.ok() || partly->repeated_names) return whole();
+  opc::PartlyOpenedPackage& opened = *partly;
+  if (opened.package.parts.size() + opened.listed.size() != saved.output.parts.size()) return whole();
+  for (const auto& [name, bytes] : saved.output.parts) {
+    if (!opened.listed.contains(name) && !opc::has_part(opened.package, name)) return whole();
   }
-  for (const auto& [name, bytes] : saved.parts) {
-    if (!opc::has_part(source, name) && !claimed.contains(name)) {
-      return err(SaveError::would_lose_part(name, std::string(kUnclaimedNewPart)));
+
+  // The saved package as a reader of the bytes sees it: the output with the
+  // parts read from the bytes in place of the writers' own. Every other part
+  // is an unclaimed part, equal to the source's; its record is checked below.
+  opc::Package reread = std::move(saved.output);
+  bool same_as_source = reread.parts.size() == source.parts.size();
+  for (auto& [name, bytes] : opened.package.parts) {
+    if (same_as_source) {
+      auto it = source.parts.find(name);
+      same_as_source = it != source.parts.end() && it->second == bytes;
     }
+    reread.parts.insert_or_assign(name, std::move(bytes));
   }
-  // Reading is a function of the parts alone: a package with exactly the
-  // source's parts reads as the source did, which the save has read already.
-  if (source_reads && saved.parts == source.parts) return {};
-  auto read = read_presentation(saved, "saved");
-  if (!read.ok()) return err(SaveError::would_lose_part("", display_read_error(read.error())));
-  return {};
+  if (opc::is_strict_package(reread)) return whole();
+
+  SLIDES_TRY(check_parts(
+      source, claimed, name_set(removed), [&](std::string_view name) { return opc::has_part(reread, name); },
+      [&](std::string_view name, const std::string& bytes) {
+        auto listed = opened.listed.find(name);
+        if (listed == opened.listed.end()) return reread.parts.find(name)->second == bytes;
+        return listed->second.size == bytes.size() && listed->second.crc == opc::zip::crc32_of(bytes);
+      },
+      [&](const auto& visit) {
+        for (const auto& [name, bytes] : opened.package.parts) visit(name);
+      }));
+  // Reading depends on the parts alone: the source's parts read as the source did.
+  if (same_as_source) return {};
+
+  const NameSet read_slides = name_set(saved.source_slide_parts);
+  ReadOptions options;
+  options.skip_slide = [&](std::string_view part) {
+    return read_slides.contains(part) && unchanged(source, reread, opened, part) &&
+           unchanged(source, reread, opened, opc::rels_part_name(part));
+  };
+  return read_back(reread, options);
 }
 
 }  // namespace slides::pptx

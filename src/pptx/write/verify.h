@@ -3,6 +3,7 @@
 // claimed, and the saved bytes read as a presentation again.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,14 +12,26 @@
 
 namespace slides::pptx {
 
+// Opens both packages whole and reads the saved one as a deck.
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed);
 
-// The same, with the source already opened (the save keeps it open).
-// `source_reads` says that the source was read as a deck: reading depends on
-// the parts alone, so a saved package with exactly the source's parts is not
-// read a second time.
-SaveResult<void> verify_saved_package(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
-                                      const PartNameSet& claimed, const std::vector<std::string>& removed);
+// What a save knows of the bytes it verifies: the source package, the part of
+// every slide the read of the source gave, and the package the bytes were made
+// from (every part of it that no writer claimed equals the source's).
+struct SavedPackage {
+  const opc::Package& source;
+  const std::vector<std::string>& source_slide_parts;
+  opc::Package output;
+  std::string_view bytes;
+};
+
+// The same verification, with the same outcome, doing only the work that the
+// save's own changes call for: the parts no writer claimed are checked against
+// their directory records (size and CRC-32) and not inflated, the claimed and
+// new parts are inflated, and the read of the saved package passes over every
+// slide whose part and relationships part the source read already read.
+SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
+                                      const std::vector<std::string>& removed);
 
 }  // namespace slides::pptx

@@ -259,6 +259,28 @@ TEST(ReadPresentation, BrokenSlideEndsTheRead) {
   EXPECT_TRUE(read_error(f).starts_with("часть /ppt/slides/s0.xml не XML: ")) << read_error(f);
 }
 
+TEST(ReadPresentation, SlidesPassedOverAreLeftOutOfTheDeckAndItsParts) {
+  DeckFixture f = with_slides({R"( id="256")", R"( id="257")", R"( id="258")"});
+  const LoadResult whole = read_ok(f);
+  EXPECT_EQ(whole.slide_parts,
+            (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s1.xml", "/ppt/slides/s2.xml"}));
+  // A slide passed over is not read at all: even a broken one.
+  f.parts["/ppt/slides/s1.xml"] = "<p:sld";
+  std::vector<std::string> asked;
+  ReadOptions options;
+  options.skip_slide = [&](std::string_view part) {
+    asked.emplace_back(part);
+    return part == "/ppt/slides/s1.xml";
+  };
+  auto partial = read_presentation(f.package(), "Fallback", options);
+  ASSERT_TRUE(partial.ok()) << display_read_error(partial.error());
+  EXPECT_EQ(asked, whole.slide_parts);
+  EXPECT_EQ(slide_ids(*partial), (std::vector<std::string>{"slide1", "slide3"}));
+  EXPECT_EQ(partial->slide_parts, (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s2.xml"}));
+  options.skip_slide = [](std::string_view part) { return part == "/ppt/slides/s0.xml"; };
+  EXPECT_FALSE(read_presentation(f.package(), "Fallback", options).ok());
+}
+
 TEST(ReadPresentation, Title) {
   DeckFixture f;
   f.parts["/docProps/core.xml"] =

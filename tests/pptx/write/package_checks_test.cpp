@@ -2,8 +2,11 @@
 // verification of a saved package.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "opc/part_name.h"
 #include "opc/relationships.h"
+#include "pptx/read/presentation.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/verify.h"
 #include "save_fixture.h"
@@ -152,6 +155,98 @@ TEST_F(Verification, SavedBytesMustOpenAndReadAsADeck) {
   opc::put_part(lost, "/_rels/.rels", testing::rels({}));
   EXPECT_EQ(verify(lost, {"/_rels/.rels"}),
             "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument");
+}
+
+// The verification a save runs itself inflates only the parts a writer claimed
+// or added, checks every other part against its directory record, and reads
+// back only the slides that changed; it must settle every case as the whole
+// verification does. `output` is what the writers left (every part they did not
+// claim is the source's); `saved` is what the bytes hold.
+TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
+  struct Case {
+    std::string label;
+    std::function<void(opc::Package& output, opc::Package& saved)> change;
+    PartNameSet claimed;
+    std::vector<std::string> removed;
+    std::string outcome;  // the whole text, or its start when it ends with "…"
+  };
+  const std::string slide = "/ppt/slides/slide1.xml";
+  const std::string theme = "/ppt/theme/theme1.xml";
+  auto both = [](std::function<void(opc::Package&)> change) {
+    return [change](opc::Package& output, opc::Package& saved) {
+      change(output);
+      change(saved);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", both([](opc::Package&) {}), {}, {}, "ok"},
+      {"a claimed part changed",
+       both([](opc::Package& p) {
+         opc::put_part(p, "/ppt/presentation.xml", testing::presentation_xml("", "<!-- changed -->"));
+       }),
+       {"/ppt/presentation.xml"}, {}, "ok"},
+      {"a claimed slide changed",
+       both([&](opc::Package& p) { p.parts.at(slide) = testing::slide_xml("<!-- changed -->"); }), {slide}, {}, "ok"},
+      {"removed with its relationships",
+       both([](opc::Package& p) {
+         opc::remove_part(p, "/ppt/extra.xml");
+         opc::remove_part(p, "/ppt/_rels/extra.xml.rels");
+       }),
+       {}, {"/ppt/extra.xml", "/ppt/_rels/extra.xml.rels"}, "ok"},
+      {"an unclaimed part gone", both([&](opc::Package& p) { opc::remove_part(p, slide); }), {}, {},
+       "сохранение потеряло бы часть /ppt/slides/slide1.xml: части нет"},
+      {"a removed part still there", both([](opc::Package&) {}), {slide}, {slide},
+       "сохранение потеряло бы часть /ppt/slides/slide1.xml: названа удалённой, но осталась"},
+      {"an unclaimed change", both([&](opc::Package& p) { opc::put_part(p, theme, "<a:theme/>"); }), {}, {},
+       "сохранение потеряло бы часть /ppt/theme/theme1.xml: байты разошлись"},
+      // What the writers left is right, but the bytes carry another copy of a
+      // part no writer touched: same length, other bytes.
+      {"a copied part corrupted",
+       [&](opc::Package&, opc::Package& saved) {
+         std::string& text = saved.parts.at(theme);
+         text.back() = text.back() == '>' ? ' ' : '>';
+       },
+       {}, {}, "сохранение потеряло бы часть /ppt/theme/theme1.xml: байты разошлись"},
+      {"a copied slide corrupted",
+       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide).front() = ' '; }, {"/ppt/presentation.xml"},
+       {}, "сохранение потеряло бы часть /ppt/slides/slide1.xml: байты разошлись"},
+      {"an unclaimed new part", both([](opc::Package& p) { opc::put_part(p, "/ppt/new.xml", "<x/>"); }), {}, {},
+       "сохранение потеряло бы часть /ppt/new.xml: новая часть не названа"},
+      {"the main part lost", both([](opc::Package& p) { opc::put_part(p, "/_rels/.rels", testing::rels({})); }),
+       {"/_rels/.rels"}, {}, "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument"},
+      {"a claimed slide that is no XML", both([&](opc::Package& p) { p.parts.at(slide) = "<p:sld"; }), {slide}, {},
+       "сохранение потеряло бы часть : часть /ppt/slides/slide1.xml не XML: …"},
+      {"a slide whose relationships no longer parse",
+       both([](opc::Package& p) { p.parts.at("/ppt/slides/_rels/slide1.xml.rels") = "<Relationships"; }),
+       {"/ppt/slides/_rels/slide1.xml.rels"}, {}, "сохранение потеряло бы часть : …"},
+  };
+  auto read = read_presentation(source, "deck");
+  ASSERT_TRUE(read.ok());
+  const std::vector<std::string> slide_parts = read->slide_parts;
+  ASSERT_EQ(slide_parts, std::vector<std::string>{slide});
+  auto text_of = [](const SaveResult<void>& result) {
+    return result.ok() ? std::string("ok") : display_save_error(result.error());
+  };
+  for (const Case& c : cases) {
+    opc::Package output = source;
+    opc::Package saved = source;
+    c.change(output, saved);
+    const std::string bytes = zip_of(saved);
+    const std::string whole = text_of(verify_saved_package(source_bytes, bytes, c.claimed, c.removed));
+    const std::string own =
+        text_of(verify_saved_package(SavedPackage{source, slide_parts, output, bytes}, c.claimed, c.removed));
+    if (c.outcome.ends_with("…")) {
+      const std::string start = c.outcome.substr(0, c.outcome.size() - std::string_view("…").size());
+      EXPECT_TRUE(whole.starts_with(start)) << c.label << ": " << whole;
+    } else {
+      EXPECT_EQ(whole, c.outcome) << c.label;
+    }
+    EXPECT_EQ(own, whole) << c.label;
+  }
+  // Bytes that are no package at all.
+  const std::string not_zip = text_of(
+      verify_saved_package(SavedPackage{source, slide_parts, source, "not a zip"}, PartNameSet{}, {}));
+  EXPECT_EQ(not_zip, text_of(verify_saved_package(source_bytes, "not a zip", {}, {})));
 }
 
 }  // namespace
