@@ -31,13 +31,13 @@ struct ListPatch {
 struct RunEdit {
   size_t index = 0;
   TextPatch text;
-  std::optional<model::TextRun> format;
+  std::unique_ptr<model::TextRun> format;
 };
 
 // What turns one state of an element into another.
 struct Delta {
   // Another kind of element, or one without text: the other state whole.
-  std::optional<model::Element> whole;
+  std::unique_ptr<model::Element> whole;
   TextPatch text;
   // The runs keep their number and the edit changed some of them in place
   // (`run_edits`), or it replaced a stretch of them (`runs`).
@@ -47,7 +47,7 @@ struct Delta {
   ListPatch<model::ParagraphFormat> paragraphs;
   // The other state's fields besides its text, runs and paragraph formats,
   // when they differ (those three left empty).
-  std::optional<model::Element> frame;
+  std::unique_ptr<model::Element> frame;
 };
 
 struct VersionNode {
@@ -64,8 +64,9 @@ struct VersionNode {
     }
   }
 
-  // The group's copy, held by one state of the group.
-  std::optional<model::Element> element;
+  // The group's copy, held by one state of the group. (Held apart: an element
+  // record is large, and most states hold a difference only.)
+  std::unique_ptr<model::Element> element;
   // Any other state: `delta` applied to the value of `base`.
   Delta delta;
   std::shared_ptr<VersionNode> base;
@@ -196,7 +197,7 @@ void runs_delta(std::vector<model::TextRun>& from, std::vector<model::TextRun>& 
     b.swap(to[i].text);
     const bool same_format = from[i] == to[i];
     try {
-      if (!same_format) edit.format = to[i];
+      if (!same_format) edit.format = std::make_unique<model::TextRun>(to[i]);
     } catch (...) {
       a.swap(from[i].text);
       b.swap(to[i].text);
@@ -229,14 +230,14 @@ Delta delta_between(model::Element& from, model::Element& to) {
   auto a = text_fields(from);
   auto b = text_fields(to);
   if (!a || !b || from.index() != to.index()) {
-    delta.whole = to;
+    delta.whole = std::make_unique<model::Element>(to);
     return delta;
   }
   delta.text = text_patch(*a->text, *b->text);
   runs_delta(*a->runs, *b->runs, delta);
   if (a->paragraphs != nullptr) delta.paragraphs = list_patch(*a->paragraphs, *b->paragraphs);
   TextFieldsAside aside(*a, *b);
-  if (!(from == to) || !same_theme_looks(from, to)) delta.frame = to;
+  if (!(from == to) || !same_theme_looks(from, to)) delta.frame = std::make_unique<model::Element>(to);
   return delta;
 }
 
@@ -290,8 +291,8 @@ model::Element& materialise(const std::shared_ptr<VersionNode>& node) {
   for (size_t i = path.size() - 1; i-- > 0;) {
     VersionNode& to = *path[i];
     VersionNode& from = *path[i + 1];
-    model::Element value = applied(to.delta, *from.element);
-    Delta back = delta_between(value, *from.element);
+    auto value = std::make_unique<model::Element>(applied(to.delta, *from.element));
+    Delta back = delta_between(*value, *from.element);
     to.element = std::move(value);
     to.delta = Delta{};
     to.base.reset();
@@ -306,7 +307,7 @@ model::Element& materialise(const std::shared_ptr<VersionNode>& node) {
 
 ElementVersion ElementVersion::of(const model::Element& element) {
   auto node = std::make_shared<VersionNode>();
-  node->element = element;
+  node->element = std::make_unique<model::Element>(element);
   return ElementVersion(std::move(node));
 }
 
@@ -314,8 +315,8 @@ ElementVersion ElementVersion::after(const ElementVersion& base, model::Element 
   if (!base) return of(next);
   model::Element& old = materialise(base.node_);
   auto node = std::make_shared<VersionNode>();
-  Delta back = delta_between(next, old);
-  node->element = std::move(next);
+  node->element = std::make_unique<model::Element>(std::move(next));
+  Delta back = delta_between(*node->element, old);
   VersionNode& kept = *base.node_;
   kept.element.reset();
   kept.delta = std::move(back);
