@@ -527,26 +527,32 @@ DocResult<json::Object> apply_to_copy(const CoreDocument& document, std::string_
 // log before anything changes: the counters, the media store's length, the
 // text-splice marks, the revision state and the caches. deck_new replaces the
 // whole document: a copy of it is kept instead.
-void note_request_start(CoreDocument& document, UndoLog& log, std::string_view op) {
-  if (op == "deck_new") {
-    auto held = std::make_shared<CoreDocument>(clone_document(document));
-    log.add([&document, held] { document = std::move(*held); });
-    return;
-  }
+// The counters, the media store's length and the text-splice mark, noted for the log.
+void note_counters(CoreDocument& document, UndoLog& log) {
   log.add([&document, next_id = document.next_id, next_media = document.next_media_number,
-           media = document.media.size(), undone = document.undoneTextStep,
-           had_revisions = document.revisions.has_value()] {
+           media = document.media.size(), undone = document.undoneTextStep] {
     document.next_id = next_id;
     document.next_media_number = next_media;
     if (document.media.size() > media) {
       document.media.erase(document.media.begin() + static_cast<std::ptrdiff_t>(media), document.media.end());
     }
     document.undoneTextStep = undone;
+  });
+}
+
+void note_request_start(CoreDocument& document, UndoLog& log, std::string_view op) {
+  if (op == "deck_new") {
+    auto held = std::make_shared<CoreDocument>(clone_document(document));
+    log.add([&document, held] { document = std::move(*held); });
+    return;
+  }
+  log.add([&document, had_revisions = document.revisions.has_value()] {
     if (!had_revisions) document.revisions.reset();
     // The caches are built again from the deck by the next request.
     document.slideValues.reset();
     document.slideIds.clear();
   });
+  note_counters(document, log);
 }
 
 // Keeps what the revision bookkeeping is about to change, for the log: the
@@ -813,6 +819,36 @@ const json::Value* follow(const json::Value* at, std::string_view part) {
 
 }  // namespace
 
+namespace {
+
+// Makes the steps a batch committed, the undo entries above `height`, one entry
+// of the batch's revision; the log learns how to take them apart again.
+void fold_steps(CoreDocument& document, size_t height, uint64_t rev, UndoLog& log) {
+  // Everything that allocates comes first; the entries then only move.
+  change::Batch batch;
+  batch.changes.reserve(document.undo.size() - height);
+  auto heads = std::make_shared<std::vector<std::pair<uint64_t, std::optional<std::string>>>>();
+  heads->reserve(document.undo.size() - height);
+  for (size_t i = height; i < document.undo.size(); ++i) heads->emplace_back(document.undo[i].rev, document.undo[i].author);
+  std::optional<std::string> author = document.author;
+  model::Deck& deck = open_deck(document);
+  log.add([&document, heads, rev_before = deck.rev] {
+    HistoryEntry folded = std::move(document.undo.back());
+    document.undo.pop_back();
+    auto& changes = std::get<change::Batch>(folded.change.kind).changes;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      document.undo.push_back(HistoryEntry{std::move((*heads)[i].second), std::move(changes[i]), (*heads)[i].first});
+    }
+    open_deck(document).rev = rev_before;
+  });
+  for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
+  document.undo.resize(height);
+  deck.rev = rev;
+  document.undo.push_back(HistoryEntry{std::move(author), DeckChange{std::move(batch)}, deck.rev});
+}
+
+}  // namespace
+
 Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers) {
   if (const json::Array* array = value.if_array()) {
     json::Array out;
@@ -873,10 +909,25 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       return err(std::move(error));
     }
   }
-  CoreDocument backup = clone_document(document);
-  // The steps log nothing: the backup puts back whatever they changed.
-  UndoLogPause pause(document.undo_log);
+  // What the steps change goes into a log of the batch's own, which takes it
+  // back when a step is refused (or runs out of memory); when all succeed the
+  // request's log, if there is one, keeps the batch's to run should the rest of
+  // the request fail.
+  auto step_log = std::make_shared<UndoLog>();
+  UndoLog* outer = document.undo_log.get();
+  struct Swap {
+    UndoLogHandle& handle;
+    UndoLog* outer;
+    ~Swap() { handle.set(outer); }
+  } swap{document.undo_log, outer};
+  document.undo_log.set(step_log.get());
+  auto refuse = [&](DocumentError error, size_t step) -> DocResult<json::Object> {
+    step_log->undo();
+    error.step = step;
+    return err(std::move(error));
+  };
   try {
+    note_counters(document, *step_log);
     const size_t height = document.undo.size();
     const uint64_t rev = open_deck(document).rev;
     std::vector<json::Value> answers;
@@ -885,47 +936,24 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       const json::Value* raw = param(list[i], "params");
       json::Value params = raw != nullptr ? *raw : json::Value(json::Object{});
       auto resolved = resolve_step_refs(params, answers);
-      if (!resolved.ok()) {
-        document = std::move(backup);
-        DocumentError error = document_error("invalid-params", fill("step {}: {}", i, resolved.error()));
-        error.step = i;
-        return err(std::move(error));
-      }
+      if (!resolved.ok()) return refuse(document_error("invalid-params", fill("step {}: {}", i, resolved.error())), i);
       auto answer = dispatch_operation(document, op, resolved.value());
-      if (!answer.ok()) {
-        document = std::move(backup);
-        DocumentError error = std::move(answer).error();
-        error.step = i;
-        return err(std::move(error));
-      }
+      if (!answer.ok()) return refuse(std::move(answer).error(), i);
       json::Object step_answer = std::move(answer).value();
       step_answer.erase("rev");
       leave_out_restated_lists(op, step_answer);
       answers.emplace_back(std::move(step_answer));
     }
-    if (document.undo.size() > height) {
-      change::Batch batch;
-      batch.changes.reserve(document.undo.size() - height);
-      for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
-      document.undo.resize(height);
-      model::Deck& deck = open_deck(document);
-      deck.rev = rev + 1;
-      document.undo.push_back(HistoryEntry{document.author, DeckChange{std::move(batch)}, deck.rev});
-    }
+    if (document.undo.size() > height) fold_steps(document, height, rev + 1, *step_log);
     json::Object answer;
     answer.insert_or_assign("answers", json::Value(json::Array(std::make_move_iterator(answers.begin()),
                                                                std::make_move_iterator(answers.end()))));
     answer.insert_or_assign("history", history_state_object(document));
     json::Object reply = reply_with_rev(open_deck(document).rev, json::Value(std::move(answer)));
-    // Should the rest of the request fail, the log puts the whole document back.
-    if (UndoLog* log = pause.log()) {
-      auto held = std::make_shared<CoreDocument>();
-      log->add([&document, held] { document = std::move(*held); });
-      *held = std::move(backup);
-    }
+    if (outer != nullptr) outer->add([step_log] { step_log->undo(); });
     return reply;
   } catch (...) {
-    document = std::move(backup);
+    step_log->undo();
     throw;
   }
 }
