@@ -134,8 +134,10 @@ const std::vector<EditPair>& edit_pairs() {
       {"text_body_set",
        R"({"op":"text_body_set","params":{"slideId":"slide2","elementIds":["slide2-2"],"body":{"wrap":false}}})",
        R"({"op":"text_body_set","params":{"slideId":"slide2","elementIds":["slide2-2"],"body":{"wrap":true}}})"},
+      // An undo answers with the whole deck, so these pairs grow with it; the
+      // batches below make and take back the same edits without that answer.
       {"comment_add_undo",
-       R"({"op":"comment_add","params":{"slideId":"slide2","position":{"x":1,"y":1},"author":"a","text":"c"}})",
+       R"({"op":"comment_add","params":{"slideId":"slide2","position":{"x":1,"y":1},"author":"a","created":"2024-01-01T00:00:00","text":"c"}})",
        R"({"op":"history_undo"})"},
       {"animation_add_undo",
        R"({"op":"animation_add","params":{"slideId":"slide2","elementId":"slide2-2","effect":"fade"}})",
