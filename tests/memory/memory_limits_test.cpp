@@ -92,6 +92,21 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 // only briefly, so that it does not use up the limit.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:quarantine_size_mb=16"; }
 
+// AddressSanitizer reserves its shadow memory up front and maps more as it
+// goes: under an address-space limit it ends the process by itself. The limit
+// is tried in builds without it; the failing allocations run in every build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace slides::cli {
 namespace {
 
@@ -276,6 +291,7 @@ End Sub
 )";
 
 TEST(MemoryLimit, RequestsThatNeedMoreThanTheLimitAreRefusedAndUndone) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer does not run under an address-space limit";
   constexpr size_t kMiB = size_t{1} << 20;
   struct Case {
     const char* name;
