@@ -6,8 +6,10 @@
 #include <malloc.h>
 
 #include <string>
+#include <vector>
 
 #include "base/format.h"
+#include "base/json/write.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
@@ -99,6 +101,80 @@ void BM_SessionSlideDuplicate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SessionSlideDuplicate)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// One-slide edits of each family of operations, each alternating between two
+// requests that both change slide2, on a small and a large deck: the session's
+// bookkeeping (the changed-answer, the revisions, the caches) should cost the
+// same on both.
+struct EditPair {
+  const char* name;
+  std::string first;
+  std::string second;
+};
+
+const std::vector<EditPair>& edit_pairs() {
+  static const std::vector<EditPair> pairs = {
+      {"text_splice",
+       R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"ab","fresh":true}})",
+       R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"remove":2,"fresh":true}})"},
+      {"text_format",
+       R"({"op":"text_format","params":{"slideId":"slide2","elementId":"slide2-2","format":{"bold":true}}})",
+       R"({"op":"text_format","params":{"slideId":"slide2","elementId":"slide2-2","format":{"bold":false}}})"},
+      {"slide_hide", R"({"op":"slide_hide","params":{"slideId":"slide2","hidden":true}})",
+       R"({"op":"slide_hide","params":{"slideId":"slide2","hidden":false}})"},
+      {"transition_set", R"({"op":"transition_set","params":{"slideId":"slide2","kind":"fade"}})",
+       R"({"op":"transition_set","params":{"slideId":"slide2","kind":"push"}})"},
+      {"element_alt_text", R"({"op":"element_alt_text","params":{"slideId":"slide2","elementId":"slide2-2","altText":"a"}})",
+       R"({"op":"element_alt_text","params":{"slideId":"slide2","elementId":"slide2-2","altText":"b"}})"},
+      {"element_arrange", R"({"op":"element_arrange","params":{"slideId":"slide2","elementId":"slide2-2","to":"front"}})",
+       R"({"op":"element_arrange","params":{"slideId":"slide2","elementId":"slide2-2","to":"back"}})"},
+      {"shape_fill_alpha",
+       R"({"op":"shape_fill_alpha","params":{"slideId":"slide2","elementId":"slide2-2","transparency":20}})",
+       R"({"op":"shape_fill_alpha","params":{"slideId":"slide2","elementId":"slide2-2","transparency":40}})"},
+      {"text_body_set",
+       R"({"op":"text_body_set","params":{"slideId":"slide2","elementIds":["slide2-2"],"body":{"wrap":false}}})",
+       R"({"op":"text_body_set","params":{"slideId":"slide2","elementIds":["slide2-2"],"body":{"wrap":true}}})"},
+      // An undo answers with the whole deck, so these pairs grow with it; the
+      // batches below make and take back the same edits without that answer.
+      {"comment_add_undo",
+       R"({"op":"comment_add","params":{"slideId":"slide2","position":{"x":1,"y":1},"author":"a","created":"2024-01-01T00:00:00","text":"c"}})",
+       R"({"op":"history_undo"})"},
+      {"animation_add_undo",
+       R"({"op":"animation_add","params":{"slideId":"slide2","elementId":"slide2-2","effect":"fade"}})",
+       R"({"op":"history_undo"})"},
+      {"comment_add_delete",
+       R"({"op":"history_batch","params":{"steps":[{"op":"comment_add","params":{"slideId":"slide2","position":{"x":1,"y":1},"author":"a","created":"2024-01-01T00:00:00","text":"c"}},{"op":"comment_delete","params":{"slideId":"slide2","commentId":{"$ref":"0.comment.id"}}}]}})",
+       R"({"op":"history_batch","params":{"steps":[{"op":"comment_add","params":{"slideId":"slide2","position":{"x":1,"y":1},"author":"a","created":"2024-01-01T00:00:00","text":"c"}},{"op":"comment_delete","params":{"slideId":"slide2","commentId":{"$ref":"0.comment.id"}}}]}})"},
+      {"animation_add_remove",
+       R"({"op":"history_batch","params":{"steps":[{"op":"animation_add","params":{"slideId":"slide2","elementId":"slide2-2","effect":"fade"}},{"op":"animation_remove","params":{"slideId":"slide2","animationId":{"$ref":"0.animation.id"}}}]}})",
+       R"({"op":"history_batch","params":{"steps":[{"op":"animation_add","params":{"slideId":"slide2","elementId":"slide2-2","effect":"fade"}},{"op":"animation_remove","params":{"slideId":"slide2","animationId":{"$ref":"0.animation.id"}}}]}})"},
+      {"history_batch",
+       R"({"op":"history_batch","params":{"steps":[{"op":"slide_hide","params":{"slideId":"slide2","hidden":true}},{"op":"element_alt_text","params":{"slideId":"slide2","elementId":"slide2-2","altText":"x"}}]}})",
+       R"({"op":"history_batch","params":{"steps":[{"op":"slide_hide","params":{"slideId":"slide2","hidden":false}},{"op":"element_alt_text","params":{"slideId":"slide2","elementId":"slide2-2","altText":"y"}}]}})"},
+  };
+  return pairs;
+}
+
+void BM_SessionOneSlideEdit(benchmark::State& state) {
+  const EditPair& pair = edit_pairs()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(pair.name);
+  cli::Session session = deck_session(static_cast<int>(state.range(1)));
+  size_t i = 0;
+  for (auto _ : state) {
+    json::Object reply = cli::handle_request_line((i++ & 1) != 0 ? pair.second : pair.first, session);
+    if (reply.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+void one_slide_edit_args(benchmark::internal::Benchmark* b) {
+  for (size_t i = 0; i < edit_pairs().size(); ++i) {
+    for (int slides : {5, 500}) b->Args({static_cast<int64_t>(i), slides});
+  }
+}
+BENCHMARK(BM_SessionOneSlideEdit)->Apply(one_slide_edit_args)->Unit(benchmark::kMicrosecond);
 
 // 10,000 requests on one deck: the heap they leave next to the heap of the deck.
 void BM_SessionHeapAfter10000Requests(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a session as request lines: every non-blank line
-// gets exactly one reply line, and nothing crashes.
+// gets exactly one reply line, and nothing crashes. The session's line and
+// value limits are made small, so that lines past them are common.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,11 +34,17 @@ class Sink : public slides::cli::ByteSink {
   size_t lines = 0;
 };
 
+slides::cli::Session small_limits(slides::cli::Session session) {
+  session.line_limit = 96;
+  session.value_limit = 12;
+  return session;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  slides::cli::Session session = slides::cli::new_session();
+  slides::cli::Session session = small_limits(slides::cli::new_session());
   Source source(text);
   Sink sink;
   if (!slides::cli::run_session(source, sink, session).ok()) std::abort();
@@ -47,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (start < text.size()) {
     size_t lf = text.find('\n', start);
     size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
-    slides::cli::Session probe = slides::cli::new_session();
+    slides::cli::Session probe = small_limits(slides::cli::new_session());
     if (slides::cli::reply_to_raw_line(text.substr(start, end - start), probe)) ++expected;
     start = end;
   }

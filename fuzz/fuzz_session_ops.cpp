@@ -1,6 +1,7 @@
-// Drives a session with sequences of element, property and slide operations
-// built from the input bytes: valid requests, near misses and raw fragments,
-// with undo and redo among them. Nothing may crash, every request gets a
+// Drives a session with sequences of element, property, text and slide
+// operations built from the input bytes: valid requests, near misses and raw
+// fragments, with undo, redo and batches among them (now and then one of more
+// steps than a batch may hold). Nothing may crash, every request gets a
 // reply, a refusal leaves the deck as it was, and the deck always reads back
 // from its own snapshot.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "base/json/write.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
+#include "document/request.h"
 #include "model/deck_json.h"
 
 namespace {
@@ -66,7 +68,7 @@ std::string next_request(Bytes& in) {
   const std::string target = "\"slideId\":" + slide + ",\"elementId\":" + element;
   std::string op;
   std::string params;
-  switch (in.next() % 30) {
+  switch (in.next() % 32) {
     case 0: op = "element_insert"; params = "{\"slideId\":" + slide + ",\"element\":" + pick(in, kSnapshots) + "}"; break;
     case 1: op = "element_update"; params = "{" + target + ",\"text\":" + value + "}"; break;
     case 2: op = "element_update"; params = "{" + target + ",\"transform\":{\"x\":" + value + "},\"fill\":\"#123\"}"; break;
@@ -96,6 +98,18 @@ std::string next_request(Bytes& in) {
     case 26: op = "history_undo"; params = "{}"; break;
     case 27: op = "history_redo"; params = "{}"; break;
     case 28: op = "history_batch"; params = "{\"steps\":[{\"op\":\"element_remove\",\"params\":{" + target + "}},{\"op\":\"slide_duplicate\",\"params\":{\"slideId\":" + slide + "}}]}"; break;
+    case 29: op = "text_splice"; params = "{" + target + ",\"at\":" + value + ",\"insert\":" + (in.next() & 1 ? std::string("\"ab\"") : value) + (in.next() & 1 ? ",\"remove\":1" : "") + (in.next() & 1 ? ",\"fresh\":true" : "") + "}"; break;
+    case 30:
+      // Now and then a batch one step longer than a batch may be (refused before any step runs).
+      op = "history_batch";
+      if (in.next() == 0xA5) {
+        params = "{\"steps\":[";
+        for (size_t i = 0; i <= document::kMaxBatchSteps; ++i) params += i == 0 ? "{\"op\":\"slide_hide\"}" : ",{\"op\":\"slide_hide\"}";
+        params += "]}";
+      } else {
+        params = "{\"steps\":[{\"op\":\"text_splice\",\"params\":{" + target + ",\"at\":0,\"insert\":\"x\"}},{\"op\":\"text_splice\",\"params\":{" + target + ",\"at\":1,\"insert\":\"y\"}}]}";
+      }
+      break;
     default: op = "element_update"; params = "{" + target + "," + in.text(24) + "}"; break;
   }
   return "{\"op\":\"" + op + "\",\"params\":" + params + "}";

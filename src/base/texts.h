@@ -15,6 +15,7 @@ inline constexpr std::string_view kUsageLine =
     "slides snapshot <файл.pptx> | slides session [--open <файл.pptx>] | slides save <файл.pptx> "
     "<куда.pptx> [--ops <разговор.jsonl>] | slides protocol";
 inline constexpr std::string_view kSessionBroken = "сеанс оборвался: {}";
+inline constexpr std::string_view kOutOfMemory = "не хватило памяти: команда прервана";
 inline constexpr std::string_view kMacroWarning =
     "WARNING: VBA macro execution is ON ({}=on): macro_run executes code that arrived inside an "
     "opened file";
@@ -23,6 +24,7 @@ inline constexpr std::string_view kMacroSwitchVariable = "VELLUMARK_MACROS";
 // The request envelope.
 inline constexpr std::string_view kRequestNotUtf8 = "строка запроса не UTF-8: {}";
 inline constexpr std::string_view kRequestNotJson = "строка запроса не JSON: {}";
+inline constexpr std::string_view kRequestTooLong = "строка запроса длиннее {} байт";
 inline constexpr std::string_view kRequestWithoutOp = "в запросе нет строкового поля op";
 inline constexpr std::string_view kAuthorNotText = "поле author конверта — непустая строка";
 inline constexpr std::string_view kExpectedRevisionNotWhole =

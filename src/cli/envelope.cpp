@@ -1,10 +1,14 @@
 #include "cli/envelope.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "base/undo_log.h"
 #include "base/utf8.h"
 #include "protocol/catalogue.h"
 
@@ -12,6 +16,8 @@ namespace slides::cli {
 
 namespace {
 constexpr uint64_t kMaxExpectedRevision = 9007199254740991ULL;  // 2^53 - 1
+// The line and reply buffers are reused up to this capacity.
+constexpr size_t kKeptBuffer = size_t{1} << 20;
 }  // namespace
 
 json::Object request_id_object(const std::optional<json::Value>& request_id) {
@@ -33,6 +39,12 @@ json::Object invalid_request_reply(const std::optional<json::Value>& request_id,
   return refusal_reply(request_id, "invalid-request", reason);
 }
 
+namespace {
+json::Object too_long_reply(const Session& session) {
+  return invalid_request_reply(std::nullopt, fill(texts::kRequestTooLong, session.line_limit));
+}
+}  // namespace
+
 json::Object refusal_to_reply(const std::optional<json::Value>& request_id, const Refusal& refusal) {
   json::Object out = refusal_reply(request_id, refusal.code, refusal.reason);
   if (refusal.rev) out.insert_or_assign("rev", *refusal.rev);
@@ -40,14 +52,17 @@ json::Object refusal_to_reply(const std::optional<json::Value>& request_id, cons
   return out;
 }
 
-json::Object handle_request_line(std::string_view text, Session& session) {
-  auto parsed = json::parse(text);
+namespace {
+
+// The envelope and dispatch of one trimmed request line; `request_id` learns the
+// request's id as soon as it is known, for a refusal made outside.
+json::Object serve_request_line(std::string_view text, Session& session, std::optional<json::Value>& request_id) {
+  auto parsed = json::parse(text, session.value_limit);
   if (!parsed.ok()) {
     return invalid_request_reply(std::nullopt, fill(texts::kRequestNotJson, parsed.error().to_string()));
   }
   json::Value request = std::move(parsed).value();
 
-  std::optional<json::Value> request_id;
   if (const json::Value* id = request.get("requestId"); id && (id->is_number() || id->is_string())) {
     request_id = *id;
   }
@@ -58,8 +73,11 @@ json::Object handle_request_line(std::string_view text, Session& session) {
   }
   const std::string op = op_value->as_string();
 
+  // The params are taken out of the request rather than copied: they may be most of the line.
   json::Value params = json::Object{};
-  if (const json::Value* p = request.get("params")) params = *p;
+  if (json::Object* fields = request.if_object()) {
+    if (std::optional<json::Value> given = fields->take("params")) params = std::move(*given);
+  }
 
   std::optional<std::string> author;
   if (const json::Value* a = request.get("author")) {
@@ -94,13 +112,81 @@ json::Object handle_request_line(std::string_view text, Session& session) {
   return reply;
 }
 
-std::optional<json::Object> reply_to_raw_line(std::string_view raw, Session& session) {
+std::optional<json::Object> serve_raw_line(std::string_view raw, Session& session,
+                                           std::optional<json::Value>& request_id) {
+  const size_t before_lf = !raw.empty() && raw.back() == '\n' ? raw.size() - 1 : raw.size();
+  if (before_lf > session.line_limit) return too_long_reply(session);
   if (auto bad = utf8::validate(raw)) {
     return invalid_request_reply(std::nullopt, fill(texts::kRequestNotUtf8, bad->message()));
   }
   std::string_view trimmed = text::trim(raw);
   if (trimmed.empty()) return std::nullopt;
-  return handle_request_line(trimmed, session);
+  return serve_request_line(trimmed, session, request_id);
+}
+
+// Runs `work` (which serves one request) so that running out of memory costs
+// the request and nothing else: every change the request made is undone
+// through the session's undo log and `refused` is called with the request's id.
+template <class Work, class Refused>
+void undoable(Session& session, const Work& work, const Refused& refused) {
+  UndoLog log;
+  session.document.undo_log.set(&log);
+  std::optional<json::Value> request_id;
+  bool failed = false;
+  try {
+    work(request_id);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  } catch (const std::length_error&) {
+    failed = true;
+  }
+  if (failed) log.undo();
+  else log.keep();
+  session.document.undo_log.set(nullptr);
+  if (failed) refused(request_id);
+}
+
+}  // namespace
+
+json::Object out_of_memory_reply(const std::optional<json::Value>& request_id) {
+  return refusal_reply(request_id, kOutOfMemoryCode, kOutOfMemoryReason);
+}
+
+json::Object handle_request_line(std::string_view text, Session& session) {
+  json::Object reply;
+  undoable(
+      session,
+      [&](std::optional<json::Value>& request_id) { reply = serve_request_line(text, session, request_id); },
+      [&](const std::optional<json::Value>& request_id) { reply = out_of_memory_reply(request_id); });
+  return reply;
+}
+
+std::optional<json::Object> reply_to_raw_line(std::string_view raw, Session& session) {
+  std::optional<json::Object> reply;
+  undoable(
+      session,
+      [&](std::optional<json::Value>& request_id) { reply = serve_raw_line(raw, session, request_id); },
+      [&](const std::optional<json::Value>& request_id) { reply = out_of_memory_reply(request_id); });
+  return reply;
+}
+
+void answer_raw_line(std::string_view raw, Session& session, std::string& line) {
+  line.clear();
+  undoable(
+      session,
+      [&](std::optional<json::Value>& request_id) {
+        // The reply is written out before the request counts as done: a reply too
+        // large for the memory left undoes the request too.
+        if (std::optional<json::Object> reply = serve_raw_line(raw, session, request_id)) {
+          json::append_compact(line, *reply);
+          line.push_back('\n');
+        }
+      },
+      [&](const std::optional<json::Value>& request_id) {
+        std::string().swap(line);
+        json::append_compact(line, out_of_memory_reply(request_id));
+        line.push_back('\n');
+      });
 }
 
 json::Object session_greeting(const Session& session) {
@@ -110,26 +196,39 @@ json::Object session_greeting(const Session& session) {
 }
 
 namespace {
-Result<void, std::string> write_line(ByteSink& output, const json::Object& object, std::string& scratch) {
-  scratch.clear();
-  json::append_compact(scratch, object);
-  scratch.push_back('\n');
-  SLIDES_TRY(output.write(scratch));
+
+Result<void, std::string> write_text(ByteSink& output, std::string_view text) {
+  SLIDES_TRY(output.write(text));
   return output.flush();
 }
+
 }  // namespace
 
 Result<void, std::string> run_session(ByteSource& input, ByteSink& output, Session& session) {
   std::string scratch;
-  SLIDES_TRY(write_line(output, session_greeting(session), scratch));
-  LineReader reader(input);
+  json::append_compact(scratch, session_greeting(session));
+  scratch.push_back('\n');
+  SLIDES_TRY(write_text(output, scratch));
+  LineReader reader(input, session.line_limit);
   std::string line;
   for (;;) {
-    SLIDES_TRY(reader.next_line(line));
-    if (line.empty()) return {};
-    if (auto reply = reply_to_raw_line(line, session)) {
-      SLIDES_TRY(write_line(output, *reply, scratch));
+    auto read = reader.next_line(line);
+    if (!read.ok()) return err(std::move(read).error());
+    const LineReader::Outcome outcome = *read;
+    if (outcome == LineReader::Outcome::End) return {};
+    if (outcome == LineReader::Outcome::Line) {
+      answer_raw_line(line, session, scratch);
+    } else {
+      std::string().swap(line);
+      scratch.clear();
+      json::append_compact(scratch, outcome == LineReader::Outcome::TooLong ? too_long_reply(session)
+                                                                            : out_of_memory_reply(std::nullopt));
+      scratch.push_back('\n');
     }
+    if (!scratch.empty()) SLIDES_TRY(write_text(output, scratch));
+    // A large line or reply does not keep its memory for the rest of the session.
+    if (line.capacity() > kKeptBuffer) std::string().swap(line);
+    if (scratch.capacity() > kKeptBuffer) std::string().swap(scratch);
   }
 }
 

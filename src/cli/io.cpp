@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/format.h"
@@ -39,24 +40,42 @@ Result<void, std::string> FdSink::write(std::string_view bytes) {
   return {};
 }
 
-Result<void, std::string> LineReader::next_line(std::string& line) {
+Result<LineReader::Outcome, std::string> LineReader::next_line(std::string& line) {
   line.clear();
+  Outcome dropped = Outcome::Line;  // what became of a line that is not kept
+  auto keep = [&](const char* bytes, size_t count) {
+    if (dropped != Outcome::Line) return;
+    try {
+      line.append(bytes, count);
+    } catch (const std::bad_alloc&) {
+      dropped = Outcome::OutOfMemory;
+      std::string().swap(line);
+    }
+  };
   for (;;) {
     if (begin_ < end_) {
       const char* start = buffer_ + begin_;
-      const void* lf = std::memchr(start, '\n', end_ - begin_);
-      if (lf) {
-        size_t len = static_cast<size_t>(static_cast<const char*>(lf) - start) + 1;
-        line.append(start, len);
-        begin_ += len;
-        return {};
+      const size_t available = end_ - begin_;
+      const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+      const size_t before_lf = lf != nullptr ? static_cast<size_t>(lf - start) : available;
+      if (dropped == Outcome::Line && before_lf > max_line_ - std::min(max_line_, line.size())) {
+        dropped = Outcome::TooLong;
+        std::string().swap(line);
       }
-      line.append(start, end_ - begin_);
+      if (lf != nullptr) {
+        keep(start, before_lf + 1);
+        begin_ += before_lf + 1;
+        return dropped;
+      }
+      keep(start, available);
       begin_ = end_ = 0;
     }
     auto got = source_.read(buffer_, kBufferSize);
     if (!got.ok()) return err(std::move(got).error());
-    if (*got == 0) return {};
+    if (*got == 0) {
+      if (dropped != Outcome::Line) return dropped;
+      return line.empty() ? Outcome::End : Outcome::Line;
+    }
     begin_ = 0;
     end_ = *got;
   }

@@ -44,17 +44,24 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
-// Reads lines through a fixed buffer; each line keeps its line feed.
+// Reads lines through a fixed buffer; each line keeps its line feed. A line of
+// more than `max_line` bytes before its line feed is never held whole: the
+// reader drops what it gathered, reads on to the line feed (or the end of the
+// input) and reports the line as too long. A line that memory cannot hold is
+// dropped the same way.
 class LineReader {
  public:
   static constexpr size_t kBufferSize = 8192;
-  explicit LineReader(ByteSource& source) : source_(source) {}
-  // Replaces `line` with the next line (with its line feed, if it had one).
-  // An empty line means the input has ended.
-  Result<void, std::string> next_line(std::string& line);
+  enum class Outcome { Line, TooLong, OutOfMemory, End };
+
+  LineReader(ByteSource& source, size_t max_line) : source_(source), max_line_(max_line) {}
+  // Replaces `line` with the next line (with its line feed, if it had one);
+  // a line too long leaves `line` empty.
+  Result<Outcome, std::string> next_line(std::string& line);
 
  private:
   ByteSource& source_;
+  size_t max_line_;
   char buffer_[kBufferSize];
   size_t begin_ = 0;
   size_t end_ = 0;

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,12 +126,7 @@ int command_save(const std::string& source, const std::string& destination, cons
   return out.write(report).ok() ? 0 : 1;
 }
 
-}  // namespace
-
-int run_program(int argc, char** argv) {
-  // A closed output must surface as a write error, not end the process.
-  ::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv + 1, argv + argc);
+int run_command(const std::vector<std::string>& args) {
   switch (args.size()) {
     case 1:
       if (args[0] == "protocol") return command_protocol();
@@ -149,6 +146,23 @@ int run_program(int argc, char** argv) {
       break;
   }
   return usage();
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+  // A closed output must surface as a write error, not end the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  // A command that runs out of memory (a session does so only outside its
+  // requests, which refuse it themselves) ends with a message, not an abort.
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return run_command(args);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  print_line(STDERR_FILENO, texts::kOutOfMemory);
+  return 1;
 }
 
 }  // namespace slides::cli

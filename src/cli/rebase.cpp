@@ -72,9 +72,31 @@ void reset_text_history(TextHistory& history, const std::vector<std::pair<std::s
   history.initialised = true;
 }
 
-void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision) {
+void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision, UndoLog* log) {
   const json::Array* elements = array_member(changed, "elements");
   if (elements == nullptr) return;
+  // For the log: what each record did to its list, taken back newest first.
+  struct Note {
+    std::string id;
+    bool existed = false;
+    bool pushed = false;
+    std::optional<TextAtRevision> dropped;
+  };
+  std::shared_ptr<std::vector<Note>> notes;
+  if (log != nullptr) {
+    notes = std::make_shared<std::vector<Note>>();
+    log->add([&history, notes] {
+      for (auto it = notes->rbegin(); it != notes->rend(); ++it) {
+        auto found = history.texts.find(it->id);
+        if (found != history.texts.end()) {
+          std::vector<TextAtRevision>& list = found->second;
+          if (it->dropped) list.insert(list.begin(), std::move(*it->dropped));
+          if (it->pushed) list.pop_back();
+        }
+        if (!it->existed) history.texts.erase(it->id);
+      }
+    });
+  }
   for (const json::Value& entry : *elements) {
     const json::Array* put = array_member(entry, "put");
     if (put == nullptr) continue;
@@ -82,10 +104,18 @@ void record_element_texts(TextHistory& history, const json::Value& changed, uint
       const std::string* id = string_member(item, "id");
       const std::string* text = string_member(item, "text");
       if (id == nullptr || text == nullptr) continue;
+      auto found = history.texts.find(*id);
+      if (found != history.texts.end() && !found->second.empty() && found->second.back().text == *text) continue;
+      TextAtRevision added{revision, *text};
+      const size_t note = notes ? notes->size() : 0;
+      if (notes) notes->push_back(Note{*id, found != history.texts.end(), false, std::nullopt});
       std::vector<TextAtRevision>& list = history.texts[*id];
-      if (!list.empty() && list.back().text == *text) continue;
-      list.push_back(TextAtRevision{revision, *text});
-      if (list.size() > kTextHistoryDepth) list.erase(list.begin());
+      list.push_back(std::move(added));
+      if (notes) (*notes)[note].pushed = true;
+      if (list.size() > kTextHistoryDepth) {
+        if (notes) (*notes)[note].dropped = std::move(list.front());
+        list.erase(list.begin());
+      }
     }
   }
 }
@@ -242,8 +272,32 @@ std::vector<ChangeKey> change_keys(const json::Value& changed) {
   return keys;
 }
 
-void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision) {
-  for (ChangeKey& key : change_keys(changed)) {
+void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision, UndoLog* log) {
+  std::vector<ChangeKey> keys = change_keys(changed);
+  if (log != nullptr) {
+    // The old revisions of every key and slide, put back newest first.
+    using Old = std::pair<std::string, std::optional<uint64_t>>;
+    auto kept = std::make_shared<std::pair<std::vector<Old>, std::vector<Old>>>();
+    auto old_of = [](const std::unordered_map<std::string, uint64_t>& map, const std::string& key) {
+      auto found = map.find(key);
+      return found != map.end() ? std::optional<uint64_t>(found->second) : std::nullopt;
+    };
+    for (const ChangeKey& key : keys) {
+      kept->first.emplace_back(key.key, old_of(history.keys, key.key));
+      if (key.slide) kept->second.emplace_back(*key.slide, old_of(history.slides, *key.slide));
+    }
+    log->add([&history, kept] {
+      auto put_back = [](std::unordered_map<std::string, uint64_t>& map, std::vector<Old>& olds) {
+        for (auto it = olds.rbegin(); it != olds.rend(); ++it) {
+          if (it->second) map.insert_or_assign(it->first, *it->second);
+          else map.erase(it->first);
+        }
+      };
+      put_back(history.keys, kept->first);
+      put_back(history.slides, kept->second);
+    });
+  }
+  for (ChangeKey& key : keys) {
     if (key.slide) history.slides.insert_or_assign(*key.slide, revision);
     history.keys.insert_or_assign(std::move(key.key), revision);
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/json/value.h"
+#include "base/undo_log.h"
 #include "base/utf16.h"
 #include "document/core_document.h"
 
@@ -47,8 +48,10 @@ std::vector<std::pair<std::string, std::string>> element_texts(const document::C
 
 void reset_text_history(TextHistory& history, const std::vector<std::pair<std::string, std::string>>& texts,
                         uint64_t revision);
-// Records the texts of the elements that a reply's "changed" reports as put.
-void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision);
+// Records the texts of the elements that a reply's "changed" reports as put;
+// `log`, when given, learns how to take the records back.
+void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision,
+                          UndoLog* log = nullptr);
 
 // The edit moved over one change of the text, or none when the two overlap.
 std::optional<TextEdit> shift_text_edit(const TextEdit& edit, const utf16::DiffSpan& span);
@@ -86,7 +89,8 @@ struct ChangeHistory {
 
 // The keys a reply's "changed" object names, in a fixed order (repeats possible).
 std::vector<ChangeKey> change_keys(const json::Value& changed);
-void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision);
+void record_change_keys(ChangeHistory& history, const json::Value& changed, uint64_t revision,
+                        UndoLog* log = nullptr);
 // Whether something the change names was touched after `base`. With
 // `only_added_slides` the slide order does not count.
 bool touched_since(const ChangeHistory& history, const json::Value& changed, uint64_t base, bool only_added_slides);

@@ -8,6 +8,7 @@
 #include "base/keys.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "base/undo_log.h"
 #include "cli/load_report.h"
 #include "cli/macro_bridge.h"
 #include "cli/saving.h"
@@ -86,13 +87,21 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
   Session fresh = std::move(opened).value();
   fresh.macros_enabled = session.macros_enabled;
   fresh.size_limit = session.size_limit;
+  fresh.line_limit = session.line_limit;
+  fresh.value_limit = session.value_limit;
   fresh.macro_limits = session.macro_limits;
-  session = std::move(fresh);
-  auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
+  // The answer is made on the new session before it takes the old one's place.
+  auto snapshot = core(fresh, "deck_snapshot", json::Value(json::Object{}));
   if (!snapshot.ok()) return snapshot;
   json::Object answer = std::move(snapshot).value();
-  answer.insert_or_assign("rev", json::Value(document_revision(session)));
-  answer.insert_or_assign("warnings", text_array(session.load_warnings));
+  answer.insert_or_assign("rev", json::Value(document_revision(fresh)));
+  answer.insert_or_assign("warnings", text_array(fresh.load_warnings));
+  if (UndoLog* log = session.document.undo_log.get()) {
+    auto held = std::make_shared<Session>();
+    log->add([&session, held] { session = std::move(*held); });
+    *held = std::move(session);
+  }
+  session = std::move(fresh);
   return answer;
 }
 
@@ -279,9 +288,26 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
   if (op == "deck_new") {
     auto answer = core(session, op, params);
     if (answer.ok() && !is_true(read_session_params<PreviewParams>(params).preview)) {
+      std::string key = keys::new_document_key();
+      if (UndoLog* log = session.document.undo_log.get()) {
+        struct Held {
+          std::optional<SessionSource> source;
+          std::vector<std::string> load_warnings;
+          std::optional<std::string> document_key;
+        };
+        auto held = std::make_shared<Held>();
+        log->add([&session, held] {
+          session.source = std::move(held->source);
+          session.load_warnings = std::move(held->load_warnings);
+          session.document_key = std::move(held->document_key);
+        });
+        held->source = std::move(session.source);
+        held->load_warnings = std::move(session.load_warnings);
+        held->document_key = std::move(session.document_key);
+      }
       session.source.reset();
       session.load_warnings.clear();
-      session.document_key = keys::new_document_key();
+      session.document_key = std::move(key);
       replaced = true;
     }
     return answer;
@@ -333,6 +359,19 @@ std::optional<std::string> current_element_text(const Session& session, const js
   return std::nullopt;
 }
 
+// The text history started again from the texts given; the log, when there is
+// one, keeps the old history to put back.
+void replace_text_history(Session& session, const std::vector<std::pair<std::string, std::string>>& texts) {
+  TextHistory fresh;
+  reset_text_history(fresh, texts, document_revision(session));
+  if (UndoLog* log = session.document.undo_log.get()) {
+    auto held = std::make_shared<TextHistory>();
+    log->add([&session, held] { session.text_history = std::move(*held); });
+    *held = std::move(session.text_history);
+  }
+  session.text_history = std::move(fresh);
+}
+
 // Whether the request added slides and neither removed nor reordered the others.
 bool only_added_slides(const std::vector<std::string>& before, const std::vector<std::string>& after) {
   if (after.size() <= before.size()) return false;
@@ -349,10 +388,12 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
   const bool pending = session.rebase_pending;
   const uint64_t base = session.rebase_base;
   session.rebase_pending = false;
+  UndoLog* log = session.document.undo_log.get();
   if (!session.text_history.initialised) {
-    reset_text_history(session.text_history, element_texts(session.document), document_revision(session));
+    replace_text_history(session, element_texts(session.document));
   }
   std::optional<document::CoreDocument> rollback;
+  size_t rollback_mark = 0;
   std::optional<json::Value> rewritten;
   if (pending) {
     TextMerge merge = merge_stale_text_edit(session.text_history, op, params, base,
@@ -363,20 +404,32 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
     }
     if (merge.outcome == TextMerge::Outcome::Merged) rewritten = std::move(merge.params);
     rollback = document::clone_document(session.document);
+    if (log != nullptr) rollback_mark = log->size();
   }
+  // Putting the copy back undoes the request's changes of the document: what
+  // the log noted of them since the copy is forgotten.
+  auto roll_back = [&] {
+    session.document = std::move(*rollback);
+    if (log != nullptr) log->forget_since(rollback_mark);
+  };
 
   bool replaced = false;
   auto outcome = serve_operation(session, op, rewritten ? *rewritten : params, replaced);
 
   // A fresh document starts fresh histories; a refused open or new keeps the old ones.
   if (replaced) {
+    if (log != nullptr) {
+      auto held = std::make_shared<ChangeHistory>();
+      log->add([&session, held] { session.change_history = std::move(*held); });
+      *held = std::move(session.change_history);
+    }
     session.change_history = ChangeHistory{};
-    reset_text_history(session.text_history, element_texts(session.document), document_revision(session));
+    replace_text_history(session, element_texts(session.document));
   }
 
   if (!outcome.ok()) {
     if (!pending) return outcome;
-    session.document = std::move(*rollback);
+    roll_back();
     const Refusal& inner = outcome.error();
     const uint64_t restored = document_revision(session);
     return err(Refusal{"stale-revision", fill(kStaleRefusedReason, restored, base, inner.code, inner.reason),
@@ -394,15 +447,15 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
     const bool only_added =
         only_added_slides(document::document_slide_ids(*rollback), document::document_slide_ids(session.document));
     if (!rewritten && touched_since(session.change_history, *changed, base, only_added)) {
-      session.document = std::move(*rollback);
+      roll_back();
       const uint64_t restored = document_revision(session);
       return err(Refusal{"stale-revision", fill(kStaleTouchedReason, restored, base), restored, std::nullopt});
     }
     reply.insert_or_assign("rebased", json::Value(true));
   }
   const json::Value& recorded = *reply.find("changed");
-  record_change_keys(session.change_history, recorded, *rev);
-  record_element_texts(session.text_history, recorded, *rev);
+  record_change_keys(session.change_history, recorded, *rev, log);
+  record_element_texts(session.text_history, recorded, *rev, log);
   return outcome;
 }
 

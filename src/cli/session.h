@@ -26,6 +26,16 @@ inline constexpr std::string_view kEngineName = "slides-native";
 // package, one media part); the limit itself is allowed.
 inline constexpr uint64_t kSessionSizeLimit = uint64_t{1} << 26;
 
+// The longest request line a session reads, in bytes before its line feed: room
+// for the largest payload it takes (a package of kSessionSizeLimit bytes is
+// 89,478,488 letters of base64) and the JSON around it. A longer line is
+// refused without being held.
+inline constexpr size_t kMaxRequestLine = size_t{1} << 27;
+// The most JSON values (object keys included) one request line may hold: a
+// value costs some forty bytes however short its text, so the budget bounds
+// what a line of many small values costs.
+inline constexpr size_t kMaxRequestValues = size_t{1} << 22;
+
 // The failure of one request.
 struct Refusal {
   std::string code;
@@ -67,6 +77,8 @@ struct Session {
   TextHistory text_history;
   ChangeHistory change_history;
   uint64_t size_limit = kSessionSizeLimit;
+  size_t line_limit = kMaxRequestLine;
+  size_t value_limit = kMaxRequestValues;
   bool macros_enabled = false;
   MacroRunLimits macro_limits;
 };

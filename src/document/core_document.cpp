@@ -98,6 +98,7 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
     return err(document_error("invalid-params", fill("slide {} has used up its numbers for new element ids", slide_id)));
   }
   uint64_t n = k + 1;
+  note_map_entry(document, document.element_counters, slide_id);
   document.element_counters[slide_id] = n;
   return fill("{}-{}{}", slide_id, group ? "g" : "", n);
 }
@@ -148,34 +149,46 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
 }
 
 void restore_theme_state(const ThemeState& state, model::Deck& deck) {
-  deck.theme = state.theme;
-  deck.masterThemes = state.masterThemes;
-  deck.tableStyles = state.tableStyles;
-  for (size_t i = 0; i < state.masters.size() && i < deck.masters.size(); ++i) {
-    const MasterLook& look = state.masters[i];
-    model::Master& m = deck.masters[i];
-    m.colorMap = look.colorMap;
-    m.name = look.name;
-    m.themeId = look.themeId;
-    m.background = look.background;
-    m.backgroundGradient = look.backgroundGradient;
-    m.backgroundPicture = look.backgroundPicture;
-    m.backgroundStyle = look.backgroundStyle;
-    m.backgroundTheme.value = look.backgroundTheme;
-  }
-  for (size_t i = 0; i < state.layouts.size() && i < deck.layouts.size(); ++i) {
-    model::Layout& l = deck.layouts[i];
-    l.background = state.layouts[i].background;
-    l.backgroundGradient = state.layouts[i].backgroundGradient;
-    l.backgroundPicture = state.layouts[i].backgroundPicture;
-    l.backgroundTheme.value = state.layouts[i].backgroundTheme;
-  }
+  // Everything is copied first and then moved in, so that a failed copy leaves the deck as it was.
+  model::Theme theme = state.theme;
+  std::vector<model::Theme> master_themes = state.masterThemes;
+  std::vector<model::TableStyle> table_styles = state.tableStyles;
+  std::vector<MasterLook> masters(state.masters.begin(),
+                                  state.masters.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(state.masters.size(), deck.masters.size())));
+  std::vector<LayoutLook> layouts(state.layouts.begin(),
+                                  state.layouts.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(state.layouts.size(), deck.layouts.size())));
+  std::vector<std::pair<model::TextElement*, model::TextStyle>> styles;
   for (const auto& at : state.textStyles) {
     if (at.slide >= deck.slides.size()) continue;
     auto& elements = deck.slides[at.slide].elements;
     if (at.element >= elements.size()) continue;
-    if (auto* text = std::get_if<model::TextElement>(&elements[at.element])) text->style = at.style;
+    if (auto* text = std::get_if<model::TextElement>(&elements[at.element])) styles.emplace_back(text, at.style);
   }
+  deck.theme = std::move(theme);
+  deck.masterThemes = std::move(master_themes);
+  deck.tableStyles = std::move(table_styles);
+  for (size_t i = 0; i < masters.size(); ++i) {
+    MasterLook& look = masters[i];
+    model::Master& m = deck.masters[i];
+    m.colorMap = std::move(look.colorMap);
+    m.name = std::move(look.name);
+    m.themeId = std::move(look.themeId);
+    m.background = std::move(look.background);
+    m.backgroundGradient = std::move(look.backgroundGradient);
+    m.backgroundPicture = std::move(look.backgroundPicture);
+    m.backgroundStyle = look.backgroundStyle;
+    m.backgroundTheme.value = std::move(look.backgroundTheme);
+  }
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    model::Layout& l = deck.layouts[i];
+    l.background = std::move(layouts[i].background);
+    l.backgroundGradient = std::move(layouts[i].backgroundGradient);
+    l.backgroundPicture = std::move(layouts[i].backgroundPicture);
+    l.backgroundTheme.value = std::move(layouts[i].backgroundTheme);
+  }
+  for (auto& [text, style] : styles) text->style = std::move(style);
 }
 
 LayoutsState capture_layouts_state(const model::Deck& deck) {
@@ -187,10 +200,14 @@ LayoutsState capture_layouts_state(const model::Deck& deck) {
 }
 
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck) {
-  deck.layouts = state.layouts;
-  deck.masters = state.masters;
-  deck.slides.clear();
-  for (const auto& slide : state.slides) deck.slides.push_back(*slide);
+  std::vector<model::Layout> layouts = state.layouts;
+  std::vector<model::Master> masters = state.masters;
+  std::vector<model::Slide> slides;
+  slides.reserve(state.slides.size());
+  for (const auto& slide : state.slides) slides.push_back(*slide);
+  deck.layouts = std::move(layouts);
+  deck.masters = std::move(masters);
+  deck.slides = std::move(slides);
 }
 
 }  // namespace slides::document

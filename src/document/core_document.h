@@ -15,6 +15,8 @@
 
 #include "base/json/value.h"
 #include "base/result.h"
+#include "base/undo_log.h"
+#include "document/element_versions.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -131,10 +133,13 @@ struct ElementChange {
 };
 struct EditElements { std::string slideId; std::vector<ElementChange> changes; };
 struct Batch { std::vector<DeckChange> changes; };
+// The element before and after the edit are kept as states that consecutive
+// edits of one element share (see element_versions.h); without them
+// (`hasCopies` false) the step splices the text alone.
 struct TextSplice {
   bool hasCopies = false;
   uint64_t start = 0;
-  ElementPtr beforeElement, afterElement;
+  ElementVersion before, after;
   std::string slideId, elementId, removed, inserted;
 };
 struct SetLayoutsState { std::shared_ptr<const LayoutsState> before, after; };
@@ -205,7 +210,25 @@ struct CoreDocument {
   bool wholeDeckReports = false;
   // The operation catalogue the document checks names against.
   OperationLookup operations;
+  // The log of the request being served, when its caller wants a request that
+  // fails for want of memory taken back: every change of the document's state
+  // adds to it first. Copies of the document log nothing.
+  UndoLogHandle undo_log;
 };
+
+// Before an entry of one of the document's maps is set: the log of the request,
+// if there is one, learns how to put the entry back.
+template <class Map>
+void note_map_entry(CoreDocument& document, Map& map, const typename Map::key_type& key) {
+  UndoLog* log = document.undo_log.get();
+  if (log == nullptr) return;
+  std::optional<typename Map::mapped_type> old;
+  if (auto found = map.find(key); found != map.end()) old = found->second;
+  log->add([&map, key, old = std::move(old)] {
+    if (old) map.insert_or_assign(key, *old);
+    else map.erase(key);
+  });
+}
 
 // A copy of the document; requests applied to it never reach the original.
 // History records and media bytes are immutable and shared between the two.

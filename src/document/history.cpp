@@ -23,7 +23,8 @@ void check_index(size_t index, size_t limit) {
 
 void insert_slide(model::Deck& deck, size_t index, const SlidePtr& slide) {
   check_index(index, deck.slides.size());
-  deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(index), *slide);
+  model::Slide copy = *slide;
+  deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(index), std::move(copy));
 }
 
 void remove_slide(model::Deck& deck, size_t index) {
@@ -47,23 +48,27 @@ std::vector<model::Slide> copy_slides(const std::vector<SlidePtr>& slides) {
 }
 
 void rebuild_in_order(model::Deck& deck, const std::vector<std::string>& order) {
-  std::vector<std::optional<model::Slide>> rest;
-  rest.reserve(deck.slides.size());
-  for (model::Slide& slide : deck.slides) rest.emplace_back(std::move(slide));
-  std::vector<model::Slide> out;
-  out.reserve(rest.size());
+  // The new positions are worked out before a slide moves, so that a failed
+  // allocation leaves the list as it was.
+  const size_t count = deck.slides.size();
+  std::vector<bool> taken(count, false);
+  std::vector<size_t> positions;
+  positions.reserve(count);
   for (const std::string& id : order) {
-    for (auto& slot : rest) {
-      if (slot && slot->id == id) {
-        out.push_back(std::move(*slot));
-        slot.reset();
+    for (size_t i = 0; i < count; ++i) {
+      if (!taken[i] && deck.slides[i].id == id) {
+        taken[i] = true;
+        positions.push_back(i);
         break;
       }
     }
   }
-  for (auto& slot : rest) {
-    if (slot) out.push_back(std::move(*slot));
+  for (size_t i = 0; i < count; ++i) {
+    if (!taken[i]) positions.push_back(i);
   }
+  std::vector<model::Slide> out;
+  out.reserve(count);
+  for (size_t i : positions) out.push_back(std::move(deck.slides[i]));
   deck.slides = std::move(out);
 }
 
@@ -85,6 +90,18 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   model::Slide* slide = find_slide(deck, edit.slideId);
   if (slide == nullptr) return;
   auto& elements = slide->elements;
+  // The copies and the room they need come first: from the erase on nothing allocates.
+  std::vector<const change::ElementState*> targets;
+  for (const auto& c : edit.changes) {
+    const auto& state = forward ? c.after : c.before;
+    if (state) targets.push_back(&*state);
+  }
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const change::ElementState* a, const change::ElementState* b) { return a->index < b->index; });
+  std::vector<model::Element> copies;
+  copies.reserve(targets.size());
+  for (const change::ElementState* target : targets) copies.push_back(*target->element);
+  elements.reserve(elements.size() + copies.size());
   elements.erase(std::remove_if(elements.begin(), elements.end(),
                                 [&edit](const model::Element& e) {
                                   for (const auto& c : edit.changes) {
@@ -93,16 +110,9 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
                                   return false;
                                 }),
                  elements.end());
-  std::vector<const change::ElementState*> targets;
-  for (const auto& c : edit.changes) {
-    const auto& state = forward ? c.after : c.before;
-    if (state) targets.push_back(&*state);
-  }
-  std::stable_sort(targets.begin(), targets.end(),
-                   [](const change::ElementState* a, const change::ElementState* b) { return a->index < b->index; });
-  for (const change::ElementState* target : targets) {
-    size_t at = std::min(target->index, elements.size());
-    elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), *target->element);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    size_t at = std::min(targets[i]->index, elements.size());
+    elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), std::move(copies[i]));
   }
 }
 
@@ -177,10 +187,11 @@ void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool
   model::Element* element = find_splice_element(deck, splice);
   if (element == nullptr) return;
   if (splice.hasCopies) {
-    const ElementPtr& expected = forward ? splice.beforeElement : splice.afterElement;
-    const ElementPtr& other = forward ? splice.afterElement : splice.beforeElement;
-    if (expected && other && *element == *expected) {
-      *element = *other;
+    const ElementVersion& expected = forward ? splice.before : splice.after;
+    const ElementVersion& other = forward ? splice.after : splice.before;
+    if (expected && other && expected.equals(*element)) {
+      model::Element copy = other.value();
+      *element = std::move(copy);
       return;
     }
   }
@@ -193,7 +204,9 @@ void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool
   auto next = utf16::splice(*current, static_cast<size_t>(splice.start), static_cast<size_t>(splice.start) + old_len,
                             new_text);
   if (!next) return;
-  set_element_text(*element, *next);
+  model::Element edited = *element;
+  set_element_text(edited, *next);
+  *element = std::move(edited);
 }
 
 void apply_theme_state(const std::shared_ptr<const ThemeState>& state, model::Deck& deck) {
@@ -204,9 +217,17 @@ void apply_layouts_state(const std::shared_ptr<const LayoutsState>& state, model
   if (state) restore_layouts_state(*state, deck);
 }
 
-}  // namespace
+// Assigns a copy made first, so that a failed copy leaves the target as it was.
+template <class T>
+void assign_copy(T& target, const T& source) {
+  T copy = source;
+  target = std::move(copy);
+}
 
-void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
+// One change that is not a batch. Each kind either applies whole or, when an
+// allocation fails, leaves the deck as it was: what it puts in place is copied
+// before anything is moved.
+void apply_single(const DeckChange& change, model::Deck& deck, bool forward) {
   std::visit(
       Overloaded{
           [&](const change::InsertSlide& c) {
@@ -223,7 +244,7 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
           },
           [&](const change::ReplaceSlide& c) {
             check_index(c.index + 1, deck.slides.size());
-            deck.slides[c.index] = forward ? *c.after : *c.before;
+            assign_copy(deck.slides[c.index], forward ? *c.after : *c.before);
           },
           [&](const change::SetPageSize& c) { deck.pageSize = forward ? c.after : c.before; },
           [&](const change::SetFirstSlideNumber& c) { deck.firstSlideNumber = forward ? c.after : c.before; },
@@ -231,23 +252,36 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
             deck.readOnlyRecommended = forward ? c.after : c.before;
           },
           [&](const change::SetNotesSize& c) { deck.notesSize = forward ? c.after : c.before; },
-          [&](const change::SetShow& c) { deck.show = forward ? c.after : c.before; },
-          [&](const change::SetCustomShows& c) { deck.customShows = forward ? c.after : c.before; },
-          [&](const change::SetNotesHeaderFooter& c) { deck.notesHeaderFooter = forward ? c.after : c.before; },
+          [&](const change::SetShow& c) { assign_copy(deck.show, forward ? c.after : c.before); },
+          [&](const change::SetCustomShows& c) { assign_copy(deck.customShows, forward ? c.after : c.before); },
+          [&](const change::SetNotesHeaderFooter& c) {
+            assign_copy(deck.notesHeaderFooter, forward ? c.after : c.before);
+          },
           [&](const change::SetMasterPlaceholders& c) {
             auto& target = c.handout ? deck.handoutMaster : deck.notesMaster;
-            target = forward ? c.after : c.before;
+            assign_copy(target, forward ? c.after : c.before);
           },
           [&](const change::ApplyTransitionToAll& c) {
             size_t n = std::min(c.before.size(), deck.slides.size());
-            for (size_t i = 0; i < n; ++i) deck.slides[i].transition = forward ? c.after : c.before[i];
+            std::vector<model::Transition> copies;
+            copies.reserve(n);
+            for (size_t i = 0; i < n; ++i) copies.push_back(forward ? c.after : c.before[i]);
+            for (size_t i = 0; i < n; ++i) deck.slides[i].transition = std::move(copies[i]);
           },
           [&](const change::SetThemeState& c) { apply_theme_state(forward ? c.after : c.before, deck); },
           [&](const change::ClearComments& c) {
-            for (const auto& [index, comments] : c.slides) {
-              if (index >= deck.slides.size()) continue;
-              if (forward) deck.slides[index].comments.clear();
-              else deck.slides[index].comments = comments;
+            if (forward) {
+              for (const auto& [index, comments] : c.slides) {
+                if (index < deck.slides.size()) deck.slides[index].comments.clear();
+              }
+              return;
+            }
+            std::vector<std::vector<model::Comment>> copies;
+            copies.reserve(c.slides.size());
+            for (const auto& entry : c.slides) copies.push_back(entry.second);
+            for (size_t i = 0; i < c.slides.size(); ++i) {
+              const size_t index = c.slides[i].first;
+              if (index < deck.slides.size()) deck.slides[index].comments = std::move(copies[i]);
             }
           },
           [&](const change::ReplaceSlideList& c) { deck.slides = copy_slides(forward ? c.after : c.before); },
@@ -264,22 +298,18 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
             }
           },
           [&](const change::SetSections& c) {
+            std::vector<model::Section> sections = forward ? c.after : c.before;
             if (c.inner) apply_change(*c.inner, deck, forward);
-            deck.sections = forward ? c.after : c.before;
+            deck.sections = std::move(sections);
           },
           [&](const change::ReorderSlides& c) {
+            std::vector<model::Section> sections = forward ? c.after : c.before;
             const auto& order = forward ? c.afterOrder : c.beforeOrder;
             if (c.beforeOrder && c.afterOrder && order) rebuild_in_order(deck, *order);
-            deck.sections = forward ? c.after : c.before;
+            deck.sections = std::move(sections);
           },
           [&](const change::EditElements& c) { apply_element_changes(c, deck, forward); },
-          [&](const change::Batch& c) {
-            if (forward) {
-              for (const DeckChange& inner : c.changes) apply_change(inner, deck, true);
-            } else {
-              for (auto it = c.changes.rbegin(); it != c.changes.rend(); ++it) apply_change(*it, deck, false);
-            }
-          },
+          [&](const change::Batch&) { fatal("пакет применяется по шагам"); },
           [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward); },
           [&](const change::SetLayoutsState& c) { apply_layouts_state(forward ? c.after : c.before, deck); },
           [&](const change::SetNotes& c) {
@@ -287,6 +317,31 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
           },
       },
       change.kind);
+}
+
+}  // namespace
+
+void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
+  const auto* batch = std::get_if<change::Batch>(&change.kind);
+  if (batch == nullptr) {
+    apply_single(change, deck, forward);
+    return;
+  }
+  // The nested changes run in order; when one fails, those already applied are
+  // taken back, so that the batch too applies whole or not at all.
+  const size_t count = batch->changes.size();
+  auto nth = [&](size_t i) -> const DeckChange& { return batch->changes[forward ? i : count - 1 - i]; };
+  size_t done = 0;
+  try {
+    for (; done < count; ++done) apply_change(nth(done), deck, forward);
+  } catch (...) {
+    try {
+      while (done-- > 0) apply_change(nth(done), deck, !forward);
+    } catch (...) {
+      fatal("пакет не удалось ни применить, ни откатить");
+    }
+    throw;
+  }
 }
 
 namespace {
@@ -299,12 +354,44 @@ bool holds_text_splice(const DeckChange& change) {
 
 }  // namespace
 
+namespace {
+
+// Room for one more entry, taken before a change is made so that the push cannot fail.
+void make_room(std::vector<HistoryEntry>& stack) {
+  if (stack.size() == stack.capacity()) stack.reserve(stack.empty() ? 16 : 2 * stack.size());
+}
+
+}  // namespace
+
 uint64_t commit_change(CoreDocument& document, DeckChange change) {
   model::Deck& deck = open_deck(document);
-  if (holds_text_splice(change)) document.textSplicesRecorded = true;
-  apply_change(change, deck, true);
+  const bool splices = holds_text_splice(change);
+  HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
+  make_room(document.undo);
+  UndoLog* log = document.undo_log.get();
+  const size_t mark = log != nullptr ? log->size() : 0;
+  std::shared_ptr<std::vector<HistoryEntry>> parked;
+  if (log != nullptr) {
+    parked = std::make_shared<std::vector<HistoryEntry>>();
+    log->add([&document, parked, rev = deck.rev, recorded = document.textSplicesRecorded] {
+      model::Deck& open = open_deck(document);
+      apply_change(document.undo.back().change, open, false);
+      document.undo.pop_back();
+      open.rev = rev;
+      document.redo = std::move(*parked);
+      document.textSplicesRecorded = recorded;
+    });
+  }
+  try {
+    apply_change(entry.change, deck, true);
+  } catch (...) {
+    if (log != nullptr) log->forget_since(mark);
+    throw;
+  }
+  if (splices) document.textSplicesRecorded = true;
   deck.rev += 1;
-  document.undo.push_back(HistoryEntry{document.author, std::move(change), deck.rev});
+  document.undo.push_back(std::move(entry));
+  if (parked) *parked = std::move(document.redo);
   document.redo.clear();
   return deck.rev;
 }
@@ -324,8 +411,8 @@ bool text_splice_matches(const change::TextSplice& c, const model::Deck& deck, b
   const model::Element* element = model::find_element(slide->elements, c.elementId);
   if (element == nullptr) return false;
   if (c.hasCopies) {
-    const ElementPtr& expected = undo ? c.afterElement : c.beforeElement;
-    if (expected && *element == *expected) return true;
+    const ElementVersion& expected = undo ? c.after : c.before;
+    if (expected.equals(*element)) return true;
   }
   const std::string* text = element_text(*element);
   if (text == nullptr) return false;
@@ -503,10 +590,33 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   bool passes = newest ? state_matches(entry.change, deck, undo, false)
                        : can_undo_without_conflict(entry.change, deck, undo);
   if (!passes) return err(document_error("undo-conflict", std::string(kUndoConflictReason)));
+  make_room(other);
+  UndoLog* log = document.undo_log.get();
+  const size_t mark = log != nullptr ? log->size() : 0;
+  if (log != nullptr) {
+    log->add([&document, undo, at = *chosen, rev = deck.rev, undone = document.undoneTextStep] {
+      auto& from = undo ? document.undo : document.redo;
+      auto& to = undo ? document.redo : document.undo;
+      HistoryEntry back = std::move(to.back());
+      to.pop_back();
+      model::Deck& open = open_deck(document);
+      replay_change(back.change, open, undo);
+      from.insert(from.begin() + static_cast<std::ptrdiff_t>(at), std::move(back));
+      open.rev = rev;
+      document.undoneTextStep = undone;
+    });
+  }
   HistoryEntry moved = std::move(stack[*chosen]);
   stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*chosen));
+  try {
+    replay_change(moved.change, deck, !undo);
+  } catch (...) {
+    // Nothing was applied: the entry goes back where it was.
+    stack.insert(stack.begin() + static_cast<std::ptrdiff_t>(*chosen), std::move(moved));
+    if (log != nullptr) log->forget_since(mark);
+    throw;
+  }
   if (std::holds_alternative<change::TextSplice>(moved.change.kind)) document.undoneTextStep = moved.rev;
-  replay_change(moved.change, deck, !undo);
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;

@@ -162,7 +162,10 @@ std::optional<uint32_t> media_length_of(const CoreDocument& document, std::strin
 }
 
 void record_media_length(CoreDocument& document, std::string_view id, std::optional<uint32_t> length) {
-  if (length) document.media_durations.insert_or_assign(std::string(id), *length);
+  if (!length) return;
+  std::string key(id);
+  note_map_entry(document, document.media_durations, key);
+  document.media_durations.insert_or_assign(std::move(key), *length);
 }
 
 uint32_t table_effect_duration(std::string_view effect) {

@@ -145,6 +145,7 @@ DocResult<std::string> new_animation_id(CoreDocument& document) { return take_ne
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
   auto found = document.opaque_origins.find(source_id);
   std::string origin = found != document.opaque_origins.end() ? found->second : source_id;
+  note_map_entry(document, document.opaque_origins, new_id);
   document.opaque_origins.insert_or_assign(new_id, std::move(origin));
 }
 

@@ -240,14 +240,23 @@ void collect_targets(CoreDocument& document, std::vector<SpliceTarget>& targets)
 
 void shift_offsets(CoreDocument& document, const std::vector<SpliceTarget>& targets) {
   const model::Deck* deck = document.deck ? &*document.deck : nullptr;
+  // Each offset is noted before it moves, for the log to put back.
+  std::shared_ptr<std::vector<std::pair<uint64_t*, uint64_t>>> moved;
+  if (UndoLog* log = document.undo_log.get(); log != nullptr && !targets.empty()) {
+    moved = std::make_shared<std::vector<std::pair<uint64_t*, uint64_t>>>();
+    log->add([moved] {
+      for (auto it = moved->rbegin(); it != moved->rend(); ++it) *it->first = it->second;
+    });
+  }
   for (const SpliceTarget& target : targets) {
     auto after = element_text_by_ids(deck, target.slide_id, target.element_id);
     if (!target.before || !after || *target.before == *after) continue;
     utf16::DiffSpan span = utf16::text_diff_span(std::string_view(*target.before), std::string_view(*after));
-    auto shift = [&target, &span](change::TextSplice& splice, bool on_undo) {
+    auto shift = [&target, &span, &moved](change::TextSplice& splice, bool on_undo) {
       if (splice.slideId != target.slide_id || splice.elementId != target.element_id) return;
       uint64_t len = utf16::length(on_undo ? splice.inserted : splice.removed);
       uint64_t& offset = splice.start;
+      if (moved) moved->emplace_back(&offset, offset);
       if (offset >= span.old_end) {
         if (span.new_end >= span.old_end) {
           uint64_t delta = span.new_end - span.old_end;
@@ -350,14 +359,17 @@ void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
   }
 }
 
-// Runs `visit` on the deck with its slides set aside.
+// Runs `visit` on the deck with its slides set aside; they are back when it
+// returns or fails.
 template <class F>
 auto without_slides(model::Deck& deck, const F& visit) {
-  std::vector<model::Slide> slides;
-  slides.swap(deck.slides);
-  auto result = visit(static_cast<const model::Deck&>(deck));
-  deck.slides.swap(slides);
-  return result;
+  struct SetAside {
+    model::Deck& deck;
+    std::vector<model::Slide> slides;
+    explicit SetAside(model::Deck& d) : deck(d) { slides.swap(deck.slides); }
+    ~SetAside() { deck.slides.swap(slides); }
+  } aside(deck);
+  return visit(static_cast<const model::Deck&>(deck));
 }
 
 // The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
@@ -521,6 +533,74 @@ DocResult<json::Object> apply_to_copy(const CoreDocument& document, std::string_
   return apply_request(scratch, op, copy);
 }
 
+// What a request may change besides the deck and its history, noted for the
+// log before anything changes: the counters, the media store's length, the
+// text-splice marks, the revision state and the caches. deck_new replaces the
+// whole document: a copy of it is kept instead.
+// The counters, the media store's length and the text-splice mark, noted for the log.
+void note_counters(CoreDocument& document, UndoLog& log) {
+  log.add([&document, next_id = document.next_id, next_media = document.next_media_number,
+           media = document.media.size(), undone = document.undoneTextStep] {
+    document.next_id = next_id;
+    document.next_media_number = next_media;
+    if (document.media.size() > media) {
+      document.media.erase(document.media.begin() + static_cast<std::ptrdiff_t>(media), document.media.end());
+    }
+    document.undoneTextStep = undone;
+  });
+}
+
+void note_request_start(CoreDocument& document, UndoLog& log, std::string_view op) {
+  if (op == "deck_new") {
+    auto held = std::make_shared<CoreDocument>(clone_document(document));
+    log.add([&document, held] { document = std::move(*held); });
+    return;
+  }
+  log.add([&document, had_revisions = document.revisions.has_value()] {
+    if (!had_revisions) document.revisions.reset();
+    // The caches are built again from the deck by the next request.
+    document.slideValues.reset();
+    document.slideIds.clear();
+  });
+  note_counters(document, log);
+}
+
+// Keeps what the revision bookkeeping is about to change, for the log: the
+// touched slides' entries, or the whole state when every slide may move.
+void note_revisions(CoreDocument& document, const std::set<std::string>* touched) {
+  UndoLog* log = document.undo_log.get();
+  if (log == nullptr || !document.revisions) return;
+  const RevisionState& state = *document.revisions;
+  if (touched == nullptr) {
+    auto held = std::make_shared<RevisionState>(state);
+    log->add([&document, held] { document.revisions = std::move(*held); });
+    return;
+  }
+  struct Entry {
+    std::string id;
+    std::optional<std::string> text;
+    std::optional<uint64_t> revision;
+  };
+  auto held = std::make_shared<std::vector<Entry>>();
+  held->reserve(touched->size());
+  for (const std::string& id : *touched) {
+    Entry entry{id, std::nullopt, std::nullopt};
+    if (auto found = state.snapshot.slides.find(id); found != state.snapshot.slides.end()) entry.text = found->second;
+    if (auto found = state.slideRevisions.find(id); found != state.slideRevisions.end()) entry.revision = found->second;
+    held->push_back(std::move(entry));
+  }
+  log->add([&document, held] {
+    if (!document.revisions) return;
+    RevisionState& restored = *document.revisions;
+    for (Entry& entry : *held) {
+      if (entry.text) restored.snapshot.slides.insert_or_assign(entry.id, std::move(*entry.text));
+      else restored.snapshot.slides.erase(entry.id);
+      if (entry.revision) restored.slideRevisions.insert_or_assign(entry.id, *entry.revision);
+      else restored.slideRevisions.erase(entry.id);
+    }
+  });
+}
+
 // deck_new previewed: the answer of the new deck.
 DocResult<json::Object> preview_new_deck(CoreDocument& document, const json::Value& params) {
   auto answer = apply_to_copy(document, "deck_new", params);
@@ -549,6 +629,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   }
   auto flags = lookup(document, op);
   const bool tracked = flags && flags->writes && op != "deck_new";
+  if (UndoLog* log = document.undo_log.get()) note_request_start(document, *log, op);
   if (document.deck && !document.revisions) {
     document.revisions.emplace();
     reset_revisions(*document.revisions, *document.deck);
@@ -614,6 +695,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     const bool every_slide = shared_revisions_changed(state, deck);
     json::Object revisions_before =
         every_slide ? revisions_of(state, before_list.ids) : touched_revisions_of(state, old_values);
+    note_revisions(document, every_slide ? nullptr : &partial->touched.ids);
     if (every_slide) update_revisions(state, deck);
     else update_touched_revisions(state, deck, partial->touched.ids, new_values);
     json::Object revisions_after =
@@ -647,8 +729,12 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       before = partial_deck_value(partial->fields.value(), partial->slideIds, *document.slideValues,
                                   json::Value(revisions_of(*document.revisions, partial->slideIds)));
     }
-    if (op == "deck_new") reset_revisions(*document.revisions, *document.deck);
-    else if (tracked) update_revisions(*document.revisions, *document.deck);
+    if (op == "deck_new") {
+      reset_revisions(*document.revisions, *document.deck);
+    } else if (tracked) {
+      note_revisions(document, nullptr);
+      update_revisions(*document.revisions, *document.deck);
+    }
     if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
     if (before) {
       json::Value after = tracked_deck_value(document);
@@ -694,6 +780,42 @@ namespace {
 
 constexpr std::string_view kStepsReason = "steps must be a non-empty array of { op, params }";
 
+// What a step's answer leaves out inside a batch: the lists that restate a
+// whole collection as the step left it (every slide id, the sections, the
+// layout ids, the ids of every element of a slide, a slide's comments or
+// animations, the whole deck). Each step would add one more copy of a
+// collection that the steps themselves make grow, and the batch's answer would
+// grow with the square of its steps; its "changed" reports each collection
+// once, as the whole batch left it.
+struct RestatedLists {
+  std::string_view op;
+  std::string_view keys[2];
+};
+constexpr RestatedLists kRestatedLists[] = {
+    {"slide_add", {"slideIds"}},           {"slide_remove", {"slideIds"}},
+    {"slide_duplicate", {"slideIds"}},     {"slide_reorder", {"slideIds"}},
+    {"slide_paste", {"slideIds"}},         {"transition_apply_all", {"slideIds"}},
+    {"comments_clear", {"slideIds"}},      {"section_add", {"sections"}},
+    {"section_remove", {"sections"}},      {"section_move", {"sections", "slideIds"}},
+    {"layout_insert", {"layoutIds"}},      {"layout_duplicate", {"layoutIds"}},
+    {"layout_remove", {"layoutIds"}},      {"element_remove", {"elementIds"}},
+    {"elements_remove", {"elementIds"}},   {"element_arrange", {"elementIds"}},
+    {"comment_delete", {"comments"}},      {"animation_remove", {"animations"}},
+    {"theme_apply", {"deck"}},             {"theme_colors", {"deck"}},
+    {"theme_fonts", {"deck"}},             {"theme_variant_apply", {"deck"}},
+    {"fonts_replace", {"deck"}},           {"background_apply", {"deck"}},
+};
+
+void leave_out_restated_lists(std::string_view op, json::Object& answer) {
+  for (const RestatedLists& row : kRestatedLists) {
+    if (row.op != op) continue;
+    for (std::string_view key : row.keys) {
+      if (!key.empty()) answer.erase(key);
+    }
+    return;
+  }
+}
+
 const json::Value* follow(const json::Value* at, std::string_view part) {
   if (part.empty()) return nullptr;
   if (const json::Array* array = at->if_array()) {
@@ -703,6 +825,36 @@ const json::Value* follow(const json::Value* at, std::string_view part) {
   }
   if (const json::Object* object = at->if_object()) return object->find(part);
   return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Makes the steps a batch committed, the undo entries above `height`, one entry
+// of the batch's revision; the log learns how to take them apart again.
+void fold_steps(CoreDocument& document, size_t height, uint64_t rev, UndoLog& log) {
+  // Everything that allocates comes first; the entries then only move.
+  change::Batch batch;
+  batch.changes.reserve(document.undo.size() - height);
+  auto heads = std::make_shared<std::vector<std::pair<uint64_t, std::optional<std::string>>>>();
+  heads->reserve(document.undo.size() - height);
+  for (size_t i = height; i < document.undo.size(); ++i) heads->emplace_back(document.undo[i].rev, document.undo[i].author);
+  std::optional<std::string> author = document.author;
+  model::Deck& deck = open_deck(document);
+  log.add([&document, heads, rev_before = deck.rev] {
+    HistoryEntry folded = std::move(document.undo.back());
+    document.undo.pop_back();
+    auto& changes = std::get<change::Batch>(folded.change.kind).changes;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      document.undo.push_back(HistoryEntry{std::move((*heads)[i].second), std::move(changes[i]), (*heads)[i].first});
+    }
+    open_deck(document).rev = rev_before;
+  });
+  for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
+  document.undo.resize(height);
+  deck.rev = rev;
+  document.undo.push_back(HistoryEntry{std::move(author), DeckChange{std::move(batch)}, deck.rev});
 }
 
 }  // namespace
@@ -753,6 +905,10 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
     return err(document_error("invalid-params", std::string(kStepsReason)));
   }
   const json::Array& list = steps->as_array();
+  if (list.size() > kMaxBatchSteps) {
+    return err(document_error("invalid-params", fill("steps: {} steps, a batch runs at most {}", list.size(),
+                                                     kMaxBatchSteps)));
+  }
   for (size_t i = 0; i < list.size(); ++i) {
     const json::Value* op = param(list[i], "op");
     auto flags = op != nullptr && op->is_string() ? lookup(document, op->as_string()) : std::nullopt;
@@ -763,45 +919,53 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       return err(std::move(error));
     }
   }
-  CoreDocument backup = clone_document(document);
-  const size_t height = document.undo.size();
-  const uint64_t rev = open_deck(document).rev;
-  std::vector<json::Value> answers;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const std::string& op = param(list[i], "op")->as_string();
-    const json::Value* raw = param(list[i], "params");
-    json::Value params = raw != nullptr ? *raw : json::Value(json::Object{});
-    auto resolved = resolve_step_refs(params, answers);
-    if (!resolved.ok()) {
-      document = std::move(backup);
-      DocumentError error = document_error("invalid-params", fill("step {}: {}", i, resolved.error()));
-      error.step = i;
-      return err(std::move(error));
+  // What the steps change goes into a log of the batch's own, which takes it
+  // back when a step is refused (or runs out of memory); when all succeed the
+  // request's log, if there is one, keeps the batch's to run should the rest of
+  // the request fail.
+  auto step_log = std::make_shared<UndoLog>();
+  UndoLog* outer = document.undo_log.get();
+  struct Swap {
+    UndoLogHandle& handle;
+    UndoLog* outer;
+    ~Swap() { handle.set(outer); }
+  } swap{document.undo_log, outer};
+  document.undo_log.set(step_log.get());
+  auto refuse = [&](DocumentError error, size_t step) -> DocResult<json::Object> {
+    step_log->undo();
+    error.step = step;
+    return err(std::move(error));
+  };
+  try {
+    note_counters(document, *step_log);
+    const size_t height = document.undo.size();
+    const uint64_t rev = open_deck(document).rev;
+    std::vector<json::Value> answers;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string& op = param(list[i], "op")->as_string();
+      const json::Value* raw = param(list[i], "params");
+      json::Value params = raw != nullptr ? *raw : json::Value(json::Object{});
+      auto resolved = resolve_step_refs(params, answers);
+      if (!resolved.ok()) return refuse(document_error("invalid-params", fill("step {}: {}", i, resolved.error())), i);
+      auto answer = dispatch_operation(document, op, resolved.value());
+      if (!answer.ok()) return refuse(std::move(answer).error(), i);
+      json::Object step_answer = std::move(answer).value();
+      step_answer.erase("rev");
+      leave_out_restated_lists(op, step_answer);
+      answers.emplace_back(std::move(step_answer));
     }
-    auto answer = dispatch_operation(document, op, resolved.value());
-    if (!answer.ok()) {
-      document = std::move(backup);
-      DocumentError error = std::move(answer).error();
-      error.step = i;
-      return err(std::move(error));
-    }
-    json::Object step_answer = std::move(answer).value();
-    step_answer.erase("rev");
-    answers.emplace_back(std::move(step_answer));
+    if (document.undo.size() > height) fold_steps(document, height, rev + 1, *step_log);
+    json::Object answer;
+    answer.insert_or_assign("answers", json::Value(json::Array(std::make_move_iterator(answers.begin()),
+                                                               std::make_move_iterator(answers.end()))));
+    answer.insert_or_assign("history", history_state_object(document));
+    json::Object reply = reply_with_rev(open_deck(document).rev, json::Value(std::move(answer)));
+    if (outer != nullptr) outer->add([step_log] { step_log->undo(); });
+    return reply;
+  } catch (...) {
+    step_log->undo();
+    throw;
   }
-  if (document.undo.size() > height) {
-    change::Batch batch;
-    for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
-    document.undo.resize(height);
-    model::Deck& deck = open_deck(document);
-    deck.rev = rev + 1;
-    document.undo.push_back(HistoryEntry{document.author, DeckChange{std::move(batch)}, deck.rev});
-  }
-  json::Object answer;
-  answer.insert_or_assign("answers", json::Value(json::Array(std::make_move_iterator(answers.begin()),
-                                                             std::make_move_iterator(answers.end()))));
-  answer.insert_or_assign("history", history_state_object(document));
-  return reply_with_rev(open_deck(document).rev, json::Value(std::move(answer)));
 }
 
 DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params) {

@@ -23,6 +23,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
 // revisions or changes.
 DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params);
 
+// The most steps one history_batch runs: far above what a host groups into one
+// undoable action; a longer list is refused before any step runs.
+inline constexpr size_t kMaxBatchSteps = 100000;
+
 DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Value* steps);
 DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params);
 

@@ -371,10 +371,16 @@ DocResult<json::Object> replace_table_element(CoreDocument& document, size_t sli
   // The slide is copied without its elements, which are then copied one by one
   // but for the table, so that a large table is not copied only to be replaced.
   model::Slide& current = deck.slides[slide];
-  std::vector<model::Element> elements;
-  elements.swap(current.elements);
-  model::Slide edited = current;
-  current.elements.swap(elements);
+  model::Slide edited = [&current] {
+    // The elements go back whether the copy succeeds or not.
+    struct SetAside {
+      model::Slide& slide;
+      std::vector<model::Element> elements;
+      explicit SetAside(model::Slide& s) : slide(s) { elements.swap(slide.elements); }
+      ~SetAside() { slide.elements.swap(elements); }
+    } aside(current);
+    return current;
+  }();
   edited.elements.reserve(current.elements.size());
   for (size_t i = 0; i < current.elements.size(); ++i) {
     if (i == element) edited.elements.emplace_back(std::move(table));

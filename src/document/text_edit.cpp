@@ -69,6 +69,106 @@ uint64_t commit_element(CoreDocument& document, const Target& at, model::Element
   return commit_slide_edit(document, at.slide, std::move(slide));
 }
 
+// Joins typing to the author's step at `index`: the step becomes `extended` (or
+// goes, when it no longer changes anything), the element becomes `edited`, and
+// the revision rises without a new step.
+uint64_t join_typing(CoreDocument& document, size_t index, change::TextSplice extended, const Target& at,
+                     model::Element edited) {
+  model::Deck& deck = open_deck(document);
+  const bool emptied = extended.inserted.empty() && extended.removed.empty();
+  if (emptied || !extended.hasCopies) {
+    extended.before = extended.after = ElementVersion();
+  } else {
+    extended.after = ElementVersion::after(extended.before, edited);
+  }
+  const uint64_t step_rev = document.undo[index].rev;
+  struct Saved {
+    HistoryEntry entry;
+    model::Element element;
+    std::vector<HistoryEntry> redo;
+  };
+  std::shared_ptr<Saved> saved;
+  if (UndoLog* log = document.undo_log.get()) {
+    saved = std::make_shared<Saved>(Saved{document.undo[index], deck.slides[at.slide].elements[at.element], {}});
+    log->add([&document, saved, index, at, emptied, rev = deck.rev, undone = document.undoneTextStep] {
+      model::Deck& open = open_deck(document);
+      if (emptied) {
+        document.undo.insert(document.undo.begin() + static_cast<std::ptrdiff_t>(index), std::move(saved->entry));
+      } else {
+        document.undo[index] = std::move(saved->entry);
+      }
+      open.slides[at.slide].elements[at.element] = std::move(saved->element);
+      open.rev = rev;
+      document.redo = std::move(saved->redo);
+      document.undoneTextStep = undone;
+    });
+  }
+  if (emptied) {
+    document.undo.erase(document.undo.begin() + static_cast<std::ptrdiff_t>(index));
+  } else {
+    std::get<change::TextSplice>(document.undo[index].change.kind) = std::move(extended);
+  }
+  deck.slides[at.slide].elements[at.element] = std::move(edited);
+  deck.rev += 1;
+  if (saved) saved->redo = std::move(document.redo);
+  document.redo.clear();
+  document.undoneTextStep = step_rev;
+  return deck.rev;
+}
+
+// How far down the undo stack a new text step looks for the state its element is in.
+constexpr size_t kStateSearchDepth = 256;
+
+// Whether a change may have changed the element (any kind this does not follow
+// counts as one that may); sets `splice` to the change's text step of the
+// element when it has one.
+bool may_touch(const DeckChange& change, const std::string& slide_id, const std::string& element_id,
+               const change::TextSplice*& splice) {
+  const auto& kind = change.kind;
+  if (const auto* c = std::get_if<change::TextSplice>(&kind)) {
+    if (c->slideId == slide_id && c->elementId == element_id) splice = c;
+    return splice != nullptr;
+  }
+  if (const auto* c = std::get_if<change::EditElements>(&kind)) {
+    if (c->slideId != slide_id) return false;
+    return std::any_of(c->changes.begin(), c->changes.end(),
+                       [&](const change::ElementChange& e) { return e.elementId == element_id; });
+  }
+  if (const auto* c = std::get_if<change::Batch>(&kind)) {
+    for (auto it = c->changes.rbegin(); it != c->changes.rend(); ++it) {
+      if (may_touch(*it, slide_id, element_id, splice)) return true;
+    }
+    return false;
+  }
+  if (std::holds_alternative<change::SetNotes>(kind)) return false;
+  if (const auto* c = std::get_if<change::InsertSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
+  if (const auto* c = std::get_if<change::RemoveSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
+  return !(std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
+           std::holds_alternative<change::SetReadOnlyRecommended>(kind) ||
+           std::holds_alternative<change::SetNotesSize>(kind) || std::holds_alternative<change::SetShow>(kind) ||
+           std::holds_alternative<change::SetCustomShows>(kind) ||
+           std::holds_alternative<change::SetNotesHeaderFooter>(kind) ||
+           std::holds_alternative<change::SetMasterPlaceholders>(kind) ||
+           std::holds_alternative<change::ApplyTransitionToAll>(kind) ||
+           std::holds_alternative<change::ClearComments>(kind));
+}
+
+// The state the element is in, when the newest step that may have changed it
+// is a text step of it whose after-state the element still holds: nothing has
+// changed the element since, so that state is exactly the element (fields that
+// equality passes over included) and the next step can share it.
+ElementVersion state_left_by_history(const CoreDocument& document, const std::string& slide_id,
+                                     const std::string& element_id, const model::Element& element) {
+  const size_t lowest = document.undo.size() > kStateSearchDepth ? document.undo.size() - kStateSearchDepth : 0;
+  for (size_t i = document.undo.size(); i-- > lowest;) {
+    const change::TextSplice* splice = nullptr;
+    if (!may_touch(document.undo[i].change, slide_id, element_id, splice)) continue;
+    if (splice != nullptr && splice->hasCopies && splice->after.equals(element)) return splice->after;
+    return ElementVersion();
+  }
+  return ElementVersion();
+}
+
 // The newest step of the request's author (both without an author count as the same).
 std::optional<size_t> newest_entry_of_author(const CoreDocument& document) {
   for (size_t i = document.undo.size(); i-- > 0;) {
@@ -150,54 +250,42 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
   new_text.reserve(text->size() - removed.size() + insert.size());
   new_text.append(*text, 0, *from).append(insert).append(*text, *to, std::string::npos);
 
+  model::Element edited = element;
+  set_element_text(edited, new_text);
+
   // Typing that continues the author's last splice of this element joins its step.
-  std::optional<uint64_t> extended_rev;
+  std::optional<size_t> joined;
+  change::TextSplice extended;
   if (!fresh) {
     if (auto newest = newest_entry_of_author(document)) {
-      HistoryEntry& entry = document.undo[*newest];
-      auto* step = std::get_if<change::TextSplice>(&entry.change.kind);
+      const HistoryEntry& entry = document.undo[*newest];
+      const auto* step = std::get_if<change::TextSplice>(&entry.change.kind);
       if (step != nullptr && step->slideId == slide.id && step->elementId == model::element_id(element)) {
         const uint64_t end = step->start + utf16::length(step->inserted);
-        bool joins = false;
         if (remove == 0 && start == end) {
-          step->inserted += insert;
-          joins = true;
+          extended = *step;
+          extended.inserted += insert;
+          joined = *newest;
         } else if (insert.empty() && start + remove == end && start >= step->start) {
-          step->inserted = drop_last_units(step->inserted, static_cast<size_t>(remove));
-          joins = true;
+          extended = *step;
+          extended.inserted = drop_last_units(step->inserted, static_cast<size_t>(remove));
+          joined = *newest;
         }
-        if (joins) {
-          if (!step->afterElement || !(*step->afterElement == element)) step->hasCopies = false;
-          extended_rev = entry.rev;
-          if (step->inserted.empty() && step->removed.empty()) {
-            document.undo.erase(document.undo.begin() + static_cast<std::ptrdiff_t>(*newest));
-          }
-        }
+        if (joined && !step->after.equals(element)) extended.hasCopies = false;
       }
     }
   }
 
-  model::Element edited = element;
-  set_element_text(edited, new_text);
   uint64_t rev = 0;
-  if (extended_rev) {
-    document.undoneTextStep = *extended_rev;
-    for (HistoryEntry& entry : document.undo) {
-      if (entry.rev != *extended_rev) continue;
-      if (auto* step = std::get_if<change::TextSplice>(&entry.change.kind)) {
-        step->afterElement = std::make_shared<const model::Element>(edited);
-      }
-    }
-    deck.slides[at.slide].elements[at.element] = std::move(edited);
-    deck.rev += 1;
-    document.redo.clear();
-    rev = deck.rev;
+  if (joined) {
+    rev = join_typing(document, *joined, std::move(extended), at, std::move(edited));
   } else {
     change::TextSplice step;
     step.hasCopies = true;
     step.start = start;
-    step.beforeElement = std::make_shared<const model::Element>(element);
-    step.afterElement = std::make_shared<const model::Element>(std::move(edited));
+    step.before = state_left_by_history(document, slide.id, model::element_id(element), element);
+    if (!step.before) step.before = ElementVersion::of(element);
+    step.after = ElementVersion::after(step.before, std::move(edited));
     step.slideId = slide.id;
     step.elementId = model::element_id(element);
     step.removed = std::move(removed);

@@ -79,6 +79,40 @@ TEST(JsonParse, NestingLimit) {
   EXPECT_FALSE(parse(std::string(1000000, '[')).ok());
 }
 
+TEST(JsonParse, ValueBudget) {
+  // Every value and every object key takes one from the budget as it is read;
+  // past the budget the text is refused where the value that does not fit begins.
+  struct Case {
+    std::string text;
+    size_t budget;
+    std::string error;  // empty: parses
+  };
+  const Case cases[] = {
+      {"[0,0,0]", 4, ""},
+      {"[0,0,0]", 3, "more than 3 values at line 1 column 5"},
+      {"[[],[[]]]", 4, ""},
+      {"[[],[[]]]", 3, "more than 3 values at line 1 column 5"},
+      {R"({"a":1,"b":2})", 5, ""},
+      {R"({"a":1,"b":2})", 4, "more than 4 values at line 1 column 11"},
+      {R"({"a":1,"b":2})", 3, "more than 3 values at line 1 column 7"},
+      {"\"text\"", 1, ""},
+      {"\"text\"", 0, "more than 0 values at line 1 column 0"},
+      // Errors before the budget runs out are the parser's own.
+      {"[0,0,x]", 3, "expected value at line 1 column 6"},
+      {"[0,0,0,x]", 3, "more than 3 values at line 1 column 5"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = json::parse(c.text, c.budget);
+    if (c.error.empty()) {
+      ASSERT_TRUE(parsed.ok()) << c.text;
+      EXPECT_EQ(parsed.value(), parse(c.text).value()) << c.text;
+    } else {
+      ASSERT_FALSE(parsed.ok()) << c.text;
+      EXPECT_EQ(parsed.error().to_string(), c.error) << c.text;
+    }
+  }
+}
+
 TEST(JsonParse, NumbersKeepTheirKind) {
   struct Case {
     std::string text;

@@ -190,11 +190,12 @@ TEST(TextStyle, NewPlaceholdersCarryItAndTextSizesGrowFromIt) {
   EXPECT_EQ(title.style, expected);
   EXPECT_FALSE(title.style.fontFamily.empty());
   EXPECT_FALSE(title.style.color.empty());
+  // Read before the edits: they may move the slide's elements.
+  const double inherited = title.style.fontSize;
   // grow on a title without runs of its own starts from the inherited size.
   run_value(document, "text_splice", R"({"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"Hi"})");
   json::Value grown = run_value(document, "text_format",
                                 R"({"slideId":"slide2","elementId":"slide2-2","format":{"size":"grow"}})");
-  const double inherited = title.style.fontSize;
   ASSERT_TRUE(param(grown, "element") != nullptr);
   const json::Value* runs = param(*param(grown, "element"), "runs");
   ASSERT_TRUE(runs != nullptr && runs->is_array() && !runs->as_array().empty());

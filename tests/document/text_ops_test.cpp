@@ -2,6 +2,10 @@
 // field_insert and paragraph_format.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
+#include "base/utf16.h"
 #include "document/history.h"
 #include "document/shared.h"
 #include "document_fixture.h"
@@ -290,6 +294,69 @@ TEST(TextSplice, ContinuesTheAuthorsOwnStepAcrossOtherAuthors) {
 
 std::string format(CoreDocument& document, std::string_view element, std::string_view rest) {
   return run(document, "text_format", fill(R"({"slideId":"s3","elementId":"{}",{}})", element, rest));
+}
+
+// Random edits of two texts (typing that joins its step, fresh splices,
+// deletions, run formats, paragraph formats and whole-element updates between
+// them); then everything is undone and redone. At every depth of the history
+// the slides are exactly what they were when the edits left that depth, also
+// in a copy of the document, which shares the kept states with the original.
+TEST(TextSplice, UndoAndRedoGiveBackEveryStateExactly) {
+  CoreDocument document = text_document();
+  std::mt19937 random(2024);
+  auto pick = [&random](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+  auto slides = [](const CoreDocument& d) { return json::to_compact(model::to_json(d.deck->slides)); };
+  auto done = [](const std::string& answer) { return !answer.empty() && answer.front() == '{'; };
+  // The slides last seen at each depth of the undo stack.
+  std::vector<std::string> at_depth{slides(document)};
+  const std::string kPieces[] = {"a", "bc", "\n", "\u00e9", "xyz"};
+  std::map<std::string, uint64_t> typing_end;  // where typing would continue, per element
+  for (int n = 0; n < 400; ++n) {
+    const std::string id = pick(2) == 0 ? "t" : "sh";
+    const uint64_t length = utf16::length(text_of(document, id));
+    const size_t kind = pick(12);
+    std::string answer;
+    if (kind < 6) {
+      uint64_t at = pick(length + 1);
+      if (kind < 3 && typing_end.count(id) != 0 && typing_end[id] <= length) at = typing_end[id];
+      const std::string& piece = kPieces[pick(5)];
+      answer = splice(document, id, fill(R"("at":{},"insert":{})", at, json::to_compact(json::Value(piece))));
+      typing_end[id] = at + utf16::length(piece);
+    } else if (kind < 8 && length > 0) {
+      const uint64_t at = pick(length);
+      answer = splice(document, id, fill(R"("at":{},"remove":{},"fresh":true)", at, 1 + pick(length - at)));
+      typing_end.erase(id);
+    } else if (kind < 10 && length > 0) {
+      const uint64_t start = pick(length);
+      answer = format(document, id, fill(R"("range":{"start":{},"end":{}},"format":{"bold":{}})", start,
+                                         start + 1 + pick(length - start), pick(2) == 0 ? "true" : "false"));
+    } else if (kind == 10 && id == "t") {
+      answer = run(document, "paragraph_format",
+                   fill(R"({"slideId":"s3","elementId":"t","align":"{}"})", pick(2) == 0 ? "center" : "right"));
+    } else {
+      answer = run(document, "element_update",
+                   fill(R"({"slideId":"s3","elementId":"{}","fill":"#00000{}"})", id, pick(10)));
+    }
+    ASSERT_TRUE(done(answer)) << answer;
+    const size_t depth = document.undo.size();
+    ASSERT_GE(depth + 1, at_depth.size()) << "a step went away: " << answer;
+    at_depth.resize(depth + 1);
+    at_depth[depth] = slides(document);
+  }
+  auto walk = [&](CoreDocument& d) {
+    while (!d.undo.empty()) {
+      ASSERT_TRUE(done(run(d, "history_undo")));
+      ASSERT_EQ(slides(d), at_depth[d.undo.size()]) << "after undo to depth " << d.undo.size();
+    }
+    while (!d.redo.empty()) {
+      ASSERT_TRUE(done(run(d, "history_redo")));
+      ASSERT_EQ(slides(d), at_depth[d.undo.size()]) << "after redo to depth " << d.undo.size();
+    }
+  };
+  CoreDocument copy = clone_document(document);
+  walk(copy);
+  walk(document);
+  walk(copy);
 }
 
 TEST(TextFormat, RefusesInTheOrderOfItsChecks) {

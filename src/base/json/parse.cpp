@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,7 +45,8 @@ struct Failure {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : s_(text.data()), n_(text.size()) {}
+  Parser(std::string_view text, size_t max_values)
+      : s_(text.data()), n_(text.size()), values_left_(max_values), max_values_(max_values) {}
 
   bool run(Value& out) {
     if (!parse_value(out)) return false;
@@ -64,7 +66,9 @@ class Parser {
         start_of_line = k + 1;
       }
     }
-    return ParseError{failure_.message, line, idx - start_of_line};
+    std::string message = failure_.message != nullptr ? std::string(failure_.message)
+                                                       : "more than " + std::to_string(max_values_) + " values";
+    return ParseError{std::move(message), line, idx - start_of_line};
   }
 
  private:
@@ -76,6 +80,17 @@ class Parser {
   // The position of the byte looked at, counted as consumed.
   bool peek_error(const char* message) {
     failure_ = {message, i_ + 1 < n_ ? i_ + 1 : n_};
+    return false;
+  }
+
+  // Takes one value (or key) from the budget; a spent budget fails where the
+  // value begins.
+  bool charge() {
+    if (values_left_ > 0) {
+      --values_left_;
+      return true;
+    }
+    failure_ = {nullptr, i_};
     return false;
   }
 
@@ -99,9 +114,22 @@ class Parser {
     return true;
   }
 
+  static bool starts_value(char c) {
+    switch (c) {
+      case 'n': case 't': case 'f': case '-': case '"': case '[': case '{':
+      case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9':
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool parse_value(Value& out) {
     skip_ws();
     if (i_ >= n_) return peek_error(kEofValue);
+    if (!starts_value(s_[i_])) return peek_error(kExpectedValue);
+    if (!charge()) return false;
     switch (s_[i_]) {
       case 'n':
         ++i_;
@@ -189,6 +217,7 @@ class Parser {
       }
       first = false;
       if (c != '"') return peek_error(c == '}' ? kTrailingComma : kKeyMustBeString);
+      if (!charge()) return false;
       ++i_;
       members.emplace_back();
       if (!parse_string(members.back().first)) return false;
@@ -361,13 +390,18 @@ class Parser {
   size_t n_;
   size_t i_ = 0;
   int remaining_depth_ = kMaxDepth + 1;
-  Failure failure_{nullptr, 0};
+  size_t values_left_;
+  size_t max_values_;
+  // A null message is the spent value budget.
+  Failure failure_{kExpectedValue, 0};
 };
 
 }  // namespace
 
-Result<Value, ParseError> parse(std::string_view text) {
-  Parser parser(text);
+Result<Value, ParseError> parse(std::string_view text) { return parse(text, SIZE_MAX); }
+
+Result<Value, ParseError> parse(std::string_view text, size_t max_values) {
+  Parser parser(text, max_values);
   Value out;
   if (!parser.run(out)) return err(parser.error());
   return out;

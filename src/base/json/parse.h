@@ -28,4 +28,11 @@ inline constexpr int kMaxDepth = 127;
 // signed when negative, a float when beyond 64 bits.
 Result<Value, ParseError> parse(std::string_view text);
 
+// The same with a budget of values: every value and every object key counts
+// one, charged as it is read, and a text holding more than `max_values` of
+// them is refused with "more than {max_values} values" where the next one
+// begins. A value costs a few dozen bytes however short its text, so the budget
+// bounds what a text of many small values can make the parser hold.
+Result<Value, ParseError> parse(std::string_view text, size_t max_values);
+
 }  // namespace slides::json

@@ -1,12 +1,20 @@
 // Tearing syntax trees down without recursion: a node's children are moved into
-// a work list before the node dies, so each destructor call stays shallow.
+// a work list before the node dies, so each destructor call stays shallow. A
+// destructor must not fail: when memory for the list runs out, the children
+// left out die with their parent instead, by recursion.
 #include "vba/frontend/syntax_tree.h"
+
+#include <new>
 
 namespace slides::vba {
 namespace {
 
 void take(ExprPtr& child, std::vector<ExprPtr>& work) {
-  if (child) work.push_back(std::move(child));
+  if (!child) return;
+  try {
+    work.push_back(std::move(child));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // Moves every direct sub-expression of `e` into `work`.
@@ -31,7 +39,11 @@ void detach_children(Expression& e, std::vector<ExprPtr>& work) {
 }
 
 void take_all(std::vector<Statement>& body, std::vector<Statement>& work) {
-  for (Statement& s : body) work.push_back(std::move(s));
+  try {
+    for (Statement& s : body) work.push_back(std::move(s));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   body.clear();
 }
 

@@ -1,0 +1,248 @@
+// Requests built to take the machine: lines longer than the session reads,
+// JSON of too many values or too deep, batches of too many steps. Each is
+// refused with its own reply, costs memory in proportion to what is accepted,
+// and the session answers the next request as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "base/format.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/envelope.h"
+#include "document/request.h"
+#include "support/allocation_probe.h"
+
+namespace slides::cli {
+namespace {
+
+// Input made on demand from pieces, some of them one byte repeated many times,
+// so that a gigabyte of input costs no memory.
+class PieceSource : public ByteSource {
+ public:
+  struct Piece {
+    std::string text;
+    size_t repeat_byte_count = 0;  // with it, `text` holds the one byte repeated
+  };
+  explicit PieceSource(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {}
+  Result<size_t, std::string> read(char* buffer, size_t size) override {
+    while (index_ < pieces_.size()) {
+      const Piece& piece = pieces_[index_];
+      const size_t length = piece.repeat_byte_count != 0 ? piece.repeat_byte_count : piece.text.size();
+      if (at_ == length) {
+        ++index_;
+        at_ = 0;
+        continue;
+      }
+      const size_t n = std::min(size, length - at_);
+      if (piece.repeat_byte_count != 0) {
+        std::memset(buffer, piece.text[0], n);
+      } else {
+        piece.text.copy(buffer, n, at_);
+      }
+      at_ += n;
+      return n;
+    }
+    return size_t{0};
+  }
+
+ private:
+  std::vector<Piece> pieces_;
+  size_t index_ = 0;
+  size_t at_ = 0;
+};
+
+class LinesSink : public ByteSink {
+ public:
+  Result<void, std::string> write(std::string_view bytes) override {
+    text.append(bytes);
+    return {};
+  }
+  Result<void, std::string> flush() override { return {}; }
+  std::string text;
+};
+
+PieceSource::Piece repeated(char byte, size_t count) { return PieceSource::Piece{std::string(1, byte), count}; }
+PieceSource::Piece text(std::string s) { return PieceSource::Piece{std::move(s), 0}; }
+
+// The replies after the greeting, each reduced to its "code" ("ok" for a success).
+std::vector<std::string> codes_of(std::vector<PieceSource::Piece> input, std::vector<std::string>* reasons = nullptr) {
+  Session session = new_session();
+  PieceSource source(std::move(input));
+  LinesSink sink;
+  EXPECT_TRUE(run_session(source, sink, session).ok());
+  std::vector<std::string> codes;
+  size_t start = sink.text.find('\n') + 1;  // past the greeting
+  while (start < sink.text.size()) {
+    const size_t lf = sink.text.find('\n', start);
+    auto reply = json::parse(std::string_view(sink.text).substr(start, lf - start));
+    EXPECT_TRUE(reply.ok());
+    if (!reply.ok()) break;
+    const json::Value* code = reply->get("code");
+    codes.push_back(code != nullptr ? code->as_string() : "ok");
+    if (reasons != nullptr) {
+      const json::Value* reason = reply->get("reason");
+      reasons->push_back(reason != nullptr ? reason->as_string() : "");
+    }
+    start = lf + 1;
+  }
+  return codes;
+}
+
+const std::string kNew = R"({"op":"deck_new"})"
+                         "\n";
+
+TEST(HostileRequests, LinesLongerThanTheSessionReadsAreRefusedWithoutBeingHeld) {
+  const std::string too_long = fill("строка запроса длиннее {} байт", kMaxRequestLine);
+  // A request padded with spaces to exactly the bound.
+  std::string at_bound = R"({"op":"deck_new"})";
+  at_bound.append(kMaxRequestLine - at_bound.size(), ' ');
+  struct Case {
+    const char* name;
+    std::vector<PieceSource::Piece> input;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"one byte past the bound", {repeated(' ', kMaxRequestLine + 1), text("\n" + kNew)}, {"invalid-request", "ok"}},
+      {"a long line after a request", {text(kNew), repeated('{', kMaxRequestLine + 5), text("\n" + kNew)},
+       {"ok", "invalid-request", "ok"}},
+      {"a long last line without a line feed", {text(kNew), repeated('x', kMaxRequestLine + 1)},
+       {"ok", "invalid-request"}},
+      {"a gigabyte without a line feed", {repeated(' ', size_t{1} << 30)}, {"invalid-request"}},
+      {"exactly the bound", {text(at_bound + "\n" + kNew)}, {"ok", "ok"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> reasons;
+    EXPECT_EQ(codes_of(c.input, &reasons), c.codes);
+    for (size_t i = 0; i < reasons.size() && i < c.codes.size(); ++i) {
+      if (c.codes[i] == "invalid-request") {
+        EXPECT_EQ(reasons[i], too_long);
+      }
+    }
+  }
+}
+
+TEST(HostileRequests, ALongLineIsSkippedInSmallPieces) {
+  if (!testing::AllocationProbe::available()) GTEST_SKIP() << "the heap is the sanitizer's";
+  PieceSource source({repeated(' ', size_t{1} << 30), text("\n" + kNew)});
+  LineReader reader(source, kMaxRequestLine);
+  std::string line;
+  testing::AllocationProbe probe;
+  auto first = reader.next_line(line);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(*first, LineReader::Outcome::TooLong);
+  // What is held before the bound is reached, never the line.
+  EXPECT_LE(probe.largest(), 2 * kMaxRequestLine);
+  EXPECT_TRUE(line.empty());
+  auto second = reader.next_line(line);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(*second, LineReader::Outcome::Line);
+  EXPECT_EQ(line, kNew);
+}
+
+// {"op":"deck_new","params":{"x":[0,0,…]}} holding `values` JSON values in all.
+std::string deck_new_holding(size_t values) {
+  const size_t zeros = values - 7;  // the object, "op", its text, "params", its object, "x", the list
+  std::string line = R"({"op":"deck_new","params":{"x":[)";
+  line.reserve(line.size() + 2 * zeros + 8);
+  for (size_t i = 0; i < zeros; ++i) line += i == 0 ? "0" : ",0";
+  return line + "]}}\n";
+}
+
+std::string nested_line(int depth) {
+  std::string s = R"({"op":"deck_new","params":)";
+  for (int i = 2; i < depth; ++i) s += "[";
+  s += "{}";
+  for (int i = 2; i < depth; ++i) s += "]";
+  return s + "}\n";
+}
+
+// {"op":"deck_new","params":{"k0":0,"k1":0,…}} with `keys` keys in params.
+std::string deck_new_with_keys(size_t keys) {
+  std::string line = R"({"op":"deck_new","params":{)";
+  for (size_t i = 0; i < keys; ++i) line += fill(i == 0 ? R"("k{}":0)" : R"(,"k{}":0)", i);
+  return line + "}}\n";
+}
+
+TEST(HostileRequests, JsonOfTooManyValuesOrTooDeepIsRefusedAsItIsRead) {
+  const size_t limit = kMaxRequestValues;
+  // The value that passes the limit is the line's last 0.
+  const std::string too_many = deck_new_holding(limit + 1);
+  const std::string too_many_keys = deck_new_with_keys((limit - 4) / 2);  // 5 + 2 per key
+  auto past_limit_at = [&](const std::string& line) {
+    return fill("строка запроса не JSON: more than {} values at line 1 column {}", limit, line.rfind('0'));
+  };
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"values at the limit", deck_new_holding(limit), ""},
+      {"one value past the limit", too_many, past_limit_at(too_many)},
+      {"keys count too", too_many_keys, past_limit_at(too_many_keys)},
+      {"nesting at the limit", nested_line(127), ""},
+      {"nesting past the limit", nested_line(128),
+       "строка запроса не JSON: recursion limit exceeded at line 1 column 153"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> reasons;
+    const auto codes = codes_of({text(c.line + kNew)}, &reasons);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], c.reason.empty() ? "ok" : "invalid-request");
+    EXPECT_EQ(reasons[0], c.reason);
+    EXPECT_EQ(codes[1], "ok");
+  }
+}
+
+std::string batch_line(size_t steps, std::string_view step) {
+  std::string line = R"({"op":"history_batch","params":{"steps":[)";
+  for (size_t i = 0; i < steps; ++i) {
+    if (i > 0) line += ",";
+    line += step;
+  }
+  return line + "]}}\n";
+}
+
+TEST(HostileRequests, BatchesOfTooManyStepsAreRefusedAndAnswersGrowWithTheSteps) {
+  struct Case {
+    const char* name;
+    size_t steps;
+    std::string step;
+    std::string code;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"one step past the limit", document::kMaxBatchSteps + 1, R"({"op":"slide_hide"})", "invalid-params",
+       fill("steps: {} steps, a batch runs at most {}", document::kMaxBatchSteps + 1, document::kMaxBatchSteps)},
+      {"4,000 new slides", 4000, R"({"op":"slide_add"})", "ok", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = new_session();
+    ASSERT_TRUE(reply_to_raw_line(kNew, session)->find("ok")->as_bool());
+    std::string reply;
+    answer_raw_line(batch_line(c.steps, c.step), session, reply);
+    auto value = json::parse(reply);
+    ASSERT_TRUE(value.ok());
+    const json::Value* code = value->get("code");
+    EXPECT_EQ(code != nullptr ? code->as_string() : "ok", c.code);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(value->get("reason")->as_string(), c.reason);
+      EXPECT_EQ(session.document.deck->rev, 0u);  // no step ran
+    } else {
+      // Each step's answer and the batch's "changed" report each new slide once.
+      const size_t slide_bytes = json::to_compact(model::to_json(session.document.deck->slides.back())).size();
+      EXPECT_LE(reply.size(), c.steps * 3 * (slide_bytes + 64)) << reply.size();
+    }
+    std::string next;
+    answer_raw_line(R"({"op":"history_state"})", session, next);
+    EXPECT_NE(next.find(R"("ok":true)"), std::string::npos) << next;
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
