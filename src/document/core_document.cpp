@@ -10,6 +10,13 @@
 
 namespace slides::document {
 
+DeckChange::DeckChange() = default;
+DeckChange::DeckChange(const DeckChange& other) = default;
+DeckChange::DeckChange(DeckChange&& other) noexcept = default;
+DeckChange& DeckChange::operator=(const DeckChange& other) = default;
+DeckChange& DeckChange::operator=(DeckChange&& other) noexcept = default;
+DeckChange::~DeckChange() = default;
+
 DocumentError document_error(std::string_view code, std::string reason) {
   return DocumentError{code, std::move(reason), std::nullopt, std::nullopt};
 }

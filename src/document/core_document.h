@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -148,14 +150,28 @@ struct SetNotes { std::string slideId, before, after; };
 }  // namespace change
 
 struct DeckChange {
-  std::variant<change::InsertSlide, change::RemoveSlide, change::MoveSlide, change::ReplaceSlide,
-               change::SetPageSize, change::SetFirstSlideNumber, change::SetReadOnlyRecommended,
-               change::SetNotesSize, change::SetShow, change::SetCustomShows, change::SetNotesHeaderFooter,
-               change::SetMasterPlaceholders, change::ApplyTransitionToAll, change::SetThemeState,
-               change::ClearComments, change::ReplaceSlideList, change::InsertSlides, change::SetSections,
-               change::ReorderSlides, change::EditElements, change::Batch, change::TextSplice,
-               change::SetLayoutsState, change::SetNotes>
-      kind;
+  using Kind = std::variant<change::InsertSlide, change::RemoveSlide, change::MoveSlide, change::ReplaceSlide,
+                            change::SetPageSize, change::SetFirstSlideNumber, change::SetReadOnlyRecommended,
+                            change::SetNotesSize, change::SetShow, change::SetCustomShows,
+                            change::SetNotesHeaderFooter, change::SetMasterPlaceholders,
+                            change::ApplyTransitionToAll, change::SetThemeState, change::ClearComments,
+                            change::ReplaceSlideList, change::InsertSlides, change::SetSections,
+                            change::ReorderSlides, change::EditElements, change::Batch, change::TextSplice,
+                            change::SetLayoutsState, change::SetNotes>;
+  Kind kind;
+
+  // A change of any one kind: DeckChange{change::MoveSlide{1, 3}}.
+  template <class C>
+    requires(!std::is_same_v<std::remove_cvref_t<C>, DeckChange> && std::is_constructible_v<Kind, C &&>)
+  DeckChange(C&& change) : kind(std::forward<C>(change)) {}
+  // Copying, moving and destruction are compiled once (core_document.cpp):
+  // the history copies and drops changes in most files of the layer.
+  DeckChange();
+  DeckChange(const DeckChange& other);
+  DeckChange(DeckChange&& other) noexcept;
+  DeckChange& operator=(const DeckChange& other);
+  DeckChange& operator=(DeckChange&& other) noexcept;
+  ~DeckChange();
 };
 
 struct HistoryEntry {

@@ -10,6 +10,7 @@
 #include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/record_members.h"
 
 namespace slides::model {
 
@@ -119,7 +120,7 @@ struct ChartView {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // chart style number whose palette was drawn from the deck theme's accents.
   Uncompared<std::optional<uint32_t>> paletteStyle;
-  bool operator==(const ChartView&) const = default;
+  SLIDES_RECORD_MEMBERS(ChartView)
 };
 
 // ---- JSON descriptions ------------------------------------------------------

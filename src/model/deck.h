@@ -8,6 +8,7 @@
 
 #include "model/describe.h"
 #include "model/element.h"
+#include "model/record_members.h"
 #include "model/slide.h"
 #include "model/table.h"
 #include "model/theme.h"
@@ -151,7 +152,7 @@ struct Deck {
   std::vector<TableStyle> tableStyles;
   std::optional<bool> readOnlyRecommended;
   uint64_t rev = 0;
-  bool operator==(const Deck&) const = default;
+  SLIDES_RECORD_MEMBERS(Deck)
 };
 inline auto describe(Tag<Deck>) {
   using D = Deck;

@@ -14,6 +14,7 @@
 #include "model/chart.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/record_members.h"
 #include "model/table.h"
 #include "model/text.h"
 
@@ -170,7 +171,7 @@ struct ShapeElement {
   TextAnchor anchor = TextAnchor::Top;
   // Kept for theme changes only: neither written to JSON nor compared.
   Uncompared<ThemeLookSources> themeLooks;
-  bool operator==(const ShapeElement&) const = default;
+  SLIDES_RECORD_MEMBERS(ShapeElement)
 };
 
 struct TextElement {
@@ -208,7 +209,7 @@ struct TextElement {
   std::optional<ShapeEffects> effects;
   // Kept for theme changes only: neither written to JSON nor compared.
   Uncompared<ThemeLookSources> themeLooks;
-  bool operator==(const TextElement&) const = default;
+  SLIDES_RECORD_MEMBERS(TextElement)
 };
 
 struct PictureElement {
@@ -237,7 +238,7 @@ struct PictureElement {
   // Kept for theme changes only (the outline's own theme colour): neither
   // written to JSON nor compared.
   Uncompared<ThemeLookSources> themeLooks;
-  bool operator==(const PictureElement&) const = default;
+  SLIDES_RECORD_MEMBERS(PictureElement)
 };
 
 struct TableElement {
@@ -257,7 +258,7 @@ struct TableElement {
   std::optional<bool> decorative;
   std::optional<bool> hidden;
   std::optional<bool> noSelect;
-  bool operator==(const TableElement&) const = default;
+  SLIDES_RECORD_MEMBERS(TableElement)
 };
 
 // One pen stroke.
@@ -273,7 +274,7 @@ struct InkElement {
   std::optional<bool> decorative;
   std::optional<bool> hidden;
   std::optional<bool> noSelect;
-  bool operator==(const InkElement&) const = default;
+  SLIDES_RECORD_MEMBERS(InkElement)
 };
 
 // A graphic frame whose parts are saved unchanged.
@@ -294,12 +295,18 @@ struct OpaqueElement {
   std::optional<std::string> equation;
   Box<ChartView> chart;
   std::optional<OpaqueReason> reason;
-  bool operator==(const OpaqueElement&) const = default;
+  SLIDES_RECORD_MEMBERS(OpaqueElement)
 };
 
-// One shape-tree item, tagged on "kind".
-using Element =
-    std::variant<ShapeElement, TextElement, PictureElement, TableElement, InkElement, OpaqueElement>;
+// One shape-tree item, tagged on "kind". A std::variant of the six kinds
+// (std::visit, std::get_if and index() work on it as on the variant) whose
+// copying, moving, destruction and equality are compiled once, in the model
+// library.
+struct Element : std::variant<ShapeElement, TextElement, PictureElement, TableElement, InkElement, OpaqueElement> {
+  using variant::variant;
+  using variant::operator=;
+  SLIDES_RECORD_MEMBERS(Element)
+};
 
 // The tag value of the element's kind.
 std::string_view element_kind(const Element& element);

@@ -237,4 +237,87 @@ bool read_unit_name(size_t& out, const json::Value& v, Reader& r, std::span<cons
   return true;
 }
 
+int RecordReader::index_of(std::string_view key) const {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key && !keys[i].empty()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool read_record_object(void* out, const RecordReader& rec, const json::Object& obj, Reader& r,
+                        std::string_view skip_key) {
+  char* base = static_cast<char*>(out);
+  uint64_t seen = 0;
+  json::Object aside;
+  for (const auto& [key, value] : obj) {
+    if (!skip_key.empty() && key == skip_key) continue;
+    int i = rec.index_of(key);
+    if (i < 0) {
+      if (rec.has_flat) {
+        aside.insert_or_assign(key, value);
+      } else if (rec.deny_unknown) {
+        return r.fail(unknown_field(key, rec.keys));
+      }
+      continue;
+    }
+    uint64_t bit = uint64_t{1} << i;
+    if (seen & bit) return r.fail(duplicate_field(key));
+    seen |= bit;
+    const FieldReader& f = rec.fields[static_cast<size_t>(i)];
+    if (!f.read(base + f.offset, value, r, f)) return false;
+  }
+  // Flattened parts read from the entries set aside, always buffered.
+  if (rec.has_flat) {
+    for (const FieldReader& f : rec.fields) {
+      if (!f.flat || !f.flat_record) continue;
+      Road saved = r.road;
+      r.road = Road::Buffered;
+      bool ok = read_record_object(base + f.offset, f.flat_record(), aside, r, {});
+      r.road = saved;
+      if (!ok) return false;
+    }
+  }
+  // Settle the fields not given, in declaration order.
+  for (size_t i = 0; i < rec.fields.size(); ++i) {
+    const FieldReader& f = rec.fields[i];
+    if (f.flat || (seen & (uint64_t{1} << i))) continue;
+    void* target = base + f.offset;
+    if (f.has_default) {
+      f.take_default(target, f);
+    } else if (f.optional && !f.required) {
+      f.clear(target, f);
+    } else {
+      return r.fail(missing_field(f.key));
+    }
+  }
+  return true;
+}
+
+bool read_record_array(void* out, const RecordReader& rec, std::span<const json::Value> items, Reader& r,
+                       std::string_view text) {
+  char* base = static_cast<char*>(out);
+  const size_t n = rec.fields.size();
+  for (size_t i = 0; i < n; ++i) {
+    const FieldReader& f = rec.fields[i];
+    void* target = base + f.offset;
+    if (i < items.size()) {
+      if (!f.read(target, items[i], r, f)) return false;
+    } else if (f.has_default) {
+      f.take_default(target, f);
+    } else {
+      return r.fail(invalid_length(i, record_length_text(text, n)));
+    }
+  }
+  if (items.size() > n) return fail_leftover(r, items.size(), n);
+  return true;
+}
+
+bool read_record(void* out, const RecordReader& rec, const json::Value& v, Reader& r, std::string_view text) {
+  if (const auto* obj = v.if_object()) return read_record_object(out, rec, *obj, r, {});
+  if (const auto* arr = v.if_array(); arr && !rec.has_flat) {
+    return read_record_array(out, rec, std::span<const json::Value>(*arr), r, text);
+  }
+  return r.fail(invalid_type(v, text));
+}
+
 }  // namespace slides::model::read_detail

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json/value.h"
 #include "base/result.h"
@@ -93,14 +94,61 @@ void at_index(size_t i, F&& f) {
   (std::make_index_sequence<N>{});
 }
 
-template <class R>
-bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_view skip_key);
+// ---- Records: one table per record type ------------------------------------
+//
+// A record is read through a table built once from its description: per field
+// its key, where it sits in the record and a few plain functions of the
+// field's type (read, take the default, clear). The walk over the keys, the
+// defaults and the errors is one non-template function for all records, so a
+// record costs a table, and a field type its three small functions.
 
-template <class R>
-bool read_fields_array(R& out, std::span<const json::Value> items, Reader& r, std::string_view text);
+struct FieldReader;
+struct RecordReader;
 
-template <class F, class M>
-bool read_field_value(const F& f, M& target, const json::Value& v, Reader& r) {
+using MemberRead = bool (*)(void* member, const json::Value& v, Reader& r, const FieldReader& f);
+using MemberSet = void (*)(void* member, const FieldReader& f);
+
+struct FieldReader {
+  std::string_view key;
+  size_t offset = 0;
+  bool has_default = false;
+  bool required = false;
+  bool flat = false;
+  bool optional = false;  // null / absent means none
+  bool usize = false;
+  const void* dflt = nullptr;  // the description's default, of the field's type
+  MemberRead read = nullptr;
+  MemberSet take_default = nullptr;
+  MemberSet clear = nullptr;
+  // The table of a flattened record; null for other fields.
+  const RecordReader& (*flat_record)() = nullptr;
+};
+
+struct RecordReader {
+  std::string_view text;  // "struct X"
+  std::vector<FieldReader> fields;
+  std::span<const std::string_view> keys;  // flattened fields have an empty key
+  bool deny_unknown = false;
+  bool has_flat = false;
+
+  // Position of the (non-flattened) field with this key, or -1.
+  int index_of(std::string_view key) const;
+};
+
+// The object form: entries in key order, then the flattened parts, then the
+// fields not given in declaration order. `skip_key` is a tag to pass over.
+bool read_record_object(void* out, const RecordReader& rec, const json::Object& obj, Reader& r,
+                        std::string_view skip_key);
+// The array form: element p is field p; `text` names the record in the length error.
+bool read_record_array(void* out, const RecordReader& rec, std::span<const json::Value> items, Reader& r,
+                       std::string_view text);
+// A record from an object or an array; `text` is its expectation text
+// ("struct X" or "struct variant E::V").
+bool read_record(void* out, const RecordReader& rec, const json::Value& v, Reader& r, std::string_view text);
+
+template <class M>
+bool read_member(void* member, const json::Value& v, Reader& r, const FieldReader& f) {
+  M& target = *static_cast<M*>(member);
   if constexpr (std::is_same_v<M, uint64_t>) {
     if (f.usize) return read_scalar(target, v, r, "usize");
   }
@@ -114,105 +162,56 @@ bool read_field_value(const F& f, M& target, const json::Value& v, Reader& r) {
   return read(target, v, r);
 }
 
-template <class R>
-bool read_fields_object(R& out, const json::Object& obj, Reader& r, std::string_view skip_key) {
-  const auto& d = description<R>();
-  constexpr size_t N = std::remove_cvref_t<decltype(d)>::size;
-  uint64_t seen = 0;
-  json::Object aside;
-  for (const auto& [key, value] : obj) {
-    if (!skip_key.empty() && key == skip_key) continue;
-    int i = d.index_of(key);
-    if (i < 0) {
-      if (d.has_flat) {
-        aside.insert_or_assign(key, value);
-      } else if (d.deny_unknown) {
-        return r.fail(unknown_field(key, std::span<const std::string_view>(d.keys)));
-      }
-      continue;
-    }
-    uint64_t bit = uint64_t{1} << i;
-    if (seen & bit) return r.fail(duplicate_field(key));
-    seen |= bit;
-    bool ok = true;
-    const json::Value& field_value = value;  // a plain reference: lambdas cannot capture bindings everywhere
-    at_index<N>(static_cast<size_t>(i), [&]<size_t I>() {
-      const auto& f = field_at<I>(d.fields);
-      ok = read_field_value(f, out.*(f.member), field_value, r);
-    });
-    if (!ok) return false;
-  }
-  // Flattened parts read from the entries set aside, always buffered.
-  if (d.has_flat) {
-    bool ok = true;
-    for_each_field(d, [&](const auto& f) {
-      if (!ok || !f.flat) return;
-      using M = std::remove_cvref_t<decltype(out.*(f.member))>;
-      if constexpr (DescribedRecord<M>) {
-        Road saved = r.road;
-        r.road = Road::Buffered;
-        ok = read_fields_object(out.*(f.member), aside, r, {});
-        r.road = saved;
-      }
-    });
-    if (!ok) return false;
-  }
-  // Settle the fields not given, in declaration order.
-  bool ok = true;
-  size_t index = 0;
-  for_each_field(d, [&](const auto& f) {
-    size_t i = index++;
-    if (!ok || f.flat || (seen & (uint64_t{1} << i))) return;
-    auto& target = out.*(f.member);
-    using M = std::remove_cvref_t<decltype(target)>;
-    if (f.has_default) {
-      target = f.dflt;
-    } else if constexpr (IsOptional<M>::value) {
-      if (f.required) {
-        ok = r.fail(missing_field(f.key));
-        return;
-      }
-      target = M{};
-    } else {
-      ok = r.fail(missing_field(f.key));
-    }
-  });
-  return ok;
+template <class M>
+void take_member_default(void* member, const FieldReader& f) {
+  *static_cast<M*>(member) = *static_cast<const M*>(f.dflt);
+}
+
+template <class M>
+void clear_member(void* member, const FieldReader&) {
+  *static_cast<M*>(member) = M{};
 }
 
 template <class R>
-bool read_fields_array(R& out, std::span<const json::Value> items, Reader& r, std::string_view text) {
-  const auto& d = description<R>();
-  constexpr size_t N = std::remove_cvref_t<decltype(d)>::size;
-  bool ok = true;
-  size_t index = 0;
-  for_each_field(d, [&](const auto& f) {
-    size_t i = index++;
-    if (!ok) return;
-    auto& target = out.*(f.member);
-    if (i < items.size()) {
-      ok = read_field_value(f, target, items[i], r);
-    } else if (f.has_default) {
-      target = f.dflt;
-    } else {
-      ok = r.fail(invalid_length(i, record_length_text(text, N)));
-    }
-  });
-  if (!ok) return false;
-  if (items.size() > N) return fail_leftover(r, items.size(), N);
-  return true;
+const RecordReader& record_reader();
+
+template <class R, class M>
+FieldReader field_reader(const Field<R, M>& f, const R& probe) {
+  FieldReader e;
+  e.key = f.key;
+  e.offset = static_cast<size_t>(reinterpret_cast<const char*>(&(probe.*(f.member))) -
+                                 reinterpret_cast<const char*>(&probe));
+  e.has_default = f.has_default;
+  e.required = f.required;
+  e.flat = f.flat;
+  e.optional = IsOptional<M>::value;
+  e.usize = f.usize;
+  e.dflt = &f.dflt;
+  e.read = &read_member<M>;
+  e.take_default = &take_member_default<M>;
+  if constexpr (IsOptional<M>::value) e.clear = &clear_member<M>;
+  if constexpr (DescribedRecord<M>) {
+    if (f.flat) e.flat_record = &record_reader<M>;
+  }
+  return e;
 }
 
-// A record from an object or an array; `text` is its expectation text
-// ("struct X" or "struct variant E::V").
+// The table of R, built on first use from its description.
 template <class R>
-bool read_record(R& out, const json::Value& v, Reader& r, std::string_view text) {
-  const auto& d = description<R>();
-  if (const auto* obj = v.if_object()) return read_fields_object(out, *obj, r, {});
-  if (const auto* arr = v.if_array(); arr && !d.has_flat) {
-    return read_fields_array(out, std::span<const json::Value>(*arr), r, text);
-  }
-  return r.fail(invalid_type(v, text));
+const RecordReader& record_reader() {
+  static const RecordReader table = [] {
+    const auto& d = description<R>();
+    RecordReader t;
+    t.text = d.text;
+    t.keys = std::span<const std::string_view>(d.keys);
+    t.deny_unknown = d.deny_unknown;
+    t.has_flat = d.has_flat;
+    t.fields.reserve(d.size);
+    const R probe{};
+    for_each_field(d, [&](const auto& f) { t.fields.push_back(field_reader(f, probe)); });
+    return t;
+  }();
+  return table;
 }
 
 template <class V>
@@ -264,9 +263,9 @@ bool read_internal(V& out, const json::Value& v, Reader& r) {
     } else {
       static_assert(DescribedRecord<A>, "an internally tagged variant holds records");
       if (obj) {
-        ok = read_fields_object(alt, *obj, r, d.tag);
+        ok = read_record_object(&alt, record_reader<A>(), *obj, r, d.tag);
       } else {
-        ok = read_fields_array(alt, std::span<const json::Value>(*arr).subspan(1), r,
+        ok = read_record_array(&alt, record_reader<A>(), std::span<const json::Value>(*arr).subspan(1), r,
                                variant_text<A>(d, index));
       }
     }
@@ -339,7 +338,7 @@ bool read_untagged(V& out, const json::Value& v, Reader& r) {
           bool ok;
           if constexpr (DescribedRecord<A>) {
             const auto* obj = v.if_object();
-            ok = obj && read_fields_object(alt, *obj, trial, {});
+            ok = obj && read_record_object(&alt, record_reader<A>(), *obj, trial, {});
           } else {
             ok = read(alt, v, trial);
           }
@@ -429,7 +428,7 @@ bool read(T& out, const json::Value& v, Reader& r) {
       out = static_cast<T>(index);
       return true;
     } else if constexpr (kind == DescKind::Record) {
-      return read_record(out, v, r, d.text);
+      return read_record(&out, record_reader<T>(), v, r, d.text);
     } else if constexpr (kind == DescKind::Internal) {
       return read_internal(out, v, r);
     } else if constexpr (kind == DescKind::Adjacent) {

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/fatal.h"
 #include "base/json/value.h"
 #include "base/json/write.h"
 #include "model/describe.h"
@@ -27,10 +29,170 @@ namespace write_detail {
 
 using Members = std::vector<json::Object::Member>;
 
+template <class T>
+json::Value value_of(const T& v);
+template <class T>
+void stream(json::Writer& w, const T& v);
+
+// ---- Records: one table per record type ------------------------------------
+//
+// A record is written through a table built once from its description: per
+// field its key, where it sits in the record, its omission rule and a few
+// plain functions of the field's type. The walk over the fields is one
+// non-template function for all records.
+
+struct FieldWriter;
+struct RecordWriter;
+
+struct FieldWriter {
+  std::string_view key;
+  size_t offset = 0;
+  bool flat = false;
+  Omit omit = Omit::Never;
+  const void* dflt = nullptr;  // the description's default, of the field's type
+  // For a list of records written as tagged objects: the entry put first in each item.
+  std::string_view item_tag_key;
+  std::string_view item_tag_value;
+  bool (*omitted)(const void* member, const FieldWriter& f) = nullptr;
+  json::Value (*value)(const void* member, const FieldWriter& f) = nullptr;
+  void (*stream)(json::Writer& w, const void* member, const FieldWriter& f) = nullptr;
+  // The table of a flattened record; null for other fields.
+  const RecordWriter& (*flat_record)() = nullptr;
+};
+
+struct RecordWriter {
+  std::vector<FieldWriter> fields;
+};
+
+// The members of a record, in declaration order, for a value tree.
+void append_record(Members& out, const void* rec, const RecordWriter& table);
+// The members of a record streamed as keys and values, in declaration order.
+void stream_record(json::Writer& w, const void* rec, const RecordWriter& table);
+
 template <class R>
-void append_fields(Members& out, const R& rec);
+const RecordWriter& record_writer();
+
 template <class R>
-void stream_fields(json::Writer& w, const R& rec);
+void append_fields(Members& out, const R& rec) {
+  append_record(out, &rec, record_writer<R>());
+}
+template <class R>
+void stream_fields(json::Writer& w, const R& rec) {
+  stream_record(w, &rec, record_writer<R>());
+}
+
+// Whether a value counts as "none" / "empty" / "false" / the default.
+template <class M>
+bool member_omitted(const void* member, const FieldWriter& f) {
+  const M& v = *static_cast<const M*>(member);
+  switch (f.omit) {
+    case Omit::Never:
+      return false;
+    case Omit::None:
+      return is_none(v);
+    case Omit::Empty:
+      return is_empty(v);
+    case Omit::False:
+      if constexpr (std::is_same_v<M, bool>) {
+        return !v;
+      } else {
+        fatal("правило «ложь» у поля, которое не флаг");
+      }
+    case Omit::Equal:
+      if constexpr (std::equality_comparable<M>) {
+        return v == *static_cast<const M*>(f.dflt);
+      } else {
+        fatal("правило «равно» у несравнимого поля");
+      }
+  }
+  return false;
+}
+
+template <class M>
+constexpr bool is_record_list() {
+  if constexpr (IsVector<M>::value) {
+    return DescribedRecord<typename M::value_type>;
+  } else {
+    return false;
+  }
+}
+
+template <class M>
+json::Value member_value(const void* member, const FieldWriter& f) {
+  const M& v = *static_cast<const M*>(member);
+  if constexpr (is_record_list<M>()) {
+    if (!f.item_tag_key.empty()) {
+      // A list of records, each item an object with the field's item tag first.
+      json::Array a;
+      a.reserve(v.size());
+      for (const auto& item : v) {
+        Members m;
+        m.emplace_back(std::string(f.item_tag_key), json::Value(f.item_tag_value));
+        append_fields(m, item);
+        a.push_back(json::Value(json::Object::from_unsorted(std::move(m))));
+      }
+      return json::Value(std::move(a));
+    }
+  }
+  return value_of(v);
+}
+
+template <class M>
+void member_stream(json::Writer& w, const void* member, const FieldWriter& f) {
+  const M& v = *static_cast<const M*>(member);
+  if constexpr (is_record_list<M>()) {
+    if (!f.item_tag_key.empty()) {
+      w.begin_array();
+      for (const auto& item : v) {
+        w.begin_object();
+        w.key(f.item_tag_key);
+        w.string(f.item_tag_value);
+        stream_fields(w, item);
+        w.end_object();
+      }
+      w.end_array();
+      return;
+    }
+  }
+  stream(w, v);
+}
+
+template <class R, class M>
+FieldWriter field_writer(const Field<R, M>& f, const R& probe) {
+  FieldWriter e;
+  e.key = f.key;
+  e.offset = static_cast<size_t>(reinterpret_cast<const char*>(&(probe.*(f.member))) -
+                                 reinterpret_cast<const char*>(&probe));
+  e.flat = f.flat;
+  e.omit = f.omit;
+  e.dflt = &f.dflt;
+  e.item_tag_key = f.item_tag_key;
+  e.item_tag_value = f.item_tag_value;
+  if constexpr (DescribedRecord<M>) {
+    if (f.flat) {
+      e.flat_record = &record_writer<M>;
+      return e;
+    }
+  }
+  e.omitted = &member_omitted<M>;
+  e.value = &member_value<M>;
+  e.stream = &member_stream<M>;
+  return e;
+}
+
+// The table of R, built on first use from its description.
+template <class R>
+const RecordWriter& record_writer() {
+  static const RecordWriter table = [] {
+    const auto& d = description<R>();
+    RecordWriter t;
+    t.fields.reserve(d.size);
+    const R probe{};
+    for_each_field(d, [&](const auto& f) { t.fields.push_back(field_writer(f, probe)); });
+    return t;
+  }();
+  return table;
+}
 
 template <class T>
 json::Value value_of(const T& v) {
@@ -95,44 +257,6 @@ json::Value value_of(const T& v) {
       return std::visit([](const auto& alt) { return value_of(alt); }, as_variant(v));
     }
   }
-}
-
-// A list of records, each item an object with the field's item tag first.
-template <class F, class L>
-json::Value tagged_items(const F& f, const L& list) {
-  json::Array a;
-  a.reserve(list.size());
-  for (const auto& item : list) {
-    Members m;
-    m.emplace_back(std::string(f.item_tag_key), json::Value(f.item_tag_value));
-    append_fields(m, item);
-    a.push_back(json::Value(json::Object::from_unsorted(std::move(m))));
-  }
-  return json::Value(std::move(a));
-}
-
-template <class R>
-void append_fields(Members& out, const R& rec) {
-  const auto& d = description<R>();
-  for_each_field(d, [&](const auto& f) {
-    const auto& v = rec.*(f.member);
-    if (f.flat) {
-      using M = std::remove_cvref_t<decltype(v)>;
-      if constexpr (DescribedRecord<M>) append_fields(out, v);
-      return;
-    }
-    if (omitted(f, v)) return;
-    using M = std::remove_cvref_t<decltype(v)>;
-    if constexpr (IsVector<M>::value) {
-      if constexpr (DescribedRecord<typename M::value_type>) {
-        if (!f.item_tag_key.empty()) {
-          out.emplace_back(std::string(f.key), tagged_items(f, v));
-          return;
-        }
-      }
-    }
-    out.emplace_back(std::string(f.key), value_of(v));
-  });
 }
 
 template <class T>
@@ -206,39 +330,6 @@ void stream(json::Writer& w, const T& v) {
       std::visit([&](const auto& alt) { stream(w, alt); }, as_variant(v));
     }
   }
-}
-
-template <class R>
-void stream_fields(json::Writer& w, const R& rec) {
-  const auto& d = description<R>();
-  for_each_field(d, [&](const auto& f) {
-    const auto& v = rec.*(f.member);
-    if (f.flat) {
-      using M = std::remove_cvref_t<decltype(v)>;
-      if constexpr (DescribedRecord<M>) stream_fields(w, v);
-      return;
-    }
-    if (omitted(f, v)) return;
-    w.key(f.key);
-    using M = std::remove_cvref_t<decltype(v)>;
-    if constexpr (IsVector<M>::value) {
-      if constexpr (DescribedRecord<typename M::value_type>) {
-        if (!f.item_tag_key.empty()) {
-          w.begin_array();
-          for (const auto& item : v) {
-            w.begin_object();
-            w.key(f.item_tag_key);
-            w.string(f.item_tag_value);
-            stream_fields(w, item);
-            w.end_object();
-          }
-          w.end_array();
-          return;
-        }
-      }
-    }
-    stream(w, v);
-  });
 }
 
 }  // namespace write_detail

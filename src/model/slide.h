@@ -11,6 +11,7 @@
 #include "model/describe.h"
 #include "model/element.h"
 #include "model/fill.h"
+#include "model/record_members.h"
 #include "model/text.h"
 
 namespace slides::model {
@@ -139,7 +140,7 @@ struct Slide {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  bool operator==(const Slide&) const = default;
+  SLIDES_RECORD_MEMBERS(Slide)
 };
 inline auto describe(Tag<Slide>) {
   using S = Slide;
@@ -169,7 +170,7 @@ struct Layout {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  bool operator==(const Layout&) const = default;
+  SLIDES_RECORD_MEMBERS(Layout)
 };
 inline auto describe(Tag<Layout>) {
   using L = Layout;
@@ -199,7 +200,7 @@ struct Master {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  bool operator==(const Master&) const = default;
+  SLIDES_RECORD_MEMBERS(Master)
 };
 inline auto describe(Tag<Master>) {
   using M = Master;

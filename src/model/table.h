@@ -13,6 +13,7 @@
 #include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/record_members.h"
 #include "model/text.h"
 
 namespace slides::model {
@@ -141,7 +142,7 @@ struct TableStyle {
   std::optional<ShapeGradient> backgroundGradient;
   std::optional<ShapeEffects> backgroundEffects;
   TableStyleParts parts;
-  bool operator==(const TableStyle&) const = default;
+  SLIDES_RECORD_MEMBERS(TableStyle)
 };
 
 // Emptiness tests that the writers use to leave a record out.

@@ -8,6 +8,7 @@
 
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/record_members.h"
 
 namespace slides::model {
 
@@ -183,7 +184,7 @@ struct Theme {
   std::string fontsId;
   uint32_t variant = 1;
   std::optional<ThemeFormats> formats;
-  bool operator==(const Theme&) const = default;
+  SLIDES_RECORD_MEMBERS(Theme)
 };
 inline auto describe(Tag<Theme>) {
   return record<Theme>("Theme", field("id", &Theme::id), field("name", &Theme::name),

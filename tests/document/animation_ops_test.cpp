@@ -20,7 +20,9 @@ CoreDocument animated_document() {
   model::PictureElement picture;
   picture.id = "slide3-9";
   picture.mediaId = "image1";
-  picture.media = model::MediaLink{"video", "media1"};
+  picture.media.emplace();
+  picture.media->kind = "video";
+  picture.media->mediaId = "media1";
   document.deck->slides[1].elements.push_back(picture);
   document.media_durations["media1"] = 12345;
   return document;

@@ -42,6 +42,14 @@ model::PictureElement picture(std::string id, std::string media, int64_t width, 
   return p;
 }
 
+// The media a picture plays: its kind ("video" or "audio") and media id.
+model::MediaLink media_link(std::string kind, std::string media) {
+  model::MediaLink link;
+  link.kind = std::move(kind);
+  link.mediaId = std::move(media);
+  return link;
+}
+
 raster::RgbaRaster decoded(std::string_view bytes) {
   auto raster = raster::decode_png(bytes);
   EXPECT_TRUE(raster.ok());
@@ -224,7 +232,7 @@ TEST(PictureCompress, OnlyMediaWhoseEveryUseIsSelected) {
       {"a picture that also plays the media keeps it",
        [](Deck& d) {
          model::PictureElement p = picture("a", "m", kInch, kInch);
-         p.media = model::MediaLink{"video", "m"};
+         p.media = media_link("video", "m");
          d.add(0, p);
        },
        R"({"ppi":96})", {}},
@@ -380,9 +388,9 @@ TEST(PictureRecompress, ReadsTheMediaList) {
 
 TEST(PictureRecompress, CountsEveryKindOfUse) {
   model::PictureElement both = picture("p", "m", 1, 1);
-  both.media = model::MediaLink{"audio", "m"};
+  both.media = media_link("audio", "m");
   model::PictureElement linked_only = picture("p", "other", 1, 1);
-  linked_only.media = model::MediaLink{"video", "m"};
+  linked_only.media = media_link("video", "m");
   model::ShapeElement shape;
   shape.pictureFill = model::PictureFill{"m"};
   model::TextElement text;

@@ -173,8 +173,8 @@ TEST(OpenDocument, SeedsCountersFromTheHighestNumberInUse) {
   for (const Case& c : cases) {
     model::Deck deck;
     deck.id = c.deck_id;
-    for (const auto& id : c.slide_ids) deck.slides.push_back(model::Slide{.id = id});
-    for (const auto& id : c.layout_ids) deck.layouts.push_back(model::Layout{.id = id});
+    for (const auto& id : c.slide_ids) deck.slides.emplace_back().id = id;
+    for (const auto& id : c.layout_ids) deck.layouts.emplace_back().id = id;
     CoreDocument document = open_document(deck, test_catalogue);
     EXPECT_EQ(document.next_id, c.next) << c.deck_id;
   }

@@ -153,7 +153,10 @@ TEST(RegroupSections, PutsEachSlideWhereItOrItsAnchorWas) {
 TEST(CommitSlideListChange, MovesAPlacedSlideIntoItsAnchorsSection) {
   CoreDocument document = four_slide_document();
   document.deck->sections = {{"sec10", "A", {"slide2", "slide3"}}, {"sec11", "B", {"slide4", "slide5"}}};
-  auto slide = std::make_shared<const model::Slide>(model::Slide{.id = "slide99", .layoutId = "blank"});
+  model::Slide placed;
+  placed.id = "slide99";
+  placed.layoutId = "blank";
+  auto slide = std::make_shared<const model::Slide>(placed);
   uint64_t rev = commit_slide_list_change(document, DeckChange{change::InsertSlide{4, slide}}, {{"slide99", "slide2"}});
   EXPECT_EQ(rev, 4u);
   EXPECT_EQ(sections_text(*document.deck), "sec10 A:slide2,slide3,slide99, sec11 B:slide4,slide5, ");
@@ -171,7 +174,9 @@ TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
   footers.masterId = document.deck->masters.front().id;
   for (auto [idx, kind] : {std::pair{10u, model::PlaceholderKind::Date}, std::pair{11u, model::PlaceholderKind::Footer},
                            std::pair{12u, model::PlaceholderKind::Number}}) {
-    footers.placeholders.push_back(model::Placeholder{.idx = idx, .kind = kind});
+    model::Placeholder& placeholder = footers.placeholders.emplace_back();
+    placeholder.idx = idx;
+    placeholder.kind = kind;
   }
   document.deck->layouts.push_back(footers);
   struct Case {

@@ -382,7 +382,10 @@ LinkedLooks link_looks(model::Deck& deck) {
   chart.series[1].colorTheme.value.reset();
   chart.series[0].points = {std::nullopt, resolved(links.tinted, deck)};
   chart.series[0].pointThemes.value = {std::nullopt, links.tinted};
-  chart.combo = {model::ChartLayer{.kind = model::ChartKind::Line, .series = {linked_series(links.text2, deck)}}};
+  model::ChartLayer layer;
+  layer.kind = model::ChartKind::Line;
+  layer.series = {linked_series(links.text2, deck)};
+  chart.combo = {layer};
   chart.palette = *pptx::chart_style_palette(3, pptx::accent_palette(deck.theme.colors), 3);
   chart.paletteStyle.value = 3;
   frame.chart = chart;
@@ -585,7 +588,9 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
     model::StyleFill fill;
     fill.color = resolved ? *pptx::resolve_theme_color_ref(ref, old_colors) : ref.slot;
     fill.colorTheme.value = std::move(ref);
-    return model::TableStylePart{.fill = std::move(fill)};
+    model::TableStylePart part;
+    part.fill = std::move(fill);
+    return part;
   };
   const model::ThemeColorRef tint{"accent1", {{"tint", 20000}}, std::nullopt};
   const model::ThemeColorRef bg1{"lt1", {}, "bg1"};
@@ -598,7 +603,7 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
   style.parts.band1H->fill->color = "#010203";
   style.parts.firstRow = linked({"accent2", {}, std::nullopt}, false);
   style.parts.lastRow = linked(bg1, false);
-  style.parts.band2H = model::TableStylePart{.fill = model::StyleFill{"#D0D8E8", std::nullopt, {}}};
+  style.parts.band2H.emplace().fill = model::StyleFill{"#D0D8E8", std::nullopt, {}};
   deck.tableStyles = {style};
 
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});

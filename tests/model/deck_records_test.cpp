@@ -146,7 +146,12 @@ TEST(ModelDeckRecords, WhatTheWriterLeavesOut) {
   full.backgroundGradient = BackgroundGradient{};
   full.backgroundPicture = PictureFill{};
   full.animations.push_back(Animation{"a", "e", "fly", "on-click", 500, {}, {}, {}, {}});
-  full.comments.push_back(Comment{"c", "A", "2024-01-01T00:00:00Z", "x", {}, {}, false, {}});
+  Comment comment;
+  comment.id = "c";
+  comment.author = "A";
+  comment.created = "2024-01-01T00:00:00Z";
+  comment.text = "x";
+  full.comments.push_back(comment);
   EXPECT_EQ(value_keys(serialize_slide(full)),
             (Keys{"animations", "background", "backgroundAlpha", "backgroundGradient", "backgroundPicture",
                   "colorMap", "comments", "elements", "hidden", "hidesMasterShapes", "id", "layoutId", "notes",
@@ -166,7 +171,9 @@ TEST(ModelDeckRecords, WhatTheWriterLeavesOut) {
   ThemeLineStyle line{6350, "solid", std::nullopt};
   EXPECT_EQ(json::to_compact(to_json(line)), R"({"color":null,"dash":"solid","width":6350})");
   EXPECT_EQ(json::to_compact(to_json(ThemeFillStyle(ThemeFillNone{}))), R"({"kind":"none"})");
-  EXPECT_EQ(json::to_compact(to_json(ThemeFillStyle(ThemeFillGradient{90, false, std::nullopt, {}}))),
+  ThemeFillGradient gradient;
+  gradient.angle = 90;
+  EXPECT_EQ(json::to_compact(to_json(ThemeFillStyle(gradient))),
             R"({"angle":90.0,"kind":"gradient","scaled":false,"stops":[]})");
 }
 
@@ -326,7 +333,9 @@ TEST(ModelDeckRecords, ShowSettingsAndFonts) {
   auto range = from_json<ShowSettings>(json::parse(R"([false,false,false,false,true,{"from":-1,"to":2}])").value());
   EXPECT_EQ(range.error().message, "invalid value: integer `-1`, expected usize");
 
-  ThemeFonts f{"Calibri Light", "Calibri", {}, {}};
+  ThemeFonts f;
+  f.major = "Calibri Light";
+  f.minor = "Calibri";
   EXPECT_EQ(json::to_compact(to_json(f)), R"({"major":"Calibri Light","minor":"Calibri"})");
   f.minorScripts.scripts.push_back({"Jpan", "游ゴシック"});
   EXPECT_EQ(json::to_compact(to_json(f)),

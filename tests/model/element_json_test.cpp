@@ -58,7 +58,9 @@ TEST(ElementJson, ShapeAndTextElementsWriteFillPresetAndPlaceholderDifferently) 
 
   TextElement t;
   t.id = "s1-2";
-  t.style = TextStyle{"Calibri", 18.0, "#000000"};
+  t.style.fontFamily = "Calibri";
+  t.style.fontSize = 18.0;
+  t.style.color = "#000000";
   EXPECT_EQ(compact(Element{t}),
             R"({"groupId":null,"id":"s1-2","inherited":false,"kind":"text","placeholder":null,)"
             R"("style":{"color":"#000000","fontFamily":"Calibri","fontSize":18.0},"text":"",)"
@@ -246,7 +248,9 @@ TEST(ElementJson, ChartForms) {
 }
 
 TEST(ElementJson, TableStyleForms) {
-  TableStyle s{"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}", "Medium Style 2"};
+  TableStyle s;
+  s.id = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
+  s.name = "Medium Style 2";
   EXPECT_EQ(compact(s), R"({"id":"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}","name":"Medium Style 2"})");
   TableStylePart bold_only;
   bold_only.bold = true;
@@ -285,7 +289,13 @@ TEST(ElementJson, ElementTagRefusals) {
   EXPECT_EQ(read_error<Element>(shape34), "invalid length 34, expected 33 elements in sequence");
 
   // The ink element in both forms.
-  InkElement ink{"s1-7", {1, 2, 3, 4, 0.0}, {100, 100}, {{0, 0}, {50, 100}}, "#FF0000", 12700};
+  InkElement ink;
+  ink.id = "s1-7";
+  ink.transform = {1, 2, 3, 4, 0.0};
+  ink.path = {100, 100};
+  ink.points = {{0, 0}, {50, 100}};
+  ink.color = "#FF0000";
+  ink.width = 12700;
   EXPECT_EQ(read_ok<Element>(compact(Element{ink})), Element{ink});
   EXPECT_EQ(read_ok<Element>(R"(["ink","s1-7",[1,2,3,4,0],[100,100],[[0,0],[50,100]],"#FF0000",12700,)"
                              R"(null,null,null,null,null])"),

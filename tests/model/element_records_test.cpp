@@ -10,6 +10,14 @@
 namespace slides::model {
 namespace {
 
+// An element of kind E with only its id set.
+template <class E>
+Element with_id(std::string id) {
+  E e;
+  e.id = std::move(id);
+  return e;
+}
+
 ShapeElement shape(std::string id) {
   ShapeElement s;
   s.id = std::move(id);
@@ -72,7 +80,9 @@ TEST(ElementRecords, ListOrderMatters) {
   ThemeColorRef r2{"dk1", {{"lumOff", 25000}, {"lumMod", 75000}}, std::nullopt};
   EXPECT_NE(r1, r2);
 
-  MediaLink m{"video", "/ppt/media/media1.mp4"};
+  MediaLink m;
+  m.kind = "video";
+  m.mediaId = "/ppt/media/media1.mp4";
   m.bookmarks = {{"Bookmark 1", 10.0}, {"Bookmark 2", 20.0}};
   MediaLink n = m;
   std::swap(n.bookmarks[0], n.bookmarks[1]);
@@ -129,7 +139,7 @@ TEST(ElementRecords, VariantsOfTextRecords) {
 }
 
 TEST(ElementRecords, SharedFieldsAreReachableWhateverTheKind) {
-  std::vector<Element> list{shape("s1-1"), InkElement{"s1-2"}, TableElement{"s1-3"}};
+  std::vector<Element> list{shape("s1-1"), with_id<InkElement>("s1-2"), with_id<TableElement>("s1-3")};
   Element* ink = find_element(list, "s1-2");
   ASSERT_NE(ink, nullptr);
   element_group_id(*ink) = "s1-g4";
@@ -143,7 +153,7 @@ TEST(ElementRecords, SharedFieldsAreReachableWhateverTheKind) {
 }
 
 TEST(ElementRecords, ElementsMoveToANewOwnerByTheirIdPrefix) {
-  std::vector<Element> list{shape("L1-3"), InkElement{"L1-4"}, OpaqueElement{"L10-5"}, shape("L1"), shape("xL1-6")};
+  std::vector<Element> list{shape("L1-3"), with_id<InkElement>("L1-4"), with_id<OpaqueElement>("L10-5"), shape("L1"), shape("xL1-6")};
   element_group_id(list[1]) = "L1-g2";
   element_group_id(list[2]) = "L1-g2";
   move_elements_to_owner(list, "L1", "layout9");

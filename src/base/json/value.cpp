@@ -10,6 +10,22 @@ namespace slides::json {
 Object::Object(std::initializer_list<Member> members)
     : Object(from_unsorted(std::vector<Member>(members))) {}
 
+Object::Object(const Object& other) = default;
+Object::Object(Object&& other) noexcept = default;
+Object& Object::operator=(const Object& other) = default;
+Object& Object::operator=(Object&& other) noexcept = default;
+Object::~Object() = default;
+
+bool Object::operator==(const Object& other) const { return members_ == other.members_; }
+
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
+bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+
 std::vector<Object::Member>::const_iterator Object::lower_bound(std::string_view key) const {
   return std::lower_bound(members_.begin(), members_.end(), key,
                           [](const Member& m, std::string_view k) { return std::string_view(m.first) < k; });

@@ -25,6 +25,13 @@ class Object {
 
   Object() = default;
   Object(std::initializer_list<Member> members);
+  // Copying, moving and destruction are compiled once (value.cpp): every
+  // layer copies values, and inline they would pull the whole tree in.
+  Object(const Object& other);
+  Object(Object&& other) noexcept;
+  Object& operator=(const Object& other);
+  Object& operator=(Object&& other) noexcept;
+  ~Object();
 
   // Defined below Value, which they need complete.
   size_t size() const;
@@ -60,6 +67,11 @@ class Value {
  public:
   Value() = default;
   Value(std::nullptr_t) {}
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
   Value(bool b) : data_(b) {}
   Value(int v) { set_int(v); }
   Value(long v) { set_int(v); }
@@ -120,7 +132,7 @@ class Value {
   const Value* get(std::string_view key) const;
 
   // Equality of kind and content: 1 and 1.0 differ, 0.0 equals -0.0.
-  bool operator==(const Value& other) const { return data_ == other.data_; }
+  bool operator==(const Value& other) const;
 
  private:
   void set_int(int64_t v) {
@@ -139,6 +151,5 @@ inline Object::const_iterator Object::begin() const { return members_.begin(); }
 inline Object::const_iterator Object::end() const { return members_.end(); }
 inline Object::iterator Object::begin() { return members_.begin(); }
 inline Object::iterator Object::end() { return members_.end(); }
-inline bool Object::operator==(const Object& other) const { return members_ == other.members_; }
 
 }  // namespace slides::json

@@ -12,8 +12,11 @@ using model::PlaceholderKind;
 
 TEST(LayoutMarkup, PlaceholderShapesCarryTheirKindIdxBoxAndListStyle) {
   const markup::MarkupPrefixes prefixes = markup::default_prefixes();
-  Placeholder date{.idx = 10, .kind = PlaceholderKind::Date};
-  Placeholder title{.kind = PlaceholderKind::Title};
+  Placeholder date;
+  date.idx = 10;
+  date.kind = PlaceholderKind::Date;
+  Placeholder title;
+  title.kind = PlaceholderKind::Title;
   title.transform = model::Transform{1, 2, 3, 4, 0};
   title.fontSize = 10.125;
   title.align = model::ParagraphAlign::Center;
@@ -42,7 +45,7 @@ TEST(LayoutMarkup, WholeLayoutPartsParseWithHostileNamesAndValues) {
   layout.name = R"(A "quoted" <name> & more)";
   layout.layoutType = R"(x"y)";
   layout.hidesMasterShapes = true;
-  layout.placeholders.push_back(Placeholder{.kind = PlaceholderKind::Body});
+  layout.placeholders.emplace_back().kind = PlaceholderKind::Body;
   const model::ColorMapping override_map{"dk1", R"(l"t1)", "dk2", "lt2"};
 
   const std::string text = write_layout_part(layout, "", override_map, deck);
