@@ -2,12 +2,17 @@
 # file to a layer needs no edit here; the dependencies listed are the only
 # layers a layer may use. Each layer's tests live in the mirrored folder under
 # tests/ and build into one test program.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
-# maybe-uninitialized stays a warning under GCC: it gives false alarms on
-# std::optional that come and go with the optimisation level. Clang has no such
-# option and would reject it.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+# Warnings are errors only where SLIDES_WERROR is on (the developers' and the
+# checking builds): a user's compiler or build type may warn where ours do not.
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(SLIDES_WERROR)
+  list(APPEND SLIDES_WARNINGS -Werror)
+  # maybe-uninitialized stays a warning under GCC: it gives false alarms on
+  # std::optional that come and go with the optimisation level. Clang has no
+  # such option and would reject it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # The headers that at least a quarter of a target's sources include (the
