@@ -12,7 +12,7 @@ namespace slides::pptx {
 
 namespace {
 
-using Kind = model::PlaceholderKind;
+using PlaceholderKind = model::PlaceholderKind;
 
 // How a placeholder kind is named and typed in a shape.
 struct KindWords {
@@ -21,15 +21,15 @@ struct KindWords {
   std::string_view size;
 };
 
-KindWords kind_words(Kind kind) {
+KindWords kind_words(PlaceholderKind kind) {
   switch (kind) {
-    case Kind::Title: return {"Title", "title", ""};
-    case Kind::Subtitle: return {"Subtitle", "subTitle", ""};
-    case Kind::Body: return {"Text", "body", ""};
-    case Kind::Picture: return {"Picture", "pic", ""};
-    case Kind::Date: return {"Date", "dt", " sz=\"half\""};
-    case Kind::Footer: return {"Footer", "ftr", " sz=\"quarter\""};
-    case Kind::Number: return {"Slide Number", "sldNum", " sz=\"quarter\""};
+    case PlaceholderKind::Title: return {"Title", "title", ""};
+    case PlaceholderKind::Subtitle: return {"Subtitle", "subTitle", ""};
+    case PlaceholderKind::Body: return {"Text", "body", ""};
+    case PlaceholderKind::Picture: return {"Picture", "pic", ""};
+    case PlaceholderKind::Date: return {"Date", "dt", " sz=\"half\""};
+    case PlaceholderKind::Footer: return {"Footer", "ftr", " sz=\"quarter\""};
+    case PlaceholderKind::Number: return {"Slide Number", "sldNum", " sz=\"quarter\""};
   }
   return {"Text", "body", ""};
 }
@@ -43,13 +43,13 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
 // title or body colour of the master's design.
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                         const model::Placeholder& placeholder) {
-  const Kind kind = placeholder.kind.value_or(Kind::Body);
+  const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
   if (auto ink = catalogue::theme_design_place(deck.theme.id, layout, placeholder.idx, kind)) return *ink;
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   const catalogue::DesignVariant* design = document::theme_design(catalogue::theme_of(deck, master));
   if (design == nullptr) return std::nullopt;
-  if (kind == Kind::Title) return std::string(design->title_color);
-  if (kind == Kind::Subtitle || kind == Kind::Body) return std::string(design->body_color);
+  if (kind == PlaceholderKind::Title) return std::string(design->title_color);
+  if (kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body) return std::string(design->body_color);
   return std::nullopt;
 }
 
@@ -77,7 +77,7 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
                                     const PlaceholderLook& look) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
-  const KindWords words = kind_words(placeholder.kind.value_or(Kind::Body));
+  const KindWords words = kind_words(placeholder.kind.value_or(PlaceholderKind::Body));
   std::string idx;
   if (forced_idx) {
     idx = fill(" idx=\"{}\"", *forced_idx);
