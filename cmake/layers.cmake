@@ -2,12 +2,17 @@
 # file to a layer needs no edit here; the dependencies listed are the only
 # layers a layer may use. Each layer's tests live in the mirrored folder under
 # tests/ and build into one test program.
-set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
-# maybe-uninitialized stays a warning under GCC: it gives false alarms on
-# std::optional that come and go with the optimisation level. Clang has no such
-# option and would reject it.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+# Warnings are errors only where SLIDES_WERROR is on (the developers' and the
+# checking builds): a user's compiler or build type may warn where ours do not.
+set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(SLIDES_WERROR)
+  list(APPEND SLIDES_WARNINGS -Werror)
+  # maybe-uninitialized stays a warning under GCC: it gives false alarms on
+  # std::optional that come and go with the optimisation level. Clang has no
+  # such option and would reject it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # The headers that at least a quarter of a target's sources include (the
@@ -78,8 +83,23 @@ function(slides_precompile target)
   endif()
 endfunction()
 
+# Unity builds (SLIDES_UNITY): a library's files are compiled BATCH at a time,
+# each batch as one translation unit that includes them. Most of a file's
+# compile time goes to the headers it shares with the others and to the inline
+# functions and templates they instantiate; a batch pays for them once. The
+# batch sizes are chosen per library by measurement (src/CMakeLists.txt), so
+# that a batch stays within half a minute of compile time. The files of such a
+# library must therefore not define two file-local things of the same name.
+function(slides_unity target batch)
+  if(SLIDES_UNITY AND batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
+# A layer: its library (compiled in batches of UNITY files, see slides_unity)
+# and its test program.
 function(slides_layer name dir)
-  cmake_parse_arguments(L "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "UNITY" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -87,6 +107,7 @@ function(slides_layer name dir)
     target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_LIBS})
     target_compile_options(${name} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_COVERAGE_FLAGS})
     slides_precompile(${name} ${srcs})
+    slides_unity(${name} "${L_UNITY}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")

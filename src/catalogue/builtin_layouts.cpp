@@ -186,7 +186,7 @@ constexpr FooterRow kFooterRow[] = {
     {12, PlaceholderKind::Number, ParagraphAlign::Right},
 };
 
-sv kind_name(PlaceholderKind kind) {
+sv placeholder_kind_name(PlaceholderKind kind) {
   static constexpr sv kNames[] = {"title", "subtitle", "body", "picture",
                                   "date",  "footer",   "number"};
   return kNames[static_cast<std::size_t>(kind)];
@@ -196,7 +196,7 @@ model::Transform master_box(PlaceholderKind kind) {
   for (const MasterBox& box : kMasterBoxes) {
     if (box.kind == kind) return model::Transform{box.x, box.y, box.width, box.height, 0.0};
   }
-  fatal(fill("у образца нет коробки {}", kind_name(kind)));
+  fatal(fill("у образца нет коробки {}", placeholder_kind_name(kind)));
 }
 
 std::optional<PlaceholderLook> master_look(PlaceholderKind kind) {

@@ -13,7 +13,7 @@ namespace slides::catalogue {
 
 namespace {
 
-constexpr std::string_view kOfficeTheme = R"json({"master":{
+constexpr std::string_view kOfficeThemeLayouts = R"json({"master":{
   "title":{"box":[838200,365125,10515600,1325563],"size":44,"ink":{"slot":"dk1"}},
   "body":{"box":[838200,1825625,10515600,4351338],"size":28,"ink":{"slot":"dk1"}},
   "date":{"box":[838200,6356350,2743200,365125],"size":12,"ink":{"slot":"dk1","ops":[{"op":"tint","value":82000}]}},
@@ -37,7 +37,7 @@ constexpr std::string_view kOfficeTheme = R"json({"master":{
   {"name":"Title and Vertical Text","type":"vertTx","places":[]},
   {"name":"Vertical Title and Text","type":"vertTitleAndTx","places":[]}]})json";
 
-constexpr std::array<DesignLayoutText, 1> kDesignTexts = {{{"office-theme", kOfficeTheme}}};
+constexpr std::array<DesignLayoutText, 1> kDesignTexts = {{{"office-theme", kOfficeThemeLayouts}}};
 
 }  // namespace
 

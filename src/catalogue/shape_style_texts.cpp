@@ -8,7 +8,7 @@ namespace slides::catalogue {
 
 namespace {
 
-constexpr std::array<std::string_view, kShapeStyleCount> kTexts = {
+constexpr std::array<std::string_view, kShapeStyleCount> kShapeStyleTexts = {
     // 1
     R"json({"kind":"theme","label":"Colored Outline - Black, Dark 1","fill":{"idx":1,)json"
     R"json("color":{"slot":"lt1","ops":[]}},"line":{"idx":2,"color":{"slot":"dk1","ops":[]}},)json"
@@ -450,6 +450,6 @@ constexpr std::array<std::string_view, kShapeStyleCount> kTexts = {
 
 }  // namespace
 
-std::span<const std::string_view> shape_style_texts() { return kTexts; }
+std::span<const std::string_view> shape_style_texts() { return kShapeStyleTexts; }
 
 }  // namespace slides::catalogue

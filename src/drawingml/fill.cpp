@@ -11,7 +11,7 @@ using opc::XmlNode;
 
 namespace {
 
-XmlNode dml_child(XmlNode node, std::string_view name) { return opc::find_child(node, opc::ns::kDrawingML, name); }
+XmlNode fill_child(XmlNode node, std::string_view name) { return opc::find_child(node, opc::ns::kDrawingML, name); }
 
 constexpr std::array<std::string_view, 54> kPresetPatterns = {
     "pct5",      "pct10",      "pct20",      "pct25",     "pct30",      "pct40",      "pct50",
@@ -97,20 +97,20 @@ std::vector<GradStop> read_gradient_stops(XmlNode gs_lst) {
 
 std::optional<GradFill> read_gradient_fill(XmlNode node) {
   if (!node.has_name(opc::ns::kDrawingML, "gradFill")) return std::nullopt;
-  XmlNode gs_lst = dml_child(node, "gsLst");
+  XmlNode gs_lst = fill_child(node, "gsLst");
   if (!gs_lst) return std::nullopt;
   GradFill out;
   out.stops = read_gradient_stops(gs_lst);
   if (out.stops.empty()) return std::nullopt;
-  if (XmlNode lin = dml_child(node, "lin")) {
+  if (XmlNode lin = fill_child(node, "lin")) {
     out.angle = int_attribute(lin, "ang").value_or(0);
     auto scaled = attribute_value(lin, "scaled");
     out.scaled = scaled && (*scaled == "true" || *scaled == "1");
   }
-  if (XmlNode path = dml_child(node, "path")) {
+  if (XmlNode path = fill_child(node, "path")) {
     GradPath p;
     if (auto kind = attribute_value(path, "path")) p.kind = std::string(*kind);
-    XmlNode rect = dml_child(path, "fillToRect");
+    XmlNode rect = fill_child(path, "fillToRect");
     p.l = int_attribute(rect, "l").value_or(0);
     p.t = int_attribute(rect, "t").value_or(0);
     p.r = int_attribute(rect, "r").value_or(0);
@@ -126,8 +126,8 @@ std::optional<PattFill> read_pattern_fill(XmlNode node) {
   if (!node.has_name(opc::ns::kDrawingML, "pattFill")) return std::nullopt;
   auto preset = attribute_value(node, "prst");
   if (!preset || !is_preset_pattern(*preset)) return std::nullopt;
-  auto fg = read_child_color(dml_child(node, "fgClr"));
-  auto bg = read_child_color(dml_child(node, "bgClr"));
+  auto fg = read_child_color(fill_child(node, "fgClr"));
+  auto bg = read_child_color(fill_child(node, "bgClr"));
   if (!fg || !bg) return std::nullopt;
   return PattFill{std::string(*preset), std::move(*fg), std::move(*bg)};
 }
@@ -145,9 +145,9 @@ std::vector<Color> read_duotone_colors(XmlNode duotone) {
 std::optional<BlipFill> read_blip_fill(XmlNode node) {
   if (!node.is_element() || node.local_name() != "blipFill") return std::nullopt;
   BlipFill out;
-  XmlNode blip = dml_child(node, "blip");
+  XmlNode blip = fill_child(node, "blip");
 
-  if (XmlNode tile = dml_child(node, "tile")) {
+  if (XmlNode tile = fill_child(node, "tile")) {
     BlipTile t;
     t.tx = int_attribute(tile, "tx").value_or(0);
     t.ty = int_attribute(tile, "ty").value_or(0);
@@ -157,7 +157,7 @@ std::optional<BlipFill> read_blip_fill(XmlNode node) {
     if (auto algn = attribute_value(tile, "algn")) t.algn = std::string(*algn);
     out.mode = std::move(t);
   } else {
-    XmlNode rect = dml_child(dml_child(node, "stretch"), "fillRect");
+    XmlNode rect = fill_child(fill_child(node, "stretch"), "fillRect");
     out.mode = BlipStretch{int_attribute(rect, "l").value_or(0), int_attribute(rect, "t").value_or(0),
                            int_attribute(rect, "r").value_or(0), int_attribute(rect, "b").value_or(0)};
   }
@@ -183,8 +183,8 @@ std::optional<BlipFill> read_blip_fill(XmlNode node) {
         out.unsupported.emplace_back("duotone");
       }
     } else if (name == "clrChange") {
-      auto from = read_child_color(dml_child(effect, "clrFrom"));
-      auto to = read_child_color(dml_child(effect, "clrTo"));
+      auto from = read_child_color(fill_child(effect, "clrFrom"));
+      auto to = read_child_color(fill_child(effect, "clrTo"));
       if (!from || !to) {
         out.unsupported.emplace_back("clrChange");
       } else {
@@ -201,7 +201,7 @@ std::optional<BlipFill> read_blip_fill(XmlNode node) {
   if (auto embed = attribute_value_ns(blip, opc::ns::kRelationships, "embed")) out.embed = std::string(*embed);
   if (auto link = attribute_value_ns(blip, opc::ns::kRelationships, "link")) out.link = std::string(*link);
 
-  XmlNode src = dml_child(node, "srcRect");
+  XmlNode src = fill_child(node, "srcRect");
   out.src_rect = SrcRect{int_attribute(src, "l").value_or(0), int_attribute(src, "t").value_or(0),
                          int_attribute(src, "r").value_or(0), int_attribute(src, "b").value_or(0)};
   return out;
@@ -212,12 +212,12 @@ std::optional<BlipFill> read_blip_fill_child(XmlNode node) { return read_blip_fi
 StyleRef read_style_ref(XmlNode node) { return StyleRef{int_attribute(node, "idx").value_or(0), read_child_color(node)}; }
 
 std::optional<LineProps> read_line_child(XmlNode node) {
-  XmlNode ln = dml_child(node, "ln");
+  XmlNode ln = fill_child(node, "ln");
   if (!ln) return std::nullopt;
   LineProps out;
   out.fill = find_fill(ln);
   out.width = int_attribute(ln, "w");
-  if (auto dash = attribute_value(dml_child(ln, "prstDash"), "val")) out.dash = std::string(*dash);
+  if (auto dash = attribute_value(fill_child(ln, "prstDash"), "val")) out.dash = std::string(*dash);
   return out;
 }
 
@@ -231,8 +231,8 @@ bool is_plain_border_line(XmlNode line) {
   }
   auto cmpd = attribute_value(line, "cmpd");
   if (cmpd && *cmpd != "sng") return false;
-  if (dml_child(line, "custDash")) return false;
-  if (auto dash = attribute_value(dml_child(line, "prstDash"), "val")) {
+  if (fill_child(line, "custDash")) return false;
+  if (auto dash = attribute_value(fill_child(line, "prstDash"), "val")) {
     if (!is_preset_dash(*dash)) return false;
   }
   return true;

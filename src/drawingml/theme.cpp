@@ -11,7 +11,7 @@ using opc::XmlNode;
 
 namespace {
 
-XmlNode dml_child(XmlNode node, std::string_view name) { return opc::find_child(node, opc::ns::kDrawingML, name); }
+XmlNode theme_child(XmlNode node, std::string_view name) { return opc::find_child(node, opc::ns::kDrawingML, name); }
 
 struct SlotDefault {
   std::string_view slot;
@@ -61,7 +61,7 @@ SlotValue read_slot(XmlNode clr_scheme, XmlNode slot_element, std::string_view s
   if (const SchemeBase* scheme = color->scheme()) {
     std::string_view target = map_in_scheme(scheme->name);
     if (target == slot) return {fallback, false};
-    XmlNode referenced = dml_child(clr_scheme, target);
+    XmlNode referenced = theme_child(clr_scheme, target);
     auto ref_color = referenced ? read_child_color(referenced) : std::nullopt;
     if (!ref_color || !ref_color->rgb()) return {fallback, false};
     auto base = apply_supported_modifiers(ref_color->rgb()->text, ref_color->modifiers);
@@ -101,7 +101,7 @@ std::optional<std::string> apply_supported_modifiers(std::string_view base,
 model::ScriptFonts read_script_fonts(XmlNode font_collection) {
   model::ScriptFonts out;
   auto typeface = [&](std::string_view child) -> std::optional<std::string> {
-    auto value = attribute_value(dml_child(font_collection, child), "typeface");
+    auto value = attribute_value(theme_child(font_collection, child), "typeface");
     if (!value || value->empty()) return std::nullopt;
     return std::string(*value);
   };
@@ -122,21 +122,21 @@ Result<ParsedTheme, ThemeError> parse_theme(std::string_view text) {
   const opc::XmlDocument& doc = parsed.value();
   XmlNode root = doc.root_element();
 
-  XmlNode elements = dml_child(root, "themeElements");
+  XmlNode elements = theme_child(root, "themeElements");
   if (!elements) return err(ThemeError::missing_node("a:themeElements"));
-  XmlNode clr_scheme = dml_child(elements, "clrScheme");
+  XmlNode clr_scheme = theme_child(elements, "clrScheme");
   if (!clr_scheme) return err(ThemeError::missing_node("a:clrScheme"));
 
   ParsedTheme theme;
   for (const SlotDefault& slot : kSlots) {
-    XmlNode element = dml_child(clr_scheme, slot.slot);
+    XmlNode element = theme_child(clr_scheme, slot.slot);
     if (!element) return err(ThemeError::missing_node(fill("a:{}", slot.slot)));
     SlotValue value = read_slot(clr_scheme, element, slot.slot, slot.color);
     theme.colors.*slot.field = std::move(value.color);
     if (!value.exact) theme.approximated_slots.emplace_back(slot.slot);
   }
 
-  XmlNode font_scheme = dml_child(elements, "fontScheme");
+  XmlNode font_scheme = theme_child(elements, "fontScheme");
   if (!font_scheme) return err(ThemeError::missing_node("a:fontScheme"));
   if (auto name = attribute_value(root, "name")) theme.name = std::string(*name);
 
@@ -144,24 +144,24 @@ Result<ParsedTheme, ThemeError> parse_theme(std::string_view text) {
   std::string* latin[2] = {&theme.fonts.major, &theme.fonts.minor};
   constexpr std::string_view kCollections[2] = {"majorFont", "minorFont"};
   for (size_t i = 0; i < 2; ++i) {
-    collections[i] = dml_child(font_scheme, kCollections[i]);
-    auto typeface = attribute_value(dml_child(collections[i], "latin"), "typeface");
+    collections[i] = theme_child(font_scheme, kCollections[i]);
+    auto typeface = attribute_value(theme_child(collections[i], "latin"), "typeface");
     if (!typeface) return err(ThemeError::missing_node(fill("a:{}/a:latin", kCollections[i])));
     *latin[i] = std::string(*typeface);
   }
   theme.fonts.majorScripts = read_script_fonts(collections[0]);
   theme.fonts.minorScripts = read_script_fonts(collections[1]);
 
-  XmlNode fmt = dml_child(elements, "fmtScheme");
-  read_fill_list(dml_child(fmt, "fillStyleLst"), theme.fill_styles, theme.fill_gradients, nullptr);
-  read_fill_list(dml_child(fmt, "bgFillStyleLst"), theme.background_fill_styles, theme.background_fill_gradients,
+  XmlNode fmt = theme_child(elements, "fmtScheme");
+  read_fill_list(theme_child(fmt, "fillStyleLst"), theme.fill_styles, theme.fill_gradients, nullptr);
+  read_fill_list(theme_child(fmt, "bgFillStyleLst"), theme.background_fill_styles, theme.background_fill_gradients,
                  &theme.background_fill_pictures);
-  for (XmlNode ln : dml_child(fmt, "lnStyleLst").element_children()) {
+  for (XmlNode ln : theme_child(fmt, "lnStyleLst").element_children()) {
     if (!ln.has_name(opc::ns::kDrawingML, "ln")) continue;
     LineProps line;
     line.width = int_attribute(ln, "w");
     line.fill = find_fill(ln);
-    if (auto dash = attribute_value(dml_child(ln, "prstDash"), "val")) line.dash = std::string(*dash);
+    if (auto dash = attribute_value(theme_child(ln, "prstDash"), "val")) line.dash = std::string(*dash);
     theme.line_styles.push_back(std::move(line));
   }
   return theme;

@@ -79,12 +79,12 @@ std::optional<std::string> normalize_part_path(std::string_view path) {
     }
     kept.push_back(segment);
   }
+  if (kept.empty()) return std::string(1, '/');
   std::string out;
   for (std::string_view segment : kept) {
     out += '/';
     out += segment;
   }
-  if (out.empty()) out = "/";
   return out;
 }
 

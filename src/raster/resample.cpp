@@ -11,7 +11,7 @@ namespace slides::raster {
 
 namespace {
 
-RasterError dimensions(std::string_view message) { return RasterError{RasterError::Kind::Dimensions, message}; }
+RasterError dimensions_error(std::string_view message) { return RasterError{RasterError::Kind::Dimensions, message}; }
 
 // What remains of a side of n pixels without `from` pixels at its start and
 // `to` at its end; none when nothing does.
@@ -35,10 +35,10 @@ RasterResult<RgbaRaster> crop_fractions(const RgbaRaster& raster, double left, d
   SLIDES_TRY(check_raster(raster));
   const uint32_t from_left = share_pixels(left, raster.width);
   const auto width = kept_side(raster.width, from_left, share_pixels(right, raster.width));
-  if (!width) return err(dimensions(texts::kNothingVisible));
+  if (!width) return err(dimensions_error(texts::kNothingVisible));
   const uint32_t from_top = share_pixels(top, raster.height);
   const auto height = kept_side(raster.height, from_top, share_pixels(bottom, raster.height));
-  if (!height) return err(dimensions(texts::kNothingVisible));
+  if (!height) return err(dimensions_error(texts::kNothingVisible));
   if (*width == raster.width && *height == raster.height && from_left == 0 && from_top == 0) return raster;
 
   const uint64_t count = SLIDES_TRY(check_sides(*width, *height));
@@ -54,7 +54,7 @@ RasterResult<RgbaRaster> crop_fractions(const RgbaRaster& raster, double left, d
 
 RasterResult<RgbaRaster> downscale_nearest(const RgbaRaster& raster, uint32_t width, uint32_t height) {
   const uint64_t count = SLIDES_TRY(check_sides(width, height));
-  if (width > raster.width || height > raster.height) return err(dimensions(texts::kNoEnlarging));
+  if (width > raster.width || height > raster.height) return err(dimensions_error(texts::kNoEnlarging));
   SLIDES_TRY(check_raster(raster));
   if (width == raster.width && height == raster.height) return raster;
 

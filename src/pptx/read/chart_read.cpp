@@ -13,10 +13,6 @@ namespace {
 using model::ChartKind;
 using opc::XmlNode;
 
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool is_kind(ChartKind kind, std::initializer_list<ChartKind> kinds) {
   for (ChartKind k : kinds) {
     if (k == kind) return true;
@@ -144,7 +140,7 @@ std::optional<std::string> opaque_chart_kind_text(std::string_view chart_text) {
   XmlNode plot_area = find_chart_child(find_chart_child(parsed.value().root_element(), "chart"), "plotArea");
   for (XmlNode child : plot_area.element_children()) {
     std::string_view name = child.local_name();
-    if (name.size() >= 5 && ends_with(name, "Chart")) return std::string(name.substr(0, name.size() - 5));
+    if (name.size() >= 5 && name.ends_with("Chart")) return std::string(name.substr(0, name.size() - 5));
   }
   return std::nullopt;
 }
@@ -344,7 +340,7 @@ std::optional<model::ChartView> read_chart(std::string_view chart_text, const Ch
     view.varyColors = !(v && (*v == "false" || *v == "0"));
   }
   if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
-    if (ends_with(group.local_name(), "3DChart")) {
+    if (group.local_name().ends_with("3DChart")) {
       view.firstSlice = chart_int_value(find_chart_child(chart, "view3D"), "rotY").value_or(0);
     } else {
       view.firstSlice = chart_int_value(group, "firstSliceAng").value_or(0);

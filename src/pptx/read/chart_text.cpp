@@ -27,7 +27,7 @@ std::optional<bool> flag_attribute(XmlNode node, std::string_view name) {
   return *v == "true" || *v == "1";
 }
 
-std::string upper(std::string text) {
+std::string uppercase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
@@ -62,7 +62,7 @@ std::optional<model::ChartText> read_chart_text(XmlNode node, const ChartColorOf
     t.bold = flag_attribute(e, "b");
     t.italic = flag_attribute(e, "i");
     if (std::optional<drawingml::Color> color = solid_fill_color(e)) {
-      if (std::optional<std::string> hex = color_of(*color)) t.color = upper(*hex);
+      if (std::optional<std::string> hex = color_of(*color)) t.color = uppercase(*hex);
       t.colorTheme = theme_ref_of(*color);
     }
     if (std::optional<std::string_view> face = opc::find_child_by_name(e, "latin").attribute("typeface")) {

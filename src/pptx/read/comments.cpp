@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/part_access.h"
 
@@ -19,10 +20,6 @@ constexpr std::string_view kModernAuthorsType = "http://schemas.microsoft.com/of
 
 std::string attribute_text(opc::XmlNode node, std::string_view name) {
   return std::string(node.attribute(name).value_or(""));
-}
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 // A float as markup writes it: sign, digits, fraction, exponent, or the words
@@ -84,12 +81,12 @@ struct Reader {
       std::optional<std::string_view> anchor;
       for (opc::XmlNode child : cm.element_children()) {
         std::string_view local = child.local_name();
-        if (local.size() < 5 || !ends_with(local, "MkLst")) continue;
+        if (local.size() < 5 || !text::ends_with(local, "MkLst")) continue;
         auto range = child.descendants();
         for (auto it = range.end(); it != range.begin();) {
           opc::XmlNode mark = *--it;
           std::string_view name = mark.local_name();
-          if (!mark.is_element() || !ends_with(name, "Mk") || name == "txMk" || name == "docMk" || name == "sldMk") {
+          if (!mark.is_element() || !text::ends_with(name, "Mk") || name == "txMk" || name == "docMk" || name == "sldMk") {
             continue;
           }
           anchor = mark.attribute("id");
@@ -179,7 +176,7 @@ CommentAuthors read_comment_authors(const opc::Package& package, std::string_vie
     std::map<std::string, std::string, std::less<>>* map = nullptr;
     if (rel.type == kModernAuthorsType) {
       map = &out.modern;
-    } else if (ends_with(rel.type, "/commentAuthors")) {
+    } else if (text::ends_with(rel.type, "/commentAuthors")) {
       map = &out.legacy;
     } else {
       continue;
@@ -205,7 +202,7 @@ std::vector<model::Comment> read_comments(const opc::Package& package,
   std::vector<model::Comment> out;
   Reader reader{slide_id, elements, authors, notes};
   for (const opc::Relationship& rel : slide_relationships) {
-    if (rel.target_mode != opc::TargetMode::Internal || !ends_with(rel.type, "/comments")) continue;
+    if (rel.target_mode != opc::TargetMode::Internal || !text::ends_with(rel.type, "/comments")) continue;
     auto doc = read_part_xml(package, rel.target);
     if (!doc.ok()) {
       record_fallback_note(notes, slide_id, "comment-part", rel.target);

@@ -70,7 +70,7 @@ size_t space_length(std::string_view text) {
   return 0;
 }
 
-bool is_blank(std::string_view text) {
+bool is_all_space(std::string_view text) {
   while (!text.empty()) {
     size_t n = space_length(text);
     if (n == 0) return false;
@@ -129,7 +129,7 @@ XmlNode brush_property(XmlNode brush, std::string_view name) {
   return {};
 }
 
-std::string trim(std::string_view text) {
+std::string trim_space(std::string_view text) {
   while (size_t n = space_length(text)) text.remove_prefix(n);
   while (!text.empty()) {
     size_t cut = 0;
@@ -184,7 +184,7 @@ std::optional<std::vector<std::vector<double>>> parse_trace(std::string_view tex
     size_t comma = text.find(',', from);
     std::string_view piece = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     from = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
-    if (is_blank(piece)) continue;
+    if (is_all_space(piece)) continue;
     std::vector<double> values;
     size_t i = 0;
     while (i < piece.size()) {
@@ -347,7 +347,7 @@ Result<InkReading, std::string> read_ink(std::string_view text) {
     for (XmlNode c : brush.element_children()) {
       if (is_ink(c, "annotation") && c.attribute("type") == std::optional<std::string_view>("themeColor")) {
         auto inner = c.first_child();
-        out.themeColor = trim(inner.is_text() ? inner.text() : std::string_view());
+        out.themeColor = trim_space(inner.is_text() ? inner.text() : std::string_view());
         break;
       }
     }

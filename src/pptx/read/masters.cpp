@@ -236,19 +236,19 @@ model::ColorMapping resolve_color_mapping(const drawingml::ColorMap& map) {
 }
 
 namespace {
-opc::XmlNode override_mapping(const opc::XmlDocument& document) {
+opc::XmlNode override_mapping_node(const opc::XmlDocument& document) {
   opc::XmlNode ovr = opc::find_child(document.root_element(), ns::kPresentationML, "clrMapOvr");
   return opc::find_child(ovr, ns::kDrawingML, "overrideClrMapping");
 }
 }  // namespace
 
 drawingml::ColorMap part_color_map(const opc::XmlDocument& document, const drawingml::ColorMap& inherited) {
-  opc::XmlNode mapping = override_mapping(document);
+  opc::XmlNode mapping = override_mapping_node(document);
   return mapping ? drawingml::read_color_map(mapping) : inherited;
 }
 
 std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocument& document) {
-  opc::XmlNode mapping = override_mapping(document);
+  opc::XmlNode mapping = override_mapping_node(document);
   if (!mapping) return std::nullopt;
   return resolve_color_mapping(drawingml::read_color_map(mapping));
 }

@@ -27,7 +27,7 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::optional<double> parse_double(std::string_view text) {
+std::optional<double> parse_decimal(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const char* begin = text.data();
   const char* end = text.data() + text.size();
@@ -48,7 +48,7 @@ std::optional<model::TextSpacing> read_spacing(opc::XmlNode spacing) {
   if (!spacing) return std::nullopt;
   if (opc::XmlNode pts = a_child(spacing, "spcPts")) {
     if (std::optional<std::string_view> val = pts.attribute("val")) {
-      std::optional<double> v = parse_double(*val);
+      std::optional<double> v = parse_decimal(*val);
       if (v && std::isfinite(*v) && *v >= 0.0) return model::SpacingPoints{round_hundredths(*v)};
     }
   }
@@ -56,8 +56,8 @@ std::optional<model::TextSpacing> read_spacing(opc::XmlNode spacing) {
     if (std::optional<std::string_view> val = pct.attribute("val")) {
       std::optional<double> p;
       if (val->ends_with('%')) {
-        p = parse_double(val->substr(0, val->size() - 1));
-      } else if ((p = parse_double(*val))) {
+        p = parse_decimal(val->substr(0, val->size() - 1));
+      } else if ((p = parse_decimal(*val))) {
         *p /= 1000.0;
       }
       if (p && std::isfinite(*p) && *p >= 0.0) return model::TextSpacing(round_hundredths(*p));
@@ -66,7 +66,7 @@ std::optional<model::TextSpacing> read_spacing(opc::XmlNode spacing) {
   return std::nullopt;
 }
 
-bool is_theme_slot(std::string_view name) {
+bool is_theme_slot_name(std::string_view name) {
   static constexpr std::string_view slots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
                                                "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
   for (std::string_view slot : slots) {
@@ -75,7 +75,7 @@ bool is_theme_slot(std::string_view name) {
   return false;
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_char(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The colour of a:buClr when it is a plain RGB value or one of the twelve
 // theme slots, without modifiers.
@@ -96,12 +96,12 @@ std::optional<std::string> read_bullet_color(opc::XmlNode bu_clr) {
     if (val->size() != 6) return std::nullopt;
     std::string out = "#";
     for (char c : *val) {
-      if (!is_hex_digit(c)) return std::nullopt;
+      if (!is_hex_char(c)) return std::nullopt;
       out += (c >= 'a' && c <= 'f') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return out;
   }
-  if (name == "schemeClr" && is_theme_slot(*val)) return std::string(*val);
+  if (name == "schemeClr" && is_theme_slot_name(*val)) return std::string(*val);
   return std::nullopt;
 }
 
@@ -111,15 +111,15 @@ std::optional<model::BulletSize> read_bullet_size(opc::XmlNode properties) {
     std::string_view v = trim(*val);
     std::optional<double> q;
     if (v.ends_with('%')) {
-      if ((q = parse_double(trim(v.substr(0, v.size() - 1))))) *q /= 100.0;
-    } else if ((q = parse_double(v))) {
+      if ((q = parse_decimal(trim(v.substr(0, v.size() - 1))))) *q /= 100.0;
+    } else if ((q = parse_decimal(v))) {
       *q /= 100000.0;
     }
     if (q && *q >= 0.25 && *q <= 4.0) return model::BulletSize(*q);
     return std::nullopt;
   }
   if (std::optional<std::string_view> val = a_child(properties, "buSzPts").attribute("val")) {
-    std::optional<double> v = parse_double(trim(*val));
+    std::optional<double> v = parse_decimal(trim(*val));
     if (v) {
       double points = *v / 100.0;
       if (points >= 1.0 && points <= 4000.0) return model::BulletPoints{points};

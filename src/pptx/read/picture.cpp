@@ -43,7 +43,7 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view ns, std::strin
   return {};
 }
 
-model::Transform transform_of(const opc::Xfrm& x) { return model::Transform{x.x, x.y, x.cx, x.cy, x.rotation}; }
+model::Transform model_transform(const opc::Xfrm& x) { return model::Transform{x.x, x.y, x.cx, x.cy, x.rotation}; }
 
 // Where the picture sits: its own box (mapped into the slide when it is in a
 // group), else the box of the placeholder it fills; none, with the note, when
@@ -59,7 +59,7 @@ std::optional<Placement> place_picture(const ReadContext& context, const Placeho
                                        std::string_view name, LoadNotes& notes) {
   if (std::optional<opc::Xfrm> own = sp_pr ? opc::read_xfrm(sp_pr) : std::nullopt) {
     const opc::Xfrm mapped = parent ? opc::apply_group_transform(*parent, *own) : *own;
-    return Placement{transform_of(mapped), mapped.flip_h, mapped.flip_v};
+    return Placement{model_transform(mapped), mapped.flip_h, mapped.flip_v};
   }
   opc::XmlNode ph = find_placeholder_element(pic);
   if (!ph) {

@@ -26,7 +26,7 @@ namespace ns = opc::ns;
 constexpr std::string_view kLocation = "tableStyles";
 constexpr std::string_view kTableStyleKind = "table-style";
 constexpr std::string_view kBackgroundEffectKind = "table-background-effect";
-constexpr int64_t kDefaultBorderWidth = 9525;
+constexpr int64_t kDefaultStyleBorderWidth = 9525;
 
 constexpr std::array<std::string_view, 13> kPartNames = {
     "wholeTbl", "band1V",  "band2V",   "band1H", "band2H", "lastCol", "firstCol",
@@ -101,7 +101,7 @@ std::optional<model::ShapeLine> read_border(const ReadContext& context, XmlNode 
     }
     const std::optional<drawingml::ResolvedLineStyle>& theme_line = resolved.value();
     line.color.reset();
-    line.width = kDefaultBorderWidth;
+    line.width = kDefaultStyleBorderWidth;
     line.dash = "solid";
     if (theme_line) {
       if (theme_line->width && *theme_line->width > 0) line.width = *theme_line->width;
@@ -128,7 +128,7 @@ std::optional<model::ShapeLine> read_border(const ReadContext& context, XmlNode 
     line.color = std::move(color).value();
   }
   std::optional<int64_t> width = opc::i64_attribute(ln, "w");
-  line.width = width && *width > 0 ? *width : kDefaultBorderWidth;
+  line.width = width && *width > 0 ? *width : kDefaultStyleBorderWidth;
   std::optional<std::string_view> dash = opc::find_child(ln, ns::kDrawingML, "prstDash").attribute("val");
   line.dash = dash ? std::string(*dash) : std::string("solid");
   return line;

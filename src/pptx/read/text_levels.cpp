@@ -21,7 +21,7 @@ opc::XmlNode level_element(opc::XmlNode style, size_t level) {
 
 // A decimal floating-point number, the whole text (sign, fraction, exponent and
 // the words inf, infinity and nan in any case).
-std::optional<double> parse_double(std::string_view text) {
+std::optional<double> parse_level_number(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::string_view body = text;
   if (body.front() == '+') {
@@ -57,18 +57,18 @@ TextStyleLevels read_text_style_levels(opc::XmlNode style) {
 std::optional<model::TextSpacing> read_spacing_value(opc::XmlNode spacing) {
   opc::XmlNode pts = opc::find_child(spacing, ns::kDrawingML, "spcPts");
   if (std::optional<std::string_view> val = pts.attribute("val")) {
-    std::optional<double> v = parse_double(*val);
+    std::optional<double> v = parse_level_number(*val);
     if (v && usable(*v)) return model::TextSpacing{model::SpacingPoints{round_half_away(*v) / 100.0}};
   }
   opc::XmlNode pct = opc::find_child(spacing, ns::kDrawingML, "spcPct");
   std::optional<std::string_view> val = pct.attribute("val");
   if (!val) return std::nullopt;
   if (!val->empty() && val->back() == '%') {
-    std::optional<double> p = parse_double(val->substr(0, val->size() - 1));
+    std::optional<double> p = parse_level_number(val->substr(0, val->size() - 1));
     if (!p || !usable(*p)) return std::nullopt;
     return model::TextSpacing{round_half_away(*p) / 100.0};
   }
-  std::optional<double> v = parse_double(*val);
+  std::optional<double> v = parse_level_number(*val);
   if (!v || !usable(*v)) return std::nullopt;
   return model::TextSpacing{round_half_away(*v / 1000.0) / 100.0};
 }

@@ -11,15 +11,15 @@ namespace {
 
 namespace ns = opc::ns;
 
-bool is_p(opc::XmlNode node, std::string_view local) { return node.has_name(ns::kPresentationML, local); }
+bool is_pml(opc::XmlNode node, std::string_view local) { return node.has_name(ns::kPresentationML, local); }
 
 opc::XmlNode timing_of(opc::XmlNode slide_root) { return opc::find_child(slide_root, ns::kPresentationML, "timing"); }
 
 // The first p:spTgt of the node and its descendants.
 opc::XmlNode first_shape_target(opc::XmlNode node) {
-  if (is_p(node, "spTgt")) return node;
+  if (is_pml(node, "spTgt")) return node;
   for (opc::XmlNode d : node.descendants()) {
-    if (is_p(d, "spTgt")) return d;
+    if (is_pml(d, "spTgt")) return d;
   }
   return {};
 }
@@ -28,7 +28,7 @@ opc::XmlNode first_shape_target(opc::XmlNode node) {
 std::optional<std::string_view> click_trigger(opc::XmlNode sequence) {
   opc::XmlNode conditions = opc::find_child(sequence, ns::kPresentationML, "stCondLst");
   for (opc::XmlNode cond : conditions.element_children()) {
-    if (!is_p(cond, "cond") || cond.attribute("evt") != "onClick") continue;
+    if (!is_pml(cond, "cond") || cond.attribute("evt") != "onClick") continue;
     return first_shape_target(cond).attribute("spid");
   }
   return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<bool> only_true(std::optional<std::string_view> v) {
 std::vector<opc::XmlNode> find_sequence_nodes(opc::XmlNode::DescendantRange nodes, std::string_view node_type) {
   std::vector<opc::XmlNode> out;
   for (opc::XmlNode node : nodes) {
-    if (is_p(node, "cTn") && node.attribute("nodeType") == node_type) out.push_back(node);
+    if (is_pml(node, "cTn") && node.attribute("nodeType") == node_type) out.push_back(node);
   }
   return out;
 }
@@ -74,7 +74,7 @@ std::vector<MediaTiming> read_media_timing(opc::XmlNode slide_root) {
   std::vector<MediaTiming> out;
   opc::XmlNode timing = timing_of(slide_root);
   for (opc::XmlNode node : timing.descendants()) {
-    if (!is_p(node, "video") && !is_p(node, "audio")) continue;
+    if (!is_pml(node, "video") && !is_pml(node, "audio")) continue;
     opc::XmlNode media = opc::find_child(node, ns::kPresentationML, "cMediaNode");
     if (!media) continue;
     std::optional<uint32_t> spid = parse_unsigned_u32(first_shape_target(media).attribute("spid").value_or(""));

@@ -23,7 +23,7 @@ std::string_view transition_prefix(std::string_view uri) {
   return {};
 }
 
-bool is_p(opc::XmlNode node, std::string_view local) { return node.has_name(ns::kPresentationML, local); }
+bool has_p_name(opc::XmlNode node, std::string_view local) { return node.has_name(ns::kPresentationML, local); }
 
 uint32_t speed_duration(opc::XmlNode transition) {
   std::optional<std::string_view> spd = transition.attribute("spd");
@@ -66,9 +66,9 @@ TransitionAttributes normalized_transition_attributes(std::string_view element, 
 
 opc::XmlNode find_effective_transition(opc::XmlNode slide_root) {
   for (opc::XmlNode node : slide_root.descendants()) {
-    if (!is_p(node, "transition")) continue;
+    if (!has_p_name(node, "transition")) continue;
     for (opc::XmlNode child : node.element_children()) {
-      if (!is_p(child, "extLst")) return node;
+      if (!has_p_name(child, "extLst")) return node;
     }
     if (node.attribute("advTm")) return node;
     std::optional<std::string_view> click = node.attribute("advClick");
@@ -84,7 +84,7 @@ model::Transition read_transition(opc::XmlNode slide_root, std::string_view slid
 
   opc::XmlNode kind_element;
   for (opc::XmlNode child : transition.element_children()) {
-    if (!is_p(child, "sndAc") && !is_p(child, "extLst")) {
+    if (!has_p_name(child, "sndAc") && !has_p_name(child, "extLst")) {
       kind_element = child;
       break;
     }

@@ -12,7 +12,7 @@ namespace slides::pptx {
 
 namespace {
 
-using Kind = model::PlaceholderKind;
+using PlaceholderKind = model::PlaceholderKind;
 
 // How a placeholder kind is named and typed in a shape.
 struct KindWords {
@@ -21,15 +21,15 @@ struct KindWords {
   std::string_view size;
 };
 
-KindWords kind_words(Kind kind) {
+KindWords kind_words(PlaceholderKind kind) {
   switch (kind) {
-    case Kind::Title: return {"Title", "title", ""};
-    case Kind::Subtitle: return {"Subtitle", "subTitle", ""};
-    case Kind::Body: return {"Text", "body", ""};
-    case Kind::Picture: return {"Picture", "pic", ""};
-    case Kind::Date: return {"Date", "dt", " sz=\"half\""};
-    case Kind::Footer: return {"Footer", "ftr", " sz=\"quarter\""};
-    case Kind::Number: return {"Slide Number", "sldNum", " sz=\"quarter\""};
+    case PlaceholderKind::Title: return {"Title", "title", ""};
+    case PlaceholderKind::Subtitle: return {"Subtitle", "subTitle", ""};
+    case PlaceholderKind::Body: return {"Text", "body", ""};
+    case PlaceholderKind::Picture: return {"Picture", "pic", ""};
+    case PlaceholderKind::Date: return {"Date", "dt", " sz=\"half\""};
+    case PlaceholderKind::Footer: return {"Footer", "ftr", " sz=\"quarter\""};
+    case PlaceholderKind::Number: return {"Slide Number", "sldNum", " sz=\"quarter\""};
   }
   return {"Text", "body", ""};
 }
@@ -43,7 +43,8 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
 // design's through the one chain the session resolves; none without a design.
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                         const model::Placeholder& placeholder) {
-  return document::designed_placeholder_ink(deck, layout, placeholder.idx, placeholder.kind.value_or(Kind::Body));
+  return document::designed_placeholder_ink(deck, layout, placeholder.idx,
+                                          placeholder.kind.value_or(PlaceholderKind::Body));
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
                                     const PlaceholderLook& look) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
-  const KindWords words = kind_words(placeholder.kind.value_or(Kind::Body));
+  const KindWords words = kind_words(placeholder.kind.value_or(PlaceholderKind::Body));
   std::string idx;
   if (forced_idx) {
     idx = fill(" idx=\"{}\"", *forced_idx);

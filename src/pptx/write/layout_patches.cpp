@@ -20,12 +20,12 @@ namespace slides::pptx {
 namespace {
 
 namespace ns = opc::ns;
-using Kind = model::PlaceholderKind;
+using PlaceholderKind = model::PlaceholderKind;
 using markup::patch_attribute;
 
 struct ShapeOfPlaceholder {
   opc::XmlNode shape;
-  Kind kind = Kind::Body;
+  PlaceholderKind kind = PlaceholderKind::Body;
 };
 
 std::vector<ShapeOfPlaceholder> placeholder_shapes(opc::XmlNode tree) {
@@ -35,12 +35,12 @@ std::vector<ShapeOfPlaceholder> placeholder_shapes(opc::XmlNode tree) {
     const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
     const opc::XmlNode ph = properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
     if (!ph) continue;
-    if (const std::optional<Kind> kind = placeholder_kind_from_type(placeholder_type(ph))) out.push_back({child, *kind});
+    if (const std::optional<PlaceholderKind> kind = placeholder_kind_from_type(placeholder_type(ph))) out.push_back({child, *kind});
   }
   return out;
 }
 
-Kind kind_of(const model::Placeholder& placeholder) { return placeholder.kind.value_or(Kind::Body); }
+PlaceholderKind kind_of(const model::Placeholder& placeholder) { return placeholder.kind.value_or(PlaceholderKind::Body); }
 
 // The largest cNvPr id and every ph idx in the tree.
 struct TreeNumbers {
@@ -171,8 +171,8 @@ void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPr
                          a, write_placeholder_list_style(prefixes, now, std::nullopt), a, a, prefixes.p));
 }
 
-std::vector<Kind> kind_order(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
-  std::vector<Kind> out;
+std::vector<PlaceholderKind> kind_order(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
+  std::vector<PlaceholderKind> out;
   for (const auto* list : {&before, &now}) {
     for (const model::Placeholder& placeholder : *list) {
       if (std::find(out.begin(), out.end(), kind_of(placeholder)) == out.end()) out.push_back(kind_of(placeholder));
@@ -213,7 +213,7 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
   std::string added;
-  for (Kind kind : kind_order(before, now)) {
+  for (PlaceholderKind kind : kind_order(before, now)) {
     std::vector<size_t> old_positions;
     for (size_t n = 0; n < before.size(); ++n) {
       if (kind_of(before[n]) == kind) old_positions.push_back(n);

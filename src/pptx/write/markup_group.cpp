@@ -8,7 +8,7 @@ namespace slides::pptx::markup {
 
 namespace {
 
-constexpr std::string_view kNoGrp[] = {"noGrp"};
+constexpr std::string_view kFrameNoGrp[] = {"noGrp"};
 
 void replace_first(std::string& text, std::string_view from, std::string_view to) {
   size_t at = text.find(from);
@@ -25,7 +25,8 @@ std::string write_new_table(const MarkupPrefixes& prefixes, uint32_t id, const m
   if (table.altText && !table.altText->empty()) attributes += " descr=\"" + opc::escape_xml(*table.altText) + "\"";
   if (table.hidden.value_or(false)) attributes += " hidden=\"1\"";
   const std::string locks =
-      write_locks(nested, "graphicFrame", "", element_lock_attributes("graphicFrame", kNoGrp, false, table.noSelect.value_or(false)));
+      write_locks(nested, "graphicFrame", "",
+                  element_lock_attributes("graphicFrame", kFrameNoGrp, false, table.noSelect.value_or(false)));
   return "<" + p + "graphicFrame" + prefixes.pending_declarations + "><" + p + "nvGraphicFramePr><" + p + "cNvPr id=\"" +
          std::to_string(id) + "\" name=\"Table " + std::to_string(id) + "\"" + attributes +
          finish_cnvpr(nested, table.decorative.value_or(false)) + locks + "<" + p + "nvPr/></" + p + "nvGraphicFramePr>" +

@@ -26,7 +26,7 @@ constexpr std::string_view kCorePropertiesType =
 constexpr std::string_view kPresentationMLTypes = "application/vnd.openxmlformats-officedocument.presentationml";
 constexpr std::string_view kPresentationPart = "/ppt/presentation.xml";
 
-std::string relationship_type(std::string_view kind) { return fill("{}/{}", kRelationshipsUri, kind); }
+std::string relationship_uri(std::string_view kind) { return fill("{}/{}", kRelationshipsUri, kind); }
 
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
@@ -44,7 +44,7 @@ SaveResult<void> put_part_with_content_type(opc::Package& package, const std::st
 
 SaveResult<std::string> relate(opc::Package& package, std::string_view from, std::string_view kind,
                                std::string_view to) {
-  return package_step(opc::add_internal_relationship(package, from, relationship_type(kind), to));
+  return package_step(opc::add_internal_relationship(package, from, relationship_uri(kind), to));
 }
 
 std::string text_styles() {

@@ -15,7 +15,7 @@ namespace slides::pptx {
 
 namespace {
 
-SaveResult<void> add_relationship(SaveContext& context, std::string_view from, std::string_view name,
+SaveResult<void> add_notes_relationship(SaveContext& context, std::string_view from, std::string_view name,
                                   std::string_view to) {
   SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, from, relationship_type(name), to)));
   return {};
@@ -48,9 +48,9 @@ SaveResult<void> create_notes_slide(SaveContext& context, std::string_view prese
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, part, markup::write_new_notes_slide_root(slide.notes, body_box));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kNotesSlideContentType)));
-  SLIDES_TRY(add_relationship(context, part, "notesMaster", master));
-  SLIDES_TRY(add_relationship(context, part, "slide", slide_part));
-  SLIDES_TRY(add_relationship(context, slide_part, "notesSlide", part));
+  SLIDES_TRY(add_notes_relationship(context, part, "notesMaster", master));
+  SLIDES_TRY(add_notes_relationship(context, part, "slide", slide_part));
+  SLIDES_TRY(add_notes_relationship(context, slide_part, "notesSlide", part));
   return {};
 }
 

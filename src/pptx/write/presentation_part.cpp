@@ -19,11 +19,11 @@ namespace {
 
 namespace ns = opc::ns;
 
-constexpr std::string_view kLocation = "presentation";
+constexpr std::string_view kPresentationLocation = "presentation";
 constexpr std::string_view kNoFreeSlideId =
     "в списке слайдов нет свободного номера: все номера от 256 до 2147483647 заняты";
 
-opc::XmlNode child(opc::XmlNode root, std::string_view local) {
+opc::XmlNode presentation_child(opc::XmlNode root, std::string_view local) {
   return opc::find_child(root, ns::kPresentationML, local);
 }
 
@@ -50,9 +50,9 @@ void write_slide_size(SaveContext& context, std::string_view part, opc::XmlPatch
                       const BasePair<model::PageSize>& size) {
   if (size.base == size.deck) return;
   claim_part(context, part);
-  opc::XmlNode sld_sz = child(root, "sldSz");
+  opc::XmlNode sld_sz = presentation_child(root, "sldSz");
   if (!sld_sz) {
-    record_fallback_note(context, kLocation, "page-size", "");
+    record_fallback_note(context, kPresentationLocation, "page-size", "");
     return;
   }
   replace_attribute_value(patch, sld_sz, "cx", markup::i64_to_string(size.deck.width));
@@ -66,21 +66,21 @@ void write_notes_size(SaveContext& context, std::string_view part, opc::XmlPatch
                       const markup::MarkupPrefixes& prefixes, const BasePair<model::PageSize>& size) {
   if (size.base == size.deck) return;
   claim_part(context, part);
-  if (opc::XmlNode notes_sz = child(root, "notesSz")) {
+  if (opc::XmlNode notes_sz = presentation_child(root, "notesSz")) {
     if (!replace_attribute_value(patch, notes_sz, "cx", markup::i64_to_string(size.deck.width))) {
-      record_fallback_note(context, kLocation, "notes-size", "cx");
+      record_fallback_note(context, kPresentationLocation, "notes-size", "cx");
     }
     if (!replace_attribute_value(patch, notes_sz, "cy", markup::i64_to_string(size.deck.height))) {
-      record_fallback_note(context, kLocation, "notes-size", "cy");
+      record_fallback_note(context, kPresentationLocation, "notes-size", "cy");
     }
     return;
   }
-  if (opc::XmlNode sld_sz = child(root, "sldSz")) {
+  if (opc::XmlNode sld_sz = presentation_child(root, "sldSz")) {
     opc::patch_insert(patch, sld_sz.end(),
                       fill("<{}notesSz cx=\"{}\" cy=\"{}\"/>", prefixes.p, size.deck.width, size.deck.height));
     return;
   }
-  record_fallback_note(context, kLocation, "notes-size", "");
+  record_fallback_note(context, kPresentationLocation, "notes-size", "");
 }
 
 // What the numbering of the slide list needs of each item: the entry it
@@ -130,7 +130,7 @@ std::optional<std::pair<size_t, std::string>> place_slide_list(SaveContext& cont
                                                                const std::vector<markup::SourceSlideEntry>& entries,
                                                                const markup::MarkupPrefixes& prefixes,
                                                                const std::string& list_text) {
-  if (opc::XmlNode list = child(root, "sldIdLst")) {
+  if (opc::XmlNode list = presentation_child(root, "sldIdLst")) {
     if (!entries.empty()) {
       opc::patch_replace(patch, entries.front().element.start(), entries.back().element.end(), list_text);
       return std::nullopt;
@@ -140,10 +140,10 @@ std::optional<std::pair<size_t, std::string>> place_slide_list(SaveContext& cont
   }
   opc::XmlNode anchor;
   for (std::string_view name : {"sldMasterIdLst", "notesMasterIdLst", "handoutMasterIdLst"}) {
-    if (opc::XmlNode found = child(root, name)) anchor = found;
+    if (opc::XmlNode found = presentation_child(root, name)) anchor = found;
   }
   if (!anchor) {
-    record_fallback_note(context, kLocation, "slide-list", "");
+    record_fallback_note(context, kPresentationLocation, "slide-list", "");
     return std::nullopt;
   }
   return std::pair<size_t, std::string>{
@@ -162,10 +162,11 @@ void write_added_masters(SaveContext& context, std::string_view part, opc::XmlPa
       const bool notes = kind == MasterKind::Notes;
       std::string_view list = notes ? "notesMasterIdLst" : "handoutMasterIdLst";
       std::string_view item = notes ? "notesMasterId" : "handoutMasterId";
-      opc::XmlNode anchor = notes ? child(root, "sldMasterIdLst") : child(root, "notesMasterIdLst");
-      if (!notes && !anchor) anchor = child(root, "sldMasterIdLst");
+      opc::XmlNode anchor =
+          notes ? presentation_child(root, "sldMasterIdLst") : presentation_child(root, "notesMasterIdLst");
+      if (!notes && !anchor) anchor = presentation_child(root, "sldMasterIdLst");
       if (!anchor) {
-        record_fallback_note(context, kLocation, list, "");
+        record_fallback_note(context, kPresentationLocation, list, "");
         continue;
       }
       opc::patch_insert(patch, anchor.end(),
@@ -181,7 +182,7 @@ SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, std::
   ParsedPart part = SLIDES_TRY(read_parsed_part(package, presentation_part));
   auto relationships = SLIDES_TRY(package_step(opc::read_relationships(package, presentation_part)));
   SlideList list{std::move(part), {}};
-  list.entries = markup::read_source_slide_entries(child(list.part.root(), "sldIdLst"), relationships);
+  list.entries = markup::read_source_slide_entries(presentation_child(list.part.root(), "sldIdLst"), relationships);
   return list;
 }
 

@@ -18,7 +18,7 @@ bool is_fill(opc::XmlNode node) {
          markup::name_in(node.local_name(), {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"});
 }
 
-bool is_drawingml_named(opc::XmlNode node, std::initializer_list<std::string_view> names) {
+bool is_drawing_element(opc::XmlNode node, std::initializer_list<std::string_view> names) {
   return node.is_element() && node.namespace_uri() == kDrawingML && markup::name_in(node.local_name(), names);
 }
 
@@ -68,7 +68,7 @@ void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
   }
   if (!fill) return;
   const opc::XmlNode after = last_child_where(sp_pr, [](opc::XmlNode c) {
-    return is_drawingml_named(c, {"xfrm", "prstGeom", "custGeom"});
+    return is_drawing_element(c, {"xfrm", "prstGeom", "custGeom"});
   });
   if (!after) {
     record_note(context, target, "fill");
@@ -95,7 +95,7 @@ void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup:
   if (!effects) return;
   const std::string list = markup::write_effect_list(prefixes, effects);
   const opc::XmlNode after = last_child_where(sp_pr, [](opc::XmlNode c) {
-    return is_fill(c) || is_drawingml_named(c, {"ln", "prstGeom", "custGeom", "xfrm"});
+    return is_fill(c) || is_drawing_element(c, {"ln", "prstGeom", "custGeom", "xfrm"});
   });
   if (after) {
     opc::patch_insert(patch, after.end(), list);
@@ -122,7 +122,7 @@ void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::Mar
   if (!line) return;
   const std::string outline = markup::write_outline(prefixes, *line, look);
   const opc::XmlNode after = last_child_where(sp_pr, [](opc::XmlNode c) {
-    return is_fill(c) || is_drawingml_named(c, {"prstGeom", "custGeom", "xfrm"});
+    return is_fill(c) || is_drawing_element(c, {"prstGeom", "custGeom", "xfrm"});
   });
   if (after) {
     opc::patch_insert(patch, after.end(), outline);

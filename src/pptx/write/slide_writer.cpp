@@ -49,7 +49,7 @@ markup::Background background_of(const model::Slide& slide, const std::optional<
   return out;
 }
 
-bool plays_media(const model::Element& element) {
+bool has_media(const model::Element& element) {
   const auto* picture = std::get_if<model::PictureElement>(&element);
   return picture && picture->media;
 }
@@ -136,7 +136,7 @@ SaveResult<void> patch_timing(SaveContext& context, std::string_view part, const
                               const model::Slide& slide, const ShapeIdMap& ids) {
   const bool elements_differ = !(base.elements == slide.elements);
   const bool rewrite = animations_need_rewrite(base, slide, ids, elements_differ);
-  const bool media = std::any_of(slide.elements.begin(), slide.elements.end(), plays_media);
+  const bool media = std::any_of(slide.elements.begin(), slide.elements.end(), has_media);
   if (!(elements_differ ? rewrite || media : rewrite)) return {};
 
   const ShapeIdResolver resolver{ids, slide.id + "-", base, slide.id + "-g"};

@@ -15,7 +15,7 @@ namespace slides::pptx {
 
 namespace {
 
-using Kind = EffectClassification::Kind;
+using EffectKind = EffectClassification::Kind;
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -267,7 +267,7 @@ bool is_path_preset(std::string_view name, uint32_t& id) {
 EffectClassification classify_animation_effect(const model::Animation& animation) {
   EffectClassification out;
   if (const model::MediaCommand* command = model::media_command_by_name(animation.effect)) {
-    out.kind = Kind::MediaCommand;
+    out.kind = EffectKind::MediaCommand;
     out.preset_class = "mediacall";
     out.preset_id = command->preset_id;
     out.command = command->command;
@@ -276,7 +276,7 @@ EffectClassification classify_animation_effect(const model::Animation& animation
   uint32_t path_id = 0;
   if (is_path_preset(animation.effect, path_id)) {
     if (!animation.motion) return out;
-    out.kind = Kind::Path;
+    out.kind = EffectKind::Path;
     out.preset_class = "path";
     out.preset_id = path_id;
     return out;
@@ -287,7 +287,7 @@ EffectClassification classify_animation_effect(const model::Animation& animation
   out.preset_class = preset->preset_class;
   out.preset_id = preset->preset_id;
   if (!animation.direction) {
-    out.kind = Kind::Preset;
+    out.kind = EffectKind::Preset;
     out.preset_subtype = preset->preset_subtype;
     out.markup_duration = preset->markup_duration;
     out.behaviours = preset->behaviours;
@@ -295,7 +295,7 @@ EffectClassification classify_animation_effect(const model::Animation& animation
   }
   const model::EffectDirection* variant = model::find_effect_direction(animation.effect, *animation.direction);
   if (variant == nullptr) return out;
-  out.kind = Kind::Preset;
+  out.kind = EffectKind::Preset;
   out.preset_subtype = variant->preset_subtype;
   out.markup_duration = variant->markup_duration;
   out.behaviours = variant->behaviours;

@@ -17,7 +17,7 @@ namespace slides::pptx {
 namespace {
 
 using pieces::append;
-using Kind = EffectClassification::Kind;
+using EffectKind = EffectClassification::Kind;
 
 struct TimingItem {
   EffectClassification classification;
@@ -51,7 +51,7 @@ PreparedItems prepare_items(const std::vector<model::Animation>& animations, con
                model::paragraph_range_in_text(*element, animation.paragraphs->start, animation.paragraphs->end);
     }
     const std::optional<uint32_t> spid = resolve(animation.elementId);
-    if (classification.kind == Kind::Unwritable) {
+    if (classification.kind == EffectKind::Unwritable) {
       out.unwritten.push_back(UnwrittenAnimation{animation, false});
     } else if (!spid || !usable || (animation.triggeredBy && !trigger)) {
       out.unwritten.push_back(UnwrittenAnimation{animation, true});
@@ -80,7 +80,7 @@ std::string_view node_type(std::string_view trigger) {
 
 // The length an item adds to the running end of its click group.
 uint64_t item_length(const TimingItem& item) {
-  if (item.classification.kind == Kind::Preset && item.classification.markup_duration == 0) return 0;
+  if (item.classification.kind == EffectKind::Preset && item.classification.markup_duration == 0) return 0;
   return item.animation->duration;
 }
 
@@ -107,21 +107,21 @@ std::string effect_node(const TimingItem& item, int32_t& counter) {
   std::string behaviours;
   std::string timing_attributes;
   switch (c.kind) {
-    case Kind::Preset:
+    case EffectKind::Preset:
       behaviours = expand_behaviours(c.behaviours, counter, item.spid, animation.duration, c.markup_duration);
       break;
-    case Kind::Path: {
+    case EffectKind::Path: {
       MotionMarkup motion = write_motion_path(animation, counter, item.spid);
       behaviours = std::move(motion.element);
       timing_attributes = std::move(motion.timing_attributes);
       break;
     }
-    case Kind::MediaCommand:
+    case EffectKind::MediaCommand:
       behaviours = fill("<p:cmd type=\"call\" cmd=\"{}\"><p:cBhvr><p:cTn id=\"{}\" dur=\"{}\" fill=\"hold\"/><p:tgtEl>"
                         "<p:spTgt spid=\"{}\"/></p:tgtEl></p:cBhvr></p:cmd>",
                         opc::escape_xml(c.command), next_id(counter), animation.duration, item.spid);
       break;
-    case Kind::Unwritable:
+    case EffectKind::Unwritable:
       fatal("неизвестная метка");
   }
   behaviours = paragraph_targets(std::move(behaviours), item);

@@ -16,7 +16,7 @@ namespace slides::vba {
 
 namespace {
 
-constexpr int32_t kHighestFileNumber = 511;
+constexpr int32_t kLastFileNumber = 511;
 constexpr uint64_t kPrintZone = 14;
 
 Flow<int32_t> file_number(RunState& state, const IrOperand& operand, CallFrame& frame) {
@@ -66,7 +66,7 @@ Status execute_open_file(RunState& state, const ir::OpenFile& instruction, CallF
   const std::string path = SLIDES_TRY(as_flow(coerce_to_string(path_value, state.locale)));
   const VbaValue number_value = SLIDES_TRY(read_operand(state, instruction.file_number, frame));
   const int32_t number = SLIDES_TRY(as_flow(coerce_to_long(number_value, state.locale)));
-  if (number < 1 || number > kHighestFileNumber || state.open_files.count(number) != 0) {
+  if (number < 1 || number > kLastFileNumber || state.open_files.count(number) != 0) {
     return err(Stop(bad_file_number()));
   }
   const bool append = instruction.mode == FileMode::Append;

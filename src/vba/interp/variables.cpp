@@ -14,7 +14,7 @@ namespace slides::vba {
 
 namespace {
 
-bool is_function_like(ProcedureKind kind) {
+bool returns_value(ProcedureKind kind) {
   return kind == ProcedureKind::Function || kind == ProcedureKind::PropertyGet;
 }
 
@@ -69,7 +69,7 @@ std::optional<std::pair<size_t, size_t>> find_property_setter(const RunState& st
 Status assign_result(RunState& state, CallFrame& frame, VbaValue value) {
   const IrProcedure* function = nullptr;
   for (const IrProcedure& procedure : state.current().procedures) {
-    if (is_function_like(procedure.kind) && same_name(procedure.name, frame.procedure_name())) {
+    if (returns_value(procedure.kind) && same_name(procedure.name, frame.procedure_name())) {
       function = &procedure;
       break;
     }

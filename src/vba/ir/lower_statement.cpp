@@ -14,7 +14,7 @@ namespace {
 
 namespace errors = lowering_errors;
 
-bool failed(ProcedureBuilder& b, std::string_view code) {
+bool statement_failed(ProcedureBuilder& b, std::string_view code) {
   b.fail_with_code(code);
   return false;
 }
@@ -99,7 +99,7 @@ bool lower_redim(ProcedureBuilder& b, const Statement::ReDim& r) {
     std::optional<IrType> element_type;
     if (item.type) {
       element_type = parse_value_type(item.type);
-      if (element_type->is_unsupported()) return failed(b, errors::kArrayElementTypeUnsupported);
+      if (element_type->is_unsupported()) return statement_failed(b, errors::kArrayElementTypeUnsupported);
     }
     std::optional<std::vector<IrBound>> bounds = lower_bounds(b, item.bounds);
     if (!bounds) return false;
@@ -328,11 +328,11 @@ void transfer(ProcedureBuilder& b, Terminator terminator) {
 bool lower_exit(ProcedureBuilder& b, ExitKind what) {
   switch (what) {
     case ExitKind::For:
-      if (b.exit_for_stack.empty()) return failed(b, errors::kExitForOutsideFor);
+      if (b.exit_for_stack.empty()) return statement_failed(b, errors::kExitForOutsideFor);
       transfer(b, ir::Jump{b.exit_for_stack.back()});
       return true;
     case ExitKind::Do:
-      if (b.exit_do_stack.empty()) return failed(b, errors::kExitDoOutsideDo);
+      if (b.exit_do_stack.empty()) return statement_failed(b, errors::kExitDoOutsideDo);
       transfer(b, ir::Jump{b.exit_do_stack.back()});
       return true;
     case ExitKind::Sub:

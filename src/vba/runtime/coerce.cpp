@@ -14,10 +14,10 @@ namespace slides::vba {
 
 namespace {
 
-VbaError type_mismatch() { return make_runtime_error(13); }
-VbaError overflow() { return make_runtime_error(6); }
+VbaError type_mismatch_error() { return make_runtime_error(13); }
+VbaError overflow_error() { return make_runtime_error(6); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 int digit_value(char c, int radix) {
   int d = -1;
@@ -53,18 +53,18 @@ bool is_decimal_literal(std::string_view s) {
   size_t pos = 0;
   if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
   size_t whole = 0;
-  while (pos < s.size() && is_digit(s[pos])) ++pos, ++whole;
+  while (pos < s.size() && is_ascii_digit(s[pos])) ++pos, ++whole;
   size_t fraction = 0;
   if (pos < s.size() && s[pos] == '.') {
     ++pos;
-    while (pos < s.size() && is_digit(s[pos])) ++pos, ++fraction;
+    while (pos < s.size() && is_ascii_digit(s[pos])) ++pos, ++fraction;
   }
   if (whole == 0 && fraction == 0) return false;
   if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
     ++pos;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
     size_t exponent = 0;
-    while (pos < s.size() && is_digit(s[pos])) ++pos, ++exponent;
+    while (pos < s.size() && is_ascii_digit(s[pos])) ++pos, ++exponent;
     if (exponent == 0) return false;
   }
   return pos == s.size();
@@ -90,7 +90,7 @@ bool literal_is_huge(std::string_view s) {
   for (char c : mantissa) {
     if (c == '.') {
       seen_point = true;
-    } else if (is_digit(c)) {
+    } else if (is_ascii_digit(c)) {
       if (c != '0') seen_nonzero = true;
       if (!seen_point && seen_nonzero) ++magnitude;
       if (seen_point && !seen_nonzero) ++leading_fraction_zeros;
@@ -107,10 +107,10 @@ Result<double, VbaError> read_decimal(std::string_view literal) {
   double value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    if (literal_is_huge(literal)) return err(overflow());
+    if (literal_is_huge(literal)) return err(overflow_error());
     return literal.front() == '-' ? -0.0 : 0.0;
   }
-  if (ec != std::errc() || end != digits.data() + digits.size()) return err(type_mismatch());
+  if (ec != std::errc() || end != digits.data() + digits.size()) return err(type_mismatch_error());
   return value;
 }
 
@@ -121,15 +121,15 @@ Result<double, VbaError> read_plain_number(std::string_view text, const LocaleSe
   for (size_t i = 0; i < s.size(); ++i) {
     char& c = s[i];
     if (c == 'D' || c == 'd') c = 'e';
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
       any_digit = true;
     } else if (c == '+' || c == '-' || c == '.') {
     } else if ((c == 'e' || c == 'E') && i > 0) {
     } else {
-      return err(type_mismatch());
+      return err(type_mismatch_error());
     }
   }
-  if (!any_digit || !is_decimal_literal(s)) return err(type_mismatch());
+  if (!any_digit || !is_decimal_literal(s)) return err(type_mismatch_error());
   return read_decimal(s);
 }
 
@@ -156,16 +156,16 @@ std::optional<Result<Currency, VbaError>> read_exact_currency(std::string_view s
   std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
   for (char c : whole) {
-    if (!is_digit(c)) return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
   }
   for (char c : fraction) {
-    if (!is_digit(c)) return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
   }
   const UInt128 limit = (UInt128{1} << 63) + (negative ? 1 : 0);  // one past the largest magnitude
   UInt128 count = 0;
   for (char c : whole) {
     count = count * 10 + static_cast<unsigned>(c - '0');
-    if (count > (UInt128{1} << 64)) return Result<Currency, VbaError>(err(overflow()));
+    if (count > (UInt128{1} << 64)) return Result<Currency, VbaError>(err(overflow_error()));
   }
   count *= kCurrencyScale;
   UInt128 scale = kCurrencyScale / 10;
@@ -175,7 +175,7 @@ std::optional<Result<Currency, VbaError>> read_exact_currency(std::string_view s
     bool later_nonzero = fraction.find_first_not_of('0', 5) != std::string_view::npos;
     if (fifth > '5' || (fifth == '5' && (later_nonzero || (count & 1) != 0))) ++count;
   }
-  if (count >= limit) return Result<Currency, VbaError>(err(overflow()));
+  if (count >= limit) return Result<Currency, VbaError>(err(overflow_error()));
   int64_t signed_count = negative ? static_cast<int64_t>(-static_cast<Int128>(count)) : static_cast<int64_t>(count);
   return Result<Currency, VbaError>(Currency{signed_count});
 }
@@ -184,7 +184,7 @@ std::optional<Result<Currency, VbaError>> read_exact_currency(std::string_view s
 bool is_plain_decimal(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
-    if (is_digit(c) || c == '.') continue;
+    if (is_ascii_digit(c) || c == '.') continue;
     if ((c == '+' || c == '-') && i == 0) continue;
     return false;
   }
@@ -199,7 +199,7 @@ Result<Currency, VbaError> text_to_currency(std::string_view text, const LocaleS
   // Exponents, parentheses and trailing signs are read through the Double.
   if (!is_plain_decimal(normalized)) return double_to_currency(x);
   if (auto exact = read_exact_currency(normalized)) return std::move(*exact);
-  return err(overflow());
+  return err(overflow_error());
 }
 
 // A finite double narrowed to the nearest binary32; none beyond its range.
@@ -221,9 +221,9 @@ double round_half_even(double x) {
 }
 
 Result<int32_t, VbaError> round_to_long(double x) {
-  if (!std::isfinite(x)) return err(overflow());
+  if (!std::isfinite(x)) return err(overflow_error());
   double rounded = round_half_even(x);
-  if (rounded < -2147483648.0 || rounded > 2147483647.0) return err(overflow());
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) return err(overflow_error());
   return static_cast<int32_t>(rounded);
 }
 
@@ -254,7 +254,7 @@ Result<double, VbaError> coerce_to_double(const VbaValue& value, const LocaleSet
     case ValueKind::Array:
     case ValueKind::Record:
     case ValueKind::Missing:
-      return err(type_mismatch());
+      return err(type_mismatch_error());
     default:
       return err(make_runtime_error(424));
   }
@@ -267,9 +267,9 @@ Result<int32_t, VbaError> coerce_to_long(const VbaValue& value, const LocaleSett
 
 Result<int16_t, VbaError> coerce_to_integer(const VbaValue& value, const LocaleSettings& settings) {
   double x = SLIDES_TRY(coerce_to_double(value, settings));
-  if (!std::isfinite(x)) return err(overflow());
+  if (!std::isfinite(x)) return err(overflow_error());
   double rounded = round_half_even(x);
-  if (rounded < -32768.0 || rounded > 32767.0) return err(overflow());
+  if (rounded < -32768.0 || rounded > 32767.0) return err(overflow_error());
   return static_cast<int16_t>(rounded);
 }
 
@@ -302,10 +302,10 @@ Result<double, VbaError> parse_number_text(std::string_view text, const LocaleSe
   bool negate = false;
   // Parentheses and trailing signs peel off one layer at a time.
   while (true) {
-    if (rest.empty()) return err(type_mismatch());
+    if (rest.empty()) return err(type_mismatch_error());
     if (rest.front() == '&') {
       std::optional<double> value = read_radix_number(rest);
-      if (!value) return err(type_mismatch());
+      if (!value) return err(type_mismatch_error());
       return negate ? -*value : *value;
     }
     std::string_view inner;
@@ -319,7 +319,7 @@ Result<double, VbaError> parse_number_text(std::string_view text, const LocaleSe
       double value = SLIDES_TRY(read_plain_number(rest, settings));
       return negate ? -value : value;
     }
-    if (!acceptable_inner(inner)) return err(type_mismatch());
+    if (!acceptable_inner(inner)) return err(type_mismatch_error());
     rest = inner;
   }
 }
@@ -350,7 +350,7 @@ std::string normalize_number_text(std::string_view text, char32_t decimal_separa
 }
 
 Result<Currency, VbaError> double_to_currency(double x) {
-  if (!std::isfinite(x)) return err(overflow());
+  if (!std::isfinite(x)) return err(overflow_error());
   if (x == 0) return Currency{0};
   int exponent = 0;
   double fraction = std::frexp(std::fabs(x), &exponent);  // |x| = fraction * 2^exponent, fraction in [0.5, 1)
@@ -360,7 +360,7 @@ Result<Currency, VbaError> double_to_currency(double x) {
   const UInt128 limit = (UInt128{1} << 63) + (x < 0 ? 1 : 0);        // one past the largest magnitude
   UInt128 count = 0;
   if (shift >= 0) {
-    if (shift >= 64 || product > (limit >> shift)) return err(overflow());
+    if (shift >= 64 || product > (limit >> shift)) return err(overflow_error());
     count = product << shift;
   } else if (-shift < 100) {
     const int down = -shift;
@@ -369,13 +369,13 @@ Result<Currency, VbaError> double_to_currency(double x) {
     const UInt128 half = UInt128{1} << (down - 1);
     if (remainder > half || (remainder == half && (count & 1) != 0)) ++count;
   }
-  if (count >= limit) return err(overflow());
+  if (count >= limit) return err(overflow_error());
   int64_t signed_count = x < 0 ? static_cast<int64_t>(-static_cast<Int128>(count)) : static_cast<int64_t>(count);
   return Currency{signed_count};
 }
 
 Result<VbaValue, VbaError> convert_double_to_kind(NumericRank rank, double x) {
-  if (!std::isfinite(x)) return err(overflow());
+  if (!std::isfinite(x)) return err(overflow_error());
   switch (rank) {
     case NumericRank::Integer:
       if (x >= -32768.0 && x <= 32767.0) return VbaValue::from_integer(static_cast<int16_t>(x));
@@ -389,7 +389,7 @@ Result<VbaValue, VbaError> convert_double_to_kind(NumericRank rank, double x) {
     }
     case NumericRank::Single: {
       std::optional<float> single = narrow_to_single(x);
-      if (!single) return err(overflow());
+      if (!single) return err(overflow_error());
       return VbaValue::from_single(*single);
     }
     case NumericRank::Double:
@@ -404,7 +404,7 @@ Result<VbaValue, RunError> coerce_to_element_kind(ElementKind kind, VbaValue val
     if (value.is_object()) return value;
     return err(make_runtime_error(424));
   }
-  if (value.is_object()) return err(type_mismatch());
+  if (value.is_object()) return err(type_mismatch_error());
   switch (kind) {
     case ElementKind::Integer:
       return VbaValue::from_integer(SLIDES_TRY(coerce_to_integer(value, settings)));
@@ -415,7 +415,7 @@ Result<VbaValue, RunError> coerce_to_element_kind(ElementKind kind, VbaValue val
     case ElementKind::Single: {
       double x = SLIDES_TRY(coerce_to_double(value, settings));
       std::optional<float> single = std::isfinite(x) ? narrow_to_single(x) : std::nullopt;
-      if (!single) return err(overflow());
+      if (!single) return err(overflow_error());
       return VbaValue::from_single(*single);
     }
     case ElementKind::Double:

@@ -10,7 +10,7 @@ namespace slides::vba {
 
 namespace {
 
-VbaError error(int32_t number) { return make_runtime_error(number); }
+VbaError collection_error(int32_t number) { return make_runtime_error(number); }
 
 // The bytes one item holds in the store besides its value (charged on Add):
 // the item and, for a key, the key and its sort key (six bytes a character).
@@ -38,11 +38,13 @@ Result<CollectionIndex, RunError> read_index(const VbaValue& index, const Locale
 Result<size_t, RunError> locate(const CollectionContents& contents, const CollectionIndex& index) {
   if (index.key_order) {
     auto found = contents.key_positions.find(*index.key_order);
-    if (found == contents.key_positions.end()) return err(error(5));
+    if (found == contents.key_positions.end()) return err(collection_error(5));
     return found->second;
   }
-  if (contents.items.empty()) return err(error(5));
-  if (index.position < 1 || static_cast<size_t>(index.position) > contents.items.size()) return err(error(9));
+  if (contents.items.empty()) return err(collection_error(5));
+  if (index.position < 1 || static_cast<size_t>(index.position) > contents.items.size()) {
+    return err(collection_error(9));
+  }
   return static_cast<size_t>(index.position - 1);
 }
 
@@ -89,8 +91,8 @@ size_t collection_count(const CollectionStore& collection) {
 
 Result<void, RunError> collection_add(CollectionStore& collection, VbaValue value, const VbaValue* key,
                                       const VbaValue* before, const VbaValue* after, const LocaleSettings& settings) {
-  if (given(before) && given(after)) return err(error(5));
-  if (given(key) && !key->is(ValueKind::String)) return err(error(13));
+  if (given(before) && given(after)) return err(collection_error(5));
+  if (given(key) && !key->is(ValueKind::String)) return err(collection_error(13));
   std::optional<CollectionIndex> before_index;
   std::optional<CollectionIndex> after_index;
   if (given(before)) before_index = SLIDES_TRY(read_index(*before, settings));
@@ -103,7 +105,7 @@ Result<void, RunError> collection_add(CollectionStore& collection, VbaValue valu
     key_order = text_order_key(*key_text);
   }
   return collection.with([&](CollectionContents& contents) -> Result<void, RunError> {
-    if (key_order && contents.key_positions.count(*key_order) != 0) return err(error(457));
+    if (key_order && contents.key_positions.count(*key_order) != 0) return err(collection_error(457));
     size_t insert_at = contents.items.size();
     if (before_index) insert_at = SLIDES_TRY(locate(contents, *before_index));
     if (after_index) insert_at = SLIDES_TRY(locate(contents, *after_index)) + 1;

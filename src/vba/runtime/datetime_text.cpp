@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 12> kMonthsUpper{"JANUARY", "FEBRUARY", "
 
 constexpr std::string_view kNoClockYear = "Date (a text date with no year takes the current year)";
 
-enum class Meridiem : uint8_t { None, Am, Pm };
+enum class DayHalf : uint8_t { None, Am, Pm };
 
 std::string ascii_upper(std::string_view s) {
   std::string out(s);
@@ -166,9 +166,9 @@ Result<double, RunError> date_serial(const std::vector<int64_t>& numbers, std::o
 }
 
 Result<double, RunError> time_fraction(std::string time) {
-  Meridiem meridiem = Meridiem::None;
+  DayHalf meridiem = DayHalf::None;
   if (time.back() == 'A' || time.back() == 'P') {
-    meridiem = time.back() == 'A' ? Meridiem::Am : Meridiem::Pm;
+    meridiem = time.back() == 'A' ? DayHalf::Am : DayHalf::Pm;
     time.pop_back();
   }
   const char separator = time.find(':') != std::string::npos ? ':' : '.';
@@ -181,12 +181,12 @@ Result<double, RunError> time_fraction(std::string time) {
     fields[i] = *n;
   }
   int64_t hour = fields[0];
-  if (meridiem == Meridiem::None) {
+  if (meridiem == DayHalf::None) {
     if (hour < 0 || hour > 23) return err(type_mismatch());
   } else {
     if (hour < 1 || hour > 12) return err(type_mismatch());
-    if (meridiem == Meridiem::Pm && hour < 12) hour += 12;
-    if (meridiem == Meridiem::Am && hour == 12) hour = 0;
+    if (meridiem == DayHalf::Pm && hour < 12) hour += 12;
+    if (meridiem == DayHalf::Am && hour == 12) hour = 0;
   }
   if (fields[1] < 0 || fields[1] > 59 || fields[2] < 0 || fields[2] > 59) return err(type_mismatch());
   return (static_cast<double>(hour) * 3600 + static_cast<double>(fields[1]) * 60 + static_cast<double>(fields[2])) /
@@ -212,17 +212,17 @@ Result<double, RunError> parse_date_argument_text(std::string_view text, uint8_t
   if (trimmed.empty()) return err(type_mismatch());
   std::vector<std::string_view> date_tokens;
   std::optional<std::string> time;
-  Meridiem meridiem = Meridiem::None;
+  DayHalf meridiem = DayHalf::None;
   for (std::string_view token : split_at_any(trimmed, " \t,")) {
     const std::string upper = ascii_upper(token);
     if (upper == "AM" || upper == "PM") {
-      meridiem = upper == "AM" ? Meridiem::Am : Meridiem::Pm;
+      meridiem = upper == "AM" ? DayHalf::Am : DayHalf::Pm;
       continue;
     }
-    std::optional<Meridiem> suffix;
+    std::optional<DayHalf> suffix;
     if (upper.size() > 2 && looks_like_time_token(std::string_view(upper).substr(0, upper.size() - 2))) {
-      if (upper.ends_with("AM")) suffix = Meridiem::Am;
-      else if (upper.ends_with("PM")) suffix = Meridiem::Pm;
+      if (upper.ends_with("AM")) suffix = DayHalf::Am;
+      else if (upper.ends_with("PM")) suffix = DayHalf::Pm;
     }
     if (suffix) {
       if (time) return err(type_mismatch());
@@ -236,11 +236,11 @@ Result<double, RunError> parse_date_argument_text(std::string_view text, uint8_t
     }
   }
   // '3 PM': an hour alone with a meridiem is a time.
-  if (!time && meridiem != Meridiem::None && date_tokens.size() == 1 && all_digits(date_tokens[0])) {
+  if (!time && meridiem != DayHalf::None && date_tokens.size() == 1 && all_digits(date_tokens[0])) {
     time = std::string(date_tokens[0]) + ":0";
     date_tokens.clear();
   }
-  if (time && meridiem != Meridiem::None) time->push_back(meridiem == Meridiem::Am ? 'A' : 'P');
+  if (time && meridiem != DayHalf::None) time->push_back(meridiem == DayHalf::Am ? 'A' : 'P');
 
   std::vector<std::string_view> pieces;
   for (std::string_view token : date_tokens) {

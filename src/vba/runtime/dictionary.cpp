@@ -11,7 +11,7 @@ namespace slides::vba {
 
 namespace {
 
-VbaError error(int32_t number) { return make_runtime_error(number); }
+VbaError dictionary_error(int32_t number) { return make_runtime_error(number); }
 
 bool is_number_like(ValueKind kind) {
   return is_numeric_kind(kind) || kind == ValueKind::Date || kind == ValueKind::Boolean;
@@ -198,7 +198,7 @@ KeySearch find_dictionary_key(const DictionaryStore& dictionary, const VbaValue&
 
 Result<void, RunError> dictionary_add(DictionaryStore& dictionary, VbaValue key, VbaValue item) {
   return dictionary.with([&](DictionaryContents& contents) -> Result<void, RunError> {
-    if (find_in(contents, key).found) return err(error(457));
+    if (find_in(contents, key).found) return err(dictionary_error(457));
     return append(contents, std::move(key), std::move(item));
   });
 }
@@ -224,9 +224,9 @@ Result<void, RunError> set_dictionary_item(DictionaryStore& dictionary, VbaValue
 Result<void, RunError> dictionary_rename_key(DictionaryStore& dictionary, const VbaValue& old_key, VbaValue new_key) {
   return dictionary.with([&](DictionaryContents& contents) -> Result<void, RunError> {
     const KeySearch old_search = find_in(contents, old_key);
-    if (!old_search.found) return err(error(32811));
+    if (!old_search.found) return err(dictionary_error(32811));
     const KeySearch new_search = find_in(contents, new_key);
-    if (new_search.found && new_search.position != old_search.position) return err(error(457));
+    if (new_search.found && new_search.position != old_search.position) return err(dictionary_error(457));
     DictionaryEntry& entry = contents.entries[old_search.position];
     unindex_key(contents, entry.key, old_search.position);
     entry.key = std::move(new_key);
@@ -238,7 +238,7 @@ Result<void, RunError> dictionary_rename_key(DictionaryStore& dictionary, const 
 Result<void, RunError> dictionary_remove(DictionaryStore& dictionary, const VbaValue& key) {
   return dictionary.with([&](DictionaryContents& contents) -> Result<void, RunError> {
     const KeySearch search = find_in(contents, key);
-    if (!search.found) return err(error(32811));
+    if (!search.found) return err(dictionary_error(32811));
     const size_t removed = search.position;
     unindex_key(contents, contents.entries[removed].key, removed);
     contents.charge.shrink(entry_bytes(contents.entries[removed].key));
@@ -293,7 +293,7 @@ int32_t dictionary_compare_mode(const DictionaryStore& dictionary) {
 
 Result<void, RunError> set_dictionary_compare_mode(DictionaryStore& dictionary, int32_t mode) {
   return dictionary.with([&](DictionaryContents& contents) -> Result<void, RunError> {
-    if (!contents.entries.empty()) return err(error(5));
+    if (!contents.entries.empty()) return err(dictionary_error(5));
     contents.compare_mode = mode;
     return {};
   });

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 12> kMonths{"January", "February", "March
                                                    "July",    "August",   "September", "October", "November", "December"};
 constexpr std::array<int, 12> kDaysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-int64_t non_negative_mod(int64_t a, int64_t m) {
+int64_t floor_mod(int64_t a, int64_t m) {
   const int64_t r = a % m;
   return r < 0 ? r + m : r;
 }
@@ -39,7 +39,7 @@ double date_only_serial(const DateParts& parts) {
   return encode_date_parts(date).value_or(0);
 }
 
-int64_t weekday_index(int64_t day) { return non_negative_mod(day + 6, 7); }
+int64_t weekday_of(int64_t day) { return floor_mod(day + 6, 7); }
 
 size_t utf8_length(char lead) {
   const auto b = static_cast<unsigned char>(lead);
@@ -72,7 +72,7 @@ int64_t week_of_year(int64_t day, int32_t year, int first_day_of_week, int first
     january.month = 1;
     january.day = 1;
     const auto j = static_cast<int64_t>(encode_date_parts(january).value_or(0));
-    const int64_t o = non_negative_mod(weekday_index(j) + 1 - first_day_of_week, 7);
+    const int64_t o = floor_mod(weekday_of(j) + 1 - first_day_of_week, 7);
     int64_t start = j - o;
     if ((first_week_of_year == 2 && o >= 4) || (first_week_of_year == 3 && o != 0)) start += 7;
     if (day >= start) return (day - start) / 7 + 1;
@@ -98,10 +98,10 @@ std::string date_code(const PictureToken& t, bool minutes, const DateContext& c)
     case U'd':
       if (n == 1) return std::to_string(p.day);
       if (n == 2) return two_digits(p.day);
-      if (n == 3) return std::string(kWeekdays[weekday_index(c.day)].substr(0, 3));
-      if (n == 4) return std::string(kWeekdays[weekday_index(c.day)]);
+      if (n == 3) return std::string(kWeekdays[weekday_of(c.day)].substr(0, 3));
+      if (n == 4) return std::string(kWeekdays[weekday_of(c.day)]);
       if (n == 5) return format_date_part(p, c.locale);
-      return std::string(kWeekdays[weekday_index(c.day)]) + ", " + std::string(kMonths[p.month - 1]) + " " +
+      return std::string(kWeekdays[weekday_of(c.day)]) + ", " + std::string(kMonths[p.month - 1]) + " " +
              std::to_string(p.day) + ", " + padded_year(p.year);
     case U'h': {
       uint32_t hour = p.hour;
@@ -119,14 +119,14 @@ std::string date_code(const PictureToken& t, bool minutes, const DateContext& c)
     case U's': return n == 1 ? std::to_string(p.second) : two_digits(p.second);
     case U't': return long_time_text(c.serial, c.locale);
     case U'w':
-      if (n == 1) return std::to_string(non_negative_mod(weekday_index(c.day) + 1 - c.first_day_of_week, 7) + 1);
+      if (n == 1) return std::to_string(floor_mod(weekday_of(c.day) + 1 - c.first_day_of_week, 7) + 1);
       return std::to_string(week_of_year(c.day, p.year, c.first_day_of_week, c.first_week_of_year));
     case U'y':
       if (n == 1) {
         const bool leap_day = p.month >= 3 && is_leap_year(p.year);
         return std::to_string(p.day + kDaysBeforeMonth[p.month - 1] + (leap_day ? 1 : 0));
       }
-      if (n == 2) return two_digits(non_negative_mod(p.year, 100));
+      if (n == 2) return two_digits(floor_mod(p.year, 100));
       return padded_year(p.year);
     default: return "";
   }

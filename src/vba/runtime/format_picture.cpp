@@ -28,9 +28,9 @@ uint64_t longest_date_run(char32_t lower) {
   }
 }
 
-class Tokenizer {
+class PictureTokenizer {
  public:
-  Tokenizer(std::string_view picture, PictureMode mode) : text_(to_code_points(picture)), mode_(mode) {}
+  PictureTokenizer(std::string_view picture, PictureMode mode) : text_(to_code_points(picture)), mode_(mode) {}
 
   std::vector<PictureToken> run() {
     tokens_.reserve(text_.size());
@@ -156,7 +156,7 @@ class Tokenizer {
 }  // namespace
 
 std::vector<PictureToken> tokenize_picture(std::string_view picture, PictureMode mode) {
-  return Tokenizer(picture, mode).run();
+  return PictureTokenizer(picture, mode).run();
 }
 
 std::vector<PictureSection> split_format_sections(std::span<const PictureToken> tokens) {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kVbaTypes =
+constexpr std::string_view kVbaTypeRows =
     "# library=VBA file=VBE7.DLL types=8 measured=2026-09-15\r\n"
     "Collection\tobject\t\r\n"
     "_Collection\tobject\thidden\r\n"
@@ -24,7 +24,7 @@ constexpr std::string_view kVbaTypes =
     "Constants\tmodule\t\r\n"sv;
 
 // vbBack and vbNullChar hold their control characters as they are.
-constexpr std::string_view kVbaConstants =
+constexpr std::string_view kVbaConstantRows =
     "# library=VBA file=VBE7.DLL constants=12 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"
     "vbKeyF1\t112\tInt16\tKeyCodeConstants\r\n"
     "vbAbort\t3\tInt32\tVbMsgBoxResult\r\n"
@@ -39,56 +39,56 @@ constexpr std::string_view kVbaConstants =
     "vbNullChar\t\0\tString\tConstants\r\n"
     "vbNullString\t\tEmpty\tConstants\r\n"sv;
 
-constexpr std::string_view kWordTypes =
+constexpr std::string_view kWordTypeRows =
     "# library=Word file=MSWORD.OLB types=1 measured=2026-09-15\r\n"
     "Range\tobject\t\r\n"sv;
-constexpr std::string_view kWordConstants =
+constexpr std::string_view kWordConstantRows =
     "# library=Word file=MSWORD.OLB constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
-constexpr std::string_view kExcelTypes =
+constexpr std::string_view kExcelTypeRows =
     "# library=Excel file=EXCEL.EXE types=1 measured=2026-09-15\r\n"
     "Range\tobject\t\r\n"sv;
-constexpr std::string_view kExcelConstants =
+constexpr std::string_view kExcelConstantRows =
     "# library=Excel file=EXCEL.EXE constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
-constexpr std::string_view kOfficeTypes = "# library=Office file=MSO.DLL types=0 measured=2026-09-15\r\n"sv;
-constexpr std::string_view kOfficeConstants =
+constexpr std::string_view kOfficeTypeRows = "# library=Office file=MSO.DLL types=0 measured=2026-09-15\r\n"sv;
+constexpr std::string_view kOfficeConstantRows =
     "# library=Office file=MSO.DLL constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
-constexpr std::string_view kStdoleTypes =
+constexpr std::string_view kStdoleTypeRows =
     "# library=stdole file=stdole2.tlb types=3 measured=2026-09-15\r\n"
     "OLE_COLOR\talias:19\t\r\n"
     "IFontDisp\talias:Font\t\r\n"
     "GUID\trecord\t\r\n"sv;
-constexpr std::string_view kStdoleConstants =
+constexpr std::string_view kStdoleConstantRows =
     "# library=stdole file=stdole2.tlb constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
-constexpr std::string_view kMsFormsTypes = "# library=MSForms file=FM20.DLL types=0 measured=2026-09-15\r\n"sv;
-constexpr std::string_view kMsFormsConstants =
+constexpr std::string_view kMsFormsTypeRows = "# library=MSForms file=FM20.DLL types=0 measured=2026-09-15\r\n"sv;
+constexpr std::string_view kMsFormsConstantRows =
     "# library=MSForms file=FM20.DLL constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
-constexpr std::string_view kScriptingTypes =
+constexpr std::string_view kScriptingTypeRows =
     "# library=Scripting file=scrrun.dll types=2 measured=2026-09-15\r\n"
     "IOMode\tenum\t\r\n"
     "Tristate\tenum\t\r\n"sv;
-constexpr std::string_view kScriptingConstants =
+constexpr std::string_view kScriptingConstantRows =
     "# library=Scripting file=scrrun.dll constants=2 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"
     "ForReading\t1\tInt32\tIOMode\r\n"
     "TristateMixed\t-2\tInt32\tTristate\r\n"sv;
 
-constexpr std::string_view kVbideTypes = "# library=VBIDE file=VBE6EXT.OLB types=0 measured=2026-09-15\r\n"sv;
-constexpr std::string_view kVbideConstants =
+constexpr std::string_view kVbideTypeRows = "# library=VBIDE file=VBE6EXT.OLB types=0 measured=2026-09-15\r\n"sv;
+constexpr std::string_view kVbideConstantRows =
     "# library=VBIDE file=VBE6EXT.OLB constants=0 measured=2026-09-15 columns=name,value,valuetype,owner\r\n"sv;
 
 constexpr std::array<EmbeddedLibrary, 8> kLibraries{{
-    {"vba", kVbaTypes, kVbaConstants},
-    {"word", kWordTypes, kWordConstants},
-    {"excel", kExcelTypes, kExcelConstants},
-    {"office", kOfficeTypes, kOfficeConstants},
-    {"stdole", kStdoleTypes, kStdoleConstants},
-    {"msforms", kMsFormsTypes, kMsFormsConstants},
-    {"scripting", kScriptingTypes, kScriptingConstants},
-    {"vbide", kVbideTypes, kVbideConstants},
+    {"vba", kVbaTypeRows, kVbaConstantRows},
+    {"word", kWordTypeRows, kWordConstantRows},
+    {"excel", kExcelTypeRows, kExcelConstantRows},
+    {"office", kOfficeTypeRows, kOfficeConstantRows},
+    {"stdole", kStdoleTypeRows, kStdoleConstantRows},
+    {"msforms", kMsFormsTypeRows, kMsFormsConstantRows},
+    {"scripting", kScriptingTypeRows, kScriptingConstantRows},
+    {"vbide", kVbideTypeRows, kVbideConstantRows},
 }};
 
 }  // namespace

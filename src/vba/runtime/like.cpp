@@ -156,14 +156,14 @@ class PatternCompiler {
 // that r = 0 is the end of the text and the outcome at the start of the text is
 // the bit of r = n.
 
-using Words = std::vector<uint64_t>;
+using BitWords = std::vector<uint64_t>;
 
-void set_bit(Words& words, size_t r) { words[r / 64] |= uint64_t{1} << (r % 64); }
-bool test_bit(const Words& words, size_t r) { return (words[r / 64] >> (r % 64)) & 1; }
+void set_bit(BitWords& words, size_t r) { words[r / 64] |= uint64_t{1} << (r % 64); }
+bool test_bit(const BitWords& words, size_t r) { return (words[r / 64] >> (r % 64)) & 1; }
 
 // Bit r for every position r from `first` to `last`.
-Words position_range(size_t words, size_t first, size_t last) {
-  Words out(words, 0);
+BitWords position_range(size_t words, size_t first, size_t last) {
+  BitWords out(words, 0);
   for (size_t k = first / 64; k <= last / 64; ++k) out[k] = ~uint64_t{0};
   out[first / 64] &= ~uint64_t{0} << (first % 64);
   out[last / 64] &= ~uint64_t{0} >> (63 - last % 64);
@@ -176,7 +176,7 @@ Words position_range(size_t words, size_t first, size_t last) {
 // for one more pattern element to the left.
 class Outcomes {
  public:
-  Outcomes(const Words& all, const Words& reachable)
+  Outcomes(const BitWords& all, const BitWords& reachable)
       : all_(all), reachable_(reachable), yes_(all.size(), 0), error_(all.size(), 0) {
     yes_[0] = 1;  // the end of the pattern matches the end of the text alone
   }
@@ -187,7 +187,7 @@ class Outcomes {
 
   // One character that `mask` admits: the outcome of the next position where the
   // character is admitted, else false.
-  void consume(const Words& mask) {
+  void consume(const BitWords& mask) {
     const size_t top = std::min(high_ + 1, yes_.size() - 1);
     for (size_t k = top + 1; k-- > low_;) {
       const uint64_t below_yes = k > 0 ? yes_[k - 1] >> 63 : 0;
@@ -255,10 +255,10 @@ class Outcomes {
     }
   }
 
-  const Words& all_;
-  const Words& reachable_;
-  Words yes_;
-  Words error_;
+  const BitWords& all_;
+  const BitWords& reachable_;
+  BitWords yes_;
+  BitWords error_;
   bool errors_ = false;
   size_t low_ = 0;
   size_t high_ = 0;
@@ -267,14 +267,14 @@ class Outcomes {
 // The masks of the characters that each set takes, by text position.
 class SetMasks {
  public:
-  SetMasks(std::u32string_view text, const std::vector<CharSet>& sets, const Words& reachable)
+  SetMasks(std::u32string_view text, const std::vector<CharSet>& sets, const BitWords& reachable)
       : text_(text), sets_(sets), reachable_(reachable), cached_(sets.size()), scratch_(reachable.size()) {}
 
-  const Words& mask(size_t set) {
+  const BitWords& mask(size_t set) {
     if (cached_[set]) return *cached_[set];
     const size_t words = reachable_.size();
     if (cached_words_ + words <= kCacheWords) {
-      Words& out = cached_[set].emplace(words, 0);
+      BitWords& out = cached_[set].emplace(words, 0);
       cached_words_ += words;
       build(sets_[set], out);
       return out;
@@ -290,7 +290,7 @@ class SetMasks {
   static constexpr size_t kScanSets = 16;
   static constexpr size_t kCacheWords = size_t{1} << 22;
 
-  void build(const CharSet& set, Words& out) {
+  void build(const CharSet& set, BitWords& out) {
     const size_t n = text_.size();
     if (sets_.size() <= kScanSets) {
       for (size_t i = 0; i < n; ++i) {
@@ -314,10 +314,10 @@ class SetMasks {
 
   std::u32string_view text_;
   const std::vector<CharSet>& sets_;
-  const Words& reachable_;
-  std::vector<std::optional<Words>> cached_;
+  const BitWords& reachable_;
+  std::vector<std::optional<BitWords>> cached_;
   size_t cached_words_ = 0;
-  Words scratch_;
+  BitWords scratch_;
   std::vector<std::pair<char32_t, uint32_t>> index_;
 };
 
@@ -329,8 +329,8 @@ Result<bool, VbaError> match_like(std::u32string_view text, std::u32string_view 
   const size_t words = (n + 1) / 64 + 1;
   if (static_cast<uint64_t>(pattern.elements.size()) * words > kLikeWorkLimit) return err(make_runtime_error(7));
 
-  const Words all = position_range(words, 0, n);
-  const Words reachable = position_range(words, 1, n);  // a character is left
+  const BitWords all = position_range(words, 0, n);
+  const BitWords reachable = position_range(words, 1, n);  // a character is left
   SetMasks masks(text, pattern.sets, reachable);
   Outcomes outcomes(all, reachable);
   for (size_t j = pattern.elements.size(); j-- > 0;) {

@@ -14,13 +14,13 @@ using namespace ops_detail;
 
 namespace {
 
-VbaError error(int32_t number) { return make_runtime_error(number); }
+VbaError ops_error(int32_t number) { return make_runtime_error(number); }
 
 // Nothing is 424 and an Error value 13, the left operand checked first.
 std::optional<VbaError> screen_objects_and_errors(const VbaValue& left, const VbaValue& right) {
   for (const VbaValue* operand : {&left, &right}) {
-    if (operand->is(ValueKind::Nothing)) return error(424);
-    if (operand->is(ValueKind::Error)) return error(13);
+    if (operand->is(ValueKind::Nothing)) return ops_error(424);
+    if (operand->is(ValueKind::Error)) return ops_error(13);
   }
   return std::nullopt;
 }
@@ -159,8 +159,8 @@ Result<VbaValue, RunError> apply_binary_operator(BinaryOperator op, const VbaVal
 Result<VbaValue, RunError> apply_unary_operator(UnaryOperator op, const VbaValue& operand,
                                                 const LocaleSettings& settings) {
   if (is_null(operand)) return VbaValue::null();
-  if (operand.is(ValueKind::Nothing)) return err(error(424));
-  if (operand.is(ValueKind::Error)) return err(error(13));
+  if (operand.is(ValueKind::Nothing)) return err(ops_error(424));
+  if (operand.is(ValueKind::Error)) return err(ops_error(13));
   if (op == UnaryOperator::Not) {
     const int32_t n = SLIDES_TRY(rounded_operand(operand, settings));
     if (operand.is(ValueKind::Boolean)) return VbaValue::from_boolean(!operand.as_boolean());
@@ -172,7 +172,7 @@ Result<VbaValue, RunError> apply_unary_operator(UnaryOperator op, const VbaValue
   if (operand.is(ValueKind::Currency)) {
     const int64_t count = operand.as_currency().count;
     if (!negate) return operand;
-    if (count == std::numeric_limits<int64_t>::min()) return err(error(6));
+    if (count == std::numeric_limits<int64_t>::min()) return err(ops_error(6));
     return VbaValue::from_currency(Currency{-count});
   }
   const double x = SLIDES_TRY(coerce_to_double(operand, settings));

@@ -11,14 +11,14 @@ namespace slides::vba::ops_detail {
 
 namespace {
 
-VbaError error(int32_t number) { return make_runtime_error(number); }
+VbaError compare_error(int32_t number) { return make_runtime_error(number); }
 
-bool is_string(const VbaValue& v) { return v.is(ValueKind::String); }
+bool is_string_value(const VbaValue& v) { return v.is(ValueKind::String); }
 
 int order_of(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 Result<int, RunError> compare_numbers(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return err(error(13));
+  if (std::isnan(a) || std::isnan(b)) return err(compare_error(13));
   return order_of(a, b);
 }
 
@@ -49,7 +49,7 @@ Result<int, RunError> text_against(const Sides& s, const LocaleSettings& setting
     if (s.other_static_numeric) {
       auto parsed = parse_number_text(text, settings);
       if (!parsed.ok()) {
-        if (s.text_static_string) return err(error(13));
+        if (s.text_static_string) return err(compare_error(13));
         return 1;
       }
       const double number = SLIDES_TRY(coerce_to_double(other, settings));
@@ -81,15 +81,16 @@ Result<int, RunError> text_against(const Sides& s, const LocaleSettings& setting
 
 Result<int, RunError> order_values(const VbaValue& left, const VbaValue& right, const LocaleSettings& settings,
                                    const OperandFacts& facts, bool text_compare) {
-  if (is_string(left) && is_string(right)) {
-    settings.size_budget.note_work((left.text().size() + right.text().size()) * (text_compare ? kCharacterWork : kByteWork));
+  if (is_string_value(left) && is_string_value(right)) {
+    settings.size_budget.note_work((left.text().size() + right.text().size()) *
+                                   (text_compare ? kCharacterWork : kByteWork));
     return compare_texts(left.text(), right.text(), text_compare ? CompareMode::Text : CompareMode::Binary);
   }
-  if (is_string(left)) {
+  if (is_string_value(left)) {
     return text_against({left, right, facts.left_string, facts.right_numeric, facts.right_boolean}, settings,
                         text_compare);
   }
-  if (is_string(right)) {
+  if (is_string_value(right)) {
     const int order = SLIDES_TRY(text_against(
         {right, left, facts.right_string, facts.left_numeric, facts.left_boolean}, settings, text_compare));
     return -order;
@@ -134,7 +135,7 @@ Result<VbaValue, RunError> comparison(BinaryOperator op, const VbaValue& left, c
 }
 
 Result<VbaValue, RunError> is_operator(const VbaValue& left, const VbaValue& right) {
-  if (!left.is_object() || !right.is_object()) return err(error(424));
+  if (!left.is_object() || !right.is_object()) return err(compare_error(424));
   if (left.is(ValueKind::Nothing)) return VbaValue::from_boolean(right.is(ValueKind::Nothing));
   if (left.kind() != right.kind()) return VbaValue::from_boolean(false);
   bool same = false;

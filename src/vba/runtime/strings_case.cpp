@@ -48,7 +48,7 @@ std::optional<char32_t> iota_subscript(char32_t c, bool upper) {
   }
 }
 
-char32_t map_case(char32_t c, bool upper) {
+char32_t map_text_case(char32_t c, bool upper) {
   if (c < 0x80) return upper ? uppercase_single(c) : lowercase_single(c);
   if (auto greek = iota_subscript(c, upper)) return *greek;
   if (is_case_exempt(c)) return c;
@@ -97,8 +97,8 @@ bool is_case_exempt(char32_t c) {
   return false;
 }
 
-char32_t lower_char(char32_t c) { return map_case(c, false); }
-char32_t upper_char(char32_t c) { return map_case(c, true); }
+char32_t lower_char(char32_t c) { return map_text_case(c, false); }
+char32_t upper_char(char32_t c) { return map_text_case(c, true); }
 
 void push_lower_case(std::string& out, std::string_view text) {
   for_each_char(text, [&](char32_t c) { utf8::append(out, lower_char(c)); });
