@@ -323,7 +323,11 @@ TEST_P(CorpusEdits, ASessionSavesWhatTheSourceBytesWouldSave) {
   auto deck = model::deck_from_json_value(shown);
   ASSERT_TRUE(deck.ok()) << deck.error().message;
   const auto media = document::media_in_use(session.document, shown);
-  auto from_bytes = pptx::save_deck(session.source->bytes, *deck, media, session.document.opaque_origins);
+  // The save writes the session's own deck where the snapshot is that deck, as
+  // the save from the bytes must too.
+  const std::optional<model::Deck>& open = session.document.deck;
+  const model::Deck& saving = open && *open == *deck ? *open : *deck;
+  auto from_bytes = pptx::save_deck(session.source->bytes, saving, media, session.document.opaque_origins);
   auto held = save_snapshot_deck(session, shown);
   ASSERT_EQ(held.ok(), from_bytes.ok()) << editor.taken();
   if (!held.ok()) {

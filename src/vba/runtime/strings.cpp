@@ -65,13 +65,6 @@ Result<int32_t, RunError> read_count(const VbaValue& v, const LocaleSettings& lo
   return n;
 }
 
-// locate_unit, its reading counted as work of the run.
-UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale) {
-  const UnitPlace place = locate_unit(text, unit);
-  locale.size_budget.note_work(place.byte);
-  return place;
-}
-
 // Where the last `units` UTF-16 units of a text begin, read from its end: the
 // whole text when it is shorter; between the halves of a pair, that pair.
 UnitPlace place_from_end(std::string_view text, uint64_t units, const LocaleSettings& locale) {
@@ -269,6 +262,13 @@ BuiltinResult val(const VbaValue& v, const LocaleSettings& locale) {
 }
 
 }  // namespace
+
+// locate_unit, its reading counted as work of the run.
+UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale) {
+  const UnitPlace place = locate_unit(text, unit);
+  locale.size_budget.note_work(place.byte);
+  return place;
+}
 
 bool is_string_builtin(std::string_view name) { return find_builtin(name) != nullptr; }
 

@@ -40,6 +40,8 @@ struct UnitPlace {
   char32_t pair = 0;
 };
 UnitPlace locate_unit(std::string_view text, uint64_t unit);
+// locate_unit, its reading counted as work of the run.
+UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale);
 
 // The text of a run of UTF-16 units; a unit of a split pair stops the run with
 // the lone-surrogate fault naming the builtin.

@@ -37,13 +37,6 @@ uint64_t units_between(std::string_view text, size_t from, size_t to, const Loca
   return utf16::length(text.substr(from, to - from));
 }
 
-// locate_unit, its reading counted as work of the run.
-UnitPlace place_of_unit(std::string_view text, uint64_t unit, const LocaleSettings& locale) {
-  const UnitPlace place = locate_unit(text, unit);
-  locale.size_budget.note_work(place.byte);
-  return place;
-}
-
 using Direction = TextSearcher::Direction;
 
 // What each match of a repeated search costs besides the bytes it reads.
