@@ -1,6 +1,9 @@
 #include "document/history.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/fatal.h"
 #include "base/utf16.h"
@@ -656,53 +659,79 @@ const std::string* element_text(const model::Element& element) {
   return nullptr;
 }
 
-namespace {
-
-// The index of the first element with that id, or none.
-std::optional<size_t> first_index(const std::vector<model::Element>& elements, const std::string& id) {
-  for (size_t i = 0; i < elements.size(); ++i) {
-    if (model::element_id(elements[i]) == id) return i;
-  }
-  return std::nullopt;
-}
-
-// The ids of the list's elements that both slides hold equal, in list order.
-std::vector<std::string> unchanged_element_ids(const std::vector<model::Element>& list, const model::Slide& before,
-                                               const model::Slide& after) {
-  std::vector<std::string> ids;
-  for (const model::Element& element : list) {
-    const std::string& id = model::element_id(element);
-    if (element_unchanged(before, after, id)) ids.push_back(id);
-  }
-  return ids;
-}
-
-}  // namespace
-
 bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id) {
   const model::Element* x = model::find_element(a.elements, id);
   const model::Element* y = model::find_element(b.elements, id);
   return x != nullptr && y != nullptr && *x == *y;
 }
 
+namespace {
+
+// Where each id first stands in a list of elements.
+using FirstIndexes = std::unordered_map<std::string_view, size_t>;
+
+FirstIndexes first_indexes(const std::vector<model::Element>& elements) {
+  FirstIndexes indexes;
+  indexes.reserve(elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) indexes.try_emplace(model::element_id(elements[i]), i);
+  return indexes;
+}
+
+std::optional<size_t> index_in(const FirstIndexes& indexes, std::string_view id) {
+  auto it = indexes.find(id);
+  if (it == indexes.end()) return std::nullopt;
+  return it->second;
+}
+
+bool has_repeated_ids(const std::vector<model::Element>& elements) {
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(elements.size());
+  for (const model::Element& element : elements) {
+    if (!seen.insert(model::element_id(element)).second) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The lists are indexed once, so that a change of one element of a long slide
+// costs a pass over the slide, not a search per element.
 std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after) {
-  const bool reordered =
-      unchanged_element_ids(before.elements, before, after) != unchanged_element_ids(after.elements, before, after);
-  std::vector<std::string> ids;
-  for (const model::Element& element : before.elements) ids.push_back(model::element_id(element));
+  const FirstIndexes in_before = first_indexes(before.elements);
+  const FirstIndexes in_after = first_indexes(after.elements);
+  auto unchanged = [&](std::string_view id) {
+    std::optional<size_t> x = index_in(in_before, id);
+    std::optional<size_t> y = index_in(in_after, id);
+    return x && y && before.elements[*x] == after.elements[*y];
+  };
+  auto unchanged_ids = [&](const std::vector<model::Element>& list) {
+    std::vector<std::string_view> ids;
+    for (const model::Element& element : list) {
+      std::string_view id = model::element_id(element);
+      if (unchanged(id)) ids.push_back(id);
+    }
+    return ids;
+  };
+  const bool reordered = unchanged_ids(before.elements) != unchanged_ids(after.elements);
+  std::vector<std::string_view> ids;
+  std::unordered_set<std::string_view> listed;
+  for (const model::Element& element : before.elements) {
+    ids.push_back(model::element_id(element));
+    listed.insert(ids.back());
+  }
   for (const model::Element& element : after.elements) {
-    const std::string& id = model::element_id(element);
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    std::string_view id = model::element_id(element);
+    if (listed.insert(id).second) ids.push_back(id);
   }
   std::vector<change::ElementChange> changes;
-  for (const std::string& id : ids) {
-    if (!reordered && element_unchanged(before, after, id)) continue;
+  for (std::string_view id : ids) {
+    if (!reordered && unchanged(id)) continue;
     change::ElementChange change;
-    change.elementId = id;
-    if (auto i = first_index(before.elements, id)) {
+    change.elementId = std::string(id);
+    if (auto i = index_in(in_before, id)) {
       change.before = change::ElementState{*i, std::make_shared<const model::Element>(before.elements[*i])};
     }
-    if (auto i = first_index(after.elements, id)) {
+    if (auto i = index_in(in_after, id)) {
       change.after = change::ElementState{*i, std::make_shared<const model::Element>(after.elements[*i])};
     }
     changes.push_back(std::move(change));
@@ -724,23 +753,19 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
       return commit_change(document, DeckChange{change::SetNotes{current.id, current.notes, edited.notes}});
     }
   }
-  model::Slide a = current;
-  model::Slide b = edited;
-  a.elements.clear();
-  b.elements.clear();
-  if (a == b && current.id == edited.id) {
+  // The slides are compared without their elements by setting the element lists
+  // aside for the comparison, not by copying both slides.
+  std::vector<model::Element> current_elements = std::move(deck.slides[index].elements);
+  std::vector<model::Element> edited_elements = std::move(edited.elements);
+  deck.slides[index].elements.clear();
+  edited.elements.clear();
+  const bool elements_only = current == edited;
+  deck.slides[index].elements = std::move(current_elements);
+  edited.elements = std::move(edited_elements);
+  // Repeated ids are beyond element-level changes: those fall back to the whole slide.
+  if (elements_only && !has_repeated_ids(current.elements) && !has_repeated_ids(edited.elements)) {
     change::EditElements edit{current.id, element_changes(current, edited)};
-    // Repeated ids are beyond element-level changes: fall back to the whole slide.
-    auto has_dupes = [](const std::vector<model::Element>& list) {
-      for (size_t i = 0; i < list.size(); ++i) {
-        for (size_t j = i + 1; j < list.size(); ++j) {
-          if (model::element_id(list[i]) == model::element_id(list[j])) return true;
-        }
-      }
-      return false;
-    };
-    bool repeated = has_dupes(current.elements) || has_dupes(edited.elements);
-    if (!repeated) return commit_change(document, DeckChange{std::move(edit)});
+    return commit_change(document, DeckChange{std::move(edit)});
   }
   change::ReplaceSlide replace{index, std::make_shared<const model::Slide>(current),
                                std::make_shared<const model::Slide>(std::move(edited))};
