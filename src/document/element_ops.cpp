@@ -149,9 +149,8 @@ DocResult<json::Object> handle_element_insert(CoreDocument& document, const Elem
   const std::string slide_id = open_deck(document).slides[slide.value()].id;
   auto id = new_element_id(document, slide_id, false);
   if (!id.ok()) return err(std::move(id).error());
-  model::Slide edited = open_deck(document).slides[slide.value()];
-  edited.elements.push_back(build_inserted(open_deck(document), object, kind, std::move(id).value(), std::move(body)));
-  const uint64_t rev = commit_slide_edit(document, slide.value(), std::move(edited));
+  model::Element inserted = build_inserted(open_deck(document), object, kind, std::move(id).value(), std::move(body));
+  const uint64_t rev = commit_element_append(document, slide.value(), std::move(inserted));
   return element_answer(rev, open_deck(document).slides[slide.value()].elements.back());
 }
 

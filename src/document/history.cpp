@@ -104,7 +104,11 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   std::vector<model::Element> copies;
   copies.reserve(targets.size());
   for (const change::ElementState* target : targets) copies.push_back(*target->element);
-  elements.reserve(elements.size() + copies.size());
+  // Room grows by doubling, as push_back would, so that a run of edits that each
+  // add an element does not move the whole list every time.
+  if (const size_t needed = elements.size() + copies.size(); needed > elements.capacity()) {
+    elements.reserve(std::max(needed, 2 * elements.capacity()));
+  }
   elements.erase(std::remove_if(elements.begin(), elements.end(),
                                 [&edit](const model::Element& e) {
                                   for (const auto& c : edit.changes) {
@@ -737,6 +741,25 @@ std::vector<change::ElementChange> element_changes(const model::Slide& before, c
     changes.push_back(std::move(change));
   }
   return changes;
+}
+
+uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element) {
+  model::Deck& deck = open_deck(document);
+  if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
+  const model::Slide& current = deck.slides[index];
+  const std::string_view id = model::element_id(element);
+  const bool repeated = has_repeated_ids(current.elements) ||
+                        std::any_of(current.elements.begin(), current.elements.end(),
+                                    [id](const model::Element& e) { return model::element_id(e) == id; });
+  if (repeated) {
+    model::Slide edited = current;
+    edited.elements.push_back(std::move(element));
+    return commit_slide_edit(document, index, std::move(edited));
+  }
+  change::ElementChange added;
+  added.elementId = std::string(id);
+  added.after = change::ElementState{current.elements.size(), std::make_shared<const model::Element>(std::move(element))};
+  return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
 }
 
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {

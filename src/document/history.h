@@ -44,5 +44,9 @@ std::vector<change::ElementChange> element_changes(const model::Slide& before, c
 // A history step that replaces one slide: element changes when only the element
 // list differs, else the whole slide. Always records a step.
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited);
+// Commits the element added at the end of the slide at `index`: the step
+// commit_slide_edit would record for the slide with the element appended,
+// without copying the slide.
+uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element);
 
 }  // namespace slides::document
