@@ -95,6 +95,16 @@ TEST(ElementInsert, BuildsEachKindAtTheTopOfTheSlide) {
   EXPECT_FALSE(edit.changes[0].before);
 }
 
+// A slide read from a file may hold two elements of one id: an insert there is
+// recorded as the whole slide, and undo and redo still give back each state.
+TEST(ElementInsert, OnASlideWithRepeatedIdsRecordsTheWholeSlide) {
+  CoreDocument document = two_shape_document();
+  model::element_id(document.deck->slides[1].elements[1]) = "slide3-2";
+  expect_undo_redo(document, 1, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape()));
+  EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
+  EXPECT_EQ(element_ids(document, 1), "slide3-2 slide3-2 slide3-4 ");
+}
+
 TEST(ElementInsert, RefusesInTheOrderOfItsChecks) {
   CoreDocument document = testing::slides_document(2);
   const std::string line_box = R"("transform":{"x":0,"y":0,"width":0,"height":100,"rotation":0})";
