@@ -118,6 +118,16 @@ Sub AddShapes()
   Next
 End Sub
 
+Sub AddAndMoveShapes()
+  Set s = ActivePresentation.Slides(1).Shapes
+  For i = 1 To Count
+    s.AddShape 1, i, i, 10, 10
+  Next
+  For i = 1 To s.Count
+    s(i).Left = i + 1
+  Next
+End Sub
+
 Sub ReadShape()
   Set sh = ActivePresentation.Slides(1).Shapes(1)
   For i = 1 To 10
@@ -218,6 +228,19 @@ void BM_MacroRunAddShapes(benchmark::State& state) {
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
 BENCHMARK(BM_MacroRunAddShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
+
+// The same shapes added, then each moved once: time per shape should stay flat.
+void BM_MacroRunAddAndMoveShapes(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
+  const std::string line =
+      R"({"op":"macro_run","params":{"macro":"Tools.AddAndMoveShapes","preview":true,"grant":")" + deck.grant +
+      R"("}})";
+  for (auto _ : state) send(deck.session, line);
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_MacroRunAddAndMoveShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

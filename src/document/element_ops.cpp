@@ -162,9 +162,7 @@ DocResult<json::Object> handle_element_update(CoreDocument& document, const Elem
   auto patched = apply_element_snapshot(document, slide.value(), params.patch);
   if (!patched.ok()) return err(std::move(patched).error());
   auto [index, element] = std::move(patched).value();
-  model::Slide edited = open_deck(document).slides[slide.value()];
-  edited.elements[index] = std::move(element);
-  const uint64_t rev = commit_slide_edit(document, slide.value(), std::move(edited));
+  const uint64_t rev = commit_element_replace(document, slide.value(), index, std::move(element));
   return element_answer(rev, open_deck(document).slides[slide.value()].elements[index]);
 }
 

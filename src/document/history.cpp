@@ -762,6 +762,28 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
 }
 
+uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t position, model::Element element) {
+  model::Deck& deck = open_deck(document);
+  if (index >= deck.slides.size() || position >= deck.slides[index].elements.size()) {
+    fatal("правка элемента за пределами списка элементов");
+  }
+  const model::Slide& current = deck.slides[index];
+  const model::Element& before = current.elements[position];
+  // An unchanged element, a new id or a slide holding one id twice take the
+  // general path.
+  if (element == before || model::element_id(element) != model::element_id(before) ||
+      has_repeated_ids(current.elements)) {
+    model::Slide edited = current;
+    edited.elements[position] = std::move(element);
+    return commit_slide_edit(document, index, std::move(edited));
+  }
+  change::ElementChange replaced;
+  replaced.elementId = model::element_id(before);
+  replaced.before = change::ElementState{position, std::make_shared<const model::Element>(before)};
+  replaced.after = change::ElementState{position, std::make_shared<const model::Element>(std::move(element))};
+  return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(replaced)}}});
+}
+
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");

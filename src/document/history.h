@@ -48,5 +48,9 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
 // commit_slide_edit would record for the slide with the element appended,
 // without copying the slide.
 uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element);
+// Commits `element` in place of the slide's element at `position`: the step
+// commit_slide_edit would record for the slide so edited, without copying the
+// slide.
+uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t position, model::Element element);
 
 }  // namespace slides::document

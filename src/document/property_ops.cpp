@@ -30,9 +30,7 @@ DocumentError invalid(std::string reason) { return document_error("invalid-param
 json::Object commit_if_changed(CoreDocument& document, const ElementTarget& target, model::Element edited) {
   const model::Element& current = target_element(document, target);
   if (edited == current) return element_answer(open_deck(document).rev, current);
-  model::Slide slide = open_deck(document).slides[target.slide];
-  slide.elements[target.element] = std::move(edited);
-  const uint64_t rev = commit_slide_edit(document, target.slide, std::move(slide));
+  const uint64_t rev = commit_element_replace(document, target.slide, target.element, std::move(edited));
   return element_answer(rev, target_element(document, target));
 }
 
