@@ -155,6 +155,22 @@ TEST(ElementUpdate, LaysThePatchOverTheElementAndAlwaysCommits) {
   ASSERT_TRUE(shape.line);
   EXPECT_EQ(shape.line->width, 9525);
   EXPECT_EQ(shape.lineHead->kind, "arrow");
+  // The step holds the one element, before and after, where it stands.
+  {
+    const auto& edit = std::get<change::EditElements>(document.undo.back().change.kind);
+    ASSERT_EQ(edit.changes.size(), 1u);
+    ASSERT_TRUE(edit.changes[0].before && edit.changes[0].after);
+    EXPECT_EQ(edit.changes[0].before->index, 1u);
+    EXPECT_EQ(edit.changes[0].after->index, 1u);
+  }
+  // On a slide that holds one id twice the step is the whole slide.
+  model::element_id(document.deck->slides[1].elements[0]) = "slide3-9";
+  run_value(document, "element_insert",
+            fill(R"({"slideId":"slide3","element":{"kind":"shape","preset":"rect",{},"fill":null,"text":""}})", kBox));
+  model::element_id(document.deck->slides[1].elements[2]) = "slide3-9";
+  expect_undo_redo(document, 1, "element_update", R"({"slideId":"slide3","elementId":"slide3-3","text":"again"})");
+  EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
+  model::element_id(document.deck->slides[1].elements[2]) = "slide3-10";
   // A patch that repeats the element still raises the revision, with an empty element change.
   const uint64_t rev = document.deck->rev;
   run_value(document, "element_update", R"({"slideId":"slide3","elementId":"slide3-3"})");
