@@ -378,7 +378,7 @@ struct IsTextMap : std::false_type {};
 template <class T, class C, class A>
 struct IsTextMap<std::map<std::string, T, C, A>> : std::true_type {};
 
-// Whether a value counts as "none" / "empty" / "false" for the omission rules.
+// Whether a value counts as "none" / "empty" for the omission rules.
 template <class M>
 bool is_none(const M& v) {
   if constexpr (IsOptional<M>::value) {
@@ -394,31 +394,6 @@ bool is_empty(const M& v) {
   } else {
     fatal("правило «пусто» у поля без длины");
   }
-}
-
-template <class F, class M>
-bool omitted(const F& f, const M& v) {
-  switch (f.omit) {
-    case Omit::Never:
-      return false;
-    case Omit::None:
-      return is_none(v);
-    case Omit::Empty:
-      return is_empty(v);
-    case Omit::False:
-      if constexpr (std::is_same_v<M, bool>) {
-        return !v;
-      } else {
-        fatal("правило «ложь» у поля, которое не флаг");
-      }
-    case Omit::Equal:
-      if constexpr (std::equality_comparable<M>) {
-        return v == f.dflt;
-      } else {
-        fatal("правило «равно» у несравнимого поля");
-      }
-  }
-  return false;
 }
 
 }  // namespace slides::model
