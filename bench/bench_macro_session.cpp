@@ -119,10 +119,8 @@ Sub AddShapes()
 End Sub
 
 Sub AddAndMoveShapes()
+  AddShapes
   Set s = ActivePresentation.Slides(1).Shapes
-  For i = 1 To Count
-    s.AddShape 1, i, i, 10, 10
-  Next
   For i = 1 To s.Count
     s(i).Left = i + 1
   Next
@@ -217,29 +215,24 @@ void BM_MacroRunHostileLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroRunHostileLoop)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// AddShape over and over on one slide, previewed: time per shape should stay flat.
-void BM_MacroRunAddShapes(benchmark::State& state) {
+// A macro of the shapes loops on one slide, with Count = the benchmark's
+// argument, previewed: time per shape should stay flat.
+void run_shapes_macro(benchmark::State& state, std::string_view macro) {
   const int64_t count = state.range(0);
   MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
-  const std::string line =
-      R"({"op":"macro_run","params":{"macro":"Tools.AddShapes","preview":true,"grant":")" + deck.grant + R"("}})";
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) +
+                           R"(","preview":true,"grant":")" + deck.grant + R"("}})";
   for (auto _ : state) send(deck.session, line);
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
+
+// AddShape over and over.
+void BM_MacroRunAddShapes(benchmark::State& state) { run_shapes_macro(state, "AddShapes"); }
 BENCHMARK(BM_MacroRunAddShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
-// The same shapes added, then each moved once: time per shape should stay flat.
-void BM_MacroRunAddAndMoveShapes(benchmark::State& state) {
-  const int64_t count = state.range(0);
-  MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
-  const std::string line =
-      R"({"op":"macro_run","params":{"macro":"Tools.AddAndMoveShapes","preview":true,"grant":")" + deck.grant +
-      R"("}})";
-  for (auto _ : state) send(deck.session, line);
-  state.SetItemsProcessed(state.iterations() * count);
-  state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
-}
+// The same shapes added, then each moved once.
+void BM_MacroRunAddAndMoveShapes(benchmark::State& state) { run_shapes_macro(state, "AddAndMoveShapes"); }
 BENCHMARK(BM_MacroRunAddAndMoveShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
