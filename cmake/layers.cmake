@@ -5,14 +5,23 @@
 # Warnings are errors only where SLIDES_WERROR is on (the developers' and the
 # checking builds): a user's compiler or build type may warn where ours do not.
 set(SLIDES_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Two of GCC 12's flow warnings give false alarms that come and go with the
+# optimisation level: maybe-uninitialized on std::optional, and restrict inside
+# the standard library's string concatenation at -O3. Clang has neither option
+# and would reject them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SLIDES_WARNINGS -Wno-restrict)
+endif()
 if(SLIDES_WERROR)
   list(APPEND SLIDES_WARNINGS -Werror)
-  # maybe-uninitialized stays a warning under GCC: it gives false alarms on
-  # std::optional that come and go with the optimisation level. Clang has no
-  # such option and would reject it.
+  # Under warnings-as-errors maybe-uninitialized stays a warning: it still
+  # finds real faults at the developers' optimisation level.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND SLIDES_WARNINGS -Wno-error=maybe-uninitialized)
   endif()
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A user's build shows no false alarms.
+  list(APPEND SLIDES_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
 # The headers that at least a quarter of a target's sources include (the
