@@ -8,8 +8,8 @@
 // Then macros that would take the machine, under the default budgets: a loop
 // of InStr over a text of 2 MB, which the instruction budget ends (with the
 // work of each search counted), and a loop of AddShape on one slide, whose cost
-// should grow linearly with the shapes. Each reports its time and the peak
-// memory of the process.
+// should grow linearly with the shapes, previewed or committed and undone.
+// Each reports its time and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -216,13 +216,17 @@ void BM_MacroRunHostileLoop(benchmark::State& state) {
 BENCHMARK(BM_MacroRunHostileLoop)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A macro of the shapes loops on one slide, with Count = the benchmark's
-// argument, previewed: time per shape should stay flat.
-void run_shapes_macro(benchmark::State& state, std::string_view macro) {
+// argument, previewed or committed and then undone: time per shape should stay
+// flat.
+void run_shapes_macro(benchmark::State& state, std::string_view macro, bool commit = false) {
   const int64_t count = state.range(0);
   MacroDeck deck = open_macro_deck(5, "Const Count = " + std::to_string(count) + "\n");
-  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) +
-                           R"(","preview":true,"grant":")" + deck.grant + R"("}})";
-  for (auto _ : state) send(deck.session, line);
+  const std::string line = R"({"op":"macro_run","params":{"macro":"Tools.)" + std::string(macro) + R"(",)" +
+                           (commit ? "" : R"("preview":true,)") + R"("grant":")" + deck.grant + R"("}})";
+  for (auto _ : state) {
+    send(deck.session, line);
+    if (commit) send(deck.session, R"({"op":"history_undo"})");
+  }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
@@ -234,6 +238,12 @@ BENCHMARK(BM_MacroRunAddShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark:
 // The same shapes added, then each moved once.
 void BM_MacroRunAddAndMoveShapes(benchmark::State& state) { run_shapes_macro(state, "AddAndMoveShapes"); }
 BENCHMARK(BM_MacroRunAddAndMoveShapes)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
+
+// The shapes added and moved, committed as one step, then that step undone.
+void BM_MacroRunAddAndMoveShapesCommitUndo(benchmark::State& state) {
+  run_shapes_macro(state, "AddAndMoveShapes", true);
+}
+BENCHMARK(BM_MacroRunAddAndMoveShapesCommitUndo)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,7 +21,11 @@ DocumentError document_error(std::string_view code, std::string reason) {
   return DocumentError{code, std::move(reason), std::nullopt, std::nullopt};
 }
 
-CoreDocument clone_document(const CoreDocument& document) { return document; }
+CoreDocument clone_document(const CoreDocument& document) {
+  CoreDocument copy = document;
+  copy.element_index.reset();
+  return copy;
+}
 
 CoreDocument empty_document(OperationLookup operations) {
   CoreDocument document;

@@ -103,6 +103,7 @@ struct LayoutsState {
 };
 
 struct DeckChange;
+class ElementIndex;
 using ChangePtr = std::shared_ptr<const DeckChange>;
 
 namespace change {
@@ -230,6 +231,10 @@ struct CoreDocument {
   // fails for want of memory taken back: every change of the document's state
   // adds to it first. Copies of the document log nothing.
   UndoLogHandle undo_log;
+  // Where the open deck's elements stand by id, while an owner that makes every
+  // change through the document keeps one (see element_index.h). Copies of the
+  // document hold none.
+  std::shared_ptr<ElementIndex> element_index;
 };
 
 // Before an entry of one of the document's maps is set: the log of the request,

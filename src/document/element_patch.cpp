@@ -4,6 +4,7 @@
 
 #include "base/fatal.h"
 #include "base/format.h"
+#include "document/element_index.h"
 #include "document/history.h"
 #include "document/look_params.h"
 #include "document/number_params.h"
@@ -325,10 +326,14 @@ DocResult<std::pair<size_t, model::Element>> apply_element_snapshot(const CoreDo
   const json::Value* element_id = given(patch.elementId);
   size_t index = slide.elements.size();
   if (element_id != nullptr && element_id->is_string()) {
-    for (size_t i = 0; i < slide.elements.size(); ++i) {
-      if (model::element_id(slide.elements[i]) == element_id->as_string()) {
-        index = i;
-        break;
+    if (ElementIndex* known = element_index_of(document)) {
+      index = known->find(slide, element_id->as_string()).value_or(index);
+    } else {
+      for (size_t i = 0; i < slide.elements.size(); ++i) {
+        if (model::element_id(slide.elements[i]) == element_id->as_string()) {
+          index = i;
+          break;
+        }
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include "base/fatal.h"
 #include "base/utf16.h"
+#include "document/element_index.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -89,9 +90,54 @@ const model::Slide* find_slide(const model::Deck& deck, std::string_view id) {
   return nullptr;
 }
 
-void apply_element_changes(const change::EditElements& edit, model::Deck& deck, bool forward) {
+// One element put in place of the one element of its id, added at the end, or
+// taken from the end: done in place, the index kept in step. False when the
+// change is of another shape, which then takes the general path.
+bool apply_one_in_place(const change::ElementChange& c, model::Slide& slide, bool forward, ElementIndex& index) {
+  const auto& leaving = forward ? c.before : c.after;
+  const auto& arriving = forward ? c.after : c.before;
+  auto& elements = slide.elements;
+  if (leaving && arriving) {
+    const size_t at = leaving->index;
+    if (arriving->index != at || at >= elements.size() || model::element_id(elements[at]) != c.elementId ||
+        model::element_id(*arriving->element) != c.elementId || index.count(slide, c.elementId) != 1) {
+      return false;
+    }
+    model::Element copy = *arriving->element;
+    elements[at] = std::move(copy);
+    return true;
+  }
+  if (arriving) {
+    if (arriving->index < elements.size() || model::element_id(*arriving->element) != c.elementId ||
+        index.count(slide, c.elementId) != 0) {
+      return false;
+    }
+    model::Element copy = *arriving->element;
+    if (elements.size() == elements.capacity()) elements.reserve(std::max<size_t>(16, 2 * elements.capacity()));
+    elements.push_back(std::move(copy));
+    index.appended(slide);
+    return true;
+  }
+  if (leaving) {
+    if (elements.empty() || model::element_id(elements.back()) != c.elementId ||
+        index.count(slide, c.elementId) != 1) {
+      return false;
+    }
+    elements.pop_back();
+    index.removed_last(slide, c.elementId);
+    return true;
+  }
+  return false;
+}
+
+void apply_element_changes(const change::EditElements& edit, model::Deck& deck, bool forward, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, edit.slideId);
-  if (slide == nullptr) return;
+  if (slide == nullptr || edit.changes.empty()) return;
+  if (index != nullptr) {
+    if (edit.changes.size() == 1 && apply_one_in_place(edit.changes.front(), *slide, forward, *index)) return;
+    // Whatever the general path moves, the slide's entry is built again on its next use.
+    index->forget(slide->id);
+  }
   auto& elements = slide->elements;
   // The copies and the room they need come first: from the erase on nothing allocates.
   std::vector<const change::ElementState*> targets;
@@ -123,8 +169,10 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   }
 }
 
-// The index of the first element with that id, or none.
-std::optional<size_t> index_of(const std::vector<model::Element>& elements, const std::string& id) {
+// The first element of that id on the slide, through the index when there is one.
+std::optional<size_t> index_of(const model::Slide& slide, const std::string& id, ElementIndex* index) {
+  if (index != nullptr) return index->find(slide, id);
+  const auto& elements = slide.elements;
   for (size_t i = 0; i < elements.size(); ++i) {
     if (model::element_id(elements[i]) == id) return i;
   }
@@ -135,18 +183,18 @@ std::optional<size_t> index_of(const std::vector<model::Element>& elements, cons
 // slide now holds them, and the step keeps where they were and where they went,
 // so that redoing (or undoing) it again gives back the same order even when an
 // older step of another author's has moved the slide's elements since.
-void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool forward) {
+void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool forward, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, edit.slideId);
   if (slide == nullptr) return;
-  auto& elements = slide->elements;
   // Elements edited in place whose whole block moved by one distance (an older
   // step put elements in front of them or took some away) arrive moved by it.
   std::optional<std::ptrdiff_t> shift;
   bool uniform = true;
   for (change::ElementChange& c : edit.changes) {
     auto& leaving = forward ? c.before : c.after;
-    const auto found = index_of(elements, c.elementId);
-    if (!leaving || !found) continue;
+    if (!leaving) continue;
+    const auto found = index_of(*slide, c.elementId, index);
+    if (!found) continue;
     const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(*found) - static_cast<std::ptrdiff_t>(leaving->index);
     if (shift && *shift != moved) uniform = false;
     shift = moved;
@@ -160,38 +208,42 @@ void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool 
       arriving->index = static_cast<size_t>(std::max<std::ptrdiff_t>(at, 0));
     }
   }
-  apply_element_changes(edit, deck, forward);
+  apply_element_changes(edit, deck, forward, index);
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (!arriving) continue;
-    if (const auto found = index_of(elements, c.elementId)) arriving->index = *found;
+    if (const auto found = index_of(*slide, c.elementId, index)) arriving->index = *found;
   }
 }
 
 // A change undone or redone by a request: element steps, alone or in a batch,
 // through `replay_element_changes`; every other kind as it is.
-void replay_change(DeckChange& change, model::Deck& deck, bool forward) {
+void replay_change(DeckChange& change, model::Deck& deck, bool forward, ElementIndex* index) {
   if (auto* edit = std::get_if<change::EditElements>(&change.kind)) {
-    replay_element_changes(*edit, deck, forward);
+    replay_element_changes(*edit, deck, forward, index);
   } else if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
     if (forward) {
-      for (DeckChange& inner : batch->changes) replay_change(inner, deck, true);
+      for (DeckChange& inner : batch->changes) replay_change(inner, deck, true, index);
     } else {
-      for (auto it = batch->changes.rbegin(); it != batch->changes.rend(); ++it) replay_change(*it, deck, false);
+      for (auto it = batch->changes.rbegin(); it != batch->changes.rend(); ++it) {
+        replay_change(*it, deck, false, index);
+      }
     }
   } else {
-    apply_change(change, deck, forward);
+    apply_change(change, deck, forward, index);
   }
 }
 
-model::Element* find_splice_element(model::Deck& deck, const change::TextSplice& splice) {
+model::Element* find_splice_element(model::Deck& deck, const change::TextSplice& splice, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, splice.slideId);
   if (slide == nullptr) return nullptr;
-  return model::find_element(slide->elements, splice.elementId);
+  if (index == nullptr) return model::find_element(slide->elements, splice.elementId);
+  const std::optional<size_t> at = index->find(*slide, splice.elementId);
+  return at ? &slide->elements[*at] : nullptr;
 }
 
-void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool forward) {
-  model::Element* element = find_splice_element(deck, splice);
+void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool forward, ElementIndex* index) {
+  model::Element* element = find_splice_element(deck, splice, index);
   if (element == nullptr) return;
   if (splice.hasCopies) {
     const ElementVersion& expected = forward ? splice.before : splice.after;
@@ -234,7 +286,15 @@ void assign_copy(T& target, const T& source) {
 // One change that is not a batch. Each kind either applies whole or, when an
 // allocation fails, leaves the deck as it was: what it puts in place is copied
 // before anything is moved.
-void apply_single(const DeckChange& change, model::Deck& deck, bool forward) {
+void apply_single(const DeckChange& change, model::Deck& deck, bool forward, ElementIndex* index) {
+  // Changes beyond one slide's elements may replace or move whole slides: the
+  // index starts again from what they leave.
+  if (index != nullptr && !std::holds_alternative<change::EditElements>(change.kind) &&
+      !std::holds_alternative<change::TextSplice>(change.kind) &&
+      !std::holds_alternative<change::SetNotes>(change.kind)) {
+    index->clear();
+    index = nullptr;
+  }
   std::visit(
       Overloaded{
           [&](const change::InsertSlide& c) {
@@ -315,9 +375,9 @@ void apply_single(const DeckChange& change, model::Deck& deck, bool forward) {
             if (c.beforeOrder && c.afterOrder && order) rebuild_in_order(deck, *order);
             deck.sections = std::move(sections);
           },
-          [&](const change::EditElements& c) { apply_element_changes(c, deck, forward); },
+          [&](const change::EditElements& c) { apply_element_changes(c, deck, forward, index); },
           [&](const change::Batch&) { fatal("пакет применяется по шагам"); },
-          [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward); },
+          [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward, index); },
           [&](const change::SetLayoutsState& c) { apply_layouts_state(forward ? c.after : c.before, deck); },
           [&](const change::SetNotes& c) {
             if (model::Slide* slide = find_slide(deck, c.slideId)) slide->notes = forward ? c.after : c.before;
@@ -328,10 +388,11 @@ void apply_single(const DeckChange& change, model::Deck& deck, bool forward) {
 
 }  // namespace
 
-void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
+void apply_change(const DeckChange& change, model::Deck& deck, bool forward, ElementIndex* index) {
+  if (index != nullptr && !index->describes(deck)) index = nullptr;
   const auto* batch = std::get_if<change::Batch>(&change.kind);
   if (batch == nullptr) {
-    apply_single(change, deck, forward);
+    apply_single(change, deck, forward, index);
     return;
   }
   // The nested changes run in order; when one fails, those already applied are
@@ -340,10 +401,10 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward) {
   auto nth = [&](size_t i) -> const DeckChange& { return batch->changes[forward ? i : count - 1 - i]; };
   size_t done = 0;
   try {
-    for (; done < count; ++done) apply_change(nth(done), deck, forward);
+    for (; done < count; ++done) apply_change(nth(done), deck, forward, index);
   } catch (...) {
     try {
-      while (done-- > 0) apply_change(nth(done), deck, !forward);
+      while (done-- > 0) apply_change(nth(done), deck, !forward, index);
     } catch (...) {
       fatal("пакет не удалось ни применить, ни откатить");
     }
@@ -382,7 +443,7 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
     parked = std::make_shared<std::vector<HistoryEntry>>();
     log->add([&document, parked, rev = deck.rev, recorded = document.textSplicesRecorded] {
       model::Deck& open = open_deck(document);
-      apply_change(document.undo.back().change, open, false);
+      apply_change(document.undo.back().change, open, false, element_index_of(document));
       document.undo.pop_back();
       open.rev = rev;
       document.redo = std::move(*parked);
@@ -390,7 +451,7 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
     });
   }
   try {
-    apply_change(entry.change, deck, true);
+    apply_change(entry.change, deck, true, element_index_of(document));
   } catch (...) {
     if (log != nullptr) log->forget_since(mark);
     throw;
@@ -410,12 +471,21 @@ namespace {
 // the kinds whose ownership of a part can be told apart from later edits of
 // others (element edits, text splices and batches of them); the other kinds
 // then give false.
-bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only);
+// With `index`, the index of that deck.
+bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only,
+                   ElementIndex* index = nullptr);
 
-bool text_splice_matches(const change::TextSplice& c, const model::Deck& deck, bool undo) {
+// The element of that id on the slide, through the index when there is one.
+const model::Element* element_on(const model::Slide& slide, const std::string& id, ElementIndex* index) {
+  if (index == nullptr) return model::find_element(slide.elements, id);
+  const std::optional<size_t> at = index->find(slide, id);
+  return at ? &slide.elements[*at] : nullptr;
+}
+
+bool text_splice_matches(const change::TextSplice& c, const model::Deck& deck, bool undo, ElementIndex* index) {
   const model::Slide* slide = find_slide(deck, c.slideId);
   if (slide == nullptr) return false;
-  const model::Element* element = model::find_element(slide->elements, c.elementId);
+  const model::Element* element = element_on(*slide, c.elementId, index);
   if (element == nullptr) return false;
   if (c.hasCopies) {
     const ElementVersion& expected = undo ? c.after : c.before;
@@ -433,11 +503,11 @@ bool text_splice_matches(const change::TextSplice& c, const model::Deck& deck, b
   return std::string_view(*text).substr(*from, *to - *from) == expected;
 }
 
-bool edit_elements_match(const change::EditElements& c, const model::Deck& deck, bool undo) {
+bool edit_elements_match(const change::EditElements& c, const model::Deck& deck, bool undo, ElementIndex* index) {
   const model::Slide* slide = find_slide(deck, c.slideId);
   if (slide == nullptr) return false;
   for (const auto& element_change : c.changes) {
-    const model::Element* found = model::find_element(slide->elements, element_change.elementId);
+    const model::Element* found = element_on(*slide, element_change.elementId, index);
     const auto& expected = undo ? element_change.after : element_change.before;
     if (found != nullptr) {
       if (!expected || !(*found == *expected->element)) return false;
@@ -462,30 +532,40 @@ std::vector<std::string> slide_order(const model::Deck& deck) {
   return ids;
 }
 
-bool batch_matches(const change::Batch& c, const model::Deck& deck, bool undo, bool exact_only) {
+bool batch_matches(const change::Batch& c, const model::Deck& deck, bool undo, bool exact_only, ElementIndex* index) {
   // Each nested change is tested against the deck as the changes after it (for
   // an undo) or before it (for a redo) leave it, on a scratch copy.
   if (c.changes.empty()) return true;
-  if (c.changes.size() == 1) return state_matches(c.changes.front(), deck, undo, exact_only);
+  if (c.changes.size() == 1) return state_matches(c.changes.front(), deck, undo, exact_only, index);
   model::Deck scratch = deck;
+  // The scratch deck is indexed as the changes go, so that a batch of many
+  // edits of one slide is tested in time linear in its steps.
+  ElementIndex scratch_index(scratch);
   if (undo) {
     for (auto it = c.changes.rbegin(); it != c.changes.rend(); ++it) {
-      if (!state_matches(*it, scratch, true, exact_only)) return false;
-      apply_change(*it, scratch, false);
+      if (!state_matches(*it, scratch, true, exact_only, &scratch_index)) return false;
+      apply_change(*it, scratch, false, &scratch_index);
     }
   } else {
     for (const DeckChange& inner : c.changes) {
-      if (!state_matches(inner, scratch, false, exact_only)) return false;
-      apply_change(inner, scratch, true);
+      if (!state_matches(inner, scratch, false, exact_only, &scratch_index)) return false;
+      apply_change(inner, scratch, true, &scratch_index);
     }
   }
   return true;
 }
 
-bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only) {
-  if (const auto* splice = std::get_if<change::TextSplice>(&change.kind)) return text_splice_matches(*splice, deck, undo);
-  if (const auto* edit = std::get_if<change::EditElements>(&change.kind)) return edit_elements_match(*edit, deck, undo);
-  if (const auto* batch = std::get_if<change::Batch>(&change.kind)) return batch_matches(*batch, deck, undo, exact_only);
+bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo, bool exact_only, ElementIndex* index) {
+  if (index != nullptr && !index->describes(deck)) index = nullptr;
+  if (const auto* splice = std::get_if<change::TextSplice>(&change.kind)) {
+    return text_splice_matches(*splice, deck, undo, index);
+  }
+  if (const auto* edit = std::get_if<change::EditElements>(&change.kind)) {
+    return edit_elements_match(*edit, deck, undo, index);
+  }
+  if (const auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    return batch_matches(*batch, deck, undo, exact_only, index);
+  }
   if (const auto* notes = std::get_if<change::SetNotes>(&change.kind)) {
     const model::Slide* slide = find_slide(deck, notes->slideId);
     return slide != nullptr && slide->notes == (undo ? notes->after : notes->before);
@@ -574,8 +654,19 @@ bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck
   return state_matches(change, deck, undo, true);
 }
 
+namespace {
+
+bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo, ElementIndex* index) {
+  return state_matches(change, deck, undo, true, index);
+}
+
+}  // namespace
+
 DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   model::Deck& deck = open_deck(document);
+  // A step of many element edits (a macro's, a batch's) finds its elements through an index.
+  ElementIndexScope indexed(document);
+  ElementIndex* index = element_index_of(document);
   auto& stack = undo ? document.undo : document.redo;
   auto& other = undo ? document.redo : document.undo;
   std::optional<size_t> chosen;
@@ -594,8 +685,8 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   // A step below another author's step is tested for exactly what it owns; the
   // newest step is tested against the whole state it left, since an undo of an
   // older step or a merged edit may have changed that state without a newer entry.
-  bool passes = newest ? state_matches(entry.change, deck, undo, false)
-                       : can_undo_without_conflict(entry.change, deck, undo);
+  bool passes = newest ? state_matches(entry.change, deck, undo, false, index)
+                       : can_undo_without_conflict(entry.change, deck, undo, index);
   if (!passes) return err(document_error("undo-conflict", std::string(kUndoConflictReason)));
   make_room(other);
   UndoLog* log = document.undo_log.get();
@@ -607,7 +698,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
       HistoryEntry back = std::move(to.back());
       to.pop_back();
       model::Deck& open = open_deck(document);
-      replay_change(back.change, open, undo);
+      replay_change(back.change, open, undo, element_index_of(document));
       from.insert(from.begin() + static_cast<std::ptrdiff_t>(at), std::move(back));
       open.rev = rev;
       document.undoneTextStep = undone;
@@ -616,7 +707,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   HistoryEntry moved = std::move(stack[*chosen]);
   stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*chosen));
   try {
-    replay_change(moved.change, deck, !undo);
+    replay_change(moved.change, deck, !undo, index);
   } catch (...) {
     // Nothing was applied: the entry goes back where it was.
     stack.insert(stack.begin() + static_cast<std::ptrdiff_t>(*chosen), std::move(moved));
@@ -748,9 +839,12 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
   const std::string_view id = model::element_id(element);
-  const bool repeated = has_repeated_ids(current.elements) ||
-                        std::any_of(current.elements.begin(), current.elements.end(),
-                                    [id](const model::Element& e) { return model::element_id(e) == id; });
+  ElementIndex* ids = element_index_of(document);
+  const bool repeated =
+      ids != nullptr ? ids->has_repeated_ids(current) || ids->count(current, id) != 0
+                       : has_repeated_ids(current.elements) ||
+                             std::any_of(current.elements.begin(), current.elements.end(),
+                                         [id](const model::Element& e) { return model::element_id(e) == id; });
   if (repeated) {
     model::Slide edited = current;
     edited.elements.push_back(std::move(element));
@@ -769,14 +863,16 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   }
   const model::Slide& current = deck.slides[index];
   const model::Element& before = current.elements[position];
-  // An unchanged element, a new id or a slide holding one id twice take the
-  // general path.
-  if (element == before || model::element_id(element) != model::element_id(before) ||
-      has_repeated_ids(current.elements)) {
+  // A new id or a slide holding one id twice take the general path.
+  ElementIndex* ids = element_index_of(document);
+  if (model::element_id(element) != model::element_id(before) ||
+      (ids != nullptr ? ids->has_repeated_ids(current) : has_repeated_ids(current.elements))) {
     model::Slide edited = current;
     edited.elements[position] = std::move(element);
     return commit_slide_edit(document, index, std::move(edited));
   }
+  // An unchanged element: the step changes nothing, as the general path would record it.
+  if (element == before) return commit_change(document, DeckChange{change::EditElements{current.id, {}}});
   change::ElementChange replaced;
   replaced.elementId = model::element_id(before);
   replaced.before = change::ElementState{position, std::make_shared<const model::Element>(before)};

@@ -13,7 +13,10 @@ namespace slides::document {
 inline constexpr std::string_view kUndoConflictReason =
     "someone else has changed what this step changed: undoing it would overwrite their work";
 
-void apply_change(const DeckChange& change, model::Deck& deck, bool forward);
+class ElementIndex;
+
+// With `index`, the index of that deck, kept in step with the change.
+void apply_change(const DeckChange& change, model::Deck& deck, bool forward, ElementIndex* index = nullptr);
 
 // Applies the change forward, raises the revision and records the step for the
 // request's author; empties the redo stack. Gives the new revision.

@@ -12,6 +12,7 @@
 #include "base/utf16.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/element_index.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/operations.h"
@@ -936,6 +937,9 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
     error.step = step;
     return err(std::move(error));
   };
+  // The steps find their elements through an index while the batch runs, so
+  // that many edits of one slide cost time linear in the steps.
+  ElementIndexScope indexed(document);
   try {
     note_counters(document, *step_log);
     const size_t height = document.undo.size();

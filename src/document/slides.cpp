@@ -7,6 +7,7 @@
 #include "catalogue/builtin_layouts.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/element_index.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/request.h"
@@ -185,6 +186,8 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   deck.masters.push_back(catalogue::office_master());
   deck.layouts = catalogue::builtin_layouts();
   document.deck = std::move(deck);
+  // An index of the element ids held for the deck replaced describes nothing now.
+  if (ElementIndex* index = element_index_of(document)) index->clear();
   document.undo.clear();
   document.redo.clear();
   document.media.clear();

@@ -78,12 +78,9 @@ int64_t points_to_emu(double points) {
 
 std::optional<json::Value> read_element(SlidesHost& host, std::string_view slide_id, std::string_view element_id) {
   if (WorkingDeck* working = host.working()) {
-    const model::Slide* slide = working->find_slide(slide_id);
-    if (slide == nullptr) return std::nullopt;
-    for (const model::Element& element : slide->elements) {
-      if (model::element_id(element) == element_id) return model::to_json(element);
-    }
-    return std::nullopt;
+    const model::Element* element = working->find_element(slide_id, element_id);
+    if (element == nullptr) return std::nullopt;
+    return model::to_json(*element);
   }
   const std::optional<json::Value> deck = host.read_deck();
   if (!deck) return std::nullopt;

@@ -137,6 +137,21 @@ const model::Slide* WorkingDeck::find_slide(std::string_view id) {
   return position ? slide_at(*position) : nullptr;
 }
 
+const model::Element* WorkingDeck::find_element(std::string_view slide_id, std::string_view element_id) {
+  const model::Slide* slide = find_slide(slide_id);
+  if (slide == nullptr) return nullptr;
+  document::ElementIndex* index = nullptr;
+  if (whole_ || edited(slide->id) != nullptr) {
+    index = document::element_index_of(*copy_);
+  } else {
+    if (!source_index_) source_index_.emplace(*source_.deck);
+    index = &*source_index_;
+  }
+  if (index == nullptr) return model::find_element(slide->elements, element_id);
+  const std::optional<size_t> at = index->find(*slide, element_id);
+  return at ? &slide->elements[*at] : nullptr;
+}
+
 const std::vector<model::Layout>& WorkingDeck::layouts() const {
   static const std::vector<model::Layout> kNone;
   return has_deck() ? listed_deck().layouts : kNone;
@@ -163,6 +178,8 @@ document::CoreDocument& WorkingDeck::partial() {
     copy.next_media_number = source_.next_media_number;
     copy.deck = deck_without_slides(*source_.deck);
     copy_ = std::move(copy);
+    // Every change of the copy goes through the document: its index stays right.
+    copy_->element_index = std::make_shared<document::ElementIndex>(*copy_->deck);
   }
   return *copy_;
 }
@@ -199,6 +216,7 @@ void WorkingDeck::become_whole() {
   }
   edited_.clear();
   copy_ = std::move(whole);
+  copy_->element_index = std::make_shared<document::ElementIndex>(*copy_->deck);
   whole_ = true;
 }
 

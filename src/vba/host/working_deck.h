@@ -28,6 +28,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/element_index.h"
 
 namespace slides::vba {
 
@@ -46,6 +47,8 @@ class WorkingDeck {
   const model::Slide* slide_at(size_t index);
   // The slide of that id; null when the deck has none.
   const model::Slide* find_slide(std::string_view id);
+  // The element of that id among the slide's own; null when either is missing.
+  const model::Element* find_element(std::string_view slide_id, std::string_view element_id);
   const std::vector<model::Layout>& layouts() const;
 
   // The whole deck as the run left it (a copy).
@@ -76,6 +79,9 @@ class WorkingDeck {
   std::unordered_map<std::string, size_t> edited_;
   // Positions of slides in the listed deck by id, checked before each use.
   std::unordered_map<std::string, size_t> positions_;
+  // Where the elements of the document's own slides stand, for reads of the
+  // slides the run has not changed (the copy keeps its own index).
+  std::optional<document::ElementIndex> source_index_;
 };
 
 }  // namespace slides::vba

@@ -238,6 +238,16 @@ TEST(ObjectModel, ReadsOfTheWorkingCopyAnswerAsSnapshotsDo) {
       "  MsgBox ActivePresentation.Slides(3).Shapes(1).TextFrame.TextRange.Text",
       "  Set sh = ActivePresentation.Slides(2).Shapes(1)\n  sh.Width = 99\n  ActivePresentation.Slides(2).Delete\n"
       "  On Error Resume Next\n  sh.Left = 3\n  MsgBox Err.Number & \" \" & ActivePresentation.Slides.Count",
+      // Shapes found by the ids they keep while others are added, moved and
+      // taken from the middle, and read on a slide the run has not changed.
+      "  x = ActivePresentation.Slides(2).Shapes(1).Left\n"
+      "  Set a = ActivePresentation.Slides(1).Shapes.AddShape(1, 1, 2, 3, 4)\n"
+      "  Set b = ActivePresentation.Slides(1).Shapes.AddShape(1, 5, 6, 7, 8)\n"
+      "  Set c = ActivePresentation.Slides(1).Shapes.AddShape(9, 9, 10, 11, 12)\n"
+      "  b.Left = 30\n  a.Delete\n  c.Top = 40\n"
+      "  MsgBox x & \" \" & b.Left & \" \" & c.Top & \" \" & c.Left\n"
+      "  ActivePresentation.Slides(2).Shapes(1).Left = 3\n"
+      "  MsgBox ActivePresentation.Slides(2).Shapes(1).Left & \" \" & ActivePresentation.Slides(1).Shapes.Count",
       "  For i = 1 To 5\n    ActivePresentation.Slides(1).Shapes.AddShape 1, i, i, i, i\n  Next\n"
       "  ActivePresentation.Slides(1).Shapes(3).Delete\n  n = ActivePresentation.Slides(1).Shapes.Count\n"
       "  MsgBox n & \" \" & ActivePresentation.Slides(1).Shapes(n).Left\n"

@@ -1,0 +1,95 @@
+#include "document/element_index.h"
+
+namespace slides::document {
+
+void ElementIndex::build(Entry& entry, const model::Slide& slide) {
+  entry.ids.clear();
+  entry.repeated = 0;
+  entry.size = 0;
+  entry.ids.reserve(slide.elements.size());
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    auto [at, added] = entry.ids.try_emplace(model::element_id(slide.elements[i]), Place{i, 0});
+    if (++at->second.count == 2) ++entry.repeated;
+  }
+  entry.size = slide.elements.size();
+}
+
+ElementIndex::Entry& ElementIndex::entry(const model::Slide& slide) {
+  Entry& found = slides_[slide.id];
+  if (found.size != slide.elements.size()) build(found, slide);
+  return found;
+}
+
+std::optional<size_t> ElementIndex::find(const model::Slide& slide, std::string_view id) {
+  Entry* at = &entry(slide);
+  auto found = at->ids.find(std::string(id));
+  if (found != at->ids.end() && (found->second.first >= slide.elements.size() ||
+                                 model::element_id(slide.elements[found->second.first]) != id)) {
+    // The entry missed a change: it is built again and asked once more.
+    build(*at, slide);
+    found = at->ids.find(std::string(id));
+  }
+  if (found == at->ids.end()) return std::nullopt;
+  return found->second.first;
+}
+
+size_t ElementIndex::count(const model::Slide& slide, std::string_view id) {
+  if (!find(slide, id)) return 0;
+  const Entry& at = entry(slide);
+  return at.ids.find(std::string(id))->second.count;
+}
+
+bool ElementIndex::has_repeated_ids(const model::Slide& slide) { return entry(slide).repeated > 0; }
+
+void ElementIndex::appended(const model::Slide& slide) {
+  auto known = slides_.find(slide.id);
+  if (known == slides_.end()) return;
+  Entry& at = known->second;
+  if (slide.elements.empty() || at.size + 1 != slide.elements.size()) {
+    slides_.erase(known);
+    return;
+  }
+  const size_t last = slide.elements.size() - 1;
+  try {
+    auto [place, added] = at.ids.try_emplace(model::element_id(slide.elements[last]), Place{last, 0});
+    if (++place->second.count == 2) ++at.repeated;
+    at.size = slide.elements.size();
+  } catch (...) {
+    slides_.erase(known);
+    throw;
+  }
+}
+
+void ElementIndex::removed_last(const model::Slide& slide, const std::string& id) {
+  auto known = slides_.find(slide.id);
+  if (known == slides_.end()) return;
+  Entry& at = known->second;
+  auto place = at.ids.find(id);
+  if (at.size != slide.elements.size() + 1 || place == at.ids.end() || place->second.count != 1 ||
+      place->second.first != slide.elements.size()) {
+    slides_.erase(known);
+    return;
+  }
+  at.ids.erase(place);
+  at.size = slide.elements.size();
+}
+
+void ElementIndex::forget(const std::string& slide_id) { slides_.erase(slide_id); }
+
+ElementIndex* element_index_of(const CoreDocument& document) {
+  ElementIndex* index = document.element_index.get();
+  if (index == nullptr || !document.deck || !index->describes(*document.deck)) return nullptr;
+  return index;
+}
+
+ElementIndexScope::ElementIndexScope(CoreDocument& document) : document_(document) {
+  if (!document.deck || element_index_of(document) != nullptr) return;
+  document.element_index = std::make_shared<ElementIndex>(*document.deck);
+  made_ = true;
+}
+
+ElementIndexScope::~ElementIndexScope() {
+  if (made_) document_.element_index.reset();
+}
+
+}  // namespace slides::document
