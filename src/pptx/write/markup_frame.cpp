@@ -102,9 +102,8 @@ std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative) {
   return ">" + write_decorative_ext(prefixes, true) + "</" + prefixes.p + "cNvPr>";
 }
 
-std::string frame_name(const model::OpaqueElement& element, std::string_view word, uint32_t shape_id) {
-  if (element.title && !element.title->empty()) return opc::escape_xml(*element.title);
-  return std::string(word) + std::to_string(shape_id);
+std::string frame_name(const model::OpaqueElement& element) {
+  return element.title ? opc::escape_xml(*element.title) : std::string();
 }
 
 std::string write_cnvpr(const MarkupPrefixes& prefixes, uint32_t id, std::string_view name,
