@@ -2,6 +2,7 @@
 // read on its own and falling back to the field's empty state when it does
 // not read.
 #include "base/fatal.h"
+#include "base/text.h"
 #include "document/element_snapshot.h"
 #include "document/inheritance.h"
 #include "document/look_params.h"
@@ -101,6 +102,24 @@ std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun>
   return runs;
 }
 
+// A text element's runs state only the size, font and colour that differ from
+// the style it shows them in, as the runs of a saved text read back; a run
+// that restated its style keeps its look.
+std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, const model::TextStyle& style) {
+  for (model::TextRun& run : runs) {
+    if (run.size == style.fontSize) run.size.reset();
+    if (run.font == style.fontFamily) {
+      run.font.reset();
+      run.fontTheme.reset();
+    }
+    if (run.color == style.color) {
+      run.color.reset();
+      run.colorTheme.reset();
+    }
+  }
+  return runs;
+}
+
 model::Element read_text(const CoreDocument& document, const json::Object& object) {
   if (!document.deck) fatal("колода открыта");
   model::TextElement element;
@@ -131,6 +150,7 @@ model::Element read_text(const CoreDocument& document, const json::Object& objec
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
   element.style = resolve_text_style(*document.deck, PlaceholderRef{});
+  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
   hoist_element_paragraph_align(element);
   return element;
 }
@@ -252,7 +272,11 @@ model::Element read_opaque(const json::Object& object) {
   model::OpaqueElement element;
   read_common(element, object);
   element.shapes = list_at<model::ShapeElement>(object, "shapes");
-  if (auto chart = record_at<model::ChartView>(object, "chart")) element.chart = std::move(*chart);
+  if (auto chart = record_at<model::ChartView>(object, "chart")) {
+    // A chart shows a title with something to see; a blank one is none.
+    if (chart->title && text::trim(*chart->title).empty()) chart->title.reset();
+    element.chart = std::move(*chart);
+  }
   element.equation = optional_text(object, "equation");
   element.reason = record_at<model::OpaqueReason>(object, "reason");
   element.part = model::OpaqueKind::Other;

@@ -880,7 +880,28 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(replaced)}}});
 }
 
+namespace {
+
+// A comment stays pinned to an element only while its slide holds that
+// element; once the element is gone the comment belongs to the slide, where
+// it stood (or at the slide's origin), as the saved deck keeps it. The same
+// step that removed the element unpins the comment, so an undo pins it again.
+void unpin_comments_of_missing_elements(model::Slide& slide) {
+  const auto pinned = [](const model::Comment& comment) { return comment.elementId.has_value(); };
+  if (std::none_of(slide.comments.begin(), slide.comments.end(), pinned)) return;
+  std::unordered_set<std::string_view> ids;
+  for (const model::Element& element : slide.elements) ids.insert(model::element_id(element));
+  for (model::Comment& comment : slide.comments) {
+    if (!comment.elementId || ids.contains(*comment.elementId)) continue;
+    comment.elementId.reset();
+    if (!comment.position) comment.position = model::SlidePoint{};
+  }
+}
+
+}  // namespace
+
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
+  unpin_comments_of_missing_elements(edited);
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];

@@ -119,8 +119,20 @@ DocResult<json::Object> handle_shape_gradient_line(CoreDocument& document, const
   if (!gradient.ok()) return err(invalid(std::move(gradient).error()));
   model::Element edited = target_element(document, target.value());
   auto& shape = std::get<model::ShapeElement>(edited);
-  if (gradient.value()) shape.lineGradient = gradient.value()->gradient;
-  else shape.lineGradient.reset();
+  if (gradient.value()) {
+    shape.lineGradient = gradient.value()->gradient;
+    // An outline holds one paint: a gradient line shows its first stop's
+    // colour as the line's colour, and a style reference's colour stays
+    // linked only while it is still that colour.
+    const std::string& first = shape.lineGradient->stops.front().color;
+    if (shape.line && shape.line->color != first) {
+      shape.line->color = first;
+      shape.lineTheme.reset();
+      shape.themeLooks.value.ownLine.reset();
+    }
+  } else {
+    shape.lineGradient.reset();
+  }
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 

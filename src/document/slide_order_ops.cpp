@@ -113,7 +113,14 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
     if (!id.ok()) return err(std::move(id).error());
     comment.id = std::move(id).value();
     if (comment.elementId) {
-      if (const std::string* to = mapped(elements, *comment.elementId)) comment.elementId = *to;
+      if (const std::string* to = mapped(elements, *comment.elementId)) {
+        comment.elementId = *to;
+      } else {
+        // Pinned to no element of the slide: the comment stays on the slide
+        // where it stood, as it is saved.
+        comment.elementId.reset();
+        if (!comment.position) comment.position = model::SlidePoint{};
+      }
     }
     for (model::CommentReply& reply : comment.replies) {
       auto reply_id = take_next_id(document, "cm");

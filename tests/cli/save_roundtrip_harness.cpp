@@ -353,11 +353,9 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 
 // What shows nothing: a fill transparency without a solid fill of the
 // element's own (it is the solid colour's opacity; a gradient's stops carry
-// their own), a line transparency without a line colour (a line drawn with no
-// fill has no opacity for the markup to hold), and the solid colour of a line
-// that a gradient paints with its transparency (the markup holds one or the
-// other, the stops carrying their own; the reader gives such a line its first
-// stop's colour).
+// their own), and a line transparency without a line colour or with a
+// gradient (a line drawn with no fill has no opacity for the markup to hold,
+// and a gradient's stops carry their own).
 json::Value without_inert_fields(json::Value element) {
   const auto has = [&](std::string_view key) {
     const json::Value* value = element.get(key);
@@ -368,31 +366,7 @@ json::Value without_inert_fields(json::Value element) {
   if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
     element = without(std::move(element), {"lineAlpha"});
   }
-  if (has("lineGradient")) {
-    json::Value* line = element.if_object()->find("line");
-    if (line != nullptr && line->is_object()) line->as_object().erase("color");
-  }
   return element;
-}
-
-// A comment anchored to an element the slide no longer has is saved pinned to
-// the slide, at its own position or at none (which reads back as the origin).
-json::Value with_dangling_anchors_unpinned(json::Value slide) {
-  std::set<std::string> ids;
-  for (const json::Value& element : slide.get("elements")->as_array()) ids.insert(element.get("id")->as_string());
-  json::Value* comments = slide.if_object()->find("comments");
-  if (comments == nullptr || !comments->is_array()) return slide;
-  for (json::Value& comment : comments->as_array()) {
-    const json::Value* element_id = comment.get("elementId");
-    if (element_id == nullptr || !element_id->is_string() || ids.contains(element_id->as_string())) continue;
-    comment.as_object().erase("elementId");
-    const json::Value* position = comment.get("position");
-    if (position == nullptr || position->is_null()) {
-      comment.as_object().insert_or_assign("position", json::Value(json::Object{{"x", json::Value(int64_t{0})},
-                                                                                  {"y", json::Value(int64_t{0})}}));
-    }
-  }
-  return slide;
 }
 
 // A picture background hides the colour under it: the markup's background
@@ -493,7 +467,7 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     auto noted = notes.find(id);
     if (noted != notes.end() && noted->second.whole) continue;
     const json::Value slide_shown = without_colour_under_picture(
-        with_animations_by_sequence(without(with_dangling_anchors_unpinned(before[i]), {"elements"})));
+        with_animations_by_sequence(without(before[i], {"elements"})));
     const json::Value slide_saved = without_colour_under_picture(without(after[i], {"elements"}));
     EXPECT_TRUE(slide_shown == slide_saved) << trail << "\n" << diff_text(slide_shown, slide_saved);
     // An element the save left out must be noted; the others are compared in order.

@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <set>
 
 #include "base/base64.h"
 #include "base/json/parse.h"
@@ -443,8 +442,7 @@ class OpsEditor {
 
 // Names that the session gives and a package read back gives anew: the deck's
 // own id, the ids of comments, replies, animations and caption tracks, and the
-// shapes inside a kept drawing, which the reader numbers by position; and the
-// title a kept object gets from the name its new markup must carry.
+// shapes inside a kept drawing, which the reader numbers by position.
 void drop_key_everywhere(json::Value& value, std::string_view key) {
   if (json::Object* object = value.if_object()) {
     object->erase(key);
@@ -454,7 +452,7 @@ void drop_key_everywhere(json::Value& value, std::string_view key) {
   }
 }
 
-json::Value without_reader_names(json::Value deck, const std::set<std::string>& untitled) {
+json::Value without_reader_names(json::Value deck) {
   if (json::Object* object = deck.if_object()) object->erase("id");
   json::Value* slides = deck.if_object() ? deck.if_object()->find("slides") : nullptr;
   if (!slides || !slides->is_array()) return deck;
@@ -478,24 +476,9 @@ json::Value without_reader_names(json::Value deck, const std::set<std::string>& 
         if (json::Value* captions = media->if_object()->find("captions")) drop_key_everywhere(*captions, "id");
       }
       if (json::Value* shapes = e->find("shapes")) drop_key_everywhere(*shapes, "id");
-      const std::string* id = text_of(element, "id");
-      if (id && untitled.contains(*id)) e->erase("title");
     }
   }
   return deck;
-}
-
-// The ids of the kept objects that the deck shows without a title.
-std::set<std::string> untitled_objects(const json::Value& deck) {
-  std::set<std::string> out;
-  for (const json::Value& slide : array_of(deck, "slides")) {
-    for (const json::Value& element : array_of(slide, "elements")) {
-      const std::string* kind = text_of(element, "kind");
-      const std::string* id = text_of(element, "id");
-      if (kind && id && *kind == "opaque" && !element.get("title")) out.insert(*id);
-    }
-  }
-  return out;
 }
 
 uint64_t seed_shift() {
@@ -519,10 +502,8 @@ void save_again_and_compare(Session& session, const json::Value& read, const std
   auto reopened = open_session(saved_bytes.value(), "corpus", std::nullopt);
   ASSERT_TRUE(reopened.ok()) << trail;
   Session again = std::move(reopened).value();
-  const std::set<std::string> untitled = untitled_objects(read);
-  roundtrip::expect_same_decks(without_reader_names(read, untitled),
-                               without_reader_names(snapshot_deck(again), untitled), *saved_answer.get("unsaved"),
-                               trail);
+  roundtrip::expect_same_decks(without_reader_names(read), without_reader_names(snapshot_deck(again)),
+                               *saved_answer.get("unsaved"), trail);
 }
 
 // Edits the session's deck, saves it and compares the reopened deck.
@@ -551,10 +532,9 @@ void edit_save_and_compare(Session& session, uint64_t seed, size_t edits, const 
   auto reopened = open_session(saved_bytes.value(), "corpus", std::nullopt);
   ASSERT_TRUE(reopened.ok()) << trail;
   Session saved_session = std::move(reopened).value();
-  const std::set<std::string> untitled = untitled_objects(shown);
   const json::Value read = snapshot_deck(saved_session);
-  roundtrip::expect_same_decks(without_reader_names(shown, untitled), without_reader_names(read, untitled),
-                               *saved_answer.get("unsaved"), trail);
+  roundtrip::expect_same_decks(without_reader_names(shown), without_reader_names(read), *saved_answer.get("unsaved"),
+                               trail);
   if (env_set("SLIDES_OPS_REOPEN")) save_again_and_compare(saved_session, read, trail + "(saved and reopened)\n");
 }
 

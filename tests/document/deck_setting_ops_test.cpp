@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/format.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "model/json_write.h"
+#include "pptx/read/notes_masters.h"
 
 namespace slides::document {
 namespace {
@@ -120,6 +123,88 @@ TEST(DeckSettings, APageTurnedScalesLayoutAndMasterBoxesAndTheSlidesFollow) {
   square.deck->pageSize = {5000, 5000};
   run_look_steps(square, {{"page_orientation_set", R"({"slides":"portrait"})", "same"}});
   run_look_steps(square, {{"page_size_set", R"({"width":2500,"height":5000})", R"("width":2500)"}});
+}
+
+std::vector<model::NotesPlaceholder> default_notes(pptx::NotesPage page, int64_t width, int64_t height) {
+  std::vector<model::NotesPlaceholder> list;
+  for (model::NotesPlaceholderKind kind : pptx::notes_page_kinds(page)) {
+    list.push_back({kind, pptx::default_notes_box(kind, width, height)});
+  }
+  return list;
+}
+
+// Turning the notes page moves the notes and handout masters' own boxes: a
+// box left where the default layout puts it takes the default box of the new
+// page, a moved or rotated one scales with the page, and a list that comes out
+// as the default is kept as none.
+TEST(DeckSettings, ANotesPageTurnedRescalesTheStoredNotesAndHandoutBoxes) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  ASSERT_FALSE(deck.notesSize.has_value());
+  using Kind = model::NotesPlaceholderKind;
+  model::NotesMaster notes{default_notes(pptx::NotesPage::Notes, 6858000, 9144000)};
+  for (model::NotesPlaceholder& placeholder : notes.placeholders) {
+    if (placeholder.kind == Kind::Body) {
+      ASSERT_EQ(placeholder.transform, (model::Transform{685800, 4400550, 5486400, 3600450, 0.0}));
+      placeholder.transform.x += 1;
+    }
+    if (placeholder.kind == Kind::Header) placeholder.transform.rotation = 90.0;
+  }
+  const model::Transform header = notes.placeholders.front().transform;
+  deck.notesMaster = notes;
+  deck.handoutMaster = model::NotesMaster{default_notes(pptx::NotesPage::Handout, 6858000, 9144000)};
+  const model::NotesMaster handout_before = *deck.handoutMaster;
+
+  run_look_steps(document, {{"page_orientation_set", R"({"notes":"landscape"})",
+                             R"("notesSize":{"height":6858000,"width":9144000})"}});
+  ASSERT_TRUE(document.deck->notesMaster.has_value());
+  const model::NotesMaster landscape_defaults{default_notes(pptx::NotesPage::Notes, 9144000, 6858000)};
+  const std::vector<model::NotesPlaceholder>& turned = document.deck->notesMaster->placeholders;
+  ASSERT_EQ(turned.size(), landscape_defaults.placeholders.size());
+  for (size_t i = 0; i < turned.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Kind kind = turned[i].kind;
+    EXPECT_EQ(kind, landscape_defaults.placeholders[i].kind);
+    if (kind == Kind::Body) {
+      EXPECT_EQ(turned[i].transform, (model::Transform{685801LL * 9144000 / 6858000,
+                                                       4400550LL * 6858000 / 9144000, 5486400LL * 9144000 / 6858000,
+                                                       3600450LL * 6858000 / 9144000, 0.0}));
+    } else if (kind == Kind::Header) {
+      EXPECT_EQ(turned[i].transform, (model::Transform{header.x * 9144000 / 6858000, header.y * 6858000 / 9144000,
+                                                       header.width * 9144000 / 6858000,
+                                                       header.height * 6858000 / 9144000, 90.0}));
+    } else {
+      EXPECT_EQ(turned[i].transform, landscape_defaults.placeholders[i].transform);
+    }
+  }
+  // Every handout box sat at its default: the turned list is the default one.
+  EXPECT_FALSE(document.deck->handoutMaster.has_value());
+
+  // Turned back, the default boxes come back exactly and a scaled one within an EMU.
+  run_look_steps(document, {{"page_orientation_set", R"({"notes":"portrait"})",
+                             R"("notesSize":{"height":9144000,"width":6858000})"}});
+  EXPECT_FALSE(document.deck->handoutMaster.has_value());
+  ASSERT_TRUE(document.deck->notesMaster.has_value());
+  for (size_t i = 0; i < notes.placeholders.size(); ++i) {
+    const model::Transform& back = document.deck->notesMaster->placeholders[i].transform;
+    const model::Transform& was = notes.placeholders[i].transform;
+    if (notes.placeholders[i].kind == Kind::Body || notes.placeholders[i].kind == Kind::Header) {
+      EXPECT_LE(std::llabs(back.x - was.x), 1) << i;
+      EXPECT_LE(std::llabs(back.y - was.y), 1) << i;
+      EXPECT_LE(std::llabs(back.width - was.width), 1) << i;
+      EXPECT_LE(std::llabs(back.height - was.height), 1) << i;
+      EXPECT_EQ(back.rotation, was.rotation) << i;
+    } else {
+      EXPECT_EQ(back, was) << i;
+    }
+  }
+
+  // One undo step per turn gives the stored lists back as they were.
+  run(document, "history_undo", "{}");
+  run(document, "history_undo", "{}");
+  EXPECT_FALSE(document.deck->notesSize.has_value());
+  EXPECT_EQ(document.deck->notesMaster, notes);
+  EXPECT_EQ(document.deck->handoutMaster, handout_before);
 }
 
 TEST(DeckSettings, SectionsLoseOneOrAllAndTheirSlidesStayWithANeighbour) {

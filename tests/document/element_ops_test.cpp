@@ -279,6 +279,33 @@ TEST(ElementRemove, TakesElementsOffWithTheirAnimations) {
   EXPECT_EQ(compact(param(answer, "elementIds")), "[]");
 }
 
+// A comment pinned to a removed element stays on the slide where it stood
+// (at the origin when it had no point of its own), as the saved deck keeps it;
+// comments pinned to other elements keep their element, and an undo pins the
+// comment again.
+TEST(ElementRemove, CommentsOfARemovedElementStayOnTheSlide) {
+  CoreDocument document = two_shape_document();
+  std::vector<model::Comment>& comments = document.deck->slides[1].comments;
+  comments.push_back(model::Comment{.id = "cm1", .author = "A", .created = "2024", .text = "x", .elementId = "slide3-2"});
+  comments.push_back(model::Comment{.id = "cm2", .author = "A", .created = "2024", .text = "y", .elementId = "slide3-2",
+                                    .position = model::SlidePoint{12, 34}});
+  comments.push_back(model::Comment{.id = "cm3", .author = "A", .created = "2024", .text = "z", .elementId = "slide3-3"});
+  const std::vector<model::Comment> pinned = comments;
+  expect_undo_redo(document, 1, "element_remove", R"({"slideId":"slide3","elementId":"slide3-2"})");
+  const std::vector<model::Comment>& after = document.deck->slides[1].comments;
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_FALSE(after[0].elementId);
+  EXPECT_EQ(after[0].position, (model::SlidePoint{0, 0}));
+  EXPECT_FALSE(after[1].elementId);
+  EXPECT_EQ(after[1].position, (model::SlidePoint{12, 34}));
+  EXPECT_EQ(after[2], pinned[2]);
+  run_value(document, "history_undo");
+  EXPECT_EQ(document.deck->slides[1].comments, pinned);
+  run_value(document, "elements_remove", R"({"slideId":"slide3","elementIds":["slide3-3"]})");
+  EXPECT_FALSE(document.deck->slides[1].comments[2].elementId);
+  EXPECT_EQ(document.deck->slides[1].comments[0], pinned[0]);
+}
+
 TEST(ElementArrange, MovesOneElementAndRecordsTheWholeOrder) {
   CoreDocument document = two_shape_document();
   run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape()));

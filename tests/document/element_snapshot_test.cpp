@@ -5,6 +5,9 @@
 #include "document/media_uploads.h"
 #include "document/param_checks.h"
 #include "document_fixture.h"
+#include "looks_fixture.h"
+#include "model/chart.h"
+#include "model/json_write.h"
 #include "model/picture.h"
 
 namespace slides::document {
@@ -111,6 +114,66 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   const json::Value opaque = parse(R"({"kind":"opaque","part":"diagram"})");
   EXPECT_EQ(std::get<model::OpaqueElement>(parse_slide_snapshot(document, opaque, "o", std::nullopt)).part,
             model::OpaqueKind::Other);
+}
+
+// The chart view of a kept chart frame: a snapshot's "chart" is checked as a
+// whole view (null stands for none) and refused with one reason whatever is
+// wrong in it; the parser takes a view that reads and leaves out one that
+// does not.
+TEST(ElementSnapshot, ChartViewsAreReadWholeOrNotAtAll) {
+  constexpr std::string_view kReason =
+      "chart must be a chart view: a known kind, an axis with min, max and unit, and series with values";
+  const json::Value good = model::to_json(model::ChartView{});
+  const auto changed = [&good](std::string_view key, std::optional<json::Value> value) {
+    json::Value out = good;
+    if (value) out.as_object().insert_or_assign(std::string(key), std::move(*value));
+    else out.as_object().erase(key);
+    return out;
+  };
+  struct Case {
+    std::string name;
+    json::Value chart;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"a whole view", good, "ok"},
+      {"null", json::Value(nullptr), "ok"},
+      {"a string", json::Value("chart"), kReason},
+      {"a number", json::Value(int64_t{3}), kReason},
+      {"an empty object", parse("{}"), kReason},
+      {"no kind", changed("kind", std::nullopt), kReason},
+      {"an unknown kind", changed("kind", json::Value("radar")), kReason},
+      {"a null kind", changed("kind", json::Value(nullptr)), kReason},
+      {"no series", changed("series", std::nullopt), kReason},
+      {"a series without values", changed("series", parse(R"([{"name":"S"}])")), kReason},
+      {"no axis", changed("axis", std::nullopt), kReason},
+      {"an axis without a unit", changed("axis", parse(R"({"min":0,"max":10})")), kReason},
+      {"a category that is no text", changed("categories", parse("[1]")), kReason},
+  };
+  CoreDocument document = testing::new_deck_document();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::Value snapshot = parse(fill(R"({"kind":"opaque",{},"part":"chart"})", kBox));
+    snapshot.as_object().insert_or_assign("chart", c.chart);
+    EXPECT_EQ(verdict(json::to_compact(snapshot)), c.expected);
+    const auto element = std::get<model::OpaqueElement>(parse_slide_snapshot(document, snapshot, "o", std::nullopt));
+    const bool read = c.expected == "ok" && !c.chart.is_null();
+    ASSERT_EQ(element.chart.get() != nullptr, read);
+    if (read) {
+      EXPECT_EQ(*element.chart, model::ChartView{});
+    }
+  }
+  // A paste with a broken view is refused and changes nothing; a null view pastes a frame without one.
+  const std::string before = testing::deck_text(document);
+  const std::string broken = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":{"kind":"radar","series":[]}}]})", kBox);
+  EXPECT_EQ(testing::run(document, "element_paste", broken), "invalid-element: " + std::string(kReason));
+  EXPECT_EQ(testing::deck_text(document), before);
+  const std::string none = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":null}]})", kBox);
+  const json::Value answer = testing::run_value(document, "element_paste", none);
+  const json::Value* pasted = answer.get("elements");
+  ASSERT_TRUE(pasted != nullptr && pasted->is_array() && pasted->as_array().size() == 1) << json::to_compact(answer);
+  EXPECT_EQ(pasted->as_array()[0].get("chart"), nullptr);
+  EXPECT_EQ(pasted->as_array()[0].get("part")->as_string(), "chart");
 }
 
 TEST(MediaUploads, SniffVetAndName) {

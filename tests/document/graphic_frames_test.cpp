@@ -92,10 +92,11 @@ TEST(GraphicFrames, ConvertingTextIntoSmartArt) {
 
 // The diagram takes the converted text's place in the animations: those that
 // animate it and those it triggers.
-TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagram) {
+TEST(GraphicFrames, ConvertedTextPassesItsAnimationsAndCommentsToTheDiagram) {
   CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
                                          shape("slide2-21", "x")});
   model::Slide& slide = document.deck->slides[0];
+  slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"}, model::Comment{.id = "cm2", .elementId = "slide2-21"}};
   slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
                       model::Animation{.id = "anim2", .elementId = "slide2-21"},
                       model::Animation{.id = "anim3", .elementId = "slide2-21"}};
@@ -108,6 +109,10 @@ TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagram) {
   EXPECT_EQ(animations[1].triggeredBy, std::optional<std::string>("slide2-22"));
   EXPECT_EQ(animations[2].elementId, "slide2-21");
   EXPECT_EQ(animations[2].triggeredBy, std::nullopt);
+  const std::vector<model::Comment>& comments = document.deck->slides[0].comments;
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments[0].elementId, std::optional<std::string>("slide2-22"));
+  EXPECT_EQ(comments[1].elementId, std::optional<std::string>("slide2-21"));
 }
 
 }  // namespace

@@ -91,6 +91,23 @@ TEST(LayoutOps, LayoutListEditsAreOneStepEach) {
                          fill("last-layout: layout {} is the last one of master {}", only.id, only.masterId)}});
 }
 
+// A layout part keeps no empty name, and a layout without one reads back
+// under its id: an empty name given to a layout is its id.
+TEST(LayoutOps, AnEmptyLayoutNameIsTheLayoutsId) {
+  CoreDocument document = testing::slides_document(1);
+  run_look_steps(document, {{"layout_insert", R"({"name":""})", ""}});
+  const model::Layout inserted = document.deck->layouts.back();
+  EXPECT_EQ(inserted.name, inserted.id);
+  EXPECT_FALSE(inserted.id.empty());
+  const std::string blank = layout_named(document, "Blank");
+  run_look_steps(document, {
+      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), fill(R"("name":"{}")", blank)},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), "same"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":"{}"})", blank, blank), "same"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":" "})", inserted.id), R"("name":" ")"},
+  });
+}
+
 // What a saved deck reads back: a new layout's placeholders show the level-1
 // size and alignment of their master's text styles, and a copy's elements are
 // named after the copy.

@@ -116,10 +116,10 @@ TEST(SlidePaste, InsertsRenumberedSlidesAfterTheAnchor) {
   const std::string layout = document.deck->slides[1].layoutId;
   const std::string with_content = slide_snapshot(
       layout, fill("[{},{}]", shape(R"(,"groupId":"g")"), shape(R"(,"groupId":"g")")),
-      R"(,"animations":[{"id":"a","elementId":"src-1","effect":"fly","trigger":"onClick","duration":500}],"comments":[{"id":"c","author":"a","created":"t","text":"x","elementId":"src-1","replies":[{"id":"r","author":"b","created":"t","text":"y"}]}])");
+      R"(,"animations":[{"id":"a","elementId":"src-1","effect":"fly","trigger":"onClick","duration":500}],"comments":[{"id":"c","author":"a","created":"t","text":"x","elementId":"src-1","replies":[{"id":"r","author":"b","created":"t","text":"y"}]},{"id":"d","author":"a","created":"t","text":"z","elementId":"gone","replies":[]}])");
   const std::string before = deck_json(document);
   json::Value answer = run_value(document, "slide_paste", fill(R"({"after":"slide2","slides":[{},{}]})", with_content, with_content));
-  EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide2","slide4","slide8","slide3"])");
+  EXPECT_EQ(compact(param(answer, "slideIds")), R"(["slide2","slide4","slide9","slide3"])");
   const json::Array& slides = param(answer, "slides")->as_array();
   const json::Value& first = slides[0];
   EXPECT_EQ(compact(param(first, "id")), R"("slide4")");
@@ -128,6 +128,10 @@ TEST(SlidePaste, InsertsRenumberedSlidesAfterTheAnchor) {
   EXPECT_EQ(compact(param(param(first, "animations")->as_array()[0], "id")), R"("anim5")");
   EXPECT_EQ(compact(param(param(first, "comments")->as_array()[0], "elementId")), R"("slide4-3")");
   EXPECT_EQ(compact(param(param(param(first, "comments")->as_array()[0], "replies")->as_array()[0], "id")), R"("cm7")");
+  // A comment pinned to no element of the pasted slide stays on the slide, at the origin.
+  const json::Value& unpinned = param(first, "comments")->as_array()[1];
+  EXPECT_EQ(param(unpinned, "elementId"), nullptr);
+  EXPECT_EQ(compact(param(unpinned, "position")), R"({"x":0,"y":0})");
   run_value(document, "history_undo");
   EXPECT_EQ(deck_json(document), before);
 }

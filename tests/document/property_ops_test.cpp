@@ -131,6 +131,33 @@ TEST(Gradients, ReplaceOtherFillsAndCheckTheirStops) {
             });
 }
 
+// An outline holds one paint: a gradient line shows its first stop's colour
+// as the line's colour, as the saved outline reads back; a line's width and
+// dash stay, and removing the gradient leaves that colour.
+TEST(Gradients, AGradientLineShowsItsFirstStopAsTheLineColour) {
+  CoreDocument document = property_document();
+  const std::string_view shape = R"({"slideId":"slide3","elementId":"slide3-2")";
+  const std::string gradient =
+      R"(,"gradient":{"angle":90,"scaled":false,"stops":[{"position":0,"color":"#00FF00"},{"position":100,"color":"#0000FF"}]}})";
+  run_steps(document, 0,
+            {
+                {"element_update", std::string(shape) + R"(,"line":{"width":25400,"color":"#FF0000","dash":"dash"}})",
+                 R"("line":{"color":"#FF0000","dash":"dash","width":25400})"},
+                {"shape_gradient_line", std::string(shape) + gradient, R"("line":{"color":"#00FF00","dash":"dash","width":25400})"},
+                {"shape_gradient_line", std::string(shape) + gradient, "same"},
+                {"shape_gradient_line", std::string(shape) + R"(,"gradient":null})",
+                 R"("line":{"color":"#00FF00","dash":"dash","width":25400})"},
+            });
+  const auto& edited = std::get<model::ShapeElement>(document.deck->slides[1].elements[0]);
+  EXPECT_FALSE(edited.lineGradient);
+  EXPECT_FALSE(edited.lineTheme);
+  // A shape without an outline gets none from the gradient alone.
+  CoreDocument bare = property_document();
+  std::get<model::ShapeElement>(bare.deck->slides[1].elements[0]).line.reset();
+  run_value(bare, "shape_gradient_line", std::string(shape) + gradient);
+  EXPECT_FALSE(std::get<model::ShapeElement>(bare.deck->slides[1].elements[0]).line);
+}
+
 TEST(ShapeStyle, StylesEveryListedShapeOrNone) {
   CoreDocument document = property_document();
   const std::string deck = json::to_compact(model::to_json(*document.deck));

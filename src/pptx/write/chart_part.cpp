@@ -180,7 +180,7 @@ std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t 
   if (element.hidden.value_or(false)) descr += " hidden=\"1\"";
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
-         shape_id, "\" name=\"Chart ", shape_id, "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
+         shape_id, "\" name=\"", markup::frame_name(element), "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
          markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr><" + a + "graphicFrameLocks/></" + p +
                                             "cNvGraphicFramePr>"),
          "<", p, "nvPr/></", p,

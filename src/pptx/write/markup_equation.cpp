@@ -8,8 +8,7 @@ namespace slides::pptx::markup {
 std::string equation_shape_nv_props(const MarkupPrefixes& prefixes, uint32_t id, const model::OpaqueElement& equation) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
-  const std::string name =
-      equation.title && !equation.title->empty() ? opc::escape_xml(*equation.title) : "Equation " + std::to_string(id);
+  const std::string name = frame_name(equation);
   std::string attributes;
   if (equation.altText && !equation.altText->empty()) attributes += " descr=\"" + opc::escape_xml(*equation.altText) + "\"";
   if (equation.hidden.value_or(false)) attributes += " hidden=\"1\"";

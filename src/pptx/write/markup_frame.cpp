@@ -102,6 +102,10 @@ std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative) {
   return ">" + write_decorative_ext(prefixes, true) + "</" + prefixes.p + "cNvPr>";
 }
 
+std::string frame_name(const model::OpaqueElement& element) {
+  return element.title ? opc::escape_xml(*element.title) : std::string();
+}
+
 std::string write_cnvpr(const MarkupPrefixes& prefixes, uint32_t id, std::string_view name,
                         const std::optional<model::Hyperlink>& link, const std::optional<std::string>& description,
                         bool hidden, bool decorative) {

@@ -1,6 +1,8 @@
 // Tables, table-style notes and the InkML reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
 #include "fixture.h"
@@ -168,6 +170,50 @@ TEST(Table, SpansBordersFillsAndCellLayout) {
   EXPECT_EQ(table->transform.rotation, 0.0);
   EXPECT_EQ(t.approximated(),
             (std::vector<std::string>{"fill-gradFill", "table-merge", "table-border", "table-rotation", "table-style"}));
+}
+
+// A border the markup cannot draw as one plain line (no fill, no visible
+// colour, a gradient, pattern or picture, a colour that does not resolve) is
+// read as no border; the cell's other borders stay, and the table is noted
+// once however many borders went.
+TEST(Table, BrokenCellBordersReadAsNone) {
+  const std::string solid = R"(<a:solidFill><a:srgbClr val="112233"/></a:solidFill>)";
+  const std::vector<std::string> broken{
+      R"(<a:lnL w="12700"/>)",
+      R"(<a:lnL><a:noFill/></a:lnL>)",
+      R"(<a:lnL><a:solidFill><a:srgbClr val="FF0000"><a:alpha val="0"/></a:srgbClr></a:solidFill></a:lnL>)",
+      R"(<a:lnL><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst></a:gradFill></a:lnL>)",
+      R"(<a:lnL><a:pattFill prst="pct5"><a:fgClr><a:srgbClr val="FF0000"/></a:fgClr><a:bgClr><a:srgbClr val="FFFFFF"/></a:bgClr></a:pattFill></a:lnL>)",
+      R"(<a:lnL><a:solidFill><a:srgbClr val="XYZ"/></a:solidFill></a:lnL>)",
+      R"(<a:lnL><a:solidFill><a:schemeClr val="nothing"/></a:solidFill></a:lnL>)",
+  };
+  for (const std::string& left : broken) {
+    SCOPED_TRACE(left);
+    TableContext t;
+    const std::string pr = ">" + left + R"(<a:lnR w="0">)" + solid + R"(</a:lnR><a:lnB w="-5">)" + solid +
+                           R"(<a:prstDash val="sysDot"/></a:lnB><a:lnTlToBr w="25400">)" + solid + "</a:lnTlToBr>";
+    auto table = read(t, frame("<a:tr h=\"10\">" + cell("", pr) + cell() + cell() + "</a:tr>"));
+    ASSERT_TRUE(table);
+    const model::CellBorders& borders = table->rows[0].cells[0].borders;
+    EXPECT_FALSE(borders.left);
+    EXPECT_FALSE(borders.top);
+    EXPECT_FALSE(borders.diagonalUp);
+    // A width below one EMU is the default width.
+    EXPECT_EQ(borders.right, (model::ShapeLine{"#112233", 9525, "solid"}));
+    EXPECT_EQ(borders.bottom, (model::ShapeLine{"#112233", 9525, "sysDot"}));
+    EXPECT_EQ(borders.diagonalDown, (model::ShapeLine{"#112233", 25400, "solid"}));
+    const std::vector<std::string> notes = t.approximated();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "table-border"), 1) << ::testing::PrintToString(notes);
+  }
+  // Three broken borders in two cells still give one note.
+  TableContext t;
+  const std::string two = R"(><a:lnL><a:noFill/></a:lnL><a:lnT><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs></a:gsLst></a:gradFill></a:lnT>)";
+  auto table = read(t, frame("<a:tr h=\"10\">" + cell("", two) + cell("", R"(><a:lnR/>)") + cell() + "</a:tr>"));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rows[0].cells[0].borders, model::CellBorders{});
+  EXPECT_EQ(table->rows[0].cells[1].borders, model::CellBorders{});
+  const std::vector<std::string> notes = t.approximated();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "table-border"), 1) << ::testing::PrintToString(notes);
 }
 
 TEST(Table, StyleNotes) {

@@ -7,6 +7,7 @@
 
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
+#include "pptx/write/markup_equation.h"
 #include "pptx/write/smartart_parts.h"
 #include "interop_keep.h"
 #include "save_fixture.h"
@@ -315,6 +316,28 @@ TEST(KeptParts, NewFramesCarryTheHiddenSwitchAndTheSelectLock) {
   EXPECT_NE(chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9")
                 .find("<p:cNvGraphicFramePr><a:graphicFrameLocks/></p:cNvGraphicFramePr>"),
             std::string::npos);
+}
+
+// A new frame is named by its element's title, escaped, and a frame without
+// one has the empty name, which reads back as no title.
+TEST(KeptParts, NewFramesAreNamedByTheirTitle) {
+  model::OpaqueElement element;
+  element.transform = {1, 2, 3, 4, 0};
+  element.equation = "x";
+  struct Case {
+    std::optional<std::string> title;
+    std::string_view name;
+  };
+  const Case cases[] = {{std::nullopt, R"(<p:cNvPr id="5" name="")"}, {"Sales <Q1>", R"(<p:cNvPr id="5" name="Sales &lt;Q1&gt;")"}};
+  for (const Case& c : cases) {
+    element.title = c.title;
+    const std::string frames[] = {
+        chart_frame_markup(markup::MarkupPrefixes{}, 5, element, "rId9"),
+        diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"}),
+        markup::equation_shape_nv_props(markup::MarkupPrefixes{}, 5, element),
+    };
+    for (const std::string& frame : frames) EXPECT_NE(frame.find(c.name), std::string::npos) << frame.substr(0, 200);
+  }
 }
 
 }  // namespace
