@@ -345,7 +345,8 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
 
 // The gradient, outline and effects a title's letters were given stay with
 // it on another layout, whether it takes the new layout's box or keeps its
-// own; the text colour stays the gradient's first stop.
+// own; the text colour stays the gradient's first stop, which follows no
+// theme colour.
 TEST(SlideApplyLayout, TheLettersOwnGradientOutlineAndEffectsStay) {
   for (const bool moved : {false, true}) {
     CoreDocument document = testing::slides_document(1);
@@ -371,6 +372,7 @@ TEST(SlideApplyLayout, TheLettersOwnGradientOutlineAndEffectsStay) {
     const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
     EXPECT_EQ(rebound.style.gradient, given.gradient) << moved;
     EXPECT_EQ(rebound.style.color, "#FF0000") << moved;
+    EXPECT_EQ(rebound.style.colorTheme, std::nullopt) << moved;
     EXPECT_EQ(rebound.style.outline, given.outline) << moved;
     EXPECT_EQ(rebound.style.effects, given.effects) << moved;
   }
