@@ -53,8 +53,12 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     // not take the element's style from, and leave the style's outline and
     // effects without a run to carry them.
     apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
+    // The tile's text colour is a solid fill of the letters: it takes the
+    // place of a gradient the text had, which would otherwise keep showing
+    // its first stop's colour where the style names another.
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
+    text->style.gradient.reset();
   }
 }
 

@@ -74,6 +74,22 @@ std::string keep_own_font(const model::Deck& deck, const model::TextElement& ele
   return keep_own_font_family(deck, element, old_layout, font);
 }
 
+// The gradient, outline and effects of the letters that the element set
+// itself stay with it, and so does the theme colour of a colour of its own;
+// those it still shows of the old binding follow the new one.
+void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
+                           model::TextStyle& style) {
+  const uint32_t idx = element.placeholderIdx.value_or(0);
+  if (element.placeholder &&
+      inherited_placeholder_string(deck, old_layout, idx, *element.placeholder) != element.style.color) {
+    style.colorTheme = element.style.colorTheme;
+  }
+  const model::TextStyle was = resolve_text_style(deck, PlaceholderRef{old_layout, idx, element.placeholder});
+  if (element.style.gradient != was.gradient) style.gradient = element.style.gradient;
+  if (element.style.outline != was.outline) style.outline = element.style.outline;
+  if (element.style.effects != was.effects) style.effects = element.style.effects;
+}
+
 // A matched title, subtitle, body or picture placeholder on the new layout.
 model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
                                    const std::string& old_layout, const std::string& new_layout,
@@ -110,6 +126,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   result.anchor = anchor;
   result.style.color = color;
   result.style.fontFamily = font;
+  keep_own_letter_looks(deck, element, old_layout, result.style);
   pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
   hoist_element_paragraph_align(result);
   return result;

@@ -86,10 +86,16 @@ TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
 }
 
 // An empty text box keeps no run: its look is its style's, which a saved
-// package gives back.
+// package gives back. The tile's colour fills the letters in place of a
+// gradient, whose first stop a package read would give as the colour.
 TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   model::TextElement text;
   text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
+  text.style.color = "#FF0000";
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {model::GradientStop{0.0, "#FF0000", std::nullopt, {}},
+                             model::GradientStop{100.0, "#0000FF", std::nullopt, {}}};
+  text.style.gradient = gradient;
   model::TextRun colored;
   colored.color = "#00FF00";
   text.runs = {colored};
@@ -98,6 +104,7 @@ TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   const auto& got = std::get<model::TextElement>(element);
   EXPECT_TRUE(got.runs.empty());
   EXPECT_EQ(got.style.color, "#FFFFFF");
+  EXPECT_FALSE(got.style.gradient.has_value());
   EXPECT_EQ(got.style.outline, text.style.outline);
 }
 

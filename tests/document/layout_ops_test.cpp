@@ -360,5 +360,40 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
   EXPECT_EQ(rebound.body, shrink);
 }
 
+// The gradient, outline and effects a title's letters were given stay with
+// it on another layout, whether it takes the new layout's box or keeps its
+// own; the text colour stays the gradient's first stop, which follows no
+// theme colour.
+TEST(SlideApplyLayout, TheLettersOwnGradientOutlineAndEffectsStay) {
+  for (const bool moved : {false, true}) {
+    CoreDocument document = testing::slides_document(1);
+    const std::string title = layout_named(document, "Title Slide");
+    const std::string only = layout_named(document, "Title Only");
+    run_look_steps(document, {
+        {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+    });
+    const std::string id = model::element_id(document.deck->slides[0].elements[0]);
+    if (moved) std::get<model::TextElement>(document.deck->slides[0].elements[0]).inherited = false;
+    for (const auto& [op, params] : std::initializer_list<std::pair<std::string_view, std::string>>{
+             {"text_gradient_fill",
+              R"("gradient":{"angle":0,"scaled":true,"stops":[{"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]})"},
+             {"text_outline", R"("line":{"width":9525,"color":"#00FF00"})"},
+             {"text_effects", R"("effects":{"glow":{"color":"#FFC000","alpha":60,"radius":5}})"}}) {
+      const std::string answer = run(document, op, fill(R"({"slideId":"slide2","elementId":"{}",{}})", id, params));
+      ASSERT_NE(answer.find("\"rev\""), std::string::npos) << op << " " << answer;
+    }
+    const model::TextStyle given = std::get<model::TextElement>(document.deck->slides[0].elements[0]).style;
+    run_look_steps(document, {
+        {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", only), fill(R"("layoutId":"{}")", only)},
+    });
+    const auto& rebound = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+    EXPECT_EQ(rebound.style.gradient, given.gradient) << moved;
+    EXPECT_EQ(rebound.style.color, "#FF0000") << moved;
+    EXPECT_EQ(rebound.style.colorTheme, std::nullopt) << moved;
+    EXPECT_EQ(rebound.style.outline, given.outline) << moved;
+    EXPECT_EQ(rebound.style.effects, given.effects) << moved;
+  }
+}
+
 }  // namespace
 }  // namespace slides::document

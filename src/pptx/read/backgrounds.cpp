@@ -38,7 +38,11 @@ std::optional<model::BackgroundGradient> build_gradient(const drawingml::GradFil
   for (const drawingml::GradStop& stop : grad.stops) {
     drawingml::AlphaSplit split = drawingml::split_alpha(stop.color);
     if (!split.color) return std::nullopt;
-    auto color = drawingml::resolve_color(context.theme->colors, *split.color, *context.color_map);
+    // Where plain slots are kept, a stop of a plain scheme colour stays the
+    // slot it names, as the solid background does.
+    auto color = context.keep_slot
+                     ? drawingml::resolve_color_keep_slot(context.theme->colors, *split.color, *context.color_map)
+                     : drawingml::resolve_color(context.theme->colors, *split.color, *context.color_map);
     if (!color.ok()) return std::nullopt;
     out.gradient.stops.push_back(model::GradientStop{
         static_cast<double>(stop.pos) / 1000.0, *color, split.alpha,

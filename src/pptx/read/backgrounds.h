@@ -37,7 +37,8 @@ struct BackgroundContext {
   const drawingml::ColorMap* color_map = nullptr;
   const std::vector<opc::Relationship>* part_relationships = nullptr;
   const std::vector<opc::Relationship>* theme_relationships = nullptr;
-  // A solid background of a plain scheme colour gives its theme slot ("lt1").
+  // A solid background or gradient stop of a plain scheme colour gives its
+  // theme slot ("lt1").
   bool keep_slot = false;
 };
 

@@ -49,6 +49,12 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
 
 }  // namespace
 
+const model::ThemeColorRef* layout_background_link(const model::Layout& layout) {
+  const std::optional<model::ThemeColorRef>& link = layout.backgroundTheme.value;
+  if (!link || !layout.background || markup::is_theme_slot(*layout.background)) return nullptr;
+  return &*link;
+}
+
 std::string font_size_value(double points) { return markup::i64_to_string(markup::nearest(points * 100.0)); }
 
 std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes, const model::Placeholder& placeholder,

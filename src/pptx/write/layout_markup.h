@@ -20,6 +20,12 @@ namespace slides::pptx {
 // (The same type as the theme designs' ink.)
 using PlaceholderLook = std::optional<std::variant<model::ThemeColorRef, std::string>>;
 
+// The theme colour a layout's solid background is written through: the one
+// it follows, unless its colour is a slot name of its own (a layout's
+// background reads back as the colour a scheme colour resolves to, with its
+// link).
+const model::ThemeColorRef* layout_background_link(const model::Layout& layout);
+
 // A font size in points as the "sz" value: hundredths, to the nearest whole
 // number (halves away from zero).
 std::string font_size_value(double points);

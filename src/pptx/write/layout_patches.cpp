@@ -270,6 +270,7 @@ SaveResult<markup::Background> layout_background(SaveContext& context, std::stri
                                                  const model::Layout& layout) {
   markup::Background out;
   out.color = layout.background;
+  out.theme = layout_background_link(layout);
   out.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
   const model::PictureFill* picture = layout.backgroundPicture ? &*layout.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =

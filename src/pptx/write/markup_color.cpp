@@ -79,11 +79,18 @@ std::string write_solid_fill(const MarkupPrefixes& prefixes, const std::optional
   return open(a, "solidFill") + prefixes.pending_declarations + ">" + element + close(a, "solidFill");
 }
 
+const model::ThemeColorRef* kept_theme_link(const std::optional<model::ThemeColorRef>& link, std::string_view color) {
+  if (!link || link->ops.empty() || is_theme_slot(color)) return nullptr;
+  return &*link;
+}
+
 std::string write_gradient_stops(std::string_view a, std::span<const model::GradientStop> stops) {
   std::string out;
   for (const model::GradientStop& stop : stops) {
     out += open(a, "gs") + " pos=\"" + i64_to_string(nearest(stop.position * 1000.0)) + "\">";
-    out += write_color(a, stop.color, stop.alpha.value_or(100));
+    const int64_t alpha = stop.alpha.value_or(100);
+    const model::ThemeColorRef* link = kept_theme_link(stop.colorTheme.value, stop.color);
+    out += link ? write_theme_color_ref(a, *link, alpha) : write_color(a, stop.color, alpha);
     out += close(a, "gs");
   }
   return out;

@@ -40,7 +40,14 @@ std::string write_theme_color_ref(std::string_view a, const model::ThemeColorRef
 std::string write_solid_fill(const MarkupPrefixes& prefixes, const std::optional<std::string>& color,
                              const model::ThemeColorRef* theme = nullptr, std::optional<int64_t> alpha = std::nullopt);
 
-// <a:gs pos="…"> with the stop's colour per stop.
+// The theme colour a colour text was resolved from, where the markup keeps it
+// as a scheme colour: a link with modifiers. A plain theme colour is kept as
+// its slot name instead, which is what a package read gives back; null for a
+// colour without a link or one that is a slot name itself.
+const model::ThemeColorRef* kept_theme_link(const std::optional<model::ThemeColorRef>& link, std::string_view color);
+
+// <a:gs pos="…"> with the stop's colour per stop: through its theme colour
+// where kept_theme_link keeps it.
 std::string write_gradient_stops(std::string_view a, std::span<const model::GradientStop> stops);
 
 // <a:gradFill> with its stops and either its path or its linear angle.

@@ -79,7 +79,7 @@ std::string write_background(const MarkupPrefixes& prefixes, const Background& b
   } else if (background.gradient) {
     fill = write_gradient_fill(nested, *background.gradient);
   } else {
-    fill = write_solid_fill(nested, background.color, nullptr, background.alpha);
+    fill = write_solid_fill(nested, background.color, background.theme, background.alpha);
   }
   const std::string& p = prefixes.p;
   return "<" + p + "bg><" + p + "bgPr>" + fill + "<" + prefixes.a + "effectLst/></" + p + "bgPr></" + p + "bg>";

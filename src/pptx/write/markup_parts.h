@@ -33,6 +33,8 @@ struct Background {
   const model::PictureFill* picture = nullptr;
   std::string picture_relationship_id;
   std::optional<int64_t> alpha;
+  // The theme colour a solid colour is written through, when there is one.
+  const model::ThemeColorRef* theme = nullptr;
 };
 
 // <p:bg><p:bgPr>{fill}<a:effectLst/></p:bgPr></p:bg>, without declarations.

@@ -59,6 +59,9 @@ RunTemplate apply_text_effects(RunTemplate t, const MarkupPrefixes& prefixes, co
 RunTemplate apply_text_fill(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style) {
   if (!style) return t;
   if (style->gradient) {
+    // The gradient fills the letters that have no colour of their own: a
+    // colour of the style's would be written in its place.
+    t.base.color.reset();
     remove_fill_entries(t.children);
     auto at = t.children.begin();
     if (at != t.children.end() && at->name == "ln") ++at;

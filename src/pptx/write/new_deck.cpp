@@ -83,7 +83,8 @@ SaveResult<std::string> write_master_layouts(Skeleton& skeleton, const model::De
     std::string background;
     if (layout.background) {
       background = write_bg_element(prefixes, color_map_pairs(map), deck.theme.colors, *layout.background,
-                                    layout.backgroundGradient ? &*layout.backgroundGradient : nullptr, nullptr, "");
+                                    layout.backgroundGradient ? &*layout.backgroundGradient : nullptr, nullptr, "",
+                                    layout_background_link(layout));
     }
     SLIDES_TRY(put_part_with_content_type(skeleton.package, part,
                                           write_layout_part(layout, background, override_map, deck),

@@ -10,6 +10,7 @@
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
+#include "pptx/write/markup_color.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/new_elements.h"
@@ -46,6 +47,7 @@ markup::Background background_of(const model::Slide& slide, const std::optional<
   out.picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   out.picture_relationship_id = picture_id.value_or(std::string());
   out.alpha = slide.backgroundAlpha;
+  if (slide.background) out.theme = markup::kept_theme_link(slide.backgroundTheme.value, *slide.background);
   return out;
 }
 

@@ -454,7 +454,7 @@ FontCollectionTexts font_collection_texts(std::string_view prefix, const model::
 std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const AttributePairs& pairs,
                              const model::ThemeColors& colors, std::string_view background,
                              const model::BackgroundGradient* gradient, const model::PictureFill* picture,
-                             std::string_view picture_relationship_id) {
+                             std::string_view picture_relationship_id, const model::ThemeColorRef* theme) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   std::string fill_text;
@@ -473,6 +473,8 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
         }
       }
       color = fill("<{}schemeClr val=\"{}\"/>", a, name);
+    } else if (theme != nullptr) {
+      color = markup::write_theme_color_ref(a, *theme, 100);
     } else {
       color = fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(background));
     }
@@ -497,7 +499,8 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
   }
   return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,
                           master.backgroundGradient ? &*master.backgroundGradient : nullptr, background.picture,
-                          background.picture_relationship_id);
+                          background.picture_relationship_id,
+                          markup::kept_theme_link(master.backgroundTheme.value, master.background));
 }
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,

@@ -42,11 +42,12 @@ FontCollectionTexts font_collection_texts(std::string_view prefix, const model::
 // <p:bg><p:bgPr>{fill}<a:effectLst/></p:bgPr></p:bg>: a picture fill when its
 // relationship id is given, else the gradient, else the solid colour; a theme
 // slot is written as the scheme colour of the role that plays it (lt1 under
-// the usual map is bg1), any other colour as srgbClr without its "#".
+// the usual map is bg1), a colour given with the theme colour it follows as
+// that scheme colour, any other colour as srgbClr without its "#".
 std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const AttributePairs& pairs,
                              const model::ThemeColors& colors, std::string_view background,
                              const model::BackgroundGradient* gradient, const model::PictureFill* picture,
-                             std::string_view picture_relationship_id);
+                             std::string_view picture_relationship_id, const model::ThemeColorRef* theme = nullptr);
 
 // The background style a master shows: its own, else its design's while the
 // master keeps the design's background slot; none otherwise.

@@ -131,6 +131,29 @@ TEST(Backgrounds, GradientStopsAndPaths) {
   EXPECT_EQ(bg.gradient->gradient.stops[1].colorTheme.value, std::nullopt);
   EXPECT_EQ(bg.colorTheme, shaded);
 
+  // Where plain slots are kept (a slide's background), a stop of a plain
+  // scheme colour stays its slot, its transparency split off; a stop with
+  // modifiers still resolves to its colour and keeps its link.
+  testing::Parsed slots = part(gradient(
+      R"(<a:gs pos="0"><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr></a:gs>)"
+      R"(<a:gs pos="50000"><a:schemeClr val="bg2"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr></a:gs>)",
+      ""));
+  for (const bool keep : {false, true}) {
+    BackgroundContext context = e.context();
+    context.keep_slot = keep;
+    bg = read_background(slots, context, "slide1", notes);
+    ASSERT_TRUE(bg.gradient);
+    const std::vector<model::GradientStop>& got = bg.gradient->gradient.stops;
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].color == "accent1", keep) << got[0].color;
+    EXPECT_EQ(got[0].alpha, 50);
+    EXPECT_EQ(got[1].color == "lt2", keep) << got[1].color;
+    EXPECT_TRUE(got[2].color.starts_with("#")) << got[2].color;
+    EXPECT_EQ(got[2].colorTheme.value, shaded);
+    EXPECT_EQ(bg.color, got[0].color);
+  }
+
   testing::Parsed shape_path = part(gradient(stops, R"(<a:path path="shape"><a:fillToRect l="50000" t="25000" r="50000" b="75000"/></a:path>)"));
   bg = read_background(shape_path, e.context(), "slide1", notes);
   ASSERT_TRUE(bg.gradient && bg.gradient->path);

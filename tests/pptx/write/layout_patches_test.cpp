@@ -157,6 +157,10 @@ TEST(LayoutBackgroundPatcher, PicturesGradientsAndColoursAreWritten) {
   picture.backgroundPicture->mediaId = kImage;
   model::Layout lost_picture = picture;
   lost_picture.backgroundPicture->mediaId = "/ppt/media/image9.png";
+  // A colour that follows a theme colour, plain or modified, is written as it.
+  model::Layout linked = coloured;
+  linked.background = "#4472C4";
+  linked.backgroundTheme.value = model::ThemeColorRef{"accent1", {}, std::nullopt};
   struct Case {
     const model::Layout* layout;
     std::string expected;  // a text the part holds afterwards
@@ -168,6 +172,7 @@ TEST(LayoutBackgroundPatcher, PicturesGradientsAndColoursAreWritten) {
       {&picture, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId2">)", ""},
       // A picture whose media the package lacks gives way to the gradient.
       {&lost_picture, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:gradFill)", "picture-fill-media-missing"},
+      {&linked, R"(<p:cSld name="Layout"><p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent1"/>)", ""},
   };
   for (const Case& c : cases) {
     testing::DeckFixture fixture;

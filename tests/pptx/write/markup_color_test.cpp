@@ -72,6 +72,23 @@ TEST(MarkupColor, GradientsWriteStopsAndEitherAnAngleOrAPath) {
             R"(<a:fillToRect l="50000" t="50000" r="12500" b="0"/></a:path></a:gradFill>)");
 }
 
+// A stop that follows a theme colour with modifiers keeps it as that scheme
+// colour, its own transparency after the modifiers; a plain theme colour, a
+// slot name or a stop without a link is written by its colour text.
+TEST(MarkupColor, GradientStopsKeepTheThemeColourTheyFollow) {
+  const model::ThemeColorRef shaded{"lt2", {model::ColorOp{"lumMod", 75000}}, "bg2"};
+  const model::ThemeColorRef plain{"accent1", {}, std::nullopt};
+  const std::vector<model::GradientStop> stops = {{0.0, "#BFBFBF", 50, {shaded}},
+                                                  {25.0, "#4472C4", std::nullopt, {plain}},
+                                                  {50.0, "accent2", std::nullopt, {shaded}},
+                                                  {100.0, "#123456", std::nullopt, {}}};
+  EXPECT_EQ(write_gradient_stops("a:", stops),
+            R"(<a:gs pos="0"><a:schemeClr val="bg2"><a:lumMod val="75000"/><a:alpha val="50000"/></a:schemeClr></a:gs>)"
+            R"(<a:gs pos="25000"><a:srgbClr val="4472C4"/></a:gs>)"
+            R"(<a:gs pos="50000"><a:schemeClr val="accent2"/></a:gs>)"
+            R"(<a:gs pos="100000"><a:srgbClr val="123456"/></a:gs>)");
+}
+
 TEST(MarkupColor, RectanglesWriteOnlyTheirNonZeroEdges) {
   EXPECT_EQ(write_fill_rect("a:", "fillRect", std::nullopt), "");
   EXPECT_EQ(write_fill_rect("a:", "fillRect", model::Crop{}), "<a:fillRect/>");

@@ -34,6 +34,13 @@ TEST(MarkupParts, BackgroundsTakePictureThenGradientThenColour) {
   MarkupPrefixes pending;
   pending.pending_declarations = R"( xmlns:a="urn:a")";
   EXPECT_EQ(write_background(pending, Background{}).find("xmlns"), std::string::npos);
+  // A colour given with the theme colour it follows is written as that colour.
+  const model::ThemeColorRef tinted{"accent2", {model::ColorOp{"lumMod", 40000}}, std::nullopt};
+  Background linked;
+  linked.color = "#F4B183";
+  linked.theme = &tinted;
+  EXPECT_EQ(write_background(MarkupPrefixes{}, linked),
+            R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="40000"/></a:schemeClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
 }
 
 TEST(MarkupParts, NewSlideRoots) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "markup_support.h"
+#include "pptx/write/markup_run.h"
 #include "pptx/write/markup_run_template.h"
 
 namespace slides::pptx::markup {
@@ -78,6 +79,13 @@ TEST(MarkupRunTemplate, RestylingDropsWhatTheFlagsReplace) {
   model::TextStyle graded = s;
   graded.gradient = model::BackgroundGradient{};
   EXPECT_EQ(names(apply_text_fill(source, MarkupPrefixes{}, &graded)), (std::vector<std::string>{"ln", "gradFill", "latin", "sym"}));
+  // A style colour the template was restyled with gives way to the gradient,
+  // which a written run would otherwise lose to the colour's solid fill.
+  const RunTemplate regraded = apply_text_fill(colour, MarkupPrefixes{}, &graded);
+  EXPECT_FALSE(regraded.base.color);
+  const std::string written = write_run_props(MarkupPrefixes{}, model::TextRun{}, regraded, "rPr", nullptr);
+  EXPECT_NE(written.find("gradFill"), std::string::npos) << written;
+  EXPECT_EQ(written.find("solidFill"), std::string::npos) << written;
   graded.outline = model::ShapeLine{std::string("#FF0000"), 1, "dash"};
   const RunTemplate outlined = apply_text_outline(source, MarkupPrefixes{}, &graded);
   EXPECT_EQ(outlined.children.front().markup,

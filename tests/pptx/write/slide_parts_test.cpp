@@ -2,6 +2,7 @@
 // text is edited in place.
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "opc/relationships.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/notes_masters.h"
@@ -71,6 +72,29 @@ TEST(NewSlides, APlaceholderKeepsItsOwnIdxWhereTheLayoutHasNone) {
     const auto* read = std::get_if<model::TextElement>(&back.slides[1].elements[0]);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->placeholderIdx, c.idx);
+  }
+}
+
+// A placeholder that no placeholder of its layout binds states its text
+// size: a package read would give it the master's instead.
+TEST(NewSlides, APlaceholderBoundToNothingStatesItsSize) {
+  for (const double size : {20.0, 32.0}) {
+    const testing::Saved saved = save_with(DeckFixture(), [&](model::Deck& deck) {
+      model::Slide slide = new_slide(deck, "");
+      auto& body = std::get<model::TextElement>(slide.elements[0]);
+      body.placeholder = model::PlaceholderKind::Body;
+      body.placeholderIdx = 10;
+      body.style.fontSize = size;
+      deck.slides.push_back(slide);
+    });
+    const std::string part = saved.part("/ppt/slides/slide2.xml");
+    EXPECT_NE(part.find(fill(R"(sz="{}")", static_cast<int>(size * 100))), std::string::npos) << size << "\n" << part;
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.slides.size(), 2u);
+    ASSERT_FALSE(back.slides[1].elements.empty());
+    const auto* read = std::get_if<model::TextElement>(&back.slides[1].elements[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->style.fontSize, size);
   }
 }
 

@@ -294,6 +294,13 @@ TEST(ThemeWriter, BackgroundElementsNameTheRoleOfAThemeSlot) {
               "<p:bg><p:bgPr><a:solidFill>" + c.fill + "</a:solidFill><a:effectLst/></p:bgPr></p:bg>")
         << c.background;
   }
+  // A colour that follows a theme colour is written as it; a slot name stays
+  // the role that plays it.
+  const model::ThemeColorRef shaded{"dk2", {model::ColorOp{"lumMod", 75000}}, "tx2"};
+  EXPECT_EQ(write_bg_element(prefixes, pairs, colors, "#17406D", nullptr, nullptr, "", &shaded),
+            R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="tx2"><a:lumMod val="75000"/></a:schemeClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
+  EXPECT_EQ(write_bg_element(prefixes, pairs, colors, "lt1", nullptr, nullptr, "", &shaded),
+            R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
 }
 
 const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
