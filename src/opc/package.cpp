@@ -271,12 +271,12 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
     zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
     auto in_source = source.package.parts.find(part->first);
     auto in_zip = stored.find(part->first);
-    // The part's bytes are the source's, and the entry's data inflates to them:
-    // opening the source may have rewritten a part, and the size and CRC-32
-    // tell that apart.
+    // The part's bytes are the source's, and the entry's data inflates to them.
+    // Opening the source changes a part only to rewrite Strict namespaces,
+    // and every such rewrite makes the text longer: a part of its entry's
+    // size is the entry's data.
     if (in_source != source.package.parts.end() && in_zip != stored.end() && in_zip->second->deflated &&
-        in_source->second == part->second && in_zip->second->size == part->second.size() &&
-        in_zip->second->crc == zip::crc32_of(part->second)) {
+        in_zip->second->size == part->second.size() && in_source->second == part->second) {
       entry.copy_of = in_zip->second->index;
     }
     entries.push_back(entry);

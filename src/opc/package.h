@@ -129,8 +129,8 @@ struct OpenedFrom {
 
 // The same ZIP bytes as above but for the data of the entries: a part that the
 // source holds with the same bytes, and that the source's ZIP holds as a
-// Deflate entry of the same part name, size and CRC-32, is copied compressed as
-// it stands there instead of being compressed again. The same package and
+// Deflate entry of the same part name and size, is copied compressed as it
+// stands there instead of being compressed again. The same package and
 // source always give the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source);
 

@@ -147,11 +147,17 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
 TEST(PackageToZipOverSource, PartsRewrittenOnOpeningAreCompressedAnew) {
   const std::string strict_types =
       R"(<Types xmlns="http://purl.oclc.org/ooxml/package/content-types"/>)";
-  const std::string source_zip = testing::build_zip({{.name = "[Content_Types].xml", .content = strict_types},
-                                                     {.name = "ppt/a.xml", .content = "<a/>"}});
+  // Namespaces at the end of the text, with and without a path after them.
+  const std::string source_zip = testing::build_zip(
+      {{.name = "[Content_Types].xml", .content = strict_types},
+       {.name = "ppt/a.xml", .content = "<a/>"},
+       {.name = "ppt/b.xml", .content = "<b>http://purl.oclc.org/ooxml/"},
+       {.name = "ppt/c.xml", .content = "<c>http://purl.oclc.org/ooxml/x"},
+       {.name = "ppt/d.xml", .content = "<d>http://purl.oclc.org/ooxml/officeDocument/extendedProperties"}});
   auto source = open_package(source_zip);
   ASSERT_TRUE(source.ok());
   ASSERT_NE(source->parts.at("/[Content_Types].xml"), strict_types);
+  ASSERT_EQ(source->parts.at("/ppt/a.xml"), "<a/>");
   auto zip = package_to_zip(source.value(), OpenedFrom{source.value(), source_zip});
   ASSERT_TRUE(zip.ok());
   // The entries as they stand, with no namespace rewritten on the way.
