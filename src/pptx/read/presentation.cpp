@@ -128,7 +128,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   const TableStyleNoteMap table_style_notes = std::move(table_styles->notes);
   state.table_styles = &deck.tableStyles;
   state.table_style_notes = &table_style_notes;
-  state.comment_authors = read_comment_authors(package, main_part, state.notes);
+  state.comment_authors = read_comment_authors(package, *rels, state.notes);
 
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
