@@ -101,6 +101,8 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
       stored_as_level0("ppt/kept.xml", text),
       stored_as_level0("ppt/changed.xml", text),
       RawEntry{.name = "ppt/stored.xml", .content = text, .deflate = false},
+      // Written with a data descriptor flagged (its sizes in the records all the same).
+      RawEntry{.name = "ppt/described.xml", .content = text, .flags = 0x0008, .stored_data = level0},
       // Two entries of one part: the later one gave the part.
       RawEntry{.name = "ppt/twice.xml", .content = text + "b"},
       stored_as_level0("/ppt/twice.xml", text),
@@ -120,7 +122,7 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
   const struct {
     std::string_view entry;
     bool copied;
-  } cases[] = {{"[Content_Types].xml", true}, {"ppt/kept.xml", true},    {"ppt/twice.xml", true},
+  } cases[] = {{"[Content_Types].xml", true}, {"ppt/kept.xml", true},    {"ppt/twice.xml", true}, {"ppt/described.xml", true},
                {"ppt/changed.xml", false},    {"ppt/stored.xml", false}, {"ppt/new.xml", false}};
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
