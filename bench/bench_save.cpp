@@ -134,7 +134,8 @@ void BM_SaveGrownUnchanged(benchmark::State& state) {
 BENCHMARK(BM_SaveGrownUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The same save from the source held open and read, as a session saves: the
-// source is opened and read once, outside the timed part.
+// source is opened and read once, outside the timed part, and the deck saved
+// is a copy of the deck read.
 void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
   const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
   if (grown.zip.empty()) {
@@ -147,6 +148,8 @@ void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
     return;
   }
   const pptx::OpenSource held{opened->package, opened->result, grown.zip};
+  // The deck saved is a copy, as a session's document holds its own.
+  const model::Deck deck = opened->result.deck;
   const double snapshot = bench::best_seconds(2, [&] {
     auto result = pptx::read_deck(grown.zip, "bench");
     benchmark::DoNotOptimize(cli::print_load_report(result.value()));
@@ -156,7 +159,7 @@ void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
   for (auto _ : state) {
     bench::HeapPeak heap;
     const double start = bench::cpu_seconds();
-    auto saved = pptx::save_deck(held, opened->result.deck, {}, {});
+    auto saved = pptx::save_deck(held, deck, {}, {});
     best = std::min(best, bench::cpu_seconds() - start);
     peak = heap.bytes();
     if (!saved.ok()) {
