@@ -179,6 +179,14 @@ PackageResult<std::optional<std::string>> relationship_target_by_type(const Pack
   return std::optional<std::string>();
 }
 
+std::optional<std::string> relationship_target_by_type(const std::vector<Relationship>& relationships,
+                                                       std::string_view type_suffix) {
+  for (const Relationship& r : relationships) {
+    if (r.target_mode == TargetMode::Internal && r.type.ends_with(type_suffix)) return r.target;
+  }
+  return std::nullopt;
+}
+
 PackageResult<std::string> add_internal_relationship(Package& package, std::string_view source,
                                                      std::string_view type,
                                                      std::string_view target_part) {
