@@ -133,6 +133,46 @@ void BM_SaveGrownUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGrownUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The same save from the source held open and read, as a session saves: the
+// source is opened and read once, outside the timed part, and the deck saved
+// is a copy of the deck read.
+void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
+  const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  auto opened = pptx::open_deck(grown.zip, "bench");
+  if (!opened.ok()) {
+    state.SkipWithError("the deck does not read");
+    return;
+  }
+  const pptx::OpenSource held{opened->package, opened->result, grown.zip};
+  // The deck saved is a copy, as a session's document holds its own.
+  const model::Deck deck = opened->result.deck;
+  const double snapshot = bench::best_seconds(2, [&] {
+    auto result = pptx::read_deck(grown.zip, "bench");
+    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  });
+  double best = 1e300;
+  double peak = 0;
+  for (auto _ : state) {
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    auto saved = pptx::save_deck(held, deck, {}, {});
+    best = std::min(best, bench::cpu_seconds() - start);
+    peak = heap.bytes();
+    if (!saved.ok()) {
+      state.SkipWithError("the deck does not save");
+      return;
+    }
+    benchmark::DoNotOptimize(saved->bytes.data());
+  }
+  state.counters["x_snapshot"] = best / snapshot;
+  state.counters["peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_SaveGrownHeldUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

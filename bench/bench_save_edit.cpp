@@ -152,7 +152,7 @@ const HeldSource& held_source() {
 void held_save_loop(benchmark::State& state, const model::Deck& deck) {
   const HeldSource& held = held_source();
   for (auto _ : state) {
-    auto saved = pptx::save_deck(pptx::OpenSource{held.package, held.read}, deck, {}, {});
+    auto saved = pptx::save_deck(pptx::OpenSource{held.package, held.read, large_deck().bytes}, deck, {}, {});
     if (!saved.ok()) {
       state.SkipWithError("the deck does not save");
       return;

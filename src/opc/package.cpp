@@ -1,5 +1,6 @@
 #include "opc/package.h"
 
+#include <map>
 #include <vector>
 
 #include "base/format.h"
@@ -216,24 +217,71 @@ std::optional<std::string> remove_part(Package& package, std::string_view name) 
   return bytes;
 }
 
-PackageResult<std::string> package_to_zip(const Package& package) {
-  std::vector<zip::WriteEntry> entries;
-  entries.reserve(package.parts.size());
-  auto entry_name = [](std::string_view name) {
-    size_t first = name.find_first_not_of('/');
-    return first == std::string_view::npos ? std::string_view() : name.substr(first);
-  };
+namespace {
+
+// The parts in the order package_to_zip writes them: the content types part
+// first, then the others in name order.
+std::vector<const std::pair<const std::string, std::string>*> parts_in_zip_order(const Package& package) {
+  std::vector<const std::pair<const std::string, std::string>*> parts;
+  parts.reserve(package.parts.size());
   auto content_types = package.parts.find(CONTENT_TYPES_PART);
-  if (content_types != package.parts.end()) {
-    entries.push_back({entry_name(content_types->first), content_types->second});
+  if (content_types != package.parts.end()) parts.push_back(&*content_types);
+  for (const auto& part : package.parts) {
+    if (part.first != CONTENT_TYPES_PART) parts.push_back(&part);
   }
-  for (const auto& [name, bytes] : package.parts) {
-    if (name == CONTENT_TYPES_PART) continue;
-    entries.push_back({entry_name(name), bytes});
-  }
-  auto written = zip::write_archive(entries);
+  return parts;
+}
+
+// The entry name of a part: its name less every leading "/".
+std::string_view entry_name_of_part(std::string_view name) {
+  size_t first = name.find_first_not_of('/');
+  return first == std::string_view::npos ? std::string_view() : name.substr(first);
+}
+
+PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries,
+                                     const zip::SourceArchive* source) {
+  auto written = zip::write_archive(entries, source);
   if (!written.ok()) return err(PackageError::not_zip(std::move(written).error()));
   return std::move(written).value();
+}
+
+}  // namespace
+
+PackageResult<std::string> package_to_zip(const Package& package) {
+  std::vector<zip::WriteEntry> entries;
+  for (const auto* part : parts_in_zip_order(package)) {
+    entries.push_back({entry_name_of_part(part->first), part->second, std::nullopt});
+  }
+  return write_zip(entries, nullptr);
+}
+
+PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source) {
+  // The entry that gave each part of the source: of two entries with one part
+  // name, the later one, as opening the source keeps its bytes.
+  auto archive = zip::SourceArchive::open(source.zip);
+  if (!archive.ok()) return package_to_zip(package);
+  const std::vector<zip::StoredEntry>& listed = archive->entries();
+  std::vector<std::string> stored_names;
+  stored_names.reserve(listed.size());
+  for (const zip::StoredEntry& entry : listed) stored_names.push_back(part_name_of_entry(entry.name));
+  std::map<std::string_view, const zip::StoredEntry*, std::less<>> stored;
+  for (size_t i = 0; i < listed.size(); ++i) stored.insert_or_assign(stored_names[i], &listed[i]);
+  std::vector<zip::WriteEntry> entries;
+  for (const auto* part : parts_in_zip_order(package)) {
+    zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
+    auto in_source = source.package.parts.find(part->first);
+    auto in_zip = stored.find(part->first);
+    // The part's bytes are the source's, and the entry's data inflates to them.
+    // Opening the source changes a part only to rewrite Strict namespaces,
+    // and every such rewrite makes the text longer: a part of its entry's
+    // size is the entry's data.
+    if (in_source != source.package.parts.end() && in_zip != stored.end() && in_zip->second->deflated &&
+        in_zip->second->size == part->second.size() && in_source->second == part->second) {
+      entry.copy_of = in_zip->second->index;
+    }
+    entries.push_back(entry);
+  }
+  return write_zip(entries, &archive.value());
 }
 
 }  // namespace slides::opc

@@ -120,6 +120,20 @@ std::optional<std::string> remove_part(Package& package, std::string_view name);
 // The same package always gives the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package);
 
+// The package that `open_package` made of the ZIP bytes `zip`; both must
+// outlive the use.
+struct OpenedFrom {
+  const Package& package;
+  std::string_view zip;
+};
+
+// The same ZIP bytes as above but for the data of the entries: a part that the
+// source holds with the same bytes, and that the source's ZIP holds as a
+// Deflate entry of the same part name and size, is copied compressed as it
+// stands there instead of being compressed again. The same package and
+// source always give the same bytes.
+PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source);
+
 // Rewrites every Strict namespace URI of the text to its Transitional form.
 std::string strict_namespace_rewrite(std::string_view text);
 

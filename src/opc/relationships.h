@@ -47,6 +47,9 @@ Relationship relationship_from_element(const Package& package, XmlNode element,
 PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,
                                                                       std::string_view source,
                                                                       std::string_view type_suffix);
+// The same among relationships read already.
+std::optional<std::string> relationship_target_by_type(const std::vector<Relationship>& relationships,
+                                                       std::string_view type_suffix);
 
 // Add a relationship and return its new Id; the relationships part is created
 // when the source has none.

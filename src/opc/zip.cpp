@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "base/format.h"
@@ -16,6 +17,22 @@ namespace {
 // The MS-DOS date of 1980-01-01 (year 0, month 1, day 1) and the time 00:00:00.
 constexpr zip_uint16_t FIXED_DOS_DATE = 0x0021;
 constexpr zip_uint16_t FIXED_DOS_TIME = 0x0000;
+
+// The local time of that date and time, as the writer takes a date it is given:
+// libzip turns it into MS-DOS fields again when it writes an entry. Worked out
+// once per archive rather than per entry, since each conversion looks the
+// time zone up afresh.
+time_t fixed_entry_time() {
+  std::tm fields{};
+  fields.tm_isdst = -1;
+  fields.tm_year = ((FIXED_DOS_DATE >> 9) & 127) + 1980 - 1900;
+  fields.tm_mon = ((FIXED_DOS_DATE >> 5) & 15) - 1;
+  fields.tm_mday = FIXED_DOS_DATE & 31;
+  fields.tm_hour = (FIXED_DOS_TIME >> 11) & 31;
+  fields.tm_min = (FIXED_DOS_TIME >> 5) & 63;
+  fields.tm_sec = (FIXED_DOS_TIME << 1) & 62;
+  return std::mktime(&fields);
+}
 
 // An empty archive: only the end-of-central-directory record.
 constexpr std::string_view EMPTY_ARCHIVE{"PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22};
@@ -132,19 +149,8 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
   return data;
 }
 
-}  // namespace
-
-Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
-                                       const EntryVisitor& visit) {
-  return read_archive_entries(bytes, limits, nullptr, visit, nullptr);
-}
-
-Result<void, std::string> read_archive_entries(std::string_view bytes, const ReadLimits& limits,
-                                               const EntryFilter& inflate, const EntryVisitor& visit,
-                                               const ListedVisitor& listed) {
-  // libzip takes an empty file for a new, empty archive; it holds no directory.
-  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
-
+// The archive over the bytes, read only; the bytes must outlive it.
+Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);
   SourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
@@ -161,7 +167,68 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
   }
   source.release();  // the archive owns it now
   zip_error_fini(&error);
+  return archive;
+}
 
+}  // namespace
+
+struct SourceArchive::Opened {
+  Opened() = default;
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+  ~Opened() {
+    if (archive != nullptr) zip_discard(archive);
+  }
+  zip_t* archive = nullptr;
+  std::vector<StoredEntry> entries;
+};
+
+SourceArchive::SourceArchive(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}
+SourceArchive::SourceArchive(SourceArchive&&) noexcept = default;
+SourceArchive& SourceArchive::operator=(SourceArchive&&) noexcept = default;
+SourceArchive::~SourceArchive() = default;
+
+const std::vector<StoredEntry>& SourceArchive::entries() const { return opened_->entries; }
+
+Result<SourceArchive, std::string> SourceArchive::open(std::string_view bytes) {
+  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
+  auto opened = std::make_unique<Opened>();
+  opened->archive = SLIDES_TRY(open_archive(bytes)).release();
+  zip_t* archive = opened->archive;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) return err(error_text(zip_get_error(archive)));
+  opened->entries.reserve(static_cast<size_t>(count));
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return err(error_text(zip_get_error(archive)));
+    if (!(stat.valid & ZIP_STAT_NAME) || stat.name == nullptr || is_directory_name(stat.name)) continue;
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (name == nullptr) return err(error_text(zip_get_error(archive)));
+    const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    opened->entries.push_back(StoredEntry{
+        .name = name,
+        .index = index,
+        .size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0,
+        .crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0,
+        .deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE && !encrypted &&
+                    (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_CRC)});
+  }
+  return SourceArchive(std::move(opened));
+}
+
+Result<void, std::string> read_archive(std::string_view bytes, const ReadLimits& limits,
+                                       const EntryVisitor& visit) {
+  return read_archive_entries(bytes, limits, nullptr, visit, nullptr);
+}
+
+Result<void, std::string> read_archive_entries(std::string_view bytes, const ReadLimits& limits,
+                                               const EntryFilter& inflate, const EntryVisitor& visit,
+                                               const ListedVisitor& listed) {
+  // libzip takes an empty file for a new, empty archive; it holds no directory.
+  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
+
+  ArchivePtr archive = SLIDES_TRY(open_archive(bytes));
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0) return err(error_text(zip_get_error(archive.get())));
   std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
@@ -214,9 +281,14 @@ uint32_t crc32_of(std::string_view bytes) {
   return static_cast<uint32_t>(crc);
 }
 
-Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries) {
+Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
   // libzip removes an archive that ends with no entries instead of writing it.
   if (entries.empty()) return std::string(EMPTY_ARCHIVE);
+  // The archive that copied entries come from stays open until the written one is closed.
+  zip_t* from = source != nullptr ? source->opened_->archive : nullptr;
+  for (const WriteEntry& entry : entries) {
+    if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
+  }
 
   zip_error_t error;
   zip_error_init(&error);
@@ -237,9 +309,13 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   zip_source_keep(target.get());
   ArchivePtr archive(raw_archive);
 
+  const time_t entry_time = fixed_entry_time();
   for (const WriteEntry& entry : entries) {
-    zip_source_t* content = zip_source_buffer(archive.get(), entry.content.data(),
-                                              entry.content.size(), 0);
+    // A whole entry of another archive comes as its compressed data, which
+    // the writer keeps as it is while the entry's method stays unchanged.
+    zip_source_t* content = entry.copy_of ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
+                                          : zip_source_buffer(archive.get(), entry.content.data(),
+                                                              entry.content.size(), 0);
     if (!content) return err(error_text(zip_get_error(archive.get())));
     // A UTF-8 name is flagged as such; others are stored as they are.
     std::string name(entry.name);
@@ -250,8 +326,10 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
       return err(error_text(zip_get_error(archive.get())));
     }
     const auto at = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_dostime(archive.get(), at, FIXED_DOS_TIME, FIXED_DOS_DATE, 0) != 0) {
+    // A copied entry keeps the method of its data (Deflate): naming it again
+    // would have its data inflated and compressed anew.
+    if ((!entry.copy_of && zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 0) != 0) ||
+        zip_file_set_mtime(archive.get(), at, entry_time, 0) != 0) {
       return err(error_text(zip_get_error(archive.get())));
     }
   }

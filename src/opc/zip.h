@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,13 +60,48 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
 // The CRC-32 of the bytes, as an entry's directory record gives it.
 uint32_t crc32_of(std::string_view bytes);
 
+// An entry of an archive as its directory record gives it, without its data.
+struct StoredEntry {
+  std::string name;  // as the reader decodes it
+  uint64_t index = 0;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  bool deflated = false;  // its data is compressed with Deflate
+};
+
+// An archive opened for copying the data of its entries into another: its
+// bytes must outlive it.
+class SourceArchive {
+ public:
+  static Result<SourceArchive, std::string> open(std::string_view bytes);
+  SourceArchive(SourceArchive&&) noexcept;
+  SourceArchive& operator=(SourceArchive&&) noexcept;
+  ~SourceArchive();
+
+  // Its entries that are not directories, in central-directory order.
+  const std::vector<StoredEntry>& entries() const;
+
+ private:
+  struct Opened;
+  explicit SourceArchive(std::unique_ptr<Opened> opened);
+  std::unique_ptr<Opened> opened_;
+  friend Result<std::string, std::string> write_archive(const std::vector<struct WriteEntry>& entries,
+                                                        const SourceArchive* source);
+};
+
 struct WriteEntry {
   std::string_view name;
   std::string_view content;
+  // The index of a Deflate entry of the source handed to write_archive whose
+  // data is exactly `content`: its compressed bytes are copied as
+  // they stand instead of compressing `content` again.
+  std::optional<uint64_t> copy_of;
 };
 
 // Writes the entries in the given order: Deflate at the default level, dated
-// 1980-01-01 00:00:00, no archive comment, no directory entries.
-Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries);
+// 1980-01-01 00:00:00, no archive comment, no directory entries. Entries that
+// name an entry of `source` take its compressed bytes.
+Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries,
+                                               const SourceArchive* source = nullptr);
 
 }  // namespace slides::opc::zip

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,89 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   auto zip = package_to_zip(package);
   ASSERT_TRUE(zip.ok());
   EXPECT_EQ(list_zip(zip.value()).entries.at(0).name, "ppt/x.xml");
+}
+
+// Writing over the source a package was opened from: the parts it left as they
+// are keep their compressed data from there (stored at level 0 here, so that a
+// copy is told from a fresh compression by its size); every other part is
+// compressed anew, and the archive reads back as the package either way.
+TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
+  using testing::RawEntry;
+  const std::string text(4000, 'a');
+  const std::string level0 = testing::deflate_raw(text, 0);
+  auto stored_as_level0 = [&](std::string name, std::string content) {
+    return RawEntry{.name = std::move(name), .content = content, .stored_data = testing::deflate_raw(content, 0)};
+  };
+  const std::string source_zip = testing::build_zip({
+      stored_as_level0("[Content_Types].xml", "<Types/>" + text),
+      stored_as_level0("ppt/kept.xml", text),
+      stored_as_level0("ppt/changed.xml", text),
+      RawEntry{.name = "ppt/stored.xml", .content = text, .deflate = false},
+      // Written with a data descriptor flagged (its sizes in the records all the same).
+      RawEntry{.name = "ppt/described.xml", .content = text, .flags = 0x0008, .stored_data = level0},
+      // Two entries of one part: the later one gave the part.
+      RawEntry{.name = "ppt/twice.xml", .content = text + "b"},
+      stored_as_level0("/ppt/twice.xml", text),
+  });
+  auto source = open_package(source_zip);
+  ASSERT_TRUE(source.ok()) << display_package_error(source.error());
+  Package package = source.value();
+  put_part(package, "/ppt/changed.xml", text + "c");
+  put_part(package, "/ppt/new.xml", text);
+
+  auto zip = package_to_zip(package, OpenedFrom{source.value(), source_zip});
+  ASSERT_TRUE(zip.ok()) << display_package_error(zip.error());
+  auto reopened = open_package(zip.value());
+  ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());
+  EXPECT_TRUE(reopened.value() == package);
+
+  const struct {
+    std::string_view entry;
+    bool copied;
+  } cases[] = {{"[Content_Types].xml", true}, {"ppt/kept.xml", true},    {"ppt/twice.xml", true}, {"ppt/described.xml", true},
+               {"ppt/changed.xml", false},    {"ppt/stored.xml", false}, {"ppt/new.xml", false}};
+  const testing::Listing listing = list_zip(zip.value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
+                              [&](const testing::ListedEntry& e) { return e.name == c.entry; });
+    ASSERT_NE(entry, listing.entries.end());
+    EXPECT_EQ(entry->method, 8);
+    EXPECT_EQ(entry->date, 0x0021);
+    EXPECT_EQ(entry->time, 0x0000);
+    EXPECT_EQ(entry->flags & 0x0009, 0);
+    EXPECT_EQ(entry->central_extra, 0);
+    EXPECT_EQ(entry->local_extra, 0);
+    EXPECT_EQ(entry->compressed_size >= level0.size(), c.copied) << entry->compressed_size;
+  }
+  // The same package over the same source gives the same bytes.
+  auto again = package_to_zip(package, OpenedFrom{source.value(), source_zip});
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value(), zip.value());
+}
+
+// A Strict package is opened with its namespaces rewritten: a part so changed
+// is no longer the data of its entry and is compressed anew.
+TEST(PackageToZipOverSource, PartsRewrittenOnOpeningAreCompressedAnew) {
+  const std::string strict_types =
+      R"(<Types xmlns="http://purl.oclc.org/ooxml/package/content-types"/>)";
+  // Namespaces at the end of the text, with and without a path after them.
+  const std::string source_zip = testing::build_zip(
+      {{.name = "[Content_Types].xml", .content = strict_types},
+       {.name = "ppt/a.xml", .content = "<a/>"},
+       {.name = "ppt/b.xml", .content = "<b>http://purl.oclc.org/ooxml/"},
+       {.name = "ppt/c.xml", .content = "<c>http://purl.oclc.org/ooxml/x"},
+       {.name = "ppt/d.xml", .content = "<d>http://purl.oclc.org/ooxml/officeDocument/extendedProperties"}});
+  auto source = open_package(source_zip);
+  ASSERT_TRUE(source.ok());
+  ASSERT_NE(source->parts.at("/[Content_Types].xml"), strict_types);
+  ASSERT_EQ(source->parts.at("/ppt/a.xml"), "<a/>");
+  auto zip = package_to_zip(source.value(), OpenedFrom{source.value(), source_zip});
+  ASSERT_TRUE(zip.ok());
+  // The entries as they stand, with no namespace rewritten on the way.
+  auto reopened = open_package_partly(zip.value(), [](std::string_view) { return true; });
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_TRUE(reopened->package == source.value());
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ struct RawEntry {
   std::optional<std::string> stored_data; // compressed bytes other than the content's
 };
 
-inline std::string deflate_raw(std::string_view data) {
+inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION) {
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2");
   }
   std::string out(deflateBound(&z, data.size()) + 16, '\0');
@@ -170,6 +170,7 @@ struct ListedEntry {
   uint16_t local_time = 0;
   uint16_t local_date = 0;
   uint16_t version_needed = 0;
+  uint32_t compressed_size = 0;
 };
 
 struct Listing {
@@ -194,6 +195,7 @@ inline Listing list_zip(std::string_view zip) {
     e.method = static_cast<uint16_t>(get16(zip, at + 10));
     e.time = static_cast<uint16_t>(get16(zip, at + 12));
     e.date = static_cast<uint16_t>(get16(zip, at + 14));
+    e.compressed_size = get32(zip, at + 20);
     uint32_t name_length = get16(zip, at + 28);
     e.central_extra = static_cast<uint16_t>(get16(zip, at + 30));
     uint32_t comment_length = get16(zip, at + 32);

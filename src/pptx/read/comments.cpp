@@ -168,10 +168,16 @@ struct Reader {
 
 CommentAuthors read_comment_authors(const opc::Package& package, std::string_view presentation_part,
                                     LoadNotes& notes) {
-  CommentAuthors out;
   auto relationships = opc::read_relationships(package, presentation_part);
-  if (!relationships.ok()) return out;
-  for (const opc::Relationship& rel : *relationships) {
+  if (!relationships.ok()) return CommentAuthors{};
+  return read_comment_authors(package, *relationships, notes);
+}
+
+CommentAuthors read_comment_authors(const opc::Package& package,
+                                    const std::vector<opc::Relationship>& presentation_relationships,
+                                    LoadNotes& notes) {
+  CommentAuthors out;
+  for (const opc::Relationship& rel : presentation_relationships) {
     if (rel.target_mode != opc::TargetMode::Internal) continue;
     std::map<std::string, std::string, std::less<>>* map = nullptr;
     if (rel.type == kModernAuthorsType) {

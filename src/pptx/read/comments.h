@@ -26,6 +26,10 @@ struct CommentAuthors {
 // (location "presentation"); the other parts are still read.
 CommentAuthors read_comment_authors(const opc::Package& package, std::string_view presentation_part,
                                     LoadNotes& notes);
+// The same from the presentation part's relationships as read already.
+CommentAuthors read_comment_authors(const opc::Package& package,
+                                    const std::vector<opc::Relationship>& presentation_relationships,
+                                    LoadNotes& notes);
 
 // The comments of one slide from every comments part its relationships reach,
 // in order; ids run "{slide id}-c1", "-c2" … over comments and replies alike. A

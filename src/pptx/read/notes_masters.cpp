@@ -136,13 +136,21 @@ std::optional<std::string> read_header_footer_text(const opc::XmlDocument& docum
 ReadResult<std::optional<model::NotesMaster>> read_notes_master(const opc::Package& package,
                                                                 std::string_view presentation_part, NotesPage page,
                                                                 int64_t width, int64_t height, LoadNotes& notes) {
+  auto relationships = opc::read_relationships(package, presentation_part);
+  if (!relationships.ok()) return err(ReadError::package_failure(std::move(relationships).error()));
+  return read_notes_master(package, *relationships, page, width, height, notes);
+}
+
+std::optional<model::NotesMaster> read_notes_master(const opc::Package& package,
+                                                    const std::vector<opc::Relationship>& presentation_relationships,
+                                                    NotesPage page, int64_t width, int64_t height, LoadNotes& notes) {
   using Out = std::optional<model::NotesMaster>;
-  auto target = opc::relationship_target_by_type(package, presentation_part, relationship_suffix(page));
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  if (!*target) return Out();
-  auto doc = read_part_xml(package, **target);
+  const std::optional<std::string> target =
+      opc::relationship_target_by_type(presentation_relationships, relationship_suffix(page));
+  if (!target) return Out();
+  auto doc = read_part_xml(package, *target);
   if (!doc.ok()) {
-    record_fidelity_note(notes, **target,
+    record_fidelity_note(notes, *target,
                          page == NotesPage::Notes ? "notes-master-unreadable" : "handout-master-unreadable", "");
     return Out();
   }
@@ -166,17 +174,20 @@ ReadResult<std::optional<model::NotesMaster>> read_notes_master(const opc::Packa
 ReadResult<std::optional<model::NotesHeaderFooter>> read_notes_header_footer(const opc::Package& package,
                                                                              std::string_view presentation_part,
                                                                              LoadNotes& notes) {
+  auto relationships = opc::read_relationships(package, presentation_part);
+  if (!relationships.ok()) return err(ReadError::package_failure(std::move(relationships).error()));
+  return read_notes_header_footer(package, *relationships, notes);
+}
+
+std::optional<model::NotesHeaderFooter> read_notes_header_footer(
+    const opc::Package& package, const std::vector<opc::Relationship>& presentation_relationships, LoadNotes& notes) {
   using Out = std::optional<model::NotesHeaderFooter>;
-  auto target = opc::relationship_target_by_type(package, presentation_part, "/notesMaster");
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  if (!*target) {
-    target = opc::relationship_target_by_type(package, presentation_part, "/handoutMaster");
-    if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  }
-  if (!*target) return Out();
-  auto doc = read_part_xml(package, **target);
+  std::optional<std::string> target = opc::relationship_target_by_type(presentation_relationships, "/notesMaster");
+  if (!target) target = opc::relationship_target_by_type(presentation_relationships, "/handoutMaster");
+  if (!target) return Out();
+  auto doc = read_part_xml(package, *target);
   if (!doc.ok()) {
-    record_fidelity_note(notes, **target, "notes-header-footer-unreadable", "");
+    record_fidelity_note(notes, *target, "notes-header-footer-unreadable", "");
     return Out();
   }
   opc::XmlNode hf = opc::find_child(doc->root_element(), ns::kPresentationML, "hf");

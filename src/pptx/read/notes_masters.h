@@ -53,11 +53,18 @@ std::optional<std::string> read_header_footer_text(const opc::XmlDocument& docum
 ReadResult<std::optional<model::NotesMaster>> read_notes_master(const opc::Package& package,
                                                                 std::string_view presentation_part, NotesPage page,
                                                                 int64_t width, int64_t height, LoadNotes& notes);
+// The same from the presentation part's relationships as read already.
+std::optional<model::NotesMaster> read_notes_master(const opc::Package& package,
+                                                    const std::vector<opc::Relationship>& presentation_relationships,
+                                                    NotesPage page, int64_t width, int64_t height, LoadNotes& notes);
 
 // The header, footer, date and page-number switch of the notes pages, from the
 // notes master or, without one, the handout master.
 ReadResult<std::optional<model::NotesHeaderFooter>> read_notes_header_footer(const opc::Package& package,
                                                                              std::string_view presentation_part,
                                                                              LoadNotes& notes);
+// The same from the presentation part's relationships as read already.
+std::optional<model::NotesHeaderFooter> read_notes_header_footer(
+    const opc::Package& package, const std::vector<opc::Relationship>& presentation_relationships, LoadNotes& notes);
 
 }  // namespace slides::pptx

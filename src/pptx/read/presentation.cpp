@@ -128,7 +128,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   const TableStyleNoteMap table_style_notes = std::move(table_styles->notes);
   state.table_styles = &deck.tableStyles;
   state.table_style_notes = &table_style_notes;
-  state.comment_authors = read_comment_authors(package, main_part, state.notes);
+  state.comment_authors = read_comment_authors(package, *rels, state.notes);
 
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
@@ -148,9 +148,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   }
 
   deck.title = read_core_title(package, state.notes).value_or(std::string(fallback_title));
-  auto show = read_show_settings(package, main_part, state.notes);
-  if (!show.ok()) return fail<LoadResult>(std::move(show).error());
-  deck.show = std::move(show).value();
+  deck.show = read_show_settings(package, *rels, state.notes);
   deck.sections = read_sections(root, deck.slides, state.notes);
   deck.customShows = read_custom_shows(root, slide_relationships, state.notes);
 
@@ -166,21 +164,16 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     }
   }
   deck.id = "deck";
-  auto readonly = read_readonly_recommended(package, main_part);
-  if (!readonly.ok()) return fail<LoadResult>(std::move(readonly).error());
-  deck.readOnlyRecommended = *readonly;
+  deck.readOnlyRecommended = read_readonly_recommended(package, *rels);
 
   for (const auto& master : state.masters) deck.masters.push_back(std::move(master->master));
   for (const auto& layout : state.layouts) deck.layouts.push_back(std::move(layout->layout));
 
-  auto header_footer = read_notes_header_footer(package, main_part, state.notes);
-  if (!header_footer.ok()) return fail<LoadResult>(std::move(header_footer).error());
-  deck.notesHeaderFooter = std::move(header_footer).value();
+  deck.notesHeaderFooter = read_notes_header_footer(package, *rels, state.notes);
   model::PageSize notes_page = deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
   for (NotesPage page : {NotesPage::Notes, NotesPage::Handout}) {
-    auto master = read_notes_master(package, main_part, page, notes_page.width, notes_page.height, state.notes);
-    if (!master.ok()) return fail<LoadResult>(std::move(master).error());
-    (page == NotesPage::Notes ? deck.notesMaster : deck.handoutMaster) = std::move(master).value();
+    (page == NotesPage::Notes ? deck.notesMaster : deck.handoutMaster) =
+        read_notes_master(package, *rels, page, notes_page.width, notes_page.height, state.notes);
   }
   deck.rev = 0;
   catalogue::drop_redundant_color_maps(deck);

@@ -39,12 +39,19 @@ opc::XmlNode find_show_media_controls(opc::XmlNode show_pr) {
 ReadResult<std::optional<model::ShowSettings>> read_show_settings(const opc::Package& package,
                                                                   std::string_view presentation_part,
                                                                   LoadNotes& notes) {
-  auto target = opc::relationship_target_by_type(package, presentation_part, "/presProps");
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  if (!*target) return std::optional<model::ShowSettings>();
-  auto doc = read_part_xml(package, **target);
+  auto relationships = opc::read_relationships(package, presentation_part);
+  if (!relationships.ok()) return err(ReadError::package_failure(std::move(relationships).error()));
+  return read_show_settings(package, *relationships, notes);
+}
+
+std::optional<model::ShowSettings> read_show_settings(const opc::Package& package,
+                                                      const std::vector<opc::Relationship>& presentation_relationships,
+                                                      LoadNotes& notes) {
+  const std::optional<std::string> target = opc::relationship_target_by_type(presentation_relationships, "/presProps");
+  if (!target) return std::optional<model::ShowSettings>();
+  auto doc = read_part_xml(package, *target);
   if (!doc.ok()) {
-    record_fidelity_note(notes, **target, "show-settings-unreadable", "");
+    record_fidelity_note(notes, *target, "show-settings-unreadable", "");
     return std::optional<model::ShowSettings>();
   }
   opc::XmlNode show_pr = first_element(*doc, opc::ns::kPresentationML, "showPr");
@@ -74,10 +81,16 @@ ReadResult<std::optional<model::ShowSettings>> read_show_settings(const opc::Pac
 
 ReadResult<std::optional<bool>> read_readonly_recommended(const opc::Package& package,
                                                           std::string_view presentation_part) {
-  auto target = opc::relationship_target_by_type(package, presentation_part, "/presProps");
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  if (!*target) return std::optional<bool>();
-  auto doc = read_part_xml(package, **target);
+  auto relationships = opc::read_relationships(package, presentation_part);
+  if (!relationships.ok()) return err(ReadError::package_failure(std::move(relationships).error()));
+  return read_readonly_recommended(package, *relationships);
+}
+
+std::optional<bool> read_readonly_recommended(const opc::Package& package,
+                                              const std::vector<opc::Relationship>& presentation_relationships) {
+  const std::optional<std::string> target = opc::relationship_target_by_type(presentation_relationships, "/presProps");
+  if (!target) return std::optional<bool>();
+  auto doc = read_part_xml(package, *target);
   if (!doc.ok()) return std::optional<bool>();
   for (uint32_t i = 0; i < doc->node_count(); ++i) {
     opc::XmlNode ext = doc->node(i);

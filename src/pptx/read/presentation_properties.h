@@ -21,9 +21,15 @@ opc::XmlNode find_show_media_controls(opc::XmlNode show_pr);
 ReadResult<std::optional<model::ShowSettings>> read_show_settings(const opc::Package& package,
                                                                   std::string_view presentation_part,
                                                                   LoadNotes& notes);
+// The same from the presentation part's relationships as read already.
+std::optional<model::ShowSettings> read_show_settings(const opc::Package& package,
+                                                      const std::vector<opc::Relationship>& presentation_relationships,
+                                                      LoadNotes& notes);
 
 // True when the presProps part recommends opening read-only; never false.
 ReadResult<std::optional<bool>> read_readonly_recommended(const opc::Package& package,
                                                           std::string_view presentation_part);
+std::optional<bool> read_readonly_recommended(const opc::Package& package,
+                                              const std::vector<opc::Relationship>& presentation_relationships);
 
 }  // namespace slides::pptx

@@ -233,7 +233,7 @@ model::PageSize notes_page_of(const model::Deck& deck) {
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
   const OpenedSource opened = SLIDES_TRY(read_source(source_bytes, deck.title));
-  return save_deck(OpenSource{opened.package, opened.base}, deck, media, origins);
+  return save_deck(OpenSource{opened.package, opened.base, source_bytes}, deck, media, origins);
 }
 
 SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
@@ -300,7 +300,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
 
   SaveOutcome outcome;
   SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
-  outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output)));
+  outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip})));
   outcome.touched = changed_parts(context.source, context.output);
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);

@@ -41,9 +41,12 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
 // A source that the caller holds open already: the package opened from the
 // source bytes and what reading it gave (under any fallback title). The save
 // then neither opens nor reads the source again; its outcome is the same.
+// `zip` is the bytes the package was opened from: the parts the save leaves as
+// they are keep their compressed data from there.
 struct OpenSource {
   const opc::Package& package;
   const LoadResult& read;
+  std::string_view zip;
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
