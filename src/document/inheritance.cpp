@@ -429,12 +429,14 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
   return old == element.style.fontFamily ? std::move(new_value) : element.style.fontFamily;
 }
 
-std::string keep_own_style_color(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value) {
-  if (!element.placeholder) return element.style.color;
-  const std::string old =
-      inherited_placeholder_string(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
-  return old == element.style.color ? std::move(new_value) : element.style.color;
+void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
+                               std::string_view old_layout_id, const model::TextStyle& now, model::TextStyle& out) {
+  const bool follows = element.placeholder && inherited_placeholder_string(deck, old_layout_id,
+                                                                           element.placeholderIdx.value_or(0),
+                                                                           *element.placeholder) == element.style.color;
+  const model::TextStyle& from = follows ? now : element.style;
+  out.color = from.color;
+  out.colorTheme = from.colorTheme;
 }
 
 }  // namespace slides::document

@@ -82,8 +82,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
   const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
-  const std::string color = keep_own_style_color(
-      deck, element, old_layout, inherited_placeholder_string(deck, new_layout, key.idx, key.kind));
+  model::TextStyle colour;
+  keep_own_style_color_link(deck, element, old_layout,
+                            resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind}), colour);
   const std::string font = keep_own_font(deck, element, old_layout, new_layout, key.idx, key.kind);
   model::TextElement result;
   std::optional<model::Element> fresh;
@@ -108,7 +109,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (was && now) result.body = rebased_body(element.body, was, now);
   result.align = align;
   result.anchor = anchor;
-  result.style.color = color;
+  result.style.color = std::move(colour.color);
+  result.style.colorTheme = std::move(colour.colorTheme);
   result.style.fontFamily = font;
   pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
   hoist_element_paragraph_align(result);
@@ -139,8 +141,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const uint32_t own_idx = text->placeholderIdx.value_or(0);
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      kept.style.color =
-          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      keep_own_style_color_link(deck, *text, old_layout,
+                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;
@@ -158,8 +160,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       orphan.fillAlpha.reset();
       orphan.gradient.reset();
       orphan.pictureFill = std::nullopt;
-      orphan.style.color =
-          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      keep_own_style_color_link(deck, *text, old_layout,
+                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), orphan.style);
       // What it still shows of its old binding follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
       elements.push_back(std::move(orphan));

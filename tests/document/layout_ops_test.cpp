@@ -343,5 +343,49 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
   EXPECT_EQ(rebound.body, shrink);
 }
 
+// A placeholder that shows its old layout's theme colour takes the colour and
+// the theme link of its new binding together; one coloured by hand keeps both
+// of its own.
+TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string two = layout_named(document, "Two Content");
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+  });
+  // The title slide's subtitle passes on a tinted text colour, as a read layout does.
+  const model::ThemeColorRef tinted{"dk1", {{"tint", 75000}}, std::string("tx1")};
+  for (model::Layout& layout : document.deck->layouts) {
+    if (layout.id != title) continue;
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Subtitle) continue;
+      p.passedOn.value = model::PassedOnLook{};
+      p.passedOn.value->style = resolve_text_style(*document.deck, PlaceholderRef{title, p.idx, *p.kind});
+      p.passedOn.value->style.color = "#898989";
+      p.passedOn.value->style.colorTheme = tinted;
+    }
+  }
+  auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  subtitle.text = "kept";
+  subtitle.style.color = "#898989";
+  subtitle.style.colorTheme = tinted;
+  auto& heading = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  heading.style.color = "#123456";
+  heading.style.colorTheme.reset();
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
+  });
+  const model::Slide& slide = document.deck->slides[0];
+  const auto& orphan = std::get<model::TextElement>(slide.elements[1]);
+  ASSERT_EQ(orphan.placeholder, model::PlaceholderKind::Subtitle);
+  const model::TextStyle bound = resolve_text_style(
+      *document.deck, PlaceholderRef{two, orphan.placeholderIdx.value_or(0), model::PlaceholderKind::Subtitle});
+  EXPECT_EQ(orphan.style.color, bound.color);
+  EXPECT_EQ(orphan.style.colorTheme, bound.colorTheme);
+  const auto& rebound = std::get<model::TextElement>(slide.elements[0]);
+  EXPECT_EQ(rebound.style.color, "#123456");
+  EXPECT_EQ(rebound.style.colorTheme, std::nullopt);
+}
+
 }  // namespace
 }  // namespace slides::document

@@ -33,6 +33,23 @@ TEST(MarkupRunTemplate, NewTextBoxesCarryTheStyleInEveryRun) {
             R"(<a:latin typeface="Calibri"/></a:rPr>)");
 }
 
+// A style that follows a theme colour names it, so that a text box copied to
+// a new slide keeps following the theme once saved.
+TEST(MarkupRunTemplate, ThemeLinkedStyleColoursStayLinked) {
+  model::TextStyle s = style();
+  s.color = "#95B3D7";
+  s.colorTheme = model::ThemeColorRef{"accent1", {{"lumMod", 60000}, {"lumOff", 40000}}, std::nullopt};
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, model::TextRun{}, run_template_for_style(MarkupPrefixes{}, s), "rPr", nullptr),
+            R"(<a:rPr lang="en-US" sz="2400" dirty="0"><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="60000"/>)"
+            R"(<a:lumOff val="40000"/></a:schemeClr></a:solidFill><a:latin typeface="Calibri"/></a:rPr>)");
+  // A scheme name the slide maps is written as that name.
+  s.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
+  RunTemplate graded;
+  graded.children = {{"gradFill", "<g/>"}};
+  EXPECT_EQ(apply_text_fill(graded, MarkupPrefixes{}, &s).children.front().markup,
+            R"(<a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)");
+}
+
 TEST(MarkupRunTemplate, StyleOutlineGradientAndEffectsBecomeKeptChildren) {
   model::TextStyle s = style();
   s.fontFamily = "A&B";
