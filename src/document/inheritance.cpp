@@ -100,7 +100,21 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
                                                  const PlaceholderRef& ref, bool title) {
   const catalogue::DesignVariant* design = theme_design(theme);
   if (design == nullptr) return std::nullopt;
-  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) layout = nullptr;
+  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) {
+    // The master's ink still reads through the colour map in force on the
+    // layout's slides, which a layout with a map of its own changes.
+    std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, nullptr, master, ref, title);
+    auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
+    const bool mapped = link != nullptr && link->scheme &&
+                        (*link->scheme == "bg1" || *link->scheme == "tx1" || *link->scheme == "bg2" || *link->scheme == "tx2");
+    if (!mapped || master == nullptr) return ink;
+    const model::ColorMapping slide_map = effective_color_map(deck, layout->id, std::nullopt);
+    if (slide_map == master_color_map(deck, master)) return ink;
+    model::ThemeColorRef remapped = *link;
+    remapped.slot = mapped_slot(slide_map, *link->scheme);
+    if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
+    return remapped;
+  }
   if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
     return std::string(title ? look->title_color : look->body_color);
   }
