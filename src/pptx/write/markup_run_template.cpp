@@ -37,7 +37,10 @@ RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color
     t.base = model::TextRun{};
     if (size) t.base.size = style->fontSize;
     if (font) t.base.font = style->fontFamily;
-    if (color) t.base.color = style->color;
+    if (color) {
+      t.base.color = style->color;
+      t.base.colorTheme = style->colorTheme;
+    }
   }
   return t;
 }

@@ -48,6 +48,15 @@ TEST(MarkupRunTemplate, ThemeLinkedStyleColoursStayLinked) {
   graded.children = {{"gradFill", "<g/>"}};
   EXPECT_EQ(apply_text_fill(graded, MarkupPrefixes{}, &s).children.front().markup,
             R"(<a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)");
+  // A restyled body states the style's colour in its runs as the theme colour;
+  // a run of its own colour states its own.
+  const RunTemplate restyled = restyle_run_template(RunTemplate{}, false, false, true, &s);
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, model::TextRun{}, restyled, "rPr", nullptr),
+            R"(<a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)");
+  model::TextRun own;
+  own.color = "#FF0000";
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, own, restyled, "rPr", nullptr),
+            R"(<a:rPr><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:rPr>)");
 }
 
 TEST(MarkupRunTemplate, StyleOutlineGradientAndEffectsBecomeKeptChildren) {
