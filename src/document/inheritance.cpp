@@ -211,14 +211,27 @@ namespace {
 // level of the master's text style of its kind over the designed look; as a
 // package reads it, its size is that level's or the default size, whatever
 // size the master's placeholders have.
-model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master& master, model::PlaceholderKind kind) {
+model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& deck, std::string_view layout_id,
+                                 const model::Master& master, model::PlaceholderKind kind) {
   model::PassedOnLook look;
   look.style = std::move(designed);
   look.style.bold.reset();
   look.style.italic.reset();
   look.style.caps.reset();
   look.style.fontSize = kDefaultFontSize;
+  // Its colour is the level's, else the text colour tx1 that the master's
+  // text styles name, through the colour map in force on the layout's slides.
+  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  const model::ThemeColorRef text{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+  if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
+    look.style.color = *color;
+    look.style.colorTheme = pptx::style_color_link(text);
+  }
   if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
+    if (first->color && *first->color != look.style.color) {
+      look.style.color = *first->color;
+      look.style.colorTheme.reset();
+    }
     if (first->size) look.style.fontSize = *first->size;
     if (first->font) look.style.fontFamily = *first->font;
     look.fontTheme = first->fontTheme.value;
@@ -257,7 +270,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   const model::Placeholder* parent = binding.parent;
   if (own == nullptr && parent == nullptr && master != nullptr) {
-    return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
+    return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = *parent->passedOn.value;

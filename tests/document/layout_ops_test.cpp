@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
@@ -385,6 +386,23 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
   const auto& rebound = std::get<model::TextElement>(slide.elements[0]);
   EXPECT_EQ(rebound.style.color, "#123456");
   EXPECT_EQ(rebound.style.colorTheme, std::nullopt);
+}
+
+// A slide placeholder left without a layout or master placeholder to bind to
+// shows the text colour tx1 that the master's text styles name, through the
+// colour map in force on its slide (a dark design maps it to lt1).
+TEST(LayoutOps, AnUnboundPlaceholderShowsTheMastersTextColourThroughItsMap) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run(document, "deck_new", R"({"themeId":"mesh"})");
+  ASSERT_TRUE(document.deck);
+  const std::string layout = document.deck->slides[0].layoutId;
+  run_look_steps(document, {{"placeholder_remove", fill(R"({"layoutId":"{}","kind":"subtitle"})", layout), ""}});
+  const model::Deck& deck = *document.deck;
+  const model::ColorMapping map = catalogue::effective_color_map(deck, layout, std::nullopt);
+  ASSERT_EQ(map.tx1, "lt1");
+  const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Subtitle});
+  EXPECT_EQ(style.color, deck.theme.colors.lt1);
+  EXPECT_EQ(style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
 }
 
 }  // namespace
