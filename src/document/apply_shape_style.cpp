@@ -43,7 +43,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
 }  // namespace
 
 void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook& look,
-                       std::string_view text_color) {
+                       std::string_view text_color, const model::TextStyle* inherited) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
     apply_common(*shape, look, text_color);
     shape->patternFill.reset();
@@ -59,6 +59,9 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
     text->style.gradient.reset();
+    if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
+      text->style.colorTheme = inherited->colorTheme;
+    }
   }
 }
 

@@ -100,7 +100,21 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
                                                  const PlaceholderRef& ref, bool title) {
   const catalogue::DesignVariant* design = theme_design(theme);
   if (design == nullptr) return std::nullopt;
-  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) layout = nullptr;
+  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) {
+    // The master's ink still reads through the colour map in force on the
+    // layout's slides, which a layout with a map of its own changes.
+    std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, nullptr, master, ref, title);
+    auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
+    const bool mapped = link != nullptr && link->scheme &&
+                        (*link->scheme == "bg1" || *link->scheme == "tx1" || *link->scheme == "bg2" || *link->scheme == "tx2");
+    if (!mapped || master == nullptr) return ink;
+    const model::ColorMapping slide_map = effective_color_map(deck, layout->id, std::nullopt);
+    if (slide_map == master_color_map(deck, master)) return ink;
+    model::ThemeColorRef remapped = *link;
+    remapped.slot = mapped_slot(slide_map, *link->scheme);
+    if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
+    return remapped;
+  }
   if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
     return std::string(title ? look->title_color : look->body_color);
   }
@@ -197,14 +211,27 @@ namespace {
 // level of the master's text style of its kind over the designed look; as a
 // package reads it, its size is that level's or the default size, whatever
 // size the master's placeholders have.
-model::PassedOnLook unbound_look(model::TextStyle designed, const model::Master& master, model::PlaceholderKind kind) {
+model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& deck, std::string_view layout_id,
+                                 const model::Master& master, model::PlaceholderKind kind) {
   model::PassedOnLook look;
   look.style = std::move(designed);
   look.style.bold.reset();
   look.style.italic.reset();
   look.style.caps.reset();
   look.style.fontSize = kDefaultFontSize;
+  // Its colour is the level's, else the text colour tx1 that the master's
+  // text styles name, through the colour map in force on the layout's slides.
+  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  const model::ThemeColorRef text{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+  if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
+    look.style.color = *color;
+    look.style.colorTheme = pptx::style_color_link(text);
+  }
   if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
+    if (first->color && *first->color != look.style.color) {
+      look.style.color = *first->color;
+      look.style.colorTheme.reset();
+    }
     if (first->size) look.style.fontSize = *first->size;
     if (first->font) look.style.fontFamily = *first->font;
     look.fontTheme = first->fontTheme.value;
@@ -243,7 +270,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   const model::Placeholder* parent = binding.parent;
   if (own == nullptr && parent == nullptr && master != nullptr) {
-    return unbound_look(designed_text_style(deck, ref), *master, *ref.kind);
+    return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = *parent->passedOn.value;
@@ -429,12 +456,14 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
   return old == element.style.fontFamily ? std::move(new_value) : element.style.fontFamily;
 }
 
-std::string keep_own_style_color(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value) {
-  if (!element.placeholder) return element.style.color;
-  const std::string old =
-      inherited_placeholder_string(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
-  return old == element.style.color ? std::move(new_value) : element.style.color;
+void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
+                               std::string_view old_layout_id, const model::TextStyle& now, model::TextStyle& out) {
+  const bool follows = element.placeholder && inherited_placeholder_string(deck, old_layout_id,
+                                                                           element.placeholderIdx.value_or(0),
+                                                                           *element.placeholder) == element.style.color;
+  const model::TextStyle& from = follows ? now : element.style;
+  out.color = from.color;
+  out.colorTheme = from.colorTheme;
 }
 
 }  // namespace slides::document

@@ -93,11 +93,15 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
 
-// The element's font family or colour, replaced by the new layout's value
-// when it is still the old layout's.
+// The element's font family, replaced by the new layout's value when it is
+// still the old layout's.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view old_layout_id, std::string new_value);
-std::string keep_own_style_color(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value);
+
+// The colour of the element's style and its theme link, the pair taken
+// together: those of `now` (the new binding's style) when the element still
+// shows the old layout's colour, else its own.
+void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
+                               std::string_view old_layout_id, const model::TextStyle& now, model::TextStyle& out);
 
 }  // namespace slides::document

@@ -201,7 +201,12 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
   model::Slide edited = slide;
   for (model::Element& element : edited.elements) {
     if (std::find(ids.begin(), ids.end(), model::element_id(element)) != ids.end()) {
-      apply_shape_style(element, look.value(), text_color);
+      const auto* text = std::get_if<model::TextElement>(&element);
+      std::optional<model::TextStyle> inherited;
+      if (text != nullptr && text->placeholder) {
+        inherited = resolve_text_style(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
+      }
+      apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);
     }
   }
   uint64_t rev = deck.rev;

@@ -75,15 +75,12 @@ std::string keep_own_font(const model::Deck& deck, const model::TextElement& ele
 }
 
 // The gradient, outline and effects of the letters that the element set
-// itself stay with it, and so does the theme colour of a colour of its own;
-// those it still shows of the old binding follow the new one.
+// itself stay with it; those it still shows of the old binding follow the new
+// one (its colour and theme link are kept or followed together, by
+// keep_own_style_color_link).
 void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
                            model::TextStyle& style) {
   const uint32_t idx = element.placeholderIdx.value_or(0);
-  if (element.placeholder &&
-      inherited_placeholder_string(deck, old_layout, idx, *element.placeholder) != element.style.color) {
-    style.colorTheme = element.style.colorTheme;
-  }
   const model::TextStyle was = resolve_text_style(deck, PlaceholderRef{old_layout, idx, element.placeholder});
   if (element.style.gradient != was.gradient) style.gradient = element.style.gradient;
   if (element.style.outline != was.outline) style.outline = element.style.outline;
@@ -98,8 +95,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
   const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
-  const std::string color = keep_own_style_color(
-      deck, element, old_layout, inherited_placeholder_string(deck, new_layout, key.idx, key.kind));
+  model::TextStyle colour;
+  keep_own_style_color_link(deck, element, old_layout,
+                            resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind}), colour);
   const std::string font = keep_own_font(deck, element, old_layout, new_layout, key.idx, key.kind);
   model::TextElement result;
   std::optional<model::Element> fresh;
@@ -124,7 +122,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (was && now) result.body = rebased_body(element.body, was, now);
   result.align = align;
   result.anchor = anchor;
-  result.style.color = color;
+  result.style.color = std::move(colour.color);
+  result.style.colorTheme = std::move(colour.colorTheme);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
   pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
@@ -156,8 +155,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const uint32_t own_idx = text->placeholderIdx.value_or(0);
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      kept.style.color =
-          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      keep_own_style_color_link(deck, *text, old_layout,
+                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;
@@ -175,8 +174,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       orphan.fillAlpha.reset();
       orphan.gradient.reset();
       orphan.pictureFill = std::nullopt;
-      orphan.style.color =
-          keep_own_style_color(deck, *text, old_layout, inherited_placeholder_string(deck, layout_id, own_idx, kind));
+      keep_own_style_color_link(deck, *text, old_layout,
+                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), orphan.style);
       // What it still shows of its old binding follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
       elements.push_back(std::move(orphan));

@@ -184,8 +184,15 @@ void refresh_text_look(model::TextElement& text, const RememberedLook& old, cons
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
   if (!style.gradient) {
-    bool done = false;
-    if (style.colorTheme) {
+    // A placeholder that still shows the look it inherited, colour and theme
+    // link alike, shows the one it inherits now, as its saved markup reads:
+    // it states neither.
+    bool done = text.placeholder && style.color == old.color && style.colorTheme == old.colorTheme;
+    if (done) {
+      style.color = now.color;
+      style.colorTheme = now.colorTheme;
+    }
+    if (!done && style.colorTheme) {
       auto was = pptx::resolve_theme_color_ref(*style.colorTheme, old_colors);
       if (was && *was == style.color) {
         model::ThemeColorRef mapped = mapped_ref(*style.colorTheme, mapping);

@@ -108,6 +108,27 @@ TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   EXPECT_EQ(got.style.outline, text.style.outline);
 }
 
+// An empty placeholder whose tile colour is the one it inherits states
+// nothing, and reads back with the inherited theme link; one that shows
+// another colour, or carries text, has no link.
+TEST(ApplyShapeStyle, AnEmptyPlaceholderShowingItsInheritedColourKeepsItsLink) {
+  model::TextStyle inherited;
+  inherited.color = "#FFFFFF";
+  inherited.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
+  model::TextElement text;
+  text.placeholder = model::PlaceholderKind::Title;
+  model::Element element = text;
+  apply_shape_style(element, plain_look(), "#FFFFFF", &inherited);
+  EXPECT_EQ(std::get<model::TextElement>(element).style.colorTheme, inherited.colorTheme);
+  element = text;
+  apply_shape_style(element, plain_look(), "#000000", &inherited);
+  EXPECT_EQ(std::get<model::TextElement>(element).style.colorTheme, std::nullopt);
+  text.text = "x";
+  element = text;
+  apply_shape_style(element, plain_look(), "#FFFFFF", &inherited);
+  EXPECT_EQ(std::get<model::TextElement>(element).style.colorTheme, std::nullopt);
+}
+
 TEST(ApplyShapeStyle, OtherElementsStayAsTheyAre) {
   model::PictureElement picture;
   picture.id = "p1";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
@@ -393,6 +394,67 @@ TEST(SlideApplyLayout, TheLettersOwnGradientOutlineAndEffectsStay) {
     EXPECT_EQ(rebound.style.outline, given.outline) << moved;
     EXPECT_EQ(rebound.style.effects, given.effects) << moved;
   }
+}
+
+// A placeholder that shows its old layout's theme colour takes the colour and
+// the theme link of its new binding together; one coloured by hand keeps both
+// of its own.
+TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
+  CoreDocument document = testing::slides_document(1);
+  const std::string title = layout_named(document, "Title Slide");
+  const std::string two = layout_named(document, "Two Content");
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", title), "same"},
+  });
+  // The title slide's subtitle passes on a tinted text colour, as a read layout does.
+  const model::ThemeColorRef tinted{"dk1", {{"tint", 75000}}, std::string("tx1")};
+  for (model::Layout& layout : document.deck->layouts) {
+    if (layout.id != title) continue;
+    for (model::Placeholder& p : layout.placeholders) {
+      if (p.kind != model::PlaceholderKind::Subtitle) continue;
+      p.passedOn.value = model::PassedOnLook{};
+      p.passedOn.value->style = resolve_text_style(*document.deck, PlaceholderRef{title, p.idx, *p.kind});
+      p.passedOn.value->style.color = "#898989";
+      p.passedOn.value->style.colorTheme = tinted;
+    }
+  }
+  auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
+  subtitle.text = "kept";
+  subtitle.style.color = "#898989";
+  subtitle.style.colorTheme = tinted;
+  auto& heading = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
+  heading.style.color = "#123456";
+  heading.style.colorTheme.reset();
+  run_look_steps(document, {
+      {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
+  });
+  const model::Slide& slide = document.deck->slides[0];
+  const auto& orphan = std::get<model::TextElement>(slide.elements[1]);
+  ASSERT_EQ(orphan.placeholder, model::PlaceholderKind::Subtitle);
+  const model::TextStyle bound = resolve_text_style(
+      *document.deck, PlaceholderRef{two, orphan.placeholderIdx.value_or(0), model::PlaceholderKind::Subtitle});
+  EXPECT_EQ(orphan.style.color, bound.color);
+  EXPECT_EQ(orphan.style.colorTheme, bound.colorTheme);
+  const auto& rebound = std::get<model::TextElement>(slide.elements[0]);
+  EXPECT_EQ(rebound.style.color, "#123456");
+  EXPECT_EQ(rebound.style.colorTheme, std::nullopt);
+}
+
+// A slide placeholder left without a layout or master placeholder to bind to
+// shows the text colour tx1 that the master's text styles name, through the
+// colour map in force on its slide (a dark design maps it to lt1).
+TEST(LayoutOps, AnUnboundPlaceholderShowsTheMastersTextColourThroughItsMap) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run(document, "deck_new", R"({"themeId":"mesh"})");
+  ASSERT_TRUE(document.deck);
+  const std::string layout = document.deck->slides[0].layoutId;
+  run_look_steps(document, {{"placeholder_remove", fill(R"({"layoutId":"{}","kind":"subtitle"})", layout), ""}});
+  const model::Deck& deck = *document.deck;
+  const model::ColorMapping map = catalogue::effective_color_map(deck, layout, std::nullopt);
+  ASSERT_EQ(map.tx1, "lt1");
+  const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Subtitle});
+  EXPECT_EQ(style.color, deck.theme.colors.lt1);
+  EXPECT_EQ(style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "model/json_write.h"
@@ -217,6 +218,28 @@ TEST(HeaderFooter, NotesHeaderFooterAndMastersMoveTogether) {
   for (const model::NotesPlaceholder& p : document.deck->notesMaster->placeholders) kinds.push_back(p.kind);
   using K = model::NotesPlaceholderKind;
   EXPECT_EQ(kinds, (std::vector<K>{K::Header, K::Date, K::SlideImage, K::Body, K::PageNumber}));
+}
+
+// A footer added to a slide whose layout maps the scheme colours anew (a
+// design's dark title slide) shows the master's text colour through that map,
+// as the saved slide reads: light text on the dark title background.
+TEST(HeaderFooter, AFooterReadsTheMastersColourThroughItsLayoutsMap) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run(document, "deck_new", R"({"themeId":"dune"})");
+  ASSERT_TRUE(document.deck);
+  const model::Slide& before = document.deck->slides[0];
+  const model::ColorMapping map = catalogue::effective_color_map(*document.deck, before.layoutId, std::nullopt);
+  ASSERT_EQ(map.tx1, "lt1");
+  run_look_steps(document, {{"header_footer_set", R"({"footer":"x"})", ""}});
+  const model::Slide& slide = document.deck->slides[0];
+  const model::TextElement* footer = nullptr;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text && text->placeholder == model::PlaceholderKind::Footer) footer = text;
+  }
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->style.color, document.deck->theme.colors.lt1);
+  EXPECT_EQ(footer->style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/color_maps.h"
+#include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "pptx/read/chart.h"
@@ -175,6 +176,26 @@ TEST(ThemeOps, ThemeLinkedTextColoursFollowTheNewMapping) {
   ASSERT_TRUE(now.style.colorTheme);
   EXPECT_EQ(now.style.colorTheme->slot, "lt1");
   EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
+}
+
+// A placeholder that shows the look it inherits, theme link included, shows
+// the one it inherits after a variant change, link and all: the background
+// style that linked the title to accent1 goes with the variant, and the title
+// colour the master then gives is a plain colour.
+TEST(ThemeOps, InheritedColourLinksFollowTheNewInheritedLook) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run(document, "deck_new", R"({"themeId":"dividend"})");
+  ASSERT_TRUE(document.deck);
+  run_look_steps(document, {{"background_apply", R"({"style":2})", ""}});
+  const auto title = [&] { return std::get<model::TextElement>(document.deck->slides[0].elements[0]); };
+  ASSERT_EQ(title().placeholder, model::PlaceholderKind::Title);
+  ASSERT_TRUE(title().style.colorTheme);
+  run_look_steps(document, {{"theme_variant_apply", R"({"variant":1})", ""}});
+  const model::Slide& slide = document.deck->slides[0];
+  const model::TextStyle inherited = resolve_text_style(
+      *document.deck, PlaceholderRef{slide.layoutId, title().placeholderIdx.value_or(0), model::PlaceholderKind::Title});
+  EXPECT_EQ(title().style.color, inherited.color);
+  EXPECT_EQ(title().style.colorTheme, inherited.colorTheme);
 }
 
 // A design that gives the master's placeholders new sizes passes those sizes

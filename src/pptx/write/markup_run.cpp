@@ -14,10 +14,15 @@ struct EffectiveRun {
   const std::optional<double>& size;
   const std::optional<std::string>& font;
   const std::optional<std::string>& color;
+  // The theme colour the colour follows: the run's with its own colour, else
+  // the base run's.
+  const std::optional<model::ThemeColorRef>& colorTheme;
 };
 
 EffectiveRun effective(const model::TextRun& run, const model::TextRun& base) {
-  return {run.size ? run.size : base.size, run.font ? run.font : base.font, run.color ? run.color : base.color};
+  const bool own_color = run.color || run.colorTheme;
+  return {run.size ? run.size : base.size, run.font ? run.font : base.font, own_color ? run.color : base.color,
+          own_color ? run.colorTheme : base.colorTheme};
 }
 
 bool is_explicit_off(std::string_view value) {
@@ -82,7 +87,7 @@ std::string fill_fragment(std::string_view a, const model::TextRun& run, const E
   if (run.fillNone.value_or(false)) return "<" + p + "noFill/>";
   if (!eff.color) return {};
   const int64_t alpha = run.colorAlpha.value_or(100);
-  std::string color = run.colorTheme ? write_theme_color_ref(a, *run.colorTheme, alpha)
+  std::string color = eff.colorTheme ? write_theme_color_ref(a, *eff.colorTheme, alpha)
                                      : write_color(a, "#" + upper_hex(*eff.color), alpha);
   return "<" + p + "solidFill>" + color + "</" + p + "solidFill>";
 }

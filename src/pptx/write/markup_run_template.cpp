@@ -24,6 +24,12 @@ std::string style_solid_fill(std::string_view a, std::string_view color) {
   return "<" + p + "solidFill><" + p + "srgbClr val=\"" + opc::escape_xml(upper_hex(color)) + "\"/></" + p + "solidFill>";
 }
 
+std::string style_solid_fill(std::string_view a, const model::TextStyle& style) {
+  if (!style.colorTheme) return style_solid_fill(a, style.color);
+  const std::string p(a);
+  return "<" + p + "solidFill>" + write_theme_color_ref(a, *style.colorTheme, 100) + "</" + p + "solidFill>";
+}
+
 RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color, const model::TextStyle* style) {
   if (size) remove_size_attribute(t.attributes);
   remove_replaced_run_children(t.children, color, font);
@@ -31,7 +37,10 @@ RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color
     t.base = model::TextRun{};
     if (size) t.base.size = style->fontSize;
     if (font) t.base.font = style->fontFamily;
-    if (color) t.base.color = style->color;
+    if (color) {
+      t.base.color = style->color;
+      t.base.colorTheme = style->colorTheme;
+    }
   }
   return t;
 }
@@ -69,7 +78,7 @@ RunTemplate apply_text_fill(RunTemplate t, const MarkupPrefixes& prefixes, const
     return t;
   }
   auto gradient = std::find_if(t.children.begin(), t.children.end(), [](const KeptChild& c) { return c.name == "gradFill"; });
-  if (gradient != t.children.end()) *gradient = KeptChild{"solidFill", style_solid_fill(prefixes.a, style->color)};
+  if (gradient != t.children.end()) *gradient = KeptChild{"solidFill", style_solid_fill(prefixes.a, *style)};
   return t;
 }
 
@@ -80,7 +89,7 @@ RunTemplate run_template_for_style(const MarkupPrefixes& prefixes, const model::
   if (style.gradient) {
     t.children.push_back({"gradFill", write_gradient_fill(nested_prefixes(prefixes), *style.gradient)});
   } else {
-    t.children.push_back({"solidFill", style_solid_fill(prefixes.a, style.color)});
+    t.children.push_back({"solidFill", style_solid_fill(prefixes.a, style)});
   }
   t.children.push_back({"latin", "<" + prefixes.a + "latin typeface=\"" + opc::escape_xml(style.fontFamily) + "\"/>"});
   return apply_text_effects(std::move(t), prefixes, &style);

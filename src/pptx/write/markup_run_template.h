@@ -42,4 +42,8 @@ RunTemplate run_template_for_style(const MarkupPrefixes& prefixes, const model::
 // <a:solidFill><a:srgbClr val="{HEX}"/></a:solidFill> of a style colour.
 std::string style_solid_fill(std::string_view a, std::string_view color);
 
+// The solid fill of a style's colour: the theme colour it follows where it has
+// one, so that the text keeps following the theme, else the colour itself.
+std::string style_solid_fill(std::string_view a, const model::TextStyle& style);
+
 }  // namespace slides::pptx::markup

@@ -34,6 +34,32 @@ TEST(MarkupRunTemplate, NewTextBoxesCarryTheStyleInEveryRun) {
             R"(<a:latin typeface="Calibri"/></a:rPr>)");
 }
 
+// A style that follows a theme colour names it, so that a text box copied to
+// a new slide keeps following the theme once saved.
+TEST(MarkupRunTemplate, ThemeLinkedStyleColoursStayLinked) {
+  model::TextStyle s = style();
+  s.color = "#95B3D7";
+  s.colorTheme = model::ThemeColorRef{"accent1", {{"lumMod", 60000}, {"lumOff", 40000}}, std::nullopt};
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, model::TextRun{}, run_template_for_style(MarkupPrefixes{}, s), "rPr", nullptr),
+            R"(<a:rPr lang="en-US" sz="2400" dirty="0"><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="60000"/>)"
+            R"(<a:lumOff val="40000"/></a:schemeClr></a:solidFill><a:latin typeface="Calibri"/></a:rPr>)");
+  // A scheme name the slide maps is written as that name.
+  s.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
+  RunTemplate graded;
+  graded.children = {{"gradFill", "<g/>"}};
+  EXPECT_EQ(apply_text_fill(graded, MarkupPrefixes{}, &s).children.front().markup,
+            R"(<a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)");
+  // A restyled body states the style's colour in its runs as the theme colour;
+  // a run of its own colour states its own.
+  const RunTemplate restyled = restyle_run_template(RunTemplate{}, false, false, true, &s);
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, model::TextRun{}, restyled, "rPr", nullptr),
+            R"(<a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)");
+  model::TextRun own;
+  own.color = "#FF0000";
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, own, restyled, "rPr", nullptr),
+            R"(<a:rPr><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:rPr>)");
+}
+
 TEST(MarkupRunTemplate, StyleOutlineGradientAndEffectsBecomeKeptChildren) {
   model::TextStyle s = style();
   s.fontFamily = "A&B";
