@@ -162,11 +162,19 @@ PackageResult<std::vector<Relationship>> read_relationships(const Package& packa
 PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,
                                                                       std::string_view source,
                                                                       std::string_view type_suffix) {
-  auto relationships = SLIDES_TRY(read_relationships(package, source));
-  for (Relationship& r : relationships) {
-    if (r.target_mode == TargetMode::Internal && r.type.ends_with(type_suffix)) {
-      return std::optional<std::string>(std::move(r.target));
+  // Only the relationships of the type are resolved: a main part's list names
+  // every slide, and the callers look for one part beside them.
+  std::string rels_name = rels_part_name(source);
+  if (!has_part(package, rels_name)) return std::optional<std::string>();
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+  const XmlDocument& doc = rels.document;
+  for (uint32_t i = 0; i < doc.node_count(); ++i) {
+    XmlNode node = doc.node(i);
+    if (!is_relationship_element(node) || !node.attribute("Type").value_or(std::string_view()).ends_with(type_suffix)) {
+      continue;
     }
+    Relationship r = relationship_from_element(package, node, source);
+    if (r.target_mode == TargetMode::Internal) return std::optional<std::string>(std::move(r.target));
   }
   return std::optional<std::string>();
 }
