@@ -225,6 +225,11 @@ struct CoreDocument {
   bool textSplicesRecorded = false;
   // Reports every change from the whole deck, serialised before and after.
   bool wholeDeckReports = false;
+  // Set by the request entry around the dispatch of a request whose slide values
+  // it keeps: an undo or redo then leaves its answer's "deck" null, and the
+  // entry puts the deck's value there from those slide values once it has
+  // brought them up to date, instead of serialising every slide again.
+  bool deckAnswerDeferred = false;
   // The operation catalogue the document checks names against.
   OperationLookup operations;
   // The log of the request being served, when its caller wants a request that

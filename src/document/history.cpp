@@ -532,12 +532,48 @@ std::vector<std::string> slide_order(const model::Deck& deck) {
   return ids;
 }
 
+// Adds the ids of the slides a change edits to `ids`; false when the change may
+// reach beyond the slides it names (another kind than an element, text or notes edit).
+bool add_edited_slides(const DeckChange& change, std::vector<std::string_view>& ids) {
+  if (const auto* edit = std::get_if<change::EditElements>(&change.kind)) {
+    ids.push_back(edit->slideId);
+  } else if (const auto* splice = std::get_if<change::TextSplice>(&change.kind)) {
+    ids.push_back(splice->slideId);
+  } else if (const auto* notes = std::get_if<change::SetNotes>(&change.kind)) {
+    ids.push_back(notes->slideId);
+  } else if (const auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    for (const DeckChange& inner : batch->changes) {
+      if (!add_edited_slides(inner, ids)) return false;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The deck a batch is tested on: when its changes only edit slides they name by
+// id, a deck holding just the first slide of each such id (which is all those
+// changes look at), else a copy of the whole deck.
+model::Deck scratch_for(const change::Batch& c, const model::Deck& deck) {
+  std::vector<std::string_view> ids;
+  for (const DeckChange& inner : c.changes) {
+    if (!add_edited_slides(inner, ids)) return deck;
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  model::Deck scratch;
+  for (std::string_view id : ids) {
+    if (const model::Slide* slide = find_slide(deck, id)) scratch.slides.push_back(*slide);
+  }
+  return scratch;
+}
+
 bool batch_matches(const change::Batch& c, const model::Deck& deck, bool undo, bool exact_only, ElementIndex* index) {
   // Each nested change is tested against the deck as the changes after it (for
   // an undo) or before it (for a redo) leave it, on a scratch copy.
   if (c.changes.empty()) return true;
   if (c.changes.size() == 1) return state_matches(c.changes.front(), deck, undo, exact_only, index);
-  model::Deck scratch = deck;
+  model::Deck scratch = scratch_for(c, deck);
   // The scratch deck is indexed as the changes go, so that a batch of many
   // edits of one slide is tested in time linear in its steps.
   ElementIndex scratch_index(scratch);
@@ -718,7 +754,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;
-  answer.insert_or_assign("deck", model::to_json(deck));
+  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : model::to_json(deck));
   answer.insert_or_assign("history", history_state_object(document));
   return reply_with_rev(deck.rev, json::Value(std::move(answer)));
 }

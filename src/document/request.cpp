@@ -402,6 +402,23 @@ class DeckFieldsCopy {
   model::Deck fields_;
 };
 
+// The deck's value with each slide's value taken from `values` (by id), as
+// model::to_json gives it; serialised whole when the values do not cover every
+// slide exactly once.
+json::Value deck_value_from(model::Deck& deck, const std::map<std::string, json::Value>& values) {
+  if (values.size() != deck.slides.size()) return deck_value(deck);
+  json::Array slides;
+  slides.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) {
+    auto found = values.find(slide.id);
+    if (found == values.end()) return deck_value(deck);
+    slides.push_back(found->second);
+  }
+  json::Value value = deck_fields_value(deck);
+  if (json::Object* object = value.if_object()) object->insert_or_assign("slides", json::Value(std::move(slides)));
+  return value;
+}
+
 json::Value stand_in(const std::string& id) {
   json::Object object;
   object.insert_or_assign("id", json::Value(id));
@@ -648,7 +665,14 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   std::vector<SpliceTarget> targets;
   collect_targets(document, targets);
   document.undoneTextStep.reset();
+  // With the slide values kept, an undo's or redo's "deck" is made from them below.
+  struct Deferral {
+    CoreDocument& document;
+    ~Deferral() { document.deckAnswerDeferred = false; }
+  } deferral{document};
+  document.deckAnswerDeferred = partial.has_value();
   auto dispatched = dispatch_operation(document, op, params);
+  document.deckAnswerDeferred = false;
   if (!dispatched.ok()) return dispatched;
   json::Object answer = std::move(dispatched).value();
   shift_offsets(document, targets);
@@ -706,7 +730,6 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       const json::Value* was = revisions_before.find(id);
       if (was == nullptr || !(*was == value)) delta.insert_or_assign(id, value);
     }
-    if (json::Value* value = answer.find("deck")) add_slide_revisions(state, deck, *value);
     // Deck fields that did not change are reported from their revision alone.
     json::Value before_fields;
     json::Value after_fields;
@@ -725,6 +748,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     }
     for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
     document.slideIds = same_list ? std::move(partial->slideIds) : std::move(listed_after);
+    if (json::Value* value = answer.find("deck")) {
+      if (value->is_null()) *value = deck_value_from(deck, *document.slideValues);
+      add_slide_revisions(state, deck, *value);
+    }
   } else {
     if (partial) {
       before = partial_deck_value(partial->fields.value(), partial->slideIds, *document.slideValues,
@@ -736,7 +763,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       note_revisions(document, nullptr);
       update_revisions(*document.revisions, *document.deck);
     }
-    if (json::Value* deck = answer.find("deck")) add_slide_revisions(*document.revisions, *document.deck, *deck);
+    if (json::Value* deck = answer.find("deck")) {
+      if (deck->is_null()) *deck = deck_value(*document.deck);
+      add_slide_revisions(*document.revisions, *document.deck, *deck);
+    }
     if (before) {
       json::Value after = tracked_deck_value(document);
       if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
@@ -33,6 +35,66 @@ std::string_view name_attribute(std::string_view markup) {
   const size_t end = markup.find('"', start);
   return markup.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
+
+// Evaluations already made, by preset, adjust values and box. The shapes of a
+// deck repeat a few presets at a few sizes (a diagram's boxes above all, and
+// every copy of a slide), and evaluating the guides is what a preset costs: each
+// thread keeps its own results of each kind, forgotten all at once when many.
+template <class T>
+class EvaluationMemo {
+ public:
+  template <class F>
+  T get(std::string_view name, std::span<const model::ShapeAdjust> adjust, double w, double h, const F& compute) {
+    key_.clear();
+    add_text(name);
+    for (const model::ShapeAdjust& a : adjust) {
+      add_text(a.name);
+      add_text(a.formula);
+    }
+    add_number(w);
+    add_number(h);
+    if (auto found = results_.find(key_); found != results_.end()) return found->second;
+    T result = compute();
+    const size_t weight = key_.size() + weight_of(result);
+    if (weight > kMaxBytes / 16) return result;
+    if (bytes_ + weight > kMaxBytes) {
+      results_.clear();
+      bytes_ = 0;
+    }
+    results_.emplace(key_, result);
+    bytes_ += weight;
+    return result;
+  }
+
+ private:
+  // Roughly what the kept results hold.
+  static constexpr size_t kMaxBytes = size_t{4} << 20;
+  static size_t weight_of(const std::optional<std::vector<model::ShapePath>>& paths) {
+    size_t bytes = 64;
+    if (paths) {
+      for (const model::ShapePath& path : *paths) bytes += sizeof path + path.d.size();
+    }
+    return bytes;
+  }
+  static size_t weight_of(const std::optional<TextRect>&) { return 64; }
+
+  // Each text is preceded by its length, so that no two lists make one key.
+  void add_text(std::string_view text) {
+    add_bytes(text.size());
+    key_.append(text);
+  }
+  void add_number(double v) { add_bytes(v); }
+  template <class N>
+  void add_bytes(N n) {
+    char bytes[sizeof n];
+    std::memcpy(bytes, &n, sizeof n);
+    key_.append(bytes, sizeof n);
+  }
+
+  std::string key_;
+  std::unordered_map<std::string, T> results_;
+  size_t bytes_ = 0;
+};
 
 }  // namespace
 
@@ -114,22 +176,28 @@ std::optional<std::string> render_preset_definition(std::string_view name,
 std::optional<std::vector<model::ShapePath>> preset_paths(std::string_view name,
                                                           std::span<const model::ShapeAdjust> adjust,
                                                           double w, double h) {
-  const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
-  if (!def) return std::nullopt;
-  return evaluate_paths(*def, w, h);
+  thread_local EvaluationMemo<std::optional<std::vector<model::ShapePath>>> memo;
+  return memo.get(name, adjust, w, h, [&]() -> std::optional<std::vector<model::ShapePath>> {
+    const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
+    if (!def) return std::nullopt;
+    return evaluate_paths(*def, w, h);
+  });
 }
 
 std::optional<TextRect> preset_text_rect(std::string_view name, std::span<const model::ShapeAdjust> adjust,
                                          double w, double h) {
-  const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
-  if (!def) return std::nullopt;
-  const std::optional<TextRect> rect = evaluate_text_rect(*def, w, h);
-  // A box without width or height has no shares to give.
-  if (!rect || !std::isfinite(rect->left) || !std::isfinite(rect->top) || !std::isfinite(rect->right) ||
-      !std::isfinite(rect->bottom)) {
-    return std::nullopt;
-  }
-  return rect;
+  thread_local EvaluationMemo<std::optional<TextRect>> memo;
+  return memo.get(name, adjust, w, h, [&]() -> std::optional<TextRect> {
+    const std::optional<GeometryDefinition> def = preset_definition(name, adjust);
+    if (!def) return std::nullopt;
+    const std::optional<TextRect> rect = evaluate_text_rect(*def, w, h);
+    // A box without width or height has no shares to give.
+    if (!rect || !std::isfinite(rect->left) || !std::isfinite(rect->top) || !std::isfinite(rect->right) ||
+        !std::isfinite(rect->bottom)) {
+      return std::nullopt;
+    }
+    return rect;
+  });
 }
 
 bool preset_needs_evaluation(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,

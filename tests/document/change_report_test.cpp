@@ -96,6 +96,19 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
       {"slide_reorder", R"({"slideId":"slide3","index":0})", ann},
       {"history_undo", R"({})", ann},
       {"history_undo", R"({})", ann},
+      // Element edits of two slides in one step, then another author's edit of
+      // one of its elements: the step is refused until that edit is undone.
+      {"history_batch",
+       R"({"steps":[{"op":"element_alt_text","params":{"slideId":"slide4","elementId":"slide4-2","altText":"one"}},
+                    {"op":"element_visibility","params":{"slideId":"slide4","elementId":"slide4-2","hidden":true}},
+                    {"op":"text_splice","params":{"slideId":"slide3","elementId":"{el}","at":0,"insert":"Z"}}]})",
+       ann},
+      {"notes_set", R"({"slideId":"slide2","notes":"elsewhere"})", bob},
+      {"element_alt_text", R"({"slideId":"slide4","elementId":"slide4-2","altText":"two"})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_redo", R"({})", ann},
   };
   CoreDocument fast = slides_document(4);
   CoreDocument whole = slides_document(4);

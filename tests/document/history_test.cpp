@@ -98,6 +98,28 @@ TEST(UndoRedo, RefusesToOverwriteAnotherAuthorsWork) {
   EXPECT_EQ(document.deck->slides[0].notes, "theirs");
 }
 
+TEST(UndoRedo, BatchStepBelowAnotherAuthorsIsTestedOnWhatItEdited) {
+  CoreDocument document = testing::slides_document(3);
+  document.author = "A";
+  run_value(document, "history_batch", R"({"steps":[
+      {"op":"notes_set","params":{"slideId":"slide3","notes":"a3"}},
+      {"op":"notes_set","params":{"slideId":"slide4","notes":"a4"}}]})");
+  document.author = "B";
+  run_value(document, "notes_set", R"({"slideId":"slide2","notes":"b2"})");
+  run_value(document, "notes_set", R"({"slideId":"slide4","notes":"b4"})");
+  document.author = "A";
+  EXPECT_EQ(run(document, "history_undo"),
+            "undo-conflict: someone else has changed what this step changed: undoing it would overwrite their work");
+  document.author = "B";
+  run_value(document, "history_undo");
+  // B's edit of another slide stays below: A's step owns only slides 3 and 4.
+  document.author = "A";
+  run_value(document, "history_undo");
+  std::vector<std::string> notes;
+  for (const model::Slide& slide : document.deck->slides) notes.push_back(slide.notes);
+  EXPECT_EQ(notes, (std::vector<std::string>{"b2", "", ""}));
+}
+
 TEST(UndoRedo, NewestStepIsTestedAgainstEditsThatLeftNoNewerEntry) {
   // A edits element "a" (rev 1); B replaces "a" wholesale below A's step by undoing an
   // older step of B's. A's step is the newest, yet undoing it would throw B's undo away.

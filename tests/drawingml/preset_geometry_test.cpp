@@ -390,6 +390,51 @@ TEST(PresetOutline, FollowsTheBox) {
   EXPECT_FALSE(flat.textRect.has_value());
 }
 
+// Outlines already evaluated are given again for the same preset, adjust
+// values and box only: each call, in any order and repeated, gives what the
+// definition evaluates to, also for adjust lists that differ only in where one
+// text ends and the next begins.
+TEST(PresetPaths, RepeatedEvaluationsGiveTheOutlineOfTheirOwnInputs) {
+  struct Case {
+    std::string_view name;
+    Adjust adjust;
+    double w, h;
+  };
+  const Case cases[] = {
+      {"roundRect", {}, 200, 100},
+      {"roundRect", {}, 100, 200},
+      {"roundRect", {{"adj", "val 5000"}}, 200, 100},
+      {"roundRect", {{"adj", "val 50000"}}, 200, 100},
+      {"roundRect", {{"adj", "val 5000"}, {"x", "0"}}, 200, 100},
+      {"roundRect", {{"adj", "val 5000x"}, {"", "0"}}, 200, 100},
+      {"wedgeRectCallout", {{"adj1", "val -20833"}, {"adj2", "val 62500"}}, 300, 100},
+      {"wedgeRectCallout", {{"adj1", "val -20833"}, {"adj2", "val 62500"}}, 300, 0},
+      {"rightArrow", {}, -0.0, 100},
+      {"rightArrow", {}, 0.0, 100},
+      {"noSuchPreset", {}, 200, 100},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      const auto definition = preset_definition(c.name, c.adjust);
+      const auto expected_paths = definition ? evaluate_paths(*definition, c.w, c.h) : std::nullopt;
+      EXPECT_EQ(joined(preset_paths(c.name, c.adjust, c.w, c.h)), joined(expected_paths))
+          << c.name << " " << c.w << "x" << c.h << " round " << round;
+      const auto rect = preset_text_rect(c.name, c.adjust, c.w, c.h);
+      const auto expected_rect = definition ? evaluate_text_rect(*definition, c.w, c.h) : std::nullopt;
+      ASSERT_EQ(rect.has_value(), expected_rect.has_value() && std::isfinite(expected_rect->left) &&
+                                      std::isfinite(expected_rect->top) && std::isfinite(expected_rect->right) &&
+                                      std::isfinite(expected_rect->bottom))
+          << c.name;
+      if (rect) {
+        EXPECT_EQ(rect->left, expected_rect->left) << c.name;
+        EXPECT_EQ(rect->top, expected_rect->top) << c.name;
+        EXPECT_EQ(rect->right, expected_rect->right) << c.name;
+        EXPECT_EQ(rect->bottom, expected_rect->bottom) << c.name;
+      }
+    }
+  }
+}
+
 TEST(ShapeGallery, Rows) {
   const auto rows = shape_gallery();
   ASSERT_EQ(rows.size(), 188u);
