@@ -354,9 +354,16 @@ void add_slide_revision(json::Object& revisions, const RevisionState& state, con
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value) {
   json::Object* object = value.if_object();
   if (object == nullptr) return;
-  json::Object revisions;
-  for (const model::Slide& slide : deck.slides) add_slide_revision(revisions, state, slide.id);
-  object->insert_or_assign("slideRevisions", json::Value(std::move(revisions)));
+  // Gathered in deck order and sorted once: inserting each slide's key into
+  // the sorted object would cost the square of the slides.
+  std::vector<json::Object::Member> revisions;
+  for (const model::Slide& slide : deck.slides) {
+    auto found = state.slideRevisions.find(slide.id);
+    if (found != state.slideRevisions.end() && found->second > 0) {
+      revisions.emplace_back(slide.id, json::Value(found->second));
+    }
+  }
+  object->insert_or_assign("slideRevisions", json::Value(json::Object::from_unsorted(std::move(revisions))));
 }
 
 std::optional<json::Object> slide_revisions_delta(const json::Value& before, const json::Value& after) {
