@@ -193,7 +193,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   for (LevelList list : levels) {
     if (!list->empty()) chain.push_back(&(*list)[0]);
   }
-  e.style = read_text_style(context, c.body, chain, kind == model::PlaceholderKind::Title, true, c.nv.name, notes);
+  e.style =
+      read_text_style(context, c.body, chain, kind == model::PlaceholderKind::Title, true, c.nv.name, notes, true);
   if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults);
 
   // Alignment: the body's own level 1, the templates, the master style, left.

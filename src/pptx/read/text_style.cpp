@@ -162,7 +162,8 @@ RunDisagreement runs_disagree(opc::XmlNode body) {
 }
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
-                                 bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes) {
+                                 bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
+                                 bool end_color_leads) {
   std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
   std::optional<drawingml::CharacterProperties> own;
   if (body && runs.empty()) {
@@ -172,7 +173,16 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
       if (end) own = drawingml::read_character_properties(end);
     }
   }
-  model::TextStyle style = text_style_from_levels(context, chain, own ? &*own : nullptr, use_major_font,
+  // An empty placeholder shows the colour its paragraph end gives the text
+  // typed into it ahead of what it inherits (an empty text box keeps it as
+  // the look of its empty run).
+  std::vector<const drawingml::CharacterProperties*> levels(chain.begin(), chain.end());
+  drawingml::CharacterProperties end_color;
+  if (end_color_leads && own && own->color) {
+    end_color.color = own->color;
+    levels.insert(levels.begin(), &end_color);
+  }
+  model::TextStyle style = text_style_from_levels(context, levels, own ? &*own : nullptr, use_major_font,
                                                   record_notes, detail, notes);
   if (!body) return style;
 

@@ -82,12 +82,20 @@ bool runs_carry_color(const model::TextElement& element) {
   return true;
 }
 
-// A placeholder's text size is stated by its runs: a new size rewrites them.
+// An empty placeholder shows its style's colour through its paragraph end
+// alone (an empty text box keeps that as the look of its empty run).
+bool empty_text_color_changed(const model::TextElement& b, const model::TextElement& n) {
+  return n.placeholder && n.text.empty() && n.runs.empty() &&
+         (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
+}
+
+// A placeholder's text size is stated by its runs: a new size rewrites them;
+// an empty text's colour by its paragraph end.
 bool text_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
          !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
-         (n.placeholder && b.style.fontSize != n.style.fontSize);
+         (n.placeholder && b.style.fontSize != n.style.fontSize) || empty_text_color_changed(b, n);
 }
 
 // A style change that the text markup does not carry: anything but the font,
@@ -100,6 +108,10 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
   written.gradient = n.style.gradient;
   written.effects = n.style.effects;
   if (gradient_changed(b.style.gradient, n.style.gradient) || runs_carry_color(n)) written.color = n.style.color;
+  if (empty_text_color_changed(b, n)) {
+    written.color = n.style.color;
+    written.colorTheme = n.style.colorTheme;
+  }
   return !(written == n.style);
 }
 
@@ -209,8 +221,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, n.runs);
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, n.runs, n.style.fontFamily});
-    patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, n.paragraphs, &n.style}, step.change,
-                    alignment);
+    const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n)};
+    patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
   }
   if ((!n.placeholder && style_change_unwritten(b, n)) || runless_style_change(b, n)) step.note("text-style");
 

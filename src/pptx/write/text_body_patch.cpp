@@ -158,6 +158,25 @@ bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
   return static_cast<bool>(opc::find_child(node, kDrawingML, local));
 }
 
+// An empty text whose style colour changed states it in its paragraph end.
+bool states_end_color(const BodyText& text) {
+  return text.endColor && text.style && text.text.empty() && text.runs.empty();
+}
+
+// The paragraph end's properties (or new ones where `end` is null) with the
+// style's colour in place of a fill of their own.
+std::string end_with_style_color(std::string_view source, const markup::MarkupPrefixes& nested, opc::XmlNode end,
+                                 const model::TextStyle& style) {
+  markup::RunTemplate own;
+  if (end) {
+    own.attributes = markup::collect_original_attributes(end);
+    own.children = markup::collect_source_children(source, end);
+  }
+  own = markup::restyle_run_template(std::move(own), false, false, true, &style);
+  std::string out = markup::write_run_props(nested, model::TextRun{}, own, "endParaRPr", nullptr);
+  return out.empty() ? "<" + nested.a + "endParaRPr/>" : out;
+}
+
 // The paragraphs of an existing text body written from the model.
 struct ParagraphsWriter {
   std::string_view source;
@@ -174,6 +193,11 @@ struct ParagraphsWriter {
     const std::vector<model::ParagraphFormat> given(text.formats->begin(), text.formats->end());
     return markup::patched_paragraph_props(nested, document::paragraph_formats_for_text(text.text, given), props, first,
                                            change.align, source);
+  }
+
+  opc::XmlNode end_node() const {
+    const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(body);
+    return paragraphs.empty() ? opc::XmlNode() : opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr");
   }
 
   std::string write() const {
@@ -214,6 +238,7 @@ struct ParagraphsWriter {
                   "latin typeface=\"" + typeface->new_typeface + "\"");
     }
     if (old_size) replace_all(end, " sz=\"" + *old_size + "\"", " sz=\"" + size_value(text.style->fontSize) + "\"");
+    if (states_end_color(text)) end = end_with_style_color(source, nested, end_node(), *text.style);
 
     const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
@@ -292,8 +317,10 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                    : std::vector<model::ParagraphFormat>();
   const std::vector<std::string> ppr = markup::write_paragraph_props_list(nested, text.text, formats, change.align);
   const std::optional<std::string> run_markup = styled_run_markup(nested, text.style);
+  const std::string end = states_end_color(text) ? end_with_style_color({}, nested, opc::XmlNode(), *text.style)
+                                                : std::string();
   const std::string paragraphs =
-      text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, "")
+      text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, end)
                         : markup::paragraphs_from_runs(nested, text.runs, ppr, markup::RunTemplate{}, "");
   const std::string markup_text = "<" + prefixes.p + "txBody" + prefixes.pending_declarations + ">" +
                                   new_body_properties(nested, change) + "<" + prefixes.a + "lstStyle/>" + paragraphs +
@@ -325,7 +352,7 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                                                               return document::is_default_paragraph(f);
                                                             });
     if (!text.text.empty() || !text.runs.empty() || !plain_formats || style_needs_runs(text.style) ||
-        !body_change_empty(change)) {
+        states_end_color(text) || !body_change_empty(change)) {
       add_text_body(patch, prefixes, container, text, change);
     }
     return;

@@ -29,6 +29,9 @@ struct BodyText {
   std::span<const model::TextRun> runs;
   std::optional<std::span<const model::ParagraphFormat>> formats;
   const model::TextStyle* style = nullptr;
+  // An empty text whose style colour changed states that colour in its last
+  // paragraph end, where a read takes an empty text's style from.
+  bool endColor = false;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

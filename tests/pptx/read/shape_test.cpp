@@ -213,6 +213,39 @@ TEST(Placeholders, CentredTitleUsesTheMajorFont) {
   EXPECT_EQ(e.placeholderIdx, 0u);
 }
 
+TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  layout[0].levels[0].color = drawingml::Color{drawingml::RgbBase{"#112233"}, {}};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  const std::string white = R"(<a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill>)";
+  struct Case {
+    std::string body;
+    std::string color;
+  };
+  const Case cases[] = {
+      {"<a:p><a:endParaRPr lang=\"en-US\">" + white + "</a:endParaRPr></a:p>", "#FFFFFF"},
+      {"<a:p><a:endParaRPr lang=\"en-US\"/></a:p>", "#112233"},
+      // Text of its own shows the colour it inherits; the end is not its style.
+      {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + white + "</a:endParaRPr></a:p>", "#112233"},
+  };
+  for (const Case& k : cases) {
+    Read r = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    const auto& e = std::get<model::TextElement>(r.elements.at(0));
+    EXPECT_EQ(e.style.color, k.color) << k.body;
+    // The end's colour is the style's, not a run of its own.
+    if (e.text.empty()) {
+      EXPECT_TRUE(e.runs.empty() || !e.runs[0].color) << k.body;
+    }
+  }
+  // An empty text box keeps the colour as the look of its empty run.
+  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", cases[0].body));
+  const auto& e = std::get<model::TextElement>(box.elements.at(0));
+  EXPECT_EQ(e.style.color, "#000000");
+  ASSERT_EQ(e.runs.size(), 1u);
+  EXPECT_EQ(e.runs[0].color, "#FFFFFF");
+}
+
 // --- runs ---
 
 std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, const model::TextStyle* style = nullptr,

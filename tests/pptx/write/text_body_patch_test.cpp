@@ -130,6 +130,30 @@ TEST(TextBodyPatch, AnEmptyTextWithAStyleOutlineGetsABody) {
                "val=\"FF0000\"/></a:solidFill></a:ln></a:rPr><a:t></a:t></a:r></a:p></p:txBody>"));
 }
 
+// An empty text shows a changed style colour through its paragraph end, which
+// keeps the rest of its properties; an unchanged colour leaves the end as it is.
+TEST(TextBodyPatch, AnEmptyTextStatesAChangedStyleColourInItsParagraphEnd) {
+  model::TextStyle style;
+  style.fontFamily = "Calibri";
+  style.fontSize = 32;
+  style.color = "#FFFFFF";
+  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
+                                R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:endParaRPr></a:p></p:txBody>)");
+  const std::vector<model::ParagraphFormat> formats;
+  EXPECT_EQ(patch(source, BodyText{"", {}, formats, &style, true}, {}, "").text,
+            sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
+               R"(<a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:endParaRPr></a:p></p:txBody>)"));
+  EXPECT_EQ(patch(source, BodyText{"", {}, formats, &style, false}, {}, "").text, source);
+  // The theme colour the style follows is the one written.
+  style.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("bg1")};
+  EXPECT_NE(patch(source, BodyText{"", {}, formats, &style, true}, {}, "").text.find(R"(<a:schemeClr val="bg1"/>)"),
+            std::string::npos);
+  // A shape without a text body gets one to carry it.
+  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style, true}, {}, "").text,
+            sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr><a:solidFill><a:schemeClr val="bg1"/>)"
+               R"(</a:solidFill></a:endParaRPr></a:p></p:txBody>)"));
+}
+
 TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
   const std::string source = sp(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="Old"/></a:rPr><a:t>ab</a:t></a:r>)"
