@@ -111,6 +111,8 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
     run_template.base.size = stated_size;
     run_template.base.color = std::move(stated_color);
+    // A stated colour keeps the theme colour it follows.
+    if (run_template.base.color) run_template.base.colorTheme = text.style.colorTheme;
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

@@ -112,12 +112,13 @@ struct ElementWriter {
   }
 
   // The text colour a new empty placeholder states: its own where its
-  // layout's placeholder gives another (a text with characters states its
-  // colour in its runs).
+  // layout's placeholder gives another, and always where none of the layout's
+  // binds it, as its size (a text with characters states its colour in its
+  // runs).
   std::optional<std::string> stated_color(const model::TextElement& text) const {
+    if (!text.placeholder || !text.text.empty() || text.style.gradient) return std::nullopt;
     const LayoutPlaceholderEntry* bound = bound_entry(text);
-    if (bound == nullptr || !text.text.empty() || text.style.gradient ||
-        (bound->color == text.style.color && bound->colorTheme == text.style.colorTheme)) {
+    if (bound != nullptr && bound->color == text.style.color && bound->colorTheme == text.style.colorTheme) {
       return std::nullopt;
     }
     return text.style.color;

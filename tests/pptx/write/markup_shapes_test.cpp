@@ -143,5 +143,24 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
             std::string::npos);
 }
 
+// An empty placeholder states a colour other than the one it inherits on its
+// empty run, as the theme colour it follows where it follows one.
+TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
+  model::TextElement t = text_box();
+  t.preset.clear();
+  t.text.clear();
+  t.placeholder = model::PlaceholderKind::Body;
+  t.style.color = "#FFFFFF";
+  const auto written = [&] {
+    return write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt,
+                                  std::nullopt, t.style.color);
+  };
+  EXPECT_NE(written().find(R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t></a:t></a:r>)"),
+            std::string::npos);
+  t.style.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
+  EXPECT_NE(written().find(R"(<a:r><a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t></a:t></a:r>)"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace slides::pptx::markup
