@@ -149,6 +149,26 @@ Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view n
   return data;
 }
 
+// The data sources of copied entries that the writer holds a reference to,
+// in the order they were made. Once the written archive has dropped its own
+// references they are released: the first, then the rest from the last back,
+// which keeps each one at the front of the list the archive they read from
+// keeps of its open sources. (Released while the archive still holds them, on
+// a failure, they only drop a reference.)
+struct CopySources {
+  std::vector<zip_source_t*> held;
+  CopySources() = default;
+  CopySources(const CopySources&) = delete;
+  CopySources& operator=(const CopySources&) = delete;
+  ~CopySources() { release(); }
+  void release() {
+    if (held.empty()) return;
+    zip_source_free(held.front());
+    for (size_t i = held.size() - 1; i > 0; --i) zip_source_free(held[i]);
+    held.clear();
+  }
+};
+
 // The archive over the bytes, read only; the bytes must outlive it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
   zip_error_t error;
@@ -309,6 +329,14 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   zip_source_keep(target.get());
   ArchivePtr archive(raw_archive);
 
+  // Each copied entry's data is read through a source that the archive it
+  // comes from keeps in a list, and every such source, once freed, is looked
+  // for in that list from the front. Freed in the order the written archive
+  // holds them, each one lies further in and the lookups add up to a square
+  // of the entries; so each copied source is also held here and released
+  // after the written archive is done, in an order that finds each at the front.
+  CopySources copies;
+  copies.held.reserve(entries.size());
   const time_t entry_time = fixed_entry_time();
   for (const WriteEntry& entry : entries) {
     // A whole entry of another archive comes as its compressed data, which
@@ -325,6 +353,10 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
       zip_source_free(content);
       return err(error_text(zip_get_error(archive.get())));
     }
+    if (entry.copy_of) {
+      zip_source_keep(content);
+      copies.held.push_back(content);
+    }
     const auto at = static_cast<zip_uint64_t>(index);
     // A copied entry keeps the method of its data (Deflate): naming it again
     // would have its data inflated and compressed anew.
@@ -336,6 +368,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
 
   if (zip_close(archive.get()) != 0) return err(error_text(zip_get_error(archive.get())));
   archive.release();  // zip_close freed it
+  copies.release();
 
   zip_stat_t stat;
   zip_stat_init(&stat);
