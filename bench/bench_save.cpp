@@ -5,6 +5,8 @@
 // shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,38 @@ void BM_InflateAndDeflateCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateAndDeflateCorpus)->Unit(benchmark::kMillisecond);
 
+// The fastest snapshot of the grown deck (read and printed), in processor seconds.
+double snapshot_seconds(const bench::GrownDeck& grown) {
+  return bench::best_seconds(2, [&] {
+    auto result = pptx::read_deck(grown.zip, "bench");
+    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  });
+}
+
+struct TimedSaves {
+  double best = 1e300;  // the fastest save, in processor seconds
+  double peak = 0;      // the most one save held, in bytes
+};
+
+// Saves once per iteration; none when a save fails, which the state is told.
+template <class Save>
+std::optional<TimedSaves> time_saves(benchmark::State& state, const Save& save) {
+  TimedSaves timed;
+  for (auto _ : state) {
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    auto saved = save();
+    timed.best = std::min(timed.best, bench::cpu_seconds() - start);
+    timed.peak = heap.bytes();
+    if (!saved.ok()) {
+      state.SkipWithError("the deck does not save");
+      return std::nullopt;
+    }
+    benchmark::DoNotOptimize(saved->bytes.data());
+  }
+  return timed;
+}
+
 // The grown deck saved unchanged: x_floor is the fastest save over the fastest
 // inflate and deflate of its parts (in processor time), x_snapshot over the fastest snapshot of
 // the same deck (read and printed); peak_MB the most one save held.
@@ -107,28 +141,13 @@ void BM_SaveGrownUnchanged(benchmark::State& state) {
     auto package = opc::open_package(grown.zip);
     benchmark::DoNotOptimize(opc::package_to_zip(package.value()));
   });
-  const double snapshot = bench::best_seconds(2, [&] {
-    auto result = pptx::read_deck(grown.zip, "bench");
-    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
-  });
-  double best = 1e300;
-  double peak = 0;
-  for (auto _ : state) {
-    bench::HeapPeak heap;
-    const double start = bench::cpu_seconds();
-    auto saved = pptx::save_deck(grown.zip, deck, {}, {});
-    best = std::min(best, bench::cpu_seconds() - start);
-    peak = heap.bytes();
-    if (!saved.ok()) {
-      state.SkipWithError("the deck does not save");
-      return;
-    }
-    benchmark::DoNotOptimize(saved->bytes.data());
-  }
+  const double snapshot = snapshot_seconds(grown);
+  const auto timed = time_saves(state, [&] { return pptx::save_deck(grown.zip, deck, {}, {}); });
+  if (!timed) return;
   state.counters["floor_ms"] = floor * 1e3;
-  state.counters["x_floor"] = best / floor;
-  state.counters["x_snapshot"] = best / snapshot;
-  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["x_floor"] = timed->best / floor;
+  state.counters["x_snapshot"] = timed->best / snapshot;
+  state.counters["peak_MB"] = timed->peak / 1e6;
   state.counters["xml_MB"] = grown.xml_bytes / 1e6;
 }
 BENCHMARK(BM_SaveGrownUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -150,26 +169,11 @@ void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
   const pptx::OpenSource held{opened->package, opened->result, grown.zip};
   // The deck saved is a copy, as a session's document holds its own.
   const model::Deck deck = opened->result.deck;
-  const double snapshot = bench::best_seconds(2, [&] {
-    auto result = pptx::read_deck(grown.zip, "bench");
-    benchmark::DoNotOptimize(cli::print_load_report(result.value()));
-  });
-  double best = 1e300;
-  double peak = 0;
-  for (auto _ : state) {
-    bench::HeapPeak heap;
-    const double start = bench::cpu_seconds();
-    auto saved = pptx::save_deck(held, deck, {}, {});
-    best = std::min(best, bench::cpu_seconds() - start);
-    peak = heap.bytes();
-    if (!saved.ok()) {
-      state.SkipWithError("the deck does not save");
-      return;
-    }
-    benchmark::DoNotOptimize(saved->bytes.data());
-  }
-  state.counters["x_snapshot"] = best / snapshot;
-  state.counters["peak_MB"] = peak / 1e6;
+  const double snapshot = snapshot_seconds(grown);
+  const auto timed = time_saves(state, [&] { return pptx::save_deck(held, deck, {}, {}); });
+  if (!timed) return;
+  state.counters["x_snapshot"] = timed->best / snapshot;
+  state.counters["peak_MB"] = timed->peak / 1e6;
 }
 BENCHMARK(BM_SaveGrownHeldUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
