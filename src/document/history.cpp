@@ -8,6 +8,7 @@
 #include "base/fatal.h"
 #include "base/utf16.h"
 #include "document/element_index.h"
+#include "document/inheritance.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -179,6 +180,30 @@ std::optional<size_t> index_of(const model::Slide& slide, const std::string& id,
   return std::nullopt;
 }
 
+// A placeholder that follows its layout's box and that a step brings back
+// (an undo of its removal, a redo of its insertion) takes the box the layout
+// gives now: a deck-wide change since the step, such as a new page size, has
+// moved the layout's boxes and every placeholder that follows them, and a
+// saved slide holds no box of its own for such a placeholder. The step keeps
+// the element as it brought it back, so that undoing or redoing it again
+// finds it as it left it.
+void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, const model::Deck& deck,
+                         bool forward) {
+  for (change::ElementChange& c : edit.changes) {
+    auto& arriving = forward ? c.after : c.before;
+    if (!arriving || !arriving->element) continue;
+    const auto* text = std::get_if<model::TextElement>(arriving->element.get());
+    if (text == nullptr || !text->placeholder || !text->inherited) continue;
+    constexpr uint32_t kNoIdxOfItsOwn = 4294967295U;
+    const auto box = inherited_placeholder_box(deck, slide.layoutId, text->placeholderIdx.value_or(kNoIdxOfItsOwn),
+                                               *text->placeholder);
+    if (!box || *box == text->transform) continue;
+    model::Element moved = *arriving->element;
+    std::get<model::TextElement>(moved).transform = *box;
+    arriving->element = std::make_shared<const model::Element>(std::move(moved));
+  }
+}
+
 // An element step undone or redone by a request: its elements go where the
 // slide now holds them, and the step keeps where they were and where they went,
 // so that redoing (or undoing) it again gives back the same order even when an
@@ -208,6 +233,7 @@ void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool 
       arriving->index = static_cast<size_t>(std::max<std::ptrdiff_t>(at, 0));
     }
   }
+  follow_layout_boxes(edit, *slide, deck, forward);
   apply_element_changes(edit, deck, forward, index);
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;

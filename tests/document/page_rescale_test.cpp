@@ -46,5 +46,40 @@ TEST(PageRescale, PlaceholderBoxesFollowTheNewPageSize) {
   EXPECT_EQ(testing::without_rev(*document.deck), testing::without_rev(before));
 }
 
+// One author removes a placeholder that follows its layout's box, another
+// shrinks the page, and the first undoes the removal: the placeholder comes
+// back in the box its layout now gives, as the placeholders that stayed did.
+TEST(PageRescale, PlaceholderBroughtBackByAnUndoFollowsTheNewPage) {
+  CoreDocument document = testing::edit_document();
+  const model::Slide& slide = document.deck->slides[0];
+  std::string id;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder && text->inherited) id = text->id;
+  }
+  ASSERT_FALSE(id.empty());
+  const auto as = [&document](const char* author, std::string_view op, const std::string& params) {
+    document.author = author;
+    return apply_request(document, op, testing::parse(params)).ok();
+  };
+  ASSERT_TRUE(as("ann", "element_remove", R"({"slideId":")" + slide.id + R"(","elementId":")" + id + R"("})"));
+  ASSERT_TRUE(as("bob", "page_size_set", R"({"width":9144000,"height":5143500})"));
+  ASSERT_TRUE(as("ann", "history_undo", "{}"));
+  const model::Deck& deck = *document.deck;
+  const auto* back = std::get_if<model::TextElement>(model::find_element(deck.slides[0].elements, id));
+  ASSERT_NE(back, nullptr);
+  const auto box = inherited_placeholder_box(deck, deck.slides[0].layoutId, back->placeholderIdx.value_or(4294967295u),
+                                             *back->placeholder);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(back->transform, *box);
+  EXPECT_TRUE(back->inherited);
+  // Redone and undone again, the step gives back the same deck.
+  const model::Deck shown = testing::without_rev(deck);
+  ASSERT_TRUE(as("ann", "history_redo", "{}"));
+  EXPECT_EQ(model::find_element(document.deck->slides[0].elements, id), nullptr);
+  ASSERT_TRUE(as("ann", "history_undo", "{}"));
+  EXPECT_EQ(testing::without_rev(*document.deck), shown);
+}
+
 }  // namespace
 }  // namespace slides::document
