@@ -145,19 +145,6 @@ json::Value without(json::Value value, std::initializer_list<std::string_view> k
   return value;
 }
 
-// Fonts replaced by name come from no built-in font scheme: the theme's
-// font scheme id is then empty, which a theme part cannot hold; read back, a
-// theme's scheme ids are its part's name, which is the theme's id.
-json::Value with_scheme_ids_named(json::Value deck) {
-  json::Object* object = deck.if_object();
-  json::Value* theme = object ? object->find("theme") : nullptr;
-  json::Object* fields = theme ? theme->if_object() : nullptr;
-  json::Value* fonts_id = fields ? fields->find("fontsId") : nullptr;
-  const json::Value* id = fields ? fields->find("id") : nullptr;
-  if (fonts_id && id && fonts_id->is_string() && fonts_id->as_string().empty()) *fonts_id = *id;
-  return deck;
-}
-
 // Sections are saved under the GUIDs of their ids.
 json::Value with_section_guids(json::Value deck) {
   json::Object* object = deck.if_object();
@@ -454,7 +441,7 @@ void expect_same_decks(const json::Value& shown, const json::Value& saved, const
     return main_theme_noted ? with_themes_by_id(std::move(deck)) : deck;
   };
   const json::Value deck_shown = themes_compared(
-      with_background_styles_resolved(with_scheme_ids_named(with_section_guids(deck_level(shown))), unsaved));
+      with_background_styles_resolved(with_section_guids(deck_level(shown)), unsaved));
   const json::Value deck_saved = themes_compared(deck_level(saved));
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
