@@ -33,6 +33,14 @@ json::Value take(Session& session, std::string op, std::string_view text) {
   return answer;
 }
 
+// Inserts the element (its JSON) on the slide; the id it was given.
+std::string insert_element(Session& session, const std::string& slide, std::string_view element) {
+  const json::Value inserted =
+      take(session, "element_insert", R"({"slideId":")" + slide + R"(","element":)" + std::string(element) + "}");
+  const json::Value* made = inserted.get("element");
+  return made != nullptr && made->get("id") != nullptr ? made->get("id")->as_string() : std::string();
+}
+
 // The deck a save of the session reads back as; the save must note nothing.
 json::Value saved_and_reopened(Session& session) {
   const json::Value saved = reply(session, request("deck_save", {}));
@@ -94,11 +102,9 @@ TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItsName) {
 TEST(SaveReopen, AGradientLineOverASolidOneReadsBackWithItsFirstStop) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
-  const json::Value inserted = take(
-      session, "element_insert",
-      R"({"slideId":")" + slide +
-          R"(","element":{"kind":"shape","preset":"rect","transform":{"x":914400,"y":914400,"width":1828800,"height":914400,"rotation":0},"fill":"#4472C4","text":"x"}})");
-  const std::string id = inserted.get("element")->get("id")->as_string();
+  const std::string id = insert_element(
+      session, slide,
+      R"({"kind":"shape","preset":"rect","transform":{"x":914400,"y":914400,"width":1828800,"height":914400,"rotation":0},"fill":"#4472C4","text":"x"})");
   take(session, "element_update",
        R"({"slideId":")" + slide + R"(","elementId":")" + id + R"(","line":{"width":25400,"color":"#FF0000"}})");
   take(session, "shape_gradient_line",
@@ -115,11 +121,9 @@ TEST(SaveReopen, AGradientLineOverASolidOneReadsBackWithItsFirstStop) {
 TEST(SaveReopen, ACommentOfARemovedElementStaysOnTheSlide) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
-  const json::Value inserted = take(
-      session, "element_insert",
-      R"({"slideId":")" + slide +
-          R"(","element":{"kind":"text","transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0},"text":"x"}})");
-  const std::string id = inserted.get("element")->get("id")->as_string();
+  const std::string id = insert_element(
+      session, slide,
+      R"({"kind":"text","transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0},"text":"x"})");
   take(session, "comment_add",
        R"({"slideId":")" + slide + R"(","text":"On it","author":"Bo","created":"2024-03-05T14:30","elementId":")" + id +
            R"("})");
