@@ -112,5 +112,28 @@ TEST(ShowSettings, StoresNothingForTheDefaults) {
   EXPECT_FALSE(document.deck->show);
 }
 
+// A saved deck plays a custom show or a range of slides, never both: the
+// custom show wins when a request names both, a range named alone replaces it.
+TEST(ShowSettings, ACustomShowAndARangeNeverStandTogether) {
+  CoreDocument document = testing::slides_document(3);
+  document.deck->customShows.push_back(model::CustomShow{4, "s", {"slide2"}});
+  struct Step {
+    const char* params;
+    std::optional<uint64_t> customShow;
+    std::optional<model::ShowRange> range;
+  };
+  for (const Step& step : {
+           Step{R"({"customShow":4,"range":{"from":2,"to":3}})", 4, std::nullopt},
+           Step{R"({"range":{"from":1,"to":2}})", std::nullopt, model::ShowRange{1, 2}},
+           Step{R"({"customShow":4})", 4, std::nullopt},
+           Step{R"({"loop":true})", 4, std::nullopt},
+       }) {
+    run_value(document, "show_settings", step.params);
+    ASSERT_TRUE(document.deck->show) << step.params;
+    EXPECT_EQ(document.deck->show->customShow, step.customShow) << step.params;
+    EXPECT_EQ(document.deck->show->range, step.range) << step.params;
+  }
+}
+
 }  // namespace
 }  // namespace slides::document
