@@ -23,7 +23,6 @@ using model::NotesPlaceholderKind;
 using model::PlaceholderKind;
 
 constexpr size_t kTextLimit = 1024;
-constexpr uint32_t kNoIdx = 4294967295U;
 constexpr model::PageSize kDesignNotesPage{pptx::NOTES_PAGE_WIDTH, pptx::NOTES_PAGE_HEIGHT};
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }

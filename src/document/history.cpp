@@ -194,8 +194,7 @@ void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, 
     if (!arriving || !arriving->element) continue;
     const auto* text = std::get_if<model::TextElement>(arriving->element.get());
     if (text == nullptr || !text->placeholder || !text->inherited) continue;
-    constexpr uint32_t kNoIdxOfItsOwn = 4294967295U;
-    const auto box = inherited_placeholder_box(deck, slide.layoutId, text->placeholderIdx.value_or(kNoIdxOfItsOwn),
+    const auto box = inherited_placeholder_box(deck, slide.layoutId, text->placeholderIdx.value_or(kNoIdx),
                                                *text->placeholder);
     if (!box || *box == text->transform) continue;
     model::Element moved = *arriving->element;

@@ -13,7 +13,6 @@ namespace slides::document {
 
 namespace {
 
-constexpr uint32_t kNoIdx = 4294967295U;
 constexpr double kDefaultFontSize = 18.0;
 
 const std::string& mapped_slot(const model::ColorMapping& map, std::string_view scheme) {

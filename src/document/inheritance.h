@@ -36,6 +36,10 @@ using catalogue::master_color_map;
 // equals its master's.
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout);
 
+// The idx a placeholder without one of its own is looked up by: it binds by
+// kind alone.
+inline constexpr uint32_t kNoIdx = 4294967295U;
+
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
                                                           uint32_t idx, model::PlaceholderKind kind);
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,

@@ -13,8 +13,6 @@ namespace slides::document {
 
 namespace {
 
-constexpr uint32_t kNoIdx = 4294967295U;
-
 bool is_content_kind(model::PlaceholderKind kind) {
   using K = model::PlaceholderKind;
   return kind == K::Title || kind == K::Subtitle || kind == K::Body || kind == K::Picture;

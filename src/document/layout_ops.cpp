@@ -26,7 +26,6 @@ namespace {
 using model::PlaceholderKind;
 
 constexpr std::string_view kKindList = "title, subtitle, body, date, footer, number";
-constexpr uint32_t kNoIdx = 4294967295U;
 
 std::string kind_text(PlaceholderKind kind) { return std::string(describe(model::Tag<PlaceholderKind>{}).name_of(kind)); }
 

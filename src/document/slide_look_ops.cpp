@@ -28,8 +28,6 @@ namespace {
 
 using model::PlaceholderKind;
 
-constexpr uint32_t kNoIdx = 4294967295U;
-
 bool is_matched_kind(PlaceholderKind kind) {
   return kind == PlaceholderKind::Title || kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body ||
          kind == PlaceholderKind::Picture;

@@ -18,8 +18,6 @@ namespace slides::document {
 
 namespace {
 
-constexpr uint32_t kNoIdx = 4294967295U;
-
 // The inherited look of one text element as it was before the change.
 struct RememberedLook {
   std::string font;
