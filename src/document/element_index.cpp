@@ -20,23 +20,28 @@ ElementIndex::Entry& ElementIndex::entry(const model::Slide& slide) {
   return found;
 }
 
-std::optional<size_t> ElementIndex::find(const model::Slide& slide, std::string_view id) {
+const ElementIndex::Place* ElementIndex::place(const model::Slide& slide, std::string_view id) {
   Entry* at = &entry(slide);
-  auto found = at->ids.find(std::string(id));
+  const std::string key(id);
+  auto found = at->ids.find(key);
   if (found != at->ids.end() && (found->second.first >= slide.elements.size() ||
                                  model::element_id(slide.elements[found->second.first]) != id)) {
     // The entry missed a change: it is built again and asked once more.
     build(*at, slide);
-    found = at->ids.find(std::string(id));
+    found = at->ids.find(key);
   }
-  if (found == at->ids.end()) return std::nullopt;
-  return found->second.first;
+  return found == at->ids.end() ? nullptr : &found->second;
+}
+
+std::optional<size_t> ElementIndex::find(const model::Slide& slide, std::string_view id) {
+  const Place* at = place(slide, id);
+  if (at == nullptr) return std::nullopt;
+  return at->first;
 }
 
 size_t ElementIndex::count(const model::Slide& slide, std::string_view id) {
-  if (!find(slide, id)) return 0;
-  const Entry& at = entry(slide);
-  return at.ids.find(std::string(id))->second.count;
+  const Place* at = place(slide, id);
+  return at == nullptr ? 0 : at->count;
 }
 
 bool ElementIndex::has_repeated_ids(const model::Slide& slide) { return entry(slide).repeated > 0; }
@@ -80,6 +85,14 @@ ElementIndex* element_index_of(const CoreDocument& document) {
   ElementIndex* index = document.element_index.get();
   if (index == nullptr || !document.deck || !index->describes(*document.deck)) return nullptr;
   return index;
+}
+
+std::optional<size_t> element_position(const model::Slide& slide, std::string_view id, ElementIndex* index) {
+  if (index != nullptr) return index->find(slide, id);
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    if (model::element_id(slide.elements[i]) == id) return i;
+  }
+  return std::nullopt;
 }
 
 ElementIndexScope::ElementIndexScope(CoreDocument& document) : document_(document) {

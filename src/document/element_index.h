@@ -61,6 +61,8 @@ class ElementIndex {
 
   // The slide's entry, built when missing or when it no longer fits the slide.
   Entry& entry(const model::Slide& slide);
+  // Where that id stands on the slide, checked against the slide; none when absent.
+  const Place* place(const model::Slide& slide, std::string_view id);
   static void build(Entry& entry, const model::Slide& slide);
 
   const model::Deck* deck_;
@@ -69,6 +71,10 @@ class ElementIndex {
 
 // The document's index when it has one for its open deck.
 ElementIndex* element_index_of(const CoreDocument& document);
+
+// Where the first element of that id stands on the slide: through the index
+// when one is given, else by a pass over the slide. None when it holds none.
+std::optional<size_t> element_position(const model::Slide& slide, std::string_view id, ElementIndex* index);
 
 // Gives the document an index of its open deck for as long as the scope lasts,
 // unless it has one already; the scope leaves it as it found it.

@@ -326,16 +326,7 @@ DocResult<std::pair<size_t, model::Element>> apply_element_snapshot(const CoreDo
   const json::Value* element_id = given(patch.elementId);
   size_t index = slide.elements.size();
   if (element_id != nullptr && element_id->is_string()) {
-    if (ElementIndex* known = element_index_of(document)) {
-      index = known->find(slide, element_id->as_string()).value_or(index);
-    } else {
-      for (size_t i = 0; i < slide.elements.size(); ++i) {
-        if (model::element_id(slide.elements[i]) == element_id->as_string()) {
-          index = i;
-          break;
-        }
-      }
-    }
+    index = element_position(slide, element_id->as_string(), element_index_of(document)).value_or(index);
   }
   if (index == slide.elements.size()) {
     return err(refuse("element-not-found", fill("no element {}", value_as_text(element_id))));

@@ -170,16 +170,6 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   }
 }
 
-// The first element of that id on the slide, through the index when there is one.
-std::optional<size_t> index_of(const model::Slide& slide, const std::string& id, ElementIndex* index) {
-  if (index != nullptr) return index->find(slide, id);
-  const auto& elements = slide.elements;
-  for (size_t i = 0; i < elements.size(); ++i) {
-    if (model::element_id(elements[i]) == id) return i;
-  }
-  return std::nullopt;
-}
-
 // A placeholder that follows its layout's box and that a step brings back
 // (an undo of its removal, a redo of its insertion) takes the box the layout
 // gives now: a deck-wide change since the step, such as a new page size, has
@@ -217,7 +207,7 @@ void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool 
   for (change::ElementChange& c : edit.changes) {
     auto& leaving = forward ? c.before : c.after;
     if (!leaving) continue;
-    const auto found = index_of(*slide, c.elementId, index);
+    const auto found = element_position(*slide, c.elementId, index);
     if (!found) continue;
     const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(*found) - static_cast<std::ptrdiff_t>(leaving->index);
     if (shift && *shift != moved) uniform = false;
@@ -237,7 +227,7 @@ void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool 
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (!arriving) continue;
-    if (const auto found = index_of(*slide, c.elementId, index)) arriving->index = *found;
+    if (const auto found = element_position(*slide, c.elementId, index)) arriving->index = *found;
   }
 }
 
@@ -262,8 +252,7 @@ void replay_change(DeckChange& change, model::Deck& deck, bool forward, ElementI
 model::Element* find_splice_element(model::Deck& deck, const change::TextSplice& splice, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, splice.slideId);
   if (slide == nullptr) return nullptr;
-  if (index == nullptr) return model::find_element(slide->elements, splice.elementId);
-  const std::optional<size_t> at = index->find(*slide, splice.elementId);
+  const std::optional<size_t> at = element_position(*slide, splice.elementId, index);
   return at ? &slide->elements[*at] : nullptr;
 }
 
@@ -502,8 +491,7 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
 
 // The element of that id on the slide, through the index when there is one.
 const model::Element* element_on(const model::Slide& slide, const std::string& id, ElementIndex* index) {
-  if (index == nullptr) return model::find_element(slide.elements, id);
-  const std::optional<size_t> at = index->find(slide, id);
+  const std::optional<size_t> at = element_position(slide, id, index);
   return at ? &slide.elements[*at] : nullptr;
 }
 
@@ -711,17 +699,9 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
 
 }  // namespace
 
-bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo) {
-  return state_matches(change, deck, undo, true);
-}
-
-namespace {
-
 bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo, ElementIndex* index) {
   return state_matches(change, deck, undo, true, index);
 }
-
-}  // namespace
 
 DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   model::Deck& deck = open_deck(document);
@@ -746,8 +726,8 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   // A step below another author's step is tested for exactly what it owns; the
   // newest step is tested against the whole state it left, since an undo of an
   // older step or a merged edit may have changed that state without a newer entry.
-  bool passes = newest ? state_matches(entry.change, deck, undo, false, index)
-                       : can_undo_without_conflict(entry.change, deck, undo, index);
+  const bool passes = newest ? state_matches(entry.change, deck, undo, false, index)
+                             : can_undo_without_conflict(entry.change, deck, undo, index);
   if (!passes) return err(document_error("undo-conflict", std::string(kUndoConflictReason)));
   make_room(other);
   UndoLog* log = document.undo_log.get();
@@ -901,11 +881,8 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   const model::Slide& current = deck.slides[index];
   const std::string_view id = model::element_id(element);
   ElementIndex* ids = element_index_of(document);
-  const bool repeated =
-      ids != nullptr ? ids->has_repeated_ids(current) || ids->count(current, id) != 0
-                       : has_repeated_ids(current.elements) ||
-                             std::any_of(current.elements.begin(), current.elements.end(),
-                                         [id](const model::Element& e) { return model::element_id(e) == id; });
+  const bool repeated = (ids != nullptr ? ids->has_repeated_ids(current) : has_repeated_ids(current.elements)) ||
+                        element_position(current, id, ids).has_value();
   if (repeated) {
     model::Slide edited = current;
     edited.elements.push_back(std::move(element));

@@ -24,7 +24,9 @@ uint64_t commit_change(CoreDocument& document, DeckChange change);
 
 // Whether the deck still holds what the change left (undo) or found (redo).
 // With `exact_only` false, kinds that cannot be tested precisely give false.
-bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo);
+// With `index`, the deck's elements are found through it.
+bool can_undo_without_conflict(const DeckChange& change, const model::Deck& deck, bool undo,
+                               ElementIndex* index = nullptr);
 
 DocResult<json::Object> undo_redo(CoreDocument& document, bool undo);
 

@@ -19,15 +19,9 @@ DocResult<ElementTarget> find_element_target(const CoreDocument& document, const
   const model::Deck& deck = open_deck(document);
   auto slide = slide_index_of_value(deck, given(slide_id));
   if (!slide) return err(document_error("slide-not-found", fill("no slide {}", value_as_text(given(slide_id)))));
-  const auto& elements = deck.slides[*slide].elements;
   if (element_id && element_id->is_string()) {
-    if (ElementIndex* index = element_index_of(document)) {
-      if (auto at = index->find(deck.slides[*slide], element_id->as_string())) return ElementTarget{*slide, *at};
-      return err(document_error("element-not-found", fill("no element {}", value_as_text(given(element_id)))));
-    }
-    for (size_t i = 0; i < elements.size(); ++i) {
-      if (model::element_id(elements[i]) == element_id->as_string()) return ElementTarget{*slide, i};
-    }
+    const auto at = element_position(deck.slides[*slide], element_id->as_string(), element_index_of(document));
+    if (at) return ElementTarget{*slide, *at};
   }
   return err(document_error("element-not-found", fill("no element {}", value_as_text(given(element_id)))));
 }
