@@ -6,6 +6,7 @@
 #include "catalogue/theme_layouts.h"
 #include "document/shared.h"
 #include "drawingml/color_map.h"
+#include "model/chart_defaults.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
 
@@ -15,12 +16,11 @@ namespace {
 
 constexpr double kDefaultFontSize = 18.0;
 
-const std::string& mapped_slot(const model::ColorMapping& map, std::string_view scheme) {
-  if (scheme == "bg1") return map.bg1;
-  if (scheme == "tx1") return map.tx1;
-  if (scheme == "bg2") return map.bg2;
-  return map.tx2;
+// Whether a colour map maps the scheme name: bg1, tx1, bg2 or tx2.
+bool is_mapped_scheme(std::string_view scheme) {
+  return scheme == "bg1" || scheme == "tx1" || scheme == "bg2" || scheme == "tx2";
 }
+
 
 // A slot name becomes the theme's colour for it; any other text stays as it is.
 std::string slot_or_text(const model::Theme& theme, std::string_view text) {
@@ -62,9 +62,9 @@ std::optional<model::ThemeColorRef> remapped_kind_ref(const model::Theme& theme,
   const auto* ref = std::get_if<model::ThemeColorRef>(&*ink);
   if (ref == nullptr) return std::nullopt;
   for (std::string_view scheme : {"bg1", "tx1", "bg2", "tx2"}) {
-    if (mapped_slot(master_map, scheme) != ref->slot) continue;
+    if (model::map_color_mapping_slot(master_map, scheme) != ref->slot) continue;
     model::ThemeColorRef remapped = *ref;
-    remapped.slot = mapped_slot(layout_map, scheme);
+    remapped.slot = model::map_color_mapping_slot(layout_map, scheme);
     remapped.scheme.reset();
     if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return std::nullopt;
     return remapped;
@@ -79,7 +79,7 @@ catalogue::DesignInk slot_or_text_ink(const model::Theme& theme, const model::Co
   if (!drawingml::theme_color_by_slot(theme.colors, text)) return std::string(text);
   model::ThemeColorRef ref{std::string(text), {}, std::nullopt};
   for (std::string_view scheme : {"tx1", "bg1", "tx2", "bg2"}) {
-    if (mapped_slot(map, scheme) == text) {
+    if (model::map_color_mapping_slot(map, scheme) == text) {
       ref.scheme = std::string(scheme);
       break;
     }
@@ -104,13 +104,12 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
     // layout's slides, which a layout with a map of its own changes.
     std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, nullptr, master, ref, title);
     auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
-    const bool mapped = link != nullptr && link->scheme &&
-                        (*link->scheme == "bg1" || *link->scheme == "tx1" || *link->scheme == "bg2" || *link->scheme == "tx2");
+    const bool mapped = link != nullptr && link->scheme && is_mapped_scheme(*link->scheme);
     if (!mapped || master == nullptr) return ink;
     const model::ColorMapping slide_map = effective_color_map(deck, layout->id, std::nullopt);
     if (slide_map == master_color_map(deck, master)) return ink;
     model::ThemeColorRef remapped = *link;
-    remapped.slot = mapped_slot(slide_map, *link->scheme);
+    remapped.slot = model::map_color_mapping_slot(slide_map, *link->scheme);
     if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
     return remapped;
   }
