@@ -203,7 +203,8 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
     if (std::find(ids.begin(), ids.end(), model::element_id(element)) != ids.end()) {
       const auto* text = std::get_if<model::TextElement>(&element);
       std::optional<model::TextStyle> inherited;
-      if (text != nullptr && text->placeholder) {
+      // Only an empty placeholder's text looks to what it inherits.
+      if (text != nullptr && text->placeholder && text->text.empty()) {
         inherited = resolve_text_style(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
       }
       apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);

@@ -93,9 +93,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
   const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
-  model::TextStyle colour;
-  keep_own_style_color_link(deck, element, old_layout,
-                            resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind}), colour);
+  const model::TextStyle bound = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
   const std::string font = keep_own_font(deck, element, old_layout, new_layout, key.idx, key.kind);
   model::TextElement result;
   std::optional<model::Element> fresh;
@@ -108,7 +106,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.paragraphs = element.paragraphs;
   } else {
     result = element;
-    result.style = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+    result.style = bound;
     result.body.reset();
     result.groupId.reset();
     result.inherited = false;
@@ -120,8 +118,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (was && now) result.body = rebased_body(element.body, was, now);
   result.align = align;
   result.anchor = anchor;
-  result.style.color = std::move(colour.color);
-  result.style.colorTheme = std::move(colour.colorTheme);
+  keep_own_style_color_link(deck, element, old_layout, bound, result.style);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
   pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
