@@ -175,12 +175,10 @@ std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t 
                                const model::OpaqueElement& element, std::string_view relationship_id) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
-  std::string descr;
-  if (element.altText && !element.altText->empty()) descr = " descr=\"" + opc::escape_xml(*element.altText) + "\"";
-  if (element.hidden.value_or(false)) descr += " hidden=\"1\"";
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
-         shape_id, "\" name=\"", markup::frame_name(element), "\"", descr, markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
+         shape_id, "\"", markup::frame_cnvpr_attributes(element),
+         markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
          markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr><" + a + "graphicFrameLocks/></" + p +
                                             "cNvGraphicFramePr>"),
          "<", p, "nvPr/></", p,

@@ -8,13 +8,9 @@ namespace slides::pptx::markup {
 std::string equation_shape_nv_props(const MarkupPrefixes& prefixes, uint32_t id, const model::OpaqueElement& equation) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
-  const std::string name = frame_name(equation);
-  std::string attributes;
-  if (equation.altText && !equation.altText->empty()) attributes += " descr=\"" + opc::escape_xml(*equation.altText) + "\"";
-  if (equation.hidden.value_or(false)) attributes += " hidden=\"1\"";
   const std::string locks =
       write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, false, equation.noSelect.value_or(false)));
-  return "<" + p + "nvSpPr><" + p + "cNvPr id=\"" + std::to_string(id) + "\" name=\"" + name + "\"" + attributes +
+  return "<" + p + "nvSpPr><" + p + "cNvPr id=\"" + std::to_string(id) + "\"" + frame_cnvpr_attributes(equation) +
          finish_cnvpr(nested, equation.decorative.value_or(false)) + locks + "<" + p + "nvPr/></" + p + "nvSpPr>";
 }
 

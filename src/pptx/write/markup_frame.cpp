@@ -102,8 +102,11 @@ std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative) {
   return ">" + write_decorative_ext(prefixes, true) + "</" + prefixes.p + "cNvPr>";
 }
 
-std::string frame_name(const model::OpaqueElement& element) {
-  return element.title ? opc::escape_xml(*element.title) : std::string();
+std::string frame_cnvpr_attributes(const model::OpaqueElement& element) {
+  std::string out = " name=\"" + (element.title ? opc::escape_xml(*element.title) : std::string()) + "\"";
+  if (element.altText && !element.altText->empty()) out += " descr=\"" + opc::escape_xml(*element.altText) + "\"";
+  if (element.hidden.value_or(false)) out += " hidden=\"1\"";
+  return out;
 }
 
 std::string write_cnvpr(const MarkupPrefixes& prefixes, uint32_t id, std::string_view name,

@@ -35,10 +35,11 @@ std::string write_cnvpr(const MarkupPrefixes& prefixes, uint32_t id, std::string
 // The end of a p:cNvPr start tag written by the caller: "/>", or, decorative,
 // ">" + the extension + "</p:cNvPr>".
 std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative);
-// The escaped name of a new frame for a kept object: its title, or the empty
-// name of a frame without one, so that the frame reads back with the title it
-// has or none.
-std::string frame_name(const model::OpaqueElement& element);
+// The name, description and hidden attributes of the p:cNvPr of a new frame
+// for a kept object, each with its leading space: the name is its title, or
+// empty without one, so that the frame reads back with the title it has or
+// none; the description its alt text.
+std::string frame_cnvpr_attributes(const model::OpaqueElement& element);
 // The a:extLst that marks an element as decorative; empty when it is not.
 std::string write_decorative_ext(const MarkupPrefixes& prefixes, bool decorative);
 

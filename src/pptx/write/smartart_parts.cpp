@@ -175,12 +175,9 @@ std::string diagram_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   const std::string& r = prefixes.r;
-  std::string descr;
-  if (element.altText && !element.altText->empty()) descr = " descr=\"" + opc::escape_xml(*element.altText) + "\"";
-  if (element.hidden.value_or(false)) descr += " hidden=\"1\"";
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
-         shape_id, "\" name=\"", markup::frame_name(element), "\"", descr,
+         shape_id, "\"", markup::frame_cnvpr_attributes(element),
          markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
          markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr/>"), "<", p, "nvPr/></", p, "nvGraphicFramePr>",
          markup::write_frame_xfrm_with_flips(markup::nested_prefixes(prefixes), element.transform, element.flipH,
