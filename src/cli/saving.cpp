@@ -59,8 +59,9 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
   // The session holds its source open and read; a save starts from that.
   auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
                : session.source->read
-                   ? pptx::save_deck(pptx::OpenSource{session.source->package, *session.source->read, session.source->bytes}, saving, media,
-                                     origins)
+                   ? pptx::save_deck(
+                         pptx::OpenSource{session.source->package, *session.source->read, session.source->bytes},
+                         saving, media, origins)
                    : pptx::save_deck(session.source->bytes, saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();

@@ -890,7 +890,8 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   }
   change::ElementChange added;
   added.elementId = std::string(id);
-  added.after = change::ElementState{current.elements.size(), std::make_shared<const model::Element>(std::move(element))};
+  added.after =
+      change::ElementState{current.elements.size(), std::make_shared<const model::Element>(std::move(element))};
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
 }
 

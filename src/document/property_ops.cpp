@@ -205,7 +205,8 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       std::optional<model::TextStyle> inherited;
       // Only an empty placeholder's text looks to what it inherits.
       if (text != nullptr && text->placeholder && text->text.empty()) {
-        inherited = resolve_text_style(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
+        inherited = resolve_text_style(
+            deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
       }
       apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);
     }

@@ -300,7 +300,8 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
 
   SaveOutcome outcome;
   SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
-  outcome.bytes = SLIDES_TRY(package_step(opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip})));
+  outcome.bytes =
+      SLIDES_TRY(package_step(opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip})));
   outcome.touched = changed_parts(context.source, context.output);
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);
