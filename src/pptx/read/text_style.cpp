@@ -176,11 +176,15 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   // An empty placeholder shows the colour its paragraph end gives the text
   // typed into it ahead of what it inherits (an empty text box keeps it as
   // the look of its empty run).
-  std::vector<const drawingml::CharacterProperties*> levels(chain.begin(), chain.end());
+  PropertiesChain levels = chain;
   drawingml::CharacterProperties end_color;
+  std::vector<const drawingml::CharacterProperties*> led;
   if (end_color_leads && own && own->color) {
     end_color.color = own->color;
-    levels.insert(levels.begin(), &end_color);
+    led.reserve(chain.size() + 1);
+    led.push_back(&end_color);
+    led.insert(led.end(), chain.begin(), chain.end());
+    levels = led;
   }
   model::TextStyle style = text_style_from_levels(context, levels, own ? &*own : nullptr, use_major_font,
                                                   record_notes, detail, notes);
