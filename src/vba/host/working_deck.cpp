@@ -147,8 +147,7 @@ const model::Element* WorkingDeck::find_element(std::string_view slide_id, std::
     if (!source_index_) source_index_.emplace(*source_.deck);
     index = &*source_index_;
   }
-  if (index == nullptr) return model::find_element(slide->elements, element_id);
-  const std::optional<size_t> at = index->find(*slide, element_id);
+  const std::optional<size_t> at = document::element_position(*slide, element_id, index);
   return at ? &slide->elements[*at] : nullptr;
 }
 
