@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "base/base64.h"
 #include "base/json/parse.h"
@@ -67,6 +68,18 @@ Session new_deck() {
 }
 
 const json::Value& first_slide(const json::Value& deck) { return deck.get("slides")->as_array().front(); }
+
+// The first slide's elements as the session shows them and as the deck it
+// saves reads them back; none when the saved deck does not reopen.
+std::pair<json::Array, json::Array> first_slide_elements_shown_and_saved(Session& session) {
+  const json::Value shown = snapshot_deck(session);
+  const json::Value read = saved_and_reopened(session);
+  if (!read.is_object()) {
+    ADD_FAILURE() << "the saved deck does not reopen";
+    return {};
+  }
+  return {first_slide(shown).get("elements")->as_array(), first_slide(read).get("elements")->as_array()};
+}
 
 std::string slide_id(const json::Value& deck) { return first_slide(deck).get("id")->as_string(); }
 
@@ -165,11 +178,7 @@ TEST(SaveReopen, FramesKeepTheirTitlesOrNone) {
   copies.push_back(std::move(blank));
   json::Object paste{{"slideId", json::Value(slide)}, {"elements", json::Value(std::move(copies))}};
   ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(paste)))));
-  const json::Value shown = snapshot_deck(session);
-  const json::Value read = saved_and_reopened(session);
-  ASSERT_TRUE(read.is_object());
-  const json::Array& before = first_slide(shown).get("elements")->as_array();
-  const json::Array& after = first_slide(read).get("elements")->as_array();
+  const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   size_t titled = 0;
   for (size_t i = 0; i < before.size(); ++i) {
@@ -201,11 +210,7 @@ TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
                             R"({"kind":"text",)" + box +
                             R"(,"text":"ab","runs":[{"text":"a","color":"#000000"},{"text":"b","color":"#FF0000"}]}]})";
   take(session, "element_paste", paste);
-  const json::Value shown = snapshot_deck(session);
-  const json::Value read = saved_and_reopened(session);
-  ASSERT_TRUE(read.is_object());
-  const json::Array& before = first_slide(shown).get("elements")->as_array();
-  const json::Array& after = first_slide(read).get("elements")->as_array();
+  const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) {
     for (std::string_view key : {"text", "runs"}) EXPECT_EQ(field(before[i], key), field(after[i], key)) << i << " " << key;
