@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "document/grouping.h"
 #include "document/history.h"
 #include "document/id_counters.h"
@@ -19,6 +20,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
+#include "document/theme_reapply.h"
 #include "model/json_write.h"
 #include "model/picture_params.h"
 
@@ -199,6 +201,13 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   edited.layoutId = layout_id;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  // Its colours that follow the colour map and theme in force follow the new layout's.
+  const model::Layout* was = find_layout(deck, old_layout);
+  follow_slide_colors(edited,
+                      catalogue::theme_of(deck, was != nullptr ? catalogue::master_of_layout(deck, *was) : nullptr),
+                      catalogue::effective_color_map(deck, old_layout, slide.colorMap),
+                      catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout)),
+                      catalogue::effective_color_map(deck, layout_id, slide.colorMap));
   // The animations of a placeholder that went with the old layout go too.
   drop_orphan_animations(edited);
   uint64_t rev = deck.rev;

@@ -477,6 +477,17 @@ void refresh_tree_backgrounds(model::Deck& deck, const TreeColors& old_colors) {
 
 }  // namespace
 
+void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, const model::ColorMapping& old_map,
+                         const model::Theme& new_theme, const model::ColorMapping& new_map) {
+  if (&old_theme == &new_theme && old_map == new_map) return;
+  const std::vector<ShapeTree> before{{&slide.elements, &old_theme, old_map, true}};
+  const std::vector<ShapeTree> after{{&slide.elements, &new_theme, new_map, true}};
+  restyle_trees(after, styled_trees(before), styled_trees(after));
+  const Retheme retheme{new_map, old_theme.colors, new_theme.colors};
+  refresh_background(slide, retheme);
+  for (model::Element& element : slide.elements) refresh_element(element, new_theme.fonts, retheme);
+}
+
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const RememberedLooks looks = remember_looks(deck);
   std::vector<model::ThemeColors> old_colors;

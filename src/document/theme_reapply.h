@@ -20,6 +20,15 @@ struct BackgroundRequest {
   uint8_t style = 0;
 };
 
+// A slide put on a layout whose colour map or theme differs from its old
+// layout's: its colours named by a scheme colour (bg1, tx1, bg2, tx2) take the
+// slot the new map gives, its theme colours the new theme's, and the looks of
+// its style references follow, each where it still shows what the old map and
+// theme gave it, as the saved slide reads back under the new ones. Themes are
+// told apart by identity: the same theme record is the same theme.
+void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, const model::ColorMapping& old_map,
+                         const model::Theme& new_theme, const model::ColorMapping& new_map);
+
 // Installs the theme as the deck's theme (no master themes left, no master
 // colour maps, every master named after it), applies the background request,
 // gives the old design's title layout the new design's title background, and

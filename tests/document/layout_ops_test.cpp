@@ -5,7 +5,9 @@
 #include "document/inheritance.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "model/chart_defaults.h"
 #include "model/json_write.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 namespace {
@@ -438,6 +440,85 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
   const auto& rebound = std::get<model::TextElement>(slide.elements[0]);
   EXPECT_EQ(rebound.style.color, "#123456");
   EXPECT_EQ(rebound.style.colorTheme, std::nullopt);
+}
+
+// A slide put on a layout that maps the scheme colours anew (a design's dark
+// title slide) shows its colours named by a scheme colour through the new map,
+// as the saved slide reads back: a chart's text, grid and axis colours, a
+// shape's run colour and fill and the slide's background. A colour edited away
+// from its link stays; going back to the old layout gives the old colours.
+TEST(SlideApplyLayout, ColoursNamedThroughTheColourMapFollowTheNewMap) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run(document, "deck_new", R"({"themeId":"dune"})");
+  run(document, "slide_add");
+  ASSERT_TRUE(document.deck);
+  model::Deck& deck = *document.deck;
+  ASSERT_EQ(deck.slides.size(), 2u);
+  model::Slide& slide = deck.slides[1];
+  const std::string light = slide.layoutId;
+  const model::ColorMapping light_map = catalogue::effective_color_map(deck, light, std::nullopt);
+  ASSERT_EQ(light_map.tx1, "dk1");
+  ASSERT_EQ(catalogue::effective_color_map(deck, "title", std::nullopt).tx1, "lt1");
+  const model::ThemeColors& colors = deck.theme.colors;
+  const auto resolve = [&colors](const model::ThemeColorRef& ref) {
+    return pptx::resolve_theme_color_ref(ref, colors);
+  };
+
+  slide.elements.push_back(
+      model::new_chart_element(deck.pageSize.width, deck.pageSize.height, "chart", light_map, resolve));
+  const model::ThemeColorRef text{"dk1", {}, std::string("tx1")};
+  const model::ThemeColorRef back{"lt1", {}, std::string("bg1")};
+  model::ShapeElement shape;
+  shape.id = "shape";
+  shape.preset = "rect";
+  shape.fill = colors.lt1;
+  shape.fillTheme = back;
+  model::TextRun linked{.text = "a"};
+  linked.color = colors.dk1;
+  linked.colorTheme = text;
+  model::TextRun edited = linked;
+  edited.color = "#123456";
+  shape.runs = {linked, edited};
+  shape.text = "aa";
+  slide.elements.push_back(shape);
+  slide.background = colors.lt1;
+  slide.backgroundTheme.value = back;
+  const model::Slide before = slide;
+  const auto element = [](const model::Slide& on, std::string_view id) -> const model::Element& {
+    for (const model::Element& e : on.elements) {
+      if (model::element_id(e) == id) return e;
+    }
+    ADD_FAILURE() << "no element " << id;
+    return on.elements.front();
+  };
+
+  run_look_steps(document, {{"slide_apply_layout", R"({"slideId":"slide3","layoutId":"title"})", ""}});
+  const model::Slide& now = document.deck->slides[1];
+  const auto& chart = *std::get<model::OpaqueElement>(element(now, "chart")).chart;
+  ASSERT_FALSE(chart.text.empty());
+  for (const auto& [part, entry] : chart.text) {
+    ASSERT_TRUE(entry.colorTheme) << part;
+    EXPECT_EQ(entry.colorTheme->slot, "lt1") << part;
+    EXPECT_EQ(entry.color, resolve(*entry.colorTheme)) << part;
+  }
+  for (const auto& [color, ref] :
+       {std::pair{chart.gridColor, chart.gridTheme}, std::pair{chart.axisColor, chart.axisTheme}}) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->slot, "lt1");
+    EXPECT_EQ(color, resolve(*ref));
+  }
+  const auto& moved = std::get<model::ShapeElement>(element(now, "shape"));
+  EXPECT_EQ(moved.fill, colors.dk1);
+  EXPECT_EQ(moved.fillTheme, (model::ThemeColorRef{"dk1", {}, std::string("bg1")}));
+  EXPECT_EQ(moved.runs[0].color, colors.lt1);
+  EXPECT_EQ(moved.runs[0].colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
+  EXPECT_EQ(moved.runs[1], edited);
+  EXPECT_EQ(now.background, colors.dk1);
+
+  run_look_steps(document, {{"slide_apply_layout", fill(R"({"slideId":"slide3","layoutId":"{}"})", light), ""}});
+  const model::Slide& back_again = document.deck->slides[1];
+  for (std::string_view id : {"chart", "shape"}) EXPECT_EQ(element(back_again, id), element(before, id)) << id;
+  EXPECT_EQ(back_again.background, before.background);
 }
 
 // A slide placeholder left without a layout or master placeholder to bind to
