@@ -51,6 +51,19 @@ std::vector<model::ParagraphAlign> paragraph_aligns(const model::TextElement& el
 
 }  // namespace
 
+const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
+                                                       std::string_view layout_id, const model::TextElement& element) {
+  if (!element.placeholder) return nullptr;
+  const int32_t idx = static_cast<int32_t>(element.placeholderIdx.value_or(0));
+  const LayoutPlaceholderEntry* bound = nullptr;
+  for (const LayoutPlaceholderEntry& entry : placeholders) {
+    if (entry.layout_id != layout_id) continue;
+    if (idx != 0 && entry.idx == idx) return &entry;
+    if (bound == nullptr && entry.kind == *element.placeholder) bound = &entry;
+  }
+  return bound;
+}
+
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
                                                 SlideLayouts layouts, const model::TextElement* base,
                                                 const model::TextElement& next) {
@@ -76,6 +89,10 @@ markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholde
       }
     }
     change.align = std::move(tokens);
+  }
+  if (next.placeholder) {
+    const LayoutPlaceholderEntry* bound = bound_layout_placeholder(placeholders, layouts.next, next);
+    change.size = bound == nullptr || bound->font_size != next.style.fontSize;
   }
   return change;
 }

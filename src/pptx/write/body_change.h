@@ -21,9 +21,16 @@ struct SlideLayouts {
   std::string_view next;
 };
 
+// The layout placeholder a slide placeholder binds to on that layout, as a
+// package read binds it: the one of its idx, else the first of its kind; none
+// for an element that is no placeholder or that nothing binds.
+const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
+                                                       std::string_view layout_id, const model::TextElement& element);
+
 // The text body change of a text element against its base element (none for a
 // new element). An alignment or anchor that the element keeps is written
-// again when the look its placeholder inherits differs between the layouts.
+// again when the look its placeholder inherits differs between the layouts; a
+// placeholder's size is to be stated where the saved layout gives another.
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
                                                 SlideLayouts layouts, const model::TextElement* base,
                                                 const model::TextElement& next);

@@ -24,6 +24,10 @@ struct TextBodyChange {
   std::optional<model::TextBody> body;
   // One optional algn token per paragraph; none: unchanged.
   std::optional<AlignTokens> align;
+  // A placeholder whose text is written states its style's size even where
+  // its source states none: the layout's placeholder it binds to on the saved
+  // slide gives another size, or none binds it.
+  bool size = false;
   bool operator==(const TextBodyChange&) const = default;
 };
 

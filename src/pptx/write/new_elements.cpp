@@ -88,17 +88,8 @@ struct ElementWriter {
                                        stated_color(text)));
   }
 
-  // The layout placeholder a new placeholder binds to: of its idx, else of its kind.
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
-    if (!text.placeholder) return nullptr;
-    const int32_t idx = static_cast<int32_t>(text.placeholderIdx.value_or(0));
-    const LayoutPlaceholderEntry* bound = nullptr;
-    for (const LayoutPlaceholderEntry& entry : writers.layout_placeholders) {
-      if (entry.layout_id != slide.layoutId) continue;
-      if (idx != 0 && entry.idx == idx) return &entry;
-      if (bound == nullptr && entry.kind == *text.placeholder) bound = &entry;
-    }
-    return bound;
+    return bound_layout_placeholder(writers.layout_placeholders, slide.layoutId, text);
   }
 
   // The text size a new placeholder states: its own where its layout's

@@ -101,6 +101,22 @@ std::optional<std::string> replaced_size(const std::vector<markup::KeptAttribute
   return std::nullopt;
 }
 
+bool states_size(const std::vector<markup::KeptAttribute>& attributes) {
+  return std::any_of(attributes.begin(), attributes.end(),
+                     [](const markup::KeptAttribute& attribute) { return attribute.name == "sz"; });
+}
+
+// A paragraph end's properties that state no size, with the size after their
+// other attributes; an empty text or one that states it already stays.
+std::string with_size(std::string end, double size) {
+  if (end.empty() || end.find(" sz=\"") != std::string::npos) return end;
+  size_t at = end.find('>');
+  if (at == std::string::npos) return end;
+  if (at > 0 && end[at - 1] == '/') --at;
+  end.insert(at, " sz=\"" + size_value(size) + "\"");
+  return end;
+}
+
 // The latin typeface named in a kept child's text, as written.
 std::optional<std::string> written_typeface(std::string_view markup_text) {
   static constexpr std::string_view kOpening = "typeface=\"";
@@ -214,6 +230,9 @@ struct ParagraphsWriter {
     const std::optional<std::string> old_size =
         text.style && !vary.size ? replaced_size(run_template.attributes, text.style->fontSize) : std::nullopt;
     if (old_size) vary.size = true;
+    // A size the source leaves to the layout, which now gives another, is stated.
+    const bool new_size = text.style && change.size && !vary.size && !states_size(run_template.attributes);
+    if (new_size) vary.size = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
     run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
@@ -238,11 +257,12 @@ struct ParagraphsWriter {
                   "latin typeface=\"" + typeface->new_typeface + "\"");
     }
     if (old_size) replace_all(end, " sz=\"" + *old_size + "\"", " sz=\"" + size_value(text.style->fontSize) + "\"");
+    if (new_size) end = with_size(end, text.style->fontSize);
     if (states_end_color(text)) end = end_with_style_color(source, nested, end_node(), *text.style);
 
     const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
-    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size.has_value(), end,
+    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size || new_size, end,
                              breaks);
   }
 

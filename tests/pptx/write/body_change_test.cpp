@@ -86,6 +86,41 @@ TEST(BodyChange, AKeptLookIsWrittenAgainUnderALayoutThatPassesOnAnother) {
   EXPECT_TRUE(body_change_empty(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &base, base)));
 }
 
+// A placeholder states its size where the layout placeholder it binds to (of
+// its idx whatever the kind, else of its kind) gives another, or none binds it.
+TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
+  std::vector<LayoutPlaceholderEntry> layout = kLayout;
+  layout[0].font_size = 28.0;
+  layout[1].font_size = 32.0;
+  struct Case {
+    model::TextElement element;
+    double size;
+    std::string_view layout;
+    bool stated;
+  };
+  const Case cases[] = {
+      {placeholder(model::PlaceholderKind::Body, 1), 28.0, "slideLayout1", false},
+      {placeholder(model::PlaceholderKind::Body, 1), 32.0, "slideLayout1", true},
+      // A subtitle of idx 2 binds to the body of idx 2.
+      {placeholder(model::PlaceholderKind::Subtitle, 2), 32.0, "slideLayout1", false},
+      {placeholder(model::PlaceholderKind::Subtitle, 2), 28.0, "slideLayout1", true},
+      // No idx: the first of its kind.
+      {placeholder(model::PlaceholderKind::Body, std::nullopt), 28.0, "slideLayout1", false},
+      // Nothing binds it: the size is stated.
+      {placeholder(model::PlaceholderKind::Title, std::nullopt), 28.0, "slideLayout1", true},
+      {placeholder(model::PlaceholderKind::Body, 1), 28.0, "elsewhere", true},
+      // A text box states what its runs say, nothing more.
+      {text("T"), 28.0, "slideLayout1", false},
+  };
+  for (const Case& c : cases) {
+    model::TextElement element = c.element;
+    element.style.fontSize = c.size;
+    const markup::TextBodyChange change = text_element_body_change(layout, {c.layout, c.layout}, &element, element);
+    EXPECT_EQ(change.size, c.stated) << (element.placeholder ? static_cast<int>(*element.placeholder) : -1) << " "
+                                     << element.placeholderIdx.value_or(0) << " " << c.size << " " << c.layout;
+  }
+}
+
 TEST(BodyChange, RemovedBodyPropertiesClearTheWrittenOnes) {
   model::ShapeElement base;
   base.body = model::TextBody{};

@@ -185,6 +185,30 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
   EXPECT_EQ(patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F").text, source);
 }
 
+// Runs that state no size of their own take the style's size, on the runs and
+// the paragraph end, where the change asks for it (the placeholder's layout
+// gives another); without the ask, and where the runs state the size already,
+// the source stays.
+TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
+  const std::string source = sp(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"/><a:t>a</a:t></a:r>)"
+      R"(<a:endParaRPr lang="en" dirty="0"/></a:p></p:txBody>)");
+  const std::vector<model::ParagraphFormat> formats;
+  model::TextStyle style;
+  style.fontFamily = "F";
+  style.fontSize = 28.0;
+  markup::TextBodyChange change;
+  change.size = true;
+  EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text,
+            sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
+               R"(<a:endParaRPr lang="en" dirty="0" sz="2800"/></a:p></p:txBody>)"));
+  EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, {}, "a", {}, false, "F").text, source);
+  const std::string sized = sp(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
+      R"(<a:endParaRPr lang="en"/></a:p></p:txBody>)");
+  EXPECT_EQ(patch(sized, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text, sized);
+}
+
 size_t count_of(std::string_view text, std::string_view piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
