@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "base/base64.h"
 #include "base/json/write.h"
 #include "cli/envelope.h"
@@ -65,10 +67,18 @@ TEST(MacroCorpus, EveryMacroEnabledDeckListsItsMacros) {
 
 struct Folder {
   std::filesystem::path dir;
-  explicit Folder(const std::string& name) : dir(std::filesystem::temp_directory_path() / name) {
+  // Named by the process too, so that test runs side by side never share a folder.
+  explicit Folder(const std::string& name)
+      : dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
   std::string write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();

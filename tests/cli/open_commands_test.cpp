@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 
+#include <unistd.h>
+
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "opc/package.h"
@@ -17,9 +19,11 @@ namespace {
 using testing::corpus_decks;
 using testing::run_slides;
 
-// Writes bytes to a fresh file in the temporary folder and gives its path.
+// Writes bytes to a fresh file in this run's temporary folder and gives its path. The folder is named
+// by the process so that test runs side by side never read each other's files.
 std::string temp_file(const std::string& name, const std::string& bytes) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "slides_open_commands";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("slides_open_commands_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::path path = dir / name;
   std::ofstream(path, std::ios::binary) << bytes;
