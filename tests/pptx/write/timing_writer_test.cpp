@@ -95,6 +95,23 @@ TEST(TimingWriter, EveryPresetDirectionAndPathReadsBackAsWritten) {
   }
 }
 
+// An appear or a disappear is a bare visibility switch: its duration, set by
+// the user, lives on that switch and reads back; the instant 1 ms is written
+// as a presentation program writes it.
+TEST(TimingWriter, TheDurationOfAnInstantEffectReadsBack) {
+  for (std::string_view effect : {"appear", "exit-disappear"}) {
+    for (uint32_t duration : {1u, 10u, 900u, 52950u}) {
+      const Saved saved = save_animations({animation(effect, duration)});
+      const std::string slide = saved.part("/ppt/slides/slide1.xml");
+      EXPECT_NE(slide.find(fill(R"(<p:set><p:cBhvr><p:cTn id="6" dur="{}" fill="hold">)", duration)), std::string::npos)
+          << effect << " " << duration;
+      const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+      ASSERT_EQ(back.slides[0].animations.size(), 1u);
+      EXPECT_EQ(back.slides[0].animations[0].duration, duration) << effect;
+    }
+  }
+}
+
 TEST(TimingWriter, TriggersParagraphsAndInteractiveSequencesReadBack) {
   std::vector<model::Animation> written = {animation("fade", 1000, "after-previous"),
                                            animation("wipe", 700, "with-previous"), animation("zoom", 500)};
@@ -191,7 +208,7 @@ TEST(TimingWriter, AnEffectWithoutTimeGivesTheNextStepItsOwnStart) {
   const Saved saved = save_animations({animation("appear", 900), animation("fade", 500, "after-previous")});
   const std::string slide = saved.part("/ppt/slides/slide1.xml");
   // Group 3, step 4, effect 5 and its visibility 6; the next step is 7.
-  EXPECT_NE(slide.find(R"(<p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
+  EXPECT_NE(slide.find(R"(<p:cTn id="6" dur="900" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
   EXPECT_NE(slide.find(R"(<p:cTn id="7" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
 }
 
@@ -240,7 +257,10 @@ TEST(TimingBehaviours, DurationsScaleFromTheMarkupDuration) {
       {"lin [dur 650+26, hold, at 650] repl ppt_y tav(0 ; 100000:1)", 10, 2000,
        R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="3"/>)"},
       {"hide at 499", 1000, 500, R"(<p:cond delay="998"/>)"},
-      {"show", 700, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
+      {"show", 700, 0, R"(dur="700" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
+      {"show", 1, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
+      {"show", 0, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
+      {"show", 700, 500, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
   };
   for (const Case& c : cases) {
     int32_t counter = 7;
