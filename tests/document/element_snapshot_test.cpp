@@ -99,10 +99,11 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   EXPECT_EQ(element.lineAlpha, 99);
   EXPECT_FALSE(element.effects);
   EXPECT_FALSE(element.placeholder);
-  ASSERT_EQ(element.runs.size(), 1u);
-  EXPECT_EQ(element.runs[0].font, "Own");
-  EXPECT_EQ(element.runs[0].size, 40.0);
-  EXPECT_EQ(element.runs[0].color, "#112233");
+  // The placeholder's look reaches every character, so it is the style.
+  EXPECT_TRUE(element.runs.empty());
+  EXPECT_EQ(element.style.fontFamily, "Own");
+  EXPECT_EQ(element.style.fontSize, 40.0);
+  EXPECT_EQ(element.style.color, "#112233");
   const json::Value table = parse(R"({"kind":"table","columns":[100,"x",200.7],"rows":[{"cells":5},{"height":3,"cells":[{"text":"a","fill":null,"gridSpan":2.0,"hMerge":1}]}]})");
   auto read = std::get<model::TableElement>(parse_slide_snapshot(document, table, "t", std::nullopt));
   EXPECT_EQ(read.columns, (std::vector<int64_t>{100, 200}));
@@ -114,6 +115,50 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   const json::Value opaque = parse(R"({"kind":"opaque","part":"diagram"})");
   EXPECT_EQ(std::get<model::OpaqueElement>(parse_slide_snapshot(document, opaque, "o", std::nullopt)).part,
             model::OpaqueKind::Other);
+}
+
+// A pasted text states the look its runs share as its style, as a package
+// read of the saved text gives it, and its runs only what differs from that.
+TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
+  CoreDocument document = testing::new_deck_document();
+  const model::TextStyle plain = std::get<model::TextElement>(parse_slide_snapshot(
+      document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kBox)), "p", std::nullopt)).style;
+  struct Case {
+    std::string name;
+    std::string fields;
+    std::string style;  // size, font, colour, bold, caps of the style
+    std::string runs;
+  };
+  const std::string placeholder = R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},)";
+  const int plain_size = static_cast<int>(plain.fontSize);
+  const std::string base = fill("{} {} #000000", plain_size, plain.fontFamily);
+  const Case cases[] = {
+      {"a placeholder's look", placeholder + R"("text":"ab")", "40 Serif #112233", "[]"},
+      {"a placeholder's look over lines", placeholder + R"("text":"a\nb")", "40 Serif #112233", "[]"},
+      {"one colour, two sizes", R"("text":"ab","runs":[{"text":"a","size":30,"color":"#00FF00"},{"text":"b","size":12,"color":"#00FF00"}])",
+       fill("{} {} #00FF00", plain_size, plain.fontFamily), R"([{"size":30.0,"text":"a"},{"size":12.0,"text":"b"}])"},
+      {"two colours", R"("text":"ab","runs":[{"text":"a","color":"#00FF00"},{"text":"b","color":"#0000FF"}])", base,
+       R"([{"color":"#00FF00","text":"a"},{"color":"#0000FF","text":"b"}])"},
+      {"the first run bold", R"("text":"ab","runs":[{"text":"a","bold":true},{"text":"b"}])", base + " bold",
+       R"([{"bold":true,"text":"a"},{"bold":false,"text":"b"}])"},
+      {"the second run bold", R"("text":"ab","runs":[{"text":"a"},{"text":"b","bold":true}])", base,
+       R"([{"text":"a"},{"bold":true,"text":"b"}])"},
+      {"capitals first", R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b"}])", base + " caps",
+       R"([{"cap":"all","text":"a"},{"cap":"none","text":"b"}])"},
+      {"a field", R"("text":"ab","runs":[{"text":"a","size":30},{"text":"b","size":30,"field":"slidenum"}])", base,
+       R"([{"size":30.0,"text":"a"},{"field":"slidenum","size":30.0,"text":"b"}])"},
+      {"an empty text", placeholder + R"("text":"")", base, R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
+  };
+  for (const Case& c : cases) {
+    const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kBox, c.fields));
+    const auto element = std::get<model::TextElement>(parse_slide_snapshot(document, snapshot, "p", std::nullopt));
+    std::string style =
+        fill("{} {} {}", static_cast<int>(element.style.fontSize), element.style.fontFamily, element.style.color);
+    if (element.style.bold == true) style += " bold";
+    if (element.style.caps == true) style += " caps";
+    EXPECT_EQ(style, c.style) << c.name;
+    EXPECT_EQ(json::to_compact(model::to_json(element.runs)), c.runs) << c.name;
+  }
 }
 
 // The chart view of a kept chart frame: a snapshot's "chart" is checked as a
