@@ -238,7 +238,10 @@ struct ParagraphsWriter {
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
     std::optional<TypefaceChange> typeface;
-    if (text.style && text.runs.empty()) typeface = replace_typeface(run_template, *text.style);
+    // The typeface every source run shares stands for the style's font, also
+    // under runs that state other things (a script font, a size) but no
+    // Latin font of their own.
+    if (text.style) typeface = replace_typeface(run_template, *text.style);
 
     const markup::FontPositions positions = markup::source_font_positions(source, body);
     if (positions.size() == alignment.old_count) {

@@ -40,6 +40,12 @@ Patched patch(std::string_view shape, const BodyText& body, const markup::TextBo
   return {out.substr(start, out.rfind("</p:sp>") + 7 - start), std::move(context.notes)};
 }
 
+size_t count_of(std::string_view text, std::string_view piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
 std::string sp(std::string_view inside) { return "<p:sp><p:nvSpPr/><p:spPr/>" + std::string(inside) + "</p:sp>"; }
 
 TEST(TextBodyPatch, TheSourceFrameOfTheTextStays) {
@@ -167,6 +173,28 @@ TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
                          R"(</a:p></p:txBody>)"));
 }
 
+// Runs that state a script font, but no Latin font of their own, show the
+// style's font too: the typeface they share gives way to it.
+TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
+  const std::string source = sp(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="Old"/><a:ea typeface="E"/></a:rPr>)"
+      R"(<a:t>ab</a:t></a:r><a:endParaRPr lang="en"><a:latin typeface="Old"/></a:endParaRPr></a:p></p:txBody>)");
+  model::TextStyle style;
+  style.fontFamily = "New";
+  model::TextRun run;
+  run.text = "ab";
+  run.eastAsianFont = "E";
+  const std::vector<model::TextRun> runs = {run};
+  const std::vector<model::ParagraphFormat> formats;
+  const Patched out = patch(source, BodyText{"ab", runs, formats, &style}, {}, "ab", runs, false, "Old");
+  EXPECT_EQ(count_of(out.text, R"(<a:latin typeface="New"/>)"), 2u) << out.text;
+  EXPECT_EQ(count_of(out.text, "Old"), 0u) << out.text;
+  EXPECT_EQ(count_of(out.text, R"(<a:ea typeface="E"/>)"), 1u) << out.text;
+  // The style's own font leaves the source as it is.
+  style.fontFamily = "Old";
+  EXPECT_EQ(patch(source, BodyText{"ab", runs, formats, &style}, {}, "ab", runs, false, "Old").text, source);
+}
+
 // One size shared by every source run gives way to a new style size, on the
 // runs and the paragraph end; the same size stays as written.
 TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
@@ -209,11 +237,6 @@ TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
   EXPECT_EQ(patch(sized, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text, sized);
 }
 
-size_t count_of(std::string_view text, std::string_view piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 // A line feed that stands where the source has a line break stays a line break
 // (with its run properties); only a line feed the edit adds starts a paragraph.
