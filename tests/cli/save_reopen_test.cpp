@@ -1,7 +1,7 @@
 // Single edits whose result a saved package must read back exactly as the
 // session shows it: the name of a layout, the colour of a gradient line, a
-// comment whose element is gone, the names of new frames and the look of an
-// empty text.
+// comment whose element is gone, the names of new frames, the look of an
+// empty text, the style of a pasted text and the duration of an instant effect.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -215,6 +215,62 @@ TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   for (size_t i = 0; i < before.size(); ++i) {
     for (std::string_view key : {"text", "runs"}) EXPECT_EQ(field(before[i], key), field(after[i], key)) << i << " " << key;
   }
+}
+
+// A pasted text reads back exactly as the session shows it: the look its
+// runs share is its style, and its runs state only what differs from that.
+TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
+  const std::string placeholder =
+      R"("placeholder":"subtitle","style":{"color":"#FF0000","fontFamily":"Georgia","fontSize":24.0},)";
+  const std::string texts[] = {
+      placeholder + R"("text":"Hello")",
+      placeholder + R"("text":"one\ntwo")",
+      placeholder + R"("text":"Hello","runs":[{"text":"Hel","size":30},{"text":"lo","bold":true}])",
+      R"("text":"ab","runs":[{"text":"a","size":30,"color":"#00FF00"},{"text":"b","size":12,"color":"#00FF00"}])",
+      R"("text":"ab","runs":[{"text":"a","color":"#00FF00"},{"text":"b","color":"#0000FF"}])",
+      R"("text":"ab","runs":[{"text":"a","bold":true,"font":"Georgia"},{"text":"b","font":"Georgia"}])",
+      R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b","italic":true}])",
+  };
+  std::string elements;
+  for (const std::string& text : texts) {
+    elements += std::string(elements.empty() ? "" : ",") + R"({"kind":"text",)" + box + "," + text + "}";
+  }
+  take(session, "element_paste", R"({"slideId":")" + slide + R"(","elements":[)" + elements + "]}");
+  const auto [before, after] = first_slide_elements_shown_and_saved(session);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
+    for (std::string_view key : {"text", "runs", "style"}) {
+      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
+    }
+  }
+}
+
+// An appear or a disappear keeps a duration the user gives it.
+TEST(SaveReopen, AnInstantEffectKeepsItsDuration) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":0,"width":100000,"height":100000,"rotation":0}})";
+  const std::string element = insert_element(session, slide, box);
+  const std::string target = R"({"slideId":")" + slide + R"(","elementId":")" + element + R"(",)";
+  take(session, "animation_add", target + R"("effect":"appear"})");
+  take(session, "animation_add", target + R"("effect":"exit-disappear","duration":900})");
+  const json::Value shown = snapshot_deck(session);
+  const std::string id = first_slide(shown).get("animations")->as_array().front().get("id")->as_string();
+  take(session, "animation_duration", R"({"slideId":")" + slide + R"(","animationId":")" + id + R"(","duration":52950})");
+  const json::Value changed = snapshot_deck(session);
+  const json::Value& animations = *first_slide(changed).get("animations");
+  const json::Value read = saved_and_reopened(session);
+  ASSERT_TRUE(read.is_object());
+  const json::Value& back = *first_slide(read).get("animations");
+  ASSERT_EQ(back.as_array().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(field(animations.as_array()[i], "duration"), field(back.as_array()[i], "duration")) << i;
+  }
+  EXPECT_EQ(field(back.as_array()[0], "duration"), "52950");
+  EXPECT_EQ(field(back.as_array()[1], "duration"), "900");
 }
 
 }  // namespace
