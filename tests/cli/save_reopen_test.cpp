@@ -273,5 +273,29 @@ TEST(SaveReopen, AnInstantEffectKeepsItsDuration) {
   EXPECT_EQ(field(back.as_array()[1], "duration"), "900");
 }
 
+// An animation started by a click on an element reads back after the click
+// sequence, where the session shows it too.
+TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":0,"width":100000,"height":100000,"rotation":0}})";
+  const std::string first = insert_element(session, slide, box);
+  const std::string second = insert_element(session, slide, box);
+  const std::string on = R"({"slideId":")" + slide + R"(","elementId":")";
+  take(session, "animation_add", on + first + R"(","effect":"credits"})");
+  take(session, "animation_add", on + second + R"(","effect":"fade"})");
+  const json::Value added = snapshot_deck(session);
+  const std::string id = first_slide(added).get("animations")->as_array().front().get("id")->as_string();
+  take(session, "animation_trigger", R"({"slideId":")" + slide + R"(","animationId":")" + id + R"(","elementId":")" + second + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value read = saved_and_reopened(session);
+  ASSERT_TRUE(read.is_object());
+  std::string shown_order, read_order;
+  for (const json::Value& a : first_slide(shown).get("animations")->as_array()) shown_order += field(a, "effect") + " ";
+  for (const json::Value& a : first_slide(read).get("animations")->as_array()) read_order += field(a, "effect") + " ";
+  EXPECT_EQ(shown_order, R"("fade" "credits" )");
+  EXPECT_EQ(read_order, shown_order);
+}
+
 }  // namespace
 }  // namespace slides::cli

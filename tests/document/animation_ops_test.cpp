@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "document/history.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "model/effect_vocabulary.h"
@@ -142,15 +143,56 @@ TEST(AnimationEdits, EachChangeIsOneStepAndTheSameValueIsNone) {
       {"animation_options", R"({"slideId":"slide3","animationId":"anim4"})", R"("effect":"fly-in")"},
       {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":"slide3-9"})",
        R"("triggeredBy":"slide3-9")"},
-      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":null})", R"("id":"anim4")"},
-      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":0})", "same"},
-      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":1})",
+      // A triggered animation leaves the click sequence for its own, after it;
+      // back in the click sequence it stays at its end.
+      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":null})",
        R"("animations":[{"duration":500,"effect":"exit-fade")"},
+      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":1})", "same"},
+      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":0})",
+       R"("animations":[{"duration":59000,"effect":"fly-in")"},
       {"animation_remove", R"({"slideId":"slide3","animationId":"anim5"})", R"("effect":"fly-in")"},
   });
   const auto& list = document.deck->slides[1].animations;
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].id, "anim4");
+}
+
+// A slide's animations stand in the order its saved timing gives them back:
+// the click sequence, then each element's click sequence in the order the
+// elements first come up; within a sequence nothing moves.
+TEST(AnimationOrder, TheClickSequenceComesFirstThenEachTriggerInTurn) {
+  struct Case {
+    std::string given;  // id or id>trigger, space separated
+    std::string ordered;
+  };
+  const Case cases[] = {
+      {"a b c", "a b c"},
+      {"a>x b", "b a>x"},
+      {"a>x b>y c d>x e", "c e a>x d>x b>y"},
+      {"a>y b>x c>y", "a>y c>y b>x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<model::Animation> animations;
+    std::string_view rest = c.given;
+    while (!rest.empty()) {
+      const size_t space = rest.find(' ');
+      const std::string_view item = rest.substr(0, space);
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+      model::Animation animation;
+      const size_t mark = item.find('>');
+      animation.id = std::string(item.substr(0, mark));
+      if (mark != std::string_view::npos) animation.triggeredBy = std::string(item.substr(mark + 1));
+      animations.push_back(animation);
+    }
+    order_animations_by_sequence(animations);
+    std::string ordered;
+    for (const model::Animation& animation : animations) {
+      ordered += (ordered.empty() ? "" : " ") + animation.id;
+      if (animation.triggeredBy) ordered += ">" + *animation.triggeredBy;
+    }
+    EXPECT_EQ(ordered, c.ordered) << c.given;
+  }
 }
 
 // Every effect that animation_add takes shows in animation_list with its class's
