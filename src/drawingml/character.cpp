@@ -98,10 +98,10 @@ CharacterProperties read_character_properties(XmlNode node) {
   return out;
 }
 
-std::vector<CharacterProperties> collect_run_properties(XmlNode node) {
+std::vector<CharacterProperties> collect_run_properties(XmlNode node, bool fields) {
   std::vector<CharacterProperties> out;
   auto add = [&](XmlNode n) {
-    if (!n.has_name(opc::ns::kDrawingML, "r")) return;
+    if (!n.has_name(opc::ns::kDrawingML, "r") && !(fields && n.has_name(opc::ns::kDrawingML, "fld"))) return;
     XmlNode rpr = dml_child(n, "rPr");
     out.push_back(rpr ? read_character_properties(rpr) : CharacterProperties{});
   };
@@ -112,7 +112,7 @@ std::vector<CharacterProperties> collect_run_properties(XmlNode node) {
 
 RunPropertiesSummary summarize_run_properties(XmlNode node) {
   RunPropertiesSummary out;
-  std::vector<CharacterProperties> runs = collect_run_properties(node);
+  std::vector<CharacterProperties> runs = collect_run_properties(node, true);
   if (runs.empty()) return out;
   const CharacterProperties& first = runs.front();
   out.first = first;

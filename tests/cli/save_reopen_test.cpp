@@ -1,11 +1,13 @@
 // Single edits whose result a saved package must read back exactly as the
 // session shows it: the name of a layout, the colour of a gradient line, a
 // comment whose element is gone, the names of new frames, the look of an
-// empty text, the style of a pasted text and the duration of an instant effect.
+// empty text, the style of a pasted text, the duration of an instant effect
+// and the colour of a date field.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/base64.h"
 #include "base/json/parse.h"
@@ -295,6 +297,55 @@ TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
   for (const json::Value& a : first_slide(read).get("animations")->as_array()) read_order += field(a, "effect") + " ";
   EXPECT_EQ(shown_order, R"("fade" "credits" )");
   EXPECT_EQ(read_order, shown_order);
+}
+
+// The colour each character shows and the theme colour it follows: the run's
+// own, else the style's.
+std::vector<std::string> character_colours(const json::Value& element) {
+  const json::Value* style = element.get("style");
+  std::vector<std::string> out;
+  for (const json::Value& run : element.get("runs")->as_array()) {
+    const bool own = run.get("color") != nullptr;
+    const json::Value& from = own ? run : *style;
+    for (size_t i = 0; i < run.get("text")->as_string().size(); ++i) {
+      out.push_back(field(from, "color") + " " + field(from, "colorTheme"));
+    }
+  }
+  return out;
+}
+
+// A date whose field the user gave a fixed white, on a master whose colour
+// map shows tx1 as white too, stays a fixed white: the saved field carries
+// the colour, and the reopened deck does not link it to the theme.
+TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  take(session, "background_apply", R"({"style":4})");
+  take(session, "header_footer_set", R"({"date":{"text":"today","field":"datetime4"},"slideIds":[")" + slide + R"("]})");
+  std::string date;
+  const json::Value dated = snapshot_deck(session);
+  for (const json::Value& element : first_slide(dated).get("elements")->as_array()) {
+    if (field(element, "placeholder") == R"("date")") date = element.get("id")->as_string();
+  }
+  ASSERT_FALSE(date.empty());
+  take(session, "shape_style", R"({"slideId":")" + slide + R"(","elementIds":[")" + date + R"("],"style":10})");
+  const json::Value shown = element_of(snapshot_deck(session), date);
+  ASSERT_EQ(field(shown, "runs"), R"([{"color":"#FFFFFF","field":"datetime4","text":"today"}])");
+
+  // The background style's name is not saved (its colour map is); nothing else is noted.
+  const json::Value saved = reply(session, request("deck_save", {}));
+  ASSERT_TRUE(ok(saved));
+  for (const json::Value& note : saved.get("unsaved")->as_array()) {
+    EXPECT_EQ(field(note, "kind"), R"("background-style")") << json::to_compact(note);
+  }
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto reopened = open_session(bytes.value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  Session again = std::move(reopened).value();
+  const json::Value back = element_of(snapshot_deck(again), date);
+  EXPECT_EQ(character_colours(shown), character_colours(back)) << json::to_compact(back);
+  EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
 }
 
 }  // namespace

@@ -125,6 +125,12 @@ TEST(RunProperties, CollectsRunsInDocumentOrder) {
 
   Snippet run("<a:r><a:rPr b=\"1\"/></a:r>");
   ASSERT_EQ(collect_run_properties(run.node()).size(), 1u);
+
+  // With fields, the field between the two first runs counts as one.
+  std::vector<CharacterProperties> with_fields = collect_run_properties(s.node(), true);
+  ASSERT_EQ(with_fields.size(), 4u);
+  EXPECT_EQ(with_fields[1].size, 0.05);
+  EXPECT_EQ(with_fields[3].size, 20.0);
 }
 
 TEST(RunProperties, Summary) {
@@ -167,6 +173,14 @@ TEST(RunProperties, Summary) {
 
   Snippet two(body("<a:r><a:rPr sz=\"900\"/></a:r><a:r><a:rPr sz=\"1200\"/></a:r>"));
   EXPECT_EQ(summarize_run_properties(two.node()).first.size, 9.0);
+  // A text that opens with a field shows the field's look first; its outline
+  // is a run's outline.
+  Snippet field(body("<a:fld type=\"slidenum\"><a:rPr sz=\"1400\">" + line12700 +
+                     "</a:rPr><a:t>3</a:t></a:fld><a:r><a:rPr sz=\"900\"/><a:t>x</a:t></a:r>"));
+  const RunPropertiesSummary led = summarize_run_properties(field.node());
+  EXPECT_EQ(led.first.size, 14.0);
+  EXPECT_TRUE(led.has_outline);
+  EXPECT_TRUE(led.outline_mixed);
 }
 
 TEST(LinePropsEqual, WidthFillAndDash) {

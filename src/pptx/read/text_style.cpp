@@ -22,11 +22,12 @@ std::optional<std::string> resolve_split(const ReadContext& context, const std::
   return resolved.value();
 }
 
-// The DrawingML runs below a body, in document order.
+// The DrawingML runs below a body, text fields included, in document order:
+// a field's properties style its text as a run's do.
 std::vector<opc::XmlNode> run_nodes(opc::XmlNode body) {
   std::vector<opc::XmlNode> out;
   for (opc::XmlNode node : body.descendants()) {
-    if (node.has_name(opc::ns::kDrawingML, "r")) out.push_back(node);
+    if (node.has_name(opc::ns::kDrawingML, "r") || node.has_name(opc::ns::kDrawingML, "fld")) out.push_back(node);
   }
   return out;
 }

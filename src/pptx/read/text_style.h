@@ -44,9 +44,10 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 
 // The full style of an element with its text body (or the null node): the
 // formatting of an empty body, the runs' effects and gradient, and where the
-// runs disagree on size, typeface or colour the inherited value. The chain
-// starts with the run-level entry. With `end_color_leads` (a placeholder's),
-// an empty body shows the colour of its paragraph end ahead of the chain's.
+// runs disagree on size, typeface or colour the inherited value; a text field
+// counts as a run. The chain starts with the run-level entry. With
+// `end_color_leads` (a placeholder's), an empty body shows the colour of its
+// paragraph end ahead of the chain's.
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads = false);

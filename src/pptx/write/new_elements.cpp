@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/text_runs.h"
 #include "opc/content_types.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/placeholders.h"
@@ -73,11 +72,6 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
-    // A style outline, gradient or effect list over fields alone has no run a package read takes it from.
-    if ((text.style.gradient || text.style.effects || text.style.outline) && document::has_field(text.runs) &&
-        !document::has_character_outside_fields(text.text, text.runs)) {
-      note("text-style", text.id);
-    }
     if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));

@@ -246,6 +246,54 @@ TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
   EXPECT_EQ(e.runs[0].color, "#FFFFFF");
 }
 
+// A text field is a run: its properties style the text as a run's do, so a
+// date whose field carries a fixed white reads as that fixed white, not as the
+// theme colour (tx1 shown as lt1) that its levels give the same value.
+TEST(Placeholders, AFieldStylesItsTextAsARunDoes) {
+  Context c;
+  c.map["tx1"] = "lt1";
+  std::vector<PlaceholderTemplate> layout{tmpl("dt", 10, model::Transform{0, 0, 10, 10, 0})};
+  layout[0].levels[0].color = drawingml::scheme_color("tx1");
+  layout[0].levels[0].size = 12.0;
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  const std::optional<model::ThemeColorRef> follows_tx1 = model::ThemeColorRef{"lt1", {}, "tx1"};
+  struct Case {
+    std::string paragraph;
+    std::optional<model::ThemeColorRef> link;
+    double size;
+    std::optional<double> field_size;
+  };
+  const Case cases[] = {
+      {R"(<a:fld type="datetime4"><a:rPr sz="1200"><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t>today</a:t></a:fld>)",
+       std::nullopt, 12.0, std::nullopt},
+      {R"(<a:fld type="datetime4"><a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t>today</a:t></a:fld>)",
+       follows_tx1, 12.0, std::nullopt},
+      {R"(<a:fld type="datetime4"><a:rPr sz="1400"/><a:t>today</a:t></a:fld>)", follows_tx1, 14.0, std::nullopt},
+      // Runs of two sizes, a field among them, leave the style the inherited size.
+      {R"(<a:r><a:t>On </a:t></a:r><a:fld type="datetime4"><a:rPr sz="2000"/><a:t>today</a:t></a:fld>)", follows_tx1,
+       12.0, 20.0},
+  };
+  for (const Case& k : cases) {
+    Read r = read(c, sp("<p:spPr/>", "<a:p>" + k.paragraph + "</a:p>", R"(<p:ph type="dt" idx="10"/>)"), sources);
+    const auto& e = std::get<model::TextElement>(r.elements.at(0));
+    EXPECT_EQ(e.style.color, "#FFFFFF") << k.paragraph;
+    EXPECT_EQ(e.style.colorTheme, k.link) << k.paragraph;
+    EXPECT_EQ(e.style.fontSize, k.size) << k.paragraph;
+    ASSERT_FALSE(e.runs.empty()) << k.paragraph;
+    const model::TextRun& field = e.runs.back();
+    EXPECT_EQ(field.field, "datetime4") << k.paragraph;
+    EXPECT_EQ(field.color, std::nullopt) << k.paragraph;
+    EXPECT_EQ(field.size, k.field_size) << k.paragraph;
+  }
+  // A text box of a field alone takes the field's gradient and effects.
+  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>",
+                        R"(<a:p><a:fld type="slidenum"><a:rPr><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill><a:effectLst><a:glow rad="63500"><a:srgbClr val="FFC000"/></a:glow></a:effectLst></a:rPr><a:t>3</a:t></a:fld></a:p>)"));
+  const auto& e = std::get<model::TextElement>(box.elements.at(0));
+  ASSERT_TRUE(e.style.gradient);
+  EXPECT_EQ(e.style.color, "#FF0000");
+  EXPECT_TRUE(e.style.effects);
+}
+
 // --- runs ---
 
 std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, const model::TextStyle* style = nullptr,
