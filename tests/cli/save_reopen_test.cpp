@@ -4,6 +4,7 @@
 // empty text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -12,10 +13,12 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
 
+using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
 using roundtrip::reply;
 using roundtrip::request;
@@ -215,6 +218,29 @@ TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   for (size_t i = 0; i < before.size(); ++i) {
     for (std::string_view key : {"text", "runs"}) EXPECT_EQ(field(before[i], key), field(after[i], key)) << i << " " << key;
   }
+}
+
+// A design's layout placeholder without a size of its own shows what a slide
+// placeholder bound to it reads back once saved: its master placeholder's size
+// before its master text style's. In test_slides.pptx the master's body
+// placeholder states 28 points and its body text style 32; a new slide on each
+// layout after a theme change keeps the look the session showed.
+TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersGive) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  const std::string path = shared ? *shared + "/corpus/decks/test_slides.pptx" : std::string();
+  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no test_slides.pptx in the corpus";
+  auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  std::string trail = "test_slides.pptx, theme_apply office-2013-2022-theme, slide_add on";
+  const json::Value shown = snapshot_deck(session);
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+    trail += " " + id;
+  }
+  expect_save_keeps_deck(session, trail);
 }
 
 }  // namespace
