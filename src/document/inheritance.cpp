@@ -369,6 +369,15 @@ void fill_master_text_look(model::Placeholder& placeholder, const model::Master&
   if (!placeholder.align) placeholder.align = first->align;
 }
 
+void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master) {
+  if (!placeholder.kind) return;
+  if (const model::Placeholder* parent = master_placeholder_of_kind(master, *placeholder.kind)) {
+    if (!placeholder.fontSize) placeholder.fontSize = parent->fontSize;
+    if (!placeholder.align) placeholder.align = parent->align;
+  }
+  fill_master_text_look(placeholder, master);
+}
+
 std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
                                                                     model::PlaceholderKind kind) {
   return designed_ink(deck, catalogue::theme_of(deck, &master), nullptr, &master, PlaceholderRef{{}, 0, kind},

@@ -79,6 +79,11 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 // its master for its kind (title; body and subtitle; every other kind).
 void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master);
 
+// A layout placeholder without a size or alignment of its own takes those a
+// slide placeholder bound to it would show: its master placeholder's (the one
+// it binds to by kind), else the level-1 text style of its master for its kind.
+void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master);
+
 // The colour the theme's design gives a placeholder of a layout, as a theme
 // colour or a colour text: what a slide placeholder of a layout without a
 // look of a package's shows, and what the layout's own list style states when

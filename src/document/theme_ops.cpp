@@ -79,14 +79,17 @@ std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>&
   return out;
 }
 
-// The placeholders of the layouts of the masters that take the new theme show
-// the look their master's text styles give, as the layouts read back once saved.
+// The placeholders of the layouts of the masters that take the new theme show,
+// where the design gives them no size or alignment, what a slide placeholder
+// bound to them inherits: their master placeholder's, else their master's
+// text style's. The saved layouts state those values, so the layouts and
+// their slides read back as the session shows them.
 void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kept) {
   for (const model::Master& master : working.masters) {
     if (std::find(kept.begin(), kept.end(), master.id) != kept.end()) continue;
     for (model::Layout& layout : working.layouts) {
       if (layout.masterId != master.id) continue;
-      for (model::Placeholder& placeholder : layout.placeholders) fill_master_text_look(placeholder, master);
+      for (model::Placeholder& placeholder : layout.placeholders) fill_layout_placeholder_look(placeholder, master);
     }
   }
 }

@@ -2,9 +2,10 @@
 // session shows it: the name of a layout, the colour of a gradient line, a
 // comment whose element is gone, the names of new frames, the look of an
 // empty text, the style of a pasted text, the duration of an instant effect
-// and the colour of a date field.
+// the colour of a date field and the text size a new design's layouts give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
 
+using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
 using roundtrip::reply;
 using roundtrip::request;
@@ -346,6 +349,29 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   const json::Value back = element_of(snapshot_deck(again), date);
   EXPECT_EQ(character_colours(shown), character_colours(back)) << json::to_compact(back);
   EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
+}
+
+// A design's layout placeholder without a size of its own shows what a slide
+// placeholder bound to it reads back once saved: its master placeholder's size
+// before its master text style's. In test_slides.pptx the master's body
+// placeholder states 28 points and its body text style 32; a new slide on each
+// layout after a theme change keeps the look the session showed.
+TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersGive) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  const std::string path = shared ? *shared + "/corpus/decks/test_slides.pptx" : std::string();
+  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no test_slides.pptx in the corpus";
+  auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  std::string trail = "test_slides.pptx, theme_apply office-2013-2022-theme, slide_add on";
+  const json::Value shown = snapshot_deck(session);
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+    trail += " " + id;
+  }
+  expect_save_keeps_deck(session, trail);
 }
 
 }  // namespace

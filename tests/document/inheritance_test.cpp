@@ -297,6 +297,56 @@ TEST(TextStyle, SeveralIndexedMasterPlaceholdersOfAKindPassNothingOn) {
   EXPECT_EQ(style.fontFamily, deck.theme.fonts.minor);
 }
 
+// A layout placeholder without a size or alignment of its own takes what a
+// slide placeholder bound to it inherits, in the order a package is read: its
+// master placeholder's, else its master's text style's; its own stay.
+TEST(LayoutPlaceholderLook, TakesTheMasterPlaceholdersBeforeTheTextStyles) {
+  using K = model::PlaceholderKind;
+  using A = model::ParagraphAlign;
+  struct Case {
+    const char* name;
+    std::optional<double> own_size;
+    std::optional<A> own_align;
+    std::optional<double> master_size;
+    std::optional<A> master_align;
+    bool second_indexed_master_body;
+    std::optional<double> size;
+    std::optional<A> align;
+  };
+  const Case cases[] = {
+      {"the master placeholder's", std::nullopt, std::nullopt, 28.0, A::Center, false, 28.0, A::Center},
+      {"its own", 20.0, A::Right, 28.0, A::Center, false, 20.0, A::Right},
+      {"the text style's where the master placeholder has none", std::nullopt, std::nullopt, std::nullopt,
+       std::nullopt, false, 32.0, A::Justify},
+      {"the text style's where the master binds nothing", std::nullopt, std::nullopt, 28.0, A::Center, true, 32.0,
+       A::Justify},
+  };
+  for (const Case& c : cases) {
+    model::Master master = bare_deck().masters[0];
+    model::LevelStyle first;
+    first.size = 32.0;
+    first.align = A::Justify;
+    master.textStyles.body = {first};
+    model::Placeholder& body = first_of(master.placeholders, K::Body);
+    body.fontSize = c.master_size;
+    body.align = c.master_align;
+    if (c.second_indexed_master_body) {
+      body.idx = 1;
+      model::Placeholder other = body;
+      other.idx = 13;
+      master.placeholders.push_back(other);
+    }
+    model::Placeholder layout_body;
+    layout_body.idx = 1;
+    layout_body.kind = K::Body;
+    layout_body.fontSize = c.own_size;
+    layout_body.align = c.own_align;
+    fill_layout_placeholder_look(layout_body, master);
+    EXPECT_EQ(layout_body.fontSize, c.size) << c.name;
+    EXPECT_EQ(layout_body.align, c.align) << c.name;
+  }
+}
+
 model::TextBody body_of(std::optional<model::TextAutofit> autofit, std::optional<model::TextVertical> vertical) {
   model::TextBody body;
   body.autofit = autofit;

@@ -220,6 +220,55 @@ TEST(ThemeOps, MasterPlaceholdersPassOnTheirNewSizes) {
   EXPECT_GT(resized, 0u);
 }
 
+// The layouts a design brings show, where the design gives a placeholder no
+// size of its own, the size of the master placeholder it binds to before the
+// size of the master's text style, as a package is read: the layout states it
+// and a new slide placeholder bound to it shows it. The master is as a package
+// read gives it: its placeholders pass their looks on, and its body text style
+// names another size than its body placeholder.
+TEST(ThemeOps, NewLayoutsTakeTheirMasterPlaceholdersSizesBeforeTheTextStyles) {
+  using K = model::PlaceholderKind;
+  CoreDocument document = testing::slides_document(1);
+  document.deck->layouts.front().name = "A layout of the deck's own";
+  model::Master& old_master = document.deck->masters.front();
+  model::LevelStyle body_level;
+  body_level.size = 32;
+  old_master.textStyles.body = {body_level};
+  for (model::Placeholder& placeholder : old_master.placeholders) {
+    model::PassedOnLook look;
+    look.style.fontSize = placeholder.fontSize.value_or(18.0);
+    placeholder.passedOn.value = look;
+  }
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"office-theme"})", R"("id":"office-theme")"}});
+  const model::Deck& deck = *document.deck;
+  const model::Master& master = deck.masters.back();
+  ASSERT_EQ(first_level_style(master.textStyles.body)->size, 32.0);
+  const model::Placeholder* master_body = master_placeholder_of_kind(master, K::Body);
+  ASSERT_TRUE(master_body != nullptr && master_body->fontSize);
+  ASSERT_NE(*master_body->fontSize, 32.0);
+  const model::Layout* content = nullptr;
+  for (const model::Layout& layout : deck.layouts) {
+    if (layout.masterId == master.id && layout.name == "Title and Content") content = &layout;
+  }
+  ASSERT_TRUE(content != nullptr);
+  const model::Placeholder* body = layout_placeholder_of(*content, 1, K::Body);
+  ASSERT_TRUE(body != nullptr);
+  EXPECT_EQ(body->fontSize, master_body->fontSize);
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{content->id, body->idx, K::Body}).fontSize, *master_body->fontSize);
+  const std::string layout_id = content->id;
+  run(document, "slide_add", R"({"layoutId":")" + layout_id + R"("})");
+  const model::Slide& added = document.deck->slides.back();
+  ASSERT_EQ(added.layoutId, layout_id);
+  bool seen = false;
+  for (const model::Element& element : added.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || text->placeholder != K::Body) continue;
+    EXPECT_EQ(text->style.fontSize, *master_body->fontSize);
+    seen = true;
+  }
+  EXPECT_TRUE(seen);
+}
+
 // Master text style levels that name a theme font (+mj, +mn) show the new
 // theme's font in that role, whatever the theme change; a font set by hand
 // stays; undo gives the old fonts back.
