@@ -194,6 +194,33 @@ void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, 
   }
 }
 
+// The looks the elements of one slide are shown in, made once for all but
+// text elements, whose inherited looks differ.
+class ShownLooks {
+ public:
+  ShownLooks(const model::Deck& deck, const model::Slide& slide) : deck_(deck), slide_(slide) {}
+
+  std::shared_ptr<const ElementThemeLook> of(const model::Element& element) {
+    const bool shared = !std::holds_alternative<model::TextElement>(element);
+    if (shared && shared_made_) return shared_;
+    std::shared_ptr<const ElementThemeLook> look;
+    if (auto shown = element_theme_look(deck_, slide_, element)) {
+      look = std::make_shared<const ElementThemeLook>(std::move(*shown));
+    }
+    if (shared && look) {
+      shared_ = look;
+      shared_made_ = true;
+    }
+    return look;
+  }
+
+ private:
+  const model::Deck& deck_;
+  const model::Slide& slide_;
+  std::shared_ptr<const ElementThemeLook> shared_;
+  bool shared_made_ = false;
+};
+
 // Copies a step brings back follow the theme changes made since they left the
 // slide: a placeholder still showing the look it inherited then shows the one
 // it inherits now, and theme fonts and theme-linked colours take the deck's
@@ -205,6 +232,7 @@ std::vector<std::shared_ptr<const ElementThemeLook>> follow_theme_changes(change
                                                                           const model::Deck& deck, bool forward) {
   std::vector<std::shared_ptr<const ElementThemeLook>> leaving_looks;
   leaving_looks.reserve(edit.changes.size());
+  ShownLooks shown(deck, slide);
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (c.leftIn && arriving && arriving->element) {
@@ -214,13 +242,7 @@ std::vector<std::shared_ptr<const ElementThemeLook>> follow_theme_changes(change
       }
     }
     const auto& leaving = forward ? c.before : c.after;
-    std::shared_ptr<const ElementThemeLook> look;
-    if (leaving && leaving->element) {
-      if (auto shown = element_theme_look(deck, slide, *leaving->element)) {
-        look = std::make_shared<const ElementThemeLook>(std::move(*shown));
-      }
-    }
-    leaving_looks.push_back(std::move(look));
+    leaving_looks.push_back(leaving && leaving->element ? shown.of(*leaving->element) : nullptr);
   }
   return leaving_looks;
 }
@@ -530,11 +552,9 @@ void note_leaving_looks(DeckChange& change, const model::Deck& deck) {
   if (edit == nullptr) return;
   const model::Slide* slide = find_slide(deck, edit->slideId);
   if (slide == nullptr) return;
+  ShownLooks shown(deck, *slide);
   for (change::ElementChange& c : edit->changes) {
-    if (!c.before || !c.before->element) continue;
-    if (auto shown = element_theme_look(deck, *slide, *c.before->element)) {
-      c.leftIn = std::make_shared<const ElementThemeLook>(std::move(*shown));
-    }
+    if (c.before && c.before->element) c.leftIn = shown.of(*c.before->element);
   }
 }
 

@@ -508,7 +508,7 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
       !std::holds_alternative<model::OpaqueElement>(element)) {
     return std::nullopt;
   }
-  ElementThemeLook look{std::nullopt, slide_theme(deck, slide).colors, deck.theme.fonts};
+  ElementThemeLook look{std::nullopt, slide_theme(deck, slide).colors, deck.theme.fonts.major, deck.theme.fonts.minor};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   return look;
 }
@@ -523,7 +523,7 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   if (text != nullptr && was.text && now->text) {
     refresh_text_look(*text, *was.text, *now->text, was.colors, now->colors, mapping);
   }
-  refresh_element(element, now->fonts, Retheme{mapping, was.colors, now->colors});
+  refresh_element(element, deck.theme.fonts, Retheme{mapping, was.colors, now->colors});
   return !(element == before);
 }
 

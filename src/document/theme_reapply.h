@@ -27,12 +27,14 @@ struct InheritedLook {
 struct ElementThemeLook {
   std::optional<InheritedLook> text;
   model::ThemeColors colors;
-  model::ThemeFonts fonts;
+  std::string major;
+  std::string minor;
   bool operator==(const ElementThemeLook&) const = default;
 };
 
 // The look an element of the slide is shown in under the deck as it is; none
-// for elements whose kinds a theme change leaves alone.
+// for elements whose kinds a theme change leaves alone. Elements of one slide
+// other than text elements share one look.
 std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, const model::Slide& slide,
                                                    const model::Element& element);
 
