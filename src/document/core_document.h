@@ -239,6 +239,10 @@ struct CoreDocument {
   // Whether a step holding a text splice was ever committed; until then no step
   // of the history has offsets that an edit must move.
   bool textSplicesRecorded = false;
+  // The look the last committed element step noted for a copy it took off a
+  // slide; the next steps share it where they note an equal one, so that a long
+  // run of edits under one theme keeps a single copy.
+  std::shared_ptr<const ElementThemeLook> lastShownLook;
   // Reports every change from the whole deck, serialised before and after.
   bool wholeDeckReports = false;
   // Set by the request entry around the dispatch of a request whose slide values

@@ -195,30 +195,35 @@ void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, 
 }
 
 // The looks the elements of one slide are shown in, made once for all but
-// text elements, whose inherited looks differ.
+// text elements, whose inherited looks differ. With `last`, a look equal to
+// the one it holds is shared with it, and a new one takes its place.
 class ShownLooks {
  public:
-  ShownLooks(const model::Deck& deck, const model::Slide& slide) : deck_(deck), slide_(slide) {}
+  ShownLooks(const model::Deck& deck, const model::Slide& slide,
+             std::shared_ptr<const ElementThemeLook>* last = nullptr)
+      : deck_(deck), slide_(slide), last_(last) {}
 
   std::shared_ptr<const ElementThemeLook> of(const model::Element& element) {
     const bool shared = !std::holds_alternative<model::TextElement>(element);
-    if (shared && shared_made_) return shared_;
+    if (shared && shared_) return shared_;
+    std::optional<ElementThemeLook> shown = element_theme_look(deck_, slide_, element);
+    if (!shown) return nullptr;
     std::shared_ptr<const ElementThemeLook> look;
-    if (auto shown = element_theme_look(deck_, slide_, element)) {
+    if (last_ != nullptr && *last_ && **last_ == *shown) {
+      look = *last_;
+    } else {
       look = std::make_shared<const ElementThemeLook>(std::move(*shown));
+      if (last_ != nullptr) *last_ = look;
     }
-    if (shared && look) {
-      shared_ = look;
-      shared_made_ = true;
-    }
+    if (shared) shared_ = look;
     return look;
   }
 
  private:
   const model::Deck& deck_;
   const model::Slide& slide_;
+  std::shared_ptr<const ElementThemeLook>* last_;
   std::shared_ptr<const ElementThemeLook> shared_;
-  bool shared_made_ = false;
 };
 
 // Copies a step brings back follow the theme changes made since they left the
@@ -543,16 +548,16 @@ namespace {
 // The element steps of a change learn the look each copy they take off a
 // slide is shown in, so that an undo bringing it back can follow a theme
 // change made since.
-void note_leaving_looks(DeckChange& change, const model::Deck& deck) {
+void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared_ptr<const ElementThemeLook>& last) {
   if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
-    for (DeckChange& inner : batch->changes) note_leaving_looks(inner, deck);
+    for (DeckChange& inner : batch->changes) note_leaving_looks(inner, deck, last);
     return;
   }
   auto* edit = std::get_if<change::EditElements>(&change.kind);
   if (edit == nullptr) return;
   const model::Slide* slide = find_slide(deck, edit->slideId);
   if (slide == nullptr) return;
-  ShownLooks shown(deck, *slide);
+  ShownLooks shown(deck, *slide, &last);
   for (change::ElementChange& c : edit->changes) {
     if (c.before && c.before->element) c.leftIn = shown.of(*c.before->element);
   }
@@ -562,7 +567,7 @@ void note_leaving_looks(DeckChange& change, const model::Deck& deck) {
 
 uint64_t commit_change(CoreDocument& document, DeckChange change) {
   model::Deck& deck = open_deck(document);
-  note_leaving_looks(change, deck);
+  note_leaving_looks(change, deck, document.lastShownLook);
   const bool splices = holds_text_splice(change);
   HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
   make_room(document.undo);
