@@ -104,6 +104,7 @@ struct LayoutsState {
 
 struct DeckChange;
 class ElementIndex;
+struct ElementThemeLook;
 using ChangePtr = std::shared_ptr<const DeckChange>;
 
 namespace change {
@@ -133,8 +134,23 @@ struct ElementState { size_t index = 0; ElementPtr element; };
 struct ElementChange {
   std::optional<ElementState> before, after;
   std::string elementId;
+  // The look the deck showed the copy in that left the slide when the step was
+  // last applied (the before copy after a commit or redo, the after copy after
+  // an undo), so that bringing it back can follow a theme change made since.
+  std::shared_ptr<const ElementThemeLook> leftIn;
 };
-struct EditElements { std::string slideId; std::vector<ElementChange> changes; };
+// A comment that an undo or redo unpinned from an element it took away, with
+// the anchor it had, so that bringing the element back pins it again.
+struct UnpinnedComment {
+  std::string commentId;
+  std::string elementId;
+  std::optional<model::SlidePoint> position;
+};
+struct EditElements {
+  std::string slideId;
+  std::vector<ElementChange> changes;
+  std::vector<UnpinnedComment> unpinned;
+};
 struct Batch { std::vector<DeckChange> changes; };
 // The element before and after the edit are kept as states that consecutive
 // edits of one element share (see element_versions.h); without them
@@ -223,6 +239,10 @@ struct CoreDocument {
   // Whether a step holding a text splice was ever committed; until then no step
   // of the history has offsets that an edit must move.
   bool textSplicesRecorded = false;
+  // The look the last committed element step noted for a copy it took off a
+  // slide; the next steps share it where they note an equal one, so that a long
+  // run of edits under one theme keeps a single copy.
+  std::shared_ptr<const ElementThemeLook> lastShownLook;
   // Reports every change from the whole deck, serialised before and after.
   bool wholeDeckReports = false;
   // Set by the request entry around the dispatch of a request whose slide values

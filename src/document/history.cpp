@@ -9,6 +9,7 @@
 #include "base/utf16.h"
 #include "document/element_index.h"
 #include "document/inheritance.h"
+#include "document/theme_reapply.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -193,6 +194,100 @@ void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, 
   }
 }
 
+// The looks the elements of one slide are shown in, made once for all but
+// text elements, whose inherited looks differ. With `last`, a look equal to
+// the one it holds is shared with it, and a new one takes its place.
+class ShownLooks {
+ public:
+  ShownLooks(const model::Deck& deck, const model::Slide& slide,
+             std::shared_ptr<const ElementThemeLook>* last = nullptr)
+      : deck_(deck), slide_(slide), last_(last) {}
+
+  std::shared_ptr<const ElementThemeLook> of(const model::Element& element) {
+    const bool shared = !std::holds_alternative<model::TextElement>(element);
+    if (shared && shared_) return shared_;
+    std::optional<ElementThemeLook> shown = element_theme_look(deck_, slide_, element);
+    if (!shown) return nullptr;
+    std::shared_ptr<const ElementThemeLook> look;
+    if (last_ != nullptr && *last_ && **last_ == *shown) {
+      look = *last_;
+    } else {
+      look = std::make_shared<const ElementThemeLook>(std::move(*shown));
+      if (last_ != nullptr) *last_ = look;
+    }
+    if (shared) shared_ = look;
+    return look;
+  }
+
+ private:
+  const model::Deck& deck_;
+  const model::Slide& slide_;
+  std::shared_ptr<const ElementThemeLook>* last_;
+  std::shared_ptr<const ElementThemeLook> shared_;
+};
+
+// Copies a step brings back follow the theme changes made since they left the
+// slide: a placeholder still showing the look it inherited then shows the one
+// it inherits now, and theme fonts and theme-linked colours take the deck's
+// current theme, as a saved slide reads them back. The step keeps the copies
+// as it brought them back. Gives the look each leaving copy is shown in now,
+// for the step to keep once it is applied.
+std::vector<std::shared_ptr<const ElementThemeLook>> follow_theme_changes(change::EditElements& edit,
+                                                                          const model::Slide& slide,
+                                                                          const model::Deck& deck, bool forward) {
+  std::vector<std::shared_ptr<const ElementThemeLook>> leaving_looks;
+  leaving_looks.reserve(edit.changes.size());
+  ShownLooks shown(deck, slide);
+  for (change::ElementChange& c : edit.changes) {
+    auto& arriving = forward ? c.after : c.before;
+    if (c.leftIn && arriving && arriving->element) {
+      model::Element followed = *arriving->element;
+      if (follow_theme_since(followed, *c.leftIn, deck, slide)) {
+        arriving->element = std::make_shared<const model::Element>(std::move(followed));
+      }
+    }
+    const auto& leaving = forward ? c.before : c.after;
+    leaving_looks.push_back(leaving && leaving->element ? shown.of(*leaving->element) : nullptr);
+  }
+  return leaving_looks;
+}
+
+bool holds_element(const model::Slide& slide, std::string_view id) {
+  return model::find_element(slide.elements, id) != nullptr;
+}
+
+// Comments follow the elements a step takes away and brings back: a comment
+// pinned to an element that a replayed step took away belongs to the slide,
+// where it stood (or at the slide's origin), as a slide edit that removes the
+// element leaves it and as the saved deck keeps it; replaying the step the
+// other way brings the element back and pins the comment again, where nobody
+// has moved it since.
+void follow_comment_anchors(change::EditElements& edit, model::Slide& slide) {
+  std::vector<change::UnpinnedComment> unpinned = std::move(edit.unpinned);
+  edit.unpinned.clear();
+  for (const change::UnpinnedComment& record : unpinned) {
+    for (model::Comment& comment : slide.comments) {
+      if (comment.id != record.commentId) continue;
+      if (!comment.elementId && comment.position == record.position.value_or(model::SlidePoint{}) &&
+          holds_element(slide, record.elementId)) {
+        comment.elementId = record.elementId;
+        comment.position = record.position;
+      }
+      break;
+    }
+  }
+  for (model::Comment& comment : slide.comments) {
+    if (!comment.elementId) continue;
+    const bool taken_away = std::any_of(edit.changes.begin(), edit.changes.end(), [&](const change::ElementChange& c) {
+      return c.elementId == *comment.elementId;
+    });
+    if (!taken_away || holds_element(slide, *comment.elementId)) continue;
+    edit.unpinned.push_back(change::UnpinnedComment{comment.id, *comment.elementId, comment.position});
+    comment.elementId.reset();
+    if (!comment.position) comment.position = model::SlidePoint{};
+  }
+}
+
 // An element step undone or redone by a request: its elements go where the
 // slide now holds them, and the step keeps where they were and where they went,
 // so that redoing (or undoing) it again gives back the same order even when an
@@ -223,7 +318,10 @@ void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool 
     }
   }
   follow_layout_boxes(edit, *slide, deck, forward);
+  std::vector<std::shared_ptr<const ElementThemeLook>> leaving_looks = follow_theme_changes(edit, *slide, deck, forward);
   apply_element_changes(edit, deck, forward, index);
+  for (size_t i = 0; i < edit.changes.size(); ++i) edit.changes[i].leftIn = std::move(leaving_looks[i]);
+  follow_comment_anchors(edit, *slide);
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (!arriving) continue;
@@ -445,8 +543,31 @@ void make_room(std::vector<HistoryEntry>& stack) {
 
 }  // namespace
 
+namespace {
+
+// The element steps of a change learn the look each copy they take off a
+// slide is shown in, so that an undo bringing it back can follow a theme
+// change made since.
+void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared_ptr<const ElementThemeLook>& last) {
+  if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    for (DeckChange& inner : batch->changes) note_leaving_looks(inner, deck, last);
+    return;
+  }
+  auto* edit = std::get_if<change::EditElements>(&change.kind);
+  if (edit == nullptr) return;
+  const model::Slide* slide = find_slide(deck, edit->slideId);
+  if (slide == nullptr) return;
+  ShownLooks shown(deck, *slide, &last);
+  for (change::ElementChange& c : edit->changes) {
+    if (c.before && c.before->element) c.leftIn = shown.of(*c.before->element);
+  }
+}
+
+}  // namespace
+
 uint64_t commit_change(CoreDocument& document, DeckChange change) {
   model::Deck& deck = open_deck(document);
+  note_leaving_looks(change, deck, document.lastShownLook);
   const bool splices = holds_text_splice(change);
   HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
   make_room(document.undo);

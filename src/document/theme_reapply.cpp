@@ -18,15 +18,6 @@ namespace slides::document {
 
 namespace {
 
-// The inherited look of one text element as it was before the change.
-struct RememberedLook {
-  std::string font;
-  std::string color;
-  std::optional<model::ThemeColorRef> colorTheme;
-  std::string major;
-  std::string minor;
-};
-
 const model::Master* slide_master(const model::Deck& deck, const model::Slide& slide) {
   const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
   return layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
@@ -36,8 +27,8 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, slide_master(deck, slide));
 }
 
-RememberedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
-  RememberedLook look;
+InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
+  InheritedLook look;
   const model::Theme* theme = nullptr;
   if (text.placeholder) {
     const model::PlaceholderKind kind = *text.placeholder;
@@ -59,10 +50,10 @@ RememberedLook inherited_look(const model::Deck& deck, const model::Slide& slide
 }
 
 // Per slide, per element position: the look of each text element.
-using RememberedLooks = std::vector<std::vector<std::optional<RememberedLook>>>;
+using InheritedLooks = std::vector<std::vector<std::optional<InheritedLook>>>;
 
-RememberedLooks remember_looks(const model::Deck& deck) {
-  RememberedLooks looks(deck.slides.size());
+InheritedLooks remember_looks(const model::Deck& deck) {
+  InheritedLooks looks(deck.slides.size());
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     const model::Slide& slide = deck.slides[s];
     looks[s].resize(slide.elements.size());
@@ -177,7 +168,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   }
 }
 
-void refresh_text_look(model::TextElement& text, const RememberedLook& old, const RememberedLook& now,
+void refresh_text_look(model::TextElement& text, const InheritedLook& old, const InheritedLook& now,
                        const model::ThemeColors& old_colors, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
@@ -489,7 +480,7 @@ void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, con
 }
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
-  const RememberedLooks looks = remember_looks(deck);
+  const InheritedLooks looks = remember_looks(deck);
   std::vector<model::ThemeColors> old_colors;
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
@@ -518,6 +509,33 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     refresh_background(slide, retheme);
     for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
   }
+}
+
+std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, const model::Slide& slide,
+                                                   const model::Element& element) {
+  const auto* text = std::get_if<model::TextElement>(&element);
+  if (text == nullptr && !std::holds_alternative<model::ShapeElement>(element) &&
+      !std::holds_alternative<model::PictureElement>(element) && !std::holds_alternative<model::TableElement>(element) &&
+      !std::holds_alternative<model::OpaqueElement>(element)) {
+    return std::nullopt;
+  }
+  ElementThemeLook look{std::nullopt, slide_theme(deck, slide).colors, deck.theme.fonts.major, deck.theme.fonts.minor};
+  if (text != nullptr) look.text = inherited_look(deck, slide, *text);
+  return look;
+}
+
+bool follow_theme_since(model::Element& element, const ElementThemeLook& was, const model::Deck& deck,
+                        const model::Slide& slide) {
+  const std::optional<ElementThemeLook> now = element_theme_look(deck, slide, element);
+  if (!now || *now == was) return false;
+  const model::Element before = element;
+  const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+  auto* text = std::get_if<model::TextElement>(&element);
+  if (text != nullptr && was.text && now->text) {
+    refresh_text_look(*text, *was.text, *now->text, was.colors, now->colors, mapping);
+  }
+  refresh_element(element, deck.theme.fonts, Retheme{mapping, was.colors, now->colors});
+  return !(element == before);
 }
 
 }  // namespace slides::document

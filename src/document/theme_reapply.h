@@ -11,6 +11,41 @@
 
 namespace slides::document {
 
+// The look a text element inherits from its layout, master and theme, as far
+// as a theme change moves it.
+struct InheritedLook {
+  std::string font;
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+  std::string major;
+  std::string minor;
+  bool operator==(const InheritedLook&) const = default;
+};
+
+// What a theme change would move in the look of one slide element: the look a
+// text element inherits, and the theme colours and fonts the element is shown in.
+struct ElementThemeLook {
+  std::optional<InheritedLook> text;
+  model::ThemeColors colors;
+  std::string major;
+  std::string minor;
+  bool operator==(const ElementThemeLook&) const = default;
+};
+
+// The look an element of the slide is shown in under the deck as it is; none
+// for elements whose kinds a theme change leaves alone. Elements of one slide
+// other than text elements share one look.
+std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, const model::Slide& slide,
+                                                   const model::Element& element);
+
+// Brings a copy of an element, kept while the deck showed it in `was`, to the
+// deck as it is now, as `reapply_theme` brings the elements on the slides: an
+// inherited look, theme fonts and theme-linked colours that are still what
+// `was` gave follow; a font or colour a user set stays. False when nothing
+// changed.
+bool follow_theme_since(model::Element& element, const ElementThemeLook& was, const model::Deck& deck,
+                        const model::Slide& slide);
+
 // What every master's background becomes: a colour text (a slot name or the
 // design's background colour) and, when explicit, the background style number
 // the masters then carry.
