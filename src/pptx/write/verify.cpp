@@ -82,6 +82,16 @@ bool unchanged(const opc::Package& source, const opc::Package& saved, const opc:
   return in_source->second == in_saved->second;
 }
 
+// The CRC-32 of a source part's bytes. A part of its entry's size is the
+// entry's whole data (opening a package rewrites a part only to lengthen it),
+// and reading that data checked it against the entry's CRC-32: the record
+// gives it without going over the bytes again.
+uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, std::string_view bytes) {
+  const opc::zip::StoredEntry* entry = zip != nullptr ? zip->entry_of(name) : nullptr;
+  if (entry != nullptr && entry->recorded && entry->size == bytes.size()) return entry->crc;
+  return opc::zip::crc32_of(bytes);
+}
+
 }  // namespace
 
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
@@ -129,7 +139,7 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
       [&](std::string_view name, const std::string& bytes) {
         auto listed = opened.listed.find(name);
         if (listed == opened.listed.end()) return reread.parts.find(name)->second == bytes;
-        return listed->second.size == bytes.size() && listed->second.crc == opc::zip::crc32_of(bytes);
+        return listed->second.size == bytes.size() && listed->second.crc == source_crc(saved.source_zip, name, bytes);
       },
       [&](const auto& visit) {
         for (const auto& [name, bytes] : opened.package.parts) visit(name);
