@@ -178,23 +178,24 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
 }
 
 // Whether every part reachable in the source is reachable in the output
-// without walking either: the output still has every source part and every
-// relationships part as the source has it, so the walk of the output retraces
-// that of the source.
-bool reach_unchanged(const opc::Package& source, const opc::Package& output) {
-  for (const auto& [name, bytes] : source.parts) {
-    auto it = output.parts.find(name);
-    if (it == output.parts.end()) return false;
-    if (name.ends_with(".rels") && it->second != bytes) return false;
+// without walking either: the output still has every source part, and no
+// relationships part is new or changed (`touched`, as changed_parts gives
+// it), so the walk of the output retraces that of the source.
+bool reach_unchanged(const opc::Package& source, const opc::Package& output,
+                     const std::vector<std::string>& touched) {
+  if (std::any_of(touched.begin(), touched.end(), [](const std::string& name) { return name.ends_with(".rels"); })) {
+    return false;
   }
-  for (const auto& [name, bytes] : output.parts) {
-    if (name.ends_with(".rels") && !opc::has_part(source, name)) return false;
+  // Both part maps are in name order.
+  auto in_output = output.parts.begin();
+  for (const auto& [name, bytes] : source.parts) {
+    while (in_output != output.parts.end() && in_output->first < name) ++in_output;
+    if (in_output == output.parts.end() || in_output->first != name) return false;
   }
   return true;
 }
 
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  if (reach_unchanged(context.source, context.output)) return {};
   const PartNameSet before = opc::reachable_parts(context.source);
   const PartNameSet after = opc::reachable_parts(context.output);
   for (const std::string& part : before) {
@@ -301,8 +302,11 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(write_comments(context, presentation, written.comments));
 
   SaveOutcome outcome;
-  SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
   outcome.touched = changed_parts(context.source, context.output);
+  if (!reach_unchanged(context.source, context.output, outcome.touched)) {
+    SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
+    outcome.touched = changed_parts(context.source, context.output);
+  }
   // The source's archive, opened once for the parts copied from it and for
   // checking them afterwards.
   std::optional<opc::PackageZip> opened_here;
