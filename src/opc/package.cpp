@@ -1,6 +1,8 @@
 #include "opc/package.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
@@ -122,50 +124,84 @@ PackageResult<Package> open_package(std::string_view bytes) {
   return open_package(bytes, OpenLimits{});
 }
 
-PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits) {
-  if (bytes.size() >= CFB_SIGNATURE.size() && bytes.substr(0, CFB_SIGNATURE.size()) == CFB_SIGNATURE) {
-    return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
+namespace {
+
+bool is_compound_file(std::string_view bytes) {
+  return bytes.size() >= CFB_SIGNATURE.size() && bytes.substr(0, CFB_SIGNATURE.size()) == CFB_SIGNATURE;
+}
+
+zip::ReadLimits read_limits_of(const OpenLimits& limits) {
+  return zip::ReadLimits{.max_total_bytes = limits.max_inflated_bytes,
+                         .max_entry_bytes = limits.max_entry_bytes,
+                         .max_ratio = limits.max_ratio,
+                         .ratio_free_bytes = limits.ratio_free_bytes};
+}
+
+// Strict packages are brought to the Transitional namespaces so that readers see
+// only those. Only the XML parts of a package that declares itself Strict are
+// touched: in any other part, or in a Transitional package, the same characters
+// are user text (a hyperlink, a quoted URI) and stay as they are.
+void rewrite_strict_namespaces(Package& package) {
+  if (!is_strict_package(package)) return;
+  for (auto& [name, content] : package.parts) {
+    if (is_xml_part_name(name) && contains_strict_prefix(content) && utf8::is_valid(content)) {
+      content = strict_namespace_rewrite(content);
+    }
   }
+}
+
+}  // namespace
+
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits) {
+  if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   Package package;
-  const zip::ReadLimits read_limits{.max_total_bytes = limits.max_inflated_bytes,
-                                    .max_entry_bytes = limits.max_entry_bytes,
-                                    .max_ratio = limits.max_ratio,
-                                    .ratio_free_bytes = limits.ratio_free_bytes};
-  auto read = zip::read_archive(bytes, read_limits, [&](std::string entry_name, std::string content) {
+  auto read = zip::read_archive(bytes, read_limits_of(limits), [&](std::string entry_name, std::string content) {
     package.parts.insert_or_assign(part_name_of_entry(entry_name), std::move(content));
   });
   if (!read.ok()) return err(PackageError::not_zip(std::move(read).error()));
-
-  // Strict packages are brought to the Transitional namespaces so that readers see
-  // only those. Only the XML parts of a package that declares itself Strict are
-  // touched: in any other part, or in a Transitional package, the same characters
-  // are user text (a hyperlink, a quoted URI) and stay as they are.
-  if (is_strict_package(package)) {
-    for (auto& [name, content] : package.parts) {
-      if (is_xml_part_name(name) && contains_strict_prefix(content) && utf8::is_valid(content)) {
-        content = strict_namespace_rewrite(content);
-      }
-    }
-  }
+  rewrite_strict_namespaces(package);
   return package;
+}
+
+PackageZip::PackageZip(zip::SourceArchive archive) : archive_(std::move(archive)) {
+  for (const zip::StoredEntry& entry : archive_.entries()) {
+    by_part_.insert_or_assign(part_name_of_entry(entry.name), &entry);
+  }
+}
+
+PackageResult<PackageZip> PackageZip::open(std::string_view zip) {
+  auto archive = zip::SourceArchive::open(zip);
+  if (!archive.ok()) return err(PackageError::not_zip(std::move(archive).error()));
+  return PackageZip(std::move(archive).value());
+}
+
+const zip::StoredEntry* PackageZip::entry_of(std::string_view part) const {
+  auto it = by_part_.find(part);
+  return it == by_part_.end() ? nullptr : it->second;
+}
+
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes) {
+  if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
+  Package package;
+  auto archive = zip::SourceArchive::open_and_read(
+      bytes, read_limits_of(OpenLimits{}), [&](std::string entry_name, std::string content) {
+        package.parts.insert_or_assign(part_name_of_entry(entry_name), std::move(content));
+      });
+  if (!archive.ok()) return err(PackageError::not_zip(std::move(archive).error()));
+  rewrite_strict_namespaces(package);
+  return PackageWithZip{std::move(package), PackageZip(std::move(archive).value())};
 }
 
 PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const std::function<bool(std::string_view)>& read,
                                                        const OpenLimits& limits) {
-  if (bytes.size() >= CFB_SIGNATURE.size() && bytes.substr(0, CFB_SIGNATURE.size()) == CFB_SIGNATURE) {
-    return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
-  }
+  if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   PartlyOpenedPackage opened;
   auto seen = [&](const std::string& name) {
     if (opened.package.parts.contains(name) || opened.listed.contains(name)) opened.repeated_names = true;
   };
   auto read_archive = zip::read_archive_entries(
-      bytes,
-      zip::ReadLimits{.max_total_bytes = limits.max_inflated_bytes,
-                      .max_entry_bytes = limits.max_entry_bytes,
-                      .max_ratio = limits.max_ratio,
-                      .ratio_free_bytes = limits.ratio_free_bytes},
+      bytes, read_limits_of(limits),
       [&](std::string_view entry_name) { return read(part_name_of_entry(entry_name)); },
       [&](std::string entry_name, std::string content) {
         std::string name = part_name_of_entry(entry_name);
@@ -256,32 +292,36 @@ PackageResult<std::string> package_to_zip(const Package& package) {
 }
 
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source) {
-  // The entry that gave each part of the source: of two entries with one part
-  // name, the later one, as opening the source keeps its bytes.
-  auto archive = zip::SourceArchive::open(source.zip);
-  if (!archive.ok()) return package_to_zip(package);
-  const std::vector<zip::StoredEntry>& listed = archive->entries();
-  std::vector<std::string> stored_names;
-  stored_names.reserve(listed.size());
-  for (const zip::StoredEntry& entry : listed) stored_names.push_back(part_name_of_entry(entry.name));
-  std::map<std::string_view, const zip::StoredEntry*, std::less<>> stored;
-  for (size_t i = 0; i < listed.size(); ++i) stored.insert_or_assign(stored_names[i], &listed[i]);
+  std::optional<PackageZip> opened_here;
+  const PackageZip* zip = source.opened;
+  if (zip == nullptr) {
+    auto opened = PackageZip::open(source.zip);
+    if (!opened.ok()) return package_to_zip(package);
+    zip = &opened_here.emplace(std::move(opened).value());
+  }
+  // Whether the part holds the source's bytes under its name.
+  auto as_in_source = [&](const std::pair<const std::string, std::string>& part) {
+    if (source.changed != nullptr) {
+      return !std::binary_search(source.changed->begin(), source.changed->end(), part.first);
+    }
+    auto in_source = source.package.parts.find(part.first);
+    return in_source != source.package.parts.end() && in_source->second == part.second;
+  };
   std::vector<zip::WriteEntry> entries;
+  entries.reserve(package.parts.size());
   for (const auto* part : parts_in_zip_order(package)) {
     zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
-    auto in_source = source.package.parts.find(part->first);
-    auto in_zip = stored.find(part->first);
     // The part's bytes are the source's, and the entry's data inflates to them.
     // Opening the source changes a part only to rewrite Strict namespaces,
     // and every such rewrite makes the text longer: a part of its entry's
     // size is the entry's data.
-    if (in_source != source.package.parts.end() && in_zip != stored.end() && in_zip->second->deflated &&
-        in_zip->second->size == part->second.size() && in_source->second == part->second) {
-      entry.copy_of = in_zip->second->index;
+    const zip::StoredEntry* stored = zip->entry_of(part->first);
+    if (stored != nullptr && stored->deflated && stored->size == part->second.size() && as_in_source(*part)) {
+      entry.copy_of = stored->index;
     }
     entries.push_back(entry);
   }
-  return write_zip(entries, &archive.value());
+  return write_zip(entries, &zip->archive());
 }
 
 }  // namespace slides::opc

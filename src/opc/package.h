@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
+#include "opc/zip.h"
 
 namespace slides::opc {
 
@@ -120,11 +122,47 @@ std::optional<std::string> remove_part(Package& package, std::string_view name);
 // The same package always gives the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package);
 
+// The ZIP bytes a package was opened from, held open: the directory record
+// of the entry that gave each part, and the entries' compressed data to copy
+// into another archive. The bytes must outlive it.
+class PackageZip {
+ public:
+  static PackageResult<PackageZip> open(std::string_view zip);
+  explicit PackageZip(zip::SourceArchive archive);
+
+  // The record of the entry that gave the part: of two entries with one part
+  // name, the later one, as opening the package keeps its bytes. Null when no
+  // entry gives the part.
+  const zip::StoredEntry* entry_of(std::string_view part) const;
+  const zip::SourceArchive& archive() const { return archive_; }
+
+ private:
+  zip::SourceArchive archive_;
+  std::map<std::string, const zip::StoredEntry*, std::less<>> by_part_;
+};
+
+// A package with the ZIP it was opened from held open.
+struct PackageWithZip {
+  Package package;
+  PackageZip zip;
+};
+
+// Opens the bytes as open_package does, with the same outcome, and keeps the
+// archive open beside the package: the bytes are read once for both.
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes);
+
 // The package that `open_package` made of the ZIP bytes `zip`; both must
 // outlive the use.
 struct OpenedFrom {
   const Package& package;
   std::string_view zip;
+  // `zip` held open already; it is opened for the writing when null.
+  const PackageZip* opened = nullptr;
+  // When given: the parts of the package written whose bytes are not the
+  // source's (or that the source lacks), as changed_parts would list them.
+  // Every other part is then known to hold the source's bytes without
+  // comparing them again.
+  const std::vector<std::string>* changed = nullptr;
 };
 
 // The same ZIP bytes as above but for the data of the entries: a part that the

@@ -159,6 +159,22 @@ PackageResult<std::vector<Relationship>> read_relationships(const Package& packa
   return out;
 }
 
+PackageResult<std::vector<Relationship>> read_relationships_of_type(
+    const Package& package, std::string_view source, const std::function<bool(std::string_view type)>& of_type) {
+  std::string rels_name = rels_part_name(source);
+  std::vector<Relationship> out;
+  if (!has_part(package, rels_name)) return out;
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+  const XmlDocument& doc = rels.document;
+  for (uint32_t i = 0; i < doc.node_count(); ++i) {
+    XmlNode node = doc.node(i);
+    if (is_relationship_element(node) && of_type(node.attribute("Type").value_or(std::string_view()))) {
+      out.push_back(relationship_from_element(package, node, source));
+    }
+  }
+  return out;
+}
+
 PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,
                                                                       std::string_view source,
                                                                       std::string_view type_suffix) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,12 @@ PackageResult<std::vector<Relationship>> read_relationships(const Package& packa
 // The record of one Relationship element of the relationships part of `source`.
 Relationship relationship_from_element(const Package& package, XmlNode element,
                                        std::string_view source);
+
+// The relationships of the source part whose Type `of_type` accepts, as
+// read_relationships gives them, in document order: the others are passed
+// over at the cost of reading their types.
+PackageResult<std::vector<Relationship>> read_relationships_of_type(
+    const Package& package, std::string_view source, const std::function<bool(std::string_view type)>& of_type);
 
 // The Target of the first Internal relationship whose Type ends with the suffix.
 PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,

@@ -190,6 +190,57 @@ Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
   return archive;
 }
 
+// Reads the entries of the open archive (of `archive_size` bytes) as
+// read_archive_entries does.
+Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, const ReadLimits& limits,
+                                       const EntryFilter& inflate, const EntryVisitor& visit,
+                                       const ListedVisitor& listed) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) return err(error_text(zip_get_error(archive)));
+  std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+      return err(error_text(zip_get_error(archive)));
+    }
+    DeclaredEntry& entry = declared[index];
+    entry.sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    entry.size = entry.sized ? stat.size : 0;
+    // No entry holds more compressed bytes than the archive, whatever its record says.
+    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? std::min<uint64_t>(stat.comp_size, archive_size)
+                                                         : archive_size;
+    entry.directory = (stat.valid & ZIP_STAT_NAME) && stat.name && is_directory_name(stat.name);
+  }
+  if (auto checked = check_declared(declared, archive, archive_size, limits); !checked.ok()) {
+    return checked;
+  }
+
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw_name) return err(error_text(zip_get_error(archive)));
+    std::string name(raw_name);
+    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
+    FilePtr file(inflated ? zip_fopen_index(archive, index, 0) : nullptr);
+    if (inflated && !file) return err(error_text(zip_get_error(archive)));
+    if (is_directory_name(name)) continue;
+    if (!inflated) {
+      zip_stat_t stat;
+      zip_stat_init(&stat);
+      if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        return err(error_text(zip_get_error(archive)));
+      }
+      const uint32_t crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+      listed(ListedEntry{std::move(name), declared[index].size, declared[index].compressed, crc});
+      continue;
+    }
+    auto content = read_entry(file.get(), name, declared[index].size);
+    if (!content.ok()) return err(std::move(content).error());
+    visit(std::move(name), std::move(content).value());
+  }
+  return {};
+}
+
 }  // namespace
 
 struct SourceArchive::Opened {
@@ -210,14 +261,15 @@ SourceArchive::~SourceArchive() = default;
 
 const std::vector<StoredEntry>& SourceArchive::entries() const { return opened_->entries; }
 
-Result<SourceArchive, std::string> SourceArchive::open(std::string_view bytes) {
-  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
-  auto opened = std::make_unique<Opened>();
-  opened->archive = SLIDES_TRY(open_archive(bytes)).release();
-  zip_t* archive = opened->archive;
+namespace {
+
+// The entries of the open archive that are not directories, in
+// central-directory order.
+Result<std::vector<StoredEntry>, std::string> stored_entries(zip_t* archive) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0) return err(error_text(zip_get_error(archive)));
-  opened->entries.reserve(static_cast<size_t>(count));
+  std::vector<StoredEntry> entries;
+  entries.reserve(static_cast<size_t>(count));
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -226,14 +278,26 @@ Result<SourceArchive, std::string> SourceArchive::open(std::string_view bytes) {
     const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (name == nullptr) return err(error_text(zip_get_error(archive)));
     const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
-    opened->entries.push_back(StoredEntry{
+    const bool recorded = (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_CRC);
+    entries.push_back(StoredEntry{
         .name = name,
         .index = index,
         .size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0,
         .crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0,
+        .recorded = recorded,
         .deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE && !encrypted &&
-                    (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_CRC)});
+                    recorded});
   }
+  return entries;
+}
+
+}  // namespace
+
+Result<SourceArchive, std::string> SourceArchive::open(std::string_view bytes) {
+  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
+  auto opened = std::make_unique<Opened>();
+  opened->archive = SLIDES_TRY(open_archive(bytes)).release();
+  opened->entries = SLIDES_TRY(stored_entries(opened->archive));
   return SourceArchive(std::move(opened));
 }
 
@@ -247,52 +311,18 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
                                                const ListedVisitor& listed) {
   // libzip takes an empty file for a new, empty archive; it holds no directory.
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
-
   ArchivePtr archive = SLIDES_TRY(open_archive(bytes));
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) return err(error_text(zip_get_error(archive.get())));
-  std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
-  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
-      return err(error_text(zip_get_error(archive.get())));
-    }
-    DeclaredEntry& entry = declared[index];
-    entry.sized = (stat.valid & ZIP_STAT_SIZE) != 0;
-    entry.size = entry.sized ? stat.size : 0;
-    // No entry holds more compressed bytes than the archive, whatever its record says.
-    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? std::min<uint64_t>(stat.comp_size, bytes.size())
-                                                         : bytes.size();
-    entry.directory = (stat.valid & ZIP_STAT_NAME) && stat.name && is_directory_name(stat.name);
-  }
-  if (auto checked = check_declared(declared, archive.get(), bytes.size(), limits); !checked.ok()) {
-    return checked;
-  }
+  return read_entries(archive.get(), bytes.size(), limits, inflate, visit, listed);
+}
 
-  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    const char* raw_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-    if (!raw_name) return err(error_text(zip_get_error(archive.get())));
-    std::string name(raw_name);
-    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
-    FilePtr file(inflated ? zip_fopen_index(archive.get(), index, 0) : nullptr);
-    if (inflated && !file) return err(error_text(zip_get_error(archive.get())));
-    if (is_directory_name(name)) continue;
-    if (!inflated) {
-      zip_stat_t stat;
-      zip_stat_init(&stat);
-      if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
-        return err(error_text(zip_get_error(archive.get())));
-      }
-      const uint32_t crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
-      listed(ListedEntry{std::move(name), declared[index].size, declared[index].compressed, crc});
-      continue;
-    }
-    auto content = read_entry(file.get(), name, declared[index].size);
-    if (!content.ok()) return err(std::move(content).error());
-    visit(std::move(name), std::move(content).value());
-  }
-  return {};
+Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view bytes, const ReadLimits& limits,
+                                                                const EntryVisitor& visit) {
+  if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
+  auto opened = std::make_unique<Opened>();
+  opened->archive = SLIDES_TRY(open_archive(bytes)).release();
+  SLIDES_TRY(read_entries(opened->archive, bytes.size(), limits, nullptr, visit, nullptr));
+  opened->entries = SLIDES_TRY(stored_entries(opened->archive));
+  return SourceArchive(std::move(opened));
 }
 
 uint32_t crc32_of(std::string_view bytes) {

@@ -66,6 +66,7 @@ struct StoredEntry {
   uint64_t index = 0;
   uint64_t size = 0;
   uint32_t crc = 0;
+  bool recorded = false;  // its record declares its size and CRC-32
   bool deflated = false;  // its data is compressed with Deflate
 };
 
@@ -74,6 +75,10 @@ struct StoredEntry {
 class SourceArchive {
  public:
   static Result<SourceArchive, std::string> open(std::string_view bytes);
+  // Opens the archive and reads it as read_archive does, with the same
+  // outcome; the archive stays open for copying.
+  static Result<SourceArchive, std::string> open_and_read(std::string_view bytes, const ReadLimits& limits,
+                                                          const EntryVisitor& visit);
   SourceArchive(SourceArchive&&) noexcept;
   SourceArchive& operator=(SourceArchive&&) noexcept;
   ~SourceArchive();

@@ -441,6 +441,52 @@ TEST(PackageOpen, TransitionalPackageKeepsUserTextThatLooksStrict) {
   EXPECT_EQ(opened.value().parts.at("/ppt/slides/_rels/slide1.xml.rels"), rels);
 }
 
+// Opening with the archive kept gives what open_package gives, parts or
+// error, and keeps the record of the entry that gave each part.
+TEST(PackageOpenWithZip, GivesWhatOpenPackageGivesAndTheRecordOfEachPart) {
+  RawEntry bad_crc{"ppt/slides/slide1.xml", "<p:sld/>"};
+  bad_crc.crc = 0x12345678;
+  RawEntry runs_on{"ppt/x.xml", "more than declared"};
+  runs_on.declared_size = 4;
+  const struct {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"minimal", build_zip(minimal_entries())},
+      {"strict", build_zip({{"[Content_Types].xml", "<Types/>"},
+                            {"_rels/.rels", std::string(STRICT_RELS)},
+                            {"ppt/slides/slide1.xml", std::string(STRICT_SLIDE)}})},
+      {"compound file", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + build_zip(minimal_entries())},
+      {"no zip", "not a zip at all"},
+      {"empty", ""},
+      {"CRC mismatch", build_zip({{"[Content_Types].xml", "<Types/>"}, bad_crc})},
+      {"runs past its size", build_zip({{"[Content_Types].xml", "<Types/>"}, runs_on})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto plain = open_package(c.bytes);
+    auto kept = open_package_with_zip(c.bytes);
+    ASSERT_EQ(kept.ok(), plain.ok());
+    if (!plain.ok()) {
+      EXPECT_EQ(kept.error(), plain.error());
+      continue;
+    }
+    EXPECT_TRUE(kept->package == plain.value());
+  }
+
+  // Of two entries with one part name the later gave the part, and its record is the part's.
+  auto twice = open_package_with_zip(
+      build_zip({{"[Content_Types].xml", "<Types/>"}, {"ppt/a.xml", "first"}, {"/ppt/a.xml", "second!"}}));
+  ASSERT_TRUE(twice.ok());
+  EXPECT_EQ(twice->package.parts.at("/ppt/a.xml"), "second!");
+  const zip::StoredEntry* entry = twice->zip.entry_of("/ppt/a.xml");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->size, 7u);
+  EXPECT_EQ(entry->crc, zip::crc32_of("second!"));
+  EXPECT_TRUE(entry->recorded);
+  EXPECT_EQ(twice->zip.entry_of("/ppt/b.xml"), nullptr);
+}
+
 TEST(StrictNamespaceRewrite, RewritesEveryStrictUri) {
   struct Case {
     std::string_view in;

@@ -63,11 +63,20 @@ TEST(Relationships, ReadResolvesEveryTargetMode) {
       {M::Internal, "/ppt/slides/kept.xml", "rId10", "t/x"},
   };
   EXPECT_EQ(read.value(), expected);
+
+  // Those of some types alone: the same relationships, in the same order.
+  auto images = read_relationships_of_type(package, SLIDE, [](std::string_view type) { return type == "t/image"; });
+  ASSERT_TRUE(images.ok());
+  EXPECT_EQ(images.value(), (std::vector<Relationship>{expected[5], expected[6]}));
+  auto typeless = read_relationships_of_type(package, SLIDE, [](std::string_view type) { return type.empty(); });
+  ASSERT_TRUE(typeless.ok());
+  EXPECT_TRUE(typeless->empty());  // the element in another namespace is no relationship
 }
 
 TEST(Relationships, MissingRelationshipsPartIsEmptyButABrokenOneIsAnError) {
   Package package = new_package();
   EXPECT_TRUE(read_relationships(package, "/").value().empty());
+  EXPECT_TRUE(read_relationships_of_type(package, "/", [](std::string_view) { return true; }).value().empty());
 
   struct Case {
     std::string bytes;
@@ -92,6 +101,9 @@ TEST(Relationships, MissingRelationshipsPartIsEmptyButABrokenOneIsAnError) {
     EXPECT_FALSE(remove_relationship(package, "/", "rId1").ok());
     EXPECT_FALSE(retarget_relationship(package, "/", "rId1", "/a.xml").ok());
     EXPECT_FALSE(relationship_target_by_type(package, "/", "t").ok());
+    auto of_type = read_relationships_of_type(package, "/", [](std::string_view) { return true; });
+    ASSERT_FALSE(of_type.ok());
+    EXPECT_EQ(of_type.error(), read.error());
     EXPECT_EQ(package, before);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "drawingml/color_map.h"
 #include "opc/xml_patch.h"
@@ -12,15 +14,17 @@ namespace slides::pptx::markup {
 
 namespace {
 
-SourceSlideEntry next_source_slide_entry(opc::XmlNode element, const std::vector<opc::Relationship>& relationships) {
+// The first relationship of each id.
+using RelationshipsById = std::unordered_map<std::string_view, const opc::Relationship*>;
+
+SourceSlideEntry next_source_slide_entry(opc::XmlNode element, const RelationshipsById& relationships) {
   SourceSlideEntry entry;
   entry.element = element;
   if (std::optional<std::string_view> id = element.attribute("id")) entry.id = parse_unsigned(*id, std::numeric_limits<uint64_t>::max());
   entry.relationship_id = std::string(element.attribute(uri::kRelationships, "id").value_or(""));
-  for (const opc::Relationship& r : relationships) {
-    if (r.id != entry.relationship_id) continue;
-    if (r.target_mode == opc::TargetMode::Internal) entry.target = r.target;
-    break;
+  auto found = relationships.find(entry.relationship_id);
+  if (found != relationships.end() && found->second->target_mode == opc::TargetMode::Internal) {
+    entry.target = found->second->target;
   }
   return entry;
 }
@@ -29,9 +33,12 @@ SourceSlideEntry next_source_slide_entry(opc::XmlNode element, const std::vector
 
 std::vector<SourceSlideEntry> read_source_slide_entries(opc::XmlNode list,
                                                         const std::vector<opc::Relationship>& relationships) {
+  RelationshipsById by_id;
+  by_id.reserve(relationships.size());
+  for (const opc::Relationship& r : relationships) by_id.emplace(r.id, &r);
   std::vector<SourceSlideEntry> out;
   for (opc::XmlNode child : list.element_children()) {
-    if (child.has_name(uri::kPresentationML, "sldId")) out.push_back(next_source_slide_entry(child, relationships));
+    if (child.has_name(uri::kPresentationML, "sldId")) out.push_back(next_source_slide_entry(child, by_id));
   }
   return out;
 }

@@ -67,10 +67,9 @@ std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Re
 SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name) {
   if (!opc::has_part(context.output, part_name)) return {};
   const std::string image_type = fill("{}/image", opc::ns::kRelationships);
-  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, part_name)));
-  bool has_images = false;
-  for (const opc::Relationship& r : relationships) has_images = has_images || r.type == image_type;
-  if (!has_images) return {};
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+      context.output, part_name, [&](std::string_view type) { return type == image_type; })));
+  if (relationships.empty()) return {};
   auto text = opc::part_text(context.output, part_name);
   if (!text.ok()) return {};
   auto document = opc::parse_xml(*text);

@@ -28,17 +28,18 @@ namespace {
 
 // The source read twice over: once as the base deck, once as the packages the
 // writers work on. One opening serves both.
+// The archive stays open for the parts copied as they are.
 struct OpenedSource {
   LoadResult base;
-  opc::Package package;
+  opc::PackageWithZip opened;
 };
 
 SaveResult<OpenedSource> read_source(std::string_view bytes, std::string_view fallback_title) {
-  auto package = opc::open_package(bytes);
-  if (!package.ok()) return err(SaveError::source(ReadError::package_failure(std::move(package).error())));
-  auto base = read_presentation(*package, fallback_title);
+  auto opened = opc::open_package_with_zip(bytes);
+  if (!opened.ok()) return err(SaveError::source(ReadError::package_failure(std::move(opened).error())));
+  auto base = read_presentation(opened->package, fallback_title);
   if (!base.ok()) return err(SaveError::source(std::move(base).error()));
-  return OpenedSource{std::move(base).value(), std::move(package).value()};
+  return OpenedSource{std::move(base).value(), std::move(opened).value()};
 }
 
 SaveResult<std::string> find_presentation_part(const SaveContext& context) {
@@ -177,23 +178,24 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
 }
 
 // Whether every part reachable in the source is reachable in the output
-// without walking either: the output still has every source part and every
-// relationships part as the source has it, so the walk of the output retraces
-// that of the source.
-bool reach_unchanged(const opc::Package& source, const opc::Package& output) {
-  for (const auto& [name, bytes] : source.parts) {
-    auto it = output.parts.find(name);
-    if (it == output.parts.end()) return false;
-    if (name.ends_with(".rels") && it->second != bytes) return false;
+// without walking either: the output still has every source part, and no
+// relationships part is new or changed (`touched`, as changed_parts gives
+// it), so the walk of the output retraces that of the source.
+bool reach_unchanged(const opc::Package& source, const opc::Package& output,
+                     const std::vector<std::string>& touched) {
+  if (std::any_of(touched.begin(), touched.end(), [](const std::string& name) { return name.ends_with(".rels"); })) {
+    return false;
   }
-  for (const auto& [name, bytes] : output.parts) {
-    if (name.ends_with(".rels") && !opc::has_part(source, name)) return false;
+  // Both part maps are in name order.
+  auto in_output = output.parts.begin();
+  for (const auto& [name, bytes] : source.parts) {
+    while (in_output != output.parts.end() && in_output->first < name) ++in_output;
+    if (in_output == output.parts.end() || in_output->first != name) return false;
   }
   return true;
 }
 
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  if (reach_unchanged(context.source, context.output)) return {};
   const PartNameSet before = opc::reachable_parts(context.source);
   const PartNameSet after = opc::reachable_parts(context.output);
   for (const std::string& part : before) {
@@ -232,8 +234,9 @@ model::PageSize notes_page_of(const model::Deck& deck) {
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
-  const OpenedSource opened = SLIDES_TRY(read_source(source_bytes, deck.title));
-  return save_deck(OpenSource{opened.package, opened.base, source_bytes}, deck, media, origins);
+  const OpenedSource source = SLIDES_TRY(read_source(source_bytes, deck.title));
+  return save_deck(OpenSource{source.opened.package, source.base, source_bytes, &source.opened.zip}, deck, media,
+                   origins);
 }
 
 SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
@@ -299,14 +302,24 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(write_comments(context, presentation, written.comments));
 
   SaveOutcome outcome;
-  SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
-  outcome.bytes =
-      SLIDES_TRY(package_step(opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip})));
   outcome.touched = changed_parts(context.source, context.output);
+  if (!reach_unchanged(context.source, context.output, outcome.touched)) {
+    SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
+    outcome.touched = changed_parts(context.source, context.output);
+  }
+  // The source's archive, opened once for the parts copied from it and for
+  // checking them afterwards.
+  std::optional<opc::PackageZip> opened_here;
+  const opc::PackageZip* zip = held.opened_zip;
+  if (zip == nullptr) {
+    if (auto opened = opc::PackageZip::open(held.zip); opened.ok()) zip = &opened_here.emplace(std::move(opened).value());
+  }
+  outcome.bytes = SLIDES_TRY(package_step(
+      opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);
   SLIDES_TRY(verify_saved_package(
-      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes},
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   return outcome;

@@ -47,6 +47,8 @@ struct OpenSource {
   const opc::Package& package;
   const LoadResult& read;
   std::string_view zip;
+  // `zip` held open already, when the caller holds it; the save opens it otherwise.
+  const opc::PackageZip* opened_zip = nullptr;
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins);

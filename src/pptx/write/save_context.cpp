@@ -147,10 +147,14 @@ SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string
 }
 
 std::vector<std::string> changed_parts(const opc::Package& source, const opc::Package& output) {
+  // Both part maps are in name order: one walk through each pairs the parts of a name.
   std::vector<std::string> out;
+  auto in_source = source.parts.begin();
   for (const auto& [name, bytes] : output.parts) {
-    auto it = source.parts.find(name);
-    if (it == source.parts.end() || it->second != bytes) out.push_back(name);
+    while (in_source != source.parts.end() && in_source->first < name) ++in_source;
+    if (in_source == source.parts.end() || in_source->first != name || in_source->second != bytes) {
+      out.push_back(name);
+    }
   }
   return out;
 }

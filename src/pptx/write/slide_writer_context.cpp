@@ -79,12 +79,11 @@ SaveResult<bool> layout_relationship_stale(const SaveContext& context, const Sli
                                            std::string_view slide_part, const model::Slide& slide) {
   auto indexed = writers.layout_parts.find(slide.layoutId);
   if (indexed == writers.layout_parts.end()) return false;
-  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, slide_part)));
-  for (const opc::Relationship& r : relationships) {
-    if (!r.type.ends_with("/slideLayout")) continue;
-    return r.target_mode != opc::TargetMode::Internal || r.target != indexed->second;
-  }
-  return false;
+  auto layouts = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+      context.output, slide_part, [](std::string_view type) { return type.ends_with("/slideLayout"); })));
+  if (layouts.empty()) return false;
+  const opc::Relationship& first = layouts.front();
+  return first.target_mode != opc::TargetMode::Internal || first.target != indexed->second;
 }
 
 }  // namespace slides::pptx

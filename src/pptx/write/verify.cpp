@@ -1,5 +1,6 @@
 #include "pptx/write/verify.h"
 
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -82,6 +83,51 @@ bool unchanged(const opc::Package& source, const opc::Package& saved, const opc:
   return in_source->second == in_saved->second;
 }
 
+// Looks names up in a part map (or a map with string keys and a comparator
+// that takes views), for names asked in ascending order or nearly so, as the
+// verification walks the parts: each look-up steps forward from where the one
+// before ended, and searches the map only when the name went back or lies
+// further ahead.
+template <class Map>
+class SortedLookup {
+ public:
+  explicit SortedLookup(const Map& map) : map_(map), at_(map.begin()) {}
+
+  // The entry of the name, or the map's end.
+  typename Map::const_iterator find(std::string_view name) {
+    // Stepping forward finds the first key not below the name only while
+    // every key before the start is below it.
+    if (at_ != map_.begin() && !(std::string_view(std::prev(at_)->first) < name)) {
+      at_ = map_.lower_bound(name);
+    } else {
+      for (int steps = 0; at_ != map_.end() && std::string_view(at_->first) < name; ++at_) {
+        if (++steps > kSteps) {
+          at_ = map_.lower_bound(name);
+          break;
+        }
+      }
+    }
+    return at_ != map_.end() && std::string_view(at_->first) == name ? at_ : map_.end();
+  }
+
+  bool contains(std::string_view name) { return find(name) != map_.end(); }
+
+ private:
+  static constexpr int kSteps = 8;
+  const Map& map_;
+  typename Map::const_iterator at_;
+};
+
+// The CRC-32 of a source part's bytes. A part of its entry's size is the
+// entry's whole data (opening a package rewrites a part only to lengthen it),
+// and reading that data checked it against the entry's CRC-32: the record
+// gives it without going over the bytes again.
+uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, std::string_view bytes) {
+  const opc::zip::StoredEntry* entry = zip != nullptr ? zip->entry_of(name) : nullptr;
+  if (entry != nullptr && entry->recorded && entry->size == bytes.size()) return entry->crc;
+  return opc::zip::crc32_of(bytes);
+}
+
 }  // namespace
 
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
@@ -95,8 +141,9 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   const opc::Package& source = saved.source;
   // Only the parts a writer claimed and those the source lacks are inflated;
   // every other one is a source part that comes back unchanged or not at all.
+  SortedLookup in_source(source.parts);
   auto partly = opc::open_package_partly(saved.bytes, [&](std::string_view name) {
-    return claimed.contains(name) || !opc::has_part(source, name);
+    return claimed.contains(name) || !in_source.contains(name);
   });
   // What this way cannot settle as the whole verification would, the whole
   // verification settles: bytes that do not open, entries that name one part
@@ -106,8 +153,9 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   if (!partly.ok() || partly->repeated_names) return whole();
   opc::PartlyOpenedPackage& opened = *partly;
   if (opened.package.parts.size() + opened.listed.size() != saved.output.parts.size()) return whole();
+  SortedLookup listed_output(opened.listed);
   for (const auto& [name, bytes] : saved.output.parts) {
-    if (!opened.listed.contains(name) && !opc::has_part(opened.package, name)) return whole();
+    if (!listed_output.contains(name) && !opc::has_part(opened.package, name)) return whole();
   }
 
   // The saved package as a reader of the bytes sees it: the output with the
@@ -124,12 +172,15 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   }
   if (opc::is_strict_package(reread)) return whole();
 
+  // The checks ask for the source parts in name order.
+  SortedLookup in_reread(reread.parts);
+  SortedLookup listed_source(opened.listed);
   SLIDES_TRY(check_parts(
-      source, claimed, name_set(removed), [&](std::string_view name) { return opc::has_part(reread, name); },
+      source, claimed, name_set(removed), [&](std::string_view name) { return in_reread.contains(name); },
       [&](std::string_view name, const std::string& bytes) {
-        auto listed = opened.listed.find(name);
-        if (listed == opened.listed.end()) return reread.parts.find(name)->second == bytes;
-        return listed->second.size == bytes.size() && listed->second.crc == opc::zip::crc32_of(bytes);
+        auto listed = listed_source.find(name);
+        if (listed == opened.listed.end()) return in_reread.find(name)->second == bytes;
+        return listed->second.size == bytes.size() && listed->second.crc == source_crc(saved.source_zip, name, bytes);
       },
       [&](const auto& visit) {
         for (const auto& [name, bytes] : opened.package.parts) visit(name);

@@ -24,11 +24,15 @@ struct SavedPackage {
   const std::vector<std::string>& source_slide_parts;
   opc::Package output;
   std::string_view bytes;
+  // The archive the source was opened from, when the save holds it open: a
+  // part it gave whole is known by its entry's record.
+  const opc::PackageZip* source_zip = nullptr;
 };
 
 // The same verification, with the same outcome, doing only the work that the
 // save's own changes call for: the parts no writer claimed are checked against
-// their directory records (size and CRC-32) and not inflated, the claimed and
+// their directory records (size and CRC-32) and not inflated, nor their CRC-32
+// worked out again where the source's own record gives it, the claimed and
 // new parts are inflated, and the read of the saved package passes over every
 // slide whose part and relationships part the source read already read.
 SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,

@@ -141,6 +141,9 @@ std::vector<SourceSlideEntry> entries_of(const testing::Parsed& doc) {
   const std::vector<opc::Relationship> rels = {
       {opc::TargetMode::Internal, "/ppt/slides/slide1.xml", "rId2", "slide"},
       {opc::TargetMode::External, "http://x", "rId3", "slide"},
+      // A repeated id: the first relationship of an id is the one an entry names.
+      {opc::TargetMode::External, "http://later", "rId2", "slide"},
+      {opc::TargetMode::Internal, "/ppt/slides/slide9.xml", "rId3", "slide"},
   };
   return read_source_slide_entries(doc.find("sldIdLst"), rels);
 }

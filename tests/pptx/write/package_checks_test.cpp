@@ -227,6 +227,10 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
   auto text_of = [](const SaveResult<void>& result) {
     return result.ok() ? std::string("ok") : display_save_error(result.error());
   };
+  // With the source's archive held open, the parts no writer claimed are
+  // checked against its records.
+  auto source_zip = opc::PackageZip::open(source_bytes);
+  ASSERT_TRUE(source_zip.ok());
   for (const Case& c : cases) {
     opc::Package output = source;
     opc::Package saved = source;
@@ -235,6 +239,9 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
     const std::string whole = text_of(verify_saved_package(source_bytes, bytes, c.claimed, c.removed));
     const std::string own =
         text_of(verify_saved_package(SavedPackage{source, slide_parts, output, bytes}, c.claimed, c.removed));
+    const std::string by_records = text_of(verify_saved_package(
+        SavedPackage{source, slide_parts, output, bytes, &source_zip.value()}, c.claimed, c.removed));
+    EXPECT_EQ(by_records, whole) << c.label;
     if (c.outcome.ends_with("…")) {
       const std::string start = c.outcome.substr(0, c.outcome.size() - std::string_view("…").size());
       EXPECT_TRUE(whole.starts_with(start)) << c.label << ": " << whole;

@@ -44,8 +44,11 @@ TEST(ChangedParts, ListsNewAndChangedPartsInNameOrderButNotRemovedOnes) {
   opc::put_part(output, "/c.xml", "<x/>");  // stored again with the same bytes
   opc::put_part(output, "/b.xml", "<y/>");
   opc::put_part(output, "/0.xml", "<new/>");
+  opc::put_part(output, "/bb.xml", "<x/>");
+  opc::put_part(output, "/d.xml", "<x/>");
   opc::remove_part(output, "/a.xml");
-  EXPECT_EQ(changed_parts(source, output), (std::vector<std::string>{"/0.xml", "/b.xml"}));
+  EXPECT_EQ(changed_parts(source, output), (std::vector<std::string>{"/0.xml", "/b.xml", "/bb.xml", "/d.xml"}));
+  EXPECT_EQ(changed_parts(output, source), (std::vector<std::string>{"/a.xml", "/b.xml"}));
 }
 
 TEST(SaveErrors, TextsOfEveryKind) {
