@@ -215,7 +215,9 @@ struct CoreDocument {
   std::map<std::string, uint32_t> media_durations;
   std::optional<uint64_t> undoneTextStep;
   // Each slide's value as of the last writing request, by slide id; built whole
-  // when absent, so that a request serialises only the slides it touched.
+  // when absent, so that a request serialises only the slides it touched. Each
+  // is a shared tree (json::Value::shared): an answer that holds a slide's
+  // value, a whole deck's included, shares it instead of copying it.
   std::optional<std::map<std::string, json::Value>> slideValues;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.

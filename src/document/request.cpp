@@ -431,7 +431,7 @@ void fill_slide_values(std::map<std::string, json::Value>& values, const json::V
   if (slides == nullptr || !slides->is_array()) return;
   for (const json::Value& slide : slides->as_array()) {
     const json::Value* id = param(slide, "id");
-    if (id != nullptr && id->is_string()) values.insert_or_assign(id->as_string(), slide);
+    if (id != nullptr && id->is_string()) values.insert_or_assign(id->as_string(), json::Value::shared(slide));
   }
 }
 
@@ -478,7 +478,9 @@ BeforeRequest capture_before(CoreDocument& document) {
   model::Deck& deck = *document.deck;
   if (!document.slideValues || document.slideValues->size() != deck.slides.size()) {
     document.slideValues.emplace();
-    for (const model::Slide& slide : deck.slides) document.slideValues->insert_or_assign(slide.id, model::to_json(slide));
+    for (const model::Slide& slide : deck.slides) {
+      document.slideValues->insert_or_assign(slide.id, json::Value::shared(model::to_json(slide)));
+    }
     document.slideIds.clear();
   }
   BeforeRequest before;
@@ -705,8 +707,9 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) partial->touched.ids.insert(id);
     }
     for (const std::string& id : partial->touched.ids) {
-      for_each_position(after_ids, id,
-                        [&](size_t i) { new_values.insert_or_assign(id, model::to_json(deck.slides[i])); });
+      for_each_position(after_ids, id, [&](size_t i) {
+        new_values.insert_or_assign(id, json::Value::shared(model::to_json(deck.slides[i])));
+      });
     }
     SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
     for (const auto& entry : old_values) {
