@@ -405,7 +405,7 @@ class DeckFieldsCopy {
 // The deck's value with each slide's value taken from `values` (by id), as
 // model::to_json gives it; serialised whole when the values do not cover every
 // slide exactly once.
-json::Value deck_value_from(model::Deck& deck, const std::map<std::string, json::Value>& values) {
+json::Value deck_value_from(model::Deck& deck, const SlideValueMap& values) {
   if (values.size() != deck.slides.size()) return deck_value(deck);
   json::Array slides;
   slides.reserve(deck.slides.size());
@@ -425,7 +425,7 @@ json::Value stand_in(const std::string& id) {
   return json::Value(std::move(object));
 }
 
-void fill_slide_values(std::map<std::string, json::Value>& values, const json::Value& deck) {
+void fill_slide_values(SlideValueMap& values, const json::Value& deck) {
   values.clear();
   const json::Value* slides = param(deck, "slides");
   if (slides == nullptr || !slides->is_array()) return;
@@ -512,7 +512,7 @@ bool history_moved_as_expected(const CoreDocument& document, const BeforeRequest
 // The deck value with the given slides in full and the others as stand-ins,
 // plus the revisions given.
 json::Value partial_deck_value(json::Value fields, const std::vector<std::string>& ids,
-                               const std::map<std::string, json::Value>& values, json::Value revisions) {
+                               const SlideValueMap& values, json::Value revisions) {
   json::Array slides;
   slides.reserve(ids.size());
   for (const std::string& id : ids) {
