@@ -354,13 +354,22 @@ void add_slide_revision(json::Object& revisions, const RevisionState& state, con
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value) {
   json::Object* object = value.if_object();
   if (object == nullptr) return;
+  // The revisions above zero, in id order, are as a rule far fewer than the
+  // slides: each slide is looked for among them, not in the whole map.
+  std::vector<std::pair<std::string_view, uint64_t>> above;
+  for (const auto& [id, revision] : state.slideRevisions) {
+    if (revision > 0) above.emplace_back(id, revision);
+  }
   // Gathered in deck order and sorted once: inserting each slide's key into
   // the sorted object would cost the square of the slides.
   std::vector<json::Object::Member> revisions;
-  for (const model::Slide& slide : deck.slides) {
-    auto found = state.slideRevisions.find(slide.id);
-    if (found != state.slideRevisions.end() && found->second > 0) {
-      revisions.emplace_back(slide.id, json::Value(found->second));
+  if (!above.empty()) {
+    for (const model::Slide& slide : deck.slides) {
+      auto found = std::lower_bound(above.begin(), above.end(), std::string_view(slide.id),
+                                    [](const auto& entry, std::string_view id) { return entry.first < id; });
+      if (found != above.end() && found->first == slide.id) {
+        revisions.emplace_back(slide.id, json::Value(found->second));
+      }
     }
   }
   object->insert_or_assign("slideRevisions", json::Value(json::Object::from_unsorted(std::move(revisions))));

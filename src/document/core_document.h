@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -216,6 +217,9 @@ struct RevisionState {
   std::map<std::string, uint64_t> slideRevisions;
 };
 
+// Slide values by slide id.
+using SlideValueMap = std::unordered_map<std::string, json::Value>;
+
 struct CoreDocument {
   std::optional<model::Deck> deck;
   std::vector<HistoryEntry> undo;
@@ -231,8 +235,11 @@ struct CoreDocument {
   std::map<std::string, uint32_t> media_durations;
   std::optional<uint64_t> undoneTextStep;
   // Each slide's value as of the last writing request, by slide id; built whole
-  // when absent, so that a request serialises only the slides it touched.
-  std::optional<std::map<std::string, json::Value>> slideValues;
+  // when absent, so that a request serialises only the slides it touched. Each
+  // is a shared tree (json::Value::shared): an answer that holds a slide's
+  // value, a whole deck's included, shares it instead of copying it. Looked up
+  // by hash: a whole deck's answer looks up every slide.
+  std::optional<SlideValueMap> slideValues;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;

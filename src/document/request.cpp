@@ -405,7 +405,7 @@ class DeckFieldsCopy {
 // The deck's value with each slide's value taken from `values` (by id), as
 // model::to_json gives it; serialised whole when the values do not cover every
 // slide exactly once.
-json::Value deck_value_from(model::Deck& deck, const std::map<std::string, json::Value>& values) {
+json::Value deck_value_from(model::Deck& deck, const SlideValueMap& values) {
   if (values.size() != deck.slides.size()) return deck_value(deck);
   json::Array slides;
   slides.reserve(deck.slides.size());
@@ -425,13 +425,13 @@ json::Value stand_in(const std::string& id) {
   return json::Value(std::move(object));
 }
 
-void fill_slide_values(std::map<std::string, json::Value>& values, const json::Value& deck) {
+void fill_slide_values(SlideValueMap& values, const json::Value& deck) {
   values.clear();
   const json::Value* slides = param(deck, "slides");
   if (slides == nullptr || !slides->is_array()) return;
   for (const json::Value& slide : slides->as_array()) {
     const json::Value* id = param(slide, "id");
-    if (id != nullptr && id->is_string()) values.insert_or_assign(id->as_string(), slide);
+    if (id != nullptr && id->is_string()) values.insert_or_assign(id->as_string(), json::Value::shared(slide));
   }
 }
 
@@ -478,7 +478,9 @@ BeforeRequest capture_before(CoreDocument& document) {
   model::Deck& deck = *document.deck;
   if (!document.slideValues || document.slideValues->size() != deck.slides.size()) {
     document.slideValues.emplace();
-    for (const model::Slide& slide : deck.slides) document.slideValues->insert_or_assign(slide.id, model::to_json(slide));
+    for (const model::Slide& slide : deck.slides) {
+      document.slideValues->insert_or_assign(slide.id, json::Value::shared(model::to_json(slide)));
+    }
     document.slideIds.clear();
   }
   BeforeRequest before;
@@ -510,7 +512,7 @@ bool history_moved_as_expected(const CoreDocument& document, const BeforeRequest
 // The deck value with the given slides in full and the others as stand-ins,
 // plus the revisions given.
 json::Value partial_deck_value(json::Value fields, const std::vector<std::string>& ids,
-                               const std::map<std::string, json::Value>& values, json::Value revisions) {
+                               const SlideValueMap& values, json::Value revisions) {
   json::Array slides;
   slides.reserve(ids.size());
   for (const std::string& id : ids) {
@@ -705,8 +707,9 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) partial->touched.ids.insert(id);
     }
     for (const std::string& id : partial->touched.ids) {
-      for_each_position(after_ids, id,
-                        [&](size_t i) { new_values.insert_or_assign(id, model::to_json(deck.slides[i])); });
+      for_each_position(after_ids, id, [&](size_t i) {
+        new_values.insert_or_assign(id, json::Value::shared(model::to_json(deck.slides[i])));
+      });
     }
     SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
     for (const auto& entry : old_values) {

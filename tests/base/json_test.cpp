@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -250,6 +251,66 @@ TEST(JsonValue, ObjectEditing) {
   EXPECT_FALSE(o.erase("a"));
   EXPECT_EQ(o.take("b"), Value(3));
   EXPECT_TRUE(o.empty());
+}
+
+// A shared value reads, writes and compares as the value it holds, its copies
+// share one tree, and a change through any mutable accessor reaches only the
+// copy it was made on.
+TEST(JsonValue, SharedTreesReadAsTheirValueAndCopyOnChange) {
+  const Value plain = Object{{"id", "s1"}, {"items", Array{1, -2, 0.5, "t", nullptr, true}}};
+  const Value shared = Value::shared(plain);
+  EXPECT_EQ(shared.kind(), Kind::Object);
+  EXPECT_TRUE(shared.is_object());
+  EXPECT_EQ(shared, plain);
+  EXPECT_EQ(plain, shared);
+  EXPECT_EQ(to_compact(shared), to_compact(plain));
+  EXPECT_EQ(to_pretty(shared), to_pretty(plain));
+  EXPECT_EQ(shared.get("id")->as_string(), "s1");
+  EXPECT_FALSE(shared == Value(Object{{"id", "s2"}}));
+  EXPECT_EQ(Value::shared(Value(-3)).as_int(), -3);
+  EXPECT_EQ(Value::shared(Value(7)).to_u64(), 7u);
+  EXPECT_EQ(Value::shared(Value(0.5)).to_f64(), 0.5);
+  EXPECT_EQ(*Value::shared(Value(false)).if_bool(), false);
+  EXPECT_EQ(*Value::shared(Value("x")).if_string(), "x");
+  // Sharing a shared value adds no layer: both read the same tree.
+  const Value again = Value::shared(shared);
+  EXPECT_EQ(&again.as_object(), &shared.as_object());
+
+  using Change = void (*)(Value&);
+  const Change changes[] = {
+      [](Value& v) { v.as_object().insert_or_assign("id", Value("s2")); },
+      [](Value& v) { v.if_object()->erase("items"); },
+      [](Value& v) { v.as_object()["extra"] = 1; },
+      [](Value& v) { v.as_object().find("items")->as_array().push_back(2); },
+  };
+  for (const Change& change : changes) {
+    Value copy = shared;
+    const Value other = shared;
+    EXPECT_EQ(&std::as_const(copy).as_object(), &shared.as_object());
+    change(copy);
+    EXPECT_FALSE(copy == shared);
+    EXPECT_NE(&std::as_const(copy).as_object(), &shared.as_object());
+    EXPECT_EQ(shared, plain);
+    EXPECT_EQ(other, plain);
+  }
+  Value text = Value::shared(Value("abc"));
+  const Value kept = text;
+  text.as_string() += "d";
+  EXPECT_EQ(text.as_string(), "abcd");
+  EXPECT_EQ(kept.as_string(), "abc");
+  Value list = Value::shared(Value(Array{1, 2}));
+  const Value list_kept = list;
+  list.if_array()->pop_back();
+  EXPECT_EQ(to_compact(list), "[1]");
+  EXPECT_EQ(to_compact(list_kept), "[1,2]");
+  // A mutable view of another kind changes nothing and copies nothing.
+  Value number = Value::shared(Value(5));
+  EXPECT_EQ(number.if_object(), nullptr);
+  EXPECT_EQ(number.if_array(), nullptr);
+  // The last holder of a tree may change it too.
+  Value alone = Value::shared(plain);
+  alone.as_object().erase("id");
+  EXPECT_EQ(to_compact(alone), R"({"items":[1,-2,0.5,"t",null,true]})");
 }
 
 }  // namespace

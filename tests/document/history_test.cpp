@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "document/history.h"
+#include "document/request.h"
 #include "document/shared.h"
 #include "document_fixture.h"
 
@@ -409,6 +410,38 @@ TEST(ChangedParts, ReportsWhatChanged) {
   for (const Case& c : cases) {
     auto changed = changed_parts_reply(parse(c.before), parse(c.after));
     EXPECT_EQ(changed ? json::to_compact(json::Value(*changed)) : std::string("none"), c.expected) << c.after;
+  }
+}
+
+// A deck value lists the revision above zero of each slide it holds, by id,
+// whatever else the revisions remember.
+TEST(SlideRevisions, ListedForTheDecksSlidesAboveZero) {
+  struct Case {
+    std::vector<std::pair<std::string, uint64_t>> revisions;
+    std::vector<std::string> slides;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {{{"s1", 0}, {"s2", 0}}, {"s1", "s2"}, "{}"},
+      {{{"s1", 0}, {"s2", 3}, {"s3", 0}}, {"s3", "s2", "s1"}, R"({"s2":3})"},
+      // A slide gone from the deck, and one the revisions do not know.
+      {{{"s1", 2}, {"s9", 5}}, {"s1", "s4"}, R"({"s1":2})"},
+      {{{"s9", 5}}, {"s1"}, "{}"},
+      // Ids that begin alike, every one above zero, out of id order in the deck.
+      {{{"s1", 1}, {"s10", 2}, {"s1x", 3}, {"s2", 4}}, {"s2", "s1x", "s10", "s1"},
+       R"({"s1":1,"s10":2,"s1x":3,"s2":4})"},
+      {{{"s10", 2}, {"s1x", 3}}, {"s1", "s100", "s1x"}, R"({"s1x":3})"},
+      // An id the deck holds twice is listed once.
+      {{{"s1", 1}, {"s2", 1}}, {"s2", "s1", "s2"}, R"({"s1":1,"s2":1})"},
+  };
+  for (const Case& c : cases) {
+    RevisionState state;
+    for (const auto& [id, revision] : c.revisions) state.slideRevisions[id] = revision;
+    model::Deck deck;
+    for (const std::string& id : c.slides) deck.slides.emplace_back().id = id;
+    json::Value value = json::Object{};
+    add_slide_revisions(state, deck, value);
+    EXPECT_EQ(compact(param(value, "slideRevisions")), c.expected) << c.expected;
   }
 }
 

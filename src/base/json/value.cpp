@@ -24,7 +24,24 @@ Value& Value::operator=(const Value& other) = default;
 Value& Value::operator=(Value&& other) noexcept = default;
 Value::~Value() = default;
 
-bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+bool Value::operator==(const Value& other) const {
+  const Value& a = target();
+  const Value& b = other.target();
+  return &a == &b || a.data_ == b.data_;
+}
+
+Value Value::shared(Value value) {
+  if (std::holds_alternative<Shared>(value.data_)) return value;
+  Value out;
+  out.data_ = Shared(std::make_shared<Value>(std::move(value)));
+  return out;
+}
+
+void Value::unshare() {
+  // The copy is made before the count is let go: the tree may be this value's alone.
+  Value copy = target();
+  data_ = std::move(copy.data_);
+}
 
 std::vector<Object::Member>::const_iterator Object::lower_bound(std::string_view key) const {
   return std::lower_bound(members_.begin(), members_.end(), key,
@@ -110,11 +127,11 @@ Value::Value(double v) {
 
 bool Value::as_bool() const {
   if (!is_bool()) fatal("JSON: значение не логическое");
-  return std::get<bool>(data_);
+  return std::get<bool>(target().data_);
 }
 uint64_t Value::as_uint() const {
   if (!is_uint()) fatal("JSON: значение не целое без знака");
-  return std::get<uint64_t>(data_);
+  return std::get<uint64_t>(target().data_);
 }
 int64_t Value::as_int() const {
   auto v = to_i64();
@@ -128,47 +145,49 @@ double Value::as_float() const {
 }
 const std::string& Value::as_string() const {
   if (!is_string()) fatal("JSON: значение не строка");
-  return std::get<std::string>(data_);
+  return std::get<std::string>(target().data_);
 }
 std::string& Value::as_string() {
   if (!is_string()) fatal("JSON: значение не строка");
-  return std::get<std::string>(data_);
+  return own<std::string>();
 }
 const Array& Value::as_array() const {
   if (!is_array()) fatal("JSON: значение не массив");
-  return std::get<Array>(data_);
+  return std::get<Array>(target().data_);
 }
 Array& Value::as_array() {
   if (!is_array()) fatal("JSON: значение не массив");
-  return std::get<Array>(data_);
+  return own<Array>();
 }
 const Object& Value::as_object() const {
   if (!is_object()) fatal("JSON: значение не объект");
-  return std::get<Object>(data_);
+  return std::get<Object>(target().data_);
 }
 Object& Value::as_object() {
   if (!is_object()) fatal("JSON: значение не объект");
-  return std::get<Object>(data_);
+  return own<Object>();
 }
 
 std::optional<uint64_t> Value::to_u64() const {
-  if (auto* u = std::get_if<uint64_t>(&data_)) return *u;
+  if (auto* u = std::get_if<uint64_t>(&target().data_)) return *u;
   return std::nullopt;
 }
 
 std::optional<int64_t> Value::to_i64() const {
-  if (auto* u = std::get_if<uint64_t>(&data_)) {
+  const auto& data = target().data_;
+  if (auto* u = std::get_if<uint64_t>(&data)) {
     if (*u <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(*u);
     return std::nullopt;
   }
-  if (auto* i = std::get_if<int64_t>(&data_)) return *i;
+  if (auto* i = std::get_if<int64_t>(&data)) return *i;
   return std::nullopt;
 }
 
 std::optional<double> Value::to_f64() const {
-  if (auto* u = std::get_if<uint64_t>(&data_)) return static_cast<double>(*u);
-  if (auto* i = std::get_if<int64_t>(&data_)) return static_cast<double>(*i);
-  if (auto* d = std::get_if<double>(&data_)) return *d;
+  const auto& data = target().data_;
+  if (auto* u = std::get_if<uint64_t>(&data)) return static_cast<double>(*u);
+  if (auto* i = std::get_if<int64_t>(&data)) return static_cast<double>(*i);
+  if (auto* d = std::get_if<double>(&data)) return *d;
   return std::nullopt;
 }
 

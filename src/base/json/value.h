@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,13 @@ class Value {
   Value(Array a) : data_(std::move(a)) {}
   Value(Object o) : data_(std::move(o)) {}
 
-  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  // The value as one read-only tree that its copies share: a copy costs a
+  // count, not the tree. It reads and compares as the value it holds; a
+  // mutable accessor first gives the copy it is called on a tree of its own,
+  // so that changing one copy never reaches another.
+  static Value shared(Value value);
+
+  Kind kind() const { return static_cast<Kind>(target().data_.index()); }
   bool is_null() const { return kind() == Kind::Null; }
   bool is_bool() const { return kind() == Kind::Bool; }
   bool is_uint() const { return kind() == Kind::UInt; }
@@ -115,12 +122,12 @@ class Value {
   Object& as_object();
 
   // Unchecked views: null when the value is of another kind.
-  const bool* if_bool() const { return std::get_if<bool>(&data_); }
-  const std::string* if_string() const { return std::get_if<std::string>(&data_); }
-  const Array* if_array() const { return std::get_if<Array>(&data_); }
-  Array* if_array() { return std::get_if<Array>(&data_); }
-  const Object* if_object() const { return std::get_if<Object>(&data_); }
-  Object* if_object() { return std::get_if<Object>(&data_); }
+  const bool* if_bool() const { return std::get_if<bool>(&target().data_); }
+  const std::string* if_string() const { return std::get_if<std::string>(&target().data_); }
+  const Array* if_array() const { return std::get_if<Array>(&target().data_); }
+  Array* if_array() { return is_array() ? &own<Array>() : nullptr; }
+  const Object* if_object() const { return std::get_if<Object>(&target().data_); }
+  Object* if_object() { return is_object() ? &own<Object>() : nullptr; }
 
   // Numeric conversions that never lose information.
   std::optional<uint64_t> to_u64() const;
@@ -142,7 +149,24 @@ class Value {
       data_ = v;
     }
   }
-  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object> data_;
+  using Shared = std::shared_ptr<const Value>;
+
+  // The value read through: the shared tree, or this value itself. A shared
+  // tree never holds another shared one.
+  const Value& target() const {
+    const Shared* shared = std::get_if<Shared>(&data_);
+    return shared != nullptr ? **shared : *this;
+  }
+  // The alternative T of this value, a shared tree first copied into it.
+  template <class T>
+  T& own() {
+    if (std::holds_alternative<Shared>(data_)) unshare();
+    return std::get<T>(data_);
+  }
+  void unshare();
+
+  // A shared tree comes last: the other alternatives' positions are the kinds.
+  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object, Shared> data_;
 };
 
 inline size_t Object::size() const { return members_.size(); }
