@@ -147,16 +147,7 @@ Relationship relationship_from_element(const Package& package, XmlNode element,
 
 PackageResult<std::vector<Relationship>> read_relationships(const Package& package,
                                                             std::string_view source) {
-  std::string rels_name = rels_part_name(source);
-  std::vector<Relationship> out;
-  if (!has_part(package, rels_name)) return out;
-  ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
-  const XmlDocument& doc = rels.document;
-  for (uint32_t i = 0; i < doc.node_count(); ++i) {
-    XmlNode node = doc.node(i);
-    if (is_relationship_element(node)) out.push_back(relationship_from_element(package, node, source));
-  }
-  return out;
+  return read_relationships_of_type(package, source, [](std::string_view) { return true; });
 }
 
 PackageResult<std::vector<Relationship>> read_relationships_of_type(
