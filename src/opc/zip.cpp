@@ -371,18 +371,18 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   for (const WriteEntry& entry : entries) {
     // A whole entry of another archive comes as its compressed data, which
     // the writer keeps as it is while the entry's method stays unchanged.
-    zip_source_t* content = entry.copy_of ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
-                                          : zip_source_buffer(archive.get(), entry.content.data(),
-                                                              entry.content.size(), 0);
-    if (!content) return err(error_text(zip_get_error(archive.get())));
-    // A UTF-8 name is flagged as such; others are stored as they are.
+    // A UTF-8 name is flagged as such; others are stored as they are. The
+    // name is made before the entry's source: a failure between the two
+    // would leave the source with no owner.
     std::string name(entry.name);
     zip_flags_t encoding = utf8::is_valid(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
-    zip_int64_t index = zip_file_add(archive.get(), name.c_str(), content, encoding);
-    if (index < 0) {
-      zip_source_free(content);
-      return err(error_text(zip_get_error(archive.get())));
-    }
+    SourcePtr owned(entry.copy_of ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
+                                  : zip_source_buffer(archive.get(), entry.content.data(), entry.content.size(), 0));
+    if (!owned) return err(error_text(zip_get_error(archive.get())));
+    zip_int64_t index = zip_file_add(archive.get(), name.c_str(), owned.get(), encoding);
+    if (index < 0) return err(error_text(zip_get_error(archive.get())));
+    // The archive owns the source from here on.
+    zip_source_t* content = owned.release();
     if (entry.copy_of) {
       zip_source_keep(content);
       copies.held.push_back(content);
