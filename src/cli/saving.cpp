@@ -45,17 +45,22 @@ const json::Value& deck_of(const json::Object& snapshot) {
 
 }  // namespace
 
-Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck_value) {
-  auto deck = model::deck_from_json_value(deck_value);
-  if (!deck.ok()) return err(std::move(deck).error().message);
-  const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
+namespace {
+
+// Saves the deck read back from the snapshot, with the media the snapshot names.
+Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, model::Deck read,
+                                                      const std::vector<document::MediaItem>& media) {
   const pptx::ElementOrigins& origins = session.document.opaque_origins;
   // The JSON form leaves out what the session keeps beside the deck's fields:
   // the theme colours its colours were resolved from and the looks its layouts
   // and masters pass on. Where the snapshot is the session's own deck, that
-  // deck is saved, so the saved markup keeps the links the session follows.
+  // deck is saved, so the saved markup keeps the links the session follows
+  // (and the copy read back goes before the save).
   const std::optional<model::Deck>& open = session.document.deck;
-  const model::Deck& saving = open && *open == deck.value() ? *open : deck.value();
+  std::optional<model::Deck> read_back;
+  if (!open || !(*open == read)) read_back.emplace(std::move(read));
+  read = model::Deck();
+  const model::Deck& saving = read_back ? *read_back : *open;
   // The session holds its source open and read; a save starts from that.
   auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
                : session.source->read
@@ -65,6 +70,23 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
                    : pptx::save_deck(session.source->bytes, saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();
+}
+
+// The same, owning the deck's JSON form: the form goes once read, before the save.
+Result<pptx::SaveOutcome, std::string> save_owned_snapshot_deck(const Session& session, json::Value deck_value) {
+  auto deck = model::deck_from_json_value(deck_value);
+  if (!deck.ok()) return err(std::move(deck).error().message);
+  const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
+  deck_value = json::Value();
+  return save_read_deck(session, std::move(deck).value(), media);
+}
+
+}  // namespace
+
+Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck_value) {
+  auto deck = model::deck_from_json_value(deck_value);
+  if (!deck.ok()) return err(std::move(deck).error().message);
+  return save_read_deck(session, std::move(deck).value(), document::media_in_use(session.document, deck_value));
 }
 
 Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot) {
@@ -102,9 +124,16 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view sour
     if (ok != nullptr && ok->is_bool() && ok->as_bool()) continue;
     return err(fill("строка {}: {} {}", i + 1, text_member(*reply, "code"), text_member(*reply, "reason")));
   }
-  auto snapshot = dispatch_with_rebase(session, "deck_snapshot", json::Value(json::Object{}));
-  if (!snapshot.ok()) return err(fill("{} {}", snapshot.error().code, snapshot.error().reason));
-  return save_snapshot_deck(session, deck_of(snapshot.value()));
+  // The deck of a deck_snapshot answer is the open deck's JSON form (its
+  // "slideRevisions" beside, which the deck reader passes over), so the form is
+  // made here without the answer and the revision bookkeeping the request would
+  // do for a session that ends now. Without a deck the request gives the refusal.
+  if (!session.document.deck) {
+    auto snapshot = dispatch_with_rebase(session, "deck_snapshot", json::Value(json::Object{}));
+    if (!snapshot.ok()) return err(fill("{} {}", snapshot.error().code, snapshot.error().reason));
+    return save_snapshot_deck(session, deck_of(snapshot.value()));
+  }
+  return save_owned_snapshot_deck(session, model::serialize_deck(*session.document.deck));
 }
 
 json::Value save_report(const pptx::SaveOutcome& outcome) {
