@@ -65,8 +65,8 @@ struct OutlineSide {
 bool line_changed(const OutlineSide& base, const OutlineSide& next);
 
 // The transparency the outline written for the side carries: only a solid
-// line (a line with a colour of its own that no gradient paints) has markup to
-// hold one; none for any other.
+// line (a line with a colour, its own or its style's, that no gradient paints)
+// has markup to hold one; none for any other.
 std::optional<int64_t> carried_line_alpha(const OutlineSide& side);
 
 // Whether the outline must be written: the sides differ once each keeps only
