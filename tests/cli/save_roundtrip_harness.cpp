@@ -340,19 +340,11 @@ std::string text_difference(const json::Value& shown, const json::Value& saved) 
 
 // What shows nothing: a fill transparency without a solid fill of the
 // element's own (it is the solid colour's opacity; a gradient's stops carry
-// their own), and a line transparency without a line colour or with a
-// gradient (a line drawn with no fill has no opacity for the markup to hold,
-// and a gradient's stops carry their own).
+// their own). A line transparency that the saved outline cannot carry is not
+// among them: the save reports it unsaved.
 json::Value without_inert_fields(json::Value element) {
-  const auto has = [&](std::string_view key) {
-    const json::Value* value = element.get(key);
-    return value && !value->is_null();
-  };
-  if (!has("fill")) element = without(std::move(element), {"fillAlpha"});
-  const json::Value* line_color = has("line") ? element.get("line")->get("color") : nullptr;
-  if (has("lineGradient") || line_color == nullptr || line_color->is_null()) {
-    element = without(std::move(element), {"lineAlpha"});
-  }
+  const json::Value* fill = element.get("fill");
+  if (fill == nullptr || fill->is_null()) element = without(std::move(element), {"fillAlpha"});
   return element;
 }
 

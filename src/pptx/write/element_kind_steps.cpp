@@ -172,11 +172,17 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   if (b.alpha != n.alpha) patch_alpha(step, blip, n);
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
   if (!(b.media == n.media)) SLIDES_TRY(patch_media(step, b, n));
-  if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
+  const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
+  const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
+  const size_t outline_notes = step.context.notes.size();
+  if (outline_step_needed(base_outline, next_outline)) {
     markup::LineLook look;
-    look.alpha = n.lineAlpha;
+    look.alpha = carried_line_alpha(next_outline);
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+  }
+  if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
+    step.note("outline");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());

@@ -45,6 +45,13 @@ SaveResult<std::string> add_relationship(SaveContext& context, std::string_view 
   return package_step(opc::add_internal_relationship(context.output, part, type, target));
 }
 
+// A new element's line transparency that its outline cannot carry.
+template <class E>
+bool line_alpha_uncarried(const E& element) {
+  const OutlineSide side{element.lineAlpha, element.line, element.lineGradient};
+  return element.lineAlpha && !carried_line_alpha(side);
+}
+
 struct ElementWriter {
   SaveContext& context;
   const SlideWriterContext& writers;
@@ -64,7 +71,8 @@ struct ElementWriter {
   SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
     // A gradient paints an outline; without a line there is none to paint.
-    if (shape.lineGradient && !shape.line) note("outline", shape.id);
+    // Only a solid line carries a transparency.
+    if ((shape.lineGradient && !shape.line) || line_alpha_uncarried(shape)) note("outline", shape.id);
     // Only a solid fill carries a transparency.
     if (shape.fillAlpha && !carries_fill_alpha(shape, rid.has_value())) note("fill", shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
@@ -73,6 +81,7 @@ struct ElementWriter {
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
     if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
+    if (line_alpha_uncarried(text)) note("outline", text.id);
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =
@@ -114,6 +123,7 @@ struct ElementWriter {
       note("picture-media-missing", picture.id);
       return std::optional<std::string>();
     }
+    if (line_alpha_uncarried(picture)) note("outline", picture.id);
     const std::string rid = SLIDES_TRY(add_relationship(context, part, relationship_type("image"), picture.mediaId));
     if (!picture.media) return std::optional<std::string>(markup::write_new_picture(prefixes, id, picture, rid, nullptr));
     if (!opc::has_part(context.output, picture.media->mediaId)) {

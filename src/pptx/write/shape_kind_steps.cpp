@@ -157,9 +157,10 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
   }
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
-  if (line_changed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail)) {
+  const size_t outline_notes = step.context.notes.size();
+  if (outline_step_needed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail)) {
     markup::LineLook look;
-    look.alpha = n.lineAlpha;
+    look.alpha = carried_line_alpha(next_outline);
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
     look.head = n.lineHead.get();
@@ -168,6 +169,9 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
     // A gradient paints an outline; without a line there is none to paint.
     if (n.lineGradient && !n.line) step.note("outline");
+  }
+  if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
+    step.note("outline");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
@@ -233,13 +237,19 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const bool fill_noted = step.context.notes.size() != noted;
     if (n.fillAlpha && !carries_fill_alpha(n, picture.has_value()) && !fill_noted) step.note("fill");
   }
-  if (line_changed({b.lineAlpha, b.line, b.lineGradient}, {n.lineAlpha, n.line, n.lineGradient})) {
+  const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
+  const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
+  const size_t outline_notes = step.context.notes.size();
+  if (outline_step_needed(base_outline, next_outline)) {
     markup::LineLook look;
-    look.alpha = n.lineAlpha;
+    look.alpha = carried_line_alpha(next_outline);
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
     if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
+  }
+  if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
+    step.note("outline");
   }
   if (!(b.effects == n.effects)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());

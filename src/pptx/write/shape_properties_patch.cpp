@@ -177,6 +177,21 @@ bool line_changed(const OutlineSide& base, const OutlineSide& next) {
   return base.alpha != next.alpha || gradient_changed(base.gradient, next.gradient);
 }
 
+std::optional<int64_t> carried_line_alpha(const OutlineSide& side) {
+  if (!side.line || !side.line->color || side.gradient) return std::nullopt;
+  return side.alpha;
+}
+
+bool outline_step_needed(const OutlineSide& base, const OutlineSide& next) {
+  const std::optional<int64_t> base_alpha = carried_line_alpha(base);
+  const std::optional<int64_t> next_alpha = carried_line_alpha(next);
+  return line_changed({base_alpha, base.line, base.gradient}, {next_alpha, next.line, next.gradient});
+}
+
+bool line_alpha_unwritten(const OutlineSide& base, const OutlineSide& next) {
+  return next.alpha && !carried_line_alpha(next) && line_changed(base, next);
+}
+
 void alt_text_step(opc::XmlPatch& patch, opc::XmlNode node, const std::optional<std::string>& base,
                    const std::optional<std::string>& next) {
   if (base == next) return;

@@ -64,6 +64,21 @@ struct OutlineSide {
 // are not looked at).
 bool line_changed(const OutlineSide& base, const OutlineSide& next);
 
+// The transparency the outline written for the side carries: only a solid
+// line (a line with a colour, its own or its style's, that no gradient paints)
+// has markup to hold one; none for any other.
+std::optional<int64_t> carried_line_alpha(const OutlineSide& side);
+
+// Whether the outline must be written: the sides differ once each keeps only
+// the transparency its outline carries (one that cannot be carried leaves the
+// markup as it is).
+bool outline_step_needed(const OutlineSide& base, const OutlineSide& next);
+
+// Whether the next side's transparency changed (with the rest of its outline)
+// and the written outline cannot carry it: no line, a line without a colour
+// or a gradient line.
+bool line_alpha_unwritten(const OutlineSide& base, const OutlineSide& next);
+
 // Whether two gradients differ (a NaN angle always does).
 bool gradient_changed(const std::optional<model::ShapeGradient>& base, const std::optional<model::ShapeGradient>& next);
 bool gradient_changed(const std::optional<model::BackgroundGradient>& base,

@@ -307,6 +307,157 @@ TEST(ShapePatch, ANewElementsFillTransparencyWithoutASolidFillIsNoted) {
   }
 }
 
+// The line transparency of the element with the id in the deck, for any kind
+// with a line.
+std::optional<int64_t> line_alpha_of(const model::Deck& deck, std::string_view id) {
+  if (deck.slides.empty()) return std::nullopt;
+  const model::Element* element = model::find_element(deck.slides[0].elements, id);
+  if (element == nullptr) return std::nullopt;
+  return std::visit(
+      [](const auto& e) -> std::optional<int64_t> {
+        if constexpr (requires { e.lineAlpha; }) {
+          return e.lineAlpha;
+        } else {
+          return std::nullopt;
+        }
+      },
+      *element);
+}
+
+const std::string kRedAlpha = R"(<a:srgbClr val="FF0000"><a:alpha val="60000"/></a:srgbClr>)";
+
+// A transparency is a solid line's: an element whose written outline is none,
+// a line without a colour or a gradient has no markup to carry it, which the
+// save reports, leaving the outline as it was. A solid line, its own or the
+// one its style gives, carries it, and the saved deck reads it back.
+TEST(ShapePatch, ALineTransparencyWithoutASolidLineIsNoted) {
+  const std::string red = R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln>)";
+  const std::string none = R"(<a:ln><a:noFill/></a:ln>)";
+  const std::string gradient =
+      R"(<a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill></a:ln>)";
+  const std::string style =
+      R"(<p:style><a:lnRef idx="2"><a:srgbClr val="FF0000"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/></a:fillRef>)"
+      R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"/></p:style>)";
+  const auto picture = [](std::string_view sp_pr) {
+    return R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="P"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)"
+           R"(<p:blipFill><a:blip r:embed="rId2"/></p:blipFill><p:spPr>)" +
+           std::string(sp_pr) + "</p:spPr></p:pic>";
+  };
+  const std::string text_with_style =
+      replaced(text_box("2", "x", kRect), "</p:spPr>", "</p:spPr>" + style);
+  const std::string themed = R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:ln>)";
+  struct Case {
+    std::string name;
+    std::string tree;
+    std::string id;
+    bool noted;
+    std::string written = kRedAlpha;
+  };
+  const Case cases[] = {
+      {"a shape with a solid line", drawn("2", kRect + red), "slide1-2", false},
+      {"a shape with a theme colour line", drawn("2", kRect + themed), "slide1-2", false,
+       R"(<a:schemeClr val="accent2"><a:alpha val="60000"/></a:schemeClr>)"},
+      {"a shape whose line is its style's", drawn("2", kRect, style), "slide1-2", false},
+      {"a shape without a line", drawn("2", kRect), "slide1-2", true},
+      {"a shape whose line has no fill", drawn("2", kRect + none), "slide1-2", true},
+      {"a shape with a gradient line", drawn("2", kRect + gradient), "slide1-2", true},
+      {"a text box with a solid line", text_box("2", "x", kRect + red), "slide1-2", false},
+      {"a text box whose line is its style's", text_with_style, "slide1-2", false},
+      {"a text box without a line", text_box("2", "x", kRect), "slide1-2", true},
+      {"a picture with a solid line", picture(kRect + red), "slide1-3", false},
+      {"a picture without a line", picture(kRect), "slide1-3", true},
+  };
+  for (const Case& c : cases) {
+    testing::DeckFixture fixture;
+    fixture.parts["/ppt/media/image1.png"] = "png";
+    fixture.add_rels(testing::kSlideRels, {{"rId2", "image", "../media/image1.png"}});
+    auto saved = save_slide(fixture, c.tree, [&c](model::Slide& s) {
+      model::Element* element = model::find_element(s.elements, c.id);
+      ASSERT_NE(element, nullptr) << c.name;
+      std::visit(
+          [](auto& e) {
+            if constexpr (requires { e.lineAlpha; }) e.lineAlpha = 60;
+          },
+          *element);
+    });
+    if (c.noted) {
+      EXPECT_EQ(saved.notes(), (std::vector<LoadNote>{{"slide1", "outline", c.id}})) << c.name;
+      EXPECT_EQ(saved.after(), saved.before) << c.name;
+    } else {
+      EXPECT_TRUE(saved.notes().empty()) << c.name;
+      EXPECT_NE(saved.after().find(c.written), std::string::npos) << c.name << "\n" << saved.after();
+      EXPECT_EQ(line_alpha_of(testing::read_deck_of(saved.saved.outcome.bytes), c.id), 60) << c.name;
+    }
+  }
+}
+
+// Elements added in the session are written whole: their line transparency is
+// noted the same way where no solid line carries it (once, with a gradient
+// that has no line to paint), and read back where one does.
+TEST(ShapePatch, ANewElementsLineTransparencyWithoutASolidLineIsNoted) {
+  const model::Transform box{10, 20, 30, 40, 0.0};
+  const model::ShapeLine red{std::string("#FF0000"), 12700, "solid"};
+  const model::ShapeGradient gradient{90, false, {{0, "#00FF00", std::nullopt}, {100, "#0000FF", std::nullopt}}};
+  model::ShapeElement shape;
+  shape.id = "slide1-9";
+  shape.preset = "rect";
+  shape.transform = box;
+  shape.lineAlpha = 60;
+  model::ShapeElement solid_shape = shape;
+  solid_shape.line = red;
+  model::ShapeElement colourless = shape;
+  colourless.line = model::ShapeLine{std::nullopt, 12700, "solid"};
+  model::ShapeElement graded = solid_shape;
+  graded.lineGradient = gradient;
+  model::ShapeElement gradient_only = shape;
+  gradient_only.lineGradient = gradient;
+  model::TextElement text;
+  text.id = "slide1-9";
+  text.text = "new";
+  text.transform = box;
+  text.lineAlpha = 60;
+  model::TextElement solid_text = text;
+  solid_text.line = red;
+  model::PictureElement picture;
+  picture.id = "slide1-9";
+  picture.mediaId = "/ppt/media/image1.png";
+  picture.transform = box;
+  picture.lineAlpha = 60;
+  model::PictureElement solid_picture = picture;
+  solid_picture.line = red;
+  struct Case {
+    std::string name;
+    model::Element element;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"a shape with a solid line", solid_shape, false},
+      {"a shape without a line", shape, true},
+      {"a shape whose line has no colour", colourless, true},
+      {"a shape with a gradient line", graded, true},
+      {"a shape with a gradient and no line", gradient_only, true},
+      {"a text box with a solid line", solid_text, false},
+      {"a text box without a line", text, true},
+      {"a picture with a solid line", solid_picture, false},
+      {"a picture without a line", picture, true},
+  };
+  for (const Case& c : cases) {
+    testing::DeckFixture fixture;
+    fixture.parts["/ppt/media/image1.png"] = "png";
+    auto saved = save_slide(fixture, text_box("2", "a"), [&c](model::Slide& s) { s.elements.push_back(c.element); });
+    const std::optional<int64_t> read_back = line_alpha_of(testing::read_deck_of(saved.saved.outcome.bytes), "slide1-9");
+    if (c.noted) {
+      EXPECT_EQ(saved.notes(), (std::vector<LoadNote>{{"slide1", "outline", "slide1-9"}})) << c.name;
+      EXPECT_EQ(read_back, std::nullopt) << c.name;
+    } else {
+      EXPECT_TRUE(saved.notes().empty()) << c.name;
+      EXPECT_NE(saved.after().find(kRedAlpha), std::string::npos) << c.name << "\n" << saved.after();
+      EXPECT_EQ(read_back, 60) << c.name;
+    }
+  }
+}
+
 TEST(ShapePatch, TextElementSteps) {
   // A style change the markup cannot carry is noted for a text box.
   auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
