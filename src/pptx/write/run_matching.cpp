@@ -1,6 +1,8 @@
 #include "pptx/write/run_matching.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "document/text_runs.h"
 #include "pptx/write/markup_fragments.h"
@@ -116,14 +118,27 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   const model::TextRun plain;
   out.same_properties.resize(new_chars.size());
   out.as_before.resize(new_chars.size());
+  // Runs are compared once per pair of runs, not per character.
+  std::optional<std::pair<size_t, size_t>> compared;
+  bool same = false;
   for (size_t i = 0; i < new_chars.size(); ++i) {
-    const model::TextRun& run = new_runs.runs[new_runs.of_character[i]];
+    const size_t index = new_runs.of_character[i];
+    const model::TextRun& run = new_runs.runs[index];
     const markup::RunSourcePosition& item = out.characters[i];
     if (item.keep[0] != markup::kNoSourcePosition && item.position < old_chars.size()) {
-      out.same_properties[i] = same_run_properties(old_runs.runs[old_runs.of_character[item.position]], run);
+      const std::pair<size_t, size_t> pair{old_runs.of_character[item.position], index};
+      if (compared != pair) {
+        same = same_run_properties(old_runs.runs[pair.first], run);
+        compared = pair;
+      }
+      out.same_properties[i] = same;
     }
-    const model::TextRun& before = i == 0 ? plain : new_runs.runs[new_runs.of_character[i - 1]];
-    out.as_before[i] = same_run_properties(before, run);
+    if (i == 0) {
+      out.as_before[i] = same_run_properties(plain, run);
+    } else {
+      const size_t before = new_runs.of_character[i - 1];
+      out.as_before[i] = before == index || same_run_properties(new_runs.runs[before], run);
+    }
   }
   return out;
 }
