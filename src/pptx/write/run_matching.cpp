@@ -1,10 +1,13 @@
 #include "pptx/write/run_matching.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "document/text_runs.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_lists.h"
+#include "pptx/write/markup_text.h"
 
 namespace slides::pptx {
 
@@ -49,6 +52,28 @@ std::vector<markup::CharacterFont> characters_of(const AlignedText& side) {
   return markup::character_fonts(runs, side.default_latin);
 }
 
+// The runs of a side (one plain run where it has none) and per character the
+// index of the run that holds it.
+struct CharacterRuns {
+  std::vector<model::TextRun> runs;
+  std::vector<size_t> of_character;
+};
+CharacterRuns character_runs(const AlignedText& side) {
+  CharacterRuns out;
+  out.runs = document::runs_of_text(side.text, std::vector<model::TextRun>(side.runs.begin(), side.runs.end()));
+  for (size_t i = 0; i < out.runs.size(); ++i) {
+    out.of_character.insert(out.of_character.end(), markup::scalar_count(out.runs[i].text), i);
+  }
+  return out;
+}
+
+// Whether two runs carry the same properties, whatever their texts.
+bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
+  model::TextRun x = a;
+  x.text = b.text;
+  return x == b;
+}
+
 }  // namespace
 
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
@@ -86,6 +111,35 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   CharacterAlignment out;
   out.characters = markup::map_characters_to_source(new_chars, old_chars, prefix, suffix, 0, new_chars.size());
   out.old_count = old_chars.size();
+
+  const CharacterRuns old_runs = character_runs(old_side);
+  const CharacterRuns new_runs = character_runs(new_side);
+  if (old_runs.of_character.size() != old_chars.size() || new_runs.of_character.size() != new_chars.size()) return out;
+  const model::TextRun plain;
+  out.same_properties.resize(new_chars.size());
+  out.as_before.resize(new_chars.size());
+  // Runs are compared once per pair of runs, not per character.
+  std::optional<std::pair<size_t, size_t>> compared;
+  bool same = false;
+  for (size_t i = 0; i < new_chars.size(); ++i) {
+    const size_t index = new_runs.of_character[i];
+    const model::TextRun& run = new_runs.runs[index];
+    const markup::RunSourcePosition& item = out.characters[i];
+    if (item.keep[0] != markup::kNoSourcePosition && item.position < old_chars.size()) {
+      const std::pair<size_t, size_t> pair{old_runs.of_character[item.position], index};
+      if (compared != pair) {
+        same = same_run_properties(old_runs.runs[pair.first], run);
+        compared = pair;
+      }
+      out.same_properties[i] = same;
+    }
+    if (i == 0) {
+      out.as_before[i] = same_run_properties(plain, run);
+    } else {
+      const size_t before = new_runs.of_character[i - 1];
+      out.as_before[i] = before == index || same_run_properties(new_runs.runs[before], run);
+    }
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "document/paragraph_formats.h"
+#include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
 #include "pptx/write/body_change.h"
@@ -263,22 +264,36 @@ struct ParagraphsWriter {
     if (new_size) end = with_size(end, text.style->fontSize);
     if (states_end_color(text)) end = end_with_style_color(source, nested, end_node(), *text.style);
 
-    const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr);
+    const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr, run_template);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
     return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size || new_size, end,
                              breaks);
   }
 
   // Per character of the new text, for a line feed that stands where the
-  // source has a line break (a:br), that break's markup: the line feed stays a
-  // break within its paragraph unless the lines it joins were given different
-  // paragraph properties. A line feed the user typed ends a paragraph.
-  std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr) const {
+  // source has a line break (a:br), the markup of the break written in its
+  // place: the line feed stays a break within its paragraph unless the lines
+  // it joins were given different paragraph properties, or it was given
+  // properties other than those of the character before it (which a read gives
+  // a break). The source's break is kept as it is while the line feed keeps its
+  // properties; one whose properties changed states the new ones. A line feed
+  // the user typed ends a paragraph.
+  std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr,
+                                                      const markup::RunTemplate& run_template) const {
     const markup::BreakPositions sources = markup::source_break_positions(source, body);
-    if (sources.size() != alignment.old_count || alignment.characters.size() != markup::scalar_count(text.text)) {
-      return {};
+    const size_t count = alignment.characters.size();
+    if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text)) return {};
+    const auto flag = [&](const std::vector<bool>& flags, size_t index) {
+      return flags.size() != count || flags[index];
+    };
+    std::vector<model::TextRun> runs;
+    std::vector<size_t> run_of;
+    if (!text.runs.empty()) {
+      runs = document::runs_of_text(text.text, std::vector<model::TextRun>(text.runs.begin(), text.runs.end()));
+      for (size_t i = 0; i < runs.size(); ++i) run_of.insert(run_of.end(), markup::scalar_count(runs[i].text), i);
     }
-    std::vector<std::optional<std::string>> out(alignment.characters.size());
+    const model::TextRun plain;
+    std::vector<std::optional<std::string>> out(count);
     size_t line = 0;
     size_t index = 0;
     for (size_t at = 0; at < text.text.size(); ++index) {
@@ -286,8 +301,16 @@ struct ParagraphsWriter {
       const markup::RunSourcePosition& item = alignment.characters[index];
       const bool mapped = item.keep[0] != markup::kNoSourcePosition && item.position < sources.size();
       const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
-      if (mapped && sources[item.position] && same_props) out[index] = sources[item.position];
       ++line;
+      if (!mapped || !sources[item.position] || !same_props || !flag(alignment.as_before, index)) continue;
+      if (flag(alignment.same_properties, index)) {
+        out[index] = sources[item.position];
+        continue;
+      }
+      const model::TextRun& run = index < run_of.size() ? runs[run_of[index]] : plain;
+      const std::string props =
+          markup::write_run_props(nested, run, run_template, "rPr", markup::keep_at(run_template, index));
+      out[index] = props.empty() ? "<" + nested.a + "br/>" : "<" + nested.a + "br>" + props + "</" + nested.a + "br>";
     }
     return out;
   }

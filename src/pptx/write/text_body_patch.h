@@ -4,7 +4,9 @@
 // paragraphs are written anew from the model, keeping each source paragraph's
 // a:pPr where its format did not change, the run markup and typefaces of the
 // characters that did not change, and each line break (a:br) whose line feed
-// the edit left in place: only a line feed the user typed starts a paragraph.
+// the edit left in place, with the properties its line feed was given where
+// they changed: only a line feed the user typed, or one that a break cannot
+// carry, starts a paragraph.
 #pragma once
 
 #include <optional>
