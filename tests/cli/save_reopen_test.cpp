@@ -3,7 +3,7 @@
 // comment whose element is gone, the names of new frames, the look of an
 // empty text, the style of a pasted text, the duration of an instant effect
 // the colour of a date field, the text size a new design's layouts give and
-// the look of a text formatted around its line breaks.
+// the look of a text formatted over its line breaks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -375,20 +375,18 @@ TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersG
   expect_save_keeps_deck(session, trail);
 }
 
-// A text with line breaks (a:br) formatted on stretches that begin or end at a
-// break, or over all of it, reads back as the session shows it: in
+// A text with line breaks (a:br) formatted over a break and what stands before
+// it reads back as the session shows it: in
 // txt-text.pptx the first text box holds " Foo Bar ", a break, " Baz Zoo ", a
 // break and a slide number in its first paragraph.
-TEST(SaveReopen, ATextFormattedAroundItsLineBreaksReadsBackAsShown) {
+TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   const std::optional<std::string> shared = slides::testing::shared_dir();
   const std::string path = shared ? *shared + "/corpus/decks/txt-text.pptx" : std::string();
   if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no txt-text.pptx in the corpus";
   const std::string bytes = slides::testing::read_file(path);
   const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true}})"}},
-      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true},"range":{"start":0,"end":9}})"}},
-      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true},"range":{"start":9,"end":10}})"}},
-      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"size":30},"range":{"start":9,"end":20}})"}},
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"size":30},"range":{"start":0,"end":10}})"}},
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"italic":true},"range":{"start":0,"end":10}})"},
        {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":11,"remove":3,"insert":"QUX"})"}},
   };

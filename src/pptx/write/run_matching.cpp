@@ -115,9 +115,7 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   const CharacterRuns old_runs = character_runs(old_side);
   const CharacterRuns new_runs = character_runs(new_side);
   if (old_runs.of_character.size() != old_chars.size() || new_runs.of_character.size() != new_chars.size()) return out;
-  const model::TextRun plain;
   out.same_properties.resize(new_chars.size());
-  out.as_before.resize(new_chars.size());
   // Runs are compared once per pair of runs, not per character.
   std::optional<std::pair<size_t, size_t>> compared;
   bool same = false;
@@ -132,12 +130,6 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
         compared = pair;
       }
       out.same_properties[i] = same;
-    }
-    if (i == 0) {
-      out.as_before[i] = same_run_properties(plain, run);
-    } else {
-      const size_t before = new_runs.of_character[i - 1];
-      out.as_before[i] = before == index || same_run_properties(new_runs.runs[before], run);
     }
   }
   return out;

@@ -36,16 +36,13 @@ struct AlignedText {
 
 // Per character of the new text its old character (the common head and tail
 // of the two texts) with the sameness of their three typefaces, and the number
-// of old characters. Per character of the new text also: whether its run
+// of old characters. Per character of the new text also whether its run
 // properties are those of the old character it stands on (false where it
-// stands on none), and whether they are those of the character before it (for
-// the first character, whether they are plain): a read gives a line break
-// (a:br) the properties of what precedes it.
+// stands on none).
 struct CharacterAlignment {
   std::vector<markup::RunSourcePosition> characters;
   size_t old_count = 0;
   std::vector<bool> same_properties;
-  std::vector<bool> as_before;
   bool operator==(const CharacterAlignment&) const = default;
 };
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);

@@ -273,11 +273,10 @@ struct ParagraphsWriter {
   // Per character of the new text, for a line feed that stands where the
   // source has a line break (a:br), the markup of the break written in its
   // place: the line feed stays a break within its paragraph unless the lines
-  // it joins were given different paragraph properties, or it was given
-  // properties other than those of the character before it (which a read gives
-  // a break). The source's break is kept as it is while the line feed keeps its
-  // properties; one whose properties changed states the new ones. A line feed
-  // the user typed ends a paragraph.
+  // it joins were given different paragraph properties. The source's break is
+  // kept as it is while the line feed keeps its properties; one whose
+  // properties changed states the new ones. A line feed the user typed ends a
+  // paragraph.
   std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr,
                                                       const markup::RunTemplate& run_template) const {
     const markup::BreakPositions sources = markup::source_break_positions(source, body);
@@ -302,7 +301,7 @@ struct ParagraphsWriter {
       const bool mapped = item.keep[0] != markup::kNoSourcePosition && item.position < sources.size();
       const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
       ++line;
-      if (!mapped || !sources[item.position] || !same_props || !flag(alignment.as_before, index)) continue;
+      if (!mapped || !sources[item.position] || !same_props) continue;
       if (flag(alignment.same_properties, index)) {
         out[index] = sources[item.position];
         continue;

@@ -5,8 +5,7 @@
 // a:pPr where its format did not change, the run markup and typefaces of the
 // characters that did not change, and each line break (a:br) whose line feed
 // the edit left in place, with the properties its line feed was given where
-// they changed: only a line feed the user typed, or one that a break cannot
-// carry, starts a paragraph.
+// they changed: only a line feed the user typed starts a paragraph.
 #pragma once
 
 #include <optional>

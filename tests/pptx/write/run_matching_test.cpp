@@ -123,8 +123,7 @@ TEST(RunMatching, AlignedCharactersCompareTheirTypefaces) {
 }
 
 // Per new character: whether it keeps the run properties of the old character
-// it stands on, and whether it has those of the character before it (the first
-// character, those of a plain run).
+// it stands on.
 TEST(RunMatching, AlignedCharactersCompareTheirRunProperties) {
   model::TextRun bold = run("b\nc");
   bold.bold = true;
@@ -135,14 +134,11 @@ TEST(RunMatching, AlignedCharactersCompareTheirRunProperties) {
   const CharacterAlignment out = align_text_characters({"ab\nc", std::vector{run("a"), bold}, {}},
                                                       {"ab\ncd\n", std::vector{run("a"), bold_more, sized}, {}});
   EXPECT_EQ(out.same_properties, (std::vector<bool>{true, true, true, true, false, false}));
-  EXPECT_EQ(out.as_before, (std::vector<bool>{true, false, true, true, true, false}));
   // A text without runs is plain throughout.
   const CharacterAlignment plain = align_text_characters({"\nx", {}, {}}, {"\nx", {}, {}});
   EXPECT_EQ(plain.same_properties, (std::vector<bool>{true, true}));
-  EXPECT_EQ(plain.as_before, (std::vector<bool>{true, true}));
   const CharacterAlignment opening = align_text_characters({"\nx", {}, {}}, {"\nx", std::vector{sized, run("x")}, {}});
   EXPECT_EQ(opening.same_properties, (std::vector<bool>{false, true}));
-  EXPECT_EQ(opening.as_before, (std::vector<bool>{false, false}));
 }
 
 }  // namespace

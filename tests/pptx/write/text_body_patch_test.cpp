@@ -300,10 +300,9 @@ model::TextRun run_of(std::string text, std::optional<bool> bold = std::nullopt,
 }
 
 // A kept line break states the properties the text gives its line feed where
-// they changed (a read gives a break those of the character before it, so a
-// line feed whose properties differ from that character's ends a paragraph,
-// whose end carries them); where they did not, the source's break stays as it
-// was.
+// they changed; where they did not, the source's break stays as it was. A
+// break stays a break whatever its properties: only a line feed the user typed
+// ends a paragraph.
 TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
   const std::string br = R"(<a:br><a:rPr lang="en" sz="900"/></a:br>)";
   const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" + br +
@@ -313,7 +312,7 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
     std::vector<model::TextRun> old_runs;
     std::vector<model::TextRun> runs;
     std::string text;
-    std::string expected_break;  // empty: a paragraph break
+    std::string expected_break;
   };
   const Case cases[] = {
       {"the whole text made bold", {}, {run_of("one\ntwo", true)}, "one\ntwo",
@@ -321,27 +320,20 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
       {"bold, then a word changed", {run_of("one\ntwo", true)}, {run_of("ONE\ntwo", true)}, "ONE\ntwo", br},
       {"a size over both lines", {}, {run_of("one\ntwo", std::nullopt, 20)}, "one\ntwo",
        R"(<a:br><a:rPr lang="en" sz="2000"/></a:br>)"},
-      {"the first line made bold", {}, {run_of("one", true), run_of("\ntwo")}, "one\ntwo", ""},
-      {"the line feed made bold", {}, {run_of("one"), run_of("\n", true), run_of("two")}, "one\ntwo", ""},
-      {"the line feed and the second line made bold", {}, {run_of("one"), run_of("\ntwo", true)}, "one\ntwo", ""},
+      {"the first line made bold", {}, {run_of("one", true), run_of("\ntwo")}, "one\ntwo", br},
+      {"the line feed made bold", {}, {run_of("one"), run_of("\n", true), run_of("two")}, "one\ntwo",
+       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
+      {"the line feed and the second line made bold", {}, {run_of("one"), run_of("\ntwo", true)}, "one\ntwo",
+       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
       {"the first line and its line feed made bold", {}, {run_of("one\n", true), run_of("two")}, "one\ntwo",
        R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
   };
   for (const Case& c : cases) {
     const Patched out = patch(source, BodyText{c.text, c.runs}, {}, "one\ntwo", c.old_runs);
-    if (c.expected_break.empty()) {
-      EXPECT_EQ(count_of(out.text, "<a:br"), 0u) << c.name << "\n" << out.text;
-      EXPECT_EQ(count_of(out.text, "<a:p>"), 2u) << c.name << "\n" << out.text;
-    } else {
-      EXPECT_EQ(count_of(out.text, c.expected_break), 1u) << c.name << "\n" << out.text;
-      EXPECT_EQ(count_of(out.text, "<a:br"), 1u) << c.name << "\n" << out.text;
-      EXPECT_EQ(count_of(out.text, "<a:p>"), 1u) << c.name << "\n" << out.text;
-    }
+    EXPECT_EQ(count_of(out.text, c.expected_break), 1u) << c.name << "\n" << out.text;
+    EXPECT_EQ(count_of(out.text, "<a:br"), 1u) << c.name << "\n" << out.text;
+    EXPECT_EQ(count_of(out.text, "<a:p>"), 1u) << c.name << "\n" << out.text;
   }
-  // The line feed of a paragraph break ends in the properties it was given.
-  const Patched split = patch(source, BodyText{"one\ntwo", std::vector{run_of("one"), run_of("\ntwo", true)}}, {},
-                              "one\ntwo");
-  EXPECT_EQ(count_of(split.text, R"(<a:endParaRPr lang="en" b="1"/></a:p>)"), 1u) << split.text;
   // A break that opens the text is kept while its line feed stays plain.
   const std::string opening = sp(R"(<p:txBody><a:bodyPr/><a:p>)" + br +
                                  R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p></p:txBody>)");
@@ -350,8 +342,8 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
                      br),
             1u);
   EXPECT_EQ(count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\ntwo", true)}}, {}, "\ntwo").text,
-                     "<a:br"),
-            0u);
+                     R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"),
+            1u);
 }
 
 TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
