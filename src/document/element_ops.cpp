@@ -61,8 +61,8 @@ std::optional<DocumentError> check_new_shape_preset(const json::Object& snapshot
   return std::nullopt;
 }
 
-model::Element build_inserted(const model::Deck& deck, const json::Object& snapshot, const std::string& kind,
-                              std::string id, std::optional<model::TextBody> body) {
+model::Element build_inserted(const model::Deck& deck, const model::Slide& slide, const json::Object& snapshot,
+                              const std::string& kind, std::string id, std::optional<model::TextBody> body) {
   const model::Transform box = merge_transform_param(model::Transform{}, snapshot.find("transform"));
   if (kind == "shape") {
     model::ShapeElement shape;
@@ -85,7 +85,7 @@ model::Element build_inserted(const model::Deck& deck, const json::Object& snaps
     text.transform = box;
     text.text = string_or_empty(snapshot, "text");
     text.body = std::move(body);
-    text.style = resolve_text_style(deck, PlaceholderRef{});
+    text.style = text_box_style(deck, slide);
     return text;
   }
   if (kind == "ink") {
@@ -149,7 +149,9 @@ DocResult<json::Object> handle_element_insert(CoreDocument& document, const Elem
   const std::string slide_id = open_deck(document).slides[slide.value()].id;
   auto id = new_element_id(document, slide_id, false);
   if (!id.ok()) return err(std::move(id).error());
-  model::Element inserted = build_inserted(open_deck(document), object, kind, std::move(id).value(), std::move(body));
+  const model::Deck& deck = open_deck(document);
+  model::Element inserted =
+      build_inserted(deck, deck.slides[slide.value()], object, kind, std::move(id).value(), std::move(body));
   const uint64_t rev = commit_element_append(document, slide.value(), std::move(inserted));
   return element_answer(rev, open_deck(document).slides[slide.value()].elements.back());
 }

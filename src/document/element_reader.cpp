@@ -170,7 +170,7 @@ void hoist_agreeing_run_looks(model::TextElement& element) {
   }
 }
 
-model::Element read_text(const CoreDocument& document, const json::Object& object) {
+model::Element read_text(const CoreDocument& document, const model::Slide& slide, const json::Object& object) {
   if (!document.deck) fatal("колода открыта");
   model::TextElement element;
   read_common(element, object);
@@ -199,7 +199,7 @@ model::Element read_text(const CoreDocument& document, const json::Object& objec
   element.anchor = text_anchor_from_value(object.find("anchor")).value_or(model::TextAnchor::Top);
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
-  element.style = resolve_text_style(*document.deck, PlaceholderRef{});
+  element.style = text_box_style(*document.deck, slide);
   element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
   hoist_agreeing_run_looks(element);
   element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
@@ -358,12 +358,12 @@ void read_ink_drawing(model::InkElement& ink, const json::Object& snapshot) {
   ink.width = whole_emu(snapshot.find("width"));
 }
 
-model::Element parse_slide_snapshot(const CoreDocument& document, const json::Value& snapshot, std::string id,
-                                    std::optional<std::string> group_id) {
+model::Element parse_slide_snapshot(const CoreDocument& document, const model::Slide& slide,
+                                    const json::Value& snapshot, std::string id, std::optional<std::string> group_id) {
   static const json::Object kEmpty;
   const json::Object& object = snapshot.if_object() != nullptr ? *snapshot.if_object() : kEmpty;
   const std::string kind = text_of(object, "kind");
-  model::Element element = kind == "text"     ? read_text(document, object)
+  model::Element element = kind == "text"     ? read_text(document, slide, object)
                            : kind == "shape"  ? model::Element(read_shape(object))
                            : kind == "table"  ? read_table(object)
                            : kind == "ink"    ? read_ink(object)

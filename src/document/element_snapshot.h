@@ -51,9 +51,9 @@ std::vector<MediaRef> slide_snapshot_media_refs(const json::Value& snapshot);
 // The path space, points, colour and width of an ink snapshot, numbers as whole EMU.
 void read_ink_drawing(model::InkElement& ink, const json::Object& snapshot);
 
-// The element a checked snapshot stands for, with the given id and group id.
-// Unreadable keys leave their fields unset, empty or false.
-model::Element parse_slide_snapshot(const CoreDocument& document, const json::Value& snapshot, std::string id,
-                                    std::optional<std::string> group_id);
+// The element a checked snapshot stands for on the slide, with the given id
+// and group id. Unreadable keys leave their fields unset, empty or false.
+model::Element parse_slide_snapshot(const CoreDocument& document, const model::Slide& slide,
+                                    const json::Value& snapshot, std::string id, std::optional<std::string> group_id);
 
 }  // namespace slides::document

@@ -392,6 +392,24 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
                       kind == model::PlaceholderKind::Title);
 }
 
+std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
+                           const std::optional<model::ColorMapping>& slide_map) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
+  const model::Theme& theme = catalogue::theme_of(deck, master);
+  const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
+                                                                 : master_color_map(deck, master);
+  const model::ThemeColorRef text{map.tx1, {}, std::string("tx1")};
+  return pptx::resolve_theme_color_ref(text, theme.colors).value_or(theme.colors.dk1);
+}
+
+model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
+  model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
+  style.color = text_box_color(deck, slide.layoutId, slide.colorMap);
+  return style;
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   if (auto passed = passed_on_look(deck, ref)) {
     // What passes on keeps every link for a theme change; the placeholder's
@@ -432,6 +450,12 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
       if (!style.italic) style.italic = source->italic;
       if (!style.caps) style.caps = source->caps;
     }
+  }
+  if (!ref.kind) {
+    // A text box takes its colour from nothing but the presentation's
+    // defaults: the text colour tx1 through the map in force on its slide.
+    style.color = text_box_color(deck, ref.layoutId, std::nullopt);
+    return style;
   }
   // The design's colour, and the theme colour it is, as a package that states
   // it in the layout's list style reads it.

@@ -94,8 +94,20 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
 std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
                                                                     model::PlaceholderKind kind);
 
-// The look a text element shows for its placeholder reference.
+// The look a text element shows for its placeholder reference. A reference
+// without kind stands for a text box on a slide of its layout (of the deck's
+// first master without one).
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);
+
+// The colour of text in a text box that nothing of its own colours, as a
+// package read gives it: the text colour tx1 through the colour map in force
+// on the slide (its own map, else its layout's), against the theme of the
+// layout's master.
+std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
+                           const std::optional<model::ColorMapping>& slide_map);
+// The look of a text box on the slide.
+model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
+
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
 
 // A text element without runs whose style font differs from `font` gets one

@@ -190,7 +190,8 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         record_opaque_origin(document, id.value(), source->as_string());
       }
     }
-    model::Element element = parse_slide_snapshot(document, snapshot, std::move(id).value(), std::move(group));
+    model::Element element = parse_slide_snapshot(document, open_deck(document).slides[slide_index.value()], snapshot,
+                                                  std::move(id).value(), std::move(group));
     rename_element_media(element, renames);
     pasted.push_back(std::move(element));
   }

@@ -39,7 +39,7 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     look.colorTheme = std::move(inherited.colorTheme);
     if (const model::Master* master = slide_master(deck, slide)) theme = &catalogue::theme_of(deck, master);
   } else {
-    const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
+    const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
     look.color = style.color;
   }

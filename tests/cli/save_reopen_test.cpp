@@ -1,9 +1,10 @@
 // Single edits whose result a saved package must read back exactly as the
 // session shows it: the name of a layout, the colour of a gradient line, a
 // comment whose element is gone, the names of new frames, the look of an
-// empty text, the style of a pasted text, the duration of an instant effect
-// the colour of a date field, the text size a new design's layouts give and
-// the look of a text formatted over its line breaks.
+// empty text, the style of a pasted text, the duration of an instant effect,
+// the colour of a date field, the text size a new design's layouts give, the
+// look of a text formatted over its line breaks and the colour of a text box
+// on a dark design.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -251,6 +252,47 @@ TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
     for (std::string_view key : {"text", "runs", "style"}) {
       EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
     }
+  }
+}
+
+// A text box whose text nothing of its own colours reads back in the text
+// colour of its slide's map: the dark title slide of a light design, every
+// slide of a dark design, and a design applied later. The session shows that
+// colour for inserted and pasted text boxes alike.
+TEST(SaveReopen, TextBoxesOnDarkDesignsKeepTheirColour) {
+  struct Case {
+    std::string_view name;
+    std::string_view make;   // deck_new params
+    std::string_view apply;  // theme_apply params, or none
+  };
+  const Case cases[] = {
+      {"dune", R"({"themeId":"dune"})", ""},
+      {"graphite", R"({"themeId":"graphite"})", ""},
+      {"midnight applied", "{}", R"({"themeId":"midnight"})"},
+  };
+  const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = new_session();
+    take(session, "deck_new", c.make);
+    if (!c.apply.empty()) take(session, "theme_apply", c.apply);
+    take(session, "slide_add", R"({"layoutId":"title-and-content"})");
+    const json::Value made = snapshot_deck(session);
+    for (const json::Value& slide : made.get("slides")->as_array()) {
+      const std::string id = slide.get("id")->as_string();
+      insert_element(session, id, R"({"kind":"text","text":"",)" + box + "}");
+      insert_element(session, id, R"({"kind":"text","text":"Hello",)" + box + "}");
+      take(session, "element_paste",
+           R"({"slideId":")" + id + R"(","elements":[{"kind":"text",)" + box +
+               R"(,"text":"","runs":[{"text":"","size":24}]},{"kind":"text",)" + box +
+               R"(,"text":"","runs":[{"text":"","size":24,"color":"#123456"}]}]})");
+    }
+    // A new deck's id is made up afresh when its package is read.
+    expect_save_keeps_deck(session, std::string(c.name) + ": text boxes inserted and pasted on every slide",
+                           [](json::Value deck) {
+                             deck.as_object().erase("id");
+                             return deck;
+                           });
   }
 }
 

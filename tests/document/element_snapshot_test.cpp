@@ -17,6 +17,11 @@ using testing::parse;
 
 constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
+// The element a checked snapshot stands for on the deck's first slide.
+model::Element parsed(const CoreDocument& document, const json::Value& snapshot, std::string id) {
+  return parse_slide_snapshot(document, document.deck->slides.front(), snapshot, std::move(id), std::nullopt);
+}
+
 // The first fault of the structure check, then of the field check; "ok" when both pass.
 std::string verdict(std::string_view snapshot) {
   const json::Value value = parse(snapshot);
@@ -89,7 +94,7 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
       R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},"runs":[{"text":"ab","font":"Own"}],)"
       R"("effects":{},"groupId":"ignored","id":"ignored"})",
       kBox));
-  auto element = std::get<model::TextElement>(parse_slide_snapshot(document, snapshot, "new-1", std::nullopt));
+  auto element = std::get<model::TextElement>(parsed(document, snapshot, "new-1"));
   EXPECT_EQ(element.id, "new-1");
   EXPECT_FALSE(element.groupId);
   EXPECT_FALSE(element.hidden);
@@ -105,7 +110,7 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   EXPECT_EQ(element.style.fontSize, 40.0);
   EXPECT_EQ(element.style.color, "#112233");
   const json::Value table = parse(R"({"kind":"table","columns":[100,"x",200.7],"rows":[{"cells":5},{"height":3,"cells":[{"text":"a","fill":null,"gridSpan":2.0,"hMerge":1}]}]})");
-  auto read = std::get<model::TableElement>(parse_slide_snapshot(document, table, "t", std::nullopt));
+  auto read = std::get<model::TableElement>(parsed(document, table, "t"));
   EXPECT_EQ(read.columns, (std::vector<int64_t>{100, 200}));
   ASSERT_EQ(read.rows.size(), 2u);
   EXPECT_TRUE(read.rows[0].cells.empty());
@@ -113,16 +118,15 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   EXPECT_FALSE(read.rows[1].cells[0].gridSpan);
   EXPECT_FALSE(read.rows[1].cells[0].hMerge);
   const json::Value opaque = parse(R"({"kind":"opaque","part":"diagram"})");
-  EXPECT_EQ(std::get<model::OpaqueElement>(parse_slide_snapshot(document, opaque, "o", std::nullopt)).part,
-            model::OpaqueKind::Other);
+  EXPECT_EQ(std::get<model::OpaqueElement>(parsed(document, opaque, "o")).part, model::OpaqueKind::Other);
 }
 
 // A pasted text states the look its runs share as its style, as a package
 // read of the saved text gives it, and its runs only what differs from that.
 TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
   CoreDocument document = testing::new_deck_document();
-  const model::TextStyle plain = std::get<model::TextElement>(parse_slide_snapshot(
-      document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kBox)), "p", std::nullopt)).style;
+  const model::TextStyle plain =
+      std::get<model::TextElement>(parsed(document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kBox)), "p")).style;
   struct Case {
     std::string name;
     std::string fields;
@@ -151,7 +155,7 @@ TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
   };
   for (const Case& c : cases) {
     const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kBox, c.fields));
-    const auto element = std::get<model::TextElement>(parse_slide_snapshot(document, snapshot, "p", std::nullopt));
+    const auto element = std::get<model::TextElement>(parsed(document, snapshot, "p"));
     std::string style =
         fill("{} {} {}", static_cast<int>(element.style.fontSize), element.style.fontFamily, element.style.color);
     if (element.style.bold == true) style += " bold";
@@ -201,7 +205,7 @@ TEST(ElementSnapshot, ChartViewsAreReadWholeOrNotAtAll) {
     json::Value snapshot = parse(fill(R"({"kind":"opaque",{},"part":"chart"})", kBox));
     snapshot.as_object().insert_or_assign("chart", c.chart);
     EXPECT_EQ(verdict(json::to_compact(snapshot)), c.expected);
-    const auto element = std::get<model::OpaqueElement>(parse_slide_snapshot(document, snapshot, "o", std::nullopt));
+    const auto element = std::get<model::OpaqueElement>(parsed(document, snapshot, "o"));
     const bool read = c.expected == "ok" && !c.chart.is_null();
     ASSERT_EQ(element.chart.get() != nullptr, read);
     if (read) {

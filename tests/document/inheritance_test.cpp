@@ -6,6 +6,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/text_slice.h"
+#include "drawingml/color_map.h"
 #include "document_fixture.h"
 
 namespace slides::document {
@@ -213,6 +214,75 @@ TEST(ColorMaps, FollowSlideLayoutMasterAndBackgroundStyle) {
   EXPECT_EQ(master_color_map(deck, &deck.masters[0]), model::ColorMapping{});
   deck.layouts[1].colorMap = master_color_map(deck, &deck.masters[0]);
   EXPECT_FALSE(layout_own_color_map(deck, deck.layouts[1]));
+}
+
+// A text box takes its colour from nothing but the presentation's defaults:
+// the text colour tx1 through the map in force on its slide, as a package
+// read gives it, whatever the design's placeholders show.
+TEST(TextBoxStyle, ShowsTheTextColourOfTheMapInForceOnItsSlide) {
+  const model::ColorMapping dark{"dk1", "lt1", "dk2", "lt2"};
+  struct Case {
+    std::string name;
+    std::string theme;
+    std::string layout;
+    std::optional<model::ColorMapping> slide_map;
+    std::string slot;  // the theme slot of the colour shown
+  };
+  const std::vector<Case> cases = {
+      {"a dark title layout over a light master", "dune", "title", std::nullopt, "lt1"},
+      {"a light layout of the same master", "dune", "title-and-content", std::nullopt, "dk1"},
+      {"a slide's own dark map", "dune", "title-and-content", dark, "lt1"},
+      {"no layout: the first master's map", "dune", "", std::nullopt, "dk1"},
+      {"a dark master", "graphite", "title-and-content", std::nullopt, "lt1"},
+      {"a light slide map on a dark master", "graphite", "title", model::ColorMapping{}, "dk1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreDocument document = empty_document(testing::test_catalogue);
+    run_value(document, "deck_new", fill(R"({"themeId":"{}"})", c.theme));
+    ASSERT_TRUE(document.deck);
+    model::Deck deck = *document.deck;
+    const std::string expected = *drawingml::theme_color_by_slot(deck.theme.colors, c.slot);
+    EXPECT_EQ(text_box_color(deck, c.layout, c.slide_map), expected);
+    model::Slide slide;
+    slide.layoutId = c.layout;
+    slide.colorMap = c.slide_map;
+    const model::TextStyle style = text_box_style(deck, slide);
+    EXPECT_EQ(style.color, expected);
+    EXPECT_FALSE(style.colorTheme);
+    EXPECT_EQ(style.fontFamily, deck.theme.fonts.minor);
+    if (!c.slide_map) {
+      EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{c.layout}).color, expected);
+    }
+  }
+}
+
+// A text box made in the session shows what the saved package reads back: on
+// the dark title slide of a light design its text is light, and a pasted
+// text keeps the colour its runs give it where that differs.
+TEST(TextBoxStyle, InsertedAndPastedTextBoxesFollowTheirSlide) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run_value(document, "deck_new", R"({"themeId":"dune"})");
+  ASSERT_TRUE(document.deck);
+  const std::string light = document.deck->theme.colors.lt1;
+  const std::string dark = document.deck->theme.colors.dk1;
+  ASSERT_NE(light, dark);
+  const std::string box = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+  const json::Value inserted = run_value(document, "element_insert",
+                                         fill(R"({"slideId":"slide2","element":{"kind":"text","text":"",{}}})", box));
+  ASSERT_TRUE(param(inserted, "element") != nullptr);
+  EXPECT_EQ(testing::compact(param(*param(inserted, "element"), "style")),
+            fill(R"({"color":"{}","fontFamily":"{}","fontSize":18.0})", light, document.deck->theme.fonts.minor));
+  const json::Value pasted = run_value(
+      document, "element_paste",
+      fill(R"({"slideId":"slide2","elements":[{"kind":"text","text":"",{},)"
+           R"("runs":[{"text":"","size":24,"color":"{}"}]}]})",
+           box, dark));
+  const json::Value* elements = param(pasted, "elements");
+  ASSERT_TRUE(elements != nullptr && elements->is_array() && elements->as_array().size() == 1);
+  const json::Value& text = elements->as_array()[0];
+  EXPECT_EQ(testing::compact(param(*param(text, "style"), "color")), fill(R"("{}")", light));
+  EXPECT_EQ(testing::compact(param(text, "runs")), fill(R"([{"color":"{}","size":24.0,"text":""}])", dark));
 }
 
 TEST(PlaceholderLook, KeepsWhatTheUserSet) {
