@@ -74,6 +74,7 @@ void hoist_agreeing_run_looks(model::TextElement& element) {
 }
 
 void hoist_field_run_looks(model::TextElement& element) {
+  if (element.placeholder) return;
   if (element.style.bold == true || element.style.italic == true || element.style.caps == true) return;
   bool any_field = false;
   for (const model::TextRun& run : element.runs) {

@@ -20,11 +20,13 @@ std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, 
 // state only where they differ from it. A text without drawn runs is left.
 void hoist_agreeing_run_looks(model::TextElement& element);
 
-// A text whose drawn runs are all text fields (at least one) after an edit:
-// the fields' shared look becomes the style, as the saved text reads back, and
-// the runs are normalized against the text. Nothing changes for a text with
-// plain runs, or whose style is bold, italic or in capitals already (its runs
-// then leave those switches to the style).
+// A text box whose drawn runs are all text fields (at least one) after an
+// edit: the fields' shared look becomes the style, as the saved text reads
+// back, and the runs are normalized against the text. Nothing changes for a
+// placeholder (its style is what it inherits, and the saved markup states only
+// what differs from that), for a text with plain runs, or for one whose style
+// is bold, italic or in capitals already (its runs then leave those switches
+// to the style).
 void hoist_field_run_looks(model::TextElement& element);
 
 }  // namespace slides::document
