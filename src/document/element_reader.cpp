@@ -1,8 +1,6 @@
 // The element snapshot reader: a checked snapshot becomes an element, each key
 // read on its own and falling back to the field's empty state when it does
 // not read.
-#include <algorithm>
-
 #include "base/fatal.h"
 #include "base/text.h"
 #include "document/element_snapshot.h"
@@ -10,6 +8,7 @@
 #include "document/look_params.h"
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
+#include "document/run_looks.h"
 #include "document/text_runs.h"
 
 namespace slides::document {
@@ -102,72 +101,6 @@ std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun>
     if (!run.color && color != nullptr && color->is_string()) run.color = color->as_string();
   }
   return runs;
-}
-
-// A text element's runs state only the size, font and colour that differ from
-// the style it shows them in, as the runs of a saved text read back; a run
-// that restated its style keeps its look.
-std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, const model::TextStyle& style) {
-  for (model::TextRun& run : runs) {
-    if (run.size == style.fontSize) run.size.reset();
-    if (run.font == style.fontFamily) {
-      run.font.reset();
-      run.fontTheme.reset();
-    }
-    if (run.color == style.color) {
-      run.color.reset();
-      run.colorTheme.reset();
-    }
-  }
-  return runs;
-}
-
-// The first run's bold or italic switch, as the style's; a run keeps only
-// what differs from it: on, or off under a style that is on.
-void hoist_first_switch(std::optional<bool>& style_flag, std::vector<model::TextRun>& runs,
-                        std::optional<bool> model::TextRun::*member, const model::TextRun& first) {
-  if (first.*member == true) style_flag = true;
-  for (model::TextRun& run : runs) {
-    if (run.*member == true) continue;
-    run.*member = style_flag == true ? std::optional<bool>(false) : std::nullopt;
-  }
-}
-
-// A pasted text shows its runs' common look as its style, as a package read
-// gives it. The style takes a size, font or colour that every drawn run
-// states alike, and the runs drop it; the colour's theme link stays with the
-// style only where the runs agree on size, font and colour alike. Bold,
-// italic and capitals follow the first drawn run, and the other runs state
-// only where they differ from it. A text with fields is left as it is.
-void hoist_agreeing_run_looks(model::TextElement& element) {
-  std::vector<const model::TextRun*> drawn;
-  for (const model::TextRun& run : element.runs) {
-    if (run.field) return;
-    if (run.text.find_first_not_of('\n') != std::string::npos) drawn.push_back(&run);
-  }
-  if (drawn.empty()) return;
-  const model::TextRun first = *drawn.front();
-  const auto agree = [&drawn](auto member) {
-    return std::all_of(drawn.begin(), drawn.end(),
-                       [&](const model::TextRun* run) { return run->*member == drawn.front()->*member; });
-  };
-  const bool size = agree(&model::TextRun::size);
-  const bool font = agree(&model::TextRun::font) && agree(&model::TextRun::fontTheme);
-  const bool color = agree(&model::TextRun::color) && agree(&model::TextRun::colorTheme);
-  if (size && first.size) element.style.fontSize = *first.size;
-  if (font && first.font) element.style.fontFamily = *first.font;
-  if (color && first.color) {
-    element.style.color = *first.color;
-    element.style.colorTheme = first.colorTheme;
-  }
-  if (!size || !font || !color) element.style.colorTheme.reset();
-  hoist_first_switch(element.style.bold, element.runs, &model::TextRun::bold, first);
-  hoist_first_switch(element.style.italic, element.runs, &model::TextRun::italic, first);
-  if (first.cap) element.style.caps = first.cap == model::TextCap::All ? std::optional<bool>(true) : std::nullopt;
-  for (model::TextRun& run : element.runs) {
-    if (run.cap == model::TextCap::All || run.cap == model::TextCap::Small) continue;
-    run.cap = element.style.caps == true ? std::optional<model::TextCap>(model::TextCap::None) : std::nullopt;
-  }
 }
 
 model::Element read_text(const CoreDocument& document, const model::Slide& slide, const json::Object& object) {

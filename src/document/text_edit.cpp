@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
+#include "document/run_looks.h"
 #include "document/shared.h"
 #include "document/text_case.h"
 #include "document/text_params.h"
@@ -394,8 +395,14 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
                                           ? std::get<model::ShapeElement>(edited).runs
                                           : std::get<model::TextElement>(edited).runs;
   runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
-  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
-  else std::get<model::TextElement>(edited).text = std::move(new_text);
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    shape->text = std::move(new_text);
+  } else {
+    auto& text_element = std::get<model::TextElement>(edited);
+    text_element.text = std::move(new_text);
+    // A text of fields alone reads back with their look as its style.
+    hoist_field_run_looks(text_element);
+  }
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
 }

@@ -3,8 +3,8 @@
 // comment whose element is gone, the names of new frames, the look of an
 // empty text, the style of a pasted text, the duration of an instant effect,
 // the colour of a date field, the text size a new design's layouts give, the
-// look of a text formatted over its line breaks and the colour of a text box
-// on a dark design.
+// look of a text formatted over its line breaks, the colour of a text box on
+// a dark design and the look of a text of fields alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -442,6 +442,42 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
       trail += " " + op + " " + text;
     }
     expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A text of fields alone reads back with their look as its style: a pasted
+// slide number and a slide number put into empty texts that keep a look of
+// their own (a bold colour, a size, a font).
+TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
+  const std::string texts[] = {
+      R"("placeholder":"number","style":{"color":"#000000","fontFamily":"Segoe UI","fontSize":12.0},)"
+      R"("text":"1","runs":[{"field":"slidenum","text":"1"}])",
+      R"("text":"12","runs":[{"field":"slidenum","text":"1","size":30},{"text":"2","size":30}])",
+      R"("text":"","runs":[{"text":"","color":"#00FF00","size":44,"bold":true}])",
+      R"("text":"","runs":[{"text":"","size":44,"font":"Georgia"}])",
+  };
+  std::string elements;
+  for (const std::string& text : texts) {
+    elements += std::string(elements.empty() ? "" : ",") + R"({"kind":"text",)" + box + "," + text + "}";
+  }
+  take(session, "element_paste", R"({"slideId":")" + slide + R"(","elements":[)" + elements + "]}");
+  const json::Value pasted = snapshot_deck(session);
+  const json::Array& all = first_slide(pasted).get("elements")->as_array();
+  ASSERT_GE(all.size(), std::size(texts));
+  for (size_t i = all.size() - 2; i < all.size(); ++i) {
+    take(session, "field_insert",
+         R"({"slideId":")" + slide + R"(","elementId":")" + all[i].get("id")->as_string() +
+             R"(","field":"slidenum","at":0})");
+  }
+  const auto [before, after] = first_slide_elements_shown_and_saved(session);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
+    for (std::string_view key : {"text", "runs", "style"}) {
+      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
+    }
   }
 }
 

@@ -149,8 +149,12 @@ TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
        R"([{"text":"a"},{"bold":true,"text":"b"}])"},
       {"capitals first", R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b"}])", base + " caps",
        R"([{"cap":"all","text":"a"},{"cap":"none","text":"b"}])"},
-      {"a field", R"("text":"ab","runs":[{"text":"a","size":30},{"text":"b","size":30,"field":"slidenum"}])", base,
-       R"([{"size":30.0,"text":"a"},{"field":"slidenum","size":30.0,"text":"b"}])"},
+      {"a field beside a run", R"("text":"ab","runs":[{"text":"a","size":30},{"text":"b","size":30,"field":"slidenum"}])",
+       fill("30 {} #000000", plain.fontFamily), R"([{"text":"a"},{"field":"slidenum","text":"b"}])"},
+      {"a field alone", R"("text":"1","runs":[{"text":"1","field":"slidenum","size":12,"color":"#00FF00","bold":true}])",
+       fill("12 {} #00FF00 bold", plain.fontFamily), R"([{"bold":true,"field":"slidenum","text":"1"}])"},
+      {"fields of two sizes", R"("text":"12","runs":[{"text":"1","field":"slidenum","size":12},{"text":"2","field":"slidenum","size":14}])",
+       base, R"([{"field":"slidenum","size":12.0,"text":"1"},{"field":"slidenum","size":14.0,"text":"2"}])"},
       {"an empty text", placeholder + R"("text":"")", base, R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
   };
   for (const Case& c : cases) {

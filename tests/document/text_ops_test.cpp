@@ -426,6 +426,55 @@ TEST(FieldInsert, PutsTheSlideNumberIntoTheText) {
   EXPECT_EQ(text_of(document, "sh"), "Pa3ge3");
 }
 
+// A text box of fields alone reads back with their shared look as its style,
+// so the field's own size, font and colour move into the style and the field
+// run states only what differs; a field beside plain text, and a field in a
+// placeholder (whose style is what it inherits), keep their own look.
+TEST(FieldInsert, AFieldAloneGivesItsLookToTheStyle) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<model::TextRun> runs;
+    std::string style;  // size, font, colour, its theme slot, bold
+    std::string runs_after;
+    bool placeholder = false;
+  };
+  model::TextRun typed;  // the look typing into the empty text takes
+  typed.size = 44;
+  typed.font = "Serif";
+  typed.color = "#4472C4";
+  typed.colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  model::TextRun bold_typed = typed;
+  bold_typed.bold = true;
+  model::TextRun big = run_of("Page");
+  big.size = 44;
+  const Case cases[] = {
+      {"an empty text keeping a look", "", {typed}, "44 Serif #4472C4 accent1", R"([{"field":"slidenum","text":"3"}])"},
+      {"a bold look", "", {bold_typed}, "44 Serif #4472C4 accent1 bold", R"([{"bold":true,"field":"slidenum","text":"3"}])"},
+      {"an empty text without runs", "", {}, "18 - - -", R"([{"field":"slidenum","text":"3"}])"},
+      {"a field beside plain text", "Page", {big}, "18 - - -",
+       R"([{"field":"slidenum","size":44.0,"text":"3"},{"size":44.0,"text":"Page"}])"},
+      {"a placeholder", "", {typed}, "18 - - -",
+       R"([{"color":"#4472C4","colorTheme":{"slot":"accent1"},"field":"slidenum","font":"Serif","size":44.0,"text":"3"}])",
+       true},
+  };
+  for (const Case& c : cases) {
+    CoreDocument document = text_document();
+    element_at(document, "t") = text_element("t", c.text, c.runs);
+    if (c.placeholder) std::get<model::TextElement>(element_at(document, "t")).placeholder = model::PlaceholderKind::Title;
+    run_value(document, "field_insert", R"({"slideId":"s3","elementId":"t","field":"slidenum","at":0})");
+    const auto& element = std::get<model::TextElement>(element_at(document, "t"));
+    const model::TextStyle& style = element.style;
+    std::string shown = fill("{} {} {} {}", static_cast<int>(style.fontSize),
+                             style.fontFamily.empty() ? "-" : style.fontFamily, style.color.empty() ? "-" : style.color,
+                             style.colorTheme ? style.colorTheme->slot : "-");
+    if (style.bold == true) shown += " bold";
+    EXPECT_EQ(shown, c.style) << c.name;
+    EXPECT_EQ(runs_of(document, "t"), c.runs_after) << c.name;
+    EXPECT_EQ(element.text, "3" + c.text) << c.name;
+  }
+}
+
 TEST(FieldInsert, RefusesInTheOrderOfItsChecks) {
   struct Case {
     std::string_view rest;
