@@ -333,7 +333,10 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   ASSERT_FALSE(date.empty());
   take(session, "shape_style", R"({"slideId":")" + slide + R"(","elementIds":[")" + date + R"("],"style":10})");
   const json::Value shown = element_of(snapshot_deck(session), date);
-  ASSERT_EQ(field(shown, "runs"), R"([{"color":"#FFFFFF","field":"datetime4","text":"today"}])");
+  // The field shows the style's colour, which it does not restate.
+  ASSERT_EQ(field(shown, "runs"), R"([{"field":"datetime4","text":"today"}])");
+  ASSERT_EQ(field(*shown.get("style"), "color"), R"("#FFFFFF")");
+  ASSERT_EQ(shown.get("style")->get("colorTheme"), nullptr);
 
   // The background style's name is not saved (its colour map is); nothing else is noted.
   const json::Value saved = reply(session, request("deck_save", {}));
