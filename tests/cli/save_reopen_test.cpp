@@ -376,7 +376,10 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   ASSERT_FALSE(date.empty());
   take(session, "shape_style", R"({"slideId":")" + slide + R"(","elementIds":[")" + date + R"("],"style":10})");
   const json::Value shown = element_of(snapshot_deck(session), date);
-  ASSERT_EQ(field(shown, "runs"), R"([{"color":"#FFFFFF","field":"datetime4","text":"today"}])");
+  // The field shows the style's colour, which it does not restate.
+  ASSERT_EQ(field(shown, "runs"), R"([{"field":"datetime4","text":"today"}])");
+  ASSERT_EQ(field(*shown.get("style"), "color"), R"("#FFFFFF")");
+  ASSERT_EQ(shown.get("style")->get("colorTheme"), nullptr);
 
   // The background style's name is not saved (its colour map is); nothing else is noted.
   const json::Value saved = reply(session, request("deck_save", {}));
@@ -392,6 +395,41 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   const json::Value back = element_of(snapshot_deck(again), date);
   EXPECT_EQ(character_colours(shown), character_colours(back)) << json::to_compact(back);
   EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
+}
+
+// A gallery style on the texts of a read deck: the session shows each text's
+// colour in its style and not again in its runs, as the saved deck reads
+// back, for a title whose layout gives the tile's colour and a subtitle whose
+// layout gives another.
+TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckReads) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  const std::string path = shared ? *shared + "/corpus/decks/test.pptx" : std::string();
+  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no test.pptx in the corpus";
+  auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  const json::Value before = snapshot_deck(session);
+  std::vector<std::string> texts;
+  for (const json::Value& element : first_slide(before).get("elements")->as_array()) {
+    if (field(element, "kind") == R"("text")" && !element.get("text")->as_string().empty()) {
+      texts.push_back(element.get("id")->as_string());
+    }
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  take(session, "shape_style",
+       R"({"slideId":")" + slide_id(before) + R"(","elementIds":[")" + texts[0] + R"(",")" + texts[1] + R"("],"style":50})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value read = saved_and_reopened(session);
+  ASSERT_TRUE(read.is_object());
+  for (const std::string& id : texts) {
+    const json::Value now = element_of(shown, id);
+    const std::string runs = field(now, "runs");
+    EXPECT_TRUE(runs == "-" || runs == "null" || runs == "[]") << json::to_compact(now);
+    EXPECT_EQ(field(*now.get("style"), "color"), R"("#000000")");
+    const json::Value back = element_of(read, id);
+    EXPECT_EQ(field(now, "style"), field(back, "style")) << id;
+    EXPECT_EQ(field(now, "runs"), field(back, "runs")) << id;
+  }
 }
 
 // A design's layout placeholder without a size of its own shows what a slide

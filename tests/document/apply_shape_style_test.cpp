@@ -52,7 +52,9 @@ TEST(ApplyShapeStyle, ShapeLosesPictureAndPatternFillsAndThemeReferences) {
   EXPECT_EQ(got.runs[0].color, std::optional<std::string>("#FFFFFF"));
 }
 
-TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
+// A text box takes the colour in its style; its runs show it without one of
+// their own, as they read back from a saved package.
+TEST(ApplyShapeStyle, TextBoxTakesTheTextColourInItsStyleAlone) {
   model::TextElement text;
   text.text = "ab";
   model::TextRun a;
@@ -80,9 +82,10 @@ TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
   EXPECT_FALSE(got.style.colorTheme.has_value());
   ASSERT_EQ(got.runs.size(), 2u);  // bold keeps the runs apart
   for (const auto& run : got.runs) {
-    EXPECT_EQ(run.color, std::optional<std::string>("#0000FF"));
+    EXPECT_FALSE(run.color.has_value());
     EXPECT_FALSE(run.colorTheme.has_value());
   }
+  EXPECT_EQ(got.runs[0].bold, std::optional<bool>(true));
 }
 
 // An empty text box keeps no run: its look is its style's, which a saved

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "pptx/write/markup_frame.h"
 
@@ -62,6 +63,21 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
     if (bound == nullptr && entry.kind == *element.placeholder) bound = &entry;
   }
   return bound;
+}
+
+std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
+                                              const model::TextElement& element) {
+  if (deck == nullptr) return std::nullopt;
+  const uint32_t idx = element.placeholder ? element.placeholderIdx.value_or(0) : 0;
+  model::TextStyle shown =
+      document::resolve_text_style(*deck, document::PlaceholderRef{layout_id, idx, element.placeholder});
+  return InheritedColor{std::move(shown.color), std::move(shown.colorTheme)};
+}
+
+bool shows_inherited_color(const SlideWriterContext& writers, std::string_view layout_id,
+                           const model::TextElement& element) {
+  const std::optional<InheritedColor> shown = inherited_color(writers.deck, layout_id, element);
+  return !shown || (shown->color == element.style.color && shown->colorTheme == element.style.colorTheme);
 }
 
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,

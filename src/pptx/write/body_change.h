@@ -6,7 +6,9 @@
 // anywhere makes an element count as changed).
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/element.h"
@@ -26,6 +28,22 @@ struct SlideLayouts {
 // for an element that is no placeholder or that nothing binds.
 const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
                                                        std::string_view layout_id, const model::TextElement& element);
+
+// The colour, theme link and all, that a text of the element's kind shows on a
+// slide of the layout without a colour of its own; none without the deck.
+struct InheritedColor {
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+  bool operator==(const InheritedColor&) const = default;
+};
+std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
+                                              const model::TextElement& element);
+
+// Whether a text element shows the colour, theme link and all, that a text of
+// its kind shows on a slide of the layout without a colour of its own; true
+// without the deck to ask.
+bool shows_inherited_color(const SlideWriterContext& writers, std::string_view layout_id,
+                           const model::TextElement& element);
 
 // The text body change of a text element against its base element (none for a
 // new element). An alignment or anchor that the element keeps is written

@@ -105,12 +105,17 @@ struct ElementWriter {
     return text.style.fontSize;
   }
 
-  // The text colour a new empty placeholder states: its own where its
+  // The text colour a new placeholder states. An empty one: its own where its
   // layout's placeholder gives another, and always where none of the layout's
-  // binds it, as its size (a text with characters states its colour in its
-  // runs).
+  // binds it, as its size. One with characters, whose runs state a colour
+  // where it differs from the style's: the style's where it is not the one
+  // the placeholder inherits.
   std::optional<std::string> stated_color(const model::TextElement& text) const {
-    if (!text.placeholder || !text.text.empty() || text.style.gradient) return std::nullopt;
+    if (!text.placeholder || text.style.gradient) return std::nullopt;
+    if (!text.text.empty()) {
+      if (shows_inherited_color(writers, slide.layoutId, text)) return std::nullopt;
+      return text.style.color;
+    }
     const LayoutPlaceholderEntry* bound = bound_entry(text);
     if (bound != nullptr && bound->color == text.style.color && bound->colorTheme == text.style.colorTheme) {
       return std::nullopt;

@@ -263,6 +263,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
 
   SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
   merge_layout_parts(writers, std::move(placed_layouts));
+  writers.base_deck = &base;
   writers.element_origins = TextKeyedMap<std::string>(origins.begin(), origins.end());
   writers.default_runs = held.read.shape_run_templates;
   writers.base_runs = held.read.paragraph_run_defaults;

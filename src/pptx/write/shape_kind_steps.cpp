@@ -6,6 +6,7 @@
 #include <span>
 
 #include "document/text_runs.h"
+#include "drawingml/character.h"
 #include "opc/xml_lookup.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/element_edits.h"
@@ -82,6 +83,46 @@ bool runs_carry_color(const model::TextElement& element) {
   return true;
 }
 
+// Whether the runs of the source text state a fill of their own.
+bool source_runs_fill(opc::XmlNode node) {
+  const opc::XmlNode body = opc::find_child(node, kPresentationML, "txBody");
+  if (!body) return false;
+  const std::vector<drawingml::CharacterProperties> runs = drawingml::collect_run_properties(body, true);
+  return std::any_of(runs.begin(), runs.end(),
+                     [](const drawingml::CharacterProperties& run) { return run.color || run.fill_none; });
+}
+
+// A text's runs state only where they differ from its style, so a colour
+// given to the style itself (a gallery style, say) has to be stated by the
+// runs that have none of their own, as a read takes it from them. Where the
+// source runs state a colour, a changed one takes its place, unless it keeps
+// following the theme colour the markup names; where they state none, the
+// colour is stated when it is not the one the element now inherits and the
+// colour or what the element inherits changed. A gradient's colour and an
+// empty text's have their own ways.
+bool style_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (n.style.gradient || gradient_changed(b.style.gradient, n.style.gradient)) return false;
+  if (std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; })) return false;
+  const bool changed = b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme);
+  if (source_runs_fill(step.node)) return changed && !(n.style.colorTheme && n.style.colorTheme == b.style.colorTheme);
+  const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
+  if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
+  return changed || inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
+}
+
+// The runs to write: with a style colour to state, every run without a colour
+// of its own states the style's.
+std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool state_color) {
+  if (!state_color) return n.runs;
+  std::vector<model::TextRun> runs = document::runs_of_text(n.text, n.runs);
+  for (model::TextRun& run : runs) {
+    if (run.color || run.colorTheme) continue;
+    run.color = n.style.color;
+    run.colorTheme = n.style.colorTheme;
+  }
+  return document::normalize_runs(n.text, std::move(runs));
+}
+
 // An empty placeholder shows its style's colour through its paragraph end
 // alone (an empty text box keeps that as the look of its empty run).
 bool empty_text_color_changed(const model::TextElement& b, const model::TextElement& n) {
@@ -91,8 +132,8 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
 
 // A placeholder's text size is stated by its runs: a new size rewrites them;
 // an empty text's colour by its paragraph end.
-bool text_changed(const model::TextElement& b, const model::TextElement& n) {
-  return b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
+bool text_changed(const model::TextElement& b, const model::TextElement& n, bool state_color) {
+  return state_color || b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
          !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
          (n.placeholder && b.style.fontSize != n.style.fontSize) || empty_text_color_changed(b, n);
@@ -101,13 +142,17 @@ bool text_changed(const model::TextElement& b, const model::TextElement& n) {
 // A style change that the text markup does not carry: anything but the font,
 // outline, gradient and effects, and the colour where no gradient change and
 // no run of its own states it.
-bool style_change_unwritten(const model::TextElement& b, const model::TextElement& n) {
+bool style_change_unwritten(const model::TextElement& b, const model::TextElement& n, bool state_color) {
   model::TextStyle written = b.style;
   written.fontFamily = n.style.fontFamily;
   written.outline = n.style.outline;
   written.gradient = n.style.gradient;
   written.effects = n.style.effects;
   if (gradient_changed(b.style.gradient, n.style.gradient) || runs_carry_color(n)) written.color = n.style.color;
+  if (state_color) {
+    written.color = n.style.color;
+    written.colorTheme = n.style.colorTheme;
+  }
   if (empty_text_color_changed(b, n)) {
     written.color = n.style.color;
     written.colorTheme = n.style.colorTheme;
@@ -214,18 +259,22 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
                                           : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
   }
 
-  if (!text_changed(b, n)) {
+  const bool state_color = style_color_to_state(step, b, n);
+  if (!text_changed(b, n, state_color)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
   } else {
-    const std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, n.runs);
+    const std::vector<model::TextRun> written = runs_to_write(n, state_color);
+    const std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, written);
     const CharacterAlignment alignment =
-        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, n.runs, n.style.fontFamily});
+        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n)};
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
   }
-  if ((!n.placeholder && style_change_unwritten(b, n)) || runless_style_change(b, n)) step.note("text-style");
+  if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n)) {
+    step.note("text-style");
+  }
 
   if (text_fill_changed(b, n)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));

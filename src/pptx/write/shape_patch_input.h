@@ -31,6 +31,9 @@ struct ShapePatchInput {
   const SlideWriterContext& writers;
   std::string_view part;
   NoteTarget target;
+  // The layouts of the slide as read and as saved.
+  std::string_view base_layout_id;
+  std::string_view layout_id;
 };
 
 }  // namespace slides::pptx

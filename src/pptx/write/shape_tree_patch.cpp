@@ -177,7 +177,8 @@ struct TreePatcher {
     } else if (const auto* bs = std::get_if<model::ShapeElement>(&base_element)) {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);
     }
-    const ShapePatchInput input{writers, part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId}};
+    const ShapePatchInput input{writers, part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId},
+                                base.layoutId, slide.layoutId};
     model::Element moved_base;
     const model::Element* patched_base = &base_element;
     if (!regrouped && base_group && shifts.contains(*base_group)) {

@@ -36,6 +36,10 @@ using TextKeyedMap = std::map<std::string, V, std::less<>>;
 struct SlideWriterContext {
   std::string presentation_part;
   std::vector<LayoutPlaceholderEntry> layout_placeholders;
+  // The deck being saved and the deck as read from the source, for what their
+  // texts inherit.
+  const model::Deck* deck = nullptr;
+  const model::Deck* base_deck = nullptr;
   // The deck theme's colours in slot order dk1, lt1, dk2, lt2, accent1 … accent6,
   // hlink, folHlink.
   std::vector<std::string> theme_colors;

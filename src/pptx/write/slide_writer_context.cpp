@@ -68,6 +68,7 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::str
     }
   }
   context.theme_colors = theme_color_values(deck.theme.colors);
+  context.deck = &deck;
   return context;
 }
 

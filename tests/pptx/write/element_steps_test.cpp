@@ -159,6 +159,65 @@ TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsSaved) {
             (std::vector<LoadNote>{{"slide1", "text-style", "slide1-3"}}));
 }
 
+// A text's runs state a colour only where it differs from the style's, so a
+// colour given to the style itself (a gallery style) is stated by the runs
+// that have none, placeholder and text box alike; a colour the placeholder
+// inherits is left to its layout, also where it takes the place of one the
+// source states; a colour that follows the theme colour its markup names is
+// not rewritten.
+TEST(TextSteps, AStyleColourOfItsOwnIsStatedByTheRunsAnInheritedOneIsNot) {
+  const auto read_back = [](const auto& saved) {
+    const model::Deck back = testing::read_deck_of(saved.saved.outcome.bytes);
+    return std::get<model::TextElement>(back.slides.at(0).elements.at(0));
+  };
+  const auto body = [](std::string_view fill) {
+    return R"(<a:p><a:r><a:rPr lang="en">)" + std::string(fill) + R"(</a:rPr><a:t>ab</a:t></a:r></a:p>)";
+  };
+  const std::string plain = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", body(""), "<p:spPr>" + kBox + "</p:spPr>");
+  const std::string red = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                                  body(R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"),
+                                                  "<p:spPr>" + kBox + "</p:spPr>");
+  for (const std::string& tree : {plain, red, testing::text_box("3", "ab", kBox)}) {
+    std::vector<model::TextRun> runs;
+    auto styled = save_slide(tree, [&](model::Slide& s) {
+      auto& text = std::get<model::TextElement>(s.elements.at(0));
+      text.style.color = "#123456";
+      text.style.colorTheme.reset();
+      runs = text.runs;
+    });
+    for (const model::TextRun& run : runs) EXPECT_FALSE(run.color.has_value());
+    EXPECT_TRUE(styled.notes().empty()) << styled.after();
+    EXPECT_NE(styled.after().find(R"(<a:srgbClr val="123456"/>)"), std::string::npos) << styled.after();
+    const model::TextElement back = read_back(styled);
+    EXPECT_EQ(back.style.color, "#123456") << styled.after();
+    EXPECT_EQ(back.runs, runs) << styled.after();
+  }
+
+  model::TextStyle inherited;
+  save_slide(plain, [&](model::Slide& s) { inherited = std::get<model::TextElement>(s.elements.at(0)).style; });
+  ASSERT_NE(inherited.color, "#FF0000");
+  auto restored = save_slide(red, [&](model::Slide& s) {
+    auto& text = std::get<model::TextElement>(s.elements.at(0));
+    ASSERT_EQ(text.style.color, "#FF0000");
+    text.style.color = inherited.color;
+    text.style.colorTheme = inherited.colorTheme;
+  });
+  EXPECT_EQ(restored.after().find("FF0000"), std::string::npos) << restored.after();
+  EXPECT_EQ(read_back(restored).style.color, inherited.color) << restored.after();
+  EXPECT_EQ(read_back(restored).style.colorTheme, inherited.colorTheme) << restored.after();
+
+  const std::string linked = testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", body(R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill>)"),
+      "<p:spPr>" + kBox + "</p:spPr>");
+  auto followed = save_slide(linked, [](model::Slide& s) {
+    auto& text = std::get<model::TextElement>(s.elements.at(0));
+    ASSERT_TRUE(text.style.colorTheme.has_value());
+    text.style.color = "#010203";
+  });
+  EXPECT_NE(followed.after().find(R"(<a:schemeClr val="accent1"/>)"), std::string::npos) << followed.after();
+  EXPECT_EQ(followed.after().find("010203"), std::string::npos) << followed.after();
+}
+
 TEST(PictureSteps, TransparencyCropAndPicture) {
   auto alpha = save_slide(media_fixture(), picture(), [](model::Slide& s) {
     element_of<model::PictureElement>(s, "slide1-3").alpha = 50;
