@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,15 @@ Session new_deck() {
   EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
   EXPECT_TRUE(ok(reply(session, request("slide_add", {}))));
   return session;
+}
+
+// The bytes of a deck of the shared corpus; none where the corpus is absent.
+std::optional<std::string> corpus_deck(const std::string& name) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  if (!shared) return std::nullopt;
+  const std::string path = *shared + "/corpus/decks/" + name;
+  if (!std::filesystem::is_regular_file(path)) return std::nullopt;
+  return slides::testing::read_file(path);
 }
 
 const json::Value& first_slide(const json::Value& deck) { return deck.get("slides")->as_array().front(); }
@@ -402,10 +412,9 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
 // back, for a title whose layout gives the tile's colour and a subtitle whose
 // layout gives another.
 TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckReads) {
-  const std::optional<std::string> shared = slides::testing::shared_dir();
-  const std::string path = shared ? *shared + "/corpus/decks/test.pptx" : std::string();
-  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no test.pptx in the corpus";
-  auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+  const std::optional<std::string> bytes = corpus_deck("test.pptx");
+  if (!bytes) GTEST_SKIP() << "no test.pptx in the corpus";
+  auto opened = open_session(*bytes, "corpus", std::nullopt);
   ASSERT_TRUE(opened.ok());
   Session session = std::move(opened).value();
   const json::Value before = snapshot_deck(session);
@@ -438,10 +447,9 @@ TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckRea
 // placeholder states 28 points and its body text style 32; a new slide on each
 // layout after a theme change keeps the look the session showed.
 TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersGive) {
-  const std::optional<std::string> shared = slides::testing::shared_dir();
-  const std::string path = shared ? *shared + "/corpus/decks/test_slides.pptx" : std::string();
-  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no test_slides.pptx in the corpus";
-  auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+  const std::optional<std::string> bytes = corpus_deck("test_slides.pptx");
+  if (!bytes) GTEST_SKIP() << "no test_slides.pptx in the corpus";
+  auto opened = open_session(*bytes, "corpus", std::nullopt);
   ASSERT_TRUE(opened.ok());
   Session session = std::move(opened).value();
   take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
@@ -460,10 +468,8 @@ TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersG
 // txt-text.pptx the first text box holds " Foo Bar ", a break, " Baz Zoo ", a
 // break and a slide number in its first paragraph.
 TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
-  const std::optional<std::string> shared = slides::testing::shared_dir();
-  const std::string path = shared ? *shared + "/corpus/decks/txt-text.pptx" : std::string();
-  if (path.empty() || !std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no txt-text.pptx in the corpus";
-  const std::string bytes = slides::testing::read_file(path);
+  const std::optional<std::string> bytes = corpus_deck("txt-text.pptx");
+  if (!bytes) GTEST_SKIP() << "no txt-text.pptx in the corpus";
   const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true}})"}},
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"size":30},"range":{"start":0,"end":10}})"}},
@@ -471,7 +477,7 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
        {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":11,"remove":3,"insert":"QUX"})"}},
   };
   for (const auto& steps : edits) {
-    auto opened = open_session(bytes, "corpus", std::nullopt);
+    auto opened = open_session(*bytes, "corpus", std::nullopt);
     ASSERT_TRUE(opened.ok());
     Session session = std::move(opened).value();
     std::string trail = "txt-text.pptx:";
