@@ -133,9 +133,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
   element.style = text_box_style(*document.deck, slide);
-  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
-  hoist_agreeing_run_looks(element);
-  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
+  state_shared_run_look(element);
   hoist_element_paragraph_align(element);
   return element;
 }

@@ -23,8 +23,6 @@ void hoist_first_switch(std::optional<bool>& style_flag, std::vector<model::Text
 // A run that draws something: text other than line breaks.
 bool draws_text(const model::TextRun& run) { return run.text.find_first_not_of('\n') != std::string::npos; }
 
-}  // namespace
-
 // A text element's runs state only the size, font and colour that differ from
 // the style it shows them in, as the runs of a saved text read back; a run
 // that restated its style keeps its look.
@@ -43,6 +41,11 @@ std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, 
   return runs;
 }
 
+// The style takes a size, font or colour that every drawn run (text field or
+// plain run) states alike, and the runs drop it; the colour's theme link stays
+// with the style only where the runs agree on size, font and colour alike.
+// Bold, italic and capitals follow the first drawn run, and the other runs
+// state only where they differ from it. A text without drawn runs is left.
 void hoist_agreeing_run_looks(model::TextElement& element) {
   std::vector<const model::TextRun*> drawn;
   for (const model::TextRun& run : element.runs) {
@@ -73,6 +76,14 @@ void hoist_agreeing_run_looks(model::TextElement& element) {
   }
 }
 
+}  // namespace
+
+void state_shared_run_look(model::TextElement& element) {
+  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
+  hoist_agreeing_run_looks(element);
+  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
+}
+
 void hoist_field_run_looks(model::TextElement& element) {
   if (element.placeholder) return;
   if (element.style.bold == true || element.style.italic == true || element.style.caps == true) return;
@@ -82,10 +93,7 @@ void hoist_field_run_looks(model::TextElement& element) {
     if (!run.field) return;
     any_field = true;
   }
-  if (!any_field) return;
-  element.runs = runs_beyond_style(std::move(element.runs), element.style);
-  hoist_agreeing_run_looks(element);
-  element.runs = normalize_runs(element.text, runs_beyond_style(std::move(element.runs), element.style));
+  if (any_field) state_shared_run_look(element);
 }
 
 }  // namespace slides::document

@@ -9,16 +9,10 @@
 
 namespace slides::document {
 
-// A text element's runs state only the size, font and colour that differ from
-// the style they are shown in; a run that restated its style keeps its look.
-std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, const model::TextStyle& style);
-
-// The style takes a size, font or colour that every drawn run (text field or
-// plain run) states alike, and the runs drop it; the colour's theme link stays
-// with the style only where the runs agree on size, font and colour alike.
-// Bold, italic and capitals follow the first drawn run, and the other runs
-// state only where they differ from it. A text without drawn runs is left.
-void hoist_agreeing_run_looks(model::TextElement& element);
+// The look the text's runs share becomes its style, and its runs state only
+// what differs from that and are normalized against the text, as a package
+// read of the saved text gives them.
+void state_shared_run_look(model::TextElement& element);
 
 // A text box whose drawn runs are all text fields (at least one) after an
 // edit: the fields' shared look becomes the style, as the saved text reads
