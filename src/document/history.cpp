@@ -283,8 +283,7 @@ void follow_comment_anchors(change::EditElements& edit, model::Slide& slide) {
     });
     if (!taken_away || holds_element(slide, *comment.elementId)) continue;
     edit.unpinned.push_back(change::UnpinnedComment{comment.id, *comment.elementId, comment.position});
-    comment.elementId.reset();
-    if (!comment.position) comment.position = model::SlidePoint{};
+    unpin_comment(comment);
   }
 }
 
@@ -1053,12 +1052,16 @@ void unpin_comments_of_missing_elements(model::Slide& slide) {
   for (const model::Element& element : slide.elements) ids.insert(model::element_id(element));
   for (model::Comment& comment : slide.comments) {
     if (!comment.elementId || ids.contains(*comment.elementId)) continue;
-    comment.elementId.reset();
-    if (!comment.position) comment.position = model::SlidePoint{};
+    unpin_comment(comment);
   }
 }
 
 }  // namespace
+
+void unpin_comment(model::Comment& comment) {
+  comment.elementId.reset();
+  if (!comment.position) comment.position = model::SlidePoint{};
+}
 
 void order_animations_by_sequence(std::vector<model::Animation>& animations) {
   std::vector<std::string_view> triggers;

@@ -52,6 +52,10 @@ std::vector<change::ElementChange> element_changes(const model::Slide& before, c
 // within each sequence stays.
 void order_animations_by_sequence(std::vector<model::Animation>& animations);
 
+// A comment taken off its element belongs to the slide, where it stood (or at
+// the slide's origin), as the saved deck keeps it.
+void unpin_comment(model::Comment& comment);
+
 // A history step that replaces one slide: element changes when only the element
 // list differs, else the whole slide. Always records a step. The slide's
 // animations are put in sequence order first.

@@ -118,8 +118,7 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
       } else {
         // Pinned to no element of the slide: the comment stays on the slide
         // where it stood, as it is saved.
-        comment.elementId.reset();
-        if (!comment.position) comment.position = model::SlidePoint{};
+        unpin_comment(comment);
       }
     }
     for (model::CommentReply& reply : comment.replies) {
