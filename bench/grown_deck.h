@@ -23,8 +23,13 @@
 #include "opc/package.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
+#include "opc/zip.h"
 
 namespace slides::bench {
+
+// The program settles the time zone at its start (see settle_time_zone); the
+// benchmarks that open long decks measure it so.
+inline const bool kTimeZoneSettled = (opc::zip::settle_time_zone(), true);
 
 struct GrownDeck {
   std::string zip;           // empty without the shared corpus

@@ -18,6 +18,7 @@
 #include "cli/saving.h"
 #include "cli/session.h"
 #include "opc/package.h"
+#include "opc/zip.h"
 #include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
 
@@ -153,6 +154,7 @@ int run_command(const std::vector<std::string>& args) {
 int run_program(int argc, char** argv) {
   // A closed output must surface as a write error, not end the process.
   ::signal(SIGPIPE, SIG_IGN);
+  opc::zip::settle_time_zone();
   // A command that runs out of memory (a session does so only outside its
   // requests, which refuse it themselves) ends with a message, not an abort.
   try {

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -323,6 +324,10 @@ Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view
   SLIDES_TRY(read_entries(opened->archive, bytes.size(), limits, nullptr, visit, nullptr));
   opened->entries = SLIDES_TRY(stored_entries(opened->archive));
   return SourceArchive(std::move(opened));
+}
+
+void settle_time_zone() {
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 uint32_t crc32_of(std::string_view bytes) {

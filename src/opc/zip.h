@@ -60,6 +60,14 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
 // The CRC-32 of the bytes, as an entry's directory record gives it.
 uint32_t crc32_of(std::string_view bytes);
 
+// Opening an archive turns every entry's date into local time. While TZ is
+// unset the C library looks its default zone file up again on each such
+// conversion (a file system call per entry, tens of thousands for a long
+// deck); naming that same file once, in the form the library reads it from,
+// keeps the zone and drops the look-ups. A program calls this at its start,
+// before any thread; a TZ that is set, even empty, is left as it is.
+void settle_time_zone();
+
 // An entry of an archive as its directory record gives it, without its data.
 struct StoredEntry {
   std::string name;  // as the reader decodes it
