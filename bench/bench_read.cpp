@@ -53,10 +53,11 @@ bool own_parts(opc::Package& package, const std::string& source, const std::stri
     // Slide relationships are written relative to /ppt/slides/.
     const std::string from = "\"../" + r.target.substr(5) + "\"";
     const std::string to = "\"../" + target.substr(5) + "\"";
-    std::string& text = package.parts[opc::rels_part_name(copy)];
+    std::string text = package.parts[opc::rels_part_name(copy)];
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
       text.replace(at, from.size(), to);
     }
+    package.parts[opc::rels_part_name(copy)] = std::move(text);
   }
   return true;
 }
@@ -89,11 +90,12 @@ std::string make_big_deck() {
     list += fill(R"(<p:sldId id="{}" r:id="{}"/>)", 256 + i, id.value());
   }
   list += "</p:sldIdLst>";
-  std::string& presentation = package.parts.at(main);
+  std::string presentation = package.parts.at(main);
   size_t from = presentation.find("<p:sldIdLst>");
   size_t to = presentation.find("</p:sldIdLst>");
   if (from == std::string::npos || to == std::string::npos) return {};
   presentation.replace(from, to + 13 - from, list);
+  package.parts.at(main) = std::move(presentation);
   auto zip = opc::package_to_zip(package);
   return zip.ok() ? zip.value() : std::string();
 }

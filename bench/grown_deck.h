@@ -147,19 +147,20 @@ inline std::string make(int slide_count) {
     parts.erase(opc::rels_part_name(slide));
   }
 
-  std::string& types = parts.at(std::string(opc::CONTENT_TYPES_PART));
-  types = drop_elements(types, "<Override ", "/ppt/slides/slide");
+  std::string types = drop_elements(parts.at(std::string(opc::CONTENT_TYPES_PART)), "<Override ", "/ppt/slides/slide");
   replace_once(types, "</Types>", overrides + "</Types>");
-  std::string& main_rels = parts.at(opc::rels_part_name(main));
-  main_rels = drop_elements(main_rels, "<Relationship ", "relationships/slide\"");
+  parts.at(std::string(opc::CONTENT_TYPES_PART)) = std::move(types);
+  std::string main_rels = drop_elements(parts.at(opc::rels_part_name(main)), "<Relationship ", "relationships/slide\"");
   replace_once(main_rels, "</Relationships>", list_rels + "</Relationships>");
-  std::string& presentation = parts.at(main);
+  parts.at(opc::rels_part_name(main)) = std::move(main_rels);
+  std::string presentation = parts.at(main);
   const size_t from = presentation.find("<p:sldIdLst>");
   const size_t to = presentation.find("</p:sldIdLst>");
   if (from == std::string::npos || to == std::string::npos) return {};
   presentation.replace(from, to - from, "<p:sldIdLst>" + id_list);
   replace_once(presentation, "</p:sldMasterIdLst>",
                "</p:sldMasterIdLst><p:notesMasterIdLst><p:notesMasterId r:id=\"rIdNotesMaster\"/></p:notesMasterIdLst>");
+  parts.at(main) = std::move(presentation);
   auto zip = opc::package_to_zip(package);
   return zip.ok() ? std::move(zip).value() : std::string();
 }

@@ -112,6 +112,18 @@ std::string strict_namespace_rewrite(std::string_view text) {
   return out;
 }
 
+PartBytes::PartBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+
+PartBytes& PartBytes::operator=(std::string bytes) {
+  bytes_ = std::make_shared<const std::string>(std::move(bytes));
+  return *this;
+}
+
+const std::string& PartBytes::empty_bytes() {
+  static const std::string empty;
+  return empty;
+}
+
 bool is_strict_package(const Package& package) {
   for (std::string_view name : {CONTENT_TYPES_PART, PACKAGE_RELATIONSHIPS_PART}) {
     auto it = package.parts.find(name);
@@ -248,7 +260,7 @@ void put_part(Package& package, std::string name, std::string bytes) {
 std::optional<std::string> remove_part(Package& package, std::string_view name) {
   auto it = package.parts.find(name);
   if (it == package.parts.end()) return std::nullopt;
-  std::string bytes = std::move(it->second);
+  std::string bytes = it->second.str();
   package.parts.erase(it);
   return bytes;
 }
@@ -257,8 +269,8 @@ namespace {
 
 // The parts in the order package_to_zip writes them: the content types part
 // first, then the others in name order.
-std::vector<const std::pair<const std::string, std::string>*> parts_in_zip_order(const Package& package) {
-  std::vector<const std::pair<const std::string, std::string>*> parts;
+std::vector<const std::pair<const std::string, PartBytes>*> parts_in_zip_order(const Package& package) {
+  std::vector<const std::pair<const std::string, PartBytes>*> parts;
   parts.reserve(package.parts.size());
   auto content_types = package.parts.find(CONTENT_TYPES_PART);
   if (content_types != package.parts.end()) parts.push_back(&*content_types);
@@ -300,7 +312,7 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
     zip = &opened_here.emplace(std::move(opened).value());
   }
   // Whether the part holds the source's bytes under its name.
-  auto as_in_source = [&](const std::pair<const std::string, std::string>& part) {
+  auto as_in_source = [&](const std::pair<const std::string, PartBytes>& part) {
     if (source.changed != nullptr) {
       return !std::binary_search(source.changed->begin(), source.changed->end(), part.first);
     }

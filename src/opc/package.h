@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,35 @@ using PackageResult = Result<T, PackageError>;
 // The part map. Names are compared byte for byte, so the map's order is the byte
 // order of the UTF-8 names. A package that `open_package` made holds only names
 // beginning with exactly one "/"; `put_part` stores any name it is given.
+// The bytes of one part. Copies share them until one copy is given other
+// bytes, so copying a package to change a few of its parts copies none of the
+// others, and telling a part that was never replaced from its source takes no
+// comparison of its bytes. The bytes held never change.
+class PartBytes {
+ public:
+  PartBytes() = default;
+  explicit PartBytes(std::string bytes);
+  PartBytes& operator=(std::string bytes);
+
+  const std::string& str() const { return bytes_ ? *bytes_ : empty_bytes(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  size_t size() const { return str().size(); }
+  bool empty() const { return str().empty(); }
+  const char* data() const { return str().data(); }
+  // The same bytes: held in common, or equal.
+  friend bool operator==(const PartBytes& a, const PartBytes& b) {
+    return a.bytes_ == b.bytes_ || a.str() == b.str();
+  }
+  friend bool operator==(const PartBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
+
+ private:
+  static const std::string& empty_bytes();
+  std::shared_ptr<const std::string> bytes_;
+};
+
 struct Package {
-  std::map<std::string, std::string, std::less<>> parts;
+  std::map<std::string, PartBytes, std::less<>> parts;
 
   bool operator==(const Package&) const = default;
 };

@@ -121,8 +121,8 @@ TEST(DeckSave, APictureBackgroundOfALayoutSurvivesANewDesign) {
   ASSERT_TRUE(bytes.ok());
   const opc::Package package = opened(bytes.value());
   EXPECT_TRUE(package.parts.contains("/ppt/media/image1.png"));
-  EXPECT_NE(package.parts.at(kLayoutRels).find("image1.png"), std::string::npos);
-  EXPECT_EQ(package.parts.at(kMasterRels).find("image1.png"), std::string::npos);
+  EXPECT_NE(package.parts.at(kLayoutRels).str().find("image1.png"), std::string::npos);
+  EXPECT_EQ(package.parts.at(kMasterRels).str().find("image1.png"), std::string::npos);
   Session reread = open_fixture(bytes.value());
   // The colour beside a picture is what the reader works out from the colour
   // map in force, which the new design changed; the rest reads back as it was.
@@ -217,7 +217,7 @@ TEST(Replay, AConversationThatBeginsWithANewDeckSavesANewPackage) {
   opc::Package package = opened(saved->bytes);
   EXPECT_FALSE(opened(kSource) == package);
   ASSERT_TRUE(package.parts.contains("/docProps/core.xml"));
-  EXPECT_NE(package.parts.at("/docProps/core.xml").find("Fresh &amp; new"), std::string::npos);
+  EXPECT_NE(package.parts.at("/docProps/core.xml").str().find("Fresh &amp; new"), std::string::npos);
 }
 
 TEST(Replay, LineEndsDoNotMatterAndAnOpenedPackageIsTheOneSaved) {
@@ -510,7 +510,7 @@ TEST(SaveCommand, TheSourceItselfCanBeTheDestination) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("\"/ppt/presentation.xml\""), std::string::npos);
   opc::Package saved = opened(slides::testing::read_file(folder.file("deck.pptx")));
-  EXPECT_NE(saved.parts.at("/ppt/presentation.xml").find("p14:sectionLst"), std::string::npos);
+  EXPECT_NE(saved.parts.at("/ppt/presentation.xml").str().find("p14:sectionLst"), std::string::npos);
   struct stat info {};
   ASSERT_EQ(::stat(folder.file("deck.pptx").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);

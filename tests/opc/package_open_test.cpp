@@ -306,7 +306,8 @@ TEST(PackageOpenPartly, ReadsThePartsPickedAndListsTheOthers) {
   });
   ASSERT_TRUE(partly.ok()) << display_package_error(partly.error());
   EXPECT_EQ(asked, (std::vector<std::string>{"/[Content_Types].xml", "/ppt/a.xml", "/ppt/b.bin"}));
-  EXPECT_EQ(partly->package.parts, (std::map<std::string, std::string, std::less<>>{{"/ppt/a.xml", "<a/>"}}));
+  ASSERT_EQ(partly->package.parts.size(), 1u);
+  EXPECT_EQ(partly->package.parts.at("/ppt/a.xml"), "<a/>");
   ASSERT_EQ(partly->listed.size(), 2u);
   for (const auto& [name, listed] : partly->listed) {
     EXPECT_EQ(listed.size, whole.parts.at(name).size()) << name;

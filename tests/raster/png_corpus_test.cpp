@@ -30,7 +30,7 @@ std::vector<std::pair<std::string, std::string>> corpus_pngs() {
     auto package = opc::open_package(testing::read_file(deck));
     if (!package.ok()) continue;
     for (const auto& [name, bytes] : package->parts) {
-      if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) out.emplace_back(deck + name, bytes);
+      if (bytes.size() > 8 && bytes.str().compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) out.emplace_back(deck + name, bytes);
     }
   }
   return out;

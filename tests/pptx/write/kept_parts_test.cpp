@@ -192,7 +192,7 @@ TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   EXPECT_NE(slide.find(R"(<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId3"/>)"),
             std::string::npos)
       << slide;
-  EXPECT_NE(package.parts.at("/ppt/slides/_rels/slide1.xml.rels").find(R"(Target="../charts/chart31.xml")"),
+  EXPECT_NE(package.parts.at("/ppt/slides/_rels/slide1.xml.rels").str().find(R"(Target="../charts/chart31.xml")"),
             std::string::npos);
   // The namespaces in scope on the source slide are declared on the copied
   // frame, their names written back as markup.

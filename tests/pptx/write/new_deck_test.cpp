@@ -61,14 +61,14 @@ TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirt
   const std::string& master = package.parts.at("/ppt/slideMasters/slideMaster1.xml");
   EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483649" r:id=")"), std::string::npos) << master;
   EXPECT_NE(master.find(R"(<p:sldLayoutId id="2147483650" r:id=")"), std::string::npos) << master;
-  EXPECT_NE(package.parts.at("/docProps/core.xml").find("<dc:title>Plan &quot;A&quot; &lt;draft&gt; &amp; more</dc:title>"),
+  EXPECT_NE(package.parts.at("/docProps/core.xml").str().find("<dc:title>Plan &quot;A&quot; &lt;draft&gt; &amp; more</dc:title>"),
             std::string::npos);
 
   model::Deck empty = fresh_deck();
   empty.masters.clear();
   auto bare = new_package_skeleton(empty);
   ASSERT_TRUE(bare.ok());
-  EXPECT_NE(bare.value().package.parts.at("/ppt/presentation.xml").find("<p:sldMasterIdLst></p:sldMasterIdLst>"),
+  EXPECT_NE(bare.value().package.parts.at("/ppt/presentation.xml").str().find("<p:sldMasterIdLst></p:sldMasterIdLst>"),
             std::string::npos);
   auto theme = opc::relationship_target_by_type(bare.value().package, "/ppt/presentation.xml", "/theme");
   ASSERT_TRUE(theme.ok());

@@ -203,12 +203,17 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
       // part no writer touched: same length, other bytes.
       {"a copied part corrupted",
        [&](opc::Package&, opc::Package& saved) {
-         std::string& text = saved.parts.at(theme);
+         std::string text = saved.parts.at(theme);
          text.back() = text.back() == '>' ? ' ' : '>';
+         saved.parts.at(theme) = std::move(text);
        },
        {}, {}, "сохранение потеряло бы часть /ppt/theme/theme1.xml: байты разошлись"},
       {"a copied slide corrupted",
-       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide).front() = ' '; }, {"/ppt/presentation.xml"},
+       [&](opc::Package&, opc::Package& saved) {
+         std::string text = saved.parts.at(slide);
+         text.front() = ' ';
+         saved.parts.at(slide) = std::move(text);
+       }, {"/ppt/presentation.xml"},
        {}, "сохранение потеряло бы часть /ppt/slides/slide1.xml: байты разошлись"},
       {"an unclaimed new part", both([](opc::Package& p) { opc::put_part(p, "/ppt/new.xml", "<x/>"); }), {}, {},
        "сохранение потеряло бы часть /ppt/new.xml: новая часть не названа"},

@@ -35,7 +35,7 @@ TEST(SavePipeline, MediaItemsAreAddedOnceAndNeverOverwritten) {
   EXPECT_EQ(package.parts.at("/ppt/media/image1.png"), "old");
   EXPECT_EQ(package.parts.at("/ppt/media/image2.gif"), "gif");
   EXPECT_NE(package.parts.at("/[Content_Types].xml")
-                .find(R"(<Override PartName="/ppt/media/image2.gif" ContentType="image/gif"/>)"),
+                .str().find(R"(<Override PartName="/ppt/media/image2.gif" ContentType="image/gif"/>)"),
             std::string::npos);
   EXPECT_EQ(saved->touched, (std::vector<std::string>{"/[Content_Types].xml", "/ppt/media/image2.gif"}));
 }

@@ -394,9 +394,9 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
                         R"( Target="../media/)" + picture.substr(11) + "\""),
               std::string::npos)
         << rels;
-    EXPECT_NE(package.parts.at(kMaster).find(R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3">)"),
+    EXPECT_NE(package.parts.at(kMaster).str().find(R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3">)"),
               std::string::npos)
-        << package.parts.at(kMaster);
+        << package.parts.at(kMaster).str();
     EXPECT_EQ(package.parts.contains(fresh), picture == fresh);
     EXPECT_EQ(read_deck_of(saved.value().bytes).masters.at(0), deck.masters.at(0));
   }
