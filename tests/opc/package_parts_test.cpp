@@ -97,5 +97,32 @@ TEST(PackageParts, PutReplacesAndRemoveReturnsTheBytes) {
   EXPECT_EQ(remove_part(package, "/a.xml"), std::nullopt);
 }
 
+// A copy of a package shares its parts' bytes; changing a part in either one
+// leaves the other as it was, and parts compare by their bytes wherever they
+// are held.
+TEST(PackageParts, CopiesShareBytesUntilOneChanges) {
+  Package source;
+  put_part(source, "/a.xml", "<a/>");
+  put_part(source, "/b.xml", "<b/>");
+  Package copy = source;
+  EXPECT_EQ(part_bytes(copy, "/a.xml")->data(), part_bytes(source, "/a.xml")->data());
+
+  put_part(copy, "/a.xml", "<changed/>");
+  (void)remove_part(copy, "/b.xml");
+  EXPECT_EQ(part_bytes(source, "/a.xml").value(), "<a/>");
+  EXPECT_EQ(part_bytes(source, "/b.xml").value(), "<b/>");
+  EXPECT_EQ(part_bytes(copy, "/a.xml").value(), "<changed/>");
+  EXPECT_NE(copy, source);
+
+  // The same bytes held apart are equal; other bytes of the same length are not.
+  put_part(copy, "/a.xml", "<a/>");
+  put_part(copy, "/b.xml", "<b/>");
+  EXPECT_EQ(copy, source);
+  put_part(copy, "/b.xml", "<c/>");
+  EXPECT_NE(copy, source);
+  EXPECT_EQ(PartBytes(), PartBytes(std::string()));
+  EXPECT_EQ(PartBytes().size(), 0u);
+}
+
 }  // namespace
 }  // namespace slides::opc

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +152,33 @@ TEST(ZipRead, ManySmallEntriesAreHeldToTheRatioAsAWhole) {
                               std::to_string(zip.size()) + " bytes, more than 100 times as many");
   auto fewer = read_all(build_zip({entries[0], entries[1]}), limits);
   EXPECT_TRUE(fewer.ok()) << fewer.error();
+}
+
+// The time zone is named only where none is set; a set one, even empty (UTC),
+// stays as it is.
+TEST(ZipTimeZone, SettlingNamesTheDefaultZoneOnlyWhereNoneIsSet) {
+  const char* before = std::getenv("TZ");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  struct Case {
+    std::optional<std::string> given;
+    std::string settled;
+  };
+  for (const Case& c : {Case{std::nullopt, ":/etc/localtime"}, Case{"", ""}, Case{"Europe/Moscow", "Europe/Moscow"}}) {
+    if (c.given) {
+      ::setenv("TZ", c.given->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    zip::settle_time_zone();
+    const char* now = std::getenv("TZ");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(std::string(now), c.settled);
+  }
+  if (kept) {
+    ::setenv("TZ", kept->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
 }
 
 }  // namespace
