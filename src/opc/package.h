@@ -40,9 +40,6 @@ std::string display_package_error(const PackageError& error);
 template <class T>
 using PackageResult = Result<T, PackageError>;
 
-// The part map. Names are compared byte for byte, so the map's order is the byte
-// order of the UTF-8 names. A package that `open_package` made holds only names
-// beginning with exactly one "/"; `put_part` stores any name it is given.
 // The bytes of one part. Copies share them until one copy is given other
 // bytes, so copying a package to change a few of its parts copies none of the
 // others, and telling a part that was never replaced from its source takes no
@@ -70,6 +67,9 @@ class PartBytes {
   std::shared_ptr<const std::string> bytes_;
 };
 
+// The part map. Names are compared byte for byte, so the map's order is the byte
+// order of the UTF-8 names. A package that `open_package` made holds only names
+// beginning with exactly one "/"; `put_part` stores any name it is given.
 struct Package {
   std::map<std::string, PartBytes, std::less<>> parts;
 
