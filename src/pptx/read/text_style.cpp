@@ -5,6 +5,7 @@
 #include "drawingml/color_map.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/text_body.h"
 
@@ -18,6 +19,18 @@ std::optional<std::string> resolve_split(const ReadContext& context, const std::
   drawingml::AlphaSplit split = split_color_alpha(color);
   if (!split.color) return std::nullopt;
   auto resolved = resolve_run_color(context, *split.color);
+  if (!resolved.ok()) return std::nullopt;
+  return resolved.value();
+}
+
+// The colour of a text outline. Where the context keeps slot names (a slide's
+// shapes), a plain theme colour stays the slot it names, the form text_outline
+// stores, so an outline set in a session reads back as it was set.
+std::optional<std::string> outline_color(const ReadContext& context, const std::optional<drawingml::Color>& color) {
+  if (!context.keep_slots) return resolve_split(context, color);
+  drawingml::AlphaSplit split = split_color_alpha(color);
+  if (!split.color) return std::nullopt;
+  auto resolved = resolve_context_color(context, *split.color);
   if (!resolved.ok()) return std::nullopt;
   return resolved.value();
 }
@@ -116,7 +129,7 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
     model::ShapeLine outline;
     if (line.fill) {
       if (const drawingml::SolidFill* solid = std::get_if<drawingml::SolidFill>(&*line.fill)) {
-        outline.color = resolve_split(context, solid->color);
+        outline.color = outline_color(context, solid->color);
       }
     }
     outline.width = line.width.value_or(kDefaultOutlineWidth);
@@ -174,16 +187,21 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
       if (end) own = drawingml::read_character_properties(end);
     }
   }
-  // An empty placeholder shows the colour its paragraph end gives the text
-  // typed into it ahead of what it inherits (an empty text box keeps it as
-  // the look of its empty run).
+  // An empty body keeps the look of the text typed into it on its paragraph
+  // end, where the writers put it when there is no run to carry it: its
+  // outline leads what the element inherits, and so does its colour in an
+  // empty placeholder (an empty text box keeps the colour as the look of its
+  // empty run).
   PropertiesChain levels = chain;
-  drawingml::CharacterProperties end_color;
+  drawingml::CharacterProperties end_look;
   std::vector<const drawingml::CharacterProperties*> led;
-  if (end_color_leads && own && own->color) {
-    end_color.color = own->color;
+  if (own) {
+    if (end_color_leads) end_look.color = own->color;
+    end_look.line = own->line;
+  }
+  if (end_look.color || end_look.line) {
     led.reserve(chain.size() + 1);
-    led.push_back(&end_color);
+    led.push_back(&end_look);
     led.insert(led.end(), chain.begin(), chain.end());
     levels = led;
   }

@@ -246,6 +246,65 @@ TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
   EXPECT_EQ(e.runs[0].color, "#FFFFFF");
 }
 
+// The outline of a text's letters, as its runs or, in an empty body, its
+// paragraph end carry it. On a slide (where the context keeps slot names) a
+// plain theme colour stays the slot it names.
+TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
+  Context c;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  const std::string accent1 = R"(<a:ln w="25400"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:ln>)";
+  const std::string tx1_dashed =
+      R"(<a:ln><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:prstDash val="sysDot"/></a:ln>)";
+  const std::string shaded =
+      R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="50000"/></a:schemeClr></a:solidFill></a:ln>)";
+  const std::string green = R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:ln>)";
+  const std::string bare = R"(<a:ln w="12700"><a:noFill/></a:ln>)";
+  auto run = [](const std::string& ln) { return "<a:p><a:r><a:rPr>" + ln + "</a:rPr><a:t>x</a:t></a:r></a:p>"; };
+  auto end = [](const std::string& ln) { return "<a:p><a:endParaRPr lang=\"en-US\">" + ln + "</a:endParaRPr></a:p>"; };
+  struct Case {
+    std::string body;
+    bool keep_slots;
+    std::optional<model::ShapeLine> want;
+  };
+  const Case cases[] = {
+      {run(accent1), true, model::ShapeLine{"accent1", 25400, "solid"}},
+      {run(accent1), false, model::ShapeLine{"#4472C4", 25400, "solid"}},
+      // tx1 names dk1 through the colour map.
+      {run(tx1_dashed), true, model::ShapeLine{"dk1", 9525, "sysDot"}},
+      {run(tx1_dashed), false, model::ShapeLine{"#000000", 9525, "sysDot"}},
+      // A shaded theme colour is no slot: it is resolved either way.
+      {run(shaded), true, model::ShapeLine{"#203864", 12700, "solid"}},
+      {run(bare), true, model::ShapeLine{std::nullopt, 12700, "solid"}},
+      {end(green), true, model::ShapeLine{"#00FF00", 12700, "solid"}},
+      {end(accent1), true, model::ShapeLine{"accent1", 25400, "solid"}},
+      {end(""), true, std::nullopt},
+      // Text of its own shows its runs' look; the end is not its style.
+      {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + green + "</a:endParaRPr></a:p>", true, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    c.context.keep_slots = k.keep_slots;
+    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
+    EXPECT_EQ(std::get<model::TextElement>(box.elements.at(0)).style.outline, k.want) << k.body << k.keep_slots;
+    Read placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    EXPECT_EQ(std::get<model::TextElement>(placeholder.elements.at(0)).style.outline, k.want)
+        << k.body << k.keep_slots;
+  }
+
+  // The end of an empty placeholder leads the outline its layout gives; its
+  // text of its own shows the layout's.
+  c.context.keep_slots = true;
+  drawingml::LineProps layout_line;
+  layout_line.width = 38100;
+  layout[0].levels[0].line = layout_line;
+  const std::optional<model::ShapeLine> inherited = model::ShapeLine{std::nullopt, 38100, "solid"};
+  Read empty = read(c, sp("<p:spPr/>", end(green), R"(<p:ph idx="1"/>)"), sources);
+  EXPECT_EQ(std::get<model::TextElement>(empty.elements.at(0)).style.outline,
+            (model::ShapeLine{"#00FF00", 12700, "solid"}));
+  Read typed = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>x</a:t></a:r></a:p>", R"(<p:ph idx="1"/>)"), sources);
+  EXPECT_EQ(std::get<model::TextElement>(typed.elements.at(0)).style.outline, inherited);
+}
+
 // A text field is a run: its properties style the text as a run's do, so a
 // date whose field carries a fixed white reads as that fixed white, not as the
 // theme colour (tx1 shown as lt1) that its levels give the same value.

@@ -295,6 +295,24 @@ std::vector<TextCase> text_cases() {
   inherited.transform = {5, 6, 7, 8, 0};
   out.push_back({"inherited body placeholder", inherited, std::string(R"( idx="1")")});
 
+  // The outline of the letters, in a theme colour or not; without text the
+  // text box keeps it on its paragraph end, the placeholder on an empty run.
+  model::TextElement outlined_text = base_text();
+  outlined_text.style.outline = model::ShapeLine{std::string("accent1"), 25400, "solid"};
+  out.push_back({"text outlined in a theme colour", outlined_text});
+  model::TextElement empty_box = base_text();
+  empty_box.text = "";
+  empty_box.runs.resize(1);
+  empty_box.runs[0].size = 24;
+  empty_box.style.outline = model::ShapeLine{std::string("#00FF00"), 12700, "dash"};
+  out.push_back({"empty text box with an outline", empty_box});
+  empty_box.style.outline = model::ShapeLine{std::string("dk2"), 12700, "solid"};
+  out.push_back({"empty text box outlined in a theme colour", empty_box});
+  model::TextElement empty_title = title;
+  empty_title.text = "";
+  empty_title.style.outline = model::ShapeLine{std::string("accent1"), 25400, "solid"};
+  out.push_back({"empty title outlined in a theme colour", empty_title, std::string(R"( type="title")")});
+
   // An outline of their own: a text box and a placeholder drawn from presets,
   // with the paths and text rectangle that reading them gives.
   const auto outlined = [](model::TextElement e, std::string preset) {
