@@ -4,7 +4,8 @@
 // empty text, the style of a pasted text, the duration of an instant effect,
 // the colour of a date field, the text size a new design's layouts give, the
 // look of a text formatted over its line breaks, the colour of a text box on
-// a dark design and the look of a text of fields alone.
+// a dark design, the look of a text of fields alone and the ids of new caption
+// tracks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "support/media_bytes.h"
 #include "support/test_support.h"
 
 namespace slides::cli {
@@ -50,22 +52,29 @@ std::string insert_element(Session& session, const std::string& slide, std::stri
   return made != nullptr && made->get("id") != nullptr ? made->get("id")->as_string() : std::string();
 }
 
-// The deck a save of the session reads back as; the save must note nothing.
-json::Value saved_and_reopened(Session& session) {
+// A session on the package a save of the session writes; the save must note
+// nothing. None when the saved deck does not reopen.
+std::optional<Session> saved_session(Session& session) {
   const json::Value saved = reply(session, request("deck_save", {}));
   EXPECT_TRUE(ok(saved)) << json::to_compact(saved).substr(0, 600);
   const json::Value* unsaved = saved.get("unsaved");
   EXPECT_TRUE(unsaved == nullptr || (unsaved->is_array() && unsaved->as_array().empty()))
       << json::to_compact(*unsaved);
   const json::Value* data = saved.get("data");
-  if (data == nullptr || !data->is_string()) return json::Value(nullptr);
+  if (data == nullptr || !data->is_string()) return std::nullopt;
   auto bytes = base64::decode(data->as_string());
   EXPECT_TRUE(bytes.ok());
+  if (!bytes.ok()) return std::nullopt;
   auto reopened = open_session(bytes.value(), "saved", std::nullopt);
   EXPECT_TRUE(reopened.ok());
-  if (!reopened.ok()) return json::Value(nullptr);
-  Session again = std::move(reopened).value();
-  return snapshot_deck(again);
+  if (!reopened.ok()) return std::nullopt;
+  return std::move(reopened).value();
+}
+
+// The deck a save of the session reads back as; the save must note nothing.
+json::Value saved_and_reopened(Session& session) {
+  std::optional<Session> again = saved_session(session);
+  return again ? snapshot_deck(*again) : json::Value(nullptr);
 }
 
 Session new_deck() {
@@ -523,6 +532,42 @@ TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
       EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
     }
   }
+}
+
+
+// The caption tracks of a video as the session shows them and as the saved
+// deck reads them: the same ids after an undo and a redo, and through a second
+// save of the reopened deck.
+TEST(SaveReopen, NewCaptionTracksKeepTheirIds) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string video = base64::encode(slides::testing::mp4_bytes("isom", ""));
+  const std::string poster = base64::encode(slides::testing::png_bytes(16, 9));
+  const json::Value inserted = take(session, "media_insert",
+                                    R"({"slideId":")" + slide + R"(","name":"clip","kind":"video","data":")" + video +
+                                        R"(","poster":")" + poster + R"("})");
+  const std::string media = inserted.get("element")->get("id")->as_string();
+  take(session, "media_captions",
+       R"({"slideId":")" + slide + R"(","elementId":")" + media +
+           R"(","tracks":[{"label":"English","lang":"en","vtt":"WEBVTT\n\n00:00.000 --> 00:01.000\nhi"},)"
+           R"({"label":"Deutsch","lang":"de","vtt":"WEBVTT\n\n00:00.000 --> 00:01.000\nhallo"}]})");
+  auto captions = [&media](const json::Value& deck) {
+    if (!deck.is_object()) return std::string("-");
+    const json::Value element = element_of(deck, media);
+    const json::Value* link = element.is_object() ? element.get("media") : nullptr;
+    return link != nullptr ? field(*link, "captions") : std::string("-");
+  };
+  const std::string shown = captions(snapshot_deck(session));
+  ASSERT_NE(shown, "-");
+  EXPECT_EQ(captions(saved_and_reopened(session)), shown);
+
+  take(session, "history_undo", "{}");
+  take(session, "history_redo", "{}");
+  EXPECT_EQ(captions(snapshot_deck(session)), shown);
+  std::optional<Session> reopened = saved_session(session);
+  ASSERT_TRUE(reopened.has_value());
+  EXPECT_EQ(captions(snapshot_deck(*reopened)), shown);
+  EXPECT_EQ(captions(saved_and_reopened(*reopened)), shown);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "cli/envelope.h"
 #include "model/deck_json.h"
 #include "model/json_read.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "support/test_support.h"
 
 namespace slides::cli::roundtrip {
@@ -153,7 +153,7 @@ json::Value with_section_guids(json::Value deck) {
   for (json::Value& section : sections->as_array()) {
     json::Object* fields = section.if_object();
     json::Value* id = fields ? fields->find("id") : nullptr;
-    if (id && id->is_string()) *id = json::Value(pptx::markup::guid_from_id(id->as_string()));
+    if (id && id->is_string()) *id = json::Value(guids::guid_from_id(id->as_string()));
   }
   return deck;
 }

@@ -14,7 +14,7 @@
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/fragments.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -45,7 +45,7 @@ struct AuthorList {
     for (const AuthorEntry& entry : entries) {
       if (entry.name == name) return entry.id;
     }
-    AuthorEntry entry{std::string(name), markup::hashed_guid(fill("author:{}", name)), ""};
+    AuthorEntry entry{std::string(name), guids::hashed_guid(fill("author:{}", name)), ""};
     const std::string escaped = opc::escape_xml(name);
     entry.markup = fill("<p188:author id=\"{}\" name=\"{}\" initials=\"{}\" userId=\"{}\" providerId=\"None\"/>",
                         entry.id, escaped, opc::escape_xml(markup::word_initials(name, 2)), escaped);
@@ -122,7 +122,7 @@ SaveResult<std::optional<std::string>> shape_creation_id(SaveContext& context, s
   if (const opc::XmlNode existing = first_descendant(shape, kDrawing2014, "creationId")) {
     if (const std::optional<std::string_view> id = existing.attribute("id")) return std::optional(std::string(*id));
   }
-  const std::string creation = markup::hashed_guid(fill("creation:{}:{}", slide_part, shape_id));
+  const std::string creation = guids::hashed_guid(fill("creation:{}:{}", slide_part, shape_id));
   const std::optional<std::string_view> bound = shape.lookup_prefix(ns::kDrawingML);
   const std::string a = bound && !bound->empty() ? fill("{}:", *bound) : std::string();
   const std::string extension =
@@ -185,7 +185,7 @@ SaveResult<std::string> comment_markup(SaveContext& context, AuthorList& authors
       comment.replies, model_slide, [&](std::string_view author) { return authors.id_of(author); });
   const std::string author_id = authors.id_of(comment.author);
   return fill("<p188:cm id=\"{}\" authorId=\"{}\" created=\"{}\"{}>{}{}{}</p188:cm>",
-              markup::hashed_guid(fill("{}:{}:{}", model_slide.id, comment.id, comment.created)), author_id,
+              guids::hashed_guid(fill("{}:{}:{}", model_slide.id, comment.id, comment.created)), author_id,
               opc::escape_xml(comment.created), comment.resolved ? " status=\"resolved\"" : "", anchor,
               replies.empty() ? std::string() : fill("<p188:replyLst>{}</p188:replyLst>", replies),
               comment_text_body(comment.text));

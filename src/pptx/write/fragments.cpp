@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_presentation.h"
 
@@ -33,7 +33,7 @@ std::string comment_replies_markup(const std::vector<model::CommentReply>& repli
   std::string out;
   for (const model::CommentReply& reply : replies) {
     out += fill("<p188:reply id=\"{}\" authorId=\"{}\" created=\"{}\">{}</p188:reply>",
-                markup::hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
+                guids::hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
                 opc::escape_xml(reply.created), comment_text_body(reply.text));
   }
   return out;

@@ -6,7 +6,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_line.h"
 
 namespace slides::pptx::markup {
@@ -69,7 +69,7 @@ std::string write_media_bookmarks(std::span<const model::MediaBookmark> bookmark
 std::string write_caption_tracks(const MarkupPrefixes& prefixes, std::span<const CaptionTrackLink> tracks) {
   std::string out;
   for (const CaptionTrackLink& t : tracks) {
-    out += "<p173:track id=\"" + opc::escape_xml(guid_from_id(t.track.id)) + "\" label=\"" +
+    out += "<p173:track id=\"" + opc::escape_xml(guids::guid_from_id(t.track.id)) + "\" label=\"" +
            opc::escape_xml(t.track.label) + "\" lang=\"" + opc::escape_xml(t.track.lang) + "\" " + prefixes.r +
            "embed=\"" + opc::escape_xml(t.relationship_id) + "\"/>";
   }

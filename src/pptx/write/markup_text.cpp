@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_lists.h"
 
 namespace slides::pptx::markup {
@@ -87,7 +87,7 @@ struct RunWriter {
     if (run.field) {
       ++fields;
       std::string properties = write_run_props(prefixes, run, run_template, "rPr", keep_at(run_template, position));
-      std::string id = guid_from_id(fill("field {} {} {}", *run.field, fields, text));
+      std::string id = guids::guid_from_id(fill("field {} {} {}", *run.field, fields, text));
       const std::string& a = prefixes.a;
       out += "<" + a + "fld id=\"" + opc::escape_xml(id) + "\" type=\"" + opc::escape_xml(*run.field) + "\">" +
              properties + "<" + a + "t>" + opc::escape_xml(text) + "</" + a + "t></" + a + "fld>";

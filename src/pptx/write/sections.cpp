@@ -5,7 +5,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/sections.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_presentation.h"
 
 namespace slides::pptx {
@@ -60,7 +60,7 @@ std::string section_list_markup(const std::vector<model::Section>& sections, con
   std::string out;
   for (const model::Section& section : sections) {
     out += fill("<p14:section name=\"{}\" id=\"{}\"><p14:sldIdLst>{}</p14:sldIdLst></p14:section>",
-                opc::escape_xml(section.name), opc::escape_xml(markup::guid_from_id(section.id)),
+                opc::escape_xml(section.name), opc::escape_xml(guids::guid_from_id(section.id)),
                 section_slide_ids_markup(section.slideIds, slide_ids));
   }
   return out;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
 
@@ -52,7 +52,7 @@ TEST(CommentsWriter, CommentsRepliesAndAuthorsGetTheSameIdsOnEverySave) {
 
   const std::string comments = once.part(kFirstComments);
   ASSERT_TRUE(opc::parse_xml(comments).ok()) << comments;
-  EXPECT_NE(comments.find(fill(R"(<p188:cm id="{}")", markup::hashed_guid("slide1:c1:2024-05-01T10:00:00.000"))),
+  EXPECT_NE(comments.find(fill(R"(<p188:cm id="{}")", guids::hashed_guid("slide1:c1:2024-05-01T10:00:00.000"))),
             std::string::npos)
       << comments;
   EXPECT_NE(comments.find(R"( status="resolved">)"), std::string::npos);
@@ -90,7 +90,7 @@ TEST(CommentsWriter, ShapeCommentsAddOneCreationIdToTheShape) {
     }
   });
   const std::string slide = saved.part(kSlide);
-  const std::string creation = markup::hashed_guid("creation:/ppt/slides/slide1.xml:2");
+  const std::string creation = guids::hashed_guid("creation:/ppt/slides/slide1.xml:2");
   EXPECT_NE(slide.find(fill(R"(<p:cNvPr id="2" name="Box"><a:extLst><a:ext uri="{FF2B5EF4-FFF2-40B4-BE49-F238E27FC236}"><a16:creationId xmlns:a16="http://schemas.microsoft.com/office/drawing/2014/main" id="{}"/></a:ext></a:extLst></p:cNvPr>)",
                             creation)),
             std::string::npos)

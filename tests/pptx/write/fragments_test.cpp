@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "pptx/write/fragments.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 
 namespace slides::pptx {
 namespace {
@@ -16,7 +16,7 @@ TEST(Fragments, CommentRepliesWithTheirParagraphs) {
     return "{id of " + std::string(author) + "}";
   });
   EXPECT_EQ(markup,
-            "<p188:reply id=\"" + markup::hashed_guid("slide3:r1:2025-01-02T03:04:05 <z>") +
+            "<p188:reply id=\"" + guids::hashed_guid("slide3:r1:2025-01-02T03:04:05 <z>") +
                 "\" authorId=\"{id of Ann}\" created=\"2025-01-02T03:04:05 &lt;z&gt;\"><p188:txBody><a:bodyPr/>"
                 "<a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\"/><a:t>a</a:t></a:r></a:p><a:p><a:endParaRPr "
                 "lang=\"en-US\"/></a:p><a:p><a:r><a:rPr lang=\"en-US\"/><a:t>b</a:t></a:r></a:p></p188:txBody>"

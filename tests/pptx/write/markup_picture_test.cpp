@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "markup_support.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_picture.h"
 
 namespace slides::pptx::markup {
@@ -94,7 +94,7 @@ TEST(MarkupPicture, MediaExtensionWritesTrimFadeBookmarksAndTracks) {
   EXPECT_EQ(write_media_extension(MarkupPrefixes{}, media, tracks),
             R"(><p14:trim end="5000"/><p14:fade in="100"/><p14:bmkLst><p14:bmk name="a&lt;" time="1001.5"/><p14:bmk name="b" time="2500"/></p14:bmkLst>)"
             R"(<p14:extLst><p:ext uri="{3AFAAA56-56D3-431D-BCD4-E75A35582382}"><p173:tracksInfo xmlns:p173="http://schemas.microsoft.com/office/powerpoint/2017/3/main" displayLoc="media"><p173:trackLst>)"
-            "<p173:track id=\"" + guid_from_id("track one") + R"(" label="English" lang="en" r:embed="rId9"/>)"
+            "<p173:track id=\"" + guids::guid_from_id("track one") + R"(" label="English" lang="en" r:embed="rId9"/>)"
             R"(<p173:track id="{00000000-0000-4000-8000-000000000000}" label="x" lang="y" r:embed="rId&amp;"/>)"
             R"(</p173:trackLst></p173:tracksInfo></p:ext></p14:extLst></p14:media>)");
 }

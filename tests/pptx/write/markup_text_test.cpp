@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "markup_support.h"
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_text.h"
 
@@ -75,8 +75,8 @@ TEST(MarkupText, FieldsGetStableIdsNumberedInOrder) {
   const TextRun runs[] = {field, run(" of "), field};
   const std::string first = paragraphs_from_runs(MarkupPrefixes{}, runs, {}, RunTemplate{}, "");
   EXPECT_EQ(first, paragraphs_from_runs(MarkupPrefixes{}, runs, {}, RunTemplate{}, ""));
-  const std::string id1 = guid_from_id("field slidenum 1 3");
-  const std::string id2 = guid_from_id("field slidenum 2 3");
+  const std::string id1 = guids::guid_from_id("field slidenum 1 3");
+  const std::string id2 = guids::guid_from_id("field slidenum 2 3");
   EXPECT_NE(id1, id2);
   EXPECT_EQ(first, "<a:p><a:fld id=\"" + id1 + "\" type=\"slidenum\"><a:t>3</a:t></a:fld><a:r><a:t> of </a:t></a:r>" +
                        "<a:fld id=\"" + id2 + "\" type=\"slidenum\"><a:t>3</a:t></a:fld></a:p>");

@@ -1,7 +1,7 @@
 // Sections and custom shows written into the presentation part by a save.
 #include <gtest/gtest.h>
 
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 #include "pptx/write/sections.h"
 #include "save_fixture.h"
 
@@ -32,7 +32,7 @@ TEST(Sections, AddedToADeckWithoutAnyGoIntoANewExtensionList) {
     deck.sections = {{"sec-1", "A & B", {"slide1", "slide2"}}, {"{1A2B3C4D-0000-4000-8000-00000000ABCD}", "C", {"slide3"}}};
   });
   const std::string ext = sections_ext(
-      section("A &amp; B", markup::guid_from_id("sec-1"), R"(<p14:sldId id="256"/><p14:sldId id="257"/>)") +
+      section("A &amp; B", guids::guid_from_id("sec-1"), R"(<p14:sldId id="256"/><p14:sldId id="257"/>)") +
       section("C", "{1A2B3C4D-0000-4000-8000-00000000ABCD}", R"(<p14:sldId id="258"/>)"));
   EXPECT_EQ(saved.part(kPresentation),
             presentation_xml(
@@ -42,7 +42,7 @@ TEST(Sections, AddedToADeckWithoutAnyGoIntoANewExtensionList) {
   // The reader finds them again, the derived GUID in place of the id it came from.
   model::Deck back = testing::read_deck_of(saved.outcome.bytes);
   ASSERT_EQ(back.sections.size(), 2u);
-  EXPECT_EQ(back.sections[0].id, markup::guid_from_id("sec-1"));
+  EXPECT_EQ(back.sections[0].id, guids::guid_from_id("sec-1"));
   EXPECT_EQ(back.sections[1].slideIds, std::vector<std::string>{"slide3"});
 }
 

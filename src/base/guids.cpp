@@ -1,8 +1,8 @@
-#include "pptx/write/markup_guid.h"
+#include "base/guids.h"
 
 #include <cstdint>
 
-namespace slides::pptx::markup {
+namespace slides::guids {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string hashed_guid(std::string_view key) {
   return out;
 }
 
-}  // namespace slides::pptx::markup
+}  // namespace slides::guids

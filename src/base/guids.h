@@ -1,11 +1,13 @@
 // Braced GUID texts derived from model ids, so that the same id always gives
-// the same GUID.
+// the same GUID. The package writers use them where an extension wants a GUID
+// (sections, caption tracks, text fields, comments), and the session uses them
+// for ids that are stored as GUIDs.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace slides::pptx::markup {
+namespace slides::guids {
 
 // An id that already is a braced GUID (38 characters, hexadecimal digits of
 // either case, dashes at 9, 14, 19 and 24) is returned unchanged; any other id
@@ -19,4 +21,4 @@ std::string hashed_guid(std::string_view key);
 // Whether the text is a braced GUID as guid_from_id keeps it.
 bool is_braced_guid(std::string_view text);
 
-}  // namespace slides::pptx::markup
+}  // namespace slides::guids
