@@ -95,6 +95,13 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
       xfrm, p, p, a, anchor, a, write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
 }
 
+PlaceholderLook added_layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
+                                              const model::Placeholder& placeholder) {
+  const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
+  if (document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) return std::nullopt;
+  return layout_placeholder_look(deck, layout, placeholder);
+}
+
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
                                             const model::Layout& layout) {
   std::string out;
