@@ -39,15 +39,19 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
   return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
-// The look of a layout placeholder: the colour the session shows for it, the
-// design's through the one chain the session resolves; none without a design.
+}  // namespace
+
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                         const model::Placeholder& placeholder) {
-  return document::designed_placeholder_ink(deck, layout, placeholder.idx,
-                                          placeholder.kind.value_or(PlaceholderKind::Body));
+  const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
+  // A placeholder of the model's own that binds to a master placeholder
+  // passing a look on shows that look; stating nothing keeps that binding.
+  if (!placeholder.passedOn.value &&
+      document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
+    return std::nullopt;
+  }
+  return document::designed_placeholder_ink(deck, layout, placeholder.idx, kind);
 }
-
-}  // namespace
 
 const model::ThemeColorRef* layout_background_link(const model::Layout& layout) {
   const std::optional<model::ThemeColorRef>& link = layout.backgroundTheme.value;
@@ -93,13 +97,6 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
       "</{}lstStyle><{}p><{}endParaRPr lang=\"en-US\"/></{}p></{}txBody></{}sp>",
       p, p, p, id, words.name, static_cast<uint64_t>(id) - 1, p, a, p, p, p, words.type, words.size, idx, p, p, p,
       xfrm, p, p, a, anchor, a, write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
-}
-
-PlaceholderLook added_layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
-                                              const model::Placeholder& placeholder) {
-  const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
-  if (document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) return std::nullopt;
-  return layout_placeholder_look(deck, layout, placeholder);
 }
 
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,

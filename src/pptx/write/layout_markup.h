@@ -42,15 +42,16 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
                                     const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
                                     const PlaceholderLook& look);
 
-// The text colour a placeholder added to a layout's existing part states: the
-// one the theme's design gives it when nothing passes a look on to it (no
-// master placeholder it binds to carries one), so that the part reads back
-// with the colour the session shows; none when its binding passes one on.
-PlaceholderLook added_layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
-                                              const model::Placeholder& placeholder);
+// The text colour the list style of a layout placeholder states when its
+// shape is written: the colour the theme's design gives it, as the session
+// shows it, unless the placeholder (not read from a package) binds to a master
+// placeholder that passes a look on, which the session shows instead; none
+// without a design.
+PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
+                                        const model::Placeholder& placeholder);
 
 // The placeholder shapes of a layout in list order, ids from 2, each with the
-// text colour that the deck's theme design gives it.
+// text colour `layout_placeholder_look` states for it.
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
                                             const model::Layout& layout);
 

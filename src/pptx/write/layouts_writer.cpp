@@ -128,7 +128,7 @@ SaveResult<void> patch_color_map(Run& run, const std::string& part, const std::o
 // The colours the shapes of placeholders added to a layout's part state.
 AddedPlaceholderLook added_looks(const model::Deck& deck, const model::Layout& layout) {
   return [&deck, &layout](const model::Placeholder& placeholder) {
-    return added_layout_placeholder_look(deck, layout, placeholder);
+    return layout_placeholder_look(deck, layout, placeholder);
   };
 }
 

@@ -343,16 +343,17 @@ TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {
 }
 
 
-// A placeholder added to a layout whose part exists shows, in the session, the
-// look its binding passes on, else the colour of the theme's design; its shape
-// states that colour where nothing else would give it, so that the saved deck
-// reads back with the colour the session showed.
-TEST(LayoutsWriter, AnAddedPlaceholderReadsBackWithTheColourTheSessionShows) {
+// A placeholder new to a layout shows, in the session, the look its binding
+// passes on, else the colour of the theme's design; its shape, added to the
+// layout's part or written in a new layout's, states that colour where nothing
+// else would give it, so that the saved deck reads back with the colour the
+// session showed.
+TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
   struct Case {
     std::string_view what;
     std::string master_tree;
     std::string_view design;  // empty: the package's own theme
-    std::string_view stated;  // the solidFill the added shape states, empty for none
+    std::string_view stated;  // the solidFill the new shape states, empty for none
     std::string_view color;
   };
   const std::string master_title =
@@ -366,38 +367,49 @@ TEST(LayoutsWriter, AnAddedPlaceholderReadsBackWithTheColourTheSessionShows) {
       {"a master title, a design", master_title, "glacier", "", "#7EC8E3"},
   };
   for (const Case& c : cases) {
-    DeckFixture fixture;
-    fixture.parts[kMaster] = testing::master_xml(c.master_tree);
-    fixture.parts[kLayout1] = testing::layout_xml("Blank");
-    fixture.replace(kLayout1, R"(type="title")", R"(type="blank")");
-    std::string shown;
-    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
-      if (!c.design.empty()) {
-        document::reapply_theme(deck, catalogue::build_theme_variant(*catalogue::find_theme_design(c.design), 1).value(),
-                                std::nullopt);
+    for (const bool new_layout : {false, true}) {
+      const std::string what = std::string(c.what) + (new_layout ? ", a new layout" : ", the package's layout");
+      DeckFixture fixture;
+      fixture.parts[kMaster] = testing::master_xml(c.master_tree);
+      fixture.parts[kLayout1] = testing::layout_xml("Blank");
+      fixture.replace(kLayout1, R"(type="title")", R"(type="blank")");
+      const std::string layout_id = new_layout ? "fresh" : "slideLayout1";
+      std::string shown;
+      testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+        if (!c.design.empty()) {
+          document::reapply_theme(
+              deck, catalogue::build_theme_variant(*catalogue::find_theme_design(c.design), 1).value(), std::nullopt);
+        }
+        model::Placeholder title;
+        title.kind = model::PlaceholderKind::Title;
+        title.idx = 1;
+        title.transform = model::Transform{10, 20, 30, 40, 0};
+        if (new_layout) {
+          model::Layout fresh;
+          fresh.id = layout_id;
+          fresh.name = "Fresh";
+          fresh.masterId = deck.layouts.at(0).masterId;
+          fresh.layoutType = "obj";
+          deck.layouts.push_back(fresh);
+        }
+        deck.layouts.back().placeholders.push_back(title);
+        shown = document::resolve_text_style(deck, {layout_id, 1, model::PlaceholderKind::Title}).color;
+      });
+      EXPECT_EQ(shown, c.color) << what;
+      const std::string part = saved.part("/ppt/slideLayouts/" + layout_id + ".xml");
+      const size_t shape = part.find(R"(<p:ph type="title" idx="1"/>)");
+      ASSERT_NE(shape, std::string::npos) << what << ": " << part;
+      const std::string written = part.substr(shape, part.find("</p:sp>", shape) - shape);
+      if (c.stated.empty()) {
+        EXPECT_EQ(written.find("solidFill"), std::string::npos) << what << ": " << written;
+      } else {
+        EXPECT_NE(written.find(c.stated), std::string::npos) << what << ": " << written;
       }
-      model::Placeholder title;
-      title.kind = model::PlaceholderKind::Title;
-      title.idx = 1;
-      title.transform = model::Transform{10, 20, 30, 40, 0};
-      deck.layouts.at(0).placeholders.push_back(title);
-      shown = document::resolve_text_style(deck, {deck.layouts[0].id, 1, model::PlaceholderKind::Title}).color;
-    });
-    EXPECT_EQ(shown, c.color) << c.what;
-    const std::string part = saved.part(kLayout1);
-    const size_t shape = part.find(R"(<p:ph type="title" idx="1"/>)");
-    ASSERT_NE(shape, std::string::npos) << c.what << ": " << part;
-    const std::string added = part.substr(shape, part.find("</p:sp>", shape) - shape);
-    if (c.stated.empty()) {
-      EXPECT_EQ(added.find("solidFill"), std::string::npos) << c.what << ": " << added;
-    } else {
-      EXPECT_NE(added.find(c.stated), std::string::npos) << c.what << ": " << added;
+      const model::Deck reread = read_deck_of(saved.outcome.bytes);
+      ASSERT_EQ(reread.layouts.back().id, layout_id) << what;
+      ASSERT_EQ(reread.layouts.back().placeholders.size(), 1u) << what;
+      EXPECT_EQ(document::resolve_text_style(reread, {layout_id, 1, model::PlaceholderKind::Title}).color, shown) << what;
     }
-    const model::Deck reread = read_deck_of(saved.outcome.bytes);
-    ASSERT_EQ(reread.layouts.at(0).placeholders.size(), 1u) << c.what;
-    EXPECT_EQ(document::resolve_text_style(reread, {reread.layouts[0].id, 1, model::PlaceholderKind::Title}).color,
-              shown)
-        << c.what;
   }
 }
 
