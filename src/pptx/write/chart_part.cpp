@@ -130,9 +130,12 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
   std::string group;
   append(group, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
          "\"/><c:varyColors val=\"0\"/>", chart_series_xml(chart));
-  if (chart.labels) {
-    group += "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/>"
-             "<c:showPercent val=\"0\"/><c:showBubbleSize val=\"0\"/></c:dLbls>";
+  // The labels' text look needs a c:dLbls to stand in, shown or not.
+  const std::string label_text = chart_text_props(chart, "labels");
+  if (chart.labels || !label_text.empty()) {
+    append(group, "<c:dLbls>", label_text, "<c:showLegendKey val=\"0\"/><c:showVal val=\"", chart.labels ? "1" : "0",
+           "\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/><c:showPercent val=\"0\"/>"
+           "<c:showBubbleSize val=\"0\"/></c:dLbls>");
   }
   append(group, "<c:gapWidth val=\"", markup::i64_to_string(chart.gap), "\"/>");
   if (chart.overlap) append(group, "<c:overlap val=\"", markup::i64_to_string(*chart.overlap), "\"/>");
@@ -167,7 +170,8 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>",
          gridlines, "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>", ticks, "<c:tickLblPos val=\"nextTo\"/>",
          value_line, chart_text_props(chart, "valAx"), "<c:crossAx val=\"111111111\"/></c:valAx></c:plotArea>", legend,
-         "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>");
+         "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>", chart_text_props(chart, "chart"),
+         "</c:chartSpace>");
   return out;
 }
 

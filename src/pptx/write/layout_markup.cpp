@@ -39,15 +39,19 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
   return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
-// The look of a layout placeholder: the colour the session shows for it, the
-// design's through the one chain the session resolves; none without a design.
+}  // namespace
+
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                         const model::Placeholder& placeholder) {
-  return document::designed_placeholder_ink(deck, layout, placeholder.idx,
-                                          placeholder.kind.value_or(PlaceholderKind::Body));
+  const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
+  // A placeholder of the model's own that binds to a master placeholder
+  // passing a look on shows that look; stating nothing keeps that binding.
+  if (!placeholder.passedOn.value &&
+      document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
+    return std::nullopt;
+  }
+  return document::designed_placeholder_ink(deck, layout, placeholder.idx, kind);
 }
-
-}  // namespace
 
 const model::ThemeColorRef* layout_background_link(const model::Layout& layout) {
   const std::optional<model::ThemeColorRef>& link = layout.backgroundTheme.value;

@@ -42,8 +42,16 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
                                     const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
                                     const PlaceholderLook& look);
 
+// The text colour the list style of a layout placeholder states when its
+// shape is written: the colour the theme's design gives it, as the session
+// shows it, unless the placeholder (not read from a package) binds to a master
+// placeholder that passes a look on, which the session shows instead; none
+// without a design.
+PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
+                                        const model::Placeholder& placeholder);
+
 // The placeholder shapes of a layout in list order, ids from 2, each with the
-// text colour that the deck's theme design gives it.
+// text colour `layout_placeholder_look` states for it.
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
                                             const model::Layout& layout);
 

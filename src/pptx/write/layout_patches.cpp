@@ -211,7 +211,8 @@ std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Pl
 // Records the edits of every kind; returns the shapes of added placeholders.
 std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
-                              const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
+                              const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
+                              const AddedPlaceholderLook& added_look) {
   std::string added;
   for (PlaceholderKind kind : kind_order(before, now)) {
     std::vector<size_t> old_positions;
@@ -255,7 +256,8 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
           used.push_back(*forced);
         }
       }
-      added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, std::nullopt);
+      const PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
+      added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
       if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
     }
   }
@@ -301,7 +303,8 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
-                                          const std::vector<model::Placeholder>& now, std::string_view id) {
+                                          const std::vector<model::Placeholder>& now, std::string_view id,
+                                          const AddedPlaceholderLook& added_look) {
   const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
   const opc::XmlNode root = parsed.root();
   const markup::MarkupPrefixes prefixes = markup::nested_prefixes(markup::prefixes_of_root(root));
@@ -317,7 +320,7 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
     return {};
   }
   TreeNumbers numbers = tree_numbers(tree);
-  const std::string added = edit_placeholders(patch, shapes, prefixes, numbers, before, now);
+  const std::string added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look);
   if (!added.empty()) {
     const opc::XmlNode last = tree.last_element_child();
     opc::patch_insert(patch, last ? last.end() : tree.close_start(), added);

@@ -2,6 +2,7 @@
 // and a layout's background. Every byte the edit does not own survives.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "model/deck.h"
 #include "opc/xml_patch.h"
+#include "pptx/write/layout_markup.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -18,13 +20,19 @@ namespace slides::pptx {
 // becomes an element with start and end tag around it.
 void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_view fragment);
 
+// The text colour the shape of an added placeholder states; an empty function
+// states none.
+using AddedPlaceholderLook = std::function<PlaceholderLook(const model::Placeholder&)>;
+
 // Brings the part's cSld name (when a new one is given) and its placeholder
-// shapes from the old list to the new one. Shapes that do not line up with the
-// old list leave the part as it was, with a "placeholders" note.
+// shapes from the old list to the new one; an added placeholder's shape states
+// the colour `added_look` gives it. Shapes that do not line up with the old
+// list leave the part as it was, with a "placeholders" note.
 SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
-                                          const std::vector<model::Placeholder>& now, std::string_view id);
+                                          const std::vector<model::Placeholder>& now, std::string_view id,
+                                          const AddedPlaceholderLook& added_look = {});
 
 // Makes the layout part's p:bg follow the layout's background picture,
 // gradient or colour; the picture gets an image relationship of the part, and

@@ -125,6 +125,13 @@ SaveResult<void> patch_color_map(Run& run, const std::string& part, const std::o
   return {};
 }
 
+// The colours the shapes of placeholders added to a layout's part state.
+AddedPlaceholderLook added_looks(const model::Deck& deck, const model::Layout& layout) {
+  return [&deck, &layout](const model::Placeholder& placeholder) {
+    return layout_placeholder_look(deck, layout, placeholder);
+  };
+}
+
 SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model::Layout& now) {
   const std::string* part = find_in(run.indexes.layouts, now.id);
   if (different_backgrounds(before, now)) {
@@ -149,7 +156,8 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
     return {};
   }
   const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
-  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, now.placeholders, now.id);
+  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, now.placeholders, now.id,
+                                  added_looks(run.deck, now));
 }
 
 SaveResult<void> write_twins(Run& run) {
@@ -348,7 +356,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
       if (!(source.layout->placeholders == layout.placeholders)) {
         SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
-                                            layout.placeholders, layout.id));
+                                            layout.placeholders, layout.id, added_looks(run.deck, layout)));
       }
     } else {
       SLIDES_TRY(store_layout(run, part, layout));

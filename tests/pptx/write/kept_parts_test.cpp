@@ -88,6 +88,40 @@ TEST(ChartPart, AWrittenChartReadsBackWithItsDataAndTexts) {
   }
 }
 
+// Every text look the chart's roles carry is written where the chart is read
+// from: the chart's own, the title's, the legend's, the axes' and the data
+// labels', whether the labels show or not.
+TEST(ChartPart, TheTextLooksOfEveryRoleReadBack) {
+  struct Case {
+    std::string_view role;
+    model::ChartText text;
+  };
+  const Case cases[] = {
+      {"chart", {.size = 18.0}},
+      {"title", {.size = 24.0, .bold = true}},
+      {"legend", {.italic = false, .color = "#112233"}},
+      {"catAx", {.size = 9.5, .family = "Georgia"}},
+      {"valAx", {.bold = false}},
+      {"labels", {.size = 8.0, .color = "#445566"}},
+  };
+  for (bool labels : {true, false}) {
+    model::ChartView chart = sample_chart();
+    chart.labels = labels;
+    for (const Case& c : cases) chart.text[std::string(c.role)] = c.text;
+    const std::optional<std::string> text = write_chart_part(chart);
+    ASSERT_TRUE(text);
+    const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->labels, labels);
+    for (const Case& c : cases) {
+      auto found = read->text.find(std::string(c.role));
+      ASSERT_NE(found, read->text.end()) << c.role << " labels " << labels << "\n" << *text;
+      EXPECT_EQ(found->second, c.text) << c.role << " labels " << labels;
+    }
+    EXPECT_EQ(read->text.size(), std::size(cases)) << *text;
+  }
+}
+
 TEST(ChartPart, RangesCoverTheLongestSeriesAndColumnsStopAtZ) {
   model::ChartView chart;
   chart.categories = {"A", "B"};

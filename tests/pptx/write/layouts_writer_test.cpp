@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include "catalogue/builtin_themes.h"
+#include "catalogue/theme_catalogue.h"
+#include "document/inheritance.h"
+#include "document/theme_reapply.h"
 #include "model/element_owner.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
@@ -336,6 +340,77 @@ TEST(LayoutsWriter, MasterPlaceholdersArePatchedInTheMasterPart) {
   ASSERT_EQ(back.placeholders.size(), 1u);
   EXPECT_EQ(back.placeholders[0].transform, (model::Transform{9, 8, 7, 6, 0}));
   EXPECT_EQ(back.placeholders[0].align, std::optional(model::ParagraphAlign::Right));
+}
+
+
+// A placeholder new to a layout shows, in the session, the look its binding
+// passes on, else the colour of the theme's design; its shape, added to the
+// layout's part or written in a new layout's, states that colour where nothing
+// else would give it, so that the saved deck reads back with the colour the
+// session showed.
+TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
+  struct Case {
+    std::string_view what;
+    std::string master_tree;
+    std::string_view design;  // empty: the package's own theme
+    std::string_view stated;  // the solidFill the new shape states, empty for none
+    std::string_view color;
+  };
+  const std::string master_title =
+      testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                              R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+                              R"(</a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
+                              kTitleBox);
+  const Case cases[] = {
+      {"no master title, a design", "", "glacier", R"(<a:solidFill><a:srgbClr val="1E3A56"/></a:solidFill>)", "#1E3A56"},
+      {"no master title, the package's theme", "", "", "", "#000000"},
+      {"a master title, a design", master_title, "glacier", "", "#7EC8E3"},
+  };
+  for (const Case& c : cases) {
+    for (const bool new_layout : {false, true}) {
+      const std::string what = std::string(c.what) + (new_layout ? ", a new layout" : ", the package's layout");
+      DeckFixture fixture;
+      fixture.parts[kMaster] = testing::master_xml(c.master_tree);
+      fixture.parts[kLayout1] = testing::layout_xml("Blank");
+      fixture.replace(kLayout1, R"(type="title")", R"(type="blank")");
+      const std::string layout_id = new_layout ? "fresh" : "slideLayout1";
+      std::string shown;
+      testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+        if (!c.design.empty()) {
+          document::reapply_theme(
+              deck, catalogue::build_theme_variant(*catalogue::find_theme_design(c.design), 1).value(), std::nullopt);
+        }
+        model::Placeholder title;
+        title.kind = model::PlaceholderKind::Title;
+        title.idx = 1;
+        title.transform = model::Transform{10, 20, 30, 40, 0};
+        if (new_layout) {
+          model::Layout fresh;
+          fresh.id = layout_id;
+          fresh.name = "Fresh";
+          fresh.masterId = deck.layouts.at(0).masterId;
+          fresh.layoutType = "obj";
+          deck.layouts.push_back(fresh);
+        }
+        deck.layouts.back().placeholders.push_back(title);
+        shown = document::resolve_text_style(deck, {layout_id, 1, model::PlaceholderKind::Title}).color;
+      });
+      EXPECT_EQ(shown, c.color) << what;
+      const std::string part = saved.part("/ppt/slideLayouts/" + layout_id + ".xml");
+      const size_t shape = part.find(R"(<p:ph type="title" idx="1"/>)");
+      ASSERT_NE(shape, std::string::npos) << what << ": " << part;
+      const std::string written = part.substr(shape, part.find("</p:sp>", shape) - shape);
+      if (c.stated.empty()) {
+        EXPECT_EQ(written.find("solidFill"), std::string::npos) << what << ": " << written;
+      } else {
+        EXPECT_NE(written.find(c.stated), std::string::npos) << what << ": " << written;
+      }
+      const model::Deck reread = read_deck_of(saved.outcome.bytes);
+      ASSERT_EQ(reread.layouts.back().id, layout_id) << what;
+      ASSERT_EQ(reread.layouts.back().placeholders.size(), 1u) << what;
+      EXPECT_EQ(document::resolve_text_style(reread, {layout_id, 1, model::PlaceholderKind::Title}).color, shown) << what;
+    }
+  }
 }
 
 }  // namespace
