@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -277,6 +278,80 @@ TEST_P(CorpusEdits, TheSavedDeckIsTheDeckShown) {
                               " after\n" + editor.taken();
     expect_save_keeps_deck(session, trail, without_animation_ids);
   }
+}
+
+// The shapes drawn inside a SmartArt frame are named after the slide that
+// read them: a copied frame shows its source slide's names, which a package
+// read gives anew after the copy's slide.
+json::Value without_smartart_shape_ids(json::Value deck) {
+  deck = without_animation_ids(std::move(deck));
+  json::Value* slides = deck.if_object() ? deck.if_object()->find("slides") : nullptr;
+  if (slides == nullptr || !slides->is_array()) return deck;
+  for (json::Value& slide : slides->as_array()) {
+    json::Value* elements = slide.if_object() ? slide.if_object()->find("elements") : nullptr;
+    if (elements == nullptr || !elements->is_array()) continue;
+    for (json::Value& element : elements->as_array()) {
+      const json::Value* part = element.get("part");
+      json::Value* shapes = element.if_object() ? element.if_object()->find("shapes") : nullptr;
+      if (part == nullptr || !part->is_string() || part->as_string() != "smartart") continue;
+      if (shapes == nullptr || !shapes->is_array()) continue;
+      for (json::Value& shape : shapes->as_array()) {
+        if (json::Object* fields = shape.if_object()) fields->erase("id");
+      }
+    }
+  }
+  return deck;
+}
+
+// The bold and italic of every text style of the deck, in slide and element
+// order: none, off and on are three settings.
+std::vector<std::string> style_switches(const json::Value& deck) {
+  std::vector<std::string> out;
+  for (const json::Value& slide : deck.get("slides")->as_array()) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      const json::Value* style = element.get("style");
+      if (style == nullptr || !style->is_object()) continue;
+      std::string line = slide.get("id")->as_string() + " " + element.get("id")->as_string();
+      for (std::string_view key : {"bold", "italic"}) {
+        const json::Value* value = style->get(key);
+        line += " " + std::string(key) + "=" + (value ? json::to_compact(*value) : std::string("none"));
+      }
+      out.push_back(std::move(line));
+    }
+  }
+  return out;
+}
+
+// A copy of a slide is a new slide of the saved package, written from the
+// deck alone: every slide of a corpus deck, copied, reads back as the session
+// showed it, its texts' bold and italic, on or off, included.
+TEST_P(CorpusEdits, EveryCopiedSlideComesBackAsShown) {
+  if (GetParam().empty()) GTEST_SKIP() << "no shared corpus";
+  auto opened = open_session(slides::testing::read_file(GetParam()), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  std::string trail = GetParam() + " after\n";
+  const json::Value opening = snapshot_deck(session);
+  const json::Value* slides = opening.get("slides");
+  ASSERT_TRUE(slides != nullptr && slides->is_array());
+  for (const json::Value& slide : slides->as_array()) {
+    const json::Value copy = request("slide_duplicate", {{"slideId", *slide.get("id")}});
+    trail += json::to_compact(copy) + "\n";
+    ASSERT_TRUE(ok(reply(session, copy))) << trail;
+  }
+  expect_save_keeps_deck(session, trail, without_smartart_shape_ids);
+
+  // Characters show no bold where a style's is off or none alike; the style
+  // still tells them apart, and so must the saved deck.
+  const json::Value shown = snapshot_deck(session);
+  const json::Value saved = reply(session, request("deck_save", {}));
+  ASSERT_TRUE(ok(saved)) << trail;
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto reopened = open_session(bytes.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(reopened.ok()) << trail;
+  Session saved_session = std::move(reopened).value();
+  EXPECT_EQ(style_switches(shown), style_switches(snapshot_deck(saved_session))) << trail;
 }
 
 // New decks of designs whose layouts re-map the theme colours, and a slide

@@ -65,13 +65,18 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
   return bound;
 }
 
-std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
-                                              const model::TextElement& element) {
+std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
+                                                     const model::TextElement& element) {
   if (deck == nullptr) return std::nullopt;
   const uint32_t idx = element.placeholder ? element.placeholderIdx.value_or(0) : 0;
-  model::TextStyle shown =
-      document::resolve_text_style(*deck, document::PlaceholderRef{layout_id, idx, element.placeholder});
-  return InheritedColor{std::move(shown.color), std::move(shown.colorTheme)};
+  return document::resolve_text_style(*deck, document::PlaceholderRef{layout_id, idx, element.placeholder});
+}
+
+std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
+                                              const model::TextElement& element) {
+  std::optional<model::TextStyle> shown = inherited_text_style(deck, layout_id, element);
+  if (!shown) return std::nullopt;
+  return InheritedColor{std::move(shown->color), std::move(shown->colorTheme)};
 }
 
 bool shows_inherited_color(const SlideWriterContext& writers, std::string_view layout_id,

@@ -29,6 +29,11 @@ struct SlideLayouts {
 const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
                                                        std::string_view layout_id, const model::TextElement& element);
 
+// The text style that a text of the element's kind shows on a slide of the
+// layout with nothing of its own; none without the deck.
+std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
+                                                     const model::TextElement& element);
+
 // The colour, theme link and all, that a text of the element's kind shows on a
 // slide of the layout without a colour of its own; none without the deck.
 struct InheritedColor {

@@ -9,7 +9,8 @@ namespace slides::pptx::markup {
 
 namespace {
 
-// The fields that size, font and colour fall back to the template's base run.
+// The fields that size, font, colour, bold and italic fall back to the
+// template's base run.
 struct EffectiveRun {
   const std::optional<double>& size;
   const std::optional<std::string>& font;
@@ -17,12 +18,18 @@ struct EffectiveRun {
   // The theme colour the colour follows: the run's with its own colour, else
   // the base run's.
   const std::optional<model::ThemeColorRef>& colorTheme;
+  const std::optional<bool>& bold;
+  const std::optional<bool>& italic;
 };
 
 EffectiveRun effective(const model::TextRun& run, const model::TextRun& base) {
   const bool own_color = run.color || run.colorTheme;
-  return {run.size ? run.size : base.size, run.font ? run.font : base.font, own_color ? run.color : base.color,
-          own_color ? run.colorTheme : base.colorTheme};
+  return {run.size ? run.size : base.size,
+          run.font ? run.font : base.font,
+          own_color ? run.color : base.color,
+          own_color ? run.colorTheme : base.colorTheme,
+          run.bold ? run.bold : base.bold,
+          run.italic ? run.italic : base.italic};
 }
 
 bool is_explicit_off(std::string_view value) {
@@ -32,8 +39,8 @@ bool is_explicit_off(std::string_view value) {
 // Whether the effective run sets the field that owns a managed attribute;
 // none for an attribute that is not managed.
 std::optional<bool> managed_set(std::string_view name, const model::TextRun& run, const EffectiveRun& eff) {
-  if (name == "b") return run.bold.has_value();
-  if (name == "i") return run.italic.has_value();
+  if (name == "b") return eff.bold.has_value();
+  if (name == "i") return eff.italic.has_value();
   if (name == "u") return run.underline.has_value();
   if (name == "sz") return eff.size.has_value();
   if (name == "cap") return run.cap.has_value();
@@ -67,8 +74,8 @@ std::string attributes_text(const model::TextRun& run, const RunTemplate& t, con
   }
   if (run.baseline) append_attribute(out, "baseline", i64_to_string(nearest(*run.baseline / 100.0 * 100000.0)));
   if (run.spacing) append_attribute(out, "spc", i64_to_string(nearest(*run.spacing * 100.0)));
-  if (run.bold) append_attribute(out, "b", *run.bold ? "1" : "0");
-  if (run.italic) append_attribute(out, "i", *run.italic ? "1" : "0");
+  if (eff.bold) append_attribute(out, "b", *eff.bold ? "1" : "0");
+  if (eff.italic) append_attribute(out, "i", *eff.italic ? "1" : "0");
   if (run.underline) {
     append_attribute(out, "u", *run.underline ? opc::escape_xml(run.underlineStyle.value_or("sng")) : "none");
   }

@@ -1,10 +1,10 @@
 // Run properties: the a:rPr (or a:endParaRPr) of one run from a TextRun.
 //
 // The RunTemplate carries what a source text body and the element's text style
-// contribute: fallback size, font and colour (the base run), the attributes
-// and children of the source body's template run properties, and per
-// character the font elements of the source run that covered it. For new text
-// the template is empty and only the run's own fields are written.
+// contribute: fallback size, font, colour, bold and italic (the base run), the
+// attributes and children of the source body's template run properties, and
+// per character the font elements of the source run that covered it. For new
+// text the template is empty and only the run's own fields are written.
 #pragma once
 
 #include <optional>
@@ -30,7 +30,8 @@ struct RunKeep {
 };
 
 struct RunTemplate {
-  // Its size, font and colour serve every run that has none of its own.
+  // Its size, font, colour, bold and italic serve every run that has none of
+  // its own.
   model::TextRun base;
   std::vector<KeptAttribute> attributes;
   std::vector<KeptChild> children;

@@ -92,6 +92,10 @@ RunTemplate run_template_for_style(const MarkupPrefixes& prefixes, const model::
     t.children.push_back({"solidFill", style_solid_fill(prefixes.a, style)});
   }
   t.children.push_back({"latin", "<" + prefixes.a + "latin typeface=\"" + opc::escape_xml(style.fontFamily) + "\"/>"});
+  // A text box states its whole look in its runs: a run that sets no bold or
+  // italic of its own shows the style's, on or off.
+  t.base.bold = style.bold;
+  t.base.italic = style.italic;
   return apply_text_effects(std::move(t), prefixes, &style);
 }
 

@@ -91,8 +91,7 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
-                                   std::optional<std::string_view> picture_relationship_id,
-                                   std::optional<double> stated_size, std::optional<std::string> stated_color) {
+                                   std::optional<std::string_view> picture_relationship_id, StatedLook stated) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
@@ -109,10 +108,12 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_outline(std::move(run_template), nested, &text.style);
     run_template = apply_text_fill(std::move(run_template), nested, &text.style);
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
-    run_template.base.size = stated_size;
-    run_template.base.color = std::move(stated_color);
+    run_template.base.size = stated.size;
+    run_template.base.color = std::move(stated.color);
     // A stated colour keeps the theme colour it follows.
     if (run_template.base.color) run_template.base.colorTheme = text.style.colorTheme;
+    run_template.base.bold = stated.bold;
+    run_template.base.italic = stated.italic;
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

@@ -39,15 +39,23 @@ std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
 std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
                             std::optional<std::string_view> picture_relationship_id = std::nullopt);
 
+// What a new placeholder's runs state of its style where it is other than
+// what the placeholder inherits; each none where it inherits its own.
+struct StatedLook {
+  std::optional<double> size;
+  std::optional<std::string> color;
+  std::optional<bool> bold;
+  std::optional<bool> italic;
+  bool operator==(const StatedLook&) const = default;
+};
+
 // The p:sp of a new text element: a text box, or, with the attributes of its
-// p:ph (such as ` type="title"`), a placeholder shape, whose runs state
-// `stated_size` and `stated_color` when given (a size or colour other than
-// the one it inherits).
+// p:ph (such as ` type="title"`), a placeholder shape, whose runs state what
+// `stated` gives.
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
                                    std::optional<std::string_view> picture_relationship_id = std::nullopt,
-                                   std::optional<double> stated_size = std::nullopt,
-                                   std::optional<std::string> stated_color = std::nullopt);
+                                   StatedLook stated = {});
 
 }  // namespace slides::pptx::markup

@@ -87,8 +87,20 @@ struct ElementWriter {
     const markup::TextBodyChange change =
         text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text);
     return std::optional<std::string>(
-        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_size(text),
-                                       stated_color(text)));
+        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_look(text)));
+  }
+
+  markup::StatedLook stated_look(const model::TextElement& text) const {
+    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt};
+    if (!text.placeholder) return out;
+    // Bold and italic, on or off, where the placeholder would show another
+    // setting or none: a copied placeholder whose text was turned off keeps
+    // it off.
+    const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
+    if (!shown) return out;
+    if (text.style.bold && text.style.bold != shown->bold) out.bold = text.style.bold;
+    if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
+    return out;
   }
 
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {

@@ -250,6 +250,25 @@ std::vector<TextCase> text_cases() {
   runs.style.italic = true;
   out.push_back({"runs", runs});
 
+  // A style that turns bold and italic off, as a text box whose run says b="0"
+  // and i="0" reads; a copy of the box must say so again.
+  model::TextElement off = base_text();
+  off.style.bold = false;
+  off.style.italic = false;
+  out.push_back({"bold and italic off", off});
+
+  // The same under runs: a run without a bold of its own still shows the
+  // style's off, and a run turned on keeps it.
+  model::TextElement off_runs = base_text();
+  off_runs.text = "ab";
+  off_runs.style.bold = false;
+  off_runs.runs.resize(2);
+  off_runs.runs[0].text = "a";
+  off_runs.runs[0].size = 30;
+  off_runs.runs[1].text = "b";
+  off_runs.runs[1].bold = true;
+  out.push_back({"bold off under runs", off_runs});
+
   model::TextElement rich = base_text();
   rich.text = "ab\tc 1";
   rich.runs.resize(4);

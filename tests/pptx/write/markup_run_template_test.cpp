@@ -34,6 +34,41 @@ TEST(MarkupRunTemplate, NewTextBoxesCarryTheStyleInEveryRun) {
             R"(<a:latin typeface="Calibri"/></a:rPr>)");
 }
 
+// A text box shows its style's bold and italic, on or off, in every run that
+// sets none of its own; a run's own setting wins. Restyling a source body
+// keeps its runs' switches as they stand.
+TEST(MarkupRunTemplate, NewTextBoxRunsStateTheStyleSwitches) {
+  struct Case {
+    const char* name;
+    std::optional<bool> style_bold, style_italic, run_bold;
+    const char* attributes;
+  };
+  const Case cases[] = {
+      {"style off", false, false, std::nullopt, R"( lang="en-US" sz="2400" dirty="0" b="0" i="0")"},
+      {"style on", true, true, std::nullopt, R"( lang="en-US" sz="2400" dirty="0" b="1" i="1")"},
+      {"run on under a style off", false, std::nullopt, true, R"( lang="en-US" sz="2400" dirty="0" b="1")"},
+      {"run off under a style on", true, std::nullopt, false, R"( lang="en-US" sz="2400" dirty="0" b="0")"},
+      {"neither", std::nullopt, std::nullopt, std::nullopt, R"( lang="en-US" sz="2400" dirty="0")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::TextStyle s = style();
+    s.bold = c.style_bold;
+    s.italic = c.style_italic;
+    model::TextRun run;
+    run.bold = c.run_bold;
+    const std::string written =
+        write_run_props(MarkupPrefixes{}, run, run_template_for_style(MarkupPrefixes{}, s), "rPr", nullptr);
+    EXPECT_EQ(written.substr(0, written.find('>')), std::string("<a:rPr") + c.attributes);
+  }
+  model::TextStyle on = style();
+  on.bold = true;
+  on.italic = false;
+  const RunTemplate restyled = restyle_run_template(RunTemplate{}, true, true, true, &on);
+  EXPECT_FALSE(restyled.base.bold);
+  EXPECT_FALSE(restyled.base.italic);
+}
+
 // A style that follows a theme colour names it, so that a text box copied to
 // a new slide keeps following the theme once saved.
 TEST(MarkupRunTemplate, ThemeLinkedStyleColoursStayLinked) {

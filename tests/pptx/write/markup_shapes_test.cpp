@@ -124,7 +124,7 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
             R"(<a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
   // A size other than the one it inherits (a copied placeholder's) is stated on its runs.
   EXPECT_NE(write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( type="title")"), TextBodyChange{},
-                                   std::nullopt, 20.0)
+                                   std::nullopt, StatedLook{20.0, std::nullopt, std::nullopt, std::nullopt})
                 .find(R"(<a:r><a:rPr sz="2000"/><a:t>Hi</a:t></a:r>)"),
             std::string::npos);
   t.inherited = false;
@@ -153,7 +153,7 @@ TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
   t.style.color = "#FFFFFF";
   const auto written = [&] {
     return write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt,
-                                  std::nullopt, t.style.color);
+                                  StatedLook{std::nullopt, t.style.color, std::nullopt, std::nullopt});
   };
   EXPECT_NE(written().find(R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t></a:t></a:r>)"),
             std::string::npos);

@@ -98,6 +98,50 @@ TEST(NewSlides, APlaceholderBoundToNothingStatesItsSize) {
   }
 }
 
+// A placeholder of a new slide (a copied one) states bold and italic, on or
+// off, only where its layout would show another setting or none: its text
+// reads back as it showed, and a setting it inherits stays inherited.
+TEST(NewSlides, APlaceholderStatesTheSwitchesItDoesNotInherit) {
+  struct Case {
+    const char* name;
+    const char* layout_levels;
+    std::optional<bool> bold, italic;
+    bool states_bold;
+  };
+  const char* plain = "<a:lstStyle/><a:p/>";
+  const char* bold = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle><a:p/>)";
+  const Case cases[] = {
+      {"off over a layout that sets nothing", plain, false, false, true},
+      {"off over a bold layout", bold, false, std::nullopt, true},
+      {"on as the layout has it", bold, true, std::nullopt, false},
+      {"nothing over a layout that sets nothing", plain, std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture;
+    fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+        testing::layout_xml("Title Slide", testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", c.layout_levels));
+    const testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      model::Slide slide = new_slide(deck, "");
+      auto& body = std::get<model::TextElement>(slide.elements[0]);
+      body.placeholder = model::PlaceholderKind::Body;
+      body.placeholderIdx = 1;
+      body.style.bold = c.bold;
+      body.style.italic = c.italic;
+      deck.slides.push_back(slide);
+    });
+    const std::string part = saved.part("/ppt/slides/slide2.xml");
+    EXPECT_EQ(part.find(R"( b=")") != std::string::npos, c.states_bold) << part;
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.slides.size(), 2u);
+    ASSERT_FALSE(back.slides[1].elements.empty());
+    const auto* read = std::get_if<model::TextElement>(&back.slides[1].elements[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->style.bold, c.bold);
+    EXPECT_EQ(read->style.italic, c.italic);
+  }
+}
+
 TEST(NewSlides, TheRootTextRelationshipsAndContentType) {
   const testing::Saved saved = save_with(DeckFixture(), [](model::Deck& deck) { deck.slides.push_back(new_slide(deck, "")); });
   const std::string part = saved.part("/ppt/slides/slide2.xml");
