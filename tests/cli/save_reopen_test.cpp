@@ -4,10 +4,11 @@
 // empty text, the style of a pasted text, the duration of an instant effect,
 // the colour of a date field, the text size a new design's layouts give, the
 // look of a text formatted over its line breaks, the colour of a text box on
-// a dark design, the look of a text of fields alone and the ids of new caption
-// tracks.
+// a dark design, the look of a text of fields alone, a date field without
+// text and the ids of new caption tracks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -568,6 +569,56 @@ TEST(SaveReopen, NewCaptionTracksKeepTheirIds) {
   ASSERT_TRUE(reopened.has_value());
   EXPECT_EQ(captions(snapshot_deck(*reopened)), shown);
   EXPECT_EQ(captions(saved_and_reopened(*reopened)), shown);
+}
+
+// A date field whose text is empty is still a field (a viewer works the date
+// out again): it reads back as the session shows it beside a field with text
+// and a field that follows other text, after undo and redo, and through a
+// second save.
+TEST(SaveReopen, ADateFieldWithoutTextReadsBackAsAField) {
+  Session session = new_session();
+  take(session, "deck_new", R"({"title":"T","themeId":"plum"})");
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string page = insert_element(
+      session, slide,
+      R"({"kind":"text","text":"Page ","transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0}})");
+  take(session, "field_insert", R"({"slideId":")" + slide + R"(","elementId":")" + page + R"(","field":"slidenum","at":5})");
+  take(session, "header_footer_set",
+       R"({"slideIds":[")" + slide + R"("],"date":{"text":"","field":"datetime1"},"footer":null,"number":true,"skipTitle":false})");
+
+  // Each placeholder's runs, keyed by kind, and the runs of the page text.
+  const auto runs_of_interest = [&page](const json::Value& deck) {
+    std::vector<std::string> out;
+    for (const json::Value& element : first_slide(deck).get("elements")->as_array()) {
+      const std::string placeholder = field(element, "placeholder");
+      if (placeholder == R"("date")" || placeholder == R"("number")" || element.get("id")->as_string() == page) {
+        out.push_back(placeholder + " " + field(element, "text") + " " + field(element, "runs"));
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> expected = {
+      R"("date" "" [{"field":"datetime1","text":""}])",
+      R"("number" "1" [{"field":"slidenum","text":"1"}])",
+      R"(null "Page 1" [{"text":"Page "},{"field":"slidenum","text":"1"}])",
+  };
+  const json::Value shown = snapshot_deck(session);
+  std::vector<std::string> got = runs_of_interest(shown);
+  std::sort(got.begin(), got.end());
+  ASSERT_EQ(got, expected);
+
+  take(session, "history_undo", "{}");
+  take(session, "history_redo", "{}");
+  ASSERT_EQ(json::to_compact(*first_slide(snapshot_deck(session)).get("elements")),
+            json::to_compact(*first_slide(shown).get("elements")));
+  std::optional<Session> once = saved_session(session);
+  ASSERT_TRUE(once);
+  const json::Value read = snapshot_deck(*once);
+  EXPECT_EQ(json::to_compact(*first_slide(read).get("elements")), json::to_compact(*first_slide(shown).get("elements")));
+  std::optional<Session> twice = saved_session(*once);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(json::to_compact(*first_slide(snapshot_deck(*twice)).get("elements")),
+            json::to_compact(*first_slide(read).get("elements")));
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
       std::string_view name = child.local_name();
       if (name == "r" || name == "fld") {
         std::optional<std::string> t = opc::element_text(opc::find_child(child, opc::ns::kDrawingML, "t"));
-        if (!t || t->empty()) continue;
+        // A field's text is only the value last shown, so a field without one
+        // is kept; a plain run without text says nothing.
+        if (name == "r" && (!t || t->empty())) continue;
+        if (!t) t.emplace();
         model::TextRun run =
             read_run(context, style, inherited, opc::find_child(child, opc::ns::kDrawingML, "rPr"), i);
         run.text = std::move(*t);

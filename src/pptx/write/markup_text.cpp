@@ -177,6 +177,12 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
   bool all_empty = true;
   for (const model::TextRun& run : runs) {
     all_empty = all_empty && run.text.empty();
+    // A field whose text is empty is still a field: a viewer works its value
+    // out again, so it is written with an empty a:t.
+    if (run.field && run.text.empty()) {
+      writer.piece(run, "");
+      continue;
+    }
     const std::vector<std::string_view> pieces = split_lines(run.text);
     for (size_t k = 0; k < pieces.size(); ++k) {
       if (k > 0) writer.line_break(run);

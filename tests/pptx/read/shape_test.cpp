@@ -389,6 +389,41 @@ TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
   EXPECT_EQ(empty[0].size, 40.0);
 }
 
+// A field's text is only the value a viewer last showed, so a field whose
+// text is empty or missing is still a field; a plain run without text is not.
+TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
+  Context c;
+  struct Case {
+    std::string name;
+    std::string body;
+    std::vector<std::pair<std::string, std::optional<std::string>>> runs;  // text and field
+  };
+  const Case cases[] = {
+      {"an empty a:t", R"(<a:p><a:fld id="{1}" type="datetime1"><a:rPr lang="de-DE"/><a:t></a:t></a:fld></a:p>)",
+       {{"", "datetime1"}}},
+      {"a self-closing a:t", R"(<a:p><a:fld type="slidenum"><a:t/></a:fld></a:p>)", {{"", "slidenum"}}},
+      {"no a:t", R"(<a:p><a:fld type="slidenum"><a:rPr b="1"/></a:fld></a:p>)", {{"", "slidenum"}}},
+      {"before the paragraph end", R"(<a:p><a:fld type="datetime2"><a:t/></a:fld><a:endParaRPr sz="4000"/></a:p>)",
+       {{"", "datetime2"}}},
+      {"an empty plain run", R"(<a:p><a:r><a:rPr b="1"/><a:t></a:t></a:r></a:p>)", {}},
+      {"a field with text beside a run", R"(<a:p><a:r><a:t>On </a:t></a:r><a:fld type="datetime1"><a:t>today</a:t></a:fld></a:p>)",
+       {{"On ", std::nullopt}, {"today", "datetime1"}}},
+  };
+  for (const Case& k : cases) {
+    const std::vector<model::TextRun> runs = runs_of(c, k.body);
+    std::vector<std::pair<std::string, std::optional<std::string>>> got;
+    for (const model::TextRun& run : runs) got.emplace_back(run.text, run.field);
+    EXPECT_EQ(got, k.runs) << k.name;
+  }
+  // The empty field keeps its own properties.
+  const auto bold = runs_of(c, R"(<a:p><a:fld type="slidenum"><a:rPr b="1"/></a:fld></a:p>)");
+  ASSERT_EQ(bold.size(), 1u);
+  EXPECT_EQ(bold[0].bold, true);
+  const auto german = runs_of(c, R"(<a:p><a:fld type="datetime1"><a:rPr lang="de-DE"/><a:t></a:t></a:fld></a:p>)");
+  ASSERT_EQ(german.size(), 1u);
+  EXPECT_EQ(german[0].lang, "de-DE");
+}
+
 TEST(TextRuns, SeparatorRepeatsTheLastRunWithoutEndProperties) {
   Context c;
   auto runs = runs_of(c, R"(<a:p><a:r><a:rPr><a:hlinkClick r:id="rIdUrl"/></a:rPr><a:t>A</a:t></a:r></a:p><a:p><a:r><a:t>B</a:t></a:r></a:p>)");

@@ -82,6 +82,24 @@ TEST(MarkupText, FieldsGetStableIdsNumberedInOrder) {
                        "<a:fld id=\"" + id2 + "\" type=\"slidenum\"><a:t>3</a:t></a:fld></a:p>");
 }
 
+// A field whose text is empty is written with an empty a:t, whether it is the
+// whole text (its look also ends the paragraph) or sits among other runs.
+TEST(MarkupText, AFieldWithoutTextIsWrittenAsAField) {
+  TextRun date = run("");
+  date.field = "datetime1";
+  date.size = 12;
+  const std::string id = guids::guid_from_id("field datetime1 1 ");
+  EXPECT_EQ(paragraphs_from_runs(MarkupPrefixes{}, std::span(&date, 1), {}, RunTemplate{}, "<E/>"),
+            "<a:p><a:fld id=\"" + id + R"(" type="datetime1"><a:rPr sz="1200"/><a:t></a:t></a:fld>)" +
+                R"(<a:endParaRPr sz="1200"/></a:p>)");
+  TextRun number = run("");
+  number.field = "slidenum";
+  const TextRun among[] = {run("a\n"), number, run("b")};
+  EXPECT_EQ(paragraphs_from_runs(MarkupPrefixes{}, among, {}, RunTemplate{}, ""),
+            "<a:p><a:r><a:t>a</a:t></a:r><a:endParaRPr/></a:p><a:p><a:fld id=\"" +
+                guids::guid_from_id("field slidenum 1 ") + R"(" type="slidenum"><a:t></a:t></a:fld><a:r><a:t>b</a:t></a:r></a:p>)");
+}
+
 TEST(MarkupText, RunsAreCutWhereTheSourceFontsChange) {
   RunTemplate t;
   RunKeep x{{{"latin", "<a:latin typeface=\"X\"/>"}}, true, false, false};

@@ -346,6 +346,35 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
             1u);
 }
 
+// A field whose text is empty replaces a source text, or makes a new body,
+// as a field with an empty a:t: a viewer works its value out again.
+TEST(TextBodyPatch, AFieldWithoutTextIsWrittenAsAField) {
+  model::TextRun date;
+  date.field = "datetime1";
+  const std::string dated = sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:fld id="{5C6A2F40-0D1B-4E0A-9D8E-2C1B3A4F5E6D}" type="datetime1">)"
+                               R"(<a:rPr lang="en-US"/><a:t>12/15/2026</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody>)");
+  model::TextRun shown = date;
+  shown.text = "12/15/2026";
+  struct Case {
+    std::string name;
+    std::string source;
+    std::string old_text;
+    std::vector<model::TextRun> old_runs;
+  };
+  const Case cases[] = {
+      {"a dated field", dated, "12/15/2026", {shown}},
+      {"a plain text", sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>Q3</a:t></a:r></a:p></p:txBody>)"), "Q3", {}},
+      {"no text body", sp(""), "", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string out = patch(c.source, BodyText{"", std::span(&date, 1)}, {}, c.old_text, c.old_runs).text;
+    EXPECT_EQ(count_of(out, "<a:fld "), 1u) << c.name << ": " << out;
+    EXPECT_EQ(count_of(out, R"( type="datetime1">)"), 1u) << c.name << ": " << out;
+    EXPECT_EQ(count_of(out, "<a:t></a:t></a:fld>"), 1u) << c.name << ": " << out;
+    EXPECT_EQ(count_of(out, "<a:r>"), 0u) << c.name << ": " << out;
+  }
+}
+
 TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   const std::string source = sp(R"(<p:txBody><a:bodyPr wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
                                 R"(<a:r><a:t>b</a:t></a:r></a:p><a:p/></p:txBody>)");
