@@ -88,7 +88,10 @@ TableElement new_table_element(int64_t slide_width, int64_t slide_height, size_t
                                std::string id) {
   TableElement table;
   table.id = std::move(id);
-  const Wide width = static_cast<Wide>(slide_width) * 2 / 3 / static_cast<Wide>(std::max<size_t>(columns, 1));
+  // Two thirds of the slide shared by the columns; on a slide too narrow to
+  // give each a unit, each still gets one, the narrowest width a package holds.
+  const Wide width =
+      std::max<Wide>(static_cast<Wide>(slide_width) * 2 / 3 / static_cast<Wide>(std::max<size_t>(columns, 1)), 1);
   table.columns.assign(columns, saturate(width));
   table.rows = new_table_rows(rows, columns);
   const Wide total_width = width * static_cast<Wide>(columns);

@@ -42,6 +42,12 @@ TEST(TableGrid, NewTable) {
   EXPECT_FALSE(table.firstCol || table.lastRow || table.lastCol || table.bandCol);
   // Rows taller than the slide put the table above its top edge.
   EXPECT_EQ(new_table_element(12192000, 6858000, 75, 1, "x").transform.y, (6858000 - 75 * 370840) / 2);
+  // On a slide narrower than its columns, each column is still one unit wide,
+  // as a saved grid reads back.
+  const TableElement narrow = new_table_element(2, 8, 1, 32, "x");
+  EXPECT_EQ(narrow.columns, std::vector<int64_t>(32, 1));
+  EXPECT_EQ(narrow.transform.width, 32);
+  EXPECT_EQ(narrow.transform.x, -15);
 }
 
 TEST(TableGrid, InsertingRowsAndColumnsCarriesMerges) {
