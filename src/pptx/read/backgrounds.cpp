@@ -145,8 +145,14 @@ ParsedBackground read_background(const opc::XmlDocument& document, const Backgro
     if (picture.ok()) {
       if (has_picture_effects(*blip)) record_fidelity_note(notes, location, "picture-fill-effect", "");
       out.picture = std::move(picture).value();
-      auto bg1 = drawingml::resolve_color(context.theme->colors, drawingml::scheme_color("bg1"), *context.color_map);
-      out.color = bg1.ok() ? *bg1 : context.theme->colors.lt1;
+      // The colour under a picture is the background colour the colour map
+      // names; where slots are kept it stays that slot ("lt1"), the form the
+      // picture background operation stores.
+      const drawingml::Color bg1 = drawingml::scheme_color("bg1");
+      auto color = context.keep_slot
+                       ? drawingml::resolve_color_keep_slot(context.theme->colors, bg1, *context.color_map)
+                       : drawingml::resolve_color(context.theme->colors, bg1, *context.color_map);
+      out.color = color.ok() ? *color : (context.keep_slot ? std::string("lt1") : context.theme->colors.lt1);
       return out;
     }
   }

@@ -38,7 +38,7 @@ struct BackgroundContext {
   const std::vector<opc::Relationship>* part_relationships = nullptr;
   const std::vector<opc::Relationship>* theme_relationships = nullptr;
   // A solid background or gradient stop of a plain scheme colour gives its
-  // theme slot ("lt1").
+  // theme slot ("lt1"), and so does the colour under a picture.
   bool keep_slot = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "catalogue/color_maps.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -56,14 +57,26 @@ bool has_media(const model::Element& element) {
   return picture && picture->media;
 }
 
+// The colour a picture background reads back with: none is written under
+// it, so it is the background colour of the colour map in force, by its slot.
+std::optional<std::string> colour_under_picture(const SlideWriterContext& writers, const model::Slide& slide) {
+  if (writers.deck == nullptr) return std::nullopt;
+  return catalogue::effective_color_map(*writers.deck, slide.layoutId, slide.colorMap).bg1;
+}
+
 // What the background markup cannot carry: a look without a colour of its
-// own, and a transparency over a gradient or a picture (the transparency is
-// the solid colour's).
-void note_unwritten_background(SaveContext& context, const model::Slide& slide) {
+// own, a transparency over a gradient or a picture (the transparency is the
+// solid colour's), and beside a picture any colour but the one it reads back
+// with, or a gradient.
+void note_unwritten_background(SaveContext& context, const SlideWriterContext& writers, const model::Slide& slide) {
   if (!slide.background && (slide.backgroundGradient || slide.backgroundAlpha || slide.backgroundPicture)) {
     record_fallback_note(context, slide.id, "background", "");
   } else if (slide.background && slide.backgroundAlpha && (slide.backgroundGradient || slide.backgroundPicture)) {
     record_fallback_note(context, slide.id, "background-alpha", std::to_string(*slide.backgroundAlpha));
+  } else if (slide.background && slide.backgroundPicture &&
+             (slide.backgroundGradient || colour_under_picture(writers, slide).value_or(*slide.background) !=
+                                               *slide.background)) {
+    record_fallback_note(context, slide.id, "background", *slide.background);
   }
 }
 
@@ -82,7 +95,8 @@ SaveResult<void> patch_layout_relationship(SaveContext& context, const SlideWrit
   return package_step(opc::retarget_relationship(context.output, part, layout->id, target->second));
 }
 
-SaveResult<void> patch_background(SaveContext& context, std::string_view part, const model::Slide& slide) {
+SaveResult<void> patch_background(SaveContext& context, const SlideWriterContext& writers, std::string_view part,
+                                  const model::Slide& slide) {
   const std::string text = SLIDES_TRY(output_text(context, part));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
   const opc::XmlNode root = document.root_element();
@@ -108,7 +122,7 @@ SaveResult<void> patch_background(SaveContext& context, std::string_view part, c
   } else if (existing) {
     opc::patch_delete(patch, existing.start(), existing.end());
   }
-  note_unwritten_background(context, slide);
+  note_unwritten_background(context, writers, slide);
   opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
   return {};
 }
@@ -223,7 +237,7 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   if (slide.notes != base.notes) {
     SLIDES_TRY(write_notes_slide(context, writers.presentation_part, part, slide, base.notes));
   }
-  if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, part, slide));
+  if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, writers, part, slide));
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   ShapeIdMap ids;
   // A slide on another layout may have to write out looks the old layout gave.
@@ -264,7 +278,7 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   const model::PictureFill* picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =
       SLIDES_TRY(picture_fill_relationship(context, part, picture, slide.id, ""));
-  note_unwritten_background(context, slide);
+  note_unwritten_background(context, writers, slide);
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing));

@@ -169,6 +169,44 @@ TEST(Backgrounds, GradientStopsAndPaths) {
   EXPECT_TRUE(notes.approximated.empty());
 }
 
+// A picture background carries no colour of its own: the colour under it is
+// the one the colour map gives for bg1. Where slots are kept (a slide's
+// background) it stays that slot, as the picture background operation stores
+// it, so that a saved slide reads back the colour it showed.
+TEST(Backgrounds, ColourUnderAPicture) {
+  Env e = env();
+  e.rels.push_back(opc::Relationship{opc::TargetMode::Internal, "/ppt/media/image1.png", "rId7",
+                                     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"});
+  testing::Parsed doc = part(
+      R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId7"/><a:stretch/></a:blipFill><a:effectLst/></p:bgPr></p:bg>)");
+  drawingml::ColorMap dark = drawingml::default_color_map();
+  dark["bg1"] = "dk1";
+  struct Case {
+    const char* what;
+    bool keep_slot;
+    const drawingml::ColorMap* map;
+    std::string color;
+  };
+  const Case cases[] = {
+      {"resolved", false, &e.map, "#FAFAFA"},
+      {"resolved through a dark map", false, &dark, "#000000"},
+      {"kept slot", true, &e.map, "lt1"},
+      {"kept slot through a dark map", true, &dark, "dk1"},
+  };
+  for (const Case& c : cases) {
+    BackgroundContext context = e.context();
+    context.keep_slot = c.keep_slot;
+    context.color_map = c.map;
+    LoadNotes notes;
+    ParsedBackground bg = read_background(doc, context, "slide1", notes);
+    ASSERT_TRUE(bg.picture) << c.what;
+    EXPECT_EQ(bg.picture->mediaId, "/ppt/media/image1.png") << c.what;
+    EXPECT_EQ(bg.color, c.color) << c.what;
+    EXPECT_FALSE(bg.gradient) << c.what;
+    EXPECT_FALSE(bg.unresolved) << c.what;
+  }
+}
+
 TEST(Backgrounds, ColourOutcomes) {
   Env e = env();
   struct Case {

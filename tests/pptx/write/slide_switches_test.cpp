@@ -55,5 +55,49 @@ TEST(SlideSwitches, BackgroundLooksWithoutAColourAreNoted) {
   EXPECT_FALSE(testing::read_deck_of(shaded.saved.outcome.bytes).slides.at(0).backgroundAlpha);
 }
 
+// A picture background is written without a colour: it reads back with the
+// background colour of the colour map in force, by its slot. Any other colour
+// under the picture is lost and noted; the slot itself comes back as it was.
+TEST(SlideSwitches, TheColourUnderAPictureReadsBackAsItsSlotOrIsNoted) {
+  struct Case {
+    const char* what;
+    bool dark_layout;  // the layout maps bg1 to dk1
+    std::string color;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"the background slot", false, "lt1", false},
+      {"a fixed colour", false, "#00FF00", true},
+      {"another slot", false, "accent2", true},
+      {"the slot of a dark map", true, "dk1", false},
+      {"the light slot under a dark map", true, "lt1", true},
+  };
+  for (const Case& c : cases) {
+    testing::DeckFixture fixture;
+    fixture.parts["/ppt/media/image1.png"] = "png";
+    if (c.dark_layout) {
+      fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "<a:masterClrMapping/>",
+                      R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" )"
+                      R"(accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" )"
+                      R"(hlink="hlink" folHlink="folHlink"/>)");
+    }
+    const SlideSave saved = save_slide(fixture, "", [&](model::Slide& slide) {
+      slide.background = c.color;
+      slide.backgroundPicture = model::PictureFill{};
+      slide.backgroundPicture->mediaId = "/ppt/media/image1.png";
+    });
+    const model::Slide back = testing::read_deck_of(saved.saved.outcome.bytes).slides.at(0);
+    ASSERT_TRUE(back.backgroundPicture) << c.what;
+    EXPECT_EQ(back.backgroundPicture->mediaId, "/ppt/media/image1.png") << c.what;
+    EXPECT_EQ(back.background == c.color, !c.noted) << c.what << ": " << back.background.value_or("none");
+    ASSERT_EQ(saved.notes().size(), c.noted ? 1u : 0u) << c.what;
+    if (c.noted) {
+      EXPECT_EQ(saved.notes()[0].kind, "background") << c.what;
+      EXPECT_EQ(saved.notes()[0].name, c.color) << c.what;
+      EXPECT_EQ(saved.notes()[0].location, back.id) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
