@@ -180,10 +180,11 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
                                  bool end_color_leads) {
   std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
   std::optional<drawingml::CharacterProperties> own;
+  opc::XmlNode end;
   if (body && runs.empty()) {
     std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
     if (!paragraphs.empty()) {
-      opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
+      end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
       if (end) own = drawingml::read_character_properties(end);
     }
   }
@@ -209,6 +210,23 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
                                                   record_notes, detail, notes);
   if (!body) return style;
 
+  // The first stop's colour is the style's, with the stop's theme link or none.
+  auto take_gradient = [&](opc::XmlNode properties) {
+    opc::XmlNode grad = opc::find_child(properties, opc::ns::kDrawingML, "gradFill");
+    std::optional<drawingml::GradFill> parsed = grad ? drawingml::read_gradient_fill(grad) : std::nullopt;
+    if (!parsed) return;
+    std::optional<model::BackgroundGradient> gradient = resolve_gradient(context, *parsed, "text", detail, notes);
+    if (!gradient) return;
+    if (!gradient->gradient.stops.empty()) {
+      style.color = gradient->gradient.stops.front().color;
+      style.colorTheme = gradient->gradient.stops.front().colorTheme.value;
+    }
+    style.gradient = std::move(gradient);
+  };
+  // An empty body keeps the gradient of the text typed into it on its
+  // paragraph end, as it keeps the outline.
+  if (end) take_gradient(end);
+
   if (!runs.empty()) {
     std::vector<opc::XmlNode> properties;
     for (opc::XmlNode r : runs) properties.push_back(opc::find_child(r, opc::ns::kDrawingML, "rPr"));
@@ -224,17 +242,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
       style.effects = std::move(effects);
     }
     if (differs("gradFill")) record_fidelity_note(notes, context.owner_id, "text-gradient-run", detail);
-    opc::XmlNode grad = opc::find_child(properties[0], opc::ns::kDrawingML, "gradFill");
-    if (std::optional<drawingml::GradFill> parsed = grad ? drawingml::read_gradient_fill(grad) : std::nullopt) {
-      if (std::optional<model::BackgroundGradient> gradient = resolve_gradient(context, *parsed, "text", detail, notes)) {
-        // The first stop's colour is the style's, with the stop's theme link or none.
-        if (!gradient->gradient.stops.empty()) {
-          style.color = gradient->gradient.stops.front().color;
-          style.colorTheme = gradient->gradient.stops.front().colorTheme.value;
-        }
-        style.gradient = std::move(gradient);
-      }
-    }
+    take_gradient(properties[0]);
   }
 
   RunDisagreement disagree = runs_disagree(body);
@@ -247,8 +255,10 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   if (disagree.typefaces) style.fontFamily = inherited.fontFamily;
   if (!style.outline) style.outline = inherited.outline;
   // Runs of other colours leave the style the inherited colour and the theme
-  // colour it follows; runs of one colour keep the link the chain gives.
-  if (disagree.colors) {
+  // colour it follows; runs of one colour keep the link the chain gives. A
+  // gradient's colour stays its first stop's: the runs that state another
+  // colour keep it as their own.
+  if (disagree.colors && !style.gradient) {
     style.color = inherited.color;
     style.colorTheme = inherited.colorTheme;
   }

@@ -170,6 +170,17 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
   return assemble_paragraphs(prefixes.a, paragraphs, paragraph_props);
 }
 
+bool runs_show_template_fill(std::span<const model::TextRun> runs) {
+  if (runs.empty()) return true;
+  auto own_fill = [](const model::TextRun& run) { return run.color.has_value() || run.fillNone.value_or(false); };
+  bool all_empty = true;
+  for (const model::TextRun& run : runs) {
+    if (run.text.find_first_not_of('\n') != std::string::npos) return !own_fill(run);
+    all_empty = all_empty && run.text.empty();
+  }
+  return all_empty && !own_fill(runs.front());
+}
+
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
                                  std::string_view end, KeptBreaks breaks) {

@@ -41,6 +41,14 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
                                         std::span<const std::optional<std::string>> markups, std::string_view end,
                                         KeptBreaks breaks = {});
 
+// Whether a fill of the template (a style's gradient) reaches the markup that
+// a read takes a text's look from, when paragraphs_from_runs writes the runs:
+// the first run with a character other than a line feed, or, where every run
+// is empty, the paragraph end written from the first. A run with a fill of
+// its own (a colour, or none) writes that instead; runs of line feeds alone
+// leave the last paragraph no end of theirs. No runs: the template is written.
+bool runs_show_template_fill(std::span<const model::TextRun> runs);
+
 // Runs and fields written through write_run_props with the template; a run is
 // also cut where the per-character keeps of the template change.
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,

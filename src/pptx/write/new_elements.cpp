@@ -13,6 +13,7 @@
 #include "pptx/write/markup_links.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source.h"
+#include "pptx/write/markup_text.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
 
@@ -82,6 +83,8 @@ struct ElementWriter {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
     if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     if (line_alpha_uncarried(text)) note("outline", text.id);
+    // Runs with fills of their own can leave the style's gradient nowhere.
+    if (text.style.gradient && !markup::runs_show_template_fill(text.runs)) note("text-style", text.id);
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =

@@ -13,6 +13,7 @@
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_line.h"
+#include "pptx/write/markup_text.h"
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -260,6 +261,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   }
 
   const bool state_color = style_color_to_state(step, b, n);
+  bool gradient_unshown = false;
   if (!text_changed(b, n, state_color)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
@@ -271,8 +273,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n)};
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
+    // Runs with fills of their own can leave the style's gradient nowhere.
+    gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);
   }
-  if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n)) {
+  if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n) ||
+      gradient_unshown) {
     step.note("text-style");
   }
 

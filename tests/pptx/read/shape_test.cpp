@@ -305,6 +305,70 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
   EXPECT_EQ(std::get<model::TextElement>(typed.elements.at(0)).style.outline, inherited);
 }
 
+// The gradient of a text's letters, as its first run or, in an empty body,
+// its paragraph end carries it; the first stop's colour is the style's.
+TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
+  Context c;
+  c.context.keep_slots = true;
+  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  layout[0].levels[0].color = drawingml::Color{drawingml::RgbBase{"#112233"}, {}};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  const std::string red_to_accent =
+      R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:schemeClr val="accent1"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill>)";
+  const std::string green = R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)";
+  auto run = [](const std::string& fill) { return "<a:p><a:r><a:rPr>" + fill + "</a:rPr><a:t>x</a:t></a:r></a:p>"; };
+  auto end = [](const std::string& fill) {
+    return "<a:p><a:endParaRPr lang=\"en-US\" sz=\"4000\">" + fill + "</a:endParaRPr></a:p>";
+  };
+  struct Case {
+    std::string body;
+    bool gradient;
+    std::string box_color;  // a text box's colour; a placeholder's where it inherits is #112233
+    std::string placeholder_color;
+  };
+  const Case cases[] = {
+      {run(red_to_accent), true, "#FF0000", "#FF0000"},
+      {end(red_to_accent), true, "#FF0000", "#FF0000"},
+      {end(green), false, "#000000", "#00FF00"},
+      {end(""), false, "#000000", "#112233"},
+      // Text of its own shows its runs' look; the end is not its style.
+      {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + red_to_accent + "</a:endParaRPr></a:p>", false, "#000000",
+       "#112233"},
+  };
+  for (const Case& k : cases) {
+    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
+    Read placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    for (const Read* r : {&box, &placeholder}) {
+      const auto& e = std::get<model::TextElement>(r->elements.at(0));
+      ASSERT_EQ(e.style.gradient.has_value(), k.gradient) << k.body;
+      EXPECT_EQ(e.style.color, r == &box ? k.box_color : k.placeholder_color) << k.body;
+      if (!k.gradient) continue;
+      const std::vector<model::GradientStop>& stops = e.style.gradient->gradient.stops;
+      ASSERT_EQ(stops.size(), 2u) << k.body;
+      EXPECT_EQ(stops[0].color, "#FF0000") << k.body;
+      EXPECT_EQ(stops[1].color, "accent1") << k.body;
+      EXPECT_EQ(e.style.gradient->gradient.angle, 90.0) << k.body;
+      // The end's gradient is the style's, not a run colour of its own.
+      for (const model::TextRun& text_run : e.runs) EXPECT_FALSE(text_run.color) << k.body;
+    }
+  }
+
+  // Beside a run of another colour the style's colour stays the first stop's;
+  // that run keeps its colour as its own.
+  const std::string mixed = "<a:p><a:r><a:rPr>" + red_to_accent + "</a:rPr><a:t>He</a:t></a:r><a:r><a:rPr>" + green +
+                            "</a:rPr><a:t>llo</a:t></a:r></a:p>";
+  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", mixed));
+  Read placeholder = read(c, sp("<p:spPr/>", mixed, R"(<p:ph idx="1"/>)"), sources);
+  for (const Read* r : {&box, &placeholder}) {
+    const auto& e = std::get<model::TextElement>(r->elements.at(0));
+    ASSERT_TRUE(e.style.gradient);
+    EXPECT_EQ(e.style.color, "#FF0000");
+    ASSERT_EQ(e.runs.size(), 2u);
+    EXPECT_EQ(e.runs[0].color, std::nullopt);
+    EXPECT_EQ(e.runs[1].color, "#00FF00");
+  }
+}
+
 // A text field is a run: its properties style the text as a run's do, so a
 // date whose field carries a fixed white reads as that fixed white, not as the
 // theme colour (tx1 shown as lt1) that its levels give the same value.

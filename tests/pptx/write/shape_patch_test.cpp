@@ -458,6 +458,82 @@ TEST(ShapePatch, ANewElementsLineTransparencyWithoutASolidLineIsNoted) {
   }
 }
 
+// A text style's gradient is written into the runs that have no fill of
+// their own, and read back from the first run with a character, or from the
+// paragraph end of an empty text. Where that run fills itself (a colour of
+// its own, or none), the gradient is written nowhere and noted; a written
+// gradient reads back with its first stop as the text's colour, even beside
+// runs of other colours. The same holds for a new element and for one whose
+// text is written again.
+TEST(ShapePatch, AStyleGradientNoRunShowsIsNoted) {
+  model::BackgroundGradient gradient;
+  gradient.gradient = {90, false, {{0, "#FF0000", std::nullopt}, {100, "#0000FF", std::nullopt}}};
+  auto run = [](std::string text, std::optional<std::string> color) {
+    model::TextRun out;
+    out.text = std::move(text);
+    out.color = std::move(color);
+    return out;
+  };
+  model::TextRun unfilled = run("Hi", std::nullopt);
+  unfilled.fillNone = true;
+  model::TextRun sized = run("", std::nullopt);
+  sized.size = 40;
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<model::TextRun> runs;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"no runs", "Hi", {}, false},
+      {"a first run without a colour", "Hello", {run("He", std::nullopt), run("llo", "#00FF00")}, false},
+      {"a first run with a colour", "Hello", {run("He", "#00FF00"), run("llo", std::nullopt)}, true},
+      {"a first run without a fill", "Hi", {unfilled}, true},
+      {"an empty run without a colour", "", {sized}, false},
+      {"an empty run with a colour", "", {run("", "#00FF00")}, true},
+  };
+  for (const bool added : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string what = c.name + (added ? " (new)" : " (rewritten)");
+      auto saved = save_slide(text_box("2", "x"), [&](model::Slide& s) {
+        model::TextElement* text = &element_of<model::TextElement>(s, "slide1-2");
+        if (added) {
+          model::TextElement fresh = *text;
+          fresh.id = "slide1-9";
+          s.elements.push_back(fresh);
+          text = &std::get<model::TextElement>(s.elements.back());
+        }
+        text->text = c.text;
+        text->runs = c.runs;
+        text->style.gradient = gradient;
+        text->style.color = "#FF0000";
+        text->style.colorTheme.reset();
+      });
+      const std::string id = added ? "slide1-9" : "slide1-2";
+      if (c.noted) {
+        EXPECT_EQ(saved.notes(), (std::vector<LoadNote>{{"slide1", "text-style", id}})) << what;
+        continue;
+      }
+      // A rewritten text without characters is noted whenever its gradient
+      // changes, whether or not its paragraph end carries it.
+      if (added || !c.text.empty()) {
+        EXPECT_TRUE(saved.notes().empty()) << what;
+      }
+      model::Deck back = testing::read_deck_of(saved.saved.outcome.bytes);
+      const model::TextElement& read = element_of<model::TextElement>(back.slides.at(0), id);
+      ASSERT_TRUE(read.style.gradient) << what << "\n" << saved.after();
+      EXPECT_EQ(read.style.gradient->gradient.stops, gradient.gradient.stops) << what;
+      EXPECT_EQ(read.style.color, "#FF0000") << what;
+      EXPECT_EQ(read.text, c.text) << what;
+      std::vector<std::optional<std::string>> colors;
+      for (const model::TextRun& r : read.runs) colors.push_back(r.color);
+      std::vector<std::optional<std::string>> want;
+      for (const model::TextRun& r : c.runs) want.push_back(r.color);
+      EXPECT_EQ(colors, want) << what;
+    }
+  }
+}
+
 TEST(ShapePatch, TextElementSteps) {
   // A style change the markup cannot carry is noted for a text box.
   auto styled = save_slide(text_box("2", "x"), [](model::Slide& s) {
