@@ -1,7 +1,8 @@
 // What a saved slide keeps besides its shapes: whether the master's shapes
 // show on it, and a background look (transparency, gradient, picture) that a
-// slide without a background colour of its own cannot carry, or a
-// transparency over a gradient, which the save reports as unsaved.
+// slide without a background colour of its own cannot carry, a transparency
+// over a gradient, or a colour under a picture other than the one it reads
+// back with, which the save reports as unsaved.
 #include <gtest/gtest.h>
 
 #include "slide_save_support.h"
