@@ -25,10 +25,11 @@ inline size_t mutate_package_part(uint8_t* data, size_t size, size_t max_size, u
   auto& parts = package.value().parts;
   auto it = parts.begin();
   std::advance(it, static_cast<long>((seed / 8) % parts.size()));
-  std::string& part = it->second;
+  std::string part = it->second;
   const size_t used = part.size();
   part.resize(used + used / 8 + 64);
   part.resize(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(part.data()), used, part.size()));
+  it->second = std::move(part);
   auto zip = opc::package_to_zip(package.value());
   if (!zip.ok() || zip.value().size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
   std::memcpy(data, zip.value().data(), zip.value().size());
