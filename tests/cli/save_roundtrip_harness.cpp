@@ -12,6 +12,7 @@
 #include <set>
 
 #include "base/base64.h"
+#include "base/guids.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/utf16.h"
@@ -19,7 +20,6 @@
 #include "cli/envelope.h"
 #include "model/deck_json.h"
 #include "model/json_read.h"
-#include "base/guids.h"
 #include "support/test_support.h"
 
 namespace slides::cli::roundtrip {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "base/format.h"
-#include "pptx/write/markup_lists.h"
+#include "base/guids.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/fragments.h"
-#include "base/guids.h"
+#include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/theme_layout_comment_writers.h"

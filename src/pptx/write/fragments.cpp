@@ -1,8 +1,8 @@
 #include "pptx/write/fragments.h"
 
 #include "base/format.h"
-#include "opc/xml_patch.h"
 #include "base/guids.h"
+#include "opc/xml_patch.h"
 #include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_presentation.h"
 

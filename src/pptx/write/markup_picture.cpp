@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/guids.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
-#include "base/guids.h"
 #include "pptx/write/markup_line.h"
 
 namespace slides::pptx::markup {

@@ -1,9 +1,9 @@
 #include "pptx/write/markup_text.h"
 
 #include "base/format.h"
+#include "base/guids.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
-#include "base/guids.h"
 #include "pptx/write/markup_lists.h"
 
 namespace slides::pptx::markup {

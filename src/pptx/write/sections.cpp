@@ -1,11 +1,11 @@
 #include "pptx/write/sections.h"
 
 #include "base/format.h"
+#include "base/guids.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/read/sections.h"
 #include "pptx/write/element_edits.h"
-#include "base/guids.h"
 #include "pptx/write/markup_presentation.h"
 
 namespace slides::pptx {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pptx/write/fragments.h"
 #include "base/guids.h"
+#include "pptx/write/fragments.h"
 
 namespace slides::pptx {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "markup_support.h"
 #include "base/guids.h"
+#include "markup_support.h"
 #include "pptx/write/markup_picture.h"
 
 namespace slides::pptx::markup {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "markup_support.h"
 #include "base/guids.h"
+#include "markup_support.h"
 #include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_text.h"
 
