@@ -347,7 +347,12 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
     auto& text_element = std::get<model::TextElement>(edited);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
+    // A text of fields alone reads back with their look as its style, so a
+    // look given to all of its fields is the style's; giving the fields the
+    // look the style has already changes nothing.
+    hoist_field_run_looks(text_element);
   }
+  if (edited == element) return element_answer(deck.rev, element);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
 }

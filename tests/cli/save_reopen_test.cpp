@@ -4,8 +4,8 @@
 // empty text, the style of a pasted text, the duration of an instant effect,
 // the colour of a date field, the text size a new design's layouts give, the
 // look of a text formatted over its line breaks, the colour of a text box on
-// a dark design, the look of a text of fields alone, a date field without
-// text and the ids of new caption tracks.
+// a dark design, the look of a text of fields alone (formatted in a group
+// too), a date field without text and the ids of new caption tracks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -535,6 +535,43 @@ TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   }
 }
 
+// Pasted copies of a slide-number placeholder are text boxes of fields alone;
+// grouped with another text and given a size (a set one, a grown one), each
+// reads back with the runs and style it shows.
+TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string copy =
+      R"({"kind":"text","placeholder":"number","style":{"color":"#000000","fontFamily":"Segoe UI","fontSize":12.0},)"
+      R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0},)"
+      R"("text":"11","runs":[{"field":"slidenum","text":"1"},{"field":"slidenum","text":"1"}]})";
+  const std::string formats[] = {
+      R"("format":{"size":24})",
+      R"("format":{"size":"grow"})",
+  };
+  const json::Value pasted = take(session, "element_paste",
+                                  R"({"slideId":")" + slide + R"(","elements":[)" + copy + "," + copy + "]}");
+  std::vector<std::string> ids;
+  for (const json::Value& element : pasted.get("elements")->as_array()) ids.push_back(element.get("id")->as_string());
+  ASSERT_EQ(ids.size(), std::size(formats));
+  const std::string other = insert_element(
+      session, slide, R"({"kind":"text","text":"Page","transform":{"x":0,"y":600000,"width":900000,"height":300000,"rotation":0}})");
+  take(session, "element_group",
+       R"({"slideId":")" + slide + R"(","elementIds":[")" + ids[0] + R"(",")" + ids[1] + R"(",")" + other + R"("]})");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    take(session, "text_format", R"({"slideId":")" + slide + R"(","elementId":")" + ids[i] + R"(",)" + formats[i] + "}");
+  }
+  const json::Value shown = snapshot_deck(session);
+  const json::Value read = saved_and_reopened(session);
+  ASSERT_TRUE(read.is_object());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const json::Value before = element_of(shown, ids[i]);
+    const json::Value after = element_of(read, ids[i]);
+    for (std::string_view key : {"text", "runs", "style", "groupId"}) {
+      EXPECT_EQ(field(before, key), field(after, key)) << formats[i] << " " << key;
+    }
+  }
+}
 
 // The caption tracks of a video as the session shows them and as the saved
 // deck reads them: the same ids after an undo and a redo, and through a second

@@ -407,6 +407,65 @@ TEST(TextFormat, FormatsARangeAndCommitsOnlyARealChange) {
   EXPECT_EQ(runs_of(document, "t"), R"([{"bold":true,"size":20.0,"text":"H"},{"bold":true,"text":"ello"},{"text":" world"}])");
 }
 
+// A text box of fields alone reads back with their shared look as its style:
+// a size, font or colour given to every field becomes the style's, while a
+// field beside plain text, a look given to part of the fields, and a field in
+// a placeholder keep their own look. Giving the fields the style's own look
+// again commits nothing.
+TEST(TextFormat, FieldsAloneGiveTheirNewLookToTheStyle) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<model::TextRun> runs;
+    std::string format;
+    std::string style;  // size and font
+    std::string runs_after;
+    bool placeholder = false;
+  };
+  model::TextRun number = run_of("3");
+  number.field = "slidenum";
+  model::TextRun page = run_of("Page");
+  model::TextRun big_number = number;
+  big_number.size = 60;
+  const Case cases[] = {
+      {"one field", "3", {number}, R"("format":{"size":24})", "24 -", R"([{"field":"slidenum","text":"3"}])"},
+      {"a grown field", "3", {number}, R"("format":{"size":"grow"})", "20 -", R"([{"field":"slidenum","text":"3"}])"},
+      {"a field stating a size of its own", "3", {big_number}, R"("format":{"font":"Georgia"})", "60 Georgia",
+       R"([{"field":"slidenum","text":"3"}])"},
+      {"two fields", "33", {number, number}, R"("format":{"size":24})", "24 -",
+       R"([{"field":"slidenum","text":"3"},{"field":"slidenum","text":"3"}])"},
+      {"one of two fields", "33", {number, number}, R"("format":{"size":24},"range":{"start":0,"end":1})", "18 -",
+       R"([{"field":"slidenum","size":24.0,"text":"3"},{"field":"slidenum","text":"3"}])"},
+      {"a field beside plain text", "3Page", {number, page}, R"("format":{"size":24})", "18 -",
+       R"([{"field":"slidenum","size":24.0,"text":"3"},{"size":24.0,"text":"Page"}])"},
+      {"a placeholder", "3", {number}, R"("format":{"size":24})", "18 -",
+       R"([{"field":"slidenum","size":24.0,"text":"3"}])", true},
+  };
+  for (const Case& c : cases) {
+    CoreDocument document = text_document();
+    element_at(document, "t") = text_element("t", c.text, c.runs);
+    if (c.placeholder) std::get<model::TextElement>(element_at(document, "t")).placeholder = model::PlaceholderKind::Title;
+    format(document, "t", c.format);
+    const auto& element = std::get<model::TextElement>(element_at(document, "t"));
+    EXPECT_EQ(fill("{} {}", static_cast<int>(element.style.fontSize),
+                   element.style.fontFamily.empty() ? "-" : element.style.fontFamily),
+              c.style)
+        << c.name;
+    EXPECT_EQ(runs_of(document, "t"), c.runs_after) << c.name;
+    EXPECT_EQ(element.text, c.text) << c.name;
+    EXPECT_EQ(rev_of(document), 1u) << c.name;
+  }
+
+  // The style's size given to a field that states none: nothing changes.
+  CoreDocument document = text_document();
+  element_at(document, "t") = text_element("t", "3", {number});
+  json::Value answer =
+      run_value(document, "text_format", R"({"slideId":"s3","elementId":"t","format":{"size":18}})");
+  EXPECT_EQ(compact(param(answer, "rev")), "0");
+  EXPECT_TRUE(document.undo.empty());
+  EXPECT_EQ(runs_of(document, "t"), R"([{"field":"slidenum","text":"3"}])");
+}
+
 // ---- field_insert -------------------------------------------------------------
 
 TEST(FieldInsert, PutsTheSlideNumberIntoTheText) {

@@ -242,7 +242,8 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
   for (model::TextRun& run : runs) {
     if (run.text.empty()) continue;
     normalize_run_styles(run);
-    if (!out.empty() && same_run_properties(out.back(), run)) {
+    // Each field is one of its own, however alike its neighbours look.
+    if (!out.empty() && !out.back().field && !run.field && same_run_properties(out.back(), run)) {
       out.back().text += run.text;
     } else {
       out.push_back(std::move(run));

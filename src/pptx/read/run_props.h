@@ -75,9 +75,9 @@ bool is_plain_run(const model::TextRun& run);
 bool same_run_properties(const model::TextRun& a, const model::TextRun& b);
 
 // The runs as the model keeps them: for a text, empty runs dropped, styles
-// normalised, neighbours with equal properties merged, and no list at all when
-// every run is plain; for an empty text, the first run's formatting alone when
-// it is not plain.
+// normalised, neighbours with equal properties merged (a field never merges),
+// and no list at all when every run is plain; for an empty text, the first
+// run's formatting alone when it is not plain.
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
 
 // The runs, or one plain run with the whole text when there are none.

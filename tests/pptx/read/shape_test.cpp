@@ -455,6 +455,7 @@ TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
 
 // A field's text is only the value a viewer last showed, so a field whose
 // text is empty or missing is still a field; a plain run without text is not.
+// Each field stands apart from its neighbours, alike as they may look.
 TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
   Context c;
   struct Case {
@@ -472,6 +473,12 @@ TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
       {"an empty plain run", R"(<a:p><a:r><a:rPr b="1"/><a:t></a:t></a:r></a:p>)", {}},
       {"a field with text beside a run", R"(<a:p><a:r><a:t>On </a:t></a:r><a:fld type="datetime1"><a:t>today</a:t></a:fld></a:p>)",
        {{"On ", std::nullopt}, {"today", "datetime1"}}},
+      {"two alike fields side by side",
+       R"(<a:p><a:fld id="{1}" type="slidenum"><a:rPr sz="2400"/><a:t>1</a:t></a:fld><a:fld id="{2}" type="slidenum"><a:rPr sz="2400"/><a:t>1</a:t></a:fld></a:p>)",
+       {{"1", "slidenum"}, {"1", "slidenum"}}},
+      {"alike runs around a field",
+       R"(<a:p><a:r><a:t>p</a:t></a:r><a:fld type="slidenum"><a:t>1</a:t></a:fld><a:r><a:t>q</a:t></a:r><a:r><a:t>r</a:t></a:r></a:p>)",
+       {{"p", std::nullopt}, {"1", "slidenum"}, {"qr", std::nullopt}}},
   };
   for (const Case& k : cases) {
     const std::vector<model::TextRun> runs = runs_of(c, k.body);
