@@ -260,9 +260,11 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   if (!frame.ok()) return err(std::move(frame).error());
   model::Placeholder placeholder = bare_placeholder(free_idx(layout.placeholders), kind.value());
   placeholder.transform = frame.value();
-  // Without a size or alignment of its own it shows its master's text style's.
+  // Without a size or alignment of its own it shows its master's text style's;
+  // a subtitle that binds to nothing on its master, the size its slides show.
   if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
     fill_master_text_look(placeholder, *master);
+    fill_unbound_subtitle_size(placeholder, *master);
   }
   std::vector<model::Layout> layouts = deck.layouts;
   for (model::Layout& each : layouts) {
