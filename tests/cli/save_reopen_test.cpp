@@ -5,8 +5,8 @@
 // the colour of a date field, the text size a new design's layouts give, the
 // look of a text formatted over its line breaks, the colour of a text box on
 // a dark design, the look of a text of fields alone, a date field without
-// text, the ids of new caption tracks and the look of a placeholder added to
-// a layout on the slides that take it.
+// text, the ids of new caption tracks, the look of a placeholder added to a
+// layout on the slides that take it and the size of a cleared one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -367,6 +367,43 @@ TEST(SaveReopen, APlaceholderAddedToALayoutShowsOnANewSlideAsItReadsBack) {
       };
       roundtrip::expect_same_decks(without_id(shown), without_id(read), json::Value(json::Array{}), trail);
     }
+  }
+}
+
+// A layout placeholder whose size is cleared shows, on the layout and on a
+// new slide, the size its saved part reads back with: in default.pptx the
+// master's text styles state sizes; a new Helena deck's master states none and
+// passes its body placeholder's size on to the title layout's subtitle.
+TEST(SaveReopen, AClearedLayoutPlaceholderSizeReadsBackAsShown) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> decks = {{"helena", std::nullopt}};
+  if (std::optional<std::string> bytes = corpus_deck("default.pptx")) decks.emplace_back("default.pptx", *bytes);
+  for (const auto& [name, bytes] : decks) {
+    SCOPED_TRACE(name);
+    Session session = new_session();
+    if (bytes) {
+      auto opened = open_session(*bytes, "corpus", std::nullopt);
+      ASSERT_TRUE(opened.ok());
+      session = std::move(opened).value();
+    } else {
+      take(session, "deck_new", R"({"themeId":"helena"})");
+    }
+    std::string trail = name + ", sizes cleared and a slide added on";
+    const json::Value before = snapshot_deck(session);
+    for (const json::Value& layout : before.get("layouts")->as_array()) {
+      const std::string id = layout.get("id")->as_string();
+      for (const json::Value& placeholder : layout.get("placeholders")->as_array()) {
+        take(session, "placeholder_update",
+             R"({"target":{"kind":"layout","id":")" + id + R"("},"kind":)" + field(placeholder, "kind") +
+                 R"(,"idx":)" + field(placeholder, "idx") + R"(,"fontSize":null})");
+      }
+      take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+      trail += " " + id;
+    }
+    // A new deck's id is made up afresh when its package is read.
+    expect_save_keeps_deck(session, trail, [](json::Value deck) {
+      deck.as_object().erase("id");
+      return deck;
+    });
   }
 }
 

@@ -246,6 +246,61 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
   }
 }
 
+// Clearing the size of a layout placeholder leaves it the size its saved part
+// reads back with: its master's text style's, else for a subtitle the size its
+// slides show from the master's body placeholder; a body without either stays
+// cleared, its master's body placeholder passing its size on in a saved deck
+// as well.
+TEST(PlaceholderUpdate, AClearedLayoutSizeIsTheOneItReadsBackWith) {
+  using K = model::PlaceholderKind;
+  const struct {
+    K kind;
+    const char* name;
+    std::optional<double> body_style;
+    const char* size;
+    double shown;
+  } cases[] = {
+      {K::Subtitle, "subtitle", std::nullopt, "28.0", 28.0},
+      {K::Subtitle, "subtitle", 32.0, "32.0", 32.0},
+      {K::Body, "body", std::nullopt, "null", 28.0},
+      {K::Body, "body", 32.0, "32.0", 32.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.body_style ? ", a sized body text style" : ""));
+    model::Deck deck = bare_deck();
+    deck.rev = 0;
+    model::Master& master = deck.masters[0];
+    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
+    first_of(master.placeholders, K::Body).fontSize = 28.0;
+    master.textStyles = {};
+    if (c.body_style) {
+      model::LevelStyle first;
+      first.size = c.body_style;
+      master.textStyles.body = {first};
+    }
+    model::Layout& layout = deck.layouts.back();
+    layout.masterId = master.id;
+    model::Placeholder own;
+    own.idx = 1;
+    own.kind = c.kind;
+    own.fontSize = 20.0;
+    own.transform = model::Transform{1, 2, 3, 4, 0};
+    layout.placeholders = {own};
+    const std::string layout_id = layout.id;
+    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    json::Value answer = run_value(document, "placeholder_update",
+                                   R"({"target":{"kind":"layout","id":")" + layout_id + R"("},"kind":")" +
+                                       std::string(c.name) + R"(","fontSize":null})");
+    const json::Value* placeholder = param(answer, "placeholder");
+    ASSERT_TRUE(placeholder != nullptr);
+    EXPECT_EQ(testing::compact(param(*placeholder, "fontSize")), c.size);
+    run_value(document, "slide_add", R"({"layoutId":")" + layout_id + R"("})");
+    const model::Slide& slide = document.deck->slides.back();
+    ASSERT_EQ(slide.elements.size(), 1u);
+    EXPECT_EQ(std::get<model::TextElement>(slide.elements[0]).style.fontSize, c.shown);
+  }
+}
+
 // A theme change fills the same size into a layout subtitle that has none.
 TEST(LayoutPlaceholderLook, ASubtitleUnboundOnItsMasterTakesItsBodyPlaceholdersSize) {
   using K = model::PlaceholderKind;
