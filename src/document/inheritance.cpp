@@ -1,5 +1,6 @@
 #include "document/inheritance.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "catalogue/background_styles.h"
@@ -369,6 +370,25 @@ void fill_master_text_look(model::Placeholder& placeholder, const model::Master&
   if (!placeholder.align) placeholder.align = first->align;
 }
 
+void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master) {
+  using K = model::PlaceholderKind;
+  if (placeholder.kind != K::Subtitle || placeholder.fontSize) return;
+  // The sources `resolved_font_size` walks for the slides past the layout.
+  const auto& list = master.placeholders;
+  const model::Placeholder* own_kind = find_placeholder(list, placeholder.idx, K::Subtitle);
+  if (own_kind != nullptr && own_kind->fontSize) return;
+  const auto body = std::find_if(list.begin(), list.end(), [](const model::Placeholder& p) { return p.kind == K::Body; });
+  if (body != list.end()) placeholder.fontSize = body->fontSize;
+}
+
+void fill_layout_placeholder_size(model::Placeholder& placeholder, const model::Master& master) {
+  if (!placeholder.kind || placeholder.fontSize) return;
+  if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind))) {
+    placeholder.fontSize = first->size;
+  }
+  fill_unbound_subtitle_size(placeholder, master);
+}
+
 void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master) {
   if (!placeholder.kind) return;
   if (const model::Placeholder* parent = master_placeholder_of_kind(master, *placeholder.kind)) {
@@ -376,6 +396,7 @@ void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::
     if (!placeholder.align) placeholder.align = parent->align;
   }
   fill_master_text_look(placeholder, master);
+  fill_unbound_subtitle_size(placeholder, master);
 }
 
 std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,

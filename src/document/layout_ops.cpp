@@ -260,9 +260,11 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   if (!frame.ok()) return err(std::move(frame).error());
   model::Placeholder placeholder = bare_placeholder(free_idx(layout.placeholders), kind.value());
   placeholder.transform = frame.value();
-  // Without a size or alignment of its own it shows its master's text style's.
+  // Without a size or alignment of its own it shows its master's text style's;
+  // a subtitle that binds to nothing on its master, the size its slides show.
   if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
     fill_master_text_look(placeholder, *master);
+    fill_unbound_subtitle_size(placeholder, *master);
   }
   std::vector<model::Layout> layouts = deck.layouts;
   for (model::Layout& each : layouts) {
@@ -442,7 +444,16 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
       return err(document_error("invalid-element", "no frame to change: give a whole transform"));
     }
   }
-  if (const json::Value* size = key_of(params, "fontSize")) placeholder.fontSize = json_number(size);
+  if (const json::Value* size = key_of(params, "fontSize")) {
+    placeholder.fontSize = json_number(size);
+    // A layout placeholder without a size shows the one its saved part reads
+    // back with: its master's text style's, else for a subtitle the one its
+    // slides take from the master.
+    const model::Layout* layout = target.master ? nullptr : find_layout(deck, target.id);
+    if (const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr) {
+      fill_layout_placeholder_size(placeholder, *master);
+    }
+  }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
   }

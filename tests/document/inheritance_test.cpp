@@ -182,6 +182,159 @@ TEST(PlaceholderInsert, TakesTheFirstLevelOfItsMastersTextStyle) {
   EXPECT_EQ(testing::compact(param(*placeholder, "align")), R"("right")");
 }
 
+// A placeholder added to a layout states the size the slides on that layout
+// show, where a package read would give them another: a subtitle whose master
+// holds no sized subtitle shows the master's body placeholder's size, which
+// only a size of its own carries into the saved layout. Other kinds bind to
+// their master placeholder when read back and keep no size of their own.
+TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
+  using K = model::PlaceholderKind;
+  struct Case {
+    const char* name;
+    K kind;
+    std::optional<double> master_subtitle;  // a master subtitle of that size; none: no master subtitle
+    std::optional<double> body_style;       // the master's body text style size
+    std::optional<double> own;              // the new placeholder's size
+    double shown;                           // the size a new slide's placeholder shows
+  };
+  const Case cases[] = {
+      {"a subtitle on a master without one", K::Subtitle, std::nullopt, std::nullopt, 28.0, 28.0},
+      {"a subtitle on a master with a sized one", K::Subtitle, 20.0, std::nullopt, std::nullopt, 20.0},
+      {"a subtitle under a sized body text style", K::Subtitle, std::nullopt, 32.0, 32.0, 32.0},
+      {"a body", K::Body, std::nullopt, std::nullopt, std::nullopt, 28.0},
+      {"a title", K::Title, std::nullopt, std::nullopt, std::nullopt, 44.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::Deck deck = bare_deck();
+    deck.rev = 0;
+    model::Master& master = deck.masters[0];
+    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
+    first_of(master.placeholders, K::Body).fontSize = 28.0;
+    first_of(master.placeholders, K::Title).fontSize = 44.0;
+    if (c.master_subtitle) {
+      model::Placeholder subtitle = first_of(master.placeholders, K::Body);
+      subtitle.kind = K::Subtitle;
+      subtitle.idx = 0;
+      subtitle.fontSize = c.master_subtitle;
+      master.placeholders.push_back(subtitle);
+    }
+    master.textStyles = {};
+    if (c.body_style) {
+      model::LevelStyle first;
+      first.size = c.body_style;
+      master.textStyles.body = {first};
+    }
+    // A layout of the master without any placeholder.
+    model::Layout& layout = deck.layouts.back();
+    layout.placeholders.clear();
+    layout.masterId = master.id;
+    const std::string layout_id = layout.id;
+    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    const std::string kind = c.kind == K::Subtitle ? "subtitle" : c.kind == K::Body ? "body" : "title";
+    json::Value answer = run_value(document, "placeholder_insert",
+                                   R"({"layoutId":")" + layout_id + R"(","kind":")" + kind +
+                                       R"(","transform":{"x":1,"y":2,"width":3,"height":4,"rotation":0}})");
+    const json::Value* placeholder = param(answer, "placeholder");
+    ASSERT_TRUE(placeholder != nullptr);
+    EXPECT_EQ(testing::compact(param(*placeholder, "fontSize")),
+              c.own ? json::to_compact(json::Value(*c.own)) : "null");
+    run_value(document, "slide_add", R"({"layoutId":")" + layout_id + R"("})");
+    const model::Slide& slide = document.deck->slides.back();
+    ASSERT_EQ(slide.elements.size(), 1u);
+    EXPECT_EQ(std::get<model::TextElement>(slide.elements[0]).style.fontSize, c.shown);
+  }
+}
+
+// Clearing the size of a layout placeholder leaves it the size its saved part
+// reads back with: its master's text style's, else for a subtitle the size its
+// slides show from the master's body placeholder; a body without either stays
+// cleared, its master's body placeholder passing its size on in a saved deck
+// as well.
+TEST(PlaceholderUpdate, AClearedLayoutSizeIsTheOneItReadsBackWith) {
+  using K = model::PlaceholderKind;
+  const struct {
+    K kind;
+    const char* name;
+    std::optional<double> body_style;
+    const char* size;
+    double shown;
+  } cases[] = {
+      {K::Subtitle, "subtitle", std::nullopt, "28.0", 28.0},
+      {K::Subtitle, "subtitle", 32.0, "32.0", 32.0},
+      {K::Body, "body", std::nullopt, "null", 28.0},
+      {K::Body, "body", 32.0, "32.0", 32.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.body_style ? ", a sized body text style" : ""));
+    model::Deck deck = bare_deck();
+    deck.rev = 0;
+    model::Master& master = deck.masters[0];
+    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
+    first_of(master.placeholders, K::Body).fontSize = 28.0;
+    master.textStyles = {};
+    if (c.body_style) {
+      model::LevelStyle first;
+      first.size = c.body_style;
+      master.textStyles.body = {first};
+    }
+    model::Layout& layout = deck.layouts.back();
+    layout.masterId = master.id;
+    model::Placeholder own;
+    own.idx = 1;
+    own.kind = c.kind;
+    own.fontSize = 20.0;
+    own.transform = model::Transform{1, 2, 3, 4, 0};
+    layout.placeholders = {own};
+    const std::string layout_id = layout.id;
+    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    json::Value answer = run_value(document, "placeholder_update",
+                                   R"({"target":{"kind":"layout","id":")" + layout_id + R"("},"kind":")" +
+                                       std::string(c.name) + R"(","fontSize":null})");
+    const json::Value* placeholder = param(answer, "placeholder");
+    ASSERT_TRUE(placeholder != nullptr);
+    EXPECT_EQ(testing::compact(param(*placeholder, "fontSize")), c.size);
+    run_value(document, "slide_add", R"({"layoutId":")" + layout_id + R"("})");
+    const model::Slide& slide = document.deck->slides.back();
+    ASSERT_EQ(slide.elements.size(), 1u);
+    EXPECT_EQ(std::get<model::TextElement>(slide.elements[0]).style.fontSize, c.shown);
+  }
+}
+
+// A theme change fills the same size into a layout subtitle that has none.
+TEST(LayoutPlaceholderLook, ASubtitleUnboundOnItsMasterTakesItsBodyPlaceholdersSize) {
+  using K = model::PlaceholderKind;
+  struct Case {
+    const char* name;
+    std::optional<double> own;
+    std::optional<double> master_subtitle;
+    std::optional<double> size;
+  };
+  const Case cases[] = {
+      {"no master subtitle", std::nullopt, std::nullopt, 28.0},
+      {"its own", 20.0, std::nullopt, 20.0},
+      {"a sized master subtitle", std::nullopt, 24.0, 24.0},
+  };
+  for (const Case& c : cases) {
+    model::Master master = bare_deck().masters[0];
+    master.textStyles = {};
+    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
+    first_of(master.placeholders, K::Body).fontSize = 28.0;
+    if (c.master_subtitle) {
+      model::Placeholder subtitle = first_of(master.placeholders, K::Body);
+      subtitle.kind = K::Subtitle;
+      subtitle.fontSize = c.master_subtitle;
+      master.placeholders.push_back(subtitle);
+    }
+    model::Placeholder layout_subtitle;
+    layout_subtitle.idx = 1;
+    layout_subtitle.kind = K::Subtitle;
+    layout_subtitle.fontSize = c.own;
+    fill_layout_placeholder_look(layout_subtitle, master);
+    EXPECT_EQ(layout_subtitle.fontSize, c.size) << c.name;
+  }
+}
+
 TEST(TextStyle, NewPlaceholdersCarryItAndTextSizesGrowFromIt) {
   CoreDocument document = testing::new_deck_document();
   const model::Deck& deck = *document.deck;
