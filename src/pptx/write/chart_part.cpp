@@ -1,6 +1,7 @@
 #include "pptx/write/chart_part.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
@@ -58,8 +59,11 @@ std::string chart_series_xml(const model::ChartView& chart) {
   const std::string categories = series_cat_xml(chart, rows);
   std::string out;
   for (size_t i = 0; i < chart.series.size(); ++i) {
-    append(out, "<c:ser><c:idx val=\"", i, "\"/><c:order val=\"", i, "\"/>", series_tx_xml(chart.series[i], i), categories,
-           series_val_xml(chart.series[i], i, rows), "</c:ser>");
+    const model::ChartSeries& series = chart.series[i];
+    std::string line;
+    if (series.lineWidth) line = "<c:spPr><a:ln w=\"" + markup::i64_to_string(*series.lineWidth) + "\"/></c:spPr>";
+    append(out, "<c:ser><c:idx val=\"", i, "\"/><c:order val=\"", i, "\"/>", series_tx_xml(series, i), line, categories,
+           series_val_xml(series, i, rows), "</c:ser>");
   }
   return out;
 }
@@ -129,11 +133,16 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
 
   std::string group;
   append(group, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
-         "\"/><c:varyColors val=\"0\"/>", chart_series_xml(chart));
+         "\"/><c:varyColors val=\"", chart.varyColors ? "1" : "0", "\"/>", chart_series_xml(chart));
   // The labels' text look needs a c:dLbls to stand in, shown or not.
   const std::string label_text = chart_text_props(chart, "labels");
+  // A label number format stands only beside labels that show.
+  const std::string label_format =
+      chart.labels && chart.labelFormat
+          ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*chart.labelFormat))
+          : std::string();
   if (chart.labels || !label_text.empty()) {
-    append(group, "<c:dLbls>", label_text, "<c:showLegendKey val=\"0\"/><c:showVal val=\"", chart.labels ? "1" : "0",
+    append(group, "<c:dLbls>", label_format, label_text, "<c:showLegendKey val=\"0\"/><c:showVal val=\"", chart.labels ? "1" : "0",
            "\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/><c:showPercent val=\"0\"/>"
            "<c:showBubbleSize val=\"0\"/></c:dLbls>");
   }
@@ -150,6 +159,20 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
       chart.gridlines ? "<c:majorGridlines>" + chart_line_props(chart.gridWidth, chart.gridColor, chart.gridTheme) +
                             "</c:majorGridlines>"
                       : std::string();
+  // The value axis keeps the range, step, number format and labels the model
+  // shows; an axis without a range (a chart built by hand) is left to the reader.
+  const model::ChartAxis& axis = chart.axis;
+  const bool ranged = std::isfinite(axis.min) && std::isfinite(axis.max) && axis.max > axis.min;
+  std::string value_scaling = "<c:orientation val=\"minMax\"/>";
+  std::string value_unit;
+  if (ranged) {
+    append(value_scaling, "<c:max val=\"", chart_number(axis.max), "\"/><c:min val=\"", chart_number(axis.min), "\"/>");
+    if (std::isfinite(axis.unit) && axis.unit > 0) append(value_unit, "<c:majorUnit val=\"", chart_number(axis.unit), "\"/>");
+  }
+  const std::string value_format =
+      axis.format ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*axis.format)) : std::string();
+  const std::string_view value_labels = ranged && !axis.deleted && axis.ticks.empty() ? "none" : "nextTo";
+
   std::string legend;
   if (chart.legend) {
     legend = fill("<c:legend><c:legendPos val=\"{}\"/><c:overlay val=\"0\"/>{}</c:legend>", legend_position(*chart.legend),
@@ -166,10 +189,10 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>",
          ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx"),
-         "<c:crossAx val=\"222222222\"/></c:catAx><c:valAx><c:axId val=\"222222222\"/><c:scaling>"
-         "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>",
-         gridlines, "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>", ticks, "<c:tickLblPos val=\"nextTo\"/>",
-         value_line, chart_text_props(chart, "valAx"), "<c:crossAx val=\"111111111\"/></c:valAx></c:plotArea>", legend,
+         "<c:crossAx val=\"222222222\"/></c:catAx><c:valAx><c:axId val=\"222222222\"/><c:scaling>", value_scaling,
+         "</c:scaling><c:delete val=\"", axis.deleted ? "1" : "0", "\"/><c:axPos val=\"l\"/>", gridlines, value_format, ticks,
+         "<c:tickLblPos val=\"", value_labels, "\"/>", value_line, chart_text_props(chart, "valAx"),
+         "<c:crossAx val=\"111111111\"/>", value_unit, "</c:valAx></c:plotArea>", legend,
          "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>", chart_text_props(chart, "chart"),
          "</c:chartSpace>");
   return out;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "model/chart_numbers.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
@@ -119,6 +120,54 @@ TEST(ChartPart, TheTextLooksOfEveryRoleReadBack) {
       EXPECT_EQ(found->second, c.text) << c.role << " labels " << labels;
     }
     EXPECT_EQ(read->text.size(), std::size(cases)) << *text;
+  }
+}
+
+// The looks of a chart built from the model read back from the written part:
+// one colour per point, the label number format, series line widths and the
+// value axis with its range, step, number format and tick labels.
+TEST(ChartPart, ModelLooksReadBack) {
+  struct Case {
+    std::string_view what;
+    void (*set)(model::ChartView&);
+  };
+  const Case cases[] = {
+      {"varyColors", [](model::ChartView& c) { c.varyColors = true; }},
+      {"labelFormat", [](model::ChartView& c) { c.labelFormat = "0.0\"<%>\""; }},
+      {"lineWidth", [](model::ChartView& c) { c.series[1].lineWidth = 28575; }},
+      {"axis range", [](model::ChartView& c) { c.axis = {-2.0, 6.0, 2.0, "0.00", {}, false, false}; }},
+      {"axis deleted", [](model::ChartView& c) { c.axis.deleted = true; }},
+      {"axis without tick labels", [](model::ChartView& c) { c.axis.ticks.clear(); }},
+      {"axis without format", [](model::ChartView& c) { c.axis.format.reset(); }},
+  };
+  for (model::ChartKind kind : {model::ChartKind::Column, model::ChartKind::Bar}) {
+    for (const Case& c : cases) {
+      model::ChartView chart = sample_chart();
+      chart.kind = kind;
+      chart.grouping.reset();
+      chart.axis = {-2.0, 4.0, 1.0, "General", {}, false, false};
+      c.set(chart);
+      if (!chart.axis.deleted && c.what != std::string_view("axis without tick labels")) {
+        for (double v = chart.axis.min; v <= chart.axis.max; v += chart.axis.unit) {
+          chart.axis.ticks.push_back(model::format_chart_number(v, chart.axis.format));
+        }
+      }
+      for (model::ChartSeries& series : chart.series) {
+        series.words = chart_label_words(series.values, chart.labelFormat);
+      }
+      const std::optional<std::string> text = write_chart_part(chart);
+      ASSERT_TRUE(text);
+      ASSERT_TRUE(opc::parse_xml(*text).ok()) << c.what;
+      const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+      ASSERT_TRUE(read) << c.what;
+      EXPECT_EQ(read->varyColors, chart.varyColors) << c.what;
+      EXPECT_EQ(read->labelFormat, chart.labelFormat) << c.what;
+      EXPECT_EQ(read->axis, chart.axis) << c.what << "\n" << *text;
+      ASSERT_EQ(read->series.size(), chart.series.size());
+      for (size_t i = 0; i < chart.series.size(); ++i) {
+        EXPECT_EQ(read->series[i], chart.series[i]) << c.what << " series " << i;
+      }
+    }
   }
 }
 
