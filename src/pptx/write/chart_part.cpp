@@ -1,11 +1,16 @@
 #include "pptx/write/chart_part.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "opc/xml_patch.h"
+#include "pptx/read/chart.h"
+#include "pptx/write/fragments.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/new_theme_part.h"
 #include "pptx/write/text_pieces.h"
 #include "pptx/write/timing_behaviours.h"
 
@@ -121,9 +126,60 @@ std::string title_xml(const model::ChartView& chart) {
               opc::escape_xml(*chart.title), chart_text_props(chart, "title"));
 }
 
+bool hex_color(const std::string& color) {
+  return color.size() == 7 && color[0] == '#' &&
+         std::all_of(color.begin() + 1, color.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Colours bound to the deck theme's slots read back bound only when no theme
+// override stands between the chart and the deck theme.
+bool uses_theme_slots(const model::ChartView& chart) {
+  if (chart.gridTheme || chart.axisTheme) return true;
+  return std::any_of(chart.text.begin(), chart.text.end(), [](const auto& entry) { return entry.second.colorTheme.has_value(); });
+}
+
 }  // namespace
 
 std::string chart_number(double value) { return format_path_number(value); }
+
+ChartPalettePlan chart_palette_plan(const model::ChartView& chart) {
+  const std::vector<std::string>& palette = chart.palette;
+  if (palette.empty()) return {};
+  const size_t count = chart_palette_count(chart);
+  // The grey style needs no colours of its own.
+  if (palette == grey_chart_palette(count == 0 ? 1 : count)) return {1, std::nullopt};
+  if (uses_theme_slots(chart) || !std::all_of(palette.begin(), palette.end(), hex_color)) return {};
+  // An override alone gives its six accents.
+  if (palette.size() == 6) return {std::nullopt, palette};
+  // A monochrome style is shades of its accent around the accent itself, which
+  // stands in the middle of an odd number of colours.
+  if (palette.size() == count && count % 2 == 1) {
+    const std::string& middle = palette[(count - 1) / 2];
+    if (monochrome_chart_palette(middle, count) == palette) {
+      return {3, std::vector<std::string>(6, middle)};
+    }
+  }
+  return {};
+}
+
+std::string write_chart_theme_override(const model::Theme& theme, const std::vector<std::string>& accents) {
+  model::ThemeColors colors = theme.colors;
+  std::string* slots[] = {&colors.accent1, &colors.accent2, &colors.accent3,
+                          &colors.accent4, &colors.accent5, &colors.accent6};
+  for (size_t i = 0; i < std::size(slots) && i < accents.size(); ++i) *slots[i] = accents[i];
+  const std::string name = opc::escape_xml(theme.name);
+  const FormatTexts formats = theme_format_texts(theme.formats);
+  const std::string placeholder = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+  return fill(
+      "{}<a:themeOverride xmlns:a=\"{}\"><a:clrScheme name=\"{}\">{}</a:clrScheme><a:fontScheme name=\"{}\">{}{}"
+      "</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst><a:lnStyleLst>{}</a:lnStyleLst>"
+      "<a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}{}{}</a:bgFillStyleLst></a:fmtScheme>"
+      "</a:themeOverride>",
+      markup::kXmlDeclaration, markup::uri::kDrawingML, name, theme_color_scheme_markup(colors), name,
+      font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
+      font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name,
+      formats.fills, formats.lines, formats.effects, placeholder, placeholder, placeholder);
+}
 
 std::optional<std::string> write_chart_part(const model::ChartView& chart) {
   std::string_view direction;
@@ -173,6 +229,9 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
       axis.format ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*axis.format)) : std::string();
   const std::string_view value_labels = ranged && !axis.deleted && axis.ticks.empty() ? "none" : "nextTo";
 
+  const std::optional<uint32_t> style_number = chart_palette_plan(chart).style;
+  const std::string style = style_number ? fill("<c:style val=\"{}\"/>", *style_number) : std::string();
+
   std::string legend;
   if (chart.legend) {
     legend = fill("<c:legend><c:legendPos val=\"{}\"/><c:overlay val=\"0\"/>{}</c:legend>", legend_position(*chart.legend),
@@ -184,7 +243,7 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<c:chartSpace "
          "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:chart>",
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">", style, "<c:chart>",
          title_xml(chart), "<c:plotArea><c:layout/>", group,
          "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>",

@@ -332,6 +332,56 @@ TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
   EXPECT_EQ(diagram->shapes[1].transform, opaque_at(read, 1)->shapes.at(1).transform);
 }
 
+// A new chart's palette reads back from the saved deck: six colours from the
+// chart's own theme override, shades of one colour from a monochrome style
+// over it, greys from the grey style. A palette bound up with theme slots, or
+// that no style gives, is not written, and the chart reads back without one.
+TEST(KeptParts, ANewChartsPaletteReadsBack) {
+  const std::vector<std::string> six = {"#4F81BD", "#C0504D", "#9BBB59", "#8064A2", "#4BACC6", "#F79646"};
+  struct Case {
+    std::string_view what;
+    std::vector<std::string> palette;
+    bool theme_slot;
+    bool kept;
+    size_t overrides;
+  };
+  const Case cases[] = {
+      {"six accents", six, false, true, 1},
+      {"shades of one", monochrome_chart_palette("#336699", 3), false, true, 1},
+      {"greys", grey_chart_palette(3), false, true, 0},
+      {"greys beside a theme slot", grey_chart_palette(3), true, true, 0},
+      {"six beside a theme slot", six, true, false, 0},
+      {"two colours", {"#112233", "#445566"}, false, false, 0},
+      {"a colour word", {"red", "#112233", "#112233", "#112233", "#112233", "#112233"}, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    model::ChartView view = sample_chart();
+    view.series.push_back(view.series[0]);
+    view.palette = c.palette;
+    if (c.theme_slot) {
+      view.gridColor = "#4472C4";
+      view.gridTheme = model::ThemeColorRef{"accent1"};
+    }
+    const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) {
+      model::OpaqueElement chart;
+      chart.id = "slide1-200";
+      chart.part = model::OpaqueKind::Chart;
+      chart.transform = {100, 100, 4000000, 3000000, 0};
+      chart.chart = view;
+      deck.slides[0].elements.push_back(chart);
+    });
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.what;
+    size_t overrides = 0;
+    for (const auto& [name, bytes] : saved.package.parts) overrides += name.starts_with("/ppt/theme/themeOverride");
+    EXPECT_EQ(overrides, c.overrides) << c.what;
+    const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+    const model::OpaqueElement* chart = opaque_at(read, 1);
+    ASSERT_TRUE(chart && chart->chart) << c.what;
+    EXPECT_EQ(chart->chart->palette, c.kept ? c.palette : std::vector<std::string>()) << c.what;
+    EXPECT_EQ(chart->chart->gridTheme, view.gridTheme) << c.what;
+  }
+}
+
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
   const Saved saved = testing::save_with(chart_deck(), [](model::Deck& deck) {
     model::OpaqueElement chart;
