@@ -171,6 +171,67 @@ TEST(ChartPart, ModelLooksReadBack) {
   }
 }
 
+// An axis with its tick labels as the reader gives them for a fixed range.
+model::ChartAxis fixed_axis(double min, double max, double unit, std::optional<std::string> format) {
+  model::ChartAxis axis{min, max, unit, std::move(format), {}, false, false};
+  for (double v = min; v <= max; v += unit) axis.ticks.push_back(model::format_chart_number(v, axis.format));
+  return axis;
+}
+
+// The further plots of a combination chart read back in order with their
+// series, markers, grouping, gap, overlap, labels and, for those with one,
+// their own value axis.
+TEST(ChartPart, CombinationLayersReadBack) {
+  model::ChartView chart = sample_chart();
+  chart.axis = fixed_axis(-2.0, 6.0, 2.0, "General");
+  auto series = [](std::string name, std::vector<std::optional<double>> values) {
+    model::ChartSeries s;
+    s.name = std::move(name);
+    s.values = std::move(values);
+    return s;
+  };
+  model::ChartLayer line;
+  line.kind = model::ChartKind::Line;
+  line.series = {series("Trend", {1.0, 2.0, 4.0})};
+  line.series[0].noMarkers = true;
+  line.series[0].lineWidth = 38100;
+  line.labels = true;
+  model::ChartLayer area;
+  area.kind = model::ChartKind::Area;
+  area.grouping = model::ChartGrouping::Stacked;
+  area.series = {series("Low", {10.0, 20.0, 30.0}), series("High", {5.0, std::nullopt, 5.0})};
+  area.axis = fixed_axis(0.0, 40.0, 10.0, "0.0");
+  model::ChartLayer columns;
+  columns.kind = model::ChartKind::Column;
+  columns.gap = 60;
+  columns.overlap = -20;
+  columns.series = {series("More & more", {0.5, 0.25, 0.75})};
+  columns.axis = fixed_axis(0.0, 1.0, 0.25, std::nullopt);
+  model::ChartLayer marked;
+  marked.kind = model::ChartKind::Line;
+  marked.series = {series("Marked", {3.0, 1.0, 2.0}), series("Auto", {1.0, 1.0, 1.0})};
+  marked.series[0].symbol = "diamond";
+  marked.series[0].markerSize = 7;
+  chart.combo = {line, area, columns, marked};
+  for (model::ChartSeries& s : chart.series) s.words = chart_label_words(s.values, std::nullopt);
+  for (model::ChartSeries& s : chart.combo[0].series) s.words = chart_label_words(s.values, std::nullopt);
+
+  const std::optional<std::string> text = write_chart_part(chart);
+  ASSERT_TRUE(text);
+  const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->combo.size(), chart.combo.size()) << *text;
+  for (size_t i = 0; i < chart.combo.size(); ++i) EXPECT_EQ(read->combo[i], chart.combo[i]) << "layer " << i << "\n" << *text;
+  // The main plot keeps its own axis, and the further axes change nothing the
+  // chart reads from its first axes.
+  EXPECT_EQ(read->axis, chart.axis);
+  EXPECT_EQ(read->series, chart.series);
+  EXPECT_FALSE(read->categoriesDeleted);
+  EXPECT_EQ(read->axisColor, std::nullopt);
+  // Series are numbered on across the plots.
+  EXPECT_NE(text->find("<c:idx val=\"7\"/><c:order val=\"7\"/>"), std::string::npos);
+}
+
 TEST(ChartPart, RangesCoverTheLongestSeriesAndColumnsStopAtZ) {
   model::ChartView chart;
   chart.categories = {"A", "B"};
