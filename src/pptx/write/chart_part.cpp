@@ -1,10 +1,16 @@
 #include "pptx/write/chart_part.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "opc/xml_patch.h"
+#include "pptx/read/chart.h"
+#include "pptx/write/fragments.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/new_theme_part.h"
 #include "pptx/write/text_pieces.h"
 #include "pptx/write/timing_behaviours.h"
 
@@ -21,6 +27,9 @@ std::string column_letter(size_t position) { return std::string(1, static_cast<c
 size_t row_count(const model::ChartView& chart) {
   size_t rows = chart.categories.size();
   for (const model::ChartSeries& series : chart.series) rows = std::max(rows, series.values.size());
+  for (const model::ChartLayer& layer : chart.combo) {
+    for (const model::ChartSeries& series : layer.series) rows = std::max(rows, series.values.size());
+  }
   return rows;
 }
 
@@ -53,13 +62,33 @@ std::string series_val_xml(const model::ChartSeries& series, size_t position, si
               kSheet, letter, letter, rows + 1, series.values.size(), points);
 }
 
-std::string chart_series_xml(const model::ChartView& chart) {
+// A line series' markers: none, the model's symbol, or the automatic one.
+std::string series_marker_xml(const model::ChartSeries& series) {
+  std::string_view symbol = "auto";
+  if (series.noMarkers) {
+    symbol = "none";
+  } else if (series.symbol) {
+    symbol = *series.symbol;
+  }
+  std::string size;
+  if (series.markerSize && !series.noMarkers) size = fill("<c:size val=\"{}\"/>", markup::i64_to_string(*series.markerSize));
+  return fill("<c:marker><c:symbol val=\"{}\"/>{}</c:marker>", opc::escape_xml(symbol), size);
+}
+
+// The series of one chart group, their positions counting on from `first`.
+std::string chart_series_xml(const model::ChartView& chart, const std::vector<model::ChartSeries>& list, size_t first,
+                             model::ChartKind kind) {
   const size_t rows = row_count(chart);
   const std::string categories = series_cat_xml(chart, rows);
   std::string out;
-  for (size_t i = 0; i < chart.series.size(); ++i) {
-    append(out, "<c:ser><c:idx val=\"", i, "\"/><c:order val=\"", i, "\"/>", series_tx_xml(chart.series[i], i), categories,
-           series_val_xml(chart.series[i], i, rows), "</c:ser>");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const model::ChartSeries& series = list[i];
+    const size_t position = first + i;
+    std::string line;
+    if (series.lineWidth) line = "<c:spPr><a:ln w=\"" + markup::i64_to_string(*series.lineWidth) + "\"/></c:spPr>";
+    const std::string marker = kind == model::ChartKind::Line ? series_marker_xml(series) : std::string();
+    append(out, "<c:ser><c:idx val=\"", position, "\"/><c:order val=\"", position, "\"/>", series_tx_xml(series, position),
+           line, marker, categories, series_val_xml(series, position, rows), "</c:ser>");
   }
   return out;
 }
@@ -117,9 +146,131 @@ std::string title_xml(const model::ChartView& chart) {
               opc::escape_xml(*chart.title), chart_text_props(chart, "title"));
 }
 
+// A value axis that keeps the range, step, number format and labels the model
+// shows; an axis without a range (a chart built by hand) is left to the reader.
+// `inner` stands after the position (gridlines), `ticks` after the number
+// format, `text` after the line, `crosses` after the crossing axis.
+struct ValueAxisPieces {
+  std::string_view id;
+  std::string_view cross;
+  std::string_view position;
+  std::string inner;
+  std::string ticks;
+  std::string text;
+  std::string crosses;
+};
+
+std::string value_axis_xml(const model::ChartAxis& axis, const ValueAxisPieces& pieces) {
+  const bool ranged = std::isfinite(axis.min) && std::isfinite(axis.max) && axis.max > axis.min;
+  std::string scaling = "<c:orientation val=\"minMax\"/>";
+  std::string unit;
+  if (ranged) {
+    append(scaling, "<c:max val=\"", chart_number(axis.max), "\"/><c:min val=\"", chart_number(axis.min), "\"/>");
+    if (std::isfinite(axis.unit) && axis.unit > 0) append(unit, "<c:majorUnit val=\"", chart_number(axis.unit), "\"/>");
+  }
+  const std::string format =
+      axis.format ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*axis.format)) : std::string();
+  const std::string_view labels = ranged && !axis.deleted && axis.ticks.empty() ? "none" : "nextTo";
+  const std::string_view line = axis.noLine ? "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>" : "";
+  std::string out;
+  append(out, "<c:valAx><c:axId val=\"", pieces.id, "\"/><c:scaling>", scaling, "</c:scaling><c:delete val=\"",
+         axis.deleted ? "1" : "0", "\"/><c:axPos val=\"", pieces.position, "\"/>", pieces.inner, format, pieces.ticks,
+         "<c:tickLblPos val=\"", labels, "\"/>", line, pieces.text, "<c:crossAx val=\"", pieces.cross, "\"/>",
+         pieces.crosses, unit, "</c:valAx>");
+  return out;
+}
+
+std::string labels_shown_xml() {
+  return "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/>"
+         "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/><c:showBubbleSize val=\"0\"/></c:dLbls>";
+}
+
+// One further plot of a combination chart over the axes of the two ids; empty
+// for a kind no further plot is read as.
+std::string layer_group_xml(const model::ChartView& chart, const model::ChartLayer& layer, size_t first,
+                            std::string_view category_id, std::string_view value_id) {
+  const std::string series = chart_series_xml(chart, layer.series, first, layer.kind);
+  const std::string labels = layer.labels ? labels_shown_xml() : std::string();
+  const std::string axes = fill("<c:axId val=\"{}\"/><c:axId val=\"{}\"/>", category_id, value_id);
+  std::string_view grouping = "standard";
+  if (layer.grouping == model::ChartGrouping::Stacked) grouping = "stacked";
+  if (layer.grouping == model::ChartGrouping::PercentStacked) grouping = "percentStacked";
+  switch (layer.kind) {
+    case model::ChartKind::Column:
+    case model::ChartKind::Bar: {
+      std::string out;
+      append(out, "<c:barChart><c:barDir val=\"", layer.kind == model::ChartKind::Bar ? "bar" : "col",
+             "\"/><c:grouping val=\"", grouping_text(layer.grouping), "\"/><c:varyColors val=\"0\"/>", series, labels,
+             "<c:gapWidth val=\"", markup::i64_to_string(layer.gap), "\"/>");
+      if (layer.overlap) append(out, "<c:overlap val=\"", markup::i64_to_string(*layer.overlap), "\"/>");
+      append(out, axes, "</c:barChart>");
+      return out;
+    }
+    case model::ChartKind::Line:
+      return fill("<c:lineChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>{}{}{}</c:lineChart>", series,
+                  labels, axes);
+    case model::ChartKind::Area:
+      return fill("<c:areaChart><c:grouping val=\"{}\"/><c:varyColors val=\"0\"/>{}{}{}</c:areaChart>", grouping, series,
+                  labels, axes);
+    default:
+      return {};
+  }
+}
+
+bool hex_color(const std::string& color) {
+  return color.size() == 7 && color[0] == '#' &&
+         std::all_of(color.begin() + 1, color.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Colours bound to the deck theme's slots read back bound only when no theme
+// override stands between the chart and the deck theme.
+bool uses_theme_slots(const model::ChartView& chart) {
+  if (chart.gridTheme || chart.axisTheme) return true;
+  return std::any_of(chart.text.begin(), chart.text.end(), [](const auto& entry) { return entry.second.colorTheme.has_value(); });
+}
+
 }  // namespace
 
 std::string chart_number(double value) { return format_path_number(value); }
+
+ChartPalettePlan chart_palette_plan(const model::ChartView& chart) {
+  const std::vector<std::string>& palette = chart.palette;
+  if (palette.empty()) return {};
+  const size_t count = chart_palette_count(chart);
+  // The grey style needs no colours of its own.
+  if (palette == grey_chart_palette(count == 0 ? 1 : count)) return {1, std::nullopt};
+  if (uses_theme_slots(chart) || !std::all_of(palette.begin(), palette.end(), hex_color)) return {};
+  // An override alone gives its six accents.
+  if (palette.size() == 6) return {std::nullopt, palette};
+  // A monochrome style is shades of its accent around the accent itself, which
+  // stands in the middle of an odd number of colours.
+  if (palette.size() == count && count % 2 == 1) {
+    const std::string& middle = palette[(count - 1) / 2];
+    if (monochrome_chart_palette(middle, count) == palette) {
+      return {3, std::vector<std::string>(6, middle)};
+    }
+  }
+  return {};
+}
+
+std::string write_chart_theme_override(const model::Theme& theme, const std::vector<std::string>& accents) {
+  model::ThemeColors colors = theme.colors;
+  std::string* slots[] = {&colors.accent1, &colors.accent2, &colors.accent3,
+                          &colors.accent4, &colors.accent5, &colors.accent6};
+  for (size_t i = 0; i < std::size(slots) && i < accents.size(); ++i) *slots[i] = accents[i];
+  const std::string name = opc::escape_xml(theme.name);
+  const FormatTexts formats = theme_format_texts(theme.formats);
+  const std::string placeholder = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+  return fill(
+      "{}<a:themeOverride xmlns:a=\"{}\"><a:clrScheme name=\"{}\">{}</a:clrScheme><a:fontScheme name=\"{}\">{}{}"
+      "</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst><a:lnStyleLst>{}</a:lnStyleLst>"
+      "<a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}{}{}</a:bgFillStyleLst></a:fmtScheme>"
+      "</a:themeOverride>",
+      markup::kXmlDeclaration, markup::uri::kDrawingML, name, theme_color_scheme_markup(colors), name,
+      font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
+      font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name,
+      formats.fills, formats.lines, formats.effects, placeholder, placeholder, placeholder);
+}
 
 std::optional<std::string> write_chart_part(const model::ChartView& chart) {
   std::string_view direction;
@@ -127,29 +278,67 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
   if (chart.kind == model::ChartKind::Bar) direction = "bar";
   if (direction.empty()) return std::nullopt;
 
-  std::string group;
-  append(group, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
-         "\"/><c:varyColors val=\"0\"/>", chart_series_xml(chart));
+  std::string groups;
+  append(groups, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
+         "\"/><c:varyColors val=\"", chart.varyColors ? "1" : "0", "\"/>",
+         chart_series_xml(chart, chart.series, 0, chart.kind));
   // The labels' text look needs a c:dLbls to stand in, shown or not.
   const std::string label_text = chart_text_props(chart, "labels");
+  // A label number format stands only beside labels that show.
+  const std::string label_format =
+      chart.labels && chart.labelFormat
+          ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*chart.labelFormat))
+          : std::string();
   if (chart.labels || !label_text.empty()) {
-    append(group, "<c:dLbls>", label_text, "<c:showLegendKey val=\"0\"/><c:showVal val=\"", chart.labels ? "1" : "0",
+    append(groups, "<c:dLbls>", label_format, label_text, "<c:showLegendKey val=\"0\"/><c:showVal val=\"",
+           chart.labels ? "1" : "0",
            "\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/><c:showPercent val=\"0\"/>"
            "<c:showBubbleSize val=\"0\"/></c:dLbls>");
   }
-  append(group, "<c:gapWidth val=\"", markup::i64_to_string(chart.gap), "\"/>");
-  if (chart.overlap) append(group, "<c:overlap val=\"", markup::i64_to_string(*chart.overlap), "\"/>");
-  group += "<c:axId val=\"111111111\"/><c:axId val=\"222222222\"/></c:barChart>";
+  append(groups, "<c:gapWidth val=\"", markup::i64_to_string(chart.gap), "\"/>");
+  if (chart.overlap) append(groups, "<c:overlap val=\"", markup::i64_to_string(*chart.overlap), "\"/>");
+  groups += "<c:axId val=\"111111111\"/><c:axId val=\"222222222\"/></c:barChart>";
+
+  // Further plots stand on the main axes, or on a pair of their own: a value
+  // axis on the right and a category axis that shows nothing.
+  std::string layer_axes;
+  size_t first = chart.series.size();
+  size_t own_pairs = 0;
+  for (const model::ChartLayer& layer : chart.combo) {
+    std::string category_id = "111111111";
+    std::string value_id = "222222222";
+    if (layer.axis) {
+      category_id = std::to_string(300000001 + 2 * own_pairs);
+      value_id = std::to_string(300000002 + 2 * own_pairs);
+      ++own_pairs;
+    }
+    const std::string group = layer_group_xml(chart, layer, first, category_id, value_id);
+    if (group.empty()) continue;
+    groups += group;
+    first += layer.series.size();
+    if (!layer.axis) continue;
+    append(layer_axes, "<c:catAx><c:axId val=\"", category_id,
+           "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"b\"/>"
+           "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"none\"/>"
+           "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr><c:crossAx val=\"",
+           value_id, "\"/></c:catAx>");
+    layer_axes += value_axis_xml(*layer.axis, {value_id, category_id, "r", {}, {}, {}, "<c:crosses val=\"max\"/>"});
+  }
 
   const std::string ticks =
       chart.axisColor ? "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"none\"/>" : std::string();
   const std::string category_line =
       chart_line_props(chart.axisColor ? chart.gridWidth : std::nullopt, chart.axisColor, chart.axisTheme);
-  const std::string value_line = chart.axis.noLine ? "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>" : std::string();
   const std::string gridlines =
       chart.gridlines ? "<c:majorGridlines>" + chart_line_props(chart.gridWidth, chart.gridColor, chart.gridTheme) +
                             "</c:majorGridlines>"
                       : std::string();
+  const std::string value_axis =
+      value_axis_xml(chart.axis, {"222222222", "111111111", "l", gridlines, ticks, chart_text_props(chart, "valAx"), {}});
+
+  const std::optional<uint32_t> style_number = chart_palette_plan(chart).style;
+  const std::string style = style_number ? fill("<c:style val=\"{}\"/>", *style_number) : std::string();
+
   std::string legend;
   if (chart.legend) {
     legend = fill("<c:legend><c:legendPos val=\"{}\"/><c:overlay val=\"0\"/>{}</c:legend>", legend_position(*chart.legend),
@@ -161,15 +350,12 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<c:chartSpace "
          "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:chart>",
-         title_xml(chart), "<c:plotArea><c:layout/>", group,
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">", style, "<c:chart>",
+         title_xml(chart), "<c:plotArea><c:layout/>", groups,
          "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>",
          ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx"),
-         "<c:crossAx val=\"222222222\"/></c:catAx><c:valAx><c:axId val=\"222222222\"/><c:scaling>"
-         "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>",
-         gridlines, "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>", ticks, "<c:tickLblPos val=\"nextTo\"/>",
-         value_line, chart_text_props(chart, "valAx"), "<c:crossAx val=\"111111111\"/></c:valAx></c:plotArea>", legend,
+         "<c:crossAx val=\"222222222\"/></c:catAx>", value_axis, layer_axes, "</c:plotArea>", legend,
          "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>", chart_text_props(chart, "chart"),
          "</c:chartSpace>");
   return out;

@@ -298,15 +298,28 @@ constexpr DiagramPartKind kDiagramLayout{"diagramLayout", "diagramLayout", "/ppt
 constexpr DiagramPartKind kDiagramQuickStyle{"diagramQuickStyle", "diagramStyle", "/ppt/diagrams/quickStyle"};
 constexpr DiagramPartKind kDiagramColors{"diagramColors", "diagramColors", "/ppt/diagrams/colors"};
 
+struct StoredPart {
+  std::string name;
+  std::string relationship_id;
+};
+
+SaveResult<StoredPart> store_part(SaveContext& context, std::string_view source_part, std::string_view prefix,
+                                  std::string_view content_type, std::string_view relationship_type, std::string text) {
+  StoredPart stored{next_free_part_name(context, prefix), {}};
+  opc::put_part(context.output, stored.name, std::move(text));
+  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, stored.name, content_type)));
+  claim_part(context, stored.name);
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  stored.relationship_id =
+      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, source_part, relationship_type, stored.name)));
+  return stored;
+}
+
 SaveResult<std::string> store_related_part(SaveContext& context, std::string_view slide_part, std::string_view prefix,
                                            std::string_view content_type, std::string_view relationship_type,
                                            std::string text) {
-  const std::string name = next_free_part_name(context, prefix);
-  opc::put_part(context.output, name, std::move(text));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, content_type)));
-  claim_part(context, name);
-  claim_part(context, opc::CONTENT_TYPES_PART);
-  return package_step(opc::add_internal_relationship(context.output, slide_part, relationship_type, name));
+  StoredPart stored = SLIDES_TRY(store_part(context, slide_part, prefix, content_type, relationship_type, std::move(text)));
+  return std::move(stored.relationship_id);
 }
 
 SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_view slide_part,
@@ -324,7 +337,8 @@ SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_vie
 SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, const markup::MarkupPrefixes& prefixes,
                                                          std::string_view slide_part, uint32_t shape_id,
                                                          std::string_view location,
-                                                         const model::OpaqueElement& element) {
+                                                         const model::OpaqueElement& element,
+                                                         const model::Theme* theme) {
   auto left_out = [&]() {
     record_fallback_note(context, location, "opaque-origin", element.id);
     return std::optional<std::string>();
@@ -334,10 +348,18 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
       if (!element.chart) return left_out();
       std::optional<std::string> chart = write_chart_part(*element.chart);
       if (!chart) return left_out();
-      const std::string id = SLIDES_TRY(store_related_part(
+      const StoredPart stored = SLIDES_TRY(store_part(
           context, slide_part, "/ppt/charts/chart", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
           std::string(kOfficeRelationships) + "/chart", std::move(*chart)));
-      return std::optional<std::string>(chart_frame_markup(prefixes, shape_id, element, id));
+      // A palette no chart style gives from the deck theme comes from the
+      // chart's own theme override.
+      const ChartPalettePlan plan = chart_palette_plan(*element.chart);
+      if (plan.accents && theme != nullptr) {
+        SLIDES_TRY(store_part(context, stored.name, "/ppt/theme/themeOverride", kThemeOverrideContentType,
+                              kThemeOverrideRelationship, write_chart_theme_override(*theme, *plan.accents)));
+        claim_part(context, opc::rels_part_name(stored.name));
+      }
+      return std::optional<std::string>(chart_frame_markup(prefixes, shape_id, element, stored.relationship_id));
     }
     case model::OpaqueKind::Smartart: {
       if (element.shapes.empty()) return left_out();
@@ -374,7 +396,8 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
     return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
-  return create_from_model(context, prefixes, part, shape_id, location, element);
+  return create_from_model(context, prefixes, part, shape_id, location, element,
+                           writers.deck != nullptr ? &writers.deck->theme : nullptr);
 }
 
 }  // namespace slides::pptx

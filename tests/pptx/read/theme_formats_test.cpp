@@ -76,6 +76,51 @@ TEST(ThemeFormats, LineAndEffectStyles) {
             R"({"shadow":{"blur":0,"color":{"ops":[]},"direction":360.0,"distance":0,"kind":"inner"}})");
 }
 
+// A colour or font scheme that carries a catalogue scheme's display name and
+// its colours or typefaces reads as that scheme's id, which is what a theme
+// given a catalogue scheme writes; any difference leaves the part's base name.
+TEST(ThemeFormats, CatalogueSchemesReadBackAsTheirIds) {
+  const catalogue::ColorScheme& colors = *catalogue::color_scheme_by_id("blue");
+  const catalogue::FontScheme& fonts = *catalogue::font_scheme_by_id("office");
+  const model::ThemeColors scheme_colors = catalogue::theme_colors_from_scheme(colors.colors);
+  model::ThemeColors other_colors = scheme_colors;
+  other_colors.accent3 = "#010203";
+  struct Case {
+    std::string_view what;
+    std::string color_name;
+    model::ThemeColors colors;
+    std::string font_name;
+    std::string major;
+    std::string colors_id;
+    std::string fonts_id;
+  };
+  const Case cases[] = {
+      {"both schemes", std::string(colors.name), scheme_colors, std::string(fonts.name), std::string(fonts.major), "blue",
+       "office"},
+      {"another accent", std::string(colors.name), other_colors, std::string(fonts.name), std::string(fonts.major), "theme1",
+       "office"},
+      {"other names", "Mine", scheme_colors, "Mine", std::string(fonts.major), "theme1", "theme1"},
+      {"another heading face", std::string(colors.name), scheme_colors, std::string(fonts.name), "Georgia", "blue",
+       "theme1"},
+  };
+  for (const Case& c : cases) {
+    const std::string theme = std::string("<a:theme") + kNs + R"( name="T"><a:themeElements><a:clrScheme name=")" +
+                              c.color_name + R"("/><a:fontScheme name=")" + c.font_name +
+                              R"("/></a:themeElements></a:theme>)";
+    auto doc = opc::parse_xml(theme);
+    ASSERT_TRUE(doc.ok());
+    drawingml::ParsedTheme parsed;
+    parsed.name = "T";
+    parsed.colors = c.colors;
+    parsed.fonts.major = c.major;
+    parsed.fonts.minor = std::string(fonts.minor);
+    const model::Theme record = theme_from_parsed("/ppt/theme/theme1.xml", parsed, *doc);
+    EXPECT_EQ(record.id, "theme1") << c.what;
+    EXPECT_EQ(record.colorsId, c.colors_id) << c.what;
+    EXPECT_EQ(record.fontsId, c.fonts_id) << c.what;
+  }
+}
+
 TEST(ThemeFormats, ThemeRecordKeepsTheSchemeOfAPart) {
   const std::string theme = std::string("<a:theme") + kNs +
                             R"( name="T"><a:themeElements><a:fmtScheme name="x"><a:fillStyleLst><a:noFill/></a:fillStyleLst>)"

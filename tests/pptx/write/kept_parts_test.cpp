@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "model/chart_numbers.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
@@ -120,6 +121,115 @@ TEST(ChartPart, TheTextLooksOfEveryRoleReadBack) {
     }
     EXPECT_EQ(read->text.size(), std::size(cases)) << *text;
   }
+}
+
+// The looks of a chart built from the model read back from the written part:
+// one colour per point, the label number format, series line widths and the
+// value axis with its range, step, number format and tick labels.
+TEST(ChartPart, ModelLooksReadBack) {
+  struct Case {
+    std::string_view what;
+    void (*set)(model::ChartView&);
+  };
+  const Case cases[] = {
+      {"varyColors", [](model::ChartView& c) { c.varyColors = true; }},
+      {"labelFormat", [](model::ChartView& c) { c.labelFormat = "0.0\"<%>\""; }},
+      {"lineWidth", [](model::ChartView& c) { c.series[1].lineWidth = 28575; }},
+      {"axis range", [](model::ChartView& c) { c.axis = {-2.0, 6.0, 2.0, "0.00", {}, false, false}; }},
+      {"axis deleted", [](model::ChartView& c) { c.axis.deleted = true; }},
+      {"axis without tick labels", [](model::ChartView& c) { c.axis.ticks.clear(); }},
+      {"axis without format", [](model::ChartView& c) { c.axis.format.reset(); }},
+  };
+  for (model::ChartKind kind : {model::ChartKind::Column, model::ChartKind::Bar}) {
+    for (const Case& c : cases) {
+      model::ChartView chart = sample_chart();
+      chart.kind = kind;
+      chart.grouping.reset();
+      chart.axis = {-2.0, 4.0, 1.0, "General", {}, false, false};
+      c.set(chart);
+      if (!chart.axis.deleted && c.what != std::string_view("axis without tick labels")) {
+        for (double v = chart.axis.min; v <= chart.axis.max; v += chart.axis.unit) {
+          chart.axis.ticks.push_back(model::format_chart_number(v, chart.axis.format));
+        }
+      }
+      for (model::ChartSeries& series : chart.series) {
+        series.words = chart_label_words(series.values, chart.labelFormat);
+      }
+      const std::optional<std::string> text = write_chart_part(chart);
+      ASSERT_TRUE(text);
+      ASSERT_TRUE(opc::parse_xml(*text).ok()) << c.what;
+      const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+      ASSERT_TRUE(read) << c.what;
+      EXPECT_EQ(read->varyColors, chart.varyColors) << c.what;
+      EXPECT_EQ(read->labelFormat, chart.labelFormat) << c.what;
+      EXPECT_EQ(read->axis, chart.axis) << c.what << "\n" << *text;
+      ASSERT_EQ(read->series.size(), chart.series.size());
+      for (size_t i = 0; i < chart.series.size(); ++i) {
+        EXPECT_EQ(read->series[i], chart.series[i]) << c.what << " series " << i;
+      }
+    }
+  }
+}
+
+// An axis with its tick labels as the reader gives them for a fixed range.
+model::ChartAxis fixed_axis(double min, double max, double unit, std::optional<std::string> format) {
+  model::ChartAxis axis{min, max, unit, std::move(format), {}, false, false};
+  for (double v = min; v <= max; v += unit) axis.ticks.push_back(model::format_chart_number(v, axis.format));
+  return axis;
+}
+
+// The further plots of a combination chart read back in order with their
+// series, markers, grouping, gap, overlap, labels and, for those with one,
+// their own value axis.
+TEST(ChartPart, CombinationLayersReadBack) {
+  model::ChartView chart = sample_chart();
+  chart.axis = fixed_axis(-2.0, 6.0, 2.0, "General");
+  auto series = [](std::string name, std::vector<std::optional<double>> values) {
+    model::ChartSeries s;
+    s.name = std::move(name);
+    s.values = std::move(values);
+    return s;
+  };
+  model::ChartLayer line;
+  line.kind = model::ChartKind::Line;
+  line.series = {series("Trend", {1.0, 2.0, 4.0})};
+  line.series[0].noMarkers = true;
+  line.series[0].lineWidth = 38100;
+  line.labels = true;
+  model::ChartLayer area;
+  area.kind = model::ChartKind::Area;
+  area.grouping = model::ChartGrouping::Stacked;
+  area.series = {series("Low", {10.0, 20.0, 30.0}), series("High", {5.0, std::nullopt, 5.0})};
+  area.axis = fixed_axis(0.0, 40.0, 10.0, "0.0");
+  model::ChartLayer columns;
+  columns.kind = model::ChartKind::Column;
+  columns.gap = 60;
+  columns.overlap = -20;
+  columns.series = {series("More & more", {0.5, 0.25, 0.75})};
+  columns.axis = fixed_axis(0.0, 1.0, 0.25, std::nullopt);
+  model::ChartLayer marked;
+  marked.kind = model::ChartKind::Line;
+  marked.series = {series("Marked", {3.0, 1.0, 2.0}), series("Auto", {1.0, 1.0, 1.0})};
+  marked.series[0].symbol = "diamond";
+  marked.series[0].markerSize = 7;
+  chart.combo = {line, area, columns, marked};
+  for (model::ChartSeries& s : chart.series) s.words = chart_label_words(s.values, std::nullopt);
+  for (model::ChartSeries& s : chart.combo[0].series) s.words = chart_label_words(s.values, std::nullopt);
+
+  const std::optional<std::string> text = write_chart_part(chart);
+  ASSERT_TRUE(text);
+  const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->combo.size(), chart.combo.size()) << *text;
+  for (size_t i = 0; i < chart.combo.size(); ++i) EXPECT_EQ(read->combo[i], chart.combo[i]) << "layer " << i << "\n" << *text;
+  // The main plot keeps its own axis, and the further axes change nothing the
+  // chart reads from its first axes.
+  EXPECT_EQ(read->axis, chart.axis);
+  EXPECT_EQ(read->series, chart.series);
+  EXPECT_FALSE(read->categoriesDeleted);
+  EXPECT_EQ(read->axisColor, std::nullopt);
+  // Series are numbered on across the plots.
+  EXPECT_NE(text->find("<c:idx val=\"7\"/><c:order val=\"7\"/>"), std::string::npos);
 }
 
 TEST(ChartPart, RangesCoverTheLongestSeriesAndColumnsStopAtZ) {
@@ -281,6 +391,56 @@ TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
   EXPECT_EQ(diagram->shapes[0].text, "one");
   EXPECT_EQ(diagram->shapes[1].text, "two");
   EXPECT_EQ(diagram->shapes[1].transform, opaque_at(read, 1)->shapes.at(1).transform);
+}
+
+// A new chart's palette reads back from the saved deck: six colours from the
+// chart's own theme override, shades of one colour from a monochrome style
+// over it, greys from the grey style. A palette bound up with theme slots, or
+// that no style gives, is not written, and the chart reads back without one.
+TEST(KeptParts, ANewChartsPaletteReadsBack) {
+  const std::vector<std::string> six = {"#4F81BD", "#C0504D", "#9BBB59", "#8064A2", "#4BACC6", "#F79646"};
+  struct Case {
+    std::string_view what;
+    std::vector<std::string> palette;
+    bool theme_slot;
+    bool kept;
+    size_t overrides;
+  };
+  const Case cases[] = {
+      {"six accents", six, false, true, 1},
+      {"shades of one", monochrome_chart_palette("#336699", 3), false, true, 1},
+      {"greys", grey_chart_palette(3), false, true, 0},
+      {"greys beside a theme slot", grey_chart_palette(3), true, true, 0},
+      {"six beside a theme slot", six, true, false, 0},
+      {"two colours", {"#112233", "#445566"}, false, false, 0},
+      {"a colour word", {"red", "#112233", "#112233", "#112233", "#112233", "#112233"}, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    model::ChartView view = sample_chart();
+    view.series.push_back(view.series[0]);
+    view.palette = c.palette;
+    if (c.theme_slot) {
+      view.gridColor = "#4472C4";
+      view.gridTheme = model::ThemeColorRef{"accent1"};
+    }
+    const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) {
+      model::OpaqueElement chart;
+      chart.id = "slide1-200";
+      chart.part = model::OpaqueKind::Chart;
+      chart.transform = {100, 100, 4000000, 3000000, 0};
+      chart.chart = view;
+      deck.slides[0].elements.push_back(chart);
+    });
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.what;
+    size_t overrides = 0;
+    for (const auto& [name, bytes] : saved.package.parts) overrides += name.starts_with("/ppt/theme/themeOverride");
+    EXPECT_EQ(overrides, c.overrides) << c.what;
+    const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+    const model::OpaqueElement* chart = opaque_at(read, 1);
+    ASSERT_TRUE(chart && chart->chart) << c.what;
+    EXPECT_EQ(chart->chart->palette, c.kept ? c.palette : std::vector<std::string>()) << c.what;
+    EXPECT_EQ(chart->chart->gridTheme, view.gridTheme) << c.what;
+  }
 }
 
 TEST(KeptParts, NewChartsDiagramsAndEquationsSaveAndReadBack) {
