@@ -182,6 +182,25 @@ TEST(PlaceholderInsert, TakesTheFirstLevelOfItsMastersTextStyle) {
   EXPECT_EQ(testing::compact(param(*placeholder, "align")), R"("right")");
 }
 
+// A deck whose first master has no subtitle placeholder, a body placeholder of
+// 28 points and, when given, a body text style of that size; its last layout
+// belongs to that master.
+model::Deck deck_of_sized_master(std::optional<double> body_style) {
+  model::Deck deck = bare_deck();
+  deck.rev = 0;
+  model::Master& master = deck.masters[0];
+  std::erase_if(master.placeholders,
+                [](const model::Placeholder& p) { return p.kind == model::PlaceholderKind::Subtitle; });
+  first_of(master.placeholders, model::PlaceholderKind::Body).fontSize = 28.0;
+  master.textStyles = {};
+  if (body_style) {
+    model::LevelStyle first;
+    first.size = body_style;
+    master.textStyles.body = {first};
+  }
+  deck.layouts.back().masterId = master.id;
+  return deck;
+}
 // A placeholder added to a layout states the size the slides on that layout
 // show, where a package read would give them another: a subtitle whose master
 // holds no sized subtitle shows the master's body placeholder's size, which
@@ -206,11 +225,8 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model::Deck deck = bare_deck();
-    deck.rev = 0;
+    model::Deck deck = deck_of_sized_master(c.body_style);
     model::Master& master = deck.masters[0];
-    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
-    first_of(master.placeholders, K::Body).fontSize = 28.0;
     first_of(master.placeholders, K::Title).fontSize = 44.0;
     if (c.master_subtitle) {
       model::Placeholder subtitle = first_of(master.placeholders, K::Body);
@@ -219,16 +235,9 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
       subtitle.fontSize = c.master_subtitle;
       master.placeholders.push_back(subtitle);
     }
-    master.textStyles = {};
-    if (c.body_style) {
-      model::LevelStyle first;
-      first.size = c.body_style;
-      master.textStyles.body = {first};
-    }
     // A layout of the master without any placeholder.
     model::Layout& layout = deck.layouts.back();
     layout.placeholders.clear();
-    layout.masterId = master.id;
     const std::string layout_id = layout.id;
     CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
     const std::string kind = c.kind == K::Subtitle ? "subtitle" : c.kind == K::Body ? "body" : "title";
@@ -267,19 +276,8 @@ TEST(PlaceholderUpdate, AClearedLayoutSizeIsTheOneItReadsBackWith) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.body_style ? ", a sized body text style" : ""));
-    model::Deck deck = bare_deck();
-    deck.rev = 0;
-    model::Master& master = deck.masters[0];
-    std::erase_if(master.placeholders, [](const model::Placeholder& p) { return p.kind == K::Subtitle; });
-    first_of(master.placeholders, K::Body).fontSize = 28.0;
-    master.textStyles = {};
-    if (c.body_style) {
-      model::LevelStyle first;
-      first.size = c.body_style;
-      master.textStyles.body = {first};
-    }
+    model::Deck deck = deck_of_sized_master(c.body_style);
     model::Layout& layout = deck.layouts.back();
-    layout.masterId = master.id;
     model::Placeholder own;
     own.idx = 1;
     own.kind = c.kind;
