@@ -20,8 +20,12 @@ void hoist_first_switch(std::optional<bool>& style_flag, std::vector<model::Text
   }
 }
 
-// A run that draws something: text other than line breaks.
-bool draws_text(const model::TextRun& run) { return run.text.find_first_not_of('\n') != std::string::npos; }
+// A run whose properties style the text as the saved markup reads back: one
+// that draws text other than line breaks, or a text field, whose properties
+// count even while it shows no value yet.
+bool draws_text(const model::TextRun& run) {
+  return run.field || run.text.find_first_not_of('\n') != std::string::npos;
+}
 
 // A text element's runs state only the size, font and colour that differ from
 // the style it shows them in, as the runs of a saved text read back; a run
@@ -41,8 +45,8 @@ std::vector<model::TextRun> runs_beyond_style(std::vector<model::TextRun> runs, 
   return runs;
 }
 
-// The style takes a size, font or colour that every drawn run (text field or
-// plain run) states alike, and the runs drop it; the colour's theme link stays
+// The style takes a size, font or colour that every drawn run (text field,
+// shown or empty, or plain run) states alike, and the runs drop it; the colour's theme link stays
 // with the style only where the runs agree on size, font and colour alike.
 // Bold, italic and capitals follow the first drawn run, and the other runs
 // state only where they differ from it. A text without drawn runs is left.

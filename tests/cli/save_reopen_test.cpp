@@ -592,8 +592,9 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
 }
 
 // A text of fields alone reads back with their look as its style: a pasted
-// slide number and a slide number put into empty texts that keep a look of
-// their own (a bold colour, a size, a font).
+// slide number, a pasted date that shows no value yet, and a slide number put
+// into empty texts that keep a look of their own (a bold colour, a size, a
+// font).
 TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -602,6 +603,7 @@ TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
       R"("placeholder":"number","style":{"color":"#000000","fontFamily":"Segoe UI","fontSize":12.0},)"
       R"("text":"1","runs":[{"field":"slidenum","text":"1"}])",
       R"("text":"12","runs":[{"field":"slidenum","text":"1","size":30},{"text":"2","size":30}])",
+      R"("text":"","runs":[{"field":"datetime1","text":"","size":12,"color":"#898989"}])",
       R"("text":"","runs":[{"text":"","color":"#00FF00","size":44,"bold":true}])",
       R"("text":"","runs":[{"text":"","size":44,"font":"Georgia"}])",
   };

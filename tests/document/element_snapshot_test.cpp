@@ -155,6 +155,10 @@ TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
        fill("12 {} #00FF00 bold", plain.fontFamily), R"([{"bold":true,"field":"slidenum","text":"1"}])"},
       {"fields of two sizes", R"("text":"12","runs":[{"text":"1","field":"slidenum","size":12},{"text":"2","field":"slidenum","size":14}])",
        base, R"([{"field":"slidenum","size":12.0,"text":"1"},{"field":"slidenum","size":14.0,"text":"2"}])"},
+      {"an empty field alone", R"("text":"","runs":[{"text":"","field":"datetime1","size":12,"color":"#898989"}])",
+       fill("12 {} #898989", plain.fontFamily), R"([{"field":"datetime1","text":""}])"},
+      {"an empty date placeholder", R"("placeholder":"date","style":{"fontFamily":"Serif","fontSize":12,"color":"#898989"},)"
+       R"("text":"","runs":[{"text":"","field":"datetime1"}])", "12 Serif #898989", R"([{"field":"datetime1","text":""}])"},
       {"an empty text", placeholder + R"("text":"")", base, R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
   };
   for (const Case& c : cases) {
