@@ -427,6 +427,37 @@ model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& t
   return look;
 }
 
+// The size and alignment a placeholder read from a package states when its own
+// are cleared: a package states them by inheritance, so they read back as the
+// layout's master placeholder's (a read master placeholder states its text
+// style's), else as the first level of the master's text style of the kind.
+struct InheritedFields {
+  std::optional<double> fontSize;
+  std::optional<model::ParagraphAlign> align;
+};
+
+InheritedFields inherited_fields(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
+  InheritedFields out;
+  const model::Master* master = nullptr;
+  if (target.master) {
+    for (const model::Master& each : deck.masters) {
+      if (each.id == target.id) master = &each;
+    }
+  } else if (const model::Layout* layout = find_layout(deck, target.id)) {
+    master = catalogue::master_of_layout(deck, *layout);
+    if (const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr) {
+      out.fontSize = parent->fontSize;
+      out.align = parent->align;
+    }
+  }
+  if (master == nullptr) return out;
+  if (auto first = first_level_style(master_text_style_of(*master, kind))) {
+    if (!out.fontSize) out.fontSize = first->size;
+    if (!out.align) out.align = first->align;
+  }
+  return out;
+}
+
 DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const UpdateTarget& target,
                                                   model::Placeholder placeholder,
                                                   const PlaceholderUpdateParams& params) {
@@ -459,6 +490,13 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
+  }
+  // A read placeholder states what it inherits: a cleared size or alignment
+  // shows the inherited one, as the saved deck reads back.
+  if (placeholder.passedOn.value) {
+    const InheritedFields inherited = inherited_fields(deck, target, *placeholder.kind);
+    if (!placeholder.fontSize && key_of(params, "fontSize")) placeholder.fontSize = inherited.fontSize;
+    if (!placeholder.align && key_of(params, "align")) placeholder.align = inherited.align;
   }
   // What the placeholder passes on follows its own size, alignment and anchor.
   if (auto& look = placeholder.passedOn.value) {

@@ -752,5 +752,36 @@ TEST(SaveReopen, ADateFieldWithoutTextReadsBackAsAField) {
             json::to_compact(*first_slide(read).get("elements")));
 }
 
+// Layout placeholders read back as the session shows them after a theme change
+// that rewrites the layouts whole (their list levels stay) and after a master
+// placeholder loses its own alignment (the layouts show what they inherit).
+TEST(SaveReopen, LayoutPlaceholdersKeepTheirLevelsAndInheritedAlignment) {
+  struct Case {
+    const char* deck;
+    const char* op;
+    const char* params;
+  };
+  const Case cases[] = {
+      {"default.pptx", "theme_apply", R"({"themeId":"office-theme"})"},
+      {"shp-embedded-pptx.pptx", "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"title","idx":0,"fontSize":1,"align":null,)"
+       R"("anchor":"bottom"})"},
+      {"shp-embedded-pptx.pptx", "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"title","fontSize":null})"},
+  };
+  size_t ran = 0;
+  for (const Case& c : cases) {
+    const std::optional<std::string> bytes = corpus_deck(c.deck);
+    if (!bytes) continue;
+    ++ran;
+    auto opened = open_session(*bytes, "corpus", std::nullopt);
+    ASSERT_TRUE(opened.ok()) << c.deck;
+    Session session = std::move(opened).value();
+    take(session, c.op, c.params);
+    expect_save_keeps_deck(session, std::string(c.deck) + " " + c.op + " " + c.params);
+  }
+  if (ran == 0) GTEST_SKIP() << "no corpus decks";
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -275,6 +275,90 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
   EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
 }
 
+// A placeholder read from a package states the size and alignment it
+// inherits, so a cleared one shows the inherited value, as the saved deck
+// reads it back: a master's from its text style, a layout's from its master's
+// placeholder, else from the text style; without either it stays cleared.
+TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
+  using model::ParagraphAlign;
+  struct Case {
+    std::string_view name;
+    bool master_target;
+    std::string_view change;
+    bool style_states;
+    std::optional<double> size;          // of the changed placeholder after the change
+    std::optional<ParagraphAlign> align;  // of the changed placeholder after the change
+    std::optional<ParagraphAlign> layout_align;  // of the read layout's title after a master change
+  };
+  const Case cases[] = {
+      {"master align cleared", true, R"("align":null,"fontSize":1,"anchor":"bottom")", true, 1.0,
+       ParagraphAlign::Left, ParagraphAlign::Left},
+      {"master size cleared", true, R"("fontSize":null)", true, 44.0, ParagraphAlign::Right, ParagraphAlign::Right},
+      {"master align cleared, style silent", true, R"("align":null)", false, 36.0, std::nullopt, std::nullopt},
+      {"layout align cleared", false, R"("align":null)", true, 40.0, ParagraphAlign::Right, std::nullopt},
+      {"layout size cleared", false, R"("fontSize":null)", true, 36.0, ParagraphAlign::Center, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreDocument document = testing::slides_document(1);
+    model::Deck& deck = *document.deck;
+    const std::string title = layout_named(document, "Title Slide");
+    model::Master& master = deck.masters[0];
+    master.textStyles.title.clear();
+    if (c.style_states) {
+      model::LevelStyle first;
+      first.align = ParagraphAlign::Left;
+      first.size = 44.0;
+      master.textStyles.title.push_back(first);
+    }
+    model::PassedOnLook look;
+    look.style.fontSize = 40.0;
+    look.align = ParagraphAlign::Right;
+    for (model::Placeholder& p : master.placeholders) {
+      if (p.kind != model::PlaceholderKind::Title) continue;
+      p.fontSize = 36.0;
+      p.align = ParagraphAlign::Right;
+      p.passedOn.value = look;
+    }
+    for (model::Layout& layout : deck.layouts) {
+      for (model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        p.fontSize = 40.0;
+        p.align = layout.id == title ? ParagraphAlign::Center : ParagraphAlign::Right;
+        p.levels.clear();
+        p.passedOn.value = look;
+        p.passedOn.value->align = *p.align;
+      }
+    }
+    const std::string target = c.master_target ? fill(R"({"kind":"master","id":"{}"})", master.id)
+                                               : fill(R"({"kind":"layout","id":"{}"})", title);
+    const std::string answer = run(document, "placeholder_update",
+                                   fill(R"({"target":{},"kind":"title",{}})", target, c.change));
+    ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
+    const model::Placeholder* changed = nullptr;
+    const model::Placeholder* other_layout = nullptr;
+    if (c.master_target) {
+      changed = master_placeholder_of_kind(document.deck->masters[0], model::PlaceholderKind::Title);
+    }
+    for (const model::Layout& layout : document.deck->layouts) {
+      for (const model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        if (layout.id == title && !c.master_target) changed = &p;
+        if (layout.id != title && other_layout == nullptr) other_layout = &p;
+      }
+    }
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(other_layout, nullptr);
+    EXPECT_EQ(changed->fontSize, c.size);
+    EXPECT_EQ(changed->align, c.align);
+    if (c.master_target) {
+      EXPECT_EQ(other_layout->align, c.layout_align);
+    } else {
+      EXPECT_EQ(other_layout->align, ParagraphAlign::Right) << "another layout is not touched";
+    }
+  }
+}
+
 TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   CoreDocument document = testing::slides_document(1);
   const std::string title = layout_named(document, "Title Slide");

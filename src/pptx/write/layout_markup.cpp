@@ -39,6 +39,50 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
   return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
+std::string spacing_element(std::string_view a, std::string_view name, const std::optional<model::TextSpacing>& spacing) {
+  if (!spacing) return std::string();
+  std::string inner;
+  if (const double* share = std::get_if<double>(&*spacing)) {
+    inner = fill("<{}spcPct val=\"{}\"/>", a, markup::i64_to_string(markup::nearest(*share * 100000.0)));
+  } else {
+    const double points = std::get<model::SpacingPoints>(*spacing).points;
+    inner = fill("<{}spcPts val=\"{}\"/>", a, markup::i64_to_string(markup::nearest(points * 100.0)));
+  }
+  return fill("<{}{}>{}</{}{}>", a, name, inner, a, name);
+}
+
+std::string flag_attribute(std::string_view name, const std::optional<bool>& flag) {
+  return flag ? fill(" {}=\"{}\"", name, *flag ? "1" : "0") : std::string();
+}
+
+// One lvlNpPr of a placeholder's list style. The first level takes its
+// alignment, size and colour from the placeholder itself (a level read from a
+// package keeps neither alignment nor size at the first level).
+std::string level_element(std::string_view a, const model::LevelStyle& level, std::optional<model::ParagraphAlign> align,
+                          std::optional<double> size, const PlaceholderLook& look) {
+  std::string attributes;
+  if (level.marginLeft) attributes += fill(" marL=\"{}\"", markup::i64_to_string(*level.marginLeft));
+  if (level.indent) attributes += fill(" indent=\"{}\"", markup::i64_to_string(*level.indent));
+  if (align) attributes += fill(" algn=\"{}\"", markup::align_token(*align));
+  std::string children = spacing_element(a, "lnSpc", level.lineSpacing) +
+                         spacing_element(a, "spcBef", level.spaceBefore) +
+                         spacing_element(a, "spcAft", level.spaceAfter);
+  std::string run_attributes = size ? fill(" sz=\"{}\"", font_size_value(*size)) : std::string();
+  run_attributes += flag_attribute("b", level.bold) + flag_attribute("i", level.italic);
+  if (level.caps) run_attributes += fill(" cap=\"{}\"", *level.caps ? "all" : "none");
+  std::string run_children;
+  if (look) run_children += fill("<{}solidFill>{}</{}solidFill>", a, look_color(a, *look), a);
+  if (level.font) run_children += fill("<{}latin typeface=\"{}\"/>", a, opc::escape_xml(*level.font));
+  if (!run_children.empty()) {
+    children += fill("<{}defRPr{}>{}</{}defRPr>", a, run_attributes, run_children, a);
+  } else if (!run_attributes.empty()) {
+    children += fill("<{}defRPr{}/>", a, run_attributes);
+  }
+  if (attributes.empty() && children.empty()) return std::string();
+  const unsigned number = static_cast<unsigned>(level.level) + 1;
+  return fill("<{}lvl{}pPr{}>{}</{}lvl{}pPr>", a, number, attributes, children, a, number);
+}
+
 }  // namespace
 
 PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
@@ -64,16 +108,16 @@ std::string font_size_value(double points) { return markup::i64_to_string(markup
 std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
                                          const PlaceholderLook& look) {
   const std::string& a = prefixes.a;
-  const std::string align = placeholder.align ? fill(" algn=\"{}\"", markup::align_token(*placeholder.align)) : std::string();
-  const std::string size = placeholder.fontSize ? fill(" sz=\"{}\"", font_size_value(*placeholder.fontSize)) : std::string();
-  std::string def_rpr;
-  if (look) {
-    def_rpr = fill("<{}defRPr{}><{}solidFill>{}</{}solidFill></{}defRPr>", a, size, a, look_color(a, *look), a, a);
-  } else if (!size.empty()) {
-    def_rpr = fill("<{}defRPr{}/>", a, size);
+  model::LevelStyle first;
+  for (const model::LevelStyle& level : placeholder.levels) {
+    if (level.level == 0) first = level;
   }
-  if (align.empty() && def_rpr.empty()) return std::string();
-  return fill("<{}lvl1pPr{}>{}</{}lvl1pPr>", a, align, def_rpr, a);
+  std::string out = level_element(a, first, placeholder.align, placeholder.fontSize, look);
+  for (const model::LevelStyle& level : placeholder.levels) {
+    if (level.level == 0 || level.level > 8) continue;
+    out += level_element(a, level, level.align, level.size, std::nullopt);
+  }
+  return out;
 }
 
 std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint32_t id,

@@ -31,7 +31,10 @@ const model::ThemeColorRef* layout_background_link(const model::Layout& layout);
 std::string font_size_value(double points);
 
 // <a:lvl1pPr algn sz>{defRPr with the look}</a:lvl1pPr>, or the empty text
-// when the placeholder has no alignment, no font size and no look.
+// when the placeholder has no alignment, no font size, no look and no own
+// first level; then one element for each further level the placeholder
+// states (margins, indent, alignment, spacing, size, bold, italic, capitals
+// and Latin font), so that a layout written whole keeps its levels.
 std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
                                          const PlaceholderLook& look);
 
