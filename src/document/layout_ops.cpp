@@ -428,9 +428,9 @@ model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& t
 }
 
 // The size and alignment a placeholder read from a package states when its own
-// are cleared: a package states them by inheritance, so they read back as the
-// layout's master placeholder's (a read master placeholder states its text
-// style's), else as the first level of the master's text style of the kind.
+// are cleared: a package states them by inheritance, and a read gives a master
+// or layout placeholder without its own the first level of its master's text
+// style of the kind.
 struct InheritedFields {
   std::optional<double> fontSize;
   std::optional<model::ParagraphAlign> align;
@@ -445,15 +445,11 @@ InheritedFields inherited_fields(const model::Deck& deck, const UpdateTarget& ta
     }
   } else if (const model::Layout* layout = find_layout(deck, target.id)) {
     master = catalogue::master_of_layout(deck, *layout);
-    if (const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr) {
-      out.fontSize = parent->fontSize;
-      out.align = parent->align;
-    }
   }
   if (master == nullptr) return out;
   if (auto first = first_level_style(master_text_style_of(*master, kind))) {
-    if (!out.fontSize) out.fontSize = first->size;
-    if (!out.align) out.align = first->align;
+    out.fontSize = first->size;
+    out.align = first->align;
   }
   return out;
 }

@@ -277,8 +277,9 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
 
 // A placeholder read from a package states the size and alignment it
 // inherits, so a cleared one shows the inherited value, as the saved deck
-// reads it back: a master's from its text style, a layout's from its master's
-// placeholder, else from the text style; without either it stays cleared.
+// reads it back: a master's and a layout's from the master's text style (not
+// the master placeholder, which a read does not pass on to a layout's own
+// size or alignment); without it they stay cleared.
 TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
   using model::ParagraphAlign;
   struct Case {
@@ -295,8 +296,9 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
        ParagraphAlign::Left, ParagraphAlign::Left},
       {"master size cleared", true, R"("fontSize":null)", true, 44.0, ParagraphAlign::Right, ParagraphAlign::Right},
       {"master align cleared, style silent", true, R"("align":null)", false, 36.0, std::nullopt, std::nullopt},
-      {"layout align cleared", false, R"("align":null)", true, 40.0, ParagraphAlign::Right, std::nullopt},
-      {"layout size cleared", false, R"("fontSize":null)", true, 36.0, ParagraphAlign::Center, std::nullopt},
+      {"layout align cleared", false, R"("align":null)", true, 40.0, ParagraphAlign::Left, std::nullopt},
+      {"layout size cleared", false, R"("fontSize":null)", true, 44.0, ParagraphAlign::Center, std::nullopt},
+      {"layout align cleared, style silent", false, R"("align":null)", false, 40.0, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
