@@ -403,19 +403,27 @@ bool names_whole_transform(const json::Value& transform) {
   return true;
 }
 
+// The master a placeholder update targets, or the master of the layout it
+// targets; none when there is none.
+const model::Master* master_of_target(const model::Deck& deck, const UpdateTarget& target) {
+  if (!target.master) {
+    const model::Layout* layout = find_layout(deck, target.id);
+    return layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  }
+  for (const model::Master& each : deck.masters) {
+    if (each.id == target.id) return &each;
+  }
+  return nullptr;
+}
+
 // The value a cleared size, alignment or anchor of a placeholder falls back
 // to: what the layout's master placeholder of the kind passes on, or for a
 // master's the first level of its text style.
 model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
   model::PassedOnLook look;
   look.style.fontSize = 18.0;
-  const model::Master* master = nullptr;
-  if (target.master) {
-    for (const model::Master& each : deck.masters) {
-      if (each.id == target.id) master = &each;
-    }
-  } else if (const model::Layout* layout = find_layout(deck, target.id)) {
-    master = catalogue::master_of_layout(deck, *layout);
+  const model::Master* master = master_of_target(deck, target);
+  if (!target.master) {
     const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
     if (parent != nullptr && parent->passedOn.value) return *parent->passedOn.value;
   }
@@ -438,14 +446,7 @@ struct InheritedFields {
 
 InheritedFields inherited_fields(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
   InheritedFields out;
-  const model::Master* master = nullptr;
-  if (target.master) {
-    for (const model::Master& each : deck.masters) {
-      if (each.id == target.id) master = &each;
-    }
-  } else if (const model::Layout* layout = find_layout(deck, target.id)) {
-    master = catalogue::master_of_layout(deck, *layout);
-  }
+  const model::Master* master = master_of_target(deck, target);
   if (master == nullptr) return out;
   if (auto first = first_level_style(master_text_style_of(*master, kind))) {
     out.fontSize = first->size;
@@ -476,10 +477,8 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
     // A layout placeholder without a size shows the one its saved part reads
     // back with: its master's text style's, else for a subtitle the one its
     // slides take from the master.
-    const model::Layout* layout = target.master ? nullptr : find_layout(deck, target.id);
-    if (const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr) {
-      fill_layout_placeholder_size(placeholder, *master);
-    }
+    const model::Master* master = target.master ? nullptr : master_of_target(deck, target);
+    if (master != nullptr) fill_layout_placeholder_size(placeholder, *master);
   }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
