@@ -435,26 +435,6 @@ model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& t
   return look;
 }
 
-// The size and alignment a placeholder read from a package states when its own
-// are cleared: a package states them by inheritance, and a read gives a master
-// or layout placeholder without its own the first level of its master's text
-// style of the kind.
-struct InheritedFields {
-  std::optional<double> fontSize;
-  std::optional<model::ParagraphAlign> align;
-};
-
-InheritedFields inherited_fields(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
-  InheritedFields out;
-  const model::Master* master = master_of_target(deck, target);
-  if (master == nullptr) return out;
-  if (auto first = first_level_style(master_text_style_of(*master, kind))) {
-    out.fontSize = first->size;
-    out.align = first->align;
-  }
-  return out;
-}
-
 DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const UpdateTarget& target,
                                                   model::Placeholder placeholder,
                                                   const PlaceholderUpdateParams& params) {
@@ -487,11 +467,14 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
   }
   // A read placeholder states what it inherits: a cleared size or alignment
-  // shows the inherited one, as the saved deck reads back.
-  if (placeholder.passedOn.value) {
-    const InheritedFields inherited = inherited_fields(deck, target, *placeholder.kind);
-    if (!placeholder.fontSize && key_of(params, "fontSize")) placeholder.fontSize = inherited.fontSize;
-    if (!placeholder.align && key_of(params, "align")) placeholder.align = inherited.align;
+  // shows the one a read of the saved deck gives a master or layout
+  // placeholder without its own, the first level of its master's text style.
+  const model::Master* master = placeholder.passedOn.value ? master_of_target(deck, target) : nullptr;
+  if (master != nullptr) {
+    model::Placeholder inherited = placeholder;
+    fill_master_text_look(inherited, *master);
+    if (key_of(params, "fontSize")) placeholder.fontSize = inherited.fontSize;
+    if (key_of(params, "align")) placeholder.align = inherited.align;
   }
   // What the placeholder passes on follows its own size, alignment and anchor.
   if (auto& look = placeholder.passedOn.value) {
