@@ -6,6 +6,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_paragraph.h"
 #include "pptx/write/markup_parts.h"
 
 namespace slides::pptx {
@@ -39,16 +40,9 @@ std::string look_color(std::string_view a, const std::variant<model::ThemeColorR
   return fill("<{}srgbClr val=\"{}\"/>", a, markup::srgb_value(std::get<std::string>(look)));
 }
 
+// A level's spacing element, none where the level sets none.
 std::string spacing_element(std::string_view a, std::string_view name, const std::optional<model::TextSpacing>& spacing) {
-  if (!spacing) return std::string();
-  std::string inner;
-  if (const double* share = std::get_if<double>(&*spacing)) {
-    inner = fill("<{}spcPct val=\"{}\"/>", a, markup::i64_to_string(markup::nearest(*share * 100000.0)));
-  } else {
-    const double points = std::get<model::SpacingPoints>(*spacing).points;
-    inner = fill("<{}spcPts val=\"{}\"/>", a, markup::i64_to_string(markup::nearest(points * 100.0)));
-  }
-  return fill("<{}{}>{}</{}{}>", a, name, inner, a, name);
+  return spacing ? markup::spacing_markup(a, name, *spacing) : std::string();
 }
 
 std::string flag_attribute(std::string_view name, const std::optional<bool>& flag) {

@@ -36,17 +36,6 @@ int64_t hanging_indent(const std::optional<model::ParagraphBullet>& bullet) {
   return 0;
 }
 
-std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing) {
-  std::string inner;
-  if (const double* share = std::get_if<double>(&spacing)) {
-    inner = "<" + std::string(a) + "spcPct val=\"" + i64_to_string(nearest(*share * 100000.0)) + "\"/>";
-  } else {
-    double points = std::get<model::SpacingPoints>(spacing).points;
-    inner = "<" + std::string(a) + "spcPts val=\"" + i64_to_string(nearest(points * 100.0)) + "\"/>";
-  }
-  return "<" + std::string(a) + std::string(name) + ">" + inner + "</" + std::string(a) + std::string(name) + ">";
-}
-
 std::string bullet_look_markup(std::string_view a, const model::ParagraphFormat& f) {
   std::string out;
   if (f.bulletColor) out += "<" + std::string(a) + "buClr>" + write_color(a, *f.bulletColor, 100) + "</" + std::string(a) + "buClr>";
@@ -115,6 +104,17 @@ std::string merge_children(std::span<const KeptChild> kept, PendingFragments pen
 }
 
 }  // namespace
+
+std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing) {
+  std::string inner;
+  if (const double* share = std::get_if<double>(&spacing)) {
+    inner = "<" + std::string(a) + "spcPct val=\"" + i64_to_string(nearest(*share * 100000.0)) + "\"/>";
+  } else {
+    double points = std::get<model::SpacingPoints>(spacing).points;
+    inner = "<" + std::string(a) + "spcPts val=\"" + i64_to_string(nearest(points * 100.0)) + "\"/>";
+  }
+  return "<" + std::string(a) + std::string(name) + ">" + inner + "</" + std::string(a) + std::string(name) + ">";
+}
 
 AlignOverride align_override_at(const std::optional<AlignTokens>& tokens, size_t paragraph) {
   if (!tokens) return std::nullopt;

@@ -51,6 +51,10 @@ std::vector<KeptAttribute> kept_paragraph_attributes(std::span<const KeptAttribu
 // The source children that survive the changes, in source order.
 std::vector<KeptChild> kept_paragraph_children(std::span<const KeptChild> children, const ParagraphChanges& changes);
 
+// One spacing element (lnSpc, spcBef or spcAft, named by `name`): a share of
+// the line as spcPct, points as spcPts.
+std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing);
+
 // One (order key 0, 1 or 2, markup) per spacing (lnSpc, spcBef, spcAft) that
 // changed and is set in the new format.
 std::vector<std::pair<int, std::string>> changed_spacing_elements(std::string_view a,
