@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf16.h"
+#include "document/param_checks.h"
 #include "document/text_params.h"
 #include "model/json_read.h"
 
@@ -326,14 +327,6 @@ constexpr std::string_view kFormatsReason =
 constexpr std::string_view kFormatKeys[] = {"level",      "bullet", "lineSpacing", "spaceBefore",
                                             "spaceAfter", "align",  "rtl",         "marginLeft",
                                             "indent",     "bulletColor", "bulletSize", "tabs"};
-constexpr std::string_view kThemeSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
-                                            "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
-
-bool is_hex_color(std::string_view s) {
-  if ((s.size() != 4 && s.size() != 7) || s[0] != '#') return false;
-  return std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 bool format_entry_passes(const json::Value& entry) {
   const json::Object* object = entry.if_object();
   if (object == nullptr) return false;
@@ -344,7 +337,7 @@ bool format_entry_passes(const json::Value& entry) {
   if (const json::Value* color = object->find("bulletColor")) {
     if (!color->is_string()) return false;
     const std::string& c = color->as_string();
-    if (!is_hex_color(c) && std::find(std::begin(kThemeSlots), std::end(kThemeSlots), c) == std::end(kThemeSlots)) {
+    if (!is_hex_color(c) && !is_theme_slot(c)) {
       return false;
     }
   }

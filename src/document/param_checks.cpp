@@ -45,6 +45,8 @@ bool is_hex_color(std::string_view text) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool is_hex6_color(std::string_view text) { return text.size() == 7 && is_hex_color(text); }
+
 std::optional<std::string> normalize_hex_color(std::string_view text) {
   if (!is_hex_color(text)) return std::nullopt;
   std::string out = "#";

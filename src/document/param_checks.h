@@ -32,6 +32,8 @@ std::span<const std::string_view> theme_slot_names();
 bool is_theme_slot(std::string_view name);
 // "#" and three or six hexadecimal digits of either case.
 bool is_hex_color(std::string_view text);
+// "#" and exactly six hexadecimal digits of either case.
+bool is_hex6_color(std::string_view text);
 // Six upper-case digits, three digits doubled; none for anything else.
 std::optional<std::string> normalize_hex_color(std::string_view text);
 

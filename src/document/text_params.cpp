@@ -10,6 +10,7 @@
 #include "base/utf16.h"
 #include "base/utf8.h"
 #include "document/number_params.h"
+#include "document/param_checks.h"
 
 namespace slides::document {
 
@@ -181,11 +182,6 @@ bool in_whole_steps(double v, double scale) {
 
 DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
-bool is_hex6(std::string_view s) {
-  return s.size() == 7 && s[0] == '#' &&
-         std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 std::string upper_hex(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -230,7 +226,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     const json::Value* v = object->find(key);
     if (v == nullptr) return std::nullopt;
     if (v->is_null()) entry.emplace();
-    else if (v->is_string() && is_hex6(v->as_string())) entry.emplace(upper_hex(v->as_string()));
+    else if (v->is_string() && is_hex6_color(v->as_string())) entry.emplace(upper_hex(v->as_string()));
     else return invalid(fill("format.{} must be #RRGGBB or null", key));
     return std::nullopt;
   };

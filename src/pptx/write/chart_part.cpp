@@ -1,9 +1,9 @@
 #include "pptx/write/chart_part.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "document/param_checks.h"
 #include "opc/xml_patch.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/fragments.h"
@@ -217,11 +217,6 @@ std::string layer_group_xml(const model::ChartView& chart, const model::ChartLay
   }
 }
 
-bool hex_color(const std::string& color) {
-  return color.size() == 7 && color[0] == '#' &&
-         std::all_of(color.begin() + 1, color.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
 // Colours bound to the deck theme's slots read back bound only when no theme
 // override stands between the chart and the deck theme.
 bool uses_theme_slots(const model::ChartView& chart) {
@@ -239,7 +234,7 @@ ChartPalettePlan chart_palette_plan(const model::ChartView& chart) {
   const size_t count = chart_palette_count(chart);
   // The grey style needs no colours of its own.
   if (palette == grey_chart_palette(count == 0 ? 1 : count)) return {1, std::nullopt};
-  if (uses_theme_slots(chart) || !std::all_of(palette.begin(), palette.end(), hex_color)) return {};
+  if (uses_theme_slots(chart) || !std::all_of(palette.begin(), palette.end(), [](const std::string& color) { return document::is_hex6_color(color); })) return {};
   // An override alone gives its six accents.
   if (palette.size() == 6) return {std::nullopt, palette};
   // A monochrome style is shades of its accent around the accent itself, which
