@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -181,11 +182,13 @@ TEST(SaveReopen, ACommentOfARemovedElementStaysOnTheSlide) {
   }
 }
 
-// New frames read back with the title they have or none: an inserted chart,
-// equation and diagram have none, their pasted copies the title they were
-// given; a chart title the chart markup cannot show (blank) is none in the
-// session too.
-TEST(SaveReopen, FramesKeepTheirTitlesOrNone) {
+// New frames are named "Chart {shape id}", "Diagram {shape id}" or
+// "Equation {shape id}", which read back as their titles, and a frame with a
+// title is named by it: an inserted chart, equation and diagram read back with
+// their default names, their pasted copies with the title they were given; a
+// chart title the chart markup cannot show (blank) is none in the session too.
+// The diagram's inner shapes read back numbered under the diagram's name.
+TEST(SaveReopen, FramesKeepTheirTitlesOrTheirDefaultNames) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   take(session, "chart_insert", R"({"slideId":")" + slide + R"("})");
@@ -209,12 +212,34 @@ TEST(SaveReopen, FramesKeepTheirTitlesOrNone) {
   ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(paste)))));
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
+  const std::map<std::string, std::string> words = {{"chart", "Chart "}, {"equation", "Equation "}, {"smartart", "Diagram "}};
   size_t titled = 0;
+  size_t named = 0;
   for (size_t i = 0; i < before.size(); ++i) {
-    if (field(before[i], "title").find("Named") != std::string::npos) ++titled;
-    EXPECT_EQ(field(before[i], "title"), field(after[i], "title")) << i;
+    const json::Value* part = before[i].get("part");
+    if (part == nullptr) continue;
+    if (field(before[i], "title").find("Named") != std::string::npos) {
+      ++titled;
+      EXPECT_EQ(field(before[i], "title"), field(after[i], "title")) << i;
+      continue;
+    }
+    EXPECT_EQ(field(before[i], "title"), "-") << i;
+    const json::Value* title = after[i].get("title");
+    ASSERT_TRUE(title != nullptr && title->is_string()) << i;
+    const std::string& word = words.at(part->as_string());
+    ASSERT_TRUE(title->as_string().starts_with(word)) << title->as_string();
+    const std::string number = title->as_string().substr(word.size());
+    EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) << title->as_string();
+    ++named;
+    if (part->as_string() != "smartart") continue;
+    const json::Value* shapes = after[i].get("shapes");
+    ASSERT_TRUE(shapes != nullptr && !shapes->as_array().empty());
+    for (const json::Value& shape : shapes->as_array()) {
+      EXPECT_TRUE(shape.get("id")->as_string().starts_with(slide + "-" + title->as_string() + "-")) << field(shape, "id");
+    }
   }
   EXPECT_EQ(titled, 4u);
+  EXPECT_EQ(named, 3u);
   EXPECT_EQ(field(*before.back().get("chart"), "title"), "-");
   EXPECT_EQ(field(*before.back().get("chart"), "title"), field(*after.back().get("chart"), "title"));
 }

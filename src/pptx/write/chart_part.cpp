@@ -362,7 +362,7 @@ std::string chart_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_t 
   const std::string& a = prefixes.a;
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
-         shape_id, "\"", markup::frame_cnvpr_attributes(element),
+         shape_id, "\"", markup::frame_cnvpr_attributes(element, "Chart", shape_id),
          markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
          markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr><" + a + "graphicFrameLocks/></" + p +
                                             "cNvGraphicFramePr>"),

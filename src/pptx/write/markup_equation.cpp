@@ -10,7 +10,7 @@ std::string equation_shape_nv_props(const MarkupPrefixes& prefixes, uint32_t id,
   const std::string& p = prefixes.p;
   const std::string locks =
       write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, false, equation.noSelect.value_or(false)));
-  return "<" + p + "nvSpPr><" + p + "cNvPr id=\"" + std::to_string(id) + "\"" + frame_cnvpr_attributes(equation) +
+  return "<" + p + "nvSpPr><" + p + "cNvPr id=\"" + std::to_string(id) + "\"" + frame_cnvpr_attributes(equation, "Equation", id) +
          finish_cnvpr(nested, equation.decorative.value_or(false)) + locks + "<" + p + "nvPr/></" + p + "nvSpPr>";
 }
 

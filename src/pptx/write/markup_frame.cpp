@@ -102,8 +102,10 @@ std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative) {
   return ">" + write_decorative_ext(prefixes, true) + "</" + prefixes.p + "cNvPr>";
 }
 
-std::string frame_cnvpr_attributes(const model::OpaqueElement& element) {
-  std::string out = " name=\"" + (element.title ? opc::escape_xml(*element.title) : std::string()) + "\"";
+std::string frame_cnvpr_attributes(const model::OpaqueElement& element, std::string_view word, uint32_t shape_id) {
+  const std::string name = element.title && !element.title->empty() ? opc::escape_xml(*element.title)
+                                                                     : std::string(word) + " " + std::to_string(shape_id);
+  std::string out = " name=\"" + name + "\"";
   if (element.altText && !element.altText->empty()) out += " descr=\"" + opc::escape_xml(*element.altText) + "\"";
   if (element.hidden.value_or(false)) out += " hidden=\"1\"";
   return out;

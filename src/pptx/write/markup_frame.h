@@ -37,9 +37,10 @@ std::string write_cnvpr(const MarkupPrefixes& prefixes, uint32_t id, std::string
 std::string finish_cnvpr(const MarkupPrefixes& prefixes, bool decorative);
 // The name, description and hidden attributes of the p:cNvPr of a new frame
 // for a kept object, each with its leading space: the name is its title, or
-// empty without one, so that the frame reads back with the title it has or
-// none; the description its alt text.
-std::string frame_cnvpr_attributes(const model::OpaqueElement& element);
+// without one the word and the shape id ("Chart 7"), so that a presentation
+// program lists the frame by a name and a titled frame keeps its title; the
+// description its alt text.
+std::string frame_cnvpr_attributes(const model::OpaqueElement& element, std::string_view word, uint32_t shape_id);
 // The a:extLst that marks an element as decorative; empty when it is not.
 std::string write_decorative_ext(const MarkupPrefixes& prefixes, bool decorative);
 

@@ -177,7 +177,7 @@ std::string diagram_frame_markup(const markup::MarkupPrefixes& prefixes, uint32_
   const std::string& r = prefixes.r;
   std::string out;
   append(out, "<", p, "graphicFrame", prefixes.pending_declarations, "><", p, "nvGraphicFramePr><", p, "cNvPr id=\"",
-         shape_id, "\"", markup::frame_cnvpr_attributes(element),
+         shape_id, "\"", markup::frame_cnvpr_attributes(element, "Diagram", shape_id),
          markup::finish_cnvpr(prefixes, element.decorative.value_or(false)),
          markup::graphic_frame_locks(prefixes, element.noSelect.value_or(false), "<" + p + "cNvGraphicFramePr/>"), "<", p, "nvPr/></", p, "nvGraphicFramePr>",
          markup::write_frame_xfrm_with_flips(markup::nested_prefixes(prefixes), element.transform, element.flipH,

@@ -3,6 +3,7 @@
 // source with the parts they refer to.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 
 #include "model/chart_numbers.h"
@@ -513,16 +514,20 @@ TEST(KeptParts, NewFramesCarryTheHiddenSwitchAndTheSelectLock) {
 }
 
 // A new frame is named by its element's title, escaped, and a frame without
-// one has the empty name, which reads back as no title.
-TEST(KeptParts, NewFramesAreNamedByTheirTitle) {
+// one (or with an empty one) by its kind and shape id.
+TEST(KeptParts, NewFramesAreNamedByTheirTitleOrKindAndId) {
   model::OpaqueElement element;
   element.transform = {1, 2, 3, 4, 0};
   element.equation = "x";
   struct Case {
     std::optional<std::string> title;
-    std::string_view name;
+    std::array<std::string_view, 3> names;  // chart, diagram, equation
   };
-  const Case cases[] = {{std::nullopt, R"(<p:cNvPr id="5" name="")"}, {"Sales <Q1>", R"(<p:cNvPr id="5" name="Sales &lt;Q1&gt;")"}};
+  const Case cases[] = {
+      {std::nullopt, {R"(<p:cNvPr id="5" name="Chart 5")", R"(<p:cNvPr id="5" name="Diagram 5")", R"(<p:cNvPr id="5" name="Equation 5")"}},
+      {"", {R"(<p:cNvPr id="5" name="Chart 5")", R"(<p:cNvPr id="5" name="Diagram 5")", R"(<p:cNvPr id="5" name="Equation 5")"}},
+      {"Sales <Q1>", {R"(<p:cNvPr id="5" name="Sales &lt;Q1&gt;")", R"(<p:cNvPr id="5" name="Sales &lt;Q1&gt;")", R"(<p:cNvPr id="5" name="Sales &lt;Q1&gt;")"}},
+  };
   for (const Case& c : cases) {
     element.title = c.title;
     const std::string frames[] = {
@@ -530,7 +535,9 @@ TEST(KeptParts, NewFramesAreNamedByTheirTitle) {
         diagram_frame_markup(markup::MarkupPrefixes{}, 5, element, DiagramRelationships{"a", "b", "c", "d"}),
         markup::equation_shape_nv_props(markup::MarkupPrefixes{}, 5, element),
     };
-    for (const std::string& frame : frames) EXPECT_NE(frame.find(c.name), std::string::npos) << frame.substr(0, 200);
+    for (size_t i = 0; i < std::size(frames); ++i) {
+      EXPECT_NE(frames[i].find(c.names[i]), std::string::npos) << frames[i].substr(0, 200);
+    }
   }
 }
 

@@ -92,7 +92,7 @@ TEST(MarkupEquation, EquationsAreWrittenTwiceInOneBlock) {
   MarkupPrefixes prefixes;
   prefixes.pending_declarations = R"( xmlns:p="urn:p")";
   const std::string markup = write_equation_shape(prefixes, 7, equation());
-  const std::string nv = R"(<p:nvSpPr><p:cNvPr id="7" name=""/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)";
+  const std::string nv = R"(<p:nvSpPr><p:cNvPr id="7" name="Equation 7"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)";
   const std::string sp_pr =
       R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)";
   EXPECT_EQ(markup,
