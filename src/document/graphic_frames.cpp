@@ -52,15 +52,12 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
 }
 
-// The animations of an element that another replaces, those it triggers and
-// the comments pinned to it go to the element that takes its place.
+// The animations of an element that another replaces, and those it
+// triggers, go to the element that takes its place.
 void retarget_animations(model::Slide& slide, const std::string& from, const std::string& to) {
   for (model::Animation& animation : slide.animations) {
     if (animation.elementId == from) animation.elementId = to;
     if (animation.triggeredBy == from) animation.triggeredBy = to;
-  }
-  for (model::Comment& comment : slide.comments) {
-    if (comment.elementId == from) comment.elementId = to;
   }
 }
 

@@ -91,12 +91,16 @@ TEST(GraphicFrames, ConvertingTextIntoSmartArt) {
 }
 
 // The diagram takes the converted text's place in the animations: those that
-// animate it and those it triggers.
-TEST(GraphicFrames, ConvertedTextPassesItsAnimationsAndCommentsToTheDiagram) {
+// animate it and those it triggers. Comments pinned to the text are not
+// passed on: like those of any removed element they stay on the slide, at
+// their point or the origin.
+TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagramButNotItsComments) {
   CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
                                          shape("slide2-21", "x")});
   model::Slide& slide = document.deck->slides[0];
-  slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"}, model::Comment{.id = "cm2", .elementId = "slide2-21"}};
+  slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"},
+                    model::Comment{.id = "cm2", .elementId = "slide2-20", .position = model::SlidePoint{5, 6}},
+                    model::Comment{.id = "cm3", .elementId = "slide2-21"}};
   slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
                       model::Animation{.id = "anim2", .elementId = "slide2-21"},
                       model::Animation{.id = "anim3", .elementId = "slide2-21"}};
@@ -111,9 +115,12 @@ TEST(GraphicFrames, ConvertedTextPassesItsAnimationsAndCommentsToTheDiagram) {
   EXPECT_EQ(animations[2].elementId, "slide2-21");
   EXPECT_EQ(animations[2].triggeredBy, std::optional<std::string>("slide2-22"));
   const std::vector<model::Comment>& comments = document.deck->slides[0].comments;
-  ASSERT_EQ(comments.size(), 2u);
-  EXPECT_EQ(comments[0].elementId, std::optional<std::string>("slide2-22"));
-  EXPECT_EQ(comments[1].elementId, std::optional<std::string>("slide2-21"));
+  ASSERT_EQ(comments.size(), 3u);
+  EXPECT_EQ(comments[0].elementId, std::nullopt);
+  EXPECT_EQ(comments[0].position, std::optional<model::SlidePoint>(model::SlidePoint{0, 0}));
+  EXPECT_EQ(comments[1].elementId, std::nullopt);
+  EXPECT_EQ(comments[1].position, std::optional<model::SlidePoint>(model::SlidePoint{5, 6}));
+  EXPECT_EQ(comments[2].elementId, std::optional<std::string>("slide2-21"));
 }
 
 }  // namespace
