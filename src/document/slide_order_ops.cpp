@@ -255,17 +255,6 @@ DocResult<json::Object> handle_show_settings(CoreDocument& document, const ShowS
       show.range = model::ShowRange{static_cast<uint64_t>(from), static_cast<uint64_t>(to)};
     }
   }
-  // A show plays either a custom show or a range of slides, never both, as a
-  // package holds it: a range given alone replaces the custom show, and
-  // otherwise the custom show stands and the range goes.
-  if (show.customShow && show.range) {
-    const bool range_alone = params.range && !params.range->is_null() && !params.customShow;
-    if (range_alone) {
-      show.customShow.reset();
-    } else {
-      show.range.reset();
-    }
-  }
   std::optional<model::ShowSettings> stored;
   if (!(show == default_show())) stored = show;
   if (stored == deck.show) return show_answer(deck.rev, show);

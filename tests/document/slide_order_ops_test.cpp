@@ -112,9 +112,10 @@ TEST(ShowSettings, StoresNothingForTheDefaults) {
   EXPECT_FALSE(document.deck->show);
 }
 
-// A saved deck plays a custom show or a range of slides, never both: the
-// custom show wins when a request names both, a range named alone replaces it.
-TEST(ShowSettings, ACustomShowAndARangeNeverStandTogether) {
+// A custom show and a range are two settings: each request changes only the
+// ones it names, so both can stand together (a save keeps the custom show and
+// reports the range it cannot hold beside it).
+TEST(ShowSettings, ACustomShowAndARangeAreSetApart) {
   CoreDocument document = testing::slides_document(3);
   document.deck->customShows.push_back(model::CustomShow{4, "s", {"slide2"}});
   struct Step {
@@ -123,10 +124,11 @@ TEST(ShowSettings, ACustomShowAndARangeNeverStandTogether) {
     std::optional<model::ShowRange> range;
   };
   for (const Step& step : {
-           Step{R"({"customShow":4,"range":{"from":2,"to":3}})", 4, std::nullopt},
-           Step{R"({"range":{"from":1,"to":2}})", std::nullopt, model::ShowRange{1, 2}},
-           Step{R"({"customShow":4})", 4, std::nullopt},
-           Step{R"({"loop":true})", 4, std::nullopt},
+           Step{R"({"customShow":4,"range":{"from":2,"to":3}})", 4, model::ShowRange{2, 3}},
+           Step{R"({"range":{"from":1,"to":2}})", 4, model::ShowRange{1, 2}},
+           Step{R"({"customShow":null})", std::nullopt, model::ShowRange{1, 2}},
+           Step{R"({"customShow":4})", 4, model::ShowRange{1, 2}},
+           Step{R"({"loop":true,"range":null})", 4, std::nullopt},
        }) {
     run_value(document, "show_settings", step.params);
     ASSERT_TRUE(document.deck->show) << step.params;

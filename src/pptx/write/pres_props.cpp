@@ -195,6 +195,9 @@ SaveResult<void> write_show_settings(SaveContext& context, std::string_view pres
                                      const std::optional<model::ShowSettings>& base,
                                      const std::optional<model::ShowSettings>& deck) {
   if (base == deck) return {};
+  // p:showPr holds one of a custom show and a range of slides: the custom show
+  // is written, and a range beside it is not saved.
+  if (deck && deck->customShow && deck->range) record_fallback_note(context, "presentation", "show-settings", "range");
   auto target =
       SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation_part, "/presProps")));
   // Without the part, or without p:showPr in it, the deck reads the default

@@ -88,8 +88,10 @@ TEST(ShowSettings, SwitchesRangeAndMediaControls) {
   EXPECT_TRUE(back.show->loop);
   EXPECT_FALSE(back.show->showMediaControls);
   EXPECT_EQ(back.show->range, (model::ShowRange{2, 5}));
+  EXPECT_TRUE(saved.outcome.unsaved.empty());
 
-  // Back to the defaults: values are replaced, not removed; a custom show wins over a range.
+  // Back to the defaults: values are replaced, not removed; a custom show wins
+  // over a range, which the part cannot hold beside it and is noted unsaved.
   opc::Package changed = saved.package;
   auto again = save_with(changed, [](model::Deck& deck) {
     model::ShowSettings show = default_show_settings();
@@ -102,6 +104,7 @@ TEST(ShowSettings, SwitchesRangeAndMediaControls) {
       << again.part(kPresProps);
   EXPECT_NE(again.part(kPresProps).find(R"(<p14:showMediaCtrls xmlns:p14=")" + testing::kP14 + R"(" val="1"/>)"),
             std::string::npos);
+  EXPECT_EQ(again.outcome.unsaved, (std::vector<LoadNote>{{"presentation", "show-settings", "range"}}));
 }
 
 // A deck whose properties say nothing of the show gets p:showPr in its schema
