@@ -89,10 +89,6 @@ DocResult<json::Object> handle_transition_sound(CoreDocument& document, const Tr
     if (!loop->is_bool()) return err(document_error("invalid-params", "loop must be true or false"));
     transition.soundLoop = loop->as_bool();
   }
-  // Only a sound that starts can loop: a package holds the loop on the start
-  // sound, so without one (no sound, or the one that stops the playing sound)
-  // a loop could not be saved.
-  if (!transition.sound || *transition.sound == "stop-previous-sound") transition.soundLoop = false;
   return commit_transition(document, index.value(), std::move(transition));
 }
 

@@ -57,12 +57,13 @@ TEST(TransitionOps, KindOptionDurationAndSoundAreOneStepEach) {
       {"transition_set", R"({"slideId":"slide2","kind":"blinds"})", R"("duration":1600,"kind":"blinds","option":"vertical")"},
       {"transition_options", R"({"slideId":"slide2","option":"horizontal"})", R"("duration":1400)"},
       {"transition_sound", R"({"slideId":"slide2","loop":true})", R"("sound":"chime","soundLoop":true)"},
-      // Only a starting sound loops, as a saved deck can hold it.
-      {"transition_sound", R"({"slideId":"slide2","sound":null})", R"("sound":null,"soundLoop":false)"},
+      // The loop stays as asked, with a sound or without one.
+      {"transition_sound", R"({"slideId":"slide2","sound":null})", R"("sound":null,"soundLoop":true)"},
       {"transition_sound", R"({"slideId":"slide2","loop":true})", "same"},
+      {"transition_sound", R"({"slideId":"slide2","loop":false})", R"("sound":null,"soundLoop":false)"},
       {"transition_sound", R"({"slideId":"slide2","sound":"stop-previous-sound","loop":true})",
-       R"("sound":"stop-previous-sound","soundLoop":false)"},
-      {"transition_sound", R"({"slideId":"slide2","sound":"chime","loop":true})", R"("sound":"chime","soundLoop":true)"},
+       R"("sound":"stop-previous-sound","soundLoop":true)"},
+      {"transition_sound", R"({"slideId":"slide2","sound":"chime"})", R"("sound":"chime","soundLoop":true)"},
       {"transition_set", R"({"slideId":"slide2","kind":"none"})", R"("duration":0,"kind":"none","option":null)"},
   });
 }

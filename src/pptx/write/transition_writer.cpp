@@ -85,9 +85,12 @@ std::string_view kept_sound(std::string_view text, opc::XmlNode current, std::st
 }
 
 // The sndAc markup of the transition's sound; a sound the source does not
-// already play cannot be written and is noted.
+// already play cannot be written and is noted. The loop stands on a sound that
+// starts: without one it cannot be written and is noted.
 std::string sound_text(SaveContext& context, std::string_view slide_id, const model::Transition& transition,
                        std::string_view text, opc::XmlNode current) {
+  const bool starts = transition.sound && *transition.sound != "stop-previous-sound";
+  if (transition.soundLoop && !starts) record_fallback_note(context, slide_id, "transition", "soundLoop");
   if (!transition.sound) return {};
   if (*transition.sound == "stop-previous-sound") return "<p:sndAc><p:endSnd/></p:sndAc>";
   const std::string_view snd = current ? kept_sound(text, current, *transition.sound) : std::string_view();

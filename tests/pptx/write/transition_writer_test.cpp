@@ -112,17 +112,40 @@ TEST(TransitionWriter, ThePatchedSlideGetsItsTransitionInPlace) {
   EXPECT_EQ(removed.part("/ppt/slides/slide1.xml").find("transition"), std::string::npos);
 }
 
-// A transition without an effect has no markup to carry a duration: one other
-// than the default is reported as unsaved; the default is not.
-TEST(TransitionWriter, ADurationWithoutAnEffectIsNoted) {
-  model::Transition slower = model::default_transition();
-  slower.duration = 1500;
-  const Saved saved = save_transition(DeckFixture(), slower);
-  ASSERT_EQ(saved.outcome.unsaved.size(), 1u);
-  EXPECT_EQ(saved.outcome.unsaved[0].kind, "transition");
-  EXPECT_EQ(saved.outcome.unsaved[0].name, "duration");
+// What the transition markup cannot carry is reported as unsaved: a duration
+// other than the default without an effect, and a loop without a sound that
+// starts (it stands on the start sound). The defaults are not.
+TEST(TransitionWriter, WhatTheMarkupCannotCarryIsNoted) {
+  struct Case {
+    std::string_view what;
+    void (*set)(model::Transition&);
+    std::vector<LoadNote> unsaved;
+  };
+  const Case cases[] = {
+      {"default", [](model::Transition&) {}, {}},
+      {"duration without effect", [](model::Transition& t) { t.duration = 1500; }, {{"slide1", "transition", "duration"}}},
+      {"loop without sound", [](model::Transition& t) { t.soundLoop = true; }, {{"slide1", "transition", "soundLoop"}}},
+      {"loop on the stop sound",
+       [](model::Transition& t) {
+         t.kind = "cut";
+         t.option = "none";
+         t.sound = "stop-previous-sound";
+         t.soundLoop = true;
+       },
+       {{"slide1", "transition", "soundLoop"}}},
+  };
+  for (const Case& c : cases) {
+    model::Transition transition = model::default_transition();
+    c.set(transition);
+    const Saved saved = save_transition(DeckFixture(), transition);
+    EXPECT_EQ(saved.outcome.unsaved, c.unsaved) << c.what;
+    // Everything else reads back as it was.
+    model::Transition back = testing::read_deck_of(saved.outcome.bytes).slides[0].transition;
+    if (!c.unsaved.empty() && c.unsaved[0].name == "duration") back.duration = transition.duration;
+    if (!c.unsaved.empty() && c.unsaved[0].name == "soundLoop") back.soundLoop = transition.soundLoop;
+    EXPECT_EQ(back, transition) << c.what;
+  }
   const Saved plain = save_transition(DeckFixture(), model::default_transition());
-  EXPECT_TRUE(plain.outcome.unsaved.empty());
   EXPECT_EQ(plain.part("/ppt/slides/slide1.xml").find("transition"), std::string::npos);
 }
 
