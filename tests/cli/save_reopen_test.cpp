@@ -57,13 +57,13 @@ std::string insert_element(Session& session, const std::string& slide, std::stri
 }
 
 // A session on the package a save of the session writes; the save must note
-// nothing. None when the saved deck does not reopen.
-std::optional<Session> saved_session(Session& session) {
+// nothing, or the unsaved notes given (their compact JSON). None when the
+// saved deck does not reopen.
+std::optional<Session> saved_session(Session& session, std::string_view unsaved_notes = "[]") {
   const json::Value saved = reply(session, request("deck_save", {}));
   EXPECT_TRUE(ok(saved)) << json::to_compact(saved).substr(0, 600);
   const json::Value* unsaved = saved.get("unsaved");
-  EXPECT_TRUE(unsaved == nullptr || (unsaved->is_array() && unsaved->as_array().empty()))
-      << json::to_compact(*unsaved);
+  EXPECT_EQ(unsaved != nullptr ? json::to_compact(*unsaved) : std::string("[]"), unsaved_notes);
   const json::Value* data = saved.get("data");
   if (data == nullptr || !data->is_string()) return std::nullopt;
   auto bytes = base64::decode(data->as_string());
@@ -75,9 +75,10 @@ std::optional<Session> saved_session(Session& session) {
   return std::move(reopened).value();
 }
 
-// The deck a save of the session reads back as; the save must note nothing.
-json::Value saved_and_reopened(Session& session) {
-  std::optional<Session> again = saved_session(session);
+// The deck a save of the session reads back as; the save must note nothing,
+// or the unsaved notes given.
+json::Value saved_and_reopened(Session& session, std::string_view unsaved_notes = "[]") {
+  std::optional<Session> again = saved_session(session, unsaved_notes);
   return again ? snapshot_deck(*again) : json::Value(nullptr);
 }
 
@@ -433,8 +434,9 @@ TEST(SaveReopen, AClearedLayoutPlaceholderSizeReadsBackAsShown) {
   }
 }
 
-// An appear or a disappear keeps a duration the user gives it.
-TEST(SaveReopen, AnInstantEffectKeepsItsDuration) {
+// An appear or a disappear keeps the duration the user gives it in the
+// session, while the saved markup holds it instant (1 ms).
+TEST(SaveReopen, AnInstantEffectIsSavedInstantAndItsDurationNoted) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":0,"width":100000,"height":100000,"rotation":0}})";
@@ -442,20 +444,27 @@ TEST(SaveReopen, AnInstantEffectKeepsItsDuration) {
   const std::string target = R"({"slideId":")" + slide + R"(","elementId":")" + element + R"(",)";
   take(session, "animation_add", target + R"("effect":"appear"})");
   take(session, "animation_add", target + R"("effect":"exit-disappear","duration":900})");
+  const std::string other = insert_element(session, slide, box);
+  take(session, "animation_add", R"({"slideId":")" + slide + R"(","elementId":")" + other + R"(","effect":"appear"})");
   const json::Value shown = snapshot_deck(session);
-  const std::string id = first_slide(shown).get("animations")->as_array().front().get("id")->as_string();
-  take(session, "animation_duration", R"({"slideId":")" + slide + R"(","animationId":")" + id + R"(","duration":52950})");
+  const json::Array& added = first_slide(shown).get("animations")->as_array();
+  ASSERT_EQ(added.size(), 3u);
+  const std::string first = added[0].get("id")->as_string();
+  const std::string second = added[1].get("id")->as_string();
+  take(session, "animation_duration", R"({"slideId":")" + slide + R"(","animationId":")" + first + R"(","duration":52950})");
   const json::Value changed = snapshot_deck(session);
   const json::Value& animations = *first_slide(changed).get("animations");
-  const json::Value read = saved_and_reopened(session);
+  EXPECT_EQ(field(animations.as_array()[0], "duration"), "52950");
+  EXPECT_EQ(field(animations.as_array()[1], "duration"), "900");
+  // The session keeps the durations given; the saved deck holds every
+  // visibility switch instant and reports the two durations it leaves out.
+  const std::string noted = R"({"kind":"animation-duration","location":")" + slide + R"(","name":")";
+  const json::Value read =
+      saved_and_reopened(session, "[" + noted + first + R"("},)" + noted + second + R"("}])");
   ASSERT_TRUE(read.is_object());
   const json::Value& back = *first_slide(read).get("animations");
-  ASSERT_EQ(back.as_array().size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(field(animations.as_array()[i], "duration"), field(back.as_array()[i], "duration")) << i;
-  }
-  EXPECT_EQ(field(back.as_array()[0], "duration"), "52950");
-  EXPECT_EQ(field(back.as_array()[1], "duration"), "900");
+  ASSERT_EQ(back.as_array().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(field(back.as_array()[i], "duration"), "1") << i;
 }
 
 // An animation started by a click on an element reads back after the click

@@ -181,6 +181,7 @@ SlideTiming render_slide_timing(SaveContext& context, const model::Slide& slide,
     if (changed) record_fallback_note(context, slide.id, "timing", "");
     return SlideTiming{};
   }
+  note_unwritten_durations(context, slide.id, *written);
   return SlideTiming{true, std::move(written->markup)};
 }
 

@@ -224,6 +224,7 @@ std::string new_slide_timing(SaveContext& context, const model::Slide& slide, co
       record_fallback_note(context, slide.id, "animation", left.animation.effect);
     }
   }
+  note_unwritten_durations(context, slide.id, *timing);
   return timing->markup.value_or(std::string());
 }
 

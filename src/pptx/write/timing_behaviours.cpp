@@ -1,6 +1,5 @@
 #include "pptx/write/timing_behaviours.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -125,14 +124,10 @@ class Expander {
 
   std::string next_id() { return std::to_string(counter_++); }
 
-  // A visibility switch is instant (1 ms), except in an effect that is
-  // nothing but the switch (an appear, a disappear): there it carries the
-  // animation's own duration, which is otherwise written nowhere.
+  // A visibility switch is instant: 1 ms, whatever the animation's duration.
   void visibility(uint32_t at, std::string_view value) {
-    const uint32_t dur = markup_duration_ == 0 ? std::max<uint32_t>(duration_, 1) : 1;
-    pieces::append(out_, "<p:set><p:cBhvr><p:cTn id=\"", next_id(), "\" dur=\"", std::to_string(dur),
-                   "\" fill=\"hold\"><p:stCondLst><p:cond delay=\"", std::to_string(scale(at)),
-                   "\"/></p:stCondLst></p:cTn><p:tgtEl><p:spTgt spid=\"", spid_,
+    pieces::append(out_, "<p:set><p:cBhvr><p:cTn id=\"", next_id(), "\" dur=\"1\" fill=\"hold\"><p:stCondLst><p:cond delay=\"",
+                   std::to_string(scale(at)), "\"/></p:stCondLst></p:cTn><p:tgtEl><p:spTgt spid=\"", spid_,
                    "\"></p:spTgt></p:tgtEl><p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst>"
                    "</p:cBhvr><p:to><p:strVal val=\"",
                    value, "\"/></p:to></p:set>");

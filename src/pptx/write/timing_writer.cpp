@@ -7,6 +7,7 @@
 
 #include "base/fatal.h"
 #include "base/text.h"
+#include "model/effect_vocabulary.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/media_nodes.h"
 #include "pptx/write/text_pieces.h"
@@ -34,7 +35,15 @@ struct PreparedItems {
   std::vector<TimingItem> main;
   std::vector<InteractiveSequence> interactive;
   std::vector<UnwrittenAnimation> unwritten;
+  std::vector<model::Animation> durations_unwritten;
 };
+
+// Whether the written effect leaves the animation's duration out: a preset
+// whose behaviours take no time reads back with the effect's default.
+bool duration_unwritten(const EffectClassification& classification, const model::Animation& animation) {
+  return classification.kind == EffectKind::Preset && classification.markup_duration == 0 &&
+         animation.duration != model::default_effect_duration(animation.effect);
+}
 
 template <class Resolve>
 PreparedItems prepare_items(const std::vector<model::Animation>& animations, const model::Slide& slide,
@@ -55,9 +64,12 @@ PreparedItems prepare_items(const std::vector<model::Animation>& animations, con
       out.unwritten.push_back(UnwrittenAnimation{animation, false});
     } else if (!spid || !usable || (animation.triggeredBy && !trigger)) {
       out.unwritten.push_back(UnwrittenAnimation{animation, true});
-    } else if (!animation.triggeredBy) {
-      out.main.push_back(TimingItem{classification, &animation, *spid});
     } else {
+      if (duration_unwritten(classification, animation)) out.durations_unwritten.push_back(animation);
+      if (!animation.triggeredBy) {
+        out.main.push_back(TimingItem{classification, &animation, *spid});
+        continue;
+      }
       auto sequence = std::find_if(out.interactive.begin(), out.interactive.end(),
                                    [&](const InteractiveSequence& s) { return s.trigger == *trigger; });
       if (sequence == out.interactive.end()) {
@@ -272,6 +284,7 @@ std::optional<TimingMarkup> write_timing_for_patch(const std::vector<model::Anim
   TimingMarkup out;
   out.markup = assemble(prepared, without_doubles(media));
   out.unwritten = std::move(prepared.unwritten);
+  out.durations_unwritten = std::move(prepared.durations_unwritten);
   return out;
 }
 
@@ -282,7 +295,14 @@ std::optional<TimingMarkup> write_timing_for_new_slide(const std::vector<model::
   TimingMarkup out;
   out.markup = assemble(prepared, without_doubles(media));
   out.unwritten = std::move(prepared.unwritten);
+  out.durations_unwritten = std::move(prepared.durations_unwritten);
   return out;
+}
+
+void note_unwritten_durations(SaveContext& context, std::string_view slide_id, const TimingMarkup& timing) {
+  for (const model::Animation& animation : timing.durations_unwritten) {
+    record_fallback_note(context, slide_id, "animation-duration", animation.id);
+  }
 }
 
 std::vector<MediaTimingEntry> collect_media_pictures(const std::vector<model::Element>& elements,

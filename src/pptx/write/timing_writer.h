@@ -26,7 +26,14 @@ struct UnwrittenAnimation {
 struct TimingMarkup {
   std::optional<std::string> markup;  // none: nothing to time
   std::vector<UnwrittenAnimation> unwritten;
+  // Written animations whose effect's markup takes no time (an appear, a
+  // disappear): the markup reads back with the effect's default duration, so
+  // another duration is not saved.
+  std::vector<model::Animation> durations_unwritten;
 };
+
+// Notes as unsaved the durations the timing markup does not carry.
+void note_unwritten_durations(SaveContext& context, std::string_view slide_id, const TimingMarkup& timing);
 
 // The p:timing of a patched slide, or none when it cannot be written.
 std::optional<TimingMarkup> write_timing_for_patch(const std::vector<model::Animation>& animations,

@@ -95,19 +95,28 @@ TEST(TimingWriter, EveryPresetDirectionAndPathReadsBackAsWritten) {
   }
 }
 
-// An appear or a disappear is a bare visibility switch: its duration, set by
-// the user, lives on that switch and reads back; the instant 1 ms is written
-// as a presentation program writes it.
-TEST(TimingWriter, TheDurationOfAnInstantEffectReadsBack) {
-  for (std::string_view effect : {"appear", "exit-disappear"}) {
-    for (uint32_t duration : {1u, 10u, 900u, 52950u}) {
-      const Saved saved = save_animations({animation(effect, duration)});
+// An effect whose behaviours take no time writes none of the animation's
+// duration: an appear's or a disappear's visibility switch lasts 1 ms, and the
+// effect reads back with its default duration. Another duration is reported
+// unsaved, by the animation's id; the default is not.
+TEST(TimingWriter, TheDurationOfAnEffectWithoutTimeIsNotWrittenButNoted) {
+  for (std::string_view effect : {"appear", "exit-disappear", "transparency"}) {
+    const uint32_t usual = model::default_effect_duration(effect);
+    for (uint32_t duration : {usual, 10u, 900u, 52950u}) {
+      model::Animation written = animation(effect, duration);
+      written.id = "anim7";
+      const Saved saved = save_animations({written});
       const std::string slide = saved.part("/ppt/slides/slide1.xml");
-      EXPECT_NE(slide.find(fill(R"(<p:set><p:cBhvr><p:cTn id="6" dur="{}" fill="hold">)", duration)), std::string::npos)
-          << effect << " " << duration;
+      if (effect != "transparency") {
+        EXPECT_NE(slide.find(R"(<p:set><p:cBhvr><p:cTn id="6" dur="1" fill="hold">)"), std::string::npos)
+            << effect << " " << duration;
+      }
+      const std::vector<LoadNote> noted =
+          duration == usual ? std::vector<LoadNote>{} : std::vector<LoadNote>{{"slide1", "animation-duration", "anim7"}};
+      EXPECT_EQ(saved.outcome.unsaved, noted) << effect << " " << duration;
       const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
       ASSERT_EQ(back.slides[0].animations.size(), 1u);
-      EXPECT_EQ(back.slides[0].animations[0].duration, duration) << effect;
+      EXPECT_EQ(back.slides[0].animations[0].duration, usual) << effect;
     }
   }
 }
@@ -208,7 +217,7 @@ TEST(TimingWriter, AnEffectWithoutTimeGivesTheNextStepItsOwnStart) {
   const Saved saved = save_animations({animation("appear", 900), animation("fade", 500, "after-previous")});
   const std::string slide = saved.part("/ppt/slides/slide1.xml");
   // Group 3, step 4, effect 5 and its visibility 6; the next step is 7.
-  EXPECT_NE(slide.find(R"(<p:cTn id="6" dur="900" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
+  EXPECT_NE(slide.find(R"(<p:cTn id="6" dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
   EXPECT_NE(slide.find(R"(<p:cTn id="7" fill="hold"><p:stCondLst><p:cond delay="0"/>)"), std::string::npos);
 }
 
@@ -234,7 +243,7 @@ TEST(TimingWriter, AnAnimationOfAnElementNoLongerOnTheSlideIsReported) {
   const Saved saved = testing::save_with(two_shapes(), [&](model::Deck& deck) {
     model::Slide& slide = deck.slides[0];
     std::erase_if(slide.elements, [](const model::Element& e) { return model::element_id(e) == "slide1-2"; });
-    slide.animations = {animation("fade", 500), animation("appear", 0)};
+    slide.animations = {animation("fade", 500), animation("appear", 1)};
     slide.animations[1].elementId = "slide1-3";
   });
   EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide1", "animation-target", "slide1-2"}}));
@@ -257,7 +266,7 @@ TEST(TimingBehaviours, DurationsScaleFromTheMarkupDuration) {
       {"lin [dur 650+26, hold, at 650] repl ppt_y tav(0 ; 100000:1)", 10, 2000,
        R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="3"/>)"},
       {"hide at 499", 1000, 500, R"(<p:cond delay="998"/>)"},
-      {"show", 700, 0, R"(dur="700" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
+      {"show", 700, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
       {"show", 1, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
       {"show", 0, 0, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
       {"show", 700, 500, R"(dur="1" fill="hold"><p:stCondLst><p:cond delay="0"/>)"},
