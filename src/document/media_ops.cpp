@@ -6,7 +6,6 @@
 
 #include "base/base64.h"
 #include "base/format.h"
-#include "base/guids.h"
 #include "base/text.h"
 #include "document/element_ops.h"
 #include "document/history.h"
@@ -420,11 +419,6 @@ DocResult<json::Object> handle_media_captions(CoreDocument& document, const Medi
   std::vector<std::string> taken;
   auto is_taken = [&taken](const std::string& part) { return std::find(taken.begin(), taken.end(), part) != taken.end(); };
   std::vector<model::CaptionTrack> captions;
-  // Whether a track of the link, before or after this request, holds the id.
-  auto in_link = [&current, &captions](const std::string& id) {
-    auto same = [&id](const model::CaptionTrack& t) { return t.id == id; };
-    return std::any_of(current.begin(), current.end(), same) || std::any_of(captions.begin(), captions.end(), same);
-  };
   for (RequestedTrack& track : requested) {
     std::string part;
     if (track.part) {
@@ -450,16 +444,10 @@ DocResult<json::Object> handle_media_captions(CoreDocument& document, const Medi
         break;
       }
     }
-    // A package keeps a track's id as a braced GUID: a new track gets the GUID
-    // of its counter name at once, so the id the session shows is the id that a
-    // saved deck reads back. A deck saved by an earlier session may already hold
-    // that GUID, since a reopened deck counts afresh; the counter then moves on
-    // until the link's tracks do not hold it.
-    while (id.empty()) {
+    if (id.empty()) {
       auto fresh = take_next_id(document, "track");
       if (!fresh.ok()) return err(std::move(fresh).error());
-      id = guids::guid_from_id(fresh.value());
-      if (in_link(id)) id.clear();
+      id = std::move(fresh).value();
     }
     captions.push_back(model::CaptionTrack{std::move(id), std::move(track.label), std::move(track.lang), std::move(part)});
   }

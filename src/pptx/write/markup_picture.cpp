@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
+#include "base/format.h"
 #include "base/guids.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
@@ -68,8 +70,22 @@ std::string write_media_bookmarks(std::span<const model::MediaBookmark> bookmark
 
 std::string write_caption_tracks(const MarkupPrefixes& prefixes, std::span<const CaptionTrackLink> tracks) {
   std::string out;
+  // A track named by a counter may hash to the GUID that an earlier save gave
+  // a track the video still holds, since a reopened deck counts afresh: such an
+  // id is hashed again with a number until the list's ids are distinct.
+  std::set<std::string> kept;
   for (const CaptionTrackLink& t : tracks) {
-    out += "<p173:track id=\"" + opc::escape_xml(guids::guid_from_id(t.track.id)) + "\" label=\"" +
+    if (guids::is_braced_guid(t.track.id)) kept.insert(t.track.id);
+  }
+  std::set<std::string> made;
+  for (const CaptionTrackLink& t : tracks) {
+    std::string guid = guids::guid_from_id(t.track.id);
+    if (!guids::is_braced_guid(t.track.id)) {
+      for (size_t n = 2; kept.contains(guid) || !made.insert(guid).second; ++n) {
+        guid = guids::guid_from_id(fill("{} {}", t.track.id, n));
+      }
+    }
+    out += "<p173:track id=\"" + opc::escape_xml(guid) + "\" label=\"" +
            opc::escape_xml(t.track.label) + "\" lang=\"" + opc::escape_xml(t.track.lang) + "\" " + prefixes.r +
            "embed=\"" + opc::escape_xml(t.relationship_id) + "\"/>";
   }

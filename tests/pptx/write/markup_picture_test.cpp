@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/guids.h"
 #include "markup_support.h"
@@ -97,6 +100,37 @@ TEST(MarkupPicture, MediaExtensionWritesTrimFadeBookmarksAndTracks) {
             "<p173:track id=\"" + guids::guid_from_id("track one") + R"(" label="English" lang="en" r:embed="rId9"/>)"
             R"(<p173:track id="{00000000-0000-4000-8000-000000000000}" label="x" lang="y" r:embed="rId&amp;"/>)"
             R"(</p173:trackLst></p173:tracksInfo></p:ext></p14:extLst></p14:media>)");
+}
+
+// A reopened deck counts afresh, so a new track's counter name may hash to
+// the GUID an earlier save gave a track the video still holds: the written ids
+// stay distinct, the kept GUID as it is and the new one hashed anew.
+TEST(MarkupPicture, CaptionTrackIdsStayDistinct) {
+  const std::string saved = guids::guid_from_id("track3");
+  struct Case {
+    std::vector<std::string> ids;
+    size_t kept;  // the position of the track whose GUID is kept as it stands, if any
+  };
+  const Case cases[] = {
+      {{saved, "track3"}, 0},
+      {{"track3", saved}, 1},
+      {{"track3", "track3", "track4"}, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<CaptionTrackLink> tracks;
+    for (const std::string& id : c.ids) tracks.push_back({"rId1", {id, "l", "en", "/ppt/media/track1.vtt"}});
+    const std::string markup = write_caption_tracks(MarkupPrefixes{}, tracks);
+    std::vector<std::string> written;
+    for (size_t at = markup.find(R"(id=")"); at != std::string::npos; at = markup.find(R"(id=")", at + 1)) {
+      written.push_back(markup.substr(at + 4, 38));
+    }
+    ASSERT_EQ(written.size(), c.ids.size()) << markup;
+    EXPECT_EQ(std::set<std::string>(written.begin(), written.end()).size(), written.size()) << markup;
+    for (const std::string& guid : written) EXPECT_TRUE(guids::is_braced_guid(guid)) << guid;
+    if (c.kept < written.size()) {
+      EXPECT_EQ(written[c.kept], saved) << markup;
+    }
+  }
 }
 
 TEST(MarkupPicture, BookmarkTimes) {
