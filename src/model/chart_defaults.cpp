@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "model/chart_numbers.h"
 #include "model/wide_math.h"
@@ -53,21 +52,11 @@ Transform new_chart_box(int64_t slideWidth, int64_t slideHeight) {
 }
 
 ChartAxis sample_value_axis(const std::vector<ChartSeries>& series) {
-  double lowest = std::numeric_limits<double>::infinity();
-  double highest = -std::numeric_limits<double>::infinity();
-  for (const ChartSeries& s : series) {
-    for (const std::optional<double>& value : s.values) {
-      if (!value) continue;
-      lowest = std::min(lowest, *value);
-      highest = std::max(highest, *value);
-    }
-  }
-  if (lowest > highest) lowest = highest = 0.0;
   ValueAxisSettings settings;
   settings.format = "General";
   settings.ticks = true;
   settings.noLine = true;
-  return auto_axis_range(lowest, highest, settings);
+  return data_value_axis(ChartKind::Column, std::nullopt, series, settings);
 }
 
 ChartView default_chart_view(const ColorMapping& map, const ThemeColorResolver& resolve) {

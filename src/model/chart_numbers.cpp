@@ -1,5 +1,6 @@
 #include "model/chart_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -53,6 +54,59 @@ std::string group_thousands(const std::string& number) {
 
 // Decimals beyond this are not written out; the value is long past its precision.
 constexpr int kMaxDecimals = 100;
+
+bool is_number(double v) { return !std::isnan(v); }
+
+struct Range {
+  double lowest = 0.0;
+  double highest = 0.0;
+};
+
+template <class Each>
+Range range_of(Each each) {
+  bool any = false;
+  Range r;
+  each([&](double v) {
+    if (!is_number(v)) return;
+    if (!any) {
+      r.lowest = r.highest = v;
+      any = true;
+    } else {
+      r.lowest = std::min(r.lowest, v);
+      r.highest = std::max(r.highest, v);
+    }
+  });
+  return r;
+}
+
+Range all_present_values(const std::vector<model::ChartSeries>& series) {
+  return range_of([&](auto take) {
+    for (const auto& s : series) {
+      for (const auto& v : s.values) {
+        if (v) take(*v);
+      }
+    }
+  });
+}
+
+Range stack_range(const std::vector<model::ChartSeries>& series) {
+  size_t n = 0;
+  for (const auto& s : series) n = std::max(n, s.values.size());
+  return range_of([&](auto take) {
+    for (size_t i = 0; i < n; ++i) {
+      double above = -0.0;
+      double below = -0.0;
+      for (const auto& s : series) {
+        if (i >= s.values.size() || !s.values[i]) continue;
+        double v = *s.values[i];
+        if (v > 0) above += v;
+        if (v < 0) below += v;
+      }
+      take(above);
+      take(below);
+    }
+  });
+}
 
 }  // namespace
 
@@ -177,6 +231,32 @@ ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings
     }
   }
   return axis;
+}
+
+ChartAxis data_value_axis(ChartKind kind, std::optional<ChartGrouping> grouping, const std::vector<ChartSeries>& series,
+                          ValueAxisSettings settings) {
+  if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
+    const Range r = all_present_values(series);
+    ValueAxisSettings none;
+    none.ticks = false;
+    return auto_axis_range(r.lowest, r.highest, none);
+  }
+  settings.horizontal = kind == ChartKind::Bar;
+  switch (grouping.value_or(ChartGrouping::Standard)) {
+    case ChartGrouping::Standard: {
+      const Range r = all_present_values(series);
+      return auto_axis_range(r.lowest, r.highest, settings);
+    }
+    case ChartGrouping::Stacked: {
+      const Range r = stack_range(series);
+      return auto_axis_range(r.lowest, r.highest, settings);
+    }
+    case ChartGrouping::PercentStacked:
+      break;
+  }
+  if (!settings.max) settings.max = 1.0;
+  if (!settings.format) settings.format = "0%";
+  return auto_axis_range(0.0, 1.0, settings);
 }
 
 }  // namespace slides::model

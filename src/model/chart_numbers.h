@@ -1,12 +1,13 @@
 // The number texts and the automatic value-axis range of charts: a small reading
 // of spreadsheet number-format codes, and the range, unit and tick labels of a
-// value axis from its data and what the chart fixes. The chart reader and the
-// sample chart of a new chart frame both use them.
+// value axis from its data and what the chart fixes. The chart reader, the
+// chart writer and the sample chart of a new chart frame use them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/chart.h"
 
@@ -43,5 +44,13 @@ std::string format_chart_number(double x, const std::optional<std::string>& code
 // unit of 1, 2 or 5 times a power of ten unless the settings fix one, and the
 // tick labels when the settings want them (at most kMaxAxisSteps + 1).
 ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings);
+
+// The value axis of a chart group's series under what the markup fixes: a pie
+// or doughnut has one without labels over all values, whatever the settings;
+// otherwise the range is that of all values, of the stacks' sums above and
+// below zero (stacked), or 0 to 1 with the maximum 1 and the format "0%"
+// unless fixed (percent stacked); a bar chart's axis is horizontal.
+ChartAxis data_value_axis(ChartKind kind, std::optional<ChartGrouping> grouping, const std::vector<ChartSeries>& series,
+                          ValueAxisSettings settings);
 
 }  // namespace slides::model

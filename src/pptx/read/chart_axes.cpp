@@ -17,59 +17,6 @@ std::optional<double> number_val(XmlNode node, std::string_view local_name) {
   return text ? parse_chart_number(*text) : std::nullopt;
 }
 
-bool is_number(double v) { return !std::isnan(v); }
-
-struct Range {
-  double lowest = 0.0;
-  double highest = 0.0;
-};
-
-template <class Each>
-Range range_of(Each each) {
-  bool any = false;
-  Range r;
-  each([&](double v) {
-    if (!is_number(v)) return;
-    if (!any) {
-      r.lowest = r.highest = v;
-      any = true;
-    } else {
-      r.lowest = std::min(r.lowest, v);
-      r.highest = std::max(r.highest, v);
-    }
-  });
-  return r;
-}
-
-Range all_present_values(const std::vector<model::ChartSeries>& series) {
-  return range_of([&](auto take) {
-    for (const auto& s : series) {
-      for (const auto& v : s.values) {
-        if (v) take(*v);
-      }
-    }
-  });
-}
-
-Range stack_range(const std::vector<model::ChartSeries>& series) {
-  size_t n = 0;
-  for (const auto& s : series) n = std::max(n, s.values.size());
-  return range_of([&](auto take) {
-    for (size_t i = 0; i < n; ++i) {
-      double above = -0.0;
-      double below = -0.0;
-      for (const auto& s : series) {
-        if (i >= s.values.size() || !s.values[i]) continue;
-        double v = *s.values[i];
-        if (v > 0) above += v;
-        if (v < 0) below += v;
-      }
-      take(above);
-      take(below);
-    }
-  });
-}
-
 XmlNode find_value_axis(XmlNode plot_area, const std::vector<std::string_view>& positions,
                         const std::optional<std::string>& axis_id) {
   for (XmlNode ax : plot_area.element_children()) {
@@ -133,33 +80,13 @@ ValueAxisSettings read_value_axis_settings(XmlNode plot_area, const std::vector<
 model::ChartAxis compute_value_axis(ChartKind kind, std::optional<ChartGrouping> grouping,
                                     const std::vector<model::ChartSeries>& series, XmlNode plot_area,
                                     const std::optional<std::string>& axis_id) {
-  if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
-    Range r = all_present_values(series);
-    ValueAxisSettings settings;
-    settings.ticks = false;
-    return auto_axis_range(r.lowest, r.highest, settings);
+  ValueAxisSettings settings;
+  if (kind == ChartKind::Scatter) {
+    settings = read_value_axis_settings(plot_area, {"l", "r"}, std::nullopt);
+  } else if (kind != ChartKind::Pie && kind != ChartKind::Doughnut) {
+    settings = read_value_axis_settings(plot_area, {}, axis_id);
   }
-  ChartGrouping g = grouping.value_or(ChartGrouping::Standard);
-  if (g == ChartGrouping::Standard) {
-    Range r = all_present_values(series);
-    ValueAxisSettings settings;
-    if (kind == ChartKind::Scatter) {
-      settings = read_value_axis_settings(plot_area, {"l", "r"}, std::nullopt);
-    } else {
-      settings = read_value_axis_settings(plot_area, {}, axis_id);
-      settings.horizontal = kind == ChartKind::Bar;
-    }
-    return auto_axis_range(r.lowest, r.highest, settings);
-  }
-  ValueAxisSettings settings = read_value_axis_settings(plot_area, {}, axis_id);
-  settings.horizontal = kind == ChartKind::Bar;
-  if (g == ChartGrouping::Stacked) {
-    Range r = stack_range(series);
-    return auto_axis_range(r.lowest, r.highest, settings);
-  }
-  if (!settings.max) settings.max = 1.0;
-  if (!settings.format) settings.format = "0%";
-  return auto_axis_range(0.0, 1.0, settings);
+  return model::data_value_axis(kind, grouping, series, settings);
 }
 
 std::vector<model::ChartLayer> read_chart_layers(XmlNode plot_area, const ChartColorOf& color_of,

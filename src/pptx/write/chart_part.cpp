@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/param_checks.h"
+#include "model/chart_numbers.h"
 #include "opc/xml_patch.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/fragments.h"
@@ -147,8 +148,7 @@ std::string title_xml(const model::ChartView& chart) {
 }
 
 // A value axis that keeps the range, step, number format and labels the model
-// shows; an axis without a range (a chart built by hand) is left to the reader.
-// `inner` stands after the position (gridlines), `ticks` after the number
+// shows. `inner` stands after the position (gridlines), `ticks` after the number
 // format, `text` after the line, `crosses` after the crossing axis.
 struct ValueAxisPieces {
   std::string_view id;
@@ -160,23 +160,65 @@ struct ValueAxisPieces {
   std::string crosses;
 };
 
-std::string value_axis_xml(const model::ChartAxis& axis, const ValueAxisPieces& pieces) {
+// The chart group whose series an axis measures, which gives its automatic range.
+struct AxisData {
+  model::ChartKind kind = model::ChartKind::Column;
+  std::optional<model::ChartGrouping> grouping;
+  const std::vector<model::ChartSeries>* series = nullptr;
+};
+
+// The bounds and unit that the markup must state for the axis to read back as
+// it is: none where the data gives it by itself, else those that differ from
+// what the data gives, and all three where that is not enough. An axis without
+// a range (a chart built by hand) states none and is left to the reader.
+model::ValueAxisSettings stated_bounds(const model::ChartAxis& axis, const AxisData& data) {
+  model::ValueAxisSettings stated;
   const bool ranged = std::isfinite(axis.min) && std::isfinite(axis.max) && axis.max > axis.min;
+  if (!ranged) return stated;
+  const auto given = [&](const model::ValueAxisSettings& settings) {
+    return model::data_value_axis(data.kind, data.grouping, *data.series, settings);
+  };
+  const auto fits = [&](const model::ValueAxisSettings& settings) {
+    const model::ChartAxis read = given(settings);
+    return read.min == axis.min && read.max == axis.max && read.unit == axis.unit;
+  };
+  const model::ChartAxis automatic = given(stated);
+  if (automatic.min == axis.min && automatic.max == axis.max && automatic.unit == axis.unit) return stated;
+  if (automatic.max != axis.max) stated.max = axis.max;
+  if (automatic.min != axis.min) stated.min = axis.min;
+  if (fits(stated)) return stated;
+  if (std::isfinite(axis.unit) && axis.unit > 0) stated.unit = axis.unit;
+  if (fits(stated)) return stated;
+  stated.min = axis.min;
+  stated.max = axis.max;
+  return stated;
+}
+
+// The number format of a value axis: linked to the data where it is the one
+// the chart gives by itself ("General", "0%" for percent stacked), fixed
+// otherwise, and none where the model has none.
+std::string value_format_xml(const model::ChartAxis& axis, const std::optional<model::ChartGrouping>& grouping) {
+  if (!axis.format) return {};
+  const std::string_view automatic = grouping == model::ChartGrouping::PercentStacked ? "0%" : "General";
+  return fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"{}\"/>", opc::escape_xml(*axis.format),
+              *axis.format == automatic ? "1" : "0");
+}
+
+std::string value_axis_xml(const model::ChartAxis& axis, const AxisData& data, const ValueAxisPieces& pieces) {
+  const bool ranged = std::isfinite(axis.min) && std::isfinite(axis.max) && axis.max > axis.min;
+  const model::ValueAxisSettings stated = stated_bounds(axis, data);
   std::string scaling = "<c:orientation val=\"minMax\"/>";
+  if (stated.max) append(scaling, "<c:max val=\"", chart_number(*stated.max), "\"/>");
+  if (stated.min) append(scaling, "<c:min val=\"", chart_number(*stated.min), "\"/>");
   std::string unit;
-  if (ranged) {
-    append(scaling, "<c:max val=\"", chart_number(axis.max), "\"/><c:min val=\"", chart_number(axis.min), "\"/>");
-    if (std::isfinite(axis.unit) && axis.unit > 0) append(unit, "<c:majorUnit val=\"", chart_number(axis.unit), "\"/>");
-  }
-  const std::string format =
-      axis.format ? fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"0\"/>", opc::escape_xml(*axis.format)) : std::string();
+  if (stated.unit) append(unit, "<c:majorUnit val=\"", chart_number(*stated.unit), "\"/>");
   const std::string_view labels = ranged && !axis.deleted && axis.ticks.empty() ? "none" : "nextTo";
   const std::string_view line = axis.noLine ? "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>" : "";
   std::string out;
   append(out, "<c:valAx><c:axId val=\"", pieces.id, "\"/><c:scaling>", scaling, "</c:scaling><c:delete val=\"",
-         axis.deleted ? "1" : "0", "\"/><c:axPos val=\"", pieces.position, "\"/>", pieces.inner, format, pieces.ticks,
-         "<c:tickLblPos val=\"", labels, "\"/>", line, pieces.text, "<c:crossAx val=\"", pieces.cross, "\"/>",
-         pieces.crosses, unit, "</c:valAx>");
+         axis.deleted ? "1" : "0", "\"/><c:axPos val=\"", pieces.position, "\"/>", pieces.inner,
+         value_format_xml(axis, data.grouping), pieces.ticks, "<c:tickLblPos val=\"", labels, "\"/>", line, pieces.text,
+         "<c:crossAx val=\"", pieces.cross, "\"/>", pieces.crosses, unit, "</c:valAx>");
   return out;
 }
 
@@ -317,7 +359,8 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
            "<c:majorTickMark val=\"none\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"none\"/>"
            "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr><c:crossAx val=\"",
            value_id, "\"/></c:catAx>");
-    layer_axes += value_axis_xml(*layer.axis, {value_id, category_id, "r", {}, {}, {}, "<c:crosses val=\"max\"/>"});
+    layer_axes += value_axis_xml(*layer.axis, {layer.kind, layer.grouping, &layer.series},
+                                 {value_id, category_id, "r", {}, {}, {}, "<c:crosses val=\"max\"/>"});
   }
 
   const std::string ticks =
@@ -328,8 +371,15 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
       chart.gridlines ? "<c:majorGridlines>" + chart_line_props(chart.gridWidth, chart.gridColor, chart.gridTheme) +
                             "</c:majorGridlines>"
                       : std::string();
+  // The main axis measures the main group's series and those of the further
+  // plots that stand on it.
+  std::vector<model::ChartSeries> measured = chart.series;
+  for (const model::ChartLayer& layer : chart.combo) {
+    if (!layer.axis) measured.insert(measured.end(), layer.series.begin(), layer.series.end());
+  }
   const std::string value_axis =
-      value_axis_xml(chart.axis, {"222222222", "111111111", "l", gridlines, ticks, chart_text_props(chart, "valAx"), {}});
+      value_axis_xml(chart.axis, {chart.kind, chart.grouping, &measured},
+                     {"222222222", "111111111", "l", gridlines, ticks, chart_text_props(chart, "valAx"), {}});
 
   const std::optional<uint32_t> style_number = chart_palette_plan(chart).style;
   const std::string style = style_number ? fill("<c:style val=\"{}\"/>", *style_number) : std::string();

@@ -6,7 +6,9 @@
 #include <array>
 #include <initializer_list>
 
+#include "base/format.h"
 #include "model/chart_numbers.h"
+#include "opc/package.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/markup_equation.h"
@@ -14,6 +16,7 @@
 #include "interop_keep.h"
 #include "save_fixture.h"
 #include "../read/chart_markup.h"
+#include "support/test_support.h"
 
 namespace slides::pptx {
 namespace {
@@ -231,6 +234,146 @@ TEST(ChartPart, CombinationLayersReadBack) {
   EXPECT_EQ(read->axisColor, std::nullopt);
   // Series are numbered on across the plots.
   EXPECT_NE(text->find("<c:idx val=\"7\"/><c:order val=\"7\"/>"), std::string::npos);
+}
+
+// The text of the first c:valAx of a chart part, or of the one with the id.
+std::string value_axis_text(const std::string& part, std::string_view id = "222222222") {
+  const size_t at = part.find(fill("<c:valAx><c:axId val=\"{}\"/>", id));
+  if (at == std::string::npos) return {};
+  return part.substr(at, part.find("</c:valAx>", at) - at);
+}
+
+// A value axis states its bounds, unit and a fixed number format only where
+// the data would not give them by itself: an axis the data gives is written
+// automatic (bounds and unit left out, "General" linked to the data), as it
+// was before, and still reads back as the model shows it.
+TEST(ChartPart, AValueAxisStatesOnlyWhatItsDataDoesNotGive) {
+  struct Case {
+    std::string_view what;
+    model::ChartKind kind;
+    std::optional<model::ChartGrouping> grouping;
+    model::ValueAxisSettings fixed;  // what the model's axis fixes beside its data
+    std::string_view scaling;        // the c:scaling written
+    std::string_view unit;           // the c:majorUnit written, or empty
+    std::string_view format;         // the c:numFmt written, or empty
+  };
+  const std::string_view plain = R"(<c:scaling><c:orientation val="minMax"/></c:scaling>)";
+  const std::string_view general = R"(<c:numFmt formatCode="General" sourceLinked="1"/>)";
+  auto fixed = [](std::optional<double> min, std::optional<double> max, std::optional<double> unit,
+                  std::optional<std::string> format) {
+    model::ValueAxisSettings settings;
+    settings.min = min;
+    settings.max = max;
+    settings.unit = unit;
+    settings.format = std::move(format);
+    return settings;
+  };
+  using model::ChartGrouping;
+  using model::ChartKind;
+  const Case cases[] = {
+      {"clustered columns", ChartKind::Column, std::nullopt, fixed({}, {}, {}, "General"), plain, "", general},
+      {"clustered bars", ChartKind::Bar, ChartGrouping::Standard, fixed({}, {}, {}, "General"), plain, "", general},
+      {"stacked columns", ChartKind::Column, ChartGrouping::Stacked, fixed({}, {}, {}, "General"), plain, "", general},
+      {"percent stacked bars", ChartKind::Bar, ChartGrouping::PercentStacked, fixed({}, {}, {}, {}), plain, "",
+       R"(<c:numFmt formatCode="0%" sourceLinked="1"/>)"},
+      {"no format", ChartKind::Column, std::nullopt, fixed({}, {}, {}, {}), plain, "", ""},
+      {"fixed format", ChartKind::Column, std::nullopt, fixed({}, {}, {}, "0.00"), plain, "",
+       R"(<c:numFmt formatCode="0.00" sourceLinked="0"/>)"},
+      {"fixed maximum", ChartKind::Column, std::nullopt, fixed({}, 10.0, {}, "General"),
+       R"(<c:scaling><c:orientation val="minMax"/><c:max val="10"/></c:scaling>)", "", general},
+      {"fixed minimum", ChartKind::Bar, std::nullopt, fixed(-5.0, {}, {}, "General"),
+       R"(<c:scaling><c:orientation val="minMax"/><c:min val="-5"/></c:scaling>)", "", general},
+      {"fixed unit", ChartKind::Column, std::nullopt, fixed({}, {}, 2.0, "General"), plain,
+       R"(<c:majorUnit val="2"/>)", general},
+      {"all fixed", ChartKind::Column, ChartGrouping::Stacked, fixed(-10.0, 20.0, 2.5, "General"),
+       R"(<c:scaling><c:orientation val="minMax"/><c:max val="20"/><c:min val="-10"/></c:scaling>)",
+       R"(<c:majorUnit val="2.5"/>)", general},
+  };
+  for (const Case& c : cases) {
+    model::ChartView chart = sample_chart();
+    chart.kind = c.kind;
+    chart.grouping = c.grouping;
+    chart.axis = model::data_value_axis(c.kind, c.grouping, chart.series, c.fixed);
+    const std::optional<std::string> text = write_chart_part(chart);
+    ASSERT_TRUE(text) << c.what;
+    const std::string axis = value_axis_text(*text);
+    EXPECT_NE(axis.find(c.scaling), std::string::npos) << c.what << "\n" << axis;
+    EXPECT_EQ(axis.find("<c:majorUnit") != std::string::npos, !c.unit.empty()) << c.what << "\n" << axis;
+    EXPECT_NE(axis.find(c.unit), std::string::npos) << c.what << "\n" << axis;
+    EXPECT_EQ(axis.find("<c:numFmt") != std::string::npos, !c.format.empty()) << c.what << "\n" << axis;
+    EXPECT_NE(axis.find(c.format), std::string::npos) << c.what << "\n" << axis;
+    const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+    ASSERT_TRUE(read) << c.what;
+    EXPECT_EQ(read->axis, chart.axis) << c.what << "\n" << axis;
+  }
+
+  // A further plot on an axis of its own that its data gives states nothing
+  // either; the main axis measures the plots that stand on it too.
+  model::ChartView chart = sample_chart();
+  chart.grouping.reset();
+  model::ChartLayer line;
+  line.kind = model::ChartKind::Line;
+  line.series = {chart.series[0]};
+  line.series[0].values = {100.0, 250.0, 400.0};
+  line.axis = model::data_value_axis(line.kind, std::nullopt, line.series, fixed({}, {}, {}, "General"));
+  model::ChartLayer beside;
+  beside.kind = model::ChartKind::Line;
+  beside.series = {chart.series[1]};
+  beside.series[0].values = {-30.0, 0.0, 12.0};
+  chart.combo = {line, beside};
+  std::vector<model::ChartSeries> measured = chart.series;
+  measured.push_back(beside.series[0]);
+  chart.axis = model::data_value_axis(chart.kind, std::nullopt, measured, fixed({}, {}, {}, "General"));
+  const std::optional<std::string> text = write_chart_part(chart);
+  ASSERT_TRUE(text);
+  for (std::string_view id : {"222222222", "300000002"}) {
+    const std::string axis = value_axis_text(*text, id);
+    ASSERT_FALSE(axis.empty()) << id << "\n" << *text;
+    EXPECT_NE(axis.find(plain), std::string::npos) << axis;
+    EXPECT_EQ(axis.find("<c:majorUnit"), std::string::npos) << axis;
+  }
+  const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->axis, chart.axis);
+  ASSERT_EQ(read->combo.size(), 2u);
+  EXPECT_EQ(read->combo[0].axis, line.axis);
+}
+
+// Every column and bar chart of the corpus, written from the model as a pasted
+// chart is, reads back with the value axes it had; where its part states no
+// bounds or unit, the written part states none either.
+TEST(ChartPart, CorpusChartsKeepTheAxesTheirSourceLeftAutomatic) {
+  const std::vector<std::string> decks = slides::testing::corpus_decks();
+  if (decks.empty()) GTEST_SKIP() << "no shared corpus";
+  size_t written = 0;
+  size_t automatic = 0;
+  const auto states_bounds = [](const std::string& part) {
+    return part.find("<c:max ") != std::string::npos || part.find("<c:min ") != std::string::npos ||
+           part.find("<c:majorUnit ") != std::string::npos;
+  };
+  for (const std::string& path : decks) {
+    auto opened = opc::open_package(slides::testing::read_file(path));
+    if (!opened.ok()) continue;
+    for (const auto& [name, bytes] : opened.value().parts) {
+      if (!name.starts_with("/ppt/charts/chart") || !name.ends_with(".xml")) continue;
+      SCOPED_TRACE(path + " " + name);
+      const std::optional<model::ChartView> view = testing::read_plain_chart(bytes);
+      if (!view) continue;
+      const std::optional<std::string> text = write_chart_part(*view);
+      if (!text) continue;
+      ++written;
+      const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->axis, view->axis);
+      ASSERT_EQ(read->combo.size(), view->combo.size());
+      for (size_t i = 0; i < view->combo.size(); ++i) EXPECT_EQ(read->combo[i].axis, view->combo[i].axis) << i;
+      if (states_bounds(bytes)) continue;
+      ++automatic;
+      EXPECT_FALSE(states_bounds(*text)) << value_axis_text(*text);
+    }
+  }
+  EXPECT_GT(written, 0u);
+  EXPECT_GT(automatic, 0u);
 }
 
 TEST(ChartPart, RangesCoverTheLongestSeriesAndColumnsStopAtZ) {
