@@ -17,6 +17,7 @@
 #include "base/json/write.h"
 #include "base/utf16.h"
 #include "catalogue/color_maps.h"
+#include "cli/deck_forms.h"
 #include "cli/envelope.h"
 #include "model/deck_json.h"
 #include "model/json_read.h"
@@ -409,8 +410,11 @@ json::Value with_themes_by_id(json::Value deck) {
 // note accounts for.
 }  // namespace
 
-void expect_same_decks(const json::Value& shown, const json::Value& saved, const json::Value& unsaved,
+void expect_same_decks(const json::Value& shown_form, const json::Value& saved_form, const json::Value& unsaved,
                        const std::string& trail) {
+  // Both decks are compared in one normal form: what it absorbs is form, not a difference.
+  const json::Value shown = normal_form(shown_form);
+  const json::Value saved = normal_form(saved_form);
   // Show settings a deck without a properties part cannot keep are noted.
   const bool show_noted = std::any_of(unsaved.as_array().begin(), unsaved.as_array().end(), [](const json::Value& note) {
     return note.get("kind")->as_string() == "show-settings";
