@@ -441,8 +441,8 @@ class OpsEditor {
 };
 
 // Names that the session gives and a package read back gives anew: the deck's
-// own id, the ids of comments, replies, animations and caption tracks, and the
-// shapes inside a kept drawing, which the reader numbers by position.
+// own id, the ids of comments, replies and animations, and the shapes inside a
+// kept drawing, which the reader numbers by position.
 void drop_key_everywhere(json::Value& value, std::string_view key) {
   if (json::Object* object = value.if_object()) {
     object->erase(key);
@@ -472,9 +472,6 @@ json::Value without_reader_names(json::Value deck) {
     for (json::Value& element : elements->as_array()) {
       json::Object* e = element.if_object();
       if (!e) continue;
-      if (json::Value* media = e->find("media"); media && media->if_object()) {
-        if (json::Value* captions = media->if_object()->find("captions")) drop_key_everywhere(*captions, "id");
-      }
       if (json::Value* shapes = e->find("shapes")) drop_key_everywhere(*shapes, "id");
     }
   }
