@@ -194,14 +194,13 @@ model::ValueAxisSettings stated_bounds(const model::ChartAxis& axis, const AxisD
   return stated;
 }
 
-// The number format of a value axis: linked to the data where it is the one
-// the chart gives by itself ("General", "0%" for percent stacked), fixed
-// otherwise, and none where the model has none.
+// The number format of a value axis: linked to the data where the model has
+// none or the one the chart gives by itself ("General", "0%" for percent
+// stacked), fixed otherwise.
 std::string value_format_xml(const model::ChartAxis& axis, const std::optional<model::ChartGrouping>& grouping) {
-  if (!axis.format) return {};
-  const std::string_view automatic = grouping == model::ChartGrouping::PercentStacked ? "0%" : "General";
-  return fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"{}\"/>", opc::escape_xml(*axis.format),
-              *axis.format == automatic ? "1" : "0");
+  const std::string automatic = grouping == model::ChartGrouping::PercentStacked ? "0%" : "General";
+  const std::string code = axis.format.value_or(automatic);
+  return fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"{}\"/>", opc::escape_xml(code), code == automatic ? "1" : "0");
 }
 
 std::string value_axis_xml(const model::ChartAxis& axis, const AxisData& data, const ValueAxisPieces& pieces) {
