@@ -126,9 +126,6 @@ std::string family_title(const Family& family, const Notes& notes) {
   return note != nullptr ? std::string(note->title) : family.name;
 }
 
-// GitHub's anchor of a heading that is an operation name.
-std::string anchor(std::string_view name) { return std::string(name); }
-
 // GitHub's anchor of a family heading: lower case, spaces to hyphens, other
 // punctuation dropped.
 std::string title_anchor(std::string_view title) {
@@ -187,22 +184,22 @@ std::vector<Family> program_operations() {
   families.push_back(Family{std::string(kSessionFamily), {}});
   for (std::string_view name : table.families()) families.push_back(Family{std::string(name), {}});
   const auto session = cli::session_operations();
-  for (const protocol::OperationSpec& spec : protocol::operation_catalogue()) {
-    OperationEntry entry{std::string(spec.name), {}, spec.writes, spec.batchable};
+  for (const protocol::OperationSpec& catalogued : protocol::operation_catalogue()) {
+    OperationEntry entry{std::string(catalogued.name), {}, catalogued.writes, catalogued.batchable};
     std::string_view family;
     auto own = std::find_if(session.begin(), session.end(),
-                            [&](const cli::SessionOperation& operation) { return operation.name == spec.name; });
+                            [&](const cli::SessionOperation& operation) { return operation.name == catalogued.name; });
     if (own != session.end()) {
       family = kSessionFamily;
       entry.params = own->params();
-    } else if (const document::OperationRow* row = table.find(spec.name)) {
+    } else if (const document::OperationRow* row = table.find(catalogued.name)) {
       family = row->family;
       entry.params = row->params();
     } else {
-      // A catalogue name that nothing serves: check_notes reports it.
+      // A catalogue name that nothing serves: catalogue_gaps names it.
       continue;
     }
-    for (document::ParamKey& mode : document::request_mode_keys(spec.name)) {
+    for (document::ParamKey& mode : document::request_mode_keys(catalogued.name)) {
       const bool listed = std::any_of(entry.params.begin(), entry.params.end(),
                                       [&](const document::ParamKey& param) { return param.key == mode.key; });
       if (!listed) entry.params.push_back(std::move(mode));
@@ -239,12 +236,12 @@ std::vector<std::string> check_notes(const std::vector<Family>& families, const 
 
 std::vector<std::string> catalogue_gaps(const std::vector<Family>& families) {
   std::vector<std::string> problems;
-  for (const protocol::OperationSpec& spec : protocol::operation_catalogue()) {
+  for (const protocol::OperationSpec& catalogued : protocol::operation_catalogue()) {
     const bool listed = std::any_of(families.begin(), families.end(), [&](const Family& family) {
       return std::any_of(family.operations.begin(), family.operations.end(),
-                         [&](const OperationEntry& operation) { return operation.name == spec.name; });
+                         [&](const OperationEntry& operation) { return operation.name == catalogued.name; });
     });
-    if (!listed) problems.push_back(fill("{}: the catalogue has the operation and no family serves it", spec.name));
+    if (!listed) problems.push_back(fill("{}: the catalogue has the operation and no family serves it", catalogued.name));
   }
   return problems;
 }
@@ -262,7 +259,8 @@ std::string render_document(const std::vector<Family>& families, const Notes& no
     const std::string title = family_title(family, notes);
     out += fill("- [{}](#{}):", title, title_anchor(title));
     for (const OperationEntry& operation : family.operations) {
-      out += fill(" [{}](#{})", operation.name, anchor(operation.name));
+      // An operation's name is its heading's anchor as it stands.
+      out += fill(" [{}](#{})", operation.name, operation.name);
       if (&operation != &family.operations.back()) out += ",";
     }
     out += "\n";
