@@ -63,7 +63,8 @@ void check_example(const OperationEntry& operation, const OperationNote& note, s
     problems.push_back(fill("{} has params that are no object", where));
     return;
   }
-  for (const auto& [key, value] : *given) {
+  for (const auto& entry : *given) {
+    const std::string& key = entry.first;
     const bool known = std::any_of(operation.params.begin(), operation.params.end(),
                                    [&](const document::ParamKey& param) { return param.key == key; });
     const ParamNote* param_note = find_param_note(note, key);
