@@ -433,9 +433,10 @@ TEST(SaveReopen, AnInstantEffectKeepsItsDuration) {
   EXPECT_EQ(field(back.as_array()[1], "duration"), "900");
 }
 
-// An animation started by a click on an element reads back after the click
-// sequence, where the session shows it too.
-TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
+// An animation started by a click on an element keeps its place in the
+// session's list; the saved timing holds it in that element's sequence, after
+// the click sequence, and each sequence reads back in its own order.
+TEST(SaveReopen, ATriggeredAnimationKeepsItsPlaceAndItsSequence) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":0,"width":100000,"height":100000,"rotation":0}})";
@@ -444,17 +445,25 @@ TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
   const std::string on = R"({"slideId":")" + slide + R"(","elementId":")";
   take(session, "animation_add", on + first + R"(","effect":"credits"})");
   take(session, "animation_add", on + second + R"(","effect":"fade"})");
+  take(session, "animation_add", on + first + R"(","effect":"spin"})");
   const json::Value added = snapshot_deck(session);
   const std::string id = first_slide(added).get("animations")->as_array().front().get("id")->as_string();
   take(session, "animation_trigger", R"({"slideId":")" + slide + R"(","animationId":")" + id + R"(","elementId":")" + second + R"("})");
   const json::Value shown = snapshot_deck(session);
   const json::Value read = saved_and_reopened(session);
   ASSERT_TRUE(read.is_object());
-  std::string shown_order, read_order;
-  for (const json::Value& a : first_slide(shown).get("animations")->as_array()) shown_order += field(a, "effect") + " ";
-  for (const json::Value& a : first_slide(read).get("animations")->as_array()) read_order += field(a, "effect") + " ";
-  EXPECT_EQ(shown_order, R"("fade" "credits" )");
-  EXPECT_EQ(read_order, shown_order);
+  // The effects in list order, and the same per sequence: the click sequence, then the trigger's.
+  const auto orders = [](const json::Value& deck) {
+    std::string listed, clicks, triggered;
+    for (const json::Value& a : first_slide(deck).get("animations")->as_array()) {
+      listed += field(a, "effect") + " ";
+      (a.get("triggeredBy") != nullptr && !a.get("triggeredBy")->is_null() ? triggered : clicks) += field(a, "effect") + " ";
+    }
+    return std::pair(listed, clicks + "| " + triggered);
+  };
+  EXPECT_EQ(orders(shown).first, R"("credits" "fade" "spin" )");
+  EXPECT_EQ(orders(read).first, R"("fade" "spin" "credits" )");
+  EXPECT_EQ(orders(read).second, orders(shown).second);
 }
 
 // The colour each character shows and the theme colour it follows: the run's
