@@ -84,12 +84,6 @@ std::string copy_name(const model::Deck& deck, const std::string& name) {
   return fill("{}_{}", count + 1, base);
 }
 
-// A layout's name as given, or its id for an empty name: a layout part keeps
-// no empty name, and a layout without one is known by its id.
-std::string layout_name(const std::string& given_name, const std::string& id) {
-  return given_name.empty() ? id : given_name;
-}
-
 }  // namespace
 
 DocResult<json::Object> handle_layout_insert(CoreDocument& document, const LayoutInsertParams& params) {
@@ -105,12 +99,12 @@ DocResult<json::Object> handle_layout_insert(CoreDocument& document, const Layou
     anchor = &deck.layouts[*index];
   }
   model::Layout layout;
+  layout.name = name != nullptr ? name->as_string() : "Custom Layout";
   if (anchor != nullptr) layout.masterId = anchor->masterId;
   else if (!deck.masters.empty()) layout.masterId = deck.masters.front().id;
   auto id = take_next_id(document, "layout");
   if (!id.ok()) return err(std::move(id).error());
   layout.id = std::move(id).value();
-  layout.name = layout_name(name != nullptr ? name->as_string() : "Custom Layout", layout.id);
   layout.placeholders = {bare_placeholder(0, PlaceholderKind::Title), bare_placeholder(10, PlaceholderKind::Date),
                          bare_placeholder(11, PlaceholderKind::Footer), bare_placeholder(12, PlaceholderKind::Number)};
   // The placeholders show their master's text look, as the layout reads back once saved.
@@ -152,11 +146,10 @@ DocResult<json::Object> handle_layout_rename(CoreDocument& document, const Layou
   auto index = layout_index(deck, id);
   if (!index) return err(no_layout(id));
   uint64_t rev = deck.rev;
-  const std::string new_name = layout_name(name->as_string(), id);
-  if (deck.layouts[*index].name != new_name) {
+  if (deck.layouts[*index].name != name->as_string()) {
     std::vector<model::Layout> layouts = deck.layouts;
     for (model::Layout& layout : layouts) {
-      if (layout.id == id) layout.name = new_name;
+      if (layout.id == id) layout.name = name->as_string();
     }
     rev = commit_layouts_edit(document, std::move(layouts), std::nullopt);
   }

@@ -22,6 +22,7 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "support/media_bytes.h"
 #include "support/test_support.h"
 
@@ -126,19 +127,42 @@ std::string field(const json::Value& value, std::string_view key) {
   return member ? json::to_compact(*member) : "-";
 }
 
-TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItsName) {
+// A layout given an empty name keeps it: the session answers it, and the saved
+// layout part states it. A read names a layout without a name by its id.
+TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
   Session session = new_deck();
   const json::Value inserted = take(session, "layout_insert", R"({"name":""})");
-  const std::string id = inserted.get("layout")->get("id")->as_string();
+  EXPECT_EQ(field(*inserted.get("layout"), "name"), R"("")");
+  const std::string added = inserted.get("layout")->get("id")->as_string();
+  const std::string renamed = snapshot_deck(session).get("layouts")->as_array().front().get("id")->as_string();
+  const json::Value rename = take(session, "layout_rename", R"({"layoutId":")" + renamed + R"(","name":""})");
+  EXPECT_EQ(field(*rename.get("layout"), "name"), R"("")");
   const json::Value shown = snapshot_deck(session);
-  const json::Value read = saved_and_reopened(session);
-  ASSERT_TRUE(read.is_object());
-  EXPECT_EQ(field(shown, "layouts"), field(read, "layouts"));
-  bool found = false;
-  for (const json::Value& layout : read.get("layouts")->as_array()) {
-    if (layout.get("id")->as_string() == id) found = layout.get("name")->as_string() == id;
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    if (id == added || id == renamed) {
+      EXPECT_EQ(field(layout, "name"), R"("")") << id;
+    }
   }
-  EXPECT_TRUE(found) << field(read, "layouts");
+  const json::Value saved = take(session, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.value());
+  ASSERT_TRUE(package.ok());
+  size_t unnamed = 0;
+  for (const auto& [name, part] : package.value().parts) {
+    if (!name.starts_with("/ppt/slideLayouts/") || name.find("/_rels/") != std::string::npos) continue;
+    if (part.str().find(R"(<p:cSld name="">)") != std::string::npos) ++unnamed;
+  }
+  EXPECT_EQ(unnamed, 2u);
+  auto reopened = open_session(bytes.value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  size_t named_by_id = 0;
+  const json::Value read = snapshot_deck(reopened.value());
+  for (const json::Value& layout : read.get("layouts")->as_array()) {
+    if (layout.get("name")->as_string() == layout.get("id")->as_string()) ++named_by_id;
+  }
+  EXPECT_EQ(named_by_id, 2u);
 }
 
 TEST(SaveReopen, AGradientLineOverASolidOneReadsBackWithItsFirstStop) {

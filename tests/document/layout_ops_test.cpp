@@ -94,20 +94,16 @@ TEST(LayoutOps, LayoutListEditsAreOneStepEach) {
                          fill("last-layout: layout {} is the last one of master {}", only.id, only.masterId)}});
 }
 
-// A layout part keeps no empty name, and a layout without one reads back
-// under its id: an empty name given to a layout is its id.
-TEST(LayoutOps, AnEmptyLayoutNameIsTheLayoutsId) {
+// A layout's name is stored as given, the empty name included.
+TEST(LayoutOps, AnEmptyLayoutNameIsKept) {
   CoreDocument document = testing::slides_document(1);
-  run_look_steps(document, {{"layout_insert", R"({"name":""})", ""}});
-  const model::Layout inserted = document.deck->layouts.back();
-  EXPECT_EQ(inserted.name, inserted.id);
-  EXPECT_FALSE(inserted.id.empty());
+  run_look_steps(document, {{"layout_insert", R"({"name":""})", R"("name":"")"}});
+  EXPECT_EQ(document.deck->layouts.back().name, "");
   const std::string blank = layout_named(document, "Blank");
   run_look_steps(document, {
-      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), fill(R"("name":"{}")", blank)},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), R"("name":"")"},
       {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), "same"},
-      {"layout_rename", fill(R"({"layoutId":"{}","name":"{}"})", blank, blank), "same"},
-      {"layout_rename", fill(R"({"layoutId":"{}","name":" "})", inserted.id), R"("name":" ")"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":"{}"})", blank, blank), fill(R"("name":"{}")", blank)},
   });
 }
 
