@@ -165,6 +165,29 @@ TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
   EXPECT_EQ(named_by_id, 2u);
 }
 
+// A theme part's schemes read back under the part's name, though they carry a
+// catalogue scheme's name and contents; choosing that catalogue scheme again
+// is then a change of the theme's scheme id.
+TEST(SaveReopen, CatalogueSchemesReadBackUnderTheThemePartsName) {
+  Session session = new_deck();
+  EXPECT_NE(json::to_compact(take(session, "theme_colors", R"({"colorsId":"office"})")).find(R"("colorsId":"office")"),
+            std::string::npos);
+  EXPECT_NE(json::to_compact(take(session, "theme_fonts", R"({"fontsId":"office"})")).find(R"("fontsId":"office")"),
+            std::string::npos);
+  std::optional<Session> again = saved_session(session);
+  ASSERT_TRUE(again.has_value());
+  const json::Value read = snapshot_deck(*again);
+  const json::Value& theme = *read.get("theme");
+  EXPECT_EQ(field(theme, "colorsId"), field(theme, "id"));
+  EXPECT_EQ(field(theme, "fontsId"), field(theme, "id"));
+  const std::string rev = field(read, "rev");
+  const json::Value chosen = take(*again, "theme_colors", R"({"colorsId":"office"})");
+  EXPECT_NE(json::to_compact(chosen).find(R"("colorsId":"office")"), std::string::npos) << json::to_compact(chosen);
+  EXPECT_NE(field(chosen, "rev"), rev);
+  const json::Value fonts = take(*again, "theme_fonts", R"({"fontsId":"office"})");
+  EXPECT_NE(json::to_compact(fonts).find(R"("fontsId":"office")"), std::string::npos) << json::to_compact(fonts);
+}
+
 TEST(SaveReopen, AGradientLineOverASolidOneReadsBackWithItsFirstStop) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
