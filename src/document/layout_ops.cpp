@@ -447,27 +447,17 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   if (const json::Value* size = key_of(params, "fontSize")) {
     placeholder.fontSize = json_number(size);
-    // A layout placeholder without a size shows the one its saved part reads
-    // back with: its master's text style's, else for a subtitle the one its
-    // slides take from the master.
+    // A layout subtitle cleared on a master with no sized subtitle keeps the
+    // size its slides show, the master's body placeholder's: a package read
+    // passes that size on to no subtitle, so its saved part has to state it.
     const model::Master* master = target.master ? nullptr : master_of_target(deck, target);
-    if (master != nullptr) fill_layout_placeholder_size(placeholder, *master);
+    if (master != nullptr) fill_unbound_subtitle_size(placeholder, *master);
   }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
   }
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
-  }
-  // A read placeholder states what it inherits: a cleared size or alignment
-  // shows the one a read of the saved deck gives a master or layout
-  // placeholder without its own, the first level of its master's text style.
-  const model::Master* master = placeholder.passedOn.value ? master_of_target(deck, target) : nullptr;
-  if (master != nullptr) {
-    model::Placeholder inherited = placeholder;
-    fill_master_text_look(inherited, *master);
-    if (key_of(params, "fontSize")) placeholder.fontSize = inherited.fontSize;
-    if (key_of(params, "align")) placeholder.align = inherited.align;
   }
   // What the placeholder passes on follows its own size, alignment and anchor.
   if (auto& look = placeholder.passedOn.value) {
