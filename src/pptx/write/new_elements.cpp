@@ -83,8 +83,12 @@ struct ElementWriter {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
     if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     if (line_alpha_uncarried(text)) note("outline", text.id);
-    // Runs with fills of their own can leave the style's gradient nowhere.
-    if (text.style.gradient && !markup::runs_show_template_fill(text.runs)) note("text-style", text.id);
+    // Runs with fills of their own can leave the style's gradient nowhere; a
+    // style colour beside the gradient has no place of its own.
+    if ((text.style.gradient && !markup::runs_show_template_fill(text.runs)) ||
+        markup::style_color_beside_gradient(text.style)) {
+      note("text-style", text.id);
+    }
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =

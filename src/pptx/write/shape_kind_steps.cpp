@@ -276,8 +276,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);
   }
+  // A style colour beside a gradient has no place of its own in the markup.
   if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n) ||
-      gradient_unshown) {
+      gradient_unshown || markup::style_color_beside_gradient(n.style)) {
     step.note("text-style");
   }
 

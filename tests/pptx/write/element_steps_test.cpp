@@ -159,6 +159,52 @@ TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsSaved) {
             (std::vector<LoadNote>{{"slide1", "text-style", "slide1-3"}}));
 }
 
+// The letters hold one fill: a style colour other than its gradient's first
+// stop, which a read gives as the colour, is reported as unsaved, on an empty
+// placeholder whose paragraph end keeps the gradient and on a new text alike;
+// the first stop's colour is saved.
+TEST(TextSteps, AStyleColourBesideItsGradientIsUnsaved) {
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
+  const std::vector<LoadNote> unsaved{{"slide1", "text-style", "slide1-3"}};
+  const std::string end =
+      R"(<a:p><a:endParaRPr><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill></a:endParaRPr></a:p>)";
+  const std::string tree = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", end, "<p:spPr>" + kBox + "</p:spPr>");
+  struct Case {
+    std::string_view what;
+    std::string text;
+    std::string color;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"an empty text in another colour", "", "#FFFFFF", true},
+      {"a text in the first stop's colour", "ab", "#FF0000", false},
+      {"a text in another colour", "ab", "#FFFFFF", true},
+  };
+  for (const Case& c : cases) {
+    const auto styled = [&](model::TextElement& text) {
+      text.text = c.text;
+      text.runs.clear();
+      text.style.gradient = gradient;
+      text.style.color = c.color;
+      text.style.colorTheme.reset();
+    };
+    const auto patched = save_slide(tree, [&](model::Slide& s) { styled(element_of<model::TextElement>(s, "slide1-3")); });
+    EXPECT_EQ(patched.notes(), c.noted ? unsaved : std::vector<LoadNote>{}) << c.what << "\n" << patched.after();
+    const auto added = save_slide("", [&](model::Slide& s) {
+      model::TextElement text;
+      text.id = "slide1-3";
+      text.transform = model::Transform{0, 0, 100, 100, 0};
+      styled(text);
+      s.elements.push_back(std::move(text));
+    });
+    if (!c.text.empty()) {
+      EXPECT_EQ(added.notes(), c.noted ? unsaved : std::vector<LoadNote>{}) << c.what;
+    }
+  }
+}
+
 // A text's runs state a colour only where it differs from the style's, so a
 // colour given to the style itself (a gallery style) is stated by the runs
 // that have none, placeholder and text box alike; a colour the placeholder
