@@ -55,12 +55,8 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     // from and which would leave the style's outline and effects without a
     // run to carry them.
     apply_common(*text, look, std::nullopt);
-    // The tile's text colour is a solid fill of the letters: it takes the
-    // place of a gradient the text had, which would otherwise keep showing
-    // its first stop's colour where the style names another.
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
-    text->style.gradient.reset();
     if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
       text->style.colorTheme = inherited->colorTheme;
     }

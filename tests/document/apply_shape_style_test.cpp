@@ -89,8 +89,7 @@ TEST(ApplyShapeStyle, TextBoxTakesTheTextColourInItsStyleAlone) {
 }
 
 // An empty text box keeps no run: its look is its style's, which a saved
-// package gives back. The tile's colour fills the letters in place of a
-// gradient, whose first stop a package read would give as the colour.
+// package gives back; a gradient of its letters stays.
 TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   model::TextElement text;
   text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
@@ -107,7 +106,7 @@ TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   const auto& got = std::get<model::TextElement>(element);
   EXPECT_TRUE(got.runs.empty());
   EXPECT_EQ(got.style.color, "#FFFFFF");
-  EXPECT_FALSE(got.style.gradient.has_value());
+  EXPECT_EQ(got.style.gradient, text.style.gradient);
   EXPECT_EQ(got.style.outline, text.style.outline);
 }
 
