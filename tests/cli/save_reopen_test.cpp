@@ -127,6 +127,43 @@ std::string field(const json::Value& value, std::string_view key) {
   return member ? json::to_compact(*member) : "-";
 }
 
+// What each character of a text shows, whichever of its runs and its style
+// states it: size, font, colour with the theme colour it follows, bold,
+// italic and capitals. An empty text shows the look its first run keeps for
+// what is typed into it.
+std::vector<std::string> character_looks(const json::Value& element) {
+  const json::Value& style = *element.get("style");
+  json::Array runs;
+  if (const json::Value* given = element.get("runs"); given != nullptr && given->is_array()) runs = given->as_array();
+  if (runs.empty()) runs.push_back(json::Value(json::Object{{"text", *element.get("text")}}));
+  const auto own = [](const json::Value& run, std::string_view key) {
+    const json::Value* value = run.get(key);
+    return value != nullptr && !value->is_null() ? value : nullptr;
+  };
+  std::vector<std::string> out;
+  for (const json::Value& run : runs) {
+    const auto look = [&](std::string_view run_key, std::string_view style_key, std::string_view none) {
+      if (const json::Value* value = own(run, run_key)) return json::to_compact(*value);
+      const json::Value* value = own(style, style_key);
+      return value != nullptr ? json::to_compact(*value) : std::string(none);
+    };
+    const json::Value& coloured = own(run, "color") != nullptr ? run : style;
+    const json::Value* own_cap = own(run, "cap");
+    const std::string cap = own_cap != nullptr              ? json::to_compact(*own_cap)
+                            : field(style, "caps") == "true" ? R"("all")"
+                                                             : R"("none")";
+    const std::string shown = look("size", "fontSize", "-") + " " + look("font", "fontFamily", "-") + " " +
+                              field(coloured, "color") + " " + field(coloured, "colorTheme") + " bold " +
+                              look("bold", "bold", "false") + " italic " + look("italic", "italic", "false") + " " + cap;
+    if (element.get("text")->as_string().empty()) {
+      out.push_back(shown);
+      break;
+    }
+    out.insert(out.end(), run.get("text")->as_string().size(), shown);
+  }
+  return out;
+}
+
 // A layout given an empty name keeps it: the session answers it, and the saved
 // layout part states it. A read names a layout without a name by its id.
 TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
@@ -267,8 +304,9 @@ TEST(SaveReopen, FramesKeepTheirTitlesOrNone) {
 }
 
 // An empty text keeps the look of its one formatting run (the colour and
-// flags its first typed character will take), and a pasted text's runs state
-// what differs from its style, as they read back.
+// flags its first typed character will take), and every character of a
+// pasted text reads back with the look it shows, runs that restate their
+// text's style included.
 TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -289,13 +327,18 @@ TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs"}) EXPECT_EQ(field(before[i], key), field(after[i], key)) << i << " " << key;
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << i;
+    if (before[i].get("style") == nullptr) {
+      EXPECT_EQ(field(before[i], "runs"), field(after[i], "runs")) << i;
+    } else {
+      EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << i;
+    }
   }
 }
 
-// A pasted text reads back exactly as the session shows it: the look its
-// runs share is its style, and its runs state only what differs from that.
-TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
+// Every character of a pasted text reads back with the look the session
+// shows it in, whether its runs or its style state it.
+TEST(SaveReopen, APastedTextReadsBackWithItsLooks) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
@@ -318,9 +361,9 @@ TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs", "style"}) {
-      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
-    }
+    const std::string& given = texts[i + std::size(texts) - before.size()];
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << given;
+    EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << given;
   }
 }
 
@@ -544,8 +587,8 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   ASSERT_FALSE(date.empty());
   take(session, "shape_style", R"({"slideId":")" + slide + R"(","elementIds":[")" + date + R"("],"style":10})");
   const json::Value shown = element_of(snapshot_deck(session), date);
-  // The field shows the style's colour, which it does not restate.
-  ASSERT_EQ(field(shown, "runs"), R"([{"field":"datetime4","text":"today"}])");
+  // The field takes the tile's colour, as the style does.
+  ASSERT_EQ(field(shown, "runs"), R"([{"color":"#FFFFFF","field":"datetime4","text":"today"}])");
   ASSERT_EQ(field(*shown.get("style"), "color"), R"("#FFFFFF")");
   ASSERT_EQ(shown.get("style")->get("colorTheme"), nullptr);
 
@@ -565,11 +608,10 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
 }
 
-// A gallery style on the texts of a read deck: the session shows each text's
-// colour in its style and not again in its runs, as the saved deck reads
-// back, for a title whose layout gives the tile's colour and a subtitle whose
-// layout gives another.
-TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckReads) {
+// A gallery style on the texts of a read deck gives every run and the style
+// the tile's colour, and each character reads back in it: a title whose
+// layout gives the tile's colour and a subtitle whose layout gives another.
+TEST(SaveReopen, AGalleryStyleOnReadTextsReadsBackInTheTilesColour) {
   const std::optional<std::string> bytes = corpus_deck("test.pptx");
   if (!bytes) GTEST_SKIP() << "no test.pptx in the corpus";
   auto opened = open_session(*bytes, "corpus", std::nullopt);
@@ -590,12 +632,10 @@ TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckRea
   ASSERT_TRUE(read.is_object());
   for (const std::string& id : texts) {
     const json::Value now = element_of(shown, id);
-    const std::string runs = field(now, "runs");
-    EXPECT_TRUE(runs == "-" || runs == "null" || runs == "[]") << json::to_compact(now);
     EXPECT_EQ(field(*now.get("style"), "color"), R"("#000000")");
+    for (const json::Value& run : now.get("runs")->as_array()) EXPECT_EQ(field(run, "color"), R"("#000000")") << id;
     const json::Value back = element_of(read, id);
-    EXPECT_EQ(field(now, "style"), field(back, "style")) << id;
-    EXPECT_EQ(field(now, "runs"), field(back, "runs")) << id;
+    EXPECT_EQ(character_looks(now), character_looks(back)) << id;
   }
 }
 
@@ -647,10 +687,9 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   }
 }
 
-// A text of fields alone reads back with their look as its style: a pasted
-// slide number, a pasted date that shows no value yet, and a slide number put
-// into empty texts that keep a look of their own (a bold colour, a size, a
-// font).
+// A text of fields alone reads back with the look it shows: a pasted slide
+// number, a pasted date that shows no value yet, and a slide number put into
+// empty texts that keep a look of their own (a bold colour, a size, a font).
 TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -679,15 +718,15 @@ TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs", "style"}) {
-      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
-    }
+    const std::string& given = texts[i + std::size(texts) - before.size()];
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << given;
+    EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << given;
   }
 }
 
 // Pasted copies of a slide-number placeholder are text boxes of fields alone;
 // grouped with another text and given a size (a set one, a grown one), each
-// reads back with the runs and style it shows.
+// reads back with the look it shows.
 TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -717,9 +756,8 @@ TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
   for (size_t i = 0; i < ids.size(); ++i) {
     const json::Value before = element_of(shown, ids[i]);
     const json::Value after = element_of(read, ids[i]);
-    for (std::string_view key : {"text", "runs", "style", "groupId"}) {
-      EXPECT_EQ(field(before, key), field(after, key)) << formats[i] << " " << key;
-    }
+    for (std::string_view key : {"text", "groupId"}) EXPECT_EQ(field(before, key), field(after, key)) << formats[i];
+    EXPECT_EQ(character_looks(before), character_looks(after)) << formats[i];
   }
 }
 
