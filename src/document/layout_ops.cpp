@@ -18,6 +18,7 @@
 #include "model/element_owner.h"
 #include "document/shared.h"
 #include "model/json_write.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::document {
 
@@ -447,11 +448,21 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   if (const json::Value* size = key_of(params, "fontSize")) {
     placeholder.fontSize = json_number(size);
-    // A layout subtitle cleared on a master with no sized subtitle keeps the
-    // size its slides show, the master's body placeholder's: a package read
-    // passes that size on to no subtitle, so its saved part has to state it.
+    // A layout subtitle cleared on a master with no sized subtitle shows on its
+    // slides the size of the master's body placeholder, which a package read
+    // passes on to no subtitle: where a read would give them another size (the
+    // master's text style's, else the default), the subtitle keeps that size
+    // as its own, so that its saved part states it.
     const model::Master* master = target.master ? nullptr : master_of_target(deck, target);
-    if (master != nullptr) fill_unbound_subtitle_size(placeholder, *master);
+    if (master != nullptr && !placeholder.fontSize) {
+      model::Placeholder shown = placeholder;
+      fill_unbound_subtitle_size(shown, *master);
+      model::Placeholder read = placeholder;
+      fill_master_text_look(read, *master);
+      if (shown.fontSize && *shown.fontSize != read.fontSize.value_or(pptx::kDefaultFontSize)) {
+        placeholder.fontSize = shown.fontSize;
+      }
+    }
   }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
