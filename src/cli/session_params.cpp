@@ -21,6 +21,18 @@ template TextTargetParams read_session_params<TextTargetParams>(const json::Valu
 template StaleTextEditParams read_session_params<StaleTextEditParams>(const json::Value&);
 template MacroRunParams read_session_params<MacroRunParams>(const json::Value&);
 
+std::span<const SessionOperation> session_operations() {
+  static const SessionOperation kOperations[] = {
+      {"deck_open", &document::param_keys<DeckOpenParams>},
+      {"deck_save", &document::param_keys<document::NoParams>},
+      {"media_get", &document::param_keys<MediaAnswerParams>},
+      {"media_size", &document::param_keys<MediaAnswerParams>},
+      {"macro_list", &document::param_keys<document::NoParams>},
+      {"macro_run", &document::param_keys<MacroRunParams>},
+  };
+  return kOperations;
+}
+
 const std::string* string_param(const Param& param) { return param ? param->if_string() : nullptr; }
 
 bool is_true(const Param& param) { return param && param->is_bool() && param->as_bool(); }

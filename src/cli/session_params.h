@@ -5,7 +5,9 @@
 // core document unchanged, its record holds only the keys the session uses.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/json/value.h"
 #include "document/operations.h"
@@ -90,6 +92,15 @@ inline auto describe(model::Tag<MacroRunParams>) {
                                        model::field("grant", &MacroRunParams::grant),
                                        model::field("preview", &MacroRunParams::preview));
 }
+
+// The operations the session answers itself, before or instead of the core
+// document, with the records their params are read into: the operations
+// document lists them as the session's family.
+struct SessionOperation {
+  std::string_view name;
+  document::ParamKeysOf params;
+};
+std::span<const SessionOperation> session_operations();
 
 // Reads a request's params into one of the records above (compiled for those only).
 template <class P>

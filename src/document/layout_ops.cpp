@@ -294,8 +294,6 @@ DocResult<json::Object> handle_placeholder_remove(CoreDocument& document, const 
 
 namespace {
 
-constexpr std::string_view kChangeKeys[] = {"transform", "fontSize", "align", "anchor"};
-
 const json::Value* key_of(const PlaceholderUpdateParams& params, std::string_view key) {
   auto found = params.find(std::string(key));
   return found != params.end() ? &found->second : nullptr;
@@ -331,7 +329,8 @@ std::optional<uint32_t> idx_param(const json::Value* value) {
 // The checks of the change keys, in their order; none when they pass.
 std::optional<DocumentError> check_changes(const PlaceholderUpdateParams& params) {
   auto is_change = [](const std::string& key) {
-    return std::find(std::begin(kChangeKeys), std::end(kChangeKeys), key) != std::end(kChangeKeys);
+    return std::find(std::begin(kPlaceholderChangeKeys), std::end(kPlaceholderChangeKeys), key) !=
+           std::end(kPlaceholderChangeKeys);
   };
   const auto named = std::count_if(params.begin(), params.end(), [&](const auto& entry) { return is_change(entry.first); });
   const bool only_changes = std::all_of(params.begin(), params.end(), [&](const auto& entry) {

@@ -61,6 +61,14 @@ inline auto describe(model::Tag<PlaceholderRemoveParams>) {
 // besides target, kind and idx must be one of them), so its params are read as
 // the map of the keys given.
 using PlaceholderUpdateParams = std::map<std::string, json::Value>;
+inline constexpr std::string_view kPlaceholderChangeKeys[] = {"transform", "fontSize", "align", "anchor"};
+// The keys placeholder_update reads, each kept as given.
+template <>
+inline std::vector<ParamKey> param_keys<PlaceholderUpdateParams>() {
+  std::vector<ParamKey> keys{{"target", {}, false}, {"kind", {}, false}, {"idx", {}, false}};
+  for (std::string_view key : kPlaceholderChangeKeys) keys.push_back(ParamKey{std::string(key), {}, false});
+  return keys;
+}
 DocResult<json::Object> handle_placeholder_update(CoreDocument& document, const PlaceholderUpdateParams& params);
 
 DocResult<json::Object> handle_layout_insert(CoreDocument& document, const LayoutInsertParams& params);

@@ -17,30 +17,35 @@ namespace {
 
 OperationTable build_operation_table() {
   OperationTable table;
-  // The one list of families: a new family adds its registration here.
-  register_document_ops(table);
-  register_slide_ops(table);
-  register_section_ops(table);
-  register_grouping_ops(table);
-  register_text_ops(table);
-  register_element_ops(table);
-  register_paste_ops(table);
-  register_property_ops(table);
-  register_slide_order_ops(table);
-  register_theme_ops(table);
-  register_layout_ops(table);
-  register_transition_ops(table);
-  register_animation_ops(table);
-  register_deck_setting_ops(table);
-  register_slide_look_ops(table);
-  register_header_footer_ops(table);
-  register_comment_ops(table);
-  register_media_ops(table);
-  register_picture_ops(table);
-  register_table_ops(table);
-  register_table_format_ops(table);
-  register_graphic_frame_ops(table);
-  register_picture_compress_ops(table);
+  // The one list of families: a new family adds its registration here. The
+  // family names head the operations document's groups.
+  const auto family = [&table](std::string_view name, void (*registration)(OperationTable&)) {
+    table.start_family(name);
+    registration(table);
+  };
+  family("document", register_document_ops);
+  family("slide", register_slide_ops);
+  family("section", register_section_ops);
+  family("grouping", register_grouping_ops);
+  family("text", register_text_ops);
+  family("element", register_element_ops);
+  family("paste", register_paste_ops);
+  family("property", register_property_ops);
+  family("slide_order", register_slide_order_ops);
+  family("theme", register_theme_ops);
+  family("layout", register_layout_ops);
+  family("transition", register_transition_ops);
+  family("animation", register_animation_ops);
+  family("deck_setting", register_deck_setting_ops);
+  family("slide_look", register_slide_look_ops);
+  family("header_footer", register_header_footer_ops);
+  family("comment", register_comment_ops);
+  family("media", register_media_ops);
+  family("picture", register_picture_ops);
+  family("table", register_table_ops);
+  family("table_format", register_table_format_ops);
+  family("graphic_frame", register_graphic_frame_ops);
+  family("picture_compress", register_picture_compress_ops);
   return table;
 }
 

@@ -29,12 +29,17 @@
 //        table.add<handle_slide_hide>("slide_hide");
 //      }
 // 4. Call that function from build_operation_table() (operations.cpp), the one
-//    list of families.
+//    list of families, under the family's name.
+// 5. Describe the new operation and its params in the operations document:
+//    scripts/operations-doc names what its notes lack.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "base/json/value.h"
 #include "document/core_document.h"
@@ -64,7 +69,64 @@ DocResult<P> read_params(const json::Value& params) {
   return std::move(read).value();
 }
 
+// One key of a params record, as the operations document lists it.
+struct ParamKey {
+  std::string key;
+  // The JSON type the reading engine takes the value as; empty for a value
+  // kept as given (`Param`), whose type the handler checks.
+  std::string type;
+  // Whether the reading engine refuses params without the key (typed keys only).
+  bool required = false;
+};
+
+namespace table_detail {
+template <class M>
+std::string_view json_type_name() {
+  if constexpr (model::IsOptional<M>::value) {
+    return json_type_name<typename M::value_type>();
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    return "string";
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return "boolean";
+  } else if constexpr (std::is_integral_v<M>) {
+    return "integer";
+  } else if constexpr (std::is_floating_point_v<M>) {
+    return "number";
+  } else if constexpr (model::IsVector<M>::value || model::IsArray<M>::value) {
+    return "array";
+  } else if constexpr (model::Described<M> && model::desc_kind<M>() == model::DescKind::Enum) {
+    return "string";
+  } else {
+    return "object";
+  }
+}
+}  // namespace table_detail
+
+// The keys of a params record in its order, those of flattened records in place.
+template <class P>
+std::vector<ParamKey> param_keys() {
+  std::vector<ParamKey> keys;
+  model::for_each_field(model::description<P>(), [&keys](const auto& field) {
+    using M = typename std::remove_cvref_t<decltype(field)>::Member;
+    if constexpr (model::DescribedRecord<M>) {
+      if (field.flat) {
+        for (ParamKey& key : param_keys<M>()) keys.push_back(std::move(key));
+        return;
+      }
+    }
+    if constexpr (std::is_same_v<M, Param>) {
+      keys.push_back(ParamKey{std::string(field.key), {}, false});
+    } else {
+      const bool optional = model::IsOptional<M>::value && !field.required;
+      keys.push_back(ParamKey{std::string(field.key), std::string(table_detail::json_type_name<M>()),
+                              !optional && !field.has_default});
+    }
+  });
+  return keys;
+}
+
 using OperationRun = DocResult<json::Object> (*)(CoreDocument& document, const json::Value& params);
+using ParamKeysOf = std::vector<ParamKey> (*)();
 
 struct OperationRow {
   std::string_view name;
@@ -72,16 +134,21 @@ struct OperationRow {
   OperationRun run = nullptr;
   // Whether the operation refuses to run while no deck is open (all but deck_new).
   bool needs_deck = true;
+  // The family that registered the row (see build_operation_table) and the
+  // keys of its params record: what the operations document is made from.
+  std::string_view family;
+  ParamKeysOf params = nullptr;
 };
 
 namespace table_detail {
 template <class P>
 P params_of(DocResult<json::Object> (*)(CoreDocument&, const P&));
+template <auto Handler>
+using ParamsOf = decltype(params_of(Handler));
 
 template <auto Handler>
 DocResult<json::Object> read_and_run(CoreDocument& document, const json::Value& params) {
-  using P = decltype(params_of(Handler));
-  auto read = read_params<P>(params);
+  auto read = read_params<ParamsOf<Handler>>(params);
   if (!read.ok()) return err(std::move(read).error());
   return Handler(document, read.value());
 }
@@ -93,21 +160,32 @@ class OperationTable {
   // A name added twice is a broken invariant.
   template <auto Handler>
   void add(std::string_view name) {
-    insert(OperationRow{name, &table_detail::read_and_run<Handler>, true});
+    insert(OperationRow{name, &table_detail::read_and_run<Handler>, true, family_,
+                        &param_keys<table_detail::ParamsOf<Handler>>});
   }
   // The same for an operation that also runs while no deck is open.
   template <auto Handler>
   void add_without_deck(std::string_view name) {
-    insert(OperationRow{name, &table_detail::read_and_run<Handler>, false});
+    insert(OperationRow{name, &table_detail::read_and_run<Handler>, false, family_,
+                        &param_keys<table_detail::ParamsOf<Handler>>});
+  }
+  // The family of the rows added from now on.
+  void start_family(std::string_view family) {
+    family_ = family;
+    families_.push_back(family);
   }
 
   // The row of that exact name, or null.
   const OperationRow* find(std::string_view name) const;
   size_t size() const { return rows_.size(); }
+  // The families in the order they were started.
+  const std::vector<std::string_view>& families() const { return families_; }
 
  private:
   void insert(OperationRow row);
   std::unordered_map<std::string_view, OperationRow> rows_;
+  std::string_view family_;
+  std::vector<std::string_view> families_;
 };
 
 // The table of every family, built on first use from the one list in operations.cpp.

@@ -84,11 +84,7 @@ void hoist_element_paragraph_align(model::TextElement& element) {
   if (hoisted.align) element.align = *hoisted.align;
 }
 
-std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
-                                                            const std::vector<model::ParagraphFormat>& formats,
-                                                            std::string_view new_text) {
-  if (formats.empty()) return {};
-  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text) {
   const std::u16string o = utf16::from_utf8(old_text);
   const std::u16string n = utf16::from_utf8(new_text);
   const size_t lo = o.size();
@@ -102,19 +98,34 @@ std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old
   std::vector<size_t> breaks_before(lo + 1, 0);
   for (size_t i = 0; i < lo; ++i) breaks_before[i + 1] = breaks_before[i] + (o[i] == u'\n' ? 1 : 0);
 
-  std::vector<model::ParagraphFormat> out;
-  size_t j = 0;
+  std::vector<size_t> out;
   for (const auto& [start, end] : paragraph_spans(new_text)) {
-    j = start;
     size_t q = 0;
-    if (j < prefix) {
-      q = std::min(j, lo);
-    } else if (j < ln - suffix) {
+    if (start < prefix) {
+      q = std::min(start, lo);
+    } else if (start < ln - suffix) {
+      // The last unit of the unchanged beginning; where that ends a paragraph
+      // the change begins with the next one, and the paragraph that runs on
+      // into the unchanged end (text typed at the start of a paragraph, or a
+      // paragraph's text replaced) is that one, while one ended by a typed
+      // line feed follows the paragraph before.
       q = prefix == 0 ? 0 : std::min(prefix - 1, lo);
+      if (prefix > 0 && o[prefix - 1] == u'\n' && end >= ln - suffix) q = prefix;
     } else {
-      q = std::min(j + lo - ln, lo);
+      q = std::min(start + lo - ln, lo);
     }
-    const size_t index = breaks_before[q];
+    out.push_back(breaks_before[q]);
+  }
+  return out;
+}
+
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text) {
+  if (formats.empty()) return {};
+  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
+  std::vector<model::ParagraphFormat> out;
+  for (size_t index : carried_paragraphs(old_text, new_text)) {
     out.push_back(index < fitted.size() ? fitted[index] : model::ParagraphFormat{});
   }
   return normalize_paragraph_formats(new_text, out);

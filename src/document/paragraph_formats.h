@@ -55,6 +55,14 @@ HoistedAlign hoist_paragraph_align(std::string_view text, const std::vector<mode
                                    std::optional<model::ParagraphAlign> element_align);
 void hoist_element_paragraph_align(model::TextElement& element);
 
+// Per paragraph of `new_text`, an edited form of `old_text`, the paragraph of
+// `old_text` whose format it carries: the paragraph at the same place in the
+// unchanged beginning or end, and for a paragraph that begins inside the
+// change the paragraph in which the change begins (where it begins at the
+// start of a paragraph, that paragraph for the one that runs on into the
+// unchanged end, the paragraph before for those a typed line feed ends).
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text);
+
 // The formats of `old_text` carried over to its edited form `new_text`.
 std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
                                                             const std::vector<model::ParagraphFormat>& formats,

@@ -631,6 +631,15 @@ DocResult<json::Object> preview_new_deck(CoreDocument& document, const json::Val
 
 }  // namespace
 
+std::vector<ParamKey> request_mode_keys(std::string_view op) {
+  std::vector<ParamKey> keys;
+  if (op != "deck_new" && op != "history_batch") return keys;
+  for (ParamKey& key : param_keys<RequestModes>()) {
+    if (key.key != "check" || op == "history_batch") keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {
   bool check = false;
   if (op == "deck_new" || op == "history_batch") {

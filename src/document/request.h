@@ -19,6 +19,10 @@ namespace slides::document {
 // operation that changed something), or a refusal that leaves the document as it was.
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params);
 
+// The keys of the params that apply_request reads itself before the dispatch:
+// "preview" of deck_new and history_batch, and "check" of history_batch.
+std::vector<ParamKey> request_mode_keys(std::string_view op);
+
 // Routes one operation by name through the operation table; no bookkeeping of
 // revisions or changes.
 DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params);

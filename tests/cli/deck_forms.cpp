@@ -95,7 +95,9 @@ void normal_text_looks(json::Object& element) {
     run = std::move(look);
   }
   if (!runs.empty()) {
-    for (const auto& [run_key, style_key] : kRunStyleLooks) {
+    for (const auto& looks : kRunStyleLooks) {
+      const auto run_key = looks.first;
+      const auto style_key = looks.second;
       const json::Value first = run_look(runs.front(), style, run_key, style_key);
       const bool shared = std::all_of(runs.begin(), runs.end(), [&](const json::Object& run) {
         return run_look(run, style, run_key, style_key) == first;

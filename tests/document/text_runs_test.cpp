@@ -158,6 +158,10 @@ TEST(ParagraphFormats, FollowTheirTextOverAnEdit) {
       {"a letter, a line feed and a letter between c and d", "ab\ncX\nYd", {1, 2, 2}},
       {"a second line feed right after the first", "ab\n\ncd", {1, 1, 2}},
       {"a whole new text sharing no end", "x\ny\n", {1, 1, 2}},
+      {"a letter typed at the start of cd", "ab\nXcd", {1, 2}},
+      {"the text of cd replaced", "ab\nxy", {1, 2}},
+      {"a letter and a line feed typed at the start of cd", "ab\nX\ncd", {1, 1, 2}},
+      {"the paragraph of ab removed", "cd", {2}},
   };
   const std::vector<model::ParagraphFormat> formats = {marked(1), marked(2)};
   for (const Case& c : cases) {

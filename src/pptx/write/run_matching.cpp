@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_lists.h"
@@ -111,6 +112,8 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   CharacterAlignment out;
   out.characters = markup::map_characters_to_source(new_chars, old_chars, prefix, suffix, 0, new_chars.size());
   out.old_count = old_chars.size();
+  out.lines = document::carried_paragraphs(old_side.text, new_side.text);
+  out.old_lines = document::paragraph_count(old_side.text);
 
   const CharacterRuns old_runs = character_runs(old_side);
   const CharacterRuns new_runs = character_runs(new_side);

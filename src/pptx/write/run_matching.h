@@ -38,11 +38,15 @@ struct AlignedText {
 // of the two texts) with the sameness of their three typefaces, and the number
 // of old characters. Per character of the new text also whether its run
 // properties are those of the old character it stands on (false where it
-// stands on none).
+// stands on none). Per line of the new text the line of the old text whose
+// paragraph properties it keeps (as the model carries paragraph formats over
+// an edit), and the number of old lines.
 struct CharacterAlignment {
   std::vector<markup::RunSourcePosition> characters;
   size_t old_count = 0;
   std::vector<bool> same_properties;
+  std::vector<size_t> lines;
+  size_t old_lines = 0;
   bool operator==(const CharacterAlignment&) const = default;
 };
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);

@@ -48,15 +48,14 @@ std::string with_align(std::string_view source, opc::XmlNode ppr, const std::opt
   return opc::render_patch_range(patch, ppr.start(), ppr.end());
 }
 
-// The one pPr every paragraph of a shape or notes text gets: the first source
-// paragraph's, with the change's alignment of the first paragraph.
-std::string first_paragraph_props(std::string_view source, const markup::MarkupPrefixes& nested, opc::XmlNode first,
-                                  const std::optional<markup::AlignTokens>& align) {
-  if (!align) return first ? text_of(source, first) : std::string();
-  const std::optional<std::string> entry = align->empty() ? std::nullopt : align->front();
-  if (first) return with_align(source, first, entry);
-  if (!entry) return {};
-  return "<" + nested.a + "pPr algn=\"" + opc::escape_xml(*entry) + "\"/>";
+// A source pPr as it stands (the empty text for none), its algn following the
+// override where there is one.
+std::string kept_paragraph_props(std::string_view source, const markup::MarkupPrefixes& nested, opc::XmlNode props,
+                                 const markup::AlignOverride& align) {
+  if (!align) return props ? text_of(source, props) : std::string();
+  if (props) return with_align(source, props, *align);
+  if (!*align) return {};
+  return "<" + nested.a + "pPr algn=\"" + opc::escape_xml(**align) + "\"/>";
 }
 
 // The declarations of `pending` that the opening tag does not make itself.
@@ -171,6 +170,24 @@ std::vector<opc::XmlNode> source_line_props(opc::XmlNode body) {
   return out;
 }
 
+// Per line of the new text, the pPr of the source paragraph that holds the old
+// line it keeps its paragraph properties from; none when the source's lines
+// are not the old text's.
+std::optional<std::vector<opc::XmlNode>> carried_line_props(std::span<const opc::XmlNode> props,
+                                                            const CharacterAlignment& alignment,
+                                                            std::string_view text) {
+  if (props.size() != alignment.old_lines || alignment.lines.size() != document::paragraph_count(text)) {
+    return std::nullopt;
+  }
+  std::vector<opc::XmlNode> out;
+  out.reserve(alignment.lines.size());
+  for (size_t line : alignment.lines) {
+    if (line >= props.size()) return std::nullopt;
+    out.push_back(props[line]);
+  }
+  return out;
+}
+
 bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
   return static_cast<bool>(opc::find_child(node, kDrawingML, local));
 }
@@ -203,13 +220,26 @@ struct ParagraphsWriter {
   const markup::TextBodyChange& change;
   const CharacterAlignment& alignment;
 
+  // Each new line keeps the pPr of the source line it was carried over from
+  // (a line the source lacks, that of the first), with what the model holds
+  // written over it.
   std::vector<std::string> paragraph_props() const {
     const std::vector<opc::XmlNode> props = source_line_props(body);
     const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
-    if (!text.formats) return {first_paragraph_props(source, nested, first, change.align)};
+    const std::optional<std::vector<opc::XmlNode>> carried = carried_line_props(props, alignment, text.text);
+    const std::span<const opc::XmlNode> sources = carried ? std::span<const opc::XmlNode>(*carried) : props;
+    if (!text.formats) {
+      if (!carried) return {kept_paragraph_props(source, nested, first, markup::align_override_at(change.align, 0))};
+      std::vector<std::string> out;
+      out.reserve(sources.size());
+      for (size_t i = 0; i < sources.size(); ++i) {
+        out.push_back(kept_paragraph_props(source, nested, sources[i], markup::align_override_at(change.align, i)));
+      }
+      return out;
+    }
     const std::vector<model::ParagraphFormat> given(text.formats->begin(), text.formats->end());
-    return markup::patched_paragraph_props(nested, document::paragraph_formats_for_text(text.text, given), props, first,
-                                           change.align, source);
+    return markup::patched_paragraph_props(nested, document::paragraph_formats_for_text(text.text, given), sources,
+                                           first, change.align, source);
   }
 
   opc::XmlNode end_node() const {

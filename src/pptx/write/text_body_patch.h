@@ -1,11 +1,15 @@
 // The text of a shape, text element, table cell or notes placeholder written
 // back into its source text body. The new a:txBody keeps the source's opening
 // tag, a:bodyPr (edited only where the model changed it) and a:lstStyle; its
-// paragraphs are written anew from the model, keeping each source paragraph's
-// a:pPr where its format did not change, the run markup and typefaces of the
-// characters that did not change, and each line break (a:br) whose line feed
-// the edit left in place, with the properties its line feed was given where
-// they changed: only a line feed the user typed starts a paragraph.
+// paragraphs are written anew from the model. Each keeps the a:pPr of the
+// source paragraph it was carried over from (as the model carries paragraph
+// formats over an edit: a paragraph the user typed takes the one it was split
+// from, two joined take the first's) as it stands where its format did not
+// change, and with what the model holds written over the rest where it did.
+// The run markup and typefaces of the characters that did not change stay,
+// and each line break (a:br) whose line feed the edit left in place, with the
+// properties its line feed was given where they changed: only a line feed the
+// user typed starts a paragraph.
 #pragma once
 
 #include <optional>

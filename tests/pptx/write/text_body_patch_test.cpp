@@ -3,8 +3,10 @@
 // characters carry over; everything else is written from the model.
 #include <gtest/gtest.h>
 
+#include "document/paragraph_formats.h"
 #include "markup_support.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/paragraph_props.h"
 #include "pptx/write/text_body_patch.h"
 
 namespace slides::pptx {
@@ -238,6 +240,69 @@ TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
 }
 
 
+// The pPr of each written paragraph of a shape, in order ("" for none).
+std::vector<std::string> written_props(const std::string& shape) {
+  std::vector<std::string> out;
+  for (size_t at = shape.find("<a:p>"); at != std::string::npos; at = shape.find("<a:p>", at + 1)) {
+    const size_t start = at + 5;
+    if (shape.compare(start, 6, "<a:pPr") != 0) {
+      out.emplace_back();
+      continue;
+    }
+    const size_t tag_end = shape.find('>', start);
+    const size_t end = shape[tag_end - 1] == '/' ? tag_end + 1 : shape.find("</a:pPr>", start) + 8;
+    out.push_back(shape.substr(start, end - start));
+  }
+  return out;
+}
+
+// Each paragraph keeps the source pPr of the paragraph it was carried over
+// from: its own through an edit of its text, the one it was split from when
+// the user typed a line feed, the first one's where two were joined. A text
+// whose source does not hold the old text's lines gives every paragraph the
+// first pPr.
+TEST(TextBodyPatch, EachParagraphKeepsThePropertiesOfTheParagraphItWasCarriedOverFrom) {
+  const std::string first = R"(<a:pPr><a:buFont typeface="Arial"/><a:buChar char="&#8226;"/></a:pPr>)";
+  const std::string second = R"(<a:pPr marL="342900" lvl="1" indent="-342900"><a:buBlip><a:blip r:embed="rId7"/>)"
+                             R"(</a:buBlip><a:defRPr/></a:pPr>)";
+  const std::string source = sp("<p:txBody><a:bodyPr/><a:p>" + first + "<a:r><a:t>one</a:t></a:r></a:p><a:p>" + second +
+                                "<a:r><a:t>two</a:t></a:r></a:p><a:p><a:r><a:t>six</a:t></a:r></a:p></p:txBody>");
+  const std::string old_text = "one\ntwo\nsix";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a letter typed at the start", "Xone\ntwo\nsix", {first, second, ""}},
+      {"a letter typed at the start of the second paragraph", "one\nXtwo\nsix", {first, second, ""}},
+      {"the second paragraph split", "one\ntw\no\nsix", {first, second, second, ""}},
+      {"a line feed typed at the end of the first", "one\n\ntwo\nsix", {first, first, second, ""}},
+      {"the first two joined", "onetwo\nsix", {first, ""}},
+      {"the second removed", "one\nsix", {first, ""}},
+      {"the first removed", "two\nsix", {second, ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written_props(patch(source, BodyText{c.text}, {}, old_text).text), c.expected) << c.name;
+    // A text element whose formats the model carried over alike.
+    const markup::testing::Parsed parsed = parse_fragment(source);
+    const std::vector<model::ParagraphFormat> formats = document::remap_paragraph_formats(
+        old_text, read_paragraph_formats(old_text, parsed.find("txBody")), c.text);
+    EXPECT_EQ(written_props(patch(source, BodyText{c.text, {}, formats}, {}, old_text).text), c.expected) << c.name;
+  }
+  EXPECT_EQ(written_props(patch(source, BodyText{old_text}, {}, "one\ntwo").text),
+            (std::vector<std::string>{first, first, first}));
+  // A format the model changed is written over the markup it does not hold.
+  const markup::testing::Parsed parsed = parse_fragment(source);
+  std::vector<model::ParagraphFormat> changed = read_paragraph_formats(old_text, parsed.find("txBody"));
+  changed.at(1).level = 2;
+  EXPECT_EQ(written_props(patch(source, BodyText{"Xone\ntwo\nsix", {}, changed}, {}, old_text).text),
+            (std::vector<std::string>{first,
+                                      R"(<a:pPr lvl="2" marL="342900" indent="-342900"><a:buBlip><a:blip r:embed="rId7"/>)"
+                                      R"(</a:buBlip><a:defRPr/></a:pPr>)",
+                                      ""}));
+}
+
 // A line feed that stands where the source has a line break stays a line break
 // (with its run properties); only a line feed the edit adds starts a paragraph.
 TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
@@ -276,11 +341,12 @@ TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
     EXPECT_EQ(count_of(out.text, "<a:p>"), c.paragraphs) << c.name << "\n" << out.text;
     EXPECT_EQ(count_of(out.text, br), c.breaks) << c.name << "\n" << out.text;
   }
-  // The whole body of a one-word edit: the break between the runs as it was.
+  // The whole body of a one-word edit: the break between the runs as it was,
+  // and each paragraph with its own properties (the second has none).
   EXPECT_EQ(patch(source, BodyText{"ONE\ntwo\nthree"}, {}, old_text).text,
             sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>ONE</a:t></a:r>)" + br +
                R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p>)"
-               R"(<a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)"));
+               R"(<a:p><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)"));
   // Runs given by the model keep the break too, with the properties they give it.
   model::TextRun bold;
   bold.text = "ONE\ntwo\nthree";
