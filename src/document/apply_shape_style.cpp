@@ -12,7 +12,7 @@ namespace slides::document {
 namespace {
 
 // The parts that shapes and text boxes share. The runs take the run colour;
-// none leaves them no colour of their own, so they show the element's style.
+// none leaves them the colour of the element's style.
 template <class E>
 void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::optional<std::string_view> run_color) {
   element.fill = look.fill_color;
@@ -48,19 +48,13 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     apply_common(*shape, look, text_color);
     shape->patternFill.reset();
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-    // The text colour becomes the style's, and the runs show it without a
-    // colour of their own: a run states only where it differs from its
-    // element's style, as a package read gives it. An empty text thus keeps
-    // no run, whose end-of-paragraph colour a read would not take the style
-    // from and which would leave the style's outline and effects without a
-    // run to carry them.
-    apply_common(*text, look, std::nullopt);
-    // The tile's text colour is a solid fill of the letters: it takes the
-    // place of a gradient the text had, which would otherwise keep showing
-    // its first stop's colour where the style names another.
+    // An empty text shows its style alone: a run of its own would keep the
+    // colour in its end-of-paragraph properties, which a package read does
+    // not take the element's style from, and leave the style's outline and
+    // effects without a run to carry them.
+    apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
-    text->style.gradient.reset();
     if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
       text->style.colorTheme = inherited->colorTheme;
     }

@@ -1,7 +1,6 @@
 // Writing a resolved gallery style into a shape or a text box: fill, gradient,
-// line and effects come from the look, the text takes the text colour (a
-// text box through its style, its runs then stating none), and the theme
-// colour references the style replaces are dropped.
+// line and effects come from the look, every run takes the text colour, and
+// the theme colour references the style replaces are dropped.
 #pragma once
 
 #include <string_view>

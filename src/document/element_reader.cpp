@@ -8,7 +8,6 @@
 #include "document/look_params.h"
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
-#include "document/run_looks.h"
 #include "document/text_runs.h"
 
 namespace slides::document {
@@ -133,7 +132,6 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
   element.style = text_box_style(*document.deck, slide);
-  state_shared_run_look(element);
   hoist_element_paragraph_align(element);
   return element;
 }

@@ -1063,32 +1063,8 @@ void unpin_comment(model::Comment& comment) {
   if (!comment.position) comment.position = model::SlidePoint{};
 }
 
-void order_animations_by_sequence(std::vector<model::Animation>& animations) {
-  std::vector<std::string_view> triggers;
-  for (const model::Animation& animation : animations) {
-    if (animation.triggeredBy && std::find(triggers.begin(), triggers.end(), *animation.triggeredBy) == triggers.end()) {
-      triggers.push_back(*animation.triggeredBy);
-    }
-  }
-  if (triggers.empty()) return;
-  const auto sequence = [&triggers](const model::Animation& animation) -> size_t {
-    if (!animation.triggeredBy) return 0;
-    return static_cast<size_t>(std::find(triggers.begin(), triggers.end(), *animation.triggeredBy) - triggers.begin()) + 1;
-  };
-  std::vector<std::pair<size_t, size_t>> keys;
-  keys.reserve(animations.size());
-  for (size_t i = 0; i < animations.size(); ++i) keys.emplace_back(sequence(animations[i]), i);
-  if (std::is_sorted(keys.begin(), keys.end())) return;
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<model::Animation> ordered;
-  ordered.reserve(animations.size());
-  for (const auto& key : keys) ordered.push_back(std::move(animations[key.second]));
-  animations = std::move(ordered);
-}
-
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
   unpin_comments_of_missing_elements(edited);
-  order_animations_by_sequence(edited.animations);
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];

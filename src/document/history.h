@@ -46,19 +46,12 @@ bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::
 // their relative order.
 std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after);
 
-// Puts a slide's animations in the order its saved timing holds them: those
-// of the click sequence first, then the ones started by a click on an element,
-// gathered by that element in the order the elements first come up. The order
-// within each sequence stays.
-void order_animations_by_sequence(std::vector<model::Animation>& animations);
-
 // A comment taken off its element belongs to the slide, where it stood (or at
 // the slide's origin), as the saved deck keeps it.
 void unpin_comment(model::Comment& comment);
 
 // A history step that replaces one slide: element changes when only the element
-// list differs, else the whole slide. Always records a step. The slide's
-// animations are put in sequence order first.
+// list differs, else the whole slide. Always records a step.
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited);
 // Commits the element added at the end of the slide at `index`: the step
 // commit_slide_edit would record for the slide with the element appended,

@@ -381,14 +381,6 @@ void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Ma
   if (body != list.end()) placeholder.fontSize = body->fontSize;
 }
 
-void fill_layout_placeholder_size(model::Placeholder& placeholder, const model::Master& master) {
-  if (!placeholder.kind || placeholder.fontSize) return;
-  if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind))) {
-    placeholder.fontSize = first->size;
-  }
-  fill_unbound_subtitle_size(placeholder, master);
-}
-
 void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master) {
   if (!placeholder.kind) return;
   if (const model::Placeholder* parent = master_placeholder_of_kind(master, *placeholder.kind)) {

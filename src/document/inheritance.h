@@ -86,12 +86,6 @@ void fill_master_text_look(model::Placeholder& placeholder, const model::Master&
 // its own and its saved part states it. Any other placeholder is left as it is.
 void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master);
 
-// A layout placeholder without a size of its own takes the size a read of its
-// saved part gives it, the level-1 size of its master's text style for its
-// kind, else for a subtitle `fill_unbound_subtitle_size`; its alignment is
-// left alone.
-void fill_layout_placeholder_size(model::Placeholder& placeholder, const model::Master& master);
-
 // A layout placeholder without a size or alignment of its own takes those a
 // slide placeholder bound to it would show: its master placeholder's (the one
 // it binds to by kind), else the level-1 text style of its master for its kind,

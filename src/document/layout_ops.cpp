@@ -18,6 +18,7 @@
 #include "model/element_owner.h"
 #include "document/shared.h"
 #include "model/json_write.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::document {
 
@@ -84,12 +85,6 @@ std::string copy_name(const model::Deck& deck, const std::string& name) {
   return fill("{}_{}", count + 1, base);
 }
 
-// A layout's name as given, or its id for an empty name: a layout part keeps
-// no empty name, and a layout without one is known by its id.
-std::string layout_name(const std::string& given_name, const std::string& id) {
-  return given_name.empty() ? id : given_name;
-}
-
 }  // namespace
 
 DocResult<json::Object> handle_layout_insert(CoreDocument& document, const LayoutInsertParams& params) {
@@ -105,12 +100,12 @@ DocResult<json::Object> handle_layout_insert(CoreDocument& document, const Layou
     anchor = &deck.layouts[*index];
   }
   model::Layout layout;
+  layout.name = name != nullptr ? name->as_string() : "Custom Layout";
   if (anchor != nullptr) layout.masterId = anchor->masterId;
   else if (!deck.masters.empty()) layout.masterId = deck.masters.front().id;
   auto id = take_next_id(document, "layout");
   if (!id.ok()) return err(std::move(id).error());
   layout.id = std::move(id).value();
-  layout.name = layout_name(name != nullptr ? name->as_string() : "Custom Layout", layout.id);
   layout.placeholders = {bare_placeholder(0, PlaceholderKind::Title), bare_placeholder(10, PlaceholderKind::Date),
                          bare_placeholder(11, PlaceholderKind::Footer), bare_placeholder(12, PlaceholderKind::Number)};
   // The placeholders show their master's text look, as the layout reads back once saved.
@@ -152,11 +147,10 @@ DocResult<json::Object> handle_layout_rename(CoreDocument& document, const Layou
   auto index = layout_index(deck, id);
   if (!index) return err(no_layout(id));
   uint64_t rev = deck.rev;
-  const std::string new_name = layout_name(name->as_string(), id);
-  if (deck.layouts[*index].name != new_name) {
+  if (deck.layouts[*index].name != name->as_string()) {
     std::vector<model::Layout> layouts = deck.layouts;
     for (model::Layout& layout : layouts) {
-      if (layout.id == id) layout.name = new_name;
+      if (layout.id == id) layout.name = name->as_string();
     }
     rev = commit_layouts_edit(document, std::move(layouts), std::nullopt);
   }
@@ -453,27 +447,27 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   if (const json::Value* size = key_of(params, "fontSize")) {
     placeholder.fontSize = json_number(size);
-    // A layout placeholder without a size shows the one its saved part reads
-    // back with: its master's text style's, else for a subtitle the one its
-    // slides take from the master.
+    // A layout subtitle cleared on a master with no sized subtitle shows on its
+    // slides the size of the master's body placeholder, which a package read
+    // passes on to no subtitle: where a read would give them another size (the
+    // master's text style's, else the default), the subtitle keeps that size
+    // as its own, so that its saved part states it.
     const model::Master* master = target.master ? nullptr : master_of_target(deck, target);
-    if (master != nullptr) fill_layout_placeholder_size(placeholder, *master);
+    if (master != nullptr && !placeholder.fontSize) {
+      model::Placeholder shown = placeholder;
+      fill_unbound_subtitle_size(shown, *master);
+      model::Placeholder read = placeholder;
+      fill_master_text_look(read, *master);
+      if (shown.fontSize && *shown.fontSize != read.fontSize.value_or(pptx::kDefaultFontSize)) {
+        placeholder.fontSize = shown.fontSize;
+      }
+    }
   }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
   }
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
-  }
-  // A read placeholder states what it inherits: a cleared size or alignment
-  // shows the one a read of the saved deck gives a master or layout
-  // placeholder without its own, the first level of its master's text style.
-  const model::Master* master = placeholder.passedOn.value ? master_of_target(deck, target) : nullptr;
-  if (master != nullptr) {
-    model::Placeholder inherited = placeholder;
-    fill_master_text_look(inherited, *master);
-    if (key_of(params, "fontSize")) placeholder.fontSize = inherited.fontSize;
-    if (key_of(params, "align")) placeholder.align = inherited.align;
   }
   // What the placeholder passes on follows its own size, alignment and anchor.
   if (auto& look = placeholder.passedOn.value) {

@@ -505,7 +505,6 @@ DocResult<json::Object> handle_media_start(CoreDocument& document, const MediaSt
                                             std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     }
   }
-  order_animations_by_sequence(animations);
   json::Object answer;
   answer.insert_or_assign("animations", model::serialize_animations(animations));
   uint64_t rev = open_deck(document).rev;

@@ -8,7 +8,6 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
-#include "document/run_looks.h"
 #include "document/shared.h"
 #include "document/text_case.h"
 #include "document/text_params.h"
@@ -347,12 +346,7 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
     auto& text_element = std::get<model::TextElement>(edited);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
-    // A text of fields alone reads back with their look as its style, so a
-    // look given to all of its fields is the style's; giving the fields the
-    // look the style has already changes nothing.
-    hoist_field_run_looks(text_element);
   }
-  if (edited == element) return element_answer(deck.rev, element);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
 }
@@ -400,14 +394,8 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
                                           ? std::get<model::ShapeElement>(edited).runs
                                           : std::get<model::TextElement>(edited).runs;
   runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
-  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
-    shape->text = std::move(new_text);
-  } else {
-    auto& text_element = std::get<model::TextElement>(edited);
-    text_element.text = std::move(new_text);
-    // A text of fields alone reads back with their look as its style.
-    hoist_field_run_looks(text_element);
-  }
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
+  else std::get<model::TextElement>(edited).text = std::move(new_text);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
 }

@@ -55,6 +55,17 @@ std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<mode
   return {std::move(run)};
 }
 
+bool has_character_outside_fields(std::string_view text, const std::vector<model::TextRun>& runs) {
+  for (const model::TextRun& run : runs_of_text(text, runs)) {
+    if (!run.field && std::any_of(run.text.begin(), run.text.end(), [](char c) { return c != '\n'; })) return true;
+  }
+  return false;
+}
+
+bool has_field(const std::vector<model::TextRun>& runs) {
+  return std::any_of(runs.begin(), runs.end(), [](const model::TextRun& run) { return run.field.has_value(); });
+}
+
 std::string units_text(std::u16string_view units, size_t from, size_t to) {
   to = std::min(to, units.size());
   if (from >= to) return {};

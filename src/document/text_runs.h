@@ -24,6 +24,11 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
 // The runs, or one plain run holding the whole text when there are none.
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);
 
+// Whether a character of the text, not a paragraph break, lies outside every field.
+bool has_character_outside_fields(std::string_view text, const std::vector<model::TextRun>& runs);
+// Whether a run of the text is a field.
+bool has_field(const std::vector<model::TextRun>& runs);
+
 // The runs of `old_text` carried over to `new_text`: the common head and tail keep
 // their runs, the changed middle takes the format of the unit just before it.
 std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,

@@ -374,10 +374,8 @@ DocResult<json::Object> handle_fonts_replace(CoreDocument& document, const Fonts
     model::Theme theme = deck.theme;
     if (theme.fonts.major == from->as_string()) theme.fonts.major = to->as_string();
     if (theme.fonts.minor == from->as_string()) theme.fonts.minor = to->as_string();
-    // Fonts replaced by name come from no built-in font scheme: the scheme id
-    // becomes the theme's own, as a theme read from a package names it, so the
-    // saved deck reads back the same id and a later theme_fonts behaves alike.
-    theme.fontsId = theme.id;
+    // Fonts replaced by name come from no built-in font scheme.
+    theme.fontsId.clear();
     reapply_theme(working, std::move(theme), std::nullopt);
   }
   for (model::Slide& slide : working.slides) replace_fonts_on_slide(slide, from->as_string(), to->as_string());

@@ -112,7 +112,7 @@ std::vector<CharacterProperties> collect_run_properties(XmlNode node, bool field
 
 RunPropertiesSummary summarize_run_properties(XmlNode node) {
   RunPropertiesSummary out;
-  std::vector<CharacterProperties> runs = collect_run_properties(node, true);
+  std::vector<CharacterProperties> runs = collect_run_properties(node);
   if (runs.empty()) return out;
   const CharacterProperties& first = runs.front();
   out.first = first;

@@ -40,8 +40,6 @@ CharacterProperties read_character_properties(opc::XmlNode node);
 // document order; the empty record for a run without one. With `fields`, a
 // text field (a:fld) counts as a run.
 std::vector<CharacterProperties> collect_run_properties(opc::XmlNode node, bool fields = false);
-// The first run's properties and how the runs differ, text fields counted as
-// runs: a text that starts with a field (or holds only one) shows its look.
 RunPropertiesSummary summarize_run_properties(opc::XmlNode node);
 
 // A fontRef: latin "+mj-lt" for idx "major", "+mn-lt" for "minor", and its colour.

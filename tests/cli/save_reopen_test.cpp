@@ -24,6 +24,7 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "support/media_bytes.h"
 #include "support/test_support.h"
 
@@ -129,19 +130,102 @@ std::string field(const json::Value& value, std::string_view key) {
   return member ? json::to_compact(*member) : "-";
 }
 
-TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItsName) {
+// What each character of a text shows, whichever of its runs and its style
+// states it: size, font, colour with the theme colour it follows, bold,
+// italic and capitals. An empty text shows the look its first run keeps for
+// what is typed into it.
+std::vector<std::string> character_looks(const json::Value& element) {
+  const json::Value& style = *element.get("style");
+  json::Array runs;
+  if (const json::Value* given = element.get("runs"); given != nullptr && given->is_array()) runs = given->as_array();
+  if (runs.empty()) runs.push_back(json::Value(json::Object{{"text", *element.get("text")}}));
+  const auto own = [](const json::Value& run, std::string_view key) {
+    const json::Value* value = run.get(key);
+    return value != nullptr && !value->is_null() ? value : nullptr;
+  };
+  std::vector<std::string> out;
+  for (const json::Value& run : runs) {
+    const auto look = [&](std::string_view run_key, std::string_view style_key, std::string_view none) {
+      if (const json::Value* value = own(run, run_key)) return json::to_compact(*value);
+      const json::Value* value = own(style, style_key);
+      return value != nullptr ? json::to_compact(*value) : std::string(none);
+    };
+    const json::Value& coloured = own(run, "color") != nullptr ? run : style;
+    const json::Value* own_cap = own(run, "cap");
+    const std::string cap = own_cap != nullptr              ? json::to_compact(*own_cap)
+                            : field(style, "caps") == "true" ? R"("all")"
+                                                             : R"("none")";
+    const std::string shown = look("size", "fontSize", "-") + " " + look("font", "fontFamily", "-") + " " +
+                              field(coloured, "color") + " " + field(coloured, "colorTheme") + " bold " +
+                              look("bold", "bold", "false") + " italic " + look("italic", "italic", "false") + " " + cap;
+    if (element.get("text")->as_string().empty()) {
+      out.push_back(shown);
+      break;
+    }
+    out.insert(out.end(), run.get("text")->as_string().size(), shown);
+  }
+  return out;
+}
+
+// A layout given an empty name keeps it: the session answers it, and the saved
+// layout part states it. A read names a layout without a name by its id.
+TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
   Session session = new_deck();
   const json::Value inserted = take(session, "layout_insert", R"({"name":""})");
-  const std::string id = inserted.get("layout")->get("id")->as_string();
+  EXPECT_EQ(field(*inserted.get("layout"), "name"), R"("")");
+  const std::string added = inserted.get("layout")->get("id")->as_string();
+  const std::string renamed = snapshot_deck(session).get("layouts")->as_array().front().get("id")->as_string();
+  const json::Value rename = take(session, "layout_rename", R"({"layoutId":")" + renamed + R"(","name":""})");
+  EXPECT_EQ(field(*rename.get("layout"), "name"), R"("")");
   const json::Value shown = snapshot_deck(session);
-  const json::Value read = saved_and_reopened(session);
-  ASSERT_TRUE(read.is_object());
-  EXPECT_EQ(field(shown, "layouts"), field(read, "layouts"));
-  bool found = false;
-  for (const json::Value& layout : read.get("layouts")->as_array()) {
-    if (layout.get("id")->as_string() == id) found = layout.get("name")->as_string() == id;
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    if (id == added || id == renamed) {
+      EXPECT_EQ(field(layout, "name"), R"("")") << id;
+    }
   }
-  EXPECT_TRUE(found) << field(read, "layouts");
+  const json::Value saved = take(session, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.value());
+  ASSERT_TRUE(package.ok());
+  size_t unnamed = 0;
+  for (const auto& [name, part] : package.value().parts) {
+    if (!name.starts_with("/ppt/slideLayouts/") || name.find("/_rels/") != std::string::npos) continue;
+    if (part.str().find(R"(<p:cSld name="">)") != std::string::npos) ++unnamed;
+  }
+  EXPECT_EQ(unnamed, 2u);
+  auto reopened = open_session(bytes.value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  size_t named_by_id = 0;
+  const json::Value read = snapshot_deck(reopened.value());
+  for (const json::Value& layout : read.get("layouts")->as_array()) {
+    if (layout.get("name")->as_string() == layout.get("id")->as_string()) ++named_by_id;
+  }
+  EXPECT_EQ(named_by_id, 2u);
+}
+
+// A theme part's schemes read back under the part's name, though they carry a
+// catalogue scheme's name and contents; choosing that catalogue scheme again
+// is then a change of the theme's scheme id.
+TEST(SaveReopen, CatalogueSchemesReadBackUnderTheThemePartsName) {
+  Session session = new_deck();
+  EXPECT_NE(json::to_compact(take(session, "theme_colors", R"({"colorsId":"office"})")).find(R"("colorsId":"office")"),
+            std::string::npos);
+  EXPECT_NE(json::to_compact(take(session, "theme_fonts", R"({"fontsId":"office"})")).find(R"("fontsId":"office")"),
+            std::string::npos);
+  std::optional<Session> again = saved_session(session);
+  ASSERT_TRUE(again.has_value());
+  const json::Value read = snapshot_deck(*again);
+  const json::Value& theme = *read.get("theme");
+  EXPECT_EQ(field(theme, "colorsId"), field(theme, "id"));
+  EXPECT_EQ(field(theme, "fontsId"), field(theme, "id"));
+  const std::string rev = field(read, "rev");
+  const json::Value chosen = take(*again, "theme_colors", R"({"colorsId":"office"})");
+  EXPECT_NE(json::to_compact(chosen).find(R"("colorsId":"office")"), std::string::npos) << json::to_compact(chosen);
+  EXPECT_NE(field(chosen, "rev"), rev);
+  const json::Value fonts = take(*again, "theme_fonts", R"({"fontsId":"office"})");
+  EXPECT_NE(json::to_compact(fonts).find(R"("fontsId":"office")"), std::string::npos) << json::to_compact(fonts);
 }
 
 TEST(SaveReopen, AGradientLineOverASolidOneReadsBackWithItsFirstStop) {
@@ -247,8 +331,9 @@ TEST(SaveReopen, FramesKeepTheirTitlesOrTheirDefaultNames) {
 }
 
 // An empty text keeps the look of its one formatting run (the colour and
-// flags its first typed character will take), and a pasted text's runs state
-// what differs from its style, as they read back.
+// flags its first typed character will take), and every character of a
+// pasted text reads back with the look it shows, runs that restate their
+// text's style included.
 TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -269,13 +354,18 @@ TEST(SaveReopen, APastedEmptyTextKeepsItsRunsLook) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs"}) EXPECT_EQ(field(before[i], key), field(after[i], key)) << i << " " << key;
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << i;
+    if (before[i].get("style") == nullptr) {
+      EXPECT_EQ(field(before[i], "runs"), field(after[i], "runs")) << i;
+    } else {
+      EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << i;
+    }
   }
 }
 
-// A pasted text reads back exactly as the session shows it: the look its
-// runs share is its style, and its runs state only what differs from that.
-TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
+// Every character of a pasted text reads back with the look the session
+// shows it in, whether its runs or its style state it.
+TEST(SaveReopen, APastedTextReadsBackWithItsLooks) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
@@ -298,9 +388,9 @@ TEST(SaveReopen, APastedTextReadsBackWithItsStyleAndRuns) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs", "style"}) {
-      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
-    }
+    const std::string& given = texts[i + std::size(texts) - before.size()];
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << given;
+    EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << given;
   }
 }
 
@@ -468,9 +558,10 @@ TEST(SaveReopen, AnInstantEffectIsSavedInstantAndItsDurationNoted) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(field(back.as_array()[i], "duration"), "1") << i;
 }
 
-// An animation started by a click on an element reads back after the click
-// sequence, where the session shows it too.
-TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
+// An animation started by a click on an element keeps its place in the
+// session's list; the saved timing holds it in that element's sequence, after
+// the click sequence, and each sequence reads back in its own order.
+TEST(SaveReopen, ATriggeredAnimationKeepsItsPlaceAndItsSequence) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
   const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":0,"width":100000,"height":100000,"rotation":0}})";
@@ -479,17 +570,25 @@ TEST(SaveReopen, ATriggeredAnimationStandsAfterTheClickSequence) {
   const std::string on = R"({"slideId":")" + slide + R"(","elementId":")";
   take(session, "animation_add", on + first + R"(","effect":"credits"})");
   take(session, "animation_add", on + second + R"(","effect":"fade"})");
+  take(session, "animation_add", on + first + R"(","effect":"spin"})");
   const json::Value added = snapshot_deck(session);
   const std::string id = first_slide(added).get("animations")->as_array().front().get("id")->as_string();
   take(session, "animation_trigger", R"({"slideId":")" + slide + R"(","animationId":")" + id + R"(","elementId":")" + second + R"("})");
   const json::Value shown = snapshot_deck(session);
   const json::Value read = saved_and_reopened(session);
   ASSERT_TRUE(read.is_object());
-  std::string shown_order, read_order;
-  for (const json::Value& a : first_slide(shown).get("animations")->as_array()) shown_order += field(a, "effect") + " ";
-  for (const json::Value& a : first_slide(read).get("animations")->as_array()) read_order += field(a, "effect") + " ";
-  EXPECT_EQ(shown_order, R"("fade" "credits" )");
-  EXPECT_EQ(read_order, shown_order);
+  // The effects in list order, and the same per sequence: the click sequence, then the trigger's.
+  const auto orders = [](const json::Value& deck) {
+    std::string listed, clicks, triggered;
+    for (const json::Value& a : first_slide(deck).get("animations")->as_array()) {
+      listed += field(a, "effect") + " ";
+      (a.get("triggeredBy") != nullptr && !a.get("triggeredBy")->is_null() ? triggered : clicks) += field(a, "effect") + " ";
+    }
+    return std::pair(listed, clicks + "| " + triggered);
+  };
+  EXPECT_EQ(orders(shown).first, R"("credits" "fade" "spin" )");
+  EXPECT_EQ(orders(read).first, R"("fade" "spin" "credits" )");
+  EXPECT_EQ(orders(read).second, orders(shown).second);
 }
 
 // The colour each character shows and the theme colour it follows: the run's
@@ -523,8 +622,8 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   ASSERT_FALSE(date.empty());
   take(session, "shape_style", R"({"slideId":")" + slide + R"(","elementIds":[")" + date + R"("],"style":10})");
   const json::Value shown = element_of(snapshot_deck(session), date);
-  // The field shows the style's colour, which it does not restate.
-  ASSERT_EQ(field(shown, "runs"), R"([{"field":"datetime4","text":"today"}])");
+  // The field takes the tile's colour, as the style does.
+  ASSERT_EQ(field(shown, "runs"), R"([{"color":"#FFFFFF","field":"datetime4","text":"today"}])");
   ASSERT_EQ(field(*shown.get("style"), "color"), R"("#FFFFFF")");
   ASSERT_EQ(shown.get("style")->get("colorTheme"), nullptr);
 
@@ -544,11 +643,10 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
 }
 
-// A gallery style on the texts of a read deck: the session shows each text's
-// colour in its style and not again in its runs, as the saved deck reads
-// back, for a title whose layout gives the tile's colour and a subtitle whose
-// layout gives another.
-TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckReads) {
+// A gallery style on the texts of a read deck gives every run and the style
+// the tile's colour, and each character reads back in it: a title whose
+// layout gives the tile's colour and a subtitle whose layout gives another.
+TEST(SaveReopen, AGalleryStyleOnReadTextsReadsBackInTheTilesColour) {
   const std::optional<std::string> bytes = corpus_deck("test.pptx");
   if (!bytes) GTEST_SKIP() << "no test.pptx in the corpus";
   auto opened = open_session(*bytes, "corpus", std::nullopt);
@@ -569,12 +667,10 @@ TEST(SaveReopen, AGalleryStyleOnReadTextsShowsTheirRunsAndStyleAsTheSavedDeckRea
   ASSERT_TRUE(read.is_object());
   for (const std::string& id : texts) {
     const json::Value now = element_of(shown, id);
-    const std::string runs = field(now, "runs");
-    EXPECT_TRUE(runs == "-" || runs == "null" || runs == "[]") << json::to_compact(now);
     EXPECT_EQ(field(*now.get("style"), "color"), R"("#000000")");
+    for (const json::Value& run : now.get("runs")->as_array()) EXPECT_EQ(field(run, "color"), R"("#000000")") << id;
     const json::Value back = element_of(read, id);
-    EXPECT_EQ(field(now, "style"), field(back, "style")) << id;
-    EXPECT_EQ(field(now, "runs"), field(back, "runs")) << id;
+    EXPECT_EQ(character_looks(now), character_looks(back)) << id;
   }
 }
 
@@ -626,10 +722,9 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   }
 }
 
-// A text of fields alone reads back with their look as its style: a pasted
-// slide number, a pasted date that shows no value yet, and a slide number put
-// into empty texts that keep a look of their own (a bold colour, a size, a
-// font).
+// A text of fields alone reads back with the look it shows: a pasted slide
+// number, a pasted date that shows no value yet, and a slide number put into
+// empty texts that keep a look of their own (a bold colour, a size, a font).
 TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -658,15 +753,15 @@ TEST(SaveReopen, ATextOfFieldsAloneReadsBackAsShown) {
   const auto [before, after] = first_slide_elements_shown_and_saved(session);
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = before.size() - std::size(texts); i < before.size(); ++i) {
-    for (std::string_view key : {"text", "runs", "style"}) {
-      EXPECT_EQ(field(before[i], key), field(after[i], key)) << texts[i + std::size(texts) - before.size()];
-    }
+    const std::string& given = texts[i + std::size(texts) - before.size()];
+    EXPECT_EQ(field(before[i], "text"), field(after[i], "text")) << given;
+    EXPECT_EQ(character_looks(before[i]), character_looks(after[i])) << given;
   }
 }
 
 // Pasted copies of a slide-number placeholder are text boxes of fields alone;
 // grouped with another text and given a size (a set one, a grown one), each
-// reads back with the runs and style it shows.
+// reads back with the look it shows.
 TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
   Session session = new_deck();
   const std::string slide = slide_id(snapshot_deck(session));
@@ -696,9 +791,8 @@ TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
   for (size_t i = 0; i < ids.size(); ++i) {
     const json::Value before = element_of(shown, ids[i]);
     const json::Value after = element_of(read, ids[i]);
-    for (std::string_view key : {"text", "runs", "style", "groupId"}) {
-      EXPECT_EQ(field(before, key), field(after, key)) << formats[i] << " " << key;
-    }
+    for (std::string_view key : {"text", "groupId"}) EXPECT_EQ(field(before, key), field(after, key)) << formats[i];
+    EXPECT_EQ(character_looks(before), character_looks(after)) << formats[i];
   }
 }
 

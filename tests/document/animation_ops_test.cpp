@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
-#include "document/history.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
 #include "model/effect_vocabulary.h"
@@ -143,13 +142,10 @@ TEST(AnimationEdits, EachChangeIsOneStepAndTheSameValueIsNone) {
       {"animation_options", R"({"slideId":"slide3","animationId":"anim4"})", R"("effect":"fly-in")"},
       {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":"slide3-9"})",
        R"("triggeredBy":"slide3-9")"},
-      // A triggered animation leaves the click sequence for its own, after it;
-      // back in the click sequence it stays at its end.
-      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":null})",
+      {"animation_trigger", R"({"slideId":"slide3","animationId":"anim4","elementId":null})", R"("id":"anim4")"},
+      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":0})", "same"},
+      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":1})",
        R"("animations":[{"duration":500,"effect":"exit-fade")"},
-      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":1})", "same"},
-      {"animation_reorder", R"({"slideId":"slide3","animationId":"anim4","index":0})",
-       R"("animations":[{"duration":59000,"effect":"fly-in")"},
       {"animation_remove", R"({"slideId":"slide3","animationId":"anim5"})", R"("effect":"fly-in")"},
   });
   const auto& list = document.deck->slides[1].animations;
@@ -157,41 +153,42 @@ TEST(AnimationEdits, EachChangeIsOneStepAndTheSameValueIsNone) {
   EXPECT_EQ(list[0].id, "anim4");
 }
 
-// A slide's animations stand in the order its saved timing gives them back:
-// the click sequence, then each element's click sequence in the order the
-// elements first come up; within a sequence nothing moves.
-TEST(AnimationOrder, TheClickSequenceComesFirstThenEachTriggerInTurn) {
+// A trigger set or cleared, and a start changed, leave every animation at its
+// place in the list: the list is the build order as given, whatever sequence
+// an animation belongs to.
+TEST(AnimationEdits, TriggersAndStartsKeepTheListOrder) {
   struct Case {
-    std::string given;  // id or id>trigger, space separated
-    std::string ordered;
+    std::string_view what;
+    std::vector<std::pair<std::string_view, std::string_view>> steps;  // operation, params
+    std::string order;  // id or id>trigger, in list order
   };
+  const std::string on = R"({"slideId":"slide3","animationId":")";
   const Case cases[] = {
-      {"a b c", "a b c"},
-      {"a>x b", "b a>x"},
-      {"a>x b>y c d>x e", "c e a>x d>x b>y"},
-      {"a>y b>x c>y", "a>y c>y b>x"},
-      {"", ""},
+      {"the first of three fades triggered",
+       {{"animation_trigger", R"(anim4","elementId":"slide3-3"})"}},
+       "anim4>slide3-3 anim5 anim6"},
+      {"the first of three fades triggered and released",
+       {{"animation_trigger", R"(anim4","elementId":"slide3-3"})"},
+        {"animation_trigger", R"(anim4","elementId":null})"}},
+       "anim4 anim5 anim6"},
+      {"the middle one triggered, then the first started after it",
+       {{"animation_trigger", R"(anim5","elementId":"slide3-2"})"},
+        {"animation_start", R"(anim4","trigger":"after-previous"})"}},
+       "anim4 anim5>slide3-2 anim6"},
   };
   for (const Case& c : cases) {
-    std::vector<model::Animation> animations;
-    std::string_view rest = c.given;
-    while (!rest.empty()) {
-      const size_t space = rest.find(' ');
-      const std::string_view item = rest.substr(0, space);
-      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-      model::Animation animation;
-      const size_t mark = item.find('>');
-      animation.id = std::string(item.substr(0, mark));
-      if (mark != std::string_view::npos) animation.triggeredBy = std::string(item.substr(mark + 1));
-      animations.push_back(animation);
+    CoreDocument document = animated_document();
+    for (std::string_view element : {"slide3-2", "slide3-3", "slide3-9"}) {
+      testing::run_value(document, "animation_add",
+                         R"({"slideId":"slide3","elementId":")" + std::string(element) + R"(","effect":"fade"})");
     }
-    order_animations_by_sequence(animations);
-    std::string ordered;
-    for (const model::Animation& animation : animations) {
-      ordered += (ordered.empty() ? "" : " ") + animation.id;
-      if (animation.triggeredBy) ordered += ">" + *animation.triggeredBy;
+    for (const auto& [op, params] : c.steps) testing::run_value(document, op, on + std::string(params));
+    std::string order;
+    for (const model::Animation& animation : document.deck->slides[1].animations) {
+      order += (order.empty() ? "" : " ") + animation.id;
+      if (animation.triggeredBy) order += ">" + *animation.triggeredBy;
     }
-    EXPECT_EQ(ordered, c.ordered) << c.given;
+    EXPECT_EQ(order, c.order) << c.what;
   }
 }
 

@@ -52,9 +52,9 @@ TEST(ApplyShapeStyle, ShapeLosesPictureAndPatternFillsAndThemeReferences) {
   EXPECT_EQ(got.runs[0].color, std::optional<std::string>("#FFFFFF"));
 }
 
-// A text box takes the colour in its style; its runs show it without one of
-// their own, as they read back from a saved package.
-TEST(ApplyShapeStyle, TextBoxTakesTheTextColourInItsStyleAlone) {
+// A text box takes the text colour in its style and in every run, and keeps
+// a gradient of its letters.
+TEST(ApplyShapeStyle, TextBoxRunsAndStyleTakeTheTextColour) {
   model::TextElement text;
   text.text = "ab";
   model::TextRun a;
@@ -66,6 +66,10 @@ TEST(ApplyShapeStyle, TextBoxTakesTheTextColourInItsStyleAlone) {
   b.color = "#000000";
   text.runs = {a, b};
   text.style.colorTheme = accent();
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {model::GradientStop{0.0, "#FF0000", std::nullopt, {}},
+                             model::GradientStop{100.0, "#0000FF", std::nullopt, {}}};
+  text.style.gradient = gradient;
   text.line = model::ShapeLine{"#000000", 9525, "solid"};
   model::Element element = text;
 
@@ -80,17 +84,17 @@ TEST(ApplyShapeStyle, TextBoxTakesTheTextColourInItsStyleAlone) {
   EXPECT_TRUE(got.effects->shadow.has_value());
   EXPECT_EQ(got.style.color, "#0000FF");
   EXPECT_FALSE(got.style.colorTheme.has_value());
+  EXPECT_EQ(got.style.gradient, text.style.gradient);
   ASSERT_EQ(got.runs.size(), 2u);  // bold keeps the runs apart
   for (const auto& run : got.runs) {
-    EXPECT_FALSE(run.color.has_value());
+    EXPECT_EQ(run.color, std::optional<std::string>("#0000FF"));
     EXPECT_FALSE(run.colorTheme.has_value());
   }
   EXPECT_EQ(got.runs[0].bold, std::optional<bool>(true));
 }
 
 // An empty text box keeps no run: its look is its style's, which a saved
-// package gives back. The tile's colour fills the letters in place of a
-// gradient, whose first stop a package read would give as the colour.
+// package gives back; a gradient of its letters stays.
 TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   model::TextElement text;
   text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
@@ -107,7 +111,7 @@ TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   const auto& got = std::get<model::TextElement>(element);
   EXPECT_TRUE(got.runs.empty());
   EXPECT_EQ(got.style.color, "#FFFFFF");
-  EXPECT_FALSE(got.style.gradient.has_value());
+  EXPECT_EQ(got.style.gradient, text.style.gradient);
   EXPECT_EQ(got.style.outline, text.style.outline);
 }
 

@@ -104,11 +104,10 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   EXPECT_EQ(element.lineAlpha, 99);
   EXPECT_FALSE(element.effects);
   EXPECT_FALSE(element.placeholder);
-  // The placeholder's look reaches every character, so it is the style.
-  EXPECT_TRUE(element.runs.empty());
-  EXPECT_EQ(element.style.fontFamily, "Own");
-  EXPECT_EQ(element.style.fontSize, 40.0);
-  EXPECT_EQ(element.style.color, "#112233");
+  ASSERT_EQ(element.runs.size(), 1u);
+  EXPECT_EQ(element.runs[0].font, "Own");
+  EXPECT_EQ(element.runs[0].size, 40.0);
+  EXPECT_EQ(element.runs[0].color, "#112233");
   const json::Value table = parse(R"({"kind":"table","columns":[100,"x",200.7],"rows":[{"cells":5},{"height":3,"cells":[{"text":"a","fill":null,"gridSpan":2.0,"hMerge":1}]}]})");
   auto read = std::get<model::TableElement>(parsed(document, table, "t"));
   EXPECT_EQ(read.columns, (std::vector<int64_t>{100, 200}));
@@ -121,54 +120,47 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
   EXPECT_EQ(std::get<model::OpaqueElement>(parsed(document, opaque, "o")).part, model::OpaqueKind::Other);
 }
 
-// A pasted text states the look its runs share as its style, as a package
-// read of the saved text gives it, and its runs only what differs from that.
-TEST(ElementSnapshot, APastedTextStatesTheLookItsRunsShareAsItsStyle) {
+// A pasted text keeps its runs' looks, and its style is the look a text box
+// shows on the slide; the runs of a placeholder's copy take its style's size,
+// font and colour where they have none of their own.
+TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
   CoreDocument document = testing::new_deck_document();
   const model::TextStyle plain =
       std::get<model::TextElement>(parsed(document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kBox)), "p")).style;
   struct Case {
     std::string name;
     std::string fields;
-    std::string style;  // size, font, colour, bold, caps of the style
     std::string runs;
   };
   const std::string placeholder = R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},)";
   const int plain_size = static_cast<int>(plain.fontSize);
-  const std::string base = fill("{} {} #000000", plain_size, plain.fontFamily);
   const Case cases[] = {
-      {"a placeholder's look", placeholder + R"("text":"ab")", "40 Serif #112233", "[]"},
-      {"a placeholder's look over lines", placeholder + R"("text":"a\nb")", "40 Serif #112233", "[]"},
+      {"a placeholder's look", placeholder + R"("text":"ab")", R"([{"color":"#112233","font":"Serif","size":40.0,"text":"ab"}])"},
+      {"a placeholder's look over lines", placeholder + R"("text":"a\nb")",
+       R"([{"color":"#112233","font":"Serif","size":40.0,"text":"a\nb"}])"},
       {"one colour, two sizes", R"("text":"ab","runs":[{"text":"a","size":30,"color":"#00FF00"},{"text":"b","size":12,"color":"#00FF00"}])",
-       fill("{} {} #00FF00", plain_size, plain.fontFamily), R"([{"size":30.0,"text":"a"},{"size":12.0,"text":"b"}])"},
-      {"two colours", R"("text":"ab","runs":[{"text":"a","color":"#00FF00"},{"text":"b","color":"#0000FF"}])", base,
-       R"([{"color":"#00FF00","text":"a"},{"color":"#0000FF","text":"b"}])"},
-      {"the first run bold", R"("text":"ab","runs":[{"text":"a","bold":true},{"text":"b"}])", base + " bold",
-       R"([{"bold":true,"text":"a"},{"bold":false,"text":"b"}])"},
-      {"the second run bold", R"("text":"ab","runs":[{"text":"a"},{"text":"b","bold":true}])", base,
-       R"([{"text":"a"},{"bold":true,"text":"b"}])"},
-      {"capitals first", R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b"}])", base + " caps",
-       R"([{"cap":"all","text":"a"},{"cap":"none","text":"b"}])"},
+       R"([{"color":"#00FF00","size":30.0,"text":"a"},{"color":"#00FF00","size":12.0,"text":"b"}])"},
+      {"the style restated", fill(R"("text":"a","runs":[{"text":"a","size":{},"color":"#000000"}])", plain_size),
+       fill(R"([{"color":"#000000","size":{}.0,"text":"a"}])", plain_size)},
+      {"the first run bold", R"("text":"ab","runs":[{"text":"a","bold":true},{"text":"b"}])",
+       R"([{"bold":true,"text":"a"},{"text":"b"}])"},
+      {"capitals first", R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b"}])",
+       R"([{"cap":"all","text":"a"},{"text":"b"}])"},
       {"a field beside a run", R"("text":"ab","runs":[{"text":"a","size":30},{"text":"b","size":30,"field":"slidenum"}])",
-       fill("30 {} #000000", plain.fontFamily), R"([{"text":"a"},{"field":"slidenum","text":"b"}])"},
+       R"([{"size":30.0,"text":"a"},{"field":"slidenum","size":30.0,"text":"b"}])"},
       {"a field alone", R"("text":"1","runs":[{"text":"1","field":"slidenum","size":12,"color":"#00FF00","bold":true}])",
-       fill("12 {} #00FF00 bold", plain.fontFamily), R"([{"bold":true,"field":"slidenum","text":"1"}])"},
-      {"fields of two sizes", R"("text":"12","runs":[{"text":"1","field":"slidenum","size":12},{"text":"2","field":"slidenum","size":14}])",
-       base, R"([{"field":"slidenum","size":12.0,"text":"1"},{"field":"slidenum","size":14.0,"text":"2"}])"},
+       R"([{"bold":true,"color":"#00FF00","field":"slidenum","size":12.0,"text":"1"}])"},
       {"an empty field alone", R"("text":"","runs":[{"text":"","field":"datetime1","size":12,"color":"#898989"}])",
-       fill("12 {} #898989", plain.fontFamily), R"([{"field":"datetime1","text":""}])"},
+       R"([{"color":"#898989","field":"datetime1","size":12.0,"text":""}])"},
       {"an empty date placeholder", R"("placeholder":"date","style":{"fontFamily":"Serif","fontSize":12,"color":"#898989"},)"
-       R"("text":"","runs":[{"text":"","field":"datetime1"}])", "12 Serif #898989", R"([{"field":"datetime1","text":""}])"},
-      {"an empty text", placeholder + R"("text":"")", base, R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
+       R"("text":"","runs":[{"text":"","field":"datetime1"}])",
+       R"([{"color":"#898989","field":"datetime1","font":"Serif","size":12.0,"text":""}])"},
+      {"an empty text", placeholder + R"("text":"")", R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
   };
   for (const Case& c : cases) {
     const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kBox, c.fields));
     const auto element = std::get<model::TextElement>(parsed(document, snapshot, "p"));
-    std::string style =
-        fill("{} {} {}", static_cast<int>(element.style.fontSize), element.style.fontFamily, element.style.color);
-    if (element.style.bold == true) style += " bold";
-    if (element.style.caps == true) style += " caps";
-    EXPECT_EQ(style, c.style) << c.name;
+    EXPECT_EQ(element.style, plain) << c.name;
     EXPECT_EQ(json::to_compact(model::to_json(element.runs)), c.runs) << c.name;
   }
 }

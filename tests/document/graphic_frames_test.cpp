@@ -107,13 +107,12 @@ TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagramButNotItsComment
   slide.animations[1].triggeredBy = "slide2-20";
   probe(document, "smartart_convert", R"({"slideId":"slide2","elementId":"slide2-20"})");
   const std::vector<model::Animation>& animations = document.deck->slides[0].animations;
-  // The click sequence first, then the animation the diagram's click starts.
   ASSERT_EQ(animations.size(), 3u);
   EXPECT_EQ(animations[0].elementId, "slide2-22");
-  EXPECT_EQ(animations[1].id, "anim3");
-  EXPECT_EQ(animations[1].triggeredBy, std::nullopt);
+  EXPECT_EQ(animations[1].elementId, "slide2-21");
+  EXPECT_EQ(animations[1].triggeredBy, std::optional<std::string>("slide2-22"));
   EXPECT_EQ(animations[2].elementId, "slide2-21");
-  EXPECT_EQ(animations[2].triggeredBy, std::optional<std::string>("slide2-22"));
+  EXPECT_EQ(animations[2].triggeredBy, std::nullopt);
   const std::vector<model::Comment>& comments = document.deck->slides[0].comments;
   ASSERT_EQ(comments.size(), 3u);
   EXPECT_EQ(comments[0].elementId, std::nullopt);

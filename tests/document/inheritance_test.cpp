@@ -255,12 +255,12 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
   }
 }
 
-// Clearing the size of a layout placeholder leaves it the size its saved part
-// reads back with: its master's text style's, else for a subtitle the size its
-// slides show from the master's body placeholder; a body without either stays
-// cleared, its master's body placeholder passing its size on in a saved deck
-// as well.
-TEST(PlaceholderUpdate, AClearedLayoutSizeIsTheOneItReadsBackWith) {
+// Clearing the size of a layout placeholder leaves it none, and a new slide
+// on the layout shows its master's body placeholder's size; a subtitle, which
+// a package read gives nothing of the master's body placeholder, keeps that
+// size as its own where its master has no sized subtitle and a read would give
+// its slides another size (its master's text style's, else the default).
+TEST(PlaceholderUpdate, AClearedLayoutSizeIsNoneButASubtitleKeepsTheSizeItsSlidesShow) {
   using K = model::PlaceholderKind;
   const struct {
     K kind;
@@ -270,9 +270,10 @@ TEST(PlaceholderUpdate, AClearedLayoutSizeIsTheOneItReadsBackWith) {
     double shown;
   } cases[] = {
       {K::Subtitle, "subtitle", std::nullopt, "28.0", 28.0},
-      {K::Subtitle, "subtitle", 32.0, "32.0", 32.0},
+      {K::Subtitle, "subtitle", 32.0, "28.0", 28.0},
+      {K::Subtitle, "subtitle", 28.0, "null", 28.0},
       {K::Body, "body", std::nullopt, "null", 28.0},
-      {K::Body, "body", 32.0, "32.0", 32.0},
+      {K::Body, "body", 32.0, "null", 28.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.body_style ? ", a sized body text style" : ""));

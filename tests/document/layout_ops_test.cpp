@@ -94,20 +94,16 @@ TEST(LayoutOps, LayoutListEditsAreOneStepEach) {
                          fill("last-layout: layout {} is the last one of master {}", only.id, only.masterId)}});
 }
 
-// A layout part keeps no empty name, and a layout without one reads back
-// under its id: an empty name given to a layout is its id.
-TEST(LayoutOps, AnEmptyLayoutNameIsTheLayoutsId) {
+// A layout's name is stored as given, the empty name included.
+TEST(LayoutOps, AnEmptyLayoutNameIsKept) {
   CoreDocument document = testing::slides_document(1);
-  run_look_steps(document, {{"layout_insert", R"({"name":""})", ""}});
-  const model::Layout inserted = document.deck->layouts.back();
-  EXPECT_EQ(inserted.name, inserted.id);
-  EXPECT_FALSE(inserted.id.empty());
+  run_look_steps(document, {{"layout_insert", R"({"name":""})", R"("name":"")"}});
+  EXPECT_EQ(document.deck->layouts.back().name, "");
   const std::string blank = layout_named(document, "Blank");
   run_look_steps(document, {
-      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), fill(R"("name":"{}")", blank)},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), R"("name":"")"},
       {"layout_rename", fill(R"({"layoutId":"{}","name":""})", blank), "same"},
-      {"layout_rename", fill(R"({"layoutId":"{}","name":"{}"})", blank, blank), "same"},
-      {"layout_rename", fill(R"({"layoutId":"{}","name":" "})", inserted.id), R"("name":" ")"},
+      {"layout_rename", fill(R"({"layoutId":"{}","name":"{}"})", blank, blank), fill(R"("name":"{}")", blank)},
   });
 }
 
@@ -275,12 +271,12 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
   EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
 }
 
-// A placeholder read from a package states the size and alignment it
-// inherits, so a cleared one shows the inherited value, as the saved deck
-// reads it back: a master's and a layout's from the master's text style (not
-// the master placeholder, which a read does not pass on to a layout's own
-// size or alignment); without it they stay cleared.
-TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
+// A cleared size or alignment of a read placeholder is none, and what the
+// placeholder passes on to its slides falls back to what it inherits: a
+// master's to the first level of its text style, a layout's to what its
+// master placeholder passes on. Layouts that showed a master's old value
+// follow its new one.
+TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
   using model::ParagraphAlign;
   struct Case {
     std::string_view name;
@@ -289,16 +285,23 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
     bool style_states;
     std::optional<double> size;          // of the changed placeholder after the change
     std::optional<ParagraphAlign> align;  // of the changed placeholder after the change
+    double passed_size;                   // what the changed placeholder passes on
+    ParagraphAlign passed_align;
     std::optional<ParagraphAlign> layout_align;  // of the read layout's title after a master change
   };
   const Case cases[] = {
-      {"master align cleared", true, R"("align":null,"fontSize":1,"anchor":"bottom")", true, 1.0,
-       ParagraphAlign::Left, ParagraphAlign::Left},
-      {"master size cleared", true, R"("fontSize":null)", true, 44.0, ParagraphAlign::Right, ParagraphAlign::Right},
-      {"master align cleared, style silent", true, R"("align":null)", false, 36.0, std::nullopt, std::nullopt},
-      {"layout align cleared", false, R"("align":null)", true, 40.0, ParagraphAlign::Left, std::nullopt},
-      {"layout size cleared", false, R"("fontSize":null)", true, 44.0, ParagraphAlign::Center, std::nullopt},
-      {"layout align cleared, style silent", false, R"("align":null)", false, 40.0, std::nullopt, std::nullopt},
+      {"master align cleared", true, R"("align":null,"fontSize":1,"anchor":"bottom")", true, 1.0, std::nullopt, 1.0,
+       ParagraphAlign::Left, std::nullopt},
+      {"master size cleared", true, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Right, 44.0,
+       ParagraphAlign::Right, ParagraphAlign::Right},
+      {"master align cleared, style silent", true, R"("align":null)", false, 36.0, std::nullopt, 36.0,
+       ParagraphAlign::Left, std::nullopt},
+      {"layout align cleared", false, R"("align":null)", true, 40.0, std::nullopt, 40.0, ParagraphAlign::Right,
+       std::nullopt},
+      {"layout size cleared", false, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Center, 40.0,
+       ParagraphAlign::Center, std::nullopt},
+      {"layout align cleared, style silent", false, R"("align":null)", false, 40.0, std::nullopt, 40.0,
+       ParagraphAlign::Right, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,6 +356,9 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderShowsWhatItInherits) {
     ASSERT_NE(other_layout, nullptr);
     EXPECT_EQ(changed->fontSize, c.size);
     EXPECT_EQ(changed->align, c.align);
+    ASSERT_TRUE(changed->passedOn.value.has_value());
+    EXPECT_EQ(changed->passedOn.value->style.fontSize, c.passed_size);
+    EXPECT_EQ(changed->passedOn.value->align, c.passed_align);
     if (c.master_target) {
       EXPECT_EQ(other_layout->align, c.layout_align);
     } else {

@@ -338,9 +338,8 @@ TEST(MediaStart, PlayAndPauseAnimations) {
       {"when-clicked-on",
        R"([{"duration":500,"effect":"pause","elementId":"slide2-22","id":"anim4","trigger":"on-click","triggeredBy":"slide2-22"}])",
        false},
-      // The click sequence comes before the sequence the video's own click starts.
       {"automatically",
-       R"([{"duration":4321,"effect":"play","elementId":"slide2-22","id":"anim5","trigger":"after-previous"},{"duration":500,"effect":"pause","elementId":"slide2-22","id":"anim4","trigger":"on-click","triggeredBy":"slide2-22"}])",
+       R"([{"duration":500,"effect":"pause","elementId":"slide2-22","id":"anim4","trigger":"on-click","triggeredBy":"slide2-22"},{"duration":4321,"effect":"play","elementId":"slide2-22","id":"anim5","trigger":"after-previous"}])",
        true},
       {"Automatically", "invalid-params: start must be one of in-click-sequence, automatically, when-clicked-on", false},
   };

@@ -407,18 +407,14 @@ TEST(TextFormat, FormatsARangeAndCommitsOnlyARealChange) {
   EXPECT_EQ(runs_of(document, "t"), R"([{"bold":true,"size":20.0,"text":"H"},{"bold":true,"text":"ello"},{"text":" world"}])");
 }
 
-// A text box of fields alone reads back with their shared look as its style:
-// a size, font or colour given to every field becomes the style's, while a
-// field beside plain text, a look given to part of the fields, and a field in
-// a placeholder keep their own look. Giving the fields the style's own look
-// again commits nothing.
-TEST(TextFormat, FieldsAloneGiveTheirNewLookToTheStyle) {
+// text_format gives fields the look as it gives any run: a text of fields
+// alone keeps its style, and its fields state the look given to them.
+TEST(TextFormat, FieldsTakeTheLookInTheirRuns) {
   struct Case {
     std::string name;
     std::string text;
     std::vector<model::TextRun> runs;
     std::string format;
-    std::string style;  // size and font
     std::string runs_after;
     bool placeholder = false;
   };
@@ -428,42 +424,32 @@ TEST(TextFormat, FieldsAloneGiveTheirNewLookToTheStyle) {
   model::TextRun big_number = number;
   big_number.size = 60;
   const Case cases[] = {
-      {"one field", "3", {number}, R"("format":{"size":24})", "24 -", R"([{"field":"slidenum","text":"3"}])"},
-      {"a grown field", "3", {number}, R"("format":{"size":"grow"})", "20 -", R"([{"field":"slidenum","text":"3"}])"},
-      {"a field stating a size of its own", "3", {big_number}, R"("format":{"font":"Georgia"})", "60 Georgia",
-       R"([{"field":"slidenum","text":"3"}])"},
-      {"two fields", "33", {number, number}, R"("format":{"size":24})", "24 -",
-       R"([{"field":"slidenum","text":"3"},{"field":"slidenum","text":"3"}])"},
-      {"one of two fields", "33", {number, number}, R"("format":{"size":24},"range":{"start":0,"end":1})", "18 -",
+      {"one field", "3", {number}, R"("format":{"size":24})", R"([{"field":"slidenum","size":24.0,"text":"3"}])"},
+      {"a grown field", "3", {number}, R"("format":{"size":"grow"})", R"([{"field":"slidenum","size":20.0,"text":"3"}])"},
+      {"a field stating a size of its own", "3", {big_number}, R"("format":{"font":"Georgia"})",
+       R"([{"field":"slidenum","font":"Georgia","size":60.0,"text":"3"}])"},
+      {"two fields", "33", {number, number}, R"("format":{"size":24})",
+       R"([{"field":"slidenum","size":24.0,"text":"3"},{"field":"slidenum","size":24.0,"text":"3"}])"},
+      {"one of two fields", "33", {number, number}, R"("format":{"size":24},"range":{"start":0,"end":1})",
        R"([{"field":"slidenum","size":24.0,"text":"3"},{"field":"slidenum","text":"3"}])"},
-      {"a field beside plain text", "3Page", {number, page}, R"("format":{"size":24})", "18 -",
+      {"a field beside plain text", "3Page", {number, page}, R"("format":{"size":24})",
        R"([{"field":"slidenum","size":24.0,"text":"3"},{"size":24.0,"text":"Page"}])"},
-      {"a placeholder", "3", {number}, R"("format":{"size":24})", "18 -",
-       R"([{"field":"slidenum","size":24.0,"text":"3"}])", true},
+      {"a placeholder", "3", {number}, R"("format":{"size":24})", R"([{"field":"slidenum","size":24.0,"text":"3"}])",
+       true},
+      {"the style's own size", "3", {number}, R"("format":{"size":18})", R"([{"field":"slidenum","size":18.0,"text":"3"}])"},
   };
   for (const Case& c : cases) {
     CoreDocument document = text_document();
     element_at(document, "t") = text_element("t", c.text, c.runs);
     if (c.placeholder) std::get<model::TextElement>(element_at(document, "t")).placeholder = model::PlaceholderKind::Title;
+    const model::TextStyle style = std::get<model::TextElement>(element_at(document, "t")).style;
     format(document, "t", c.format);
     const auto& element = std::get<model::TextElement>(element_at(document, "t"));
-    EXPECT_EQ(fill("{} {}", static_cast<int>(element.style.fontSize),
-                   element.style.fontFamily.empty() ? "-" : element.style.fontFamily),
-              c.style)
-        << c.name;
+    EXPECT_EQ(element.style, style) << c.name;
     EXPECT_EQ(runs_of(document, "t"), c.runs_after) << c.name;
     EXPECT_EQ(element.text, c.text) << c.name;
     EXPECT_EQ(rev_of(document), 1u) << c.name;
   }
-
-  // The style's size given to a field that states none: nothing changes.
-  CoreDocument document = text_document();
-  element_at(document, "t") = text_element("t", "3", {number});
-  json::Value answer =
-      run_value(document, "text_format", R"({"slideId":"s3","elementId":"t","format":{"size":18}})");
-  EXPECT_EQ(compact(param(answer, "rev")), "0");
-  EXPECT_TRUE(document.undo.empty());
-  EXPECT_EQ(runs_of(document, "t"), R"([{"field":"slidenum","text":"3"}])");
 }
 
 // ---- field_insert -------------------------------------------------------------
@@ -485,16 +471,15 @@ TEST(FieldInsert, PutsTheSlideNumberIntoTheText) {
   EXPECT_EQ(text_of(document, "sh"), "Pa3ge3");
 }
 
-// A text box of fields alone reads back with their shared look as its style,
-// so the field's own size, font and colour move into the style and the field
-// run states only what differs; a field beside plain text, and a field in a
-// placeholder (whose style is what it inherits), keep their own look.
-TEST(FieldInsert, AFieldAloneGivesItsLookToTheStyle) {
+// A field takes the look of the text it is put into, as typing there would,
+// and the text's style stays as it was: an empty text box or placeholder gives
+// it the look it keeps for typing, a field beside plain text the look of the
+// run before it, else of the run after.
+TEST(FieldInsert, AFieldTakesTheLookOfItsPlaceAndTheStyleStays) {
   struct Case {
     std::string name;
     std::string text;
     std::vector<model::TextRun> runs;
-    std::string style;  // size, font, colour, its theme slot, bold
     std::string runs_after;
     bool placeholder = false;
   };
@@ -507,28 +492,25 @@ TEST(FieldInsert, AFieldAloneGivesItsLookToTheStyle) {
   bold_typed.bold = true;
   model::TextRun big = run_of("Page");
   big.size = 44;
+  const std::string typed_field =
+      R"([{"color":"#4472C4","colorTheme":{"slot":"accent1"},"field":"slidenum","font":"Serif","size":44.0,"text":"3"}])";
   const Case cases[] = {
-      {"an empty text keeping a look", "", {typed}, "44 Serif #4472C4 accent1", R"([{"field":"slidenum","text":"3"}])"},
-      {"a bold look", "", {bold_typed}, "44 Serif #4472C4 accent1 bold", R"([{"bold":true,"field":"slidenum","text":"3"}])"},
-      {"an empty text without runs", "", {}, "18 - - -", R"([{"field":"slidenum","text":"3"}])"},
-      {"a field beside plain text", "Page", {big}, "18 - - -",
+      {"an empty text keeping a look", "", {typed}, typed_field},
+      {"a bold look", "", {bold_typed},
+       R"([{"bold":true,"color":"#4472C4","colorTheme":{"slot":"accent1"},"field":"slidenum","font":"Serif","size":44.0,"text":"3"}])"},
+      {"an empty text without runs", "", {}, R"([{"field":"slidenum","text":"3"}])"},
+      {"a field beside plain text", "Page", {big},
        R"([{"field":"slidenum","size":44.0,"text":"3"},{"size":44.0,"text":"Page"}])"},
-      {"a placeholder", "", {typed}, "18 - - -",
-       R"([{"color":"#4472C4","colorTheme":{"slot":"accent1"},"field":"slidenum","font":"Serif","size":44.0,"text":"3"}])",
-       true},
+      {"a placeholder", "", {typed}, typed_field, true},
   };
   for (const Case& c : cases) {
     CoreDocument document = text_document();
     element_at(document, "t") = text_element("t", c.text, c.runs);
     if (c.placeholder) std::get<model::TextElement>(element_at(document, "t")).placeholder = model::PlaceholderKind::Title;
+    const model::TextStyle style = std::get<model::TextElement>(element_at(document, "t")).style;
     run_value(document, "field_insert", R"({"slideId":"s3","elementId":"t","field":"slidenum","at":0})");
     const auto& element = std::get<model::TextElement>(element_at(document, "t"));
-    const model::TextStyle& style = element.style;
-    std::string shown = fill("{} {} {} {}", static_cast<int>(style.fontSize),
-                             style.fontFamily.empty() ? "-" : style.fontFamily, style.color.empty() ? "-" : style.color,
-                             style.colorTheme ? style.colorTheme->slot : "-");
-    if (style.bold == true) shown += " bold";
-    EXPECT_EQ(shown, c.style) << c.name;
+    EXPECT_EQ(element.style, style) << c.name;
     EXPECT_EQ(runs_of(document, "t"), c.runs_after) << c.name;
     EXPECT_EQ(element.text, "3" + c.text) << c.name;
   }

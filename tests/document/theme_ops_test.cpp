@@ -313,7 +313,7 @@ TEST(ThemeOps, FontsReplaceReachesRunsStylesAndTheThemeButNotMasters) {
   EXPECT_EQ(after.runs[0].font, "Georgia");
   EXPECT_EQ(after.runs[1].font, minor + " ");
   EXPECT_EQ(after.style.fontFamily, "Georgia");
-  EXPECT_EQ(document.deck->theme.fontsId, document.deck->theme.id);
+  EXPECT_EQ(document.deck->theme.fontsId, "");
   // A new deck's master text styles name the theme's fonts, and follow them.
   EXPECT_EQ(document.deck->masters[0].textStyles.body.at(0).font, "Georgia");
   EXPECT_EQ(document.deck->masters[0].textStyles.other.at(0).font, "Georgia");

@@ -173,14 +173,14 @@ TEST(RunProperties, Summary) {
 
   Snippet two(body("<a:r><a:rPr sz=\"900\"/></a:r><a:r><a:rPr sz=\"1200\"/></a:r>"));
   EXPECT_EQ(summarize_run_properties(two.node()).first.size, 9.0);
-  // A text that opens with a field shows the field's look first; its outline
-  // is a run's outline.
+  // A text field is no run of the summary: a text that opens with one shows
+  // its first plain run's look, and the field's outline is none of the runs'.
   Snippet field(body("<a:fld type=\"slidenum\"><a:rPr sz=\"1400\">" + line12700 +
                      "</a:rPr><a:t>3</a:t></a:fld><a:r><a:rPr sz=\"900\"/><a:t>x</a:t></a:r>"));
   const RunPropertiesSummary led = summarize_run_properties(field.node());
-  EXPECT_EQ(led.first.size, 14.0);
-  EXPECT_TRUE(led.has_outline);
-  EXPECT_TRUE(led.outline_mixed);
+  EXPECT_EQ(led.first.size, 9.0);
+  EXPECT_FALSE(led.has_outline);
+  EXPECT_FALSE(led.outline_mixed);
 }
 
 TEST(LinePropsEqual, WidthFillAndDash) {

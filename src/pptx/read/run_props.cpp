@@ -6,6 +6,7 @@
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/hyperlink.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::pptx {
 
@@ -139,9 +140,14 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     run.colorAlpha = split.alpha;
     if (split.color) {
       auto resolved = resolve_run_color(context, *split.color);
-      if (resolved.ok() && (!style || resolved.value() != style->color)) {
-        run.color = resolved.value();
-        run.colorTheme = theme_color_of(context, own.color, run.color);
+      if (resolved.ok()) {
+        std::optional<model::ThemeColorRef> link = theme_color_of(context, own.color, resolved.value());
+        // The style's colour is the run's only with the same theme link: a
+        // fixed colour beside a theme colour of the same value stays the run's.
+        if (!style || resolved.value() != style->color || style_color_link(link) != style->colorTheme) {
+          run.color = resolved.value();
+          run.colorTheme = std::move(link);
+        }
       }
     }
   }

@@ -61,7 +61,8 @@ using InheritedRuns = std::vector<model::TextRun>;
 
 // One run's formatting from its character properties (or the null node), the
 // paragraph's inherited record (entry `paragraph`, a blank run past the end)
-// and the element's text style (or none). Text and field stay empty.
+// and the element's text style (or none). A colour equal to the style's, with
+// the theme colour it follows, is left to the style. Text and field stay empty.
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph);
 

@@ -19,10 +19,8 @@
 
 namespace slides::pptx {
 
-// The model theme of a theme part: id its base name, the parsed name, colours
-// and fonts, variant 1 and its format scheme. colorsId and fontsId are the ids
-// of the catalogue schemes whose display name and colours (or major and minor
-// typefaces) the part's schemes carry, else the base name.
+// The model theme of a theme part: id, colorsId and fontsId its base name, the
+// parsed name, colours and fonts, variant 1 and its format scheme.
 model::Theme theme_from_parsed(std::string_view part_name, const drawingml::ParsedTheme& parsed,
                                const opc::XmlDocument& document);
 

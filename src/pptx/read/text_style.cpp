@@ -35,12 +35,11 @@ std::optional<std::string> outline_color(const ReadContext& context, const std::
   return resolved.value();
 }
 
-// The DrawingML runs below a body, text fields included, in document order:
-// a field's properties style its text as a run's do.
+// The DrawingML runs below a body, in document order.
 std::vector<opc::XmlNode> run_nodes(opc::XmlNode body) {
   std::vector<opc::XmlNode> out;
   for (opc::XmlNode node : body.descendants()) {
-    if (node.has_name(opc::ns::kDrawingML, "r") || node.has_name(opc::ns::kDrawingML, "fld")) out.push_back(node);
+    if (node.has_name(opc::ns::kDrawingML, "r")) out.push_back(node);
   }
   return out;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalogue/format_schemes.h"
-#include "catalogue/theme_catalogue.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/outline.h"
 #include "pptx/read/part_access.h"
@@ -36,32 +35,6 @@ std::optional<std::vector<model::ThemeStop>> read_theme_stops(opc::XmlNode gs_li
                                      std::move(*color)});
   }
   return stops;
-}
-
-// The named colour or font scheme among the part's theme elements.
-std::string_view scheme_name(const opc::XmlDocument& document, std::string_view local_name) {
-  const opc::XmlNode elements = opc::find_child(document.root_element(), ns::kDrawingML, "themeElements");
-  return opc::find_child(elements, ns::kDrawingML, local_name).attribute("name").value_or("");
-}
-
-// A scheme written from the catalogue carries the catalogue's display name
-// and its colours or typefaces unchanged: it reads back as that scheme.
-std::optional<std::string> catalogue_colors_id(const opc::XmlDocument& document, const model::ThemeColors& colors) {
-  const std::string_view name = scheme_name(document, "clrScheme");
-  if (name.empty()) return std::nullopt;
-  for (const catalogue::ColorScheme& scheme : catalogue::color_schemes()) {
-    if (scheme.name == name && catalogue::theme_colors_from_scheme(scheme.colors) == colors) return std::string(scheme.id);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> catalogue_fonts_id(const opc::XmlDocument& document, const model::ThemeFonts& fonts) {
-  const std::string_view name = scheme_name(document, "fontScheme");
-  if (name.empty()) return std::nullopt;
-  for (const catalogue::FontScheme& scheme : catalogue::font_schemes()) {
-    if (scheme.name == name && scheme.major == fonts.major && scheme.minor == fonts.minor) return std::string(scheme.id);
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -212,8 +185,8 @@ model::Theme theme_from_parsed(std::string_view part_name, const drawingml::Pars
   theme.name = parsed.name;
   theme.colors = parsed.colors;
   theme.fonts = parsed.fonts;
-  theme.colorsId = catalogue_colors_id(document, theme.colors).value_or(theme.id);
-  theme.fontsId = catalogue_fonts_id(document, theme.fonts).value_or(theme.id);
+  theme.colorsId = theme.id;
+  theme.fontsId = theme.id;
   theme.variant = 1;
   // A scheme equal to the built-in one of the design the part is named after
   // is not stored: the design gives it back.

@@ -181,6 +181,11 @@ bool runs_show_template_fill(std::span<const model::TextRun> runs) {
   return all_empty && !own_fill(runs.front());
 }
 
+bool style_color_beside_gradient(const model::TextStyle& style) {
+  if (!style.gradient || style.gradient->gradient.stops.empty()) return false;
+  return style.color != style.gradient->gradient.stops.front().color;
+}
+
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
                                  std::string_view end, KeptBreaks breaks) {

@@ -49,6 +49,11 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
 // leave the last paragraph no end of theirs. No runs: the template is written.
 bool runs_show_template_fill(std::span<const model::TextRun> runs);
 
+// Whether a text style states a colour beside its gradient other than the
+// gradient's first stop: the letters hold one fill, and a read gives the
+// first stop's colour as the style's.
+bool style_color_beside_gradient(const model::TextStyle& style);
+
 // Runs and fields written through write_run_props with the template; a run is
 // also cut where the per-character keeps of the template change.
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,

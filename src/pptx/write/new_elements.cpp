@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/text_runs.h"
 #include "opc/content_types.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/placeholders.h"
@@ -83,8 +84,17 @@ struct ElementWriter {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
     if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     if (line_alpha_uncarried(text)) note("outline", text.id);
-    // Runs with fills of their own can leave the style's gradient nowhere.
-    if (text.style.gradient && !markup::runs_show_template_fill(text.runs)) note("text-style", text.id);
+    // A style outline, gradient or effect list over fields alone has no run a
+    // package read takes it from; runs with fills of their own can leave the
+    // style's gradient nowhere; a style colour beside the gradient has no
+    // place of its own.
+    const bool over_fields_alone = (text.style.gradient || text.style.effects || text.style.outline) &&
+                                   document::has_field(text.runs) &&
+                                   !document::has_character_outside_fields(text.text, text.runs);
+    if (over_fields_alone || (text.style.gradient && !markup::runs_show_template_fill(text.runs)) ||
+        markup::style_color_beside_gradient(text.style)) {
+      note("text-style", text.id);
+    }
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =

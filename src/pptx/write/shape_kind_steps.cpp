@@ -161,12 +161,15 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
   return !(written == n.style);
 }
 
-// The gradient and effects of a text's style are carried by its runs (text
-// fields among them); a text without a character outside its paragraph
-// breaks has none to carry them.
+// The gradient and effects of a text's style are carried by its runs; a text
+// without a character outside its paragraph breaks and fields (whose
+// properties a package read does not take for the style) has none to carry them.
+// An outline has no run either over fields alone (an empty text's paragraph
+// end carries it).
 bool runless_style_change(const model::TextElement& b, const model::TextElement& n) {
-  const bool runless = std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; });
-  return runless && (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects));
+  if (document::has_character_outside_fields(n.text, n.runs)) return false;
+  if (gradient_changed(b.style.gradient, n.style.gradient) || !(b.style.effects == n.style.effects)) return true;
+  return document::has_field(n.runs) && !(b.style.outline == n.style.outline);
 }
 
 SaveResult<std::optional<std::string>> fill_relationship(const KindStep& step, const model::PictureFill* fill) {
@@ -276,8 +279,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);
   }
+  // A style colour beside a gradient has no place of its own in the markup.
   if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n) ||
-      gradient_unshown) {
+      gradient_unshown || markup::style_color_beside_gradient(n.style)) {
     step.note("text-style");
   }
 

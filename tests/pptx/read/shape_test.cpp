@@ -369,10 +369,11 @@ TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
   }
 }
 
-// A text field is a run: its properties style the text as a run's do, so a
-// date whose field carries a fixed white reads as that fixed white, not as the
-// theme colour (tx1 shown as lt1) that its levels give the same value.
-TEST(Placeholders, AFieldStylesItsTextAsARunDoes) {
+// A text field is no run of the text's style: the style is what the plain
+// runs and the levels give, and a field keeps the look it states beyond that.
+// A field's fixed white beside the theme colour (tx1 shown as lt1) that its
+// levels give the same value stays the field's own.
+TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
   Context c;
   c.map["tx1"] = "lt1";
   std::vector<PlaceholderTemplate> layout{tmpl("dt", 10, model::Transform{0, 0, 10, 10, 0})};
@@ -382,39 +383,37 @@ TEST(Placeholders, AFieldStylesItsTextAsARunDoes) {
   const std::optional<model::ThemeColorRef> follows_tx1 = model::ThemeColorRef{"lt1", {}, "tx1"};
   struct Case {
     std::string paragraph;
-    std::optional<model::ThemeColorRef> link;
-    double size;
+    std::optional<std::string> field_color;
     std::optional<double> field_size;
   };
   const Case cases[] = {
       {R"(<a:fld type="datetime4"><a:rPr sz="1200"><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t>today</a:t></a:fld>)",
-       std::nullopt, 12.0, std::nullopt},
+       "#FFFFFF", std::nullopt},
       {R"(<a:fld type="datetime4"><a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t>today</a:t></a:fld>)",
-       follows_tx1, 12.0, std::nullopt},
-      {R"(<a:fld type="datetime4"><a:rPr sz="1400"/><a:t>today</a:t></a:fld>)", follows_tx1, 14.0, std::nullopt},
-      // Runs of two sizes, a field among them, leave the style the inherited size.
-      {R"(<a:r><a:t>On </a:t></a:r><a:fld type="datetime4"><a:rPr sz="2000"/><a:t>today</a:t></a:fld>)", follows_tx1,
-       12.0, 20.0},
+       std::nullopt, std::nullopt},
+      {R"(<a:fld type="datetime4"><a:rPr sz="1400"/><a:t>today</a:t></a:fld>)", std::nullopt, 14.0},
+      {R"(<a:r><a:t>On </a:t></a:r><a:fld type="datetime4"><a:rPr sz="2000"/><a:t>today</a:t></a:fld>)", std::nullopt,
+       20.0},
   };
   for (const Case& k : cases) {
     Read r = read(c, sp("<p:spPr/>", "<a:p>" + k.paragraph + "</a:p>", R"(<p:ph type="dt" idx="10"/>)"), sources);
     const auto& e = std::get<model::TextElement>(r.elements.at(0));
     EXPECT_EQ(e.style.color, "#FFFFFF") << k.paragraph;
-    EXPECT_EQ(e.style.colorTheme, k.link) << k.paragraph;
-    EXPECT_EQ(e.style.fontSize, k.size) << k.paragraph;
+    EXPECT_EQ(e.style.colorTheme, follows_tx1) << k.paragraph;
+    EXPECT_EQ(e.style.fontSize, 12.0) << k.paragraph;
     ASSERT_FALSE(e.runs.empty()) << k.paragraph;
     const model::TextRun& field = e.runs.back();
     EXPECT_EQ(field.field, "datetime4") << k.paragraph;
-    EXPECT_EQ(field.color, std::nullopt) << k.paragraph;
+    EXPECT_EQ(field.color, k.field_color) << k.paragraph;
+    EXPECT_EQ(field.colorTheme, std::nullopt) << k.paragraph;
     EXPECT_EQ(field.size, k.field_size) << k.paragraph;
   }
-  // A text box of a field alone takes the field's gradient and effects.
+  // A text box of a field alone takes no gradient or effects from the field.
   Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>",
                         R"(<a:p><a:fld type="slidenum"><a:rPr><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill><a:effectLst><a:glow rad="63500"><a:srgbClr val="FFC000"/></a:glow></a:effectLst></a:rPr><a:t>3</a:t></a:fld></a:p>)"));
   const auto& e = std::get<model::TextElement>(box.elements.at(0));
-  ASSERT_TRUE(e.style.gradient);
-  EXPECT_EQ(e.style.color, "#FF0000");
-  EXPECT_TRUE(e.style.effects);
+  EXPECT_FALSE(e.style.gradient);
+  EXPECT_FALSE(e.style.effects);
 }
 
 // --- runs ---
@@ -423,6 +422,40 @@ std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, con
                                     const InheritedRuns& inherited = {}) {
   auto m = markup("<p:txBody><a:bodyPr/>" + std::string(body) + "</p:txBody>");
   return read_text_runs(c.context, m.node(), opc::plain_text(m.node()), style, inherited);
+}
+
+// A run's colour equal to the style's is left to the style only where it
+// follows the same theme colour: a fixed colour, or another theme colour, of
+// the same value stays the run's, with its link.
+TEST(Runs, AColourEqualToTheStylesStaysWhereItsThemeLinkDiffers) {
+  Context c;
+  c.map["tx1"] = "lt1";
+  model::TextStyle linked;
+  linked.color = "#FFFFFF";
+  linked.colorTheme = model::ThemeColorRef{"lt1", {}, "tx1"};
+  model::TextStyle fixed;
+  fixed.color = "#FFFFFF";
+  struct Case {
+    const model::TextStyle* style;
+    std::string fill;
+    std::optional<std::string> color;
+    std::optional<model::ThemeColorRef> link;
+  };
+  const Case cases[] = {
+      {&linked, R"(<a:schemeClr val="tx1"/>)", std::nullopt, std::nullopt},
+      {&linked, R"(<a:srgbClr val="FFFFFF"/>)", "#FFFFFF", std::nullopt},
+      {&linked, R"(<a:schemeClr val="lt1"/>)", "#FFFFFF", model::ThemeColorRef{"lt1", {}, std::nullopt}},
+      {&fixed, R"(<a:srgbClr val="FFFFFF"/>)", std::nullopt, std::nullopt},
+      {&fixed, R"(<a:schemeClr val="tx1"/>)", "#FFFFFF", model::ThemeColorRef{"lt1", {}, "tx1"}},
+  };
+  for (const Case& k : cases) {
+    const std::vector<model::TextRun> runs = runs_of(
+        c, "<a:p><a:r><a:rPr><a:solidFill>" + k.fill + "</a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>", k.style);
+    ASSERT_EQ(runs.size(), k.color ? 1u : 0u) << k.fill;
+    if (!k.color) continue;
+    EXPECT_EQ(runs[0].color, k.color) << k.fill;
+    EXPECT_EQ(runs[0].colorTheme, k.link) << k.fill;
+  }
 }
 
 TEST(TextRuns, JoinedRunsGiveThePlainText) {

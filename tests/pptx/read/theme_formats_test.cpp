@@ -76,11 +76,10 @@ TEST(ThemeFormats, LineAndEffectStyles) {
             R"({"shadow":{"blur":0,"color":{"ops":[]},"direction":360.0,"distance":0,"kind":"inner"}})");
 }
 
-// A colour or font scheme that carries a catalogue scheme's display name and
-// its colours or typefaces reads as that scheme's id, which is what a theme
-// given a catalogue scheme writes; any difference leaves the part's base name.
-TEST(ThemeFormats, CatalogueSchemesReadBackAsTheirIds) {
-  const catalogue::ColorScheme& colors = *catalogue::color_scheme_by_id("blue");
+// A theme part's colour and font schemes are named by the part, whatever
+// they carry: a catalogue scheme's display name and colours or typefaces too.
+TEST(ThemeFormats, SchemeIdsAreThePartsName) {
+  const catalogue::ColorScheme& colors = *catalogue::color_scheme_by_id("office");
   const catalogue::FontScheme& fonts = *catalogue::font_scheme_by_id("office");
   const model::ThemeColors scheme_colors = catalogue::theme_colors_from_scheme(colors.colors);
   model::ThemeColors other_colors = scheme_colors;
@@ -91,17 +90,12 @@ TEST(ThemeFormats, CatalogueSchemesReadBackAsTheirIds) {
     model::ThemeColors colors;
     std::string font_name;
     std::string major;
-    std::string colors_id;
-    std::string fonts_id;
   };
   const Case cases[] = {
-      {"both schemes", std::string(colors.name), scheme_colors, std::string(fonts.name), std::string(fonts.major), "blue",
-       "office"},
-      {"another accent", std::string(colors.name), other_colors, std::string(fonts.name), std::string(fonts.major), "theme1",
-       "office"},
-      {"other names", "Mine", scheme_colors, "Mine", std::string(fonts.major), "theme1", "theme1"},
-      {"another heading face", std::string(colors.name), scheme_colors, std::string(fonts.name), "Georgia", "blue",
-       "theme1"},
+      {"both catalogue schemes", std::string(colors.name), scheme_colors, std::string(fonts.name), std::string(fonts.major)},
+      {"another accent", std::string(colors.name), other_colors, std::string(fonts.name), std::string(fonts.major)},
+      {"other names", "Mine", scheme_colors, "Mine", std::string(fonts.major)},
+      {"another heading face", std::string(colors.name), scheme_colors, std::string(fonts.name), "Georgia"},
   };
   for (const Case& c : cases) {
     const std::string theme = std::string("<a:theme") + kNs + R"( name="T"><a:themeElements><a:clrScheme name=")" +
@@ -116,8 +110,8 @@ TEST(ThemeFormats, CatalogueSchemesReadBackAsTheirIds) {
     parsed.fonts.minor = std::string(fonts.minor);
     const model::Theme record = theme_from_parsed("/ppt/theme/theme1.xml", parsed, *doc);
     EXPECT_EQ(record.id, "theme1") << c.what;
-    EXPECT_EQ(record.colorsId, c.colors_id) << c.what;
-    EXPECT_EQ(record.fontsId, c.fonts_id) << c.what;
+    EXPECT_EQ(record.colorsId, "theme1") << c.what;
+    EXPECT_EQ(record.fontsId, "theme1") << c.what;
   }
 }
 

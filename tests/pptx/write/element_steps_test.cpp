@@ -97,66 +97,95 @@ TEST(TextSteps, APlaceholderSizeChangeRewritesItsRuns) {
   EXPECT_EQ(std::get<model::TextElement>(back.slides.at(0).elements.at(0)).style.fontSize, 32.0);
 }
 
-// A text field is a run: a style gradient or outline over fields alone is
-// written into the fields, on a patched text and on a new one, and reads back
-// without a note; a text of paragraph breaks alone has no run to carry it.
-TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsSaved) {
+// A package read takes a text's style from its plain runs, never from a
+// field: a style gradient over fields alone is reported as unsaved, on a new
+// text and on a patched one; a plain character carries it.
+TEST(TextSteps, AStyleGradientOrOutlineOverFieldsAloneIsUnsaved) {
   model::BackgroundGradient gradient;
   gradient.gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
-  const model::ShapeLine outline{"#FF0000", 9525, "solid"};
-  const auto with_field = [&](model::TextElement& text, bool gradient_look) {
-    text.text = "today";
+  const auto with_field = [&](model::TextElement& text, std::string plain) {
+    text.text = plain + "today";
     model::TextRun field;
     field.text = "today";
     field.field = "datetime4";
-    text.runs = {field};
-    if (gradient_look) {
-      text.style.gradient = gradient;
-      text.style.color = "#FF0000";
-    } else {
-      text.style.outline = outline;
-    }
+    text.runs = plain.empty() ? std::vector<model::TextRun>{field}
+                              : std::vector<model::TextRun>{model::TextRun{plain}, field};
+    text.style.gradient = gradient;
+    text.style.color = "#FF0000";
   };
-  const auto read_back = [](const auto& saved) {
-    const model::Deck back = testing::read_deck_of(saved.saved.outcome.bytes);
-    return std::get<model::TextElement>(back.slides.at(0).elements.at(0));
-  };
+  const std::vector<LoadNote> unsaved{{"slide1", "text-style", "slide1-3"}};
   const std::string tree = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", R"(<a:p><a:r><a:t>ab</a:t></a:r></a:p>)",
                                                    "<p:spPr>" + kBox + "</p:spPr>");
-  for (const bool gradient_look : {true, false}) {
-    auto patched = save_slide(tree, [&](model::Slide& s) {
-      with_field(element_of<model::TextElement>(s, "slide1-3"), gradient_look);
-    });
-    EXPECT_TRUE(patched.notes().empty()) << patched.after();
-    const model::TextElement back = read_back(patched);
-    ASSERT_EQ(back.runs.size(), 1u) << patched.after();
-    EXPECT_EQ(back.runs[0].field, "datetime4");
-    if (gradient_look) {
-      ASSERT_TRUE(back.style.gradient) << patched.after();
-      EXPECT_EQ(back.style.gradient->gradient.stops.size(), 2u);
-    } else {
-      EXPECT_EQ(back.style.outline, outline) << patched.after();
-    }
-  }
+  EXPECT_EQ(save_slide(tree, [&](model::Slide& s) { with_field(element_of<model::TextElement>(s, "slide1-3"), ""); })
+                .notes(),
+            unsaved);
+  EXPECT_TRUE(save_slide(tree, [&](model::Slide& s) { with_field(element_of<model::TextElement>(s, "slide1-3"), "x"); })
+                  .notes()
+                  .empty());
   auto added = save_slide("", [&](model::Slide& s) {
     model::TextElement text;
     text.id = "slide1-3";
     text.transform = model::Transform{0, 0, 100, 100, 0};
-    with_field(text, true);
+    with_field(text, "");
     s.elements.push_back(std::move(text));
   });
-  EXPECT_TRUE(added.notes().empty()) << added.after();
-  EXPECT_TRUE(read_back(added).style.gradient) << added.after();
-  // Paragraph breaks alone carry no gradient.
+  EXPECT_EQ(added.notes(), unsaved);
+  // So is an outline, which only an empty text's paragraph end carries.
   EXPECT_EQ(save_slide(tree,
                        [&](model::Slide& s) {
                          auto& text = element_of<model::TextElement>(s, "slide1-3");
-                         text.text = "\n";
-                         text.runs.clear();
-                         text.style.gradient = gradient;
+                         with_field(text, "");
+                         text.style.gradient.reset();
+                         text.style.outline = model::ShapeLine{"#FF0000", 9525, "solid"};
                        })
                 .notes(),
-            (std::vector<LoadNote>{{"slide1", "text-style", "slide1-3"}}));
+            unsaved);
+}
+
+// The letters hold one fill: a style colour other than its gradient's first
+// stop, which a read gives as the colour, is reported as unsaved, on an empty
+// placeholder whose paragraph end keeps the gradient and on a new text alike;
+// the first stop's colour is saved.
+TEST(TextSteps, AStyleColourBesideItsGradientIsUnsaved) {
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops = {{0.0, "#FF0000", std::nullopt}, {100.0, "#0000FF", std::nullopt}};
+  const std::vector<LoadNote> unsaved{{"slide1", "text-style", "slide1-3"}};
+  const std::string end =
+      R"(<a:p><a:endParaRPr><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill></a:endParaRPr></a:p>)";
+  const std::string tree = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", end, "<p:spPr>" + kBox + "</p:spPr>");
+  struct Case {
+    std::string_view what;
+    std::string text;
+    std::string color;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"an empty text in another colour", "", "#FFFFFF", true},
+      {"a text in the first stop's colour", "ab", "#FF0000", false},
+      {"a text in another colour", "ab", "#FFFFFF", true},
+  };
+  for (const Case& c : cases) {
+    const auto styled = [&](model::TextElement& text) {
+      text.text = c.text;
+      text.runs.clear();
+      text.style.gradient = gradient;
+      text.style.color = c.color;
+      text.style.colorTheme.reset();
+    };
+    const auto patched = save_slide(tree, [&](model::Slide& s) { styled(element_of<model::TextElement>(s, "slide1-3")); });
+    EXPECT_EQ(patched.notes(), c.noted ? unsaved : std::vector<LoadNote>{}) << c.what << "\n" << patched.after();
+    const auto added = save_slide("", [&](model::Slide& s) {
+      model::TextElement text;
+      text.id = "slide1-3";
+      text.transform = model::Transform{0, 0, 100, 100, 0};
+      styled(text);
+      s.elements.push_back(std::move(text));
+    });
+    if (!c.text.empty()) {
+      EXPECT_EQ(added.notes(), c.noted ? unsaved : std::vector<LoadNote>{}) << c.what;
+    }
+  }
 }
 
 // A text's runs state a colour only where it differs from the style's, so a
