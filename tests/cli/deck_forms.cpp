@@ -221,9 +221,14 @@ json::Value normal_form(const json::Value& deck) {
     }
   }
   // Scheme ids: the catalogue's, the part's or none; the contents are compared.
-  if (json::Value* theme = d.find("theme"); theme && theme->is_object()) {
-    theme->as_object().erase("colorsId");
-    theme->as_object().erase("fontsId");
+  const auto without_scheme_ids = [](json::Value& theme) {
+    if (!theme.is_object()) return;
+    theme.as_object().erase("colorsId");
+    theme.as_object().erase("fontsId");
+  };
+  if (json::Value* theme = d.find("theme")) without_scheme_ids(*theme);
+  if (json::Array* themes = array_member(d, "masterThemes")) {
+    for (json::Value& theme : *themes) without_scheme_ids(theme);
   }
   for (std::string_view list : {"layouts", "masters"}) {
     json::Array* owners = array_member(d, list);

@@ -83,6 +83,9 @@ const FormCase kCases[] = {
     // Scheme ids are not compared; their contents are.
     {"SchemeIdsAreNotCompared", R"({"theme":{"id":"theme1","colorsId":"office","fontsId":"office","fonts":{"major":"Calibri"}}})",
      R"({"theme":{"id":"theme1","colorsId":"theme1","fonts":{"major":"Calibri"}}})", true},
+    {"SchemeIdsOfEveryMastersThemeAreNotCompared",
+     R"({"masterThemes":[{"id":"theme2","colorsId":"office","fontsId":"office","fonts":{"major":"Aptos"}}]})",
+     R"({"masterThemes":[{"id":"theme2","colorsId":"theme2","fontsId":"theme2","fonts":{"major":"Aptos"}}]})", true},
     {"SchemeContentsAreCompared", R"({"theme":{"id":"theme1","fonts":{"major":"Calibri"}}})",
      R"({"theme":{"id":"theme1","fonts":{"major":"Arial"}}})", false},
     // A layout or master placeholder's size and alignment are not compared.

@@ -202,10 +202,12 @@ model::Deck looks_of(const json::Value& deck) {
 // package keeps the colour and, where it differs from the design's, the
 // colour map: those are compared instead. The fills of styles 5 to 12 are
 // not written, so those must be reported unsaved.
-json::Value with_background_styles_resolved(json::Value deck, const json::Value& unsaved) {
+// The looks are read from the deck as the session gave it: its normal form
+// leaves out fields a theme record needs.
+json::Value with_background_styles_resolved(json::Value deck, const json::Value& as_given, const json::Value& unsaved) {
   json::Value* masters = deck.if_object() ? deck.if_object()->find("masters") : nullptr;
   if (!masters || !masters->is_array()) return deck;
-  const model::Deck shown = looks_of(deck);
+  const model::Deck shown = looks_of(as_given);
   for (size_t i = 0; i < masters->as_array().size() && i < shown.masters.size(); ++i) {
     json::Object* fields = masters->as_array()[i].if_object();
     const model::Master& master = shown.masters[i];
@@ -437,7 +439,7 @@ void expect_same_decks(const json::Value& shown_form, const json::Value& saved_f
     return main_theme_noted ? with_themes_by_id(std::move(deck)) : deck;
   };
   const json::Value deck_shown = themes_compared(
-      with_background_styles_resolved(with_section_guids(deck_level(shown)), unsaved));
+      with_background_styles_resolved(with_section_guids(deck_level(shown)), shown_form, unsaved));
   const json::Value deck_saved = themes_compared(deck_level(saved));
   EXPECT_TRUE(deck_shown == deck_saved) << trail << "\n" << diff_text(deck_shown, deck_saved);
   const json::Array& before = shown.get("slides")->as_array();
