@@ -90,14 +90,16 @@ inline constexpr uint64_t MAX_INFLATED_PACKAGE_BYTES = uint64_t{1} << 31;
 // The most bytes that one entry may inflate to: as much as a package, since one
 // film may well be most of a deck.
 inline constexpr uint64_t MAX_INFLATED_ENTRY_BYTES = MAX_INFLATED_PACKAGE_BYTES;
-// The most bytes an entry may inflate to per compressed byte, and a whole package
-// per byte of its file. Deflate reaches about 1030 on a run of one byte, which is
-// what a bomb is made of; the parts of real decks stay far below: XML around 10
-// to 45 (a content types part listing thousands of slides), a table of thousands
-// of identical empty cells near 300.
+// The most bytes an entry may inflate to per compressed byte. Deflate reaches
+// about 1030 on a run of one byte, which is what a bomb is made of; the parts of
+// real decks stay far below: XML around 10 to 45 (a content types part listing
+// thousands of slides), a table of thousands of identical empty cells near 300.
 inline constexpr uint64_t MAX_INFLATE_RATIO = 500;
-// Entries and packages that inflate to no more than this are not held to the
-// ratio: a blank uncompressed picture deflates as well as a bomb does.
+// What the entries of a package may inflate to beyond the ratio, all together:
+// a blank uncompressed picture deflates as well as a bomb does, and a deck may
+// hold a few. Every entry counts, however small, so that many small bombs meet
+// the bound as one large one does, and stored bytes that inflate to no more
+// than themselves earn nothing for the others.
 inline constexpr uint64_t RATIO_FREE_INFLATED_BYTES = uint64_t{64} << 20;
 // The largest file that can hold a package: its inflated bytes at most, and room
 // for the ZIP records around them. Inputs beyond it are refused unread.
