@@ -21,6 +21,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "model/element.h"
+#include "opc/content_types.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/source_shape_numbers.h"
@@ -149,33 +150,27 @@ void measure_source_media(Session& session, const json::Value& params) {
 
 // ---- picture compression over the source package's pictures -----------------------
 
-// {"mediaId", "data"} of every picture part of the package, in part-name order,
-// each at most `limit` bytes long.
-json::Value collected_pictures(const opc::Package& package, uint64_t limit) {
-  json::Array pictures;
-  for (const auto& entry : package.parts) {
-    auto part = pptx::package_part(package, entry.first);
-    if (!part.ok() || !text::starts_with(part.value().content_type, "image/")) continue;
-    if (part.value().bytes.size() > limit) continue;
-    json::Object picture;
-    picture.insert_or_assign("mediaId", json::Value(entry.first));
-    picture.insert_or_assign("data", json::Value(base64::encode(part.value().bytes)));
-    pictures.emplace_back(std::move(picture));
-  }
-  return json::Value(std::move(pictures));
-}
-
-// The pictures of the source package go to the core document as "media", in
-// place of any list the host sent; params that are no object pass unchanged.
+// The pictures of the source package go to the core document in place of any
+// "media" list the host sent: every part whose content type begins with
+// "image/" and that holds at most `limit` bytes, by its name. They are lent,
+// not copied, so that the handler takes one picture at a time; params that
+// are no object pass unchanged.
 Result<json::Object, Refusal> picture_compress_operation(Session& session, const json::Value& params) {
-  const json::Object* given = params.if_object();
-  if (!session.source || given == nullptr) return core(session, "picture_compress", params);
-  json::Object sent;
-  for (const auto& [key, value] : *given) {
-    if (key != "media") sent.insert_or_assign(key, value);
-  }
-  sent.insert_or_assign("media", collected_pictures(session.source->package, session.size_limit));
-  return core(session, "picture_compress", json::Value(std::move(sent)));
+  if (!session.source || params.if_object() == nullptr) return core(session, "picture_compress", params);
+  const opc::Package& package = session.source->package;
+  const uint64_t limit = session.size_limit;
+  struct Lent {
+    document::CoreDocument& document;
+    ~Lent() { document.source_pictures = nullptr; }
+  } lent{session.document};
+  session.document.source_pictures = [&package, limit](std::string_view id) -> std::optional<std::string_view> {
+    auto bytes = opc::part_bytes(package, id);
+    if (!bytes.ok() || bytes->size() > limit) return std::nullopt;
+    auto type = opc::default_content_type(package, id);
+    if (!type.ok() || !*type || !text::starts_with(**type, "image/")) return std::nullopt;
+    return *bytes;
+  };
+  return core(session, "picture_compress", params);
 }
 
 }  // namespace
