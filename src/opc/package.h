@@ -112,9 +112,23 @@ struct OpenLimits {
   uint64_t ratio_free_bytes = RATIO_FREE_INFLATED_BYTES;
 };
 
+// An entry that opening a package leaves out: its name as the archive gives
+// it, and why. A name against the naming rules (breaks_part_name_rules) is
+// never a part; of two names that differ only in letter case, which the rules
+// take for one name, the later entry takes the earlier one's place, as an
+// entry of exactly the same name does.
+struct LeftOutEntry {
+  enum class Why { NameAgainstTheRules, LetterCaseTwin };
+  std::string name;
+  Why why = Why::NameAgainstTheRules;
+  bool operator==(const LeftOutEntry&) const = default;
+};
+
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
+// The entries left out, in directory order, go to `left_out` when given.
 PackageResult<Package> open_package(std::string_view bytes);
-PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits);
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits,
+                                    std::vector<LeftOutEntry>* left_out = nullptr);
 
 // A package opened with only some of its parts read: every other part is
 // known by what its directory record declares.
@@ -125,7 +139,7 @@ struct ListedPart {
 struct PartlyOpenedPackage {
   Package package;  // the parts read
   std::map<std::string, ListedPart, std::less<>> listed;
-  // Two entries gave the same part name.
+  // Two entries gave the same part name, or an entry was left out.
   bool repeated_names = false;
 };
 
@@ -179,7 +193,8 @@ struct PackageWithZip {
 
 // Opens the bytes as open_package does, with the same outcome, and keeps the
 // archive open beside the package: the bytes are read once for both.
-PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes);
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes,
+                                                    std::vector<LeftOutEntry>* left_out = nullptr);
 
 // The package that `open_package` made of the ZIP bytes `zip`; both must
 // outlive the use.

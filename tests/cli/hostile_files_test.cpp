@@ -1,0 +1,139 @@
+// Packages made to hurt a session: names that reach outside the package,
+// markup that declares a document type. Each is met with a refusal or a load
+// note, and the session goes on serving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/base64.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/envelope.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "opc/zip_builder.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using opc::testing::RawEntry;
+using pptx::testing::DeckFixture;
+
+struct Conversation {
+  Session session = new_session();
+
+  json::Value send(std::string_view line) {
+    auto reply = reply_to_raw_line(std::string(line) + "\n", session);
+    return reply ? json::Value(*reply) : json::Value(nullptr);
+  }
+  json::Value open(std::string_view name, std::string_view bytes) {
+    json::Object params{{"name", json::Value(name)}, {"data", json::Value(base64::encode(bytes))}};
+    json::Object request{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}};
+    return send(json::to_compact(json::Value(std::move(request))));
+  }
+  // The bytes deck_save hands out.
+  std::string save() {
+    json::Value reply = send(R"({"op":"deck_save"})");
+    const json::Value* data = reply.get("data");
+    if (data == nullptr) {
+      ADD_FAILURE() << json::to_compact(reply);
+      return {};
+    }
+    return base64::decode(data->as_string()).value();
+  }
+};
+
+std::string code_of(const json::Value& reply) {
+  const json::Value* code = reply.get("code");
+  return code != nullptr ? code->as_string() : "ok";
+}
+
+// The fixture's parts as archive entries, in name order, with `extra` added
+// where `before` says: ahead of the fixture's entries, or after them.
+std::string fixture_zip(const DeckFixture& fixture, const std::vector<RawEntry>& extra, bool before = false) {
+  std::vector<RawEntry> entries;
+  if (before) entries = extra;
+  for (const auto& [name, bytes] : fixture.parts) entries.push_back({name.substr(1), bytes});
+  if (!before) entries.insert(entries.end(), extra.begin(), extra.end());
+  return opc::testing::build_zip(entries);
+}
+
+std::vector<std::string> entry_names(std::string_view zip) {
+  std::vector<std::string> names;
+  for (const auto& entry : opc::testing::list_zip(zip).entries) names.push_back(entry.name);
+  return names;
+}
+
+// Entry names that would reach outside the folder a package is unpacked into,
+// or stand for another part, are left out with a note and never written back;
+// a document type declaration in the parts every reader of a package goes by
+// is refused as the XML reader refuses one anywhere.
+TEST(HostileFiles, PartNamesAgainstThePackageRulesNeverComeBack) {
+  const std::string dtd_types =
+      "<?xml version=\"1.0\"?><!DOCTYPE Types [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" +
+      std::string(pptx::testing::kContentTypes.substr(pptx::testing::kContentTypes.find("<Types")));
+  struct Case {
+    const char* label;
+    std::vector<RawEntry> extra;
+    bool before = false;
+    std::vector<std::string> warnings;  // or, with `refusal`, the open is refused
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"climbing out of the package",
+       {{"../../evil.txt", "x"}, {"ppt/media/../../../x", "x"}},
+       false,
+       {"skipped presentation: part-name-invalid ../../evil.txt",
+        "skipped presentation: part-name-invalid ppt/media/../../../x"}},
+      {"a drive, a backslash, a dot, an empty segment",
+       {{"C:/win/x", "x"}, {"ppt\\slides\\slide9.xml", "x"}, {"ppt/./a.xml", "x"}, {"ppt//b.xml", "x"},
+        {"ppt/c.", "x"}},
+       false,
+       {"skipped presentation: part-name-invalid C:/win/x",
+        "skipped presentation: part-name-invalid ppt\\slides\\slide9.xml",
+        "skipped presentation: part-name-invalid ppt/./a.xml",
+        "skipped presentation: part-name-invalid ppt//b.xml", "skipped presentation: part-name-invalid ppt/c."}},
+      {"a letter-case twin of the presentation part",
+       {{"PPT/Presentation.XML", "<not a presentation"}},
+       true,
+       {"skipped presentation: part-name-duplicate PPT/Presentation.XML"}},
+      {"a leading slash is only dropped", {{"/ppt/media/a.bin", "x"}}, false, {}},
+      {"a document type in the content types", {{"[Content_Types].xml", dtd_types}}, false, {},
+       "dtd.pptx: часть /[Content_Types].xml не XML: document type declarations are not allowed at byte 21"},
+      {"a document type in a relationships part nothing reaches",
+       {{"ppt/_rels/orphan.xml.rels", "<!DOCTYPE x SYSTEM \"file:///etc/passwd\"><x/>"}},
+       false,
+       {},
+       "dtd.pptx: часть /ppt/_rels/orphan.xml.rels не XML: document type declarations are not allowed at byte 0"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    if (c.extra.size() == 1 && c.extra[0].name == "[Content_Types].xml") fixture.parts.erase("/[Content_Types].xml");
+    Conversation session;
+    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    json::Value opened = session.open("dtd.pptx", fixture_zip(fixture, c.extra, c.before));
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(code_of(opened), "open-not-pptx") << c.label;
+      EXPECT_EQ(opened.get("reason") ? opened.get("reason")->as_string() : "", c.refusal) << c.label;
+      EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+      continue;
+    }
+    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    std::vector<std::string> warnings;
+    for (const json::Value& w : opened.get("warnings")->as_array()) warnings.push_back(w.as_string());
+    EXPECT_EQ(warnings, c.warnings) << c.label;
+    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    const std::vector<std::string> saved = entry_names(session.save());
+    for (const RawEntry& entry : c.extra) {
+      const bool leading_slash = entry.name.starts_with('/');
+      EXPECT_EQ(std::count(saved.begin(), saved.end(), entry.name.substr(leading_slash ? 1 : 0)),
+                leading_slash ? 1 : 0)
+          << c.label << ": " << entry.name;
+    }
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "ppt/presentation.xml"), 1) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
