@@ -1,6 +1,7 @@
-// Packages made to hurt a session: names that reach outside the package,
-// markup that declares a document type. Each is met with a refusal or a load
-// note, and the session goes on serving.
+// Packages made to hurt a session or lose a slide: names that reach outside
+// the package, markup that declares a document type, slides that share one
+// part. Each is met with a refusal, a load note or a sound result, and the
+// session goes on serving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,83 @@ TEST(HostileFiles, PartNamesAgainstThePackageRulesNeverComeBack) {
           << c.label << ": " << entry.name;
     }
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "ppt/presentation.xml"), 1) << c.label;
+  }
+}
+
+// A text box of the given text, shape id 2.
+std::string text_box(std::string_view text) {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text 2"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+         R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></a:xfrm>)"
+         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:p><a:r><a:t>)" +
+         std::string(text) + "</a:t></a:r></a:p></p:txBody></p:sp>";
+}
+
+std::vector<std::string> texts_of(const json::Value& warnings) {
+  std::vector<std::string> out;
+  for (const json::Value& w : warnings.as_array()) out.push_back(w.as_string());
+  return out;
+}
+
+// The text of each slide's first element, in deck order.
+std::vector<std::string> slide_texts(Conversation& session) {
+  std::vector<std::string> out;
+  json::Value deck = session.send(R"({"op":"deck_snapshot"})");
+  for (const json::Value& slide : deck.get("deck")->get("slides")->as_array()) {
+    out.push_back(slide.get("elements")->as_array().at(0).get("text")->as_string());
+  }
+  return out;
+}
+
+// A slide list that names one slide part for three slides, through one
+// relationship or through three, reads as three slides with a note; a save
+// gives each slide a part of its own, so that no slide's edit shows on
+// another and no removal takes the others with it.
+TEST(HostileFiles, SlidesSharingOnePartAreSavedEachInAPartOfItsOwn) {
+  const std::string one_relationship =
+      R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId2"/><p:sldId id="258" r:id="rId2"/>)";
+  const std::string three_relationships =
+      R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/><p:sldId id="258" r:id="rId5"/>)";
+  const std::string edit_first = R"({"op":"text_splice","params":{"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"new "}})";
+  const std::string edit_second = R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"new "}})";
+  struct Case {
+    const char* label;
+    const std::string& list;
+    std::vector<std::string> requests;
+    std::vector<std::string> texts;  // after the save, read again
+  };
+  const std::vector<Case> cases = {
+      {"one relationship, the third removed", one_relationship, {R"({"op":"slide_remove","params":{"slideId":"slide3"}})"},
+       {"shared", "shared"}},
+      {"one relationship, the first removed", one_relationship, {R"({"op":"slide_remove","params":{"slideId":"slide1"}})"},
+       {"shared", "shared"}},
+      {"one relationship, the first edited", one_relationship, {edit_first}, {"new shared", "shared", "shared"}},
+      {"three relationships, the first edited", three_relationships, {edit_first}, {"new shared", "shared", "shared"}},
+      {"three relationships, the second edited", three_relationships, {edit_second}, {"shared", "new shared", "shared"}},
+      {"three relationships, the first removed", three_relationships,
+       {R"({"op":"slide_remove","params":{"slideId":"slide1"}})"}, {"shared", "shared"}},
+      {"three relationships, nothing changed", three_relationships, {}, {"shared", "shared", "shared"}},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box("shared"));
+    fixture.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(c.list);
+    fixture.add_rels("/ppt/_rels/presentation.xml.rels",
+                     {{"rId4", "slide", "slides/slide1.xml"}, {"rId5", "slide", "slides/slide1.xml"}});
+    Conversation session;
+    json::Value opened = session.open("shared.pptx", opc::package_to_zip(fixture.package()).value());
+    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    EXPECT_EQ(texts_of(*opened.get("warnings")),
+              (std::vector<std::string>{"approximated slide2: slide-part-shared /ppt/slides/slide1.xml",
+                                        "approximated slide3: slide-part-shared /ppt/slides/slide1.xml"}))
+        << c.label;
+    for (const std::string& request : c.requests) ASSERT_EQ(code_of(session.send(request)), "ok") << request;
+
+    Conversation reread;
+    json::Value again = reread.open("saved.pptx", session.save());
+    ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
+    EXPECT_EQ(json::to_compact(*again.get("warnings")), "[]") << c.label;
+    EXPECT_EQ(slide_texts(reread), c.texts) << c.label;
+    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "pptx/read/presentation.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "base/format.h"
@@ -161,12 +162,16 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
+  std::set<std::string, std::less<>> listed_parts;
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
       continue;
     }
     const std::string& target = *slide_list[i].target;
+    // A part the list names again is read again as a slide of its own; a save
+    // gives that slide a part of its own, written from the deck.
+    if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
     if (!options.skip_slide || !options.skip_slide(target)) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());

@@ -219,8 +219,13 @@ SaveResult<std::vector<uint64_t>> write_presentation_part(
   if (!(resolved == kept && kept.size() == items.size())) {
     claim_part(context, presentation_part);
     claim_part(context, opc::rels_part_name(presentation_part));
+    // The relationship of an entry dropped goes, unless a kept entry names it too.
+    auto kept_relationship = [&](const std::string& id) {
+      return std::any_of(kept.begin(), kept.end(), [&](size_t k) { return entries[k].relationship_id == id; });
+    };
     for (size_t index : resolved) {
       if (std::find(kept.begin(), kept.end(), index) != kept.end()) continue;
+      if (kept_relationship(entries[index].relationship_id)) continue;
       SLIDES_TRY(package_step(opc::remove_relationship(context.output, presentation_part,
                                                        entries[index].relationship_id)));
     }

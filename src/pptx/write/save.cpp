@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -101,13 +102,18 @@ SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::str
   return source;
 }
 
-// The part of every slide of the deck: its source part, or a new one.
+// The part of every slide of the deck: its source part, or a new one. A
+// source part that the list names for more than one slide stays with the
+// first slide of the deck that has it; every other gets a part of its own,
+// so that no slide's edit shows on another and no slide is lost with another.
 SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source) {
   SlidePartMap parts;
+  std::set<std::string, std::less<>> kept;
   for (const model::Slide& slide : deck.slides) {
     std::string part;
-    if (auto index = source.existing(slide.id)) {
+    if (auto index = source.existing(slide.id); index && !kept.contains(*source.list.entries[*index].target)) {
       part = *source.list.entries[*index].target;
+      kept.insert(part);
     } else {
       part = new_slide_part_name(context.source, context.output, parts);
     }
@@ -161,8 +167,9 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
   std::vector<bool> kept(source.list.entries.size(), false);
   for (const model::Slide& slide : deck.slides) {
     auto index = source.existing(slide.id);
-    // A second slide with an id already written is a new slide.
-    if (index && !kept[*index]) {
+    // A second slide with an id already written is a new slide, and so is a
+    // slide whose source part another slide keeps.
+    if (index && !kept[*index] && writers.slide_parts.at(slide.id) == *source.list.entries[*index].target) {
       kept[*index] = true;
       const std::string& part = *source.list.entries[*index].target;
       const model::Slide& base_slide = *source.base_slide(slide.id);
