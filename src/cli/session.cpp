@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/base64.h"
+#include "base/fatal.h"
 #include "base/format.h"
 #include "base/keys.h"
 #include "base/text.h"
@@ -64,6 +65,30 @@ Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error
                          fill("{}: {}", name, pptx::display_read_error(error)));
 }
 
+// The bytes the parts of the session's source package hold.
+uint64_t held_inflated_bytes(const Session& session) {
+  uint64_t held = 0;
+  if (session.source) {
+    for (const auto& [name, bytes] : session.source->package.parts) held += bytes.size();
+  }
+  return held;
+}
+
+// Opens the source package again from the bytes it came from, as the first
+// opening made it: the same bytes give the same parts.
+void restore_source_package(Session& session) {
+  auto reopened = opc::open_package(session.source->bytes);
+  if (!reopened.ok()) fatal("исходный пакет сеанса открывается снова");
+  session.source->package = std::move(reopened).value();
+}
+
+// Lets go of the source package's parts, keeping the bytes they come from;
+// the request's log, if any, learns to open them again.
+void release_source_package(Session& session) {
+  if (UndoLog* log = session.document.undo_log.get()) log->add([&session] { restore_source_package(session); });
+  opc::Package().parts.swap(session.source->package.parts);
+}
+
 Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOpenParams& params) {
   const std::string* name = string_param(params.name);
   const std::string* data = string_param(params.data);
@@ -83,11 +108,26 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
   }
   auto bytes = base64::decode(*data);
   if (!bytes.ok()) return err(session_refusal("invalid-params", fill("data: {}", bytes.error())));
-  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now);
-  if (!opened.ok()) return err(open_failure_refusal(name_text, opened.error()));
+  // The old package goes before the new one inflates when the two would not
+  // fit in the session together; a refused open brings it back.
+  bool released = false;
+  if (const std::optional<uint64_t> declared = opc::declared_inflated_bytes(bytes.value())) {
+    if (*declared <= session.inflated_limit && held_inflated_bytes(session) > session.inflated_limit - *declared) {
+      release_source_package(session);
+      released = true;
+    }
+  }
+  opc::OpenLimits limits;
+  limits.max_inflated_bytes = session.inflated_limit;
+  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now, limits);
+  if (!opened.ok()) {
+    if (released) restore_source_package(session);
+    return err(open_failure_refusal(name_text, opened.error()));
+  }
   Session fresh = std::move(opened).value();
   fresh.macros_enabled = session.macros_enabled;
   fresh.size_limit = session.size_limit;
+  fresh.inflated_limit = session.inflated_limit;
   fresh.line_limit = session.line_limit;
   fresh.value_limit = session.value_limit;
   fresh.macro_limits = session.macro_limits;
@@ -230,8 +270,9 @@ void reserve_shape_numbers(document::CoreDocument& document, const opc::Package&
 }  // namespace
 
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
-                                              const std::optional<document::LocalDateTime>& now) {
-  auto opened = pptx::open_deck(bytes, name_hint);
+                                              const std::optional<document::LocalDateTime>& now,
+                                              const opc::OpenLimits& limits) {
+  auto opened = pptx::open_deck(bytes, name_hint, limits);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
   auto read = std::make_shared<const pptx::LoadResult>(deck.result);

@@ -296,6 +296,16 @@ PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
   return opened;
 }
 
+std::optional<uint64_t> declared_inflated_bytes(std::string_view bytes) {
+  if (is_compound_file(bytes)) return std::nullopt;
+  uint64_t total = 0;
+  auto listed = zip::read_archive_entries(
+      bytes, zip::ReadLimits{.max_total_bytes = UINT64_MAX}, [](std::string_view) { return false; },
+      [](std::string, std::string) {}, [&](zip::ListedEntry entry) { total += entry.size; });
+  if (!listed.ok()) return std::nullopt;
+  return total;
+}
+
 Package new_package() {
   Package package;
   package.parts.emplace(std::string(CONTENT_TYPES_PART), std::string(NEW_CONTENT_TYPES));

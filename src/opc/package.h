@@ -150,6 +150,11 @@ PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const std::function<bool(std::string_view)>& read,
                                                        const OpenLimits& limits = {});
 
+// What the entries of the ZIP bytes declare they inflate to, all together, read
+// from the central directory alone; none for bytes that do not open as a
+// package or whose records do not hold together.
+std::optional<uint64_t> declared_inflated_bytes(std::string_view bytes);
+
 // A package holding only a content types part with the "rels" and "xml" defaults.
 Package new_package();
 

@@ -1,7 +1,7 @@
 // Packages made to hurt a session or lose a slide: names that reach outside
 // the package, markup that declares a document type, slides that share one
-// part. Each is met with a refusal, a load note or a sound result, and the
-// session goes on serving.
+// part, entries that inflate far beyond what the host sent. Each is met with
+// a refusal, a load note or a sound result, and the session goes on serving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +211,96 @@ TEST(HostileFiles, SlidesSharingOnePartAreSavedEachInAPartOfItsOwn) {
     EXPECT_EQ(slide_texts(reread), c.texts) << c.label;
     EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
+}
+
+// What a package may inflate to is tied to what the host sent: every entry
+// counts towards what may inflate beyond the ratio, the compressed sizes must
+// be the archive's own, and a session holds no more inflated bytes than its
+// bound, letting an old package go before a new one would pass it.
+TEST(HostileFiles, InflatedBytesAreTiedToWhatTheHostSent) {
+  DeckFixture fixture;
+  std::vector<RawEntry> bombs;
+  uint64_t beyond = 0;
+  std::string passing;
+  for (int i = 0; i < 31; ++i) {
+    bombs.push_back(opc::testing::deflate_bomb("ppt/media/zeros" + std::to_string(i) + ".bin", 64));
+    if (beyond <= opc::RATIO_FREE_INFLATED_BYTES) {
+      beyond += (uint64_t{64} << 20) - opc::MAX_INFLATE_RATIO * bombs.back().stored_data->size();
+      passing = bombs.back().name;
+    }
+  }
+  RawEntry noise{"ppt/media/noise.bin", "", /*deflate=*/false};
+  uint32_t state = 5;
+  for (int i = 0; i < 4400000; ++i) noise.content += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  bombs.insert(bombs.begin(), noise);
+  RawEntry lying{"ppt/media/lying.bin", "x"};
+  lying.declared_compressed = 0x7fffffffu;
+  const std::string plain = fixture_zip(fixture, {});
+  const uint64_t plain_inflated = opc::declared_inflated_bytes(plain).value();
+  struct Case {
+    const char* label;
+    std::string zip;
+    uint64_t inflated_limit;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"31 entries of 64 MiB of zeros beside 4.4 MB of stored noise", fixture_zip(fixture, bombs),
+       kSessionInflatedLimit,
+       "m.pptx: пакет не читается как zip: the entries up to " + passing + " would inflate to " +
+           std::to_string(beyond) + " bytes more than 500 times their compressed bytes, beyond the 67108864 bytes "
+           "all entries may"},
+      {"a compressed size the archive cannot hold", fixture_zip(fixture, {lying}), kSessionInflatedLimit,
+       "m.pptx: пакет не читается как zip: entry ppt/media/lying.bin declares 2147483647 compressed bytes, and the "
+       "entries up to it "},
+      {"more than the session holds", plain, plain_inflated - 1,
+       "m.pptx: пакет не читается как zip: the entries inflate beyond " + std::to_string(plain_inflated - 1) +
+           " bytes in all"},
+      {"as much as the session holds", plain, plain_inflated, ""},
+  };
+  for (const Case& c : cases) {
+    Conversation session;
+    session.session.inflated_limit = c.inflated_limit;
+    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    json::Value opened = session.open("m.pptx", c.zip);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(code_of(opened), "ok") << c.label;
+      continue;
+    }
+    EXPECT_EQ(code_of(opened), "open-unreadable") << c.label;
+    const std::string reason = opened.get("reason") ? opened.get("reason")->as_string() : "";
+    EXPECT_EQ(reason.substr(0, c.refusal.size()), c.refusal) << c.label;
+    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+  }
+}
+
+// Two packages that the session cannot hold together: the old one is let go
+// before the new one inflates, and comes back whole when the new one is refused.
+TEST(HostileFiles, AnOldPackageMakesRoomForANewOne) {
+  DeckFixture fixture;
+  const std::string picture(5000, 'p');
+  const std::string old_zip = fixture_zip(fixture, {{"ppt/media/image1.png", picture}});
+  opc::Package no_presentation;
+  opc::put_part(no_presentation, "/[Content_Types].xml", pptx::testing::kContentTypes);
+  opc::put_part(no_presentation, "/docProps/app.xml", std::string(3000, 'a'));
+  const std::string refused_zip = opc::package_to_zip(no_presentation).value();
+  const std::string new_zip = fixture_zip(fixture, {{"ppt/media/image2.png", picture}});
+  const uint64_t held = opc::declared_inflated_bytes(old_zip).value();
+  Conversation session;
+  session.session.inflated_limit = held + 2000;
+  ASSERT_EQ(code_of(session.open("old.pptx", old_zip)), "ok");
+  ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  const std::string media = R"({"op":"media_get","params":{"mediaId":"/ppt/media/image1.png"}})";
+
+  EXPECT_EQ(code_of(session.open("refused.pptx", refused_zip)), "open-not-pptx");
+  json::Value got = session.send(media);
+  ASSERT_EQ(code_of(got), "ok") << json::to_compact(got);
+  EXPECT_EQ(base64::decode(got.get("data")->as_string()).value(), picture);
+  EXPECT_EQ(session.send(R"({"op":"deck_snapshot"})").get("rev")->as_uint(), 1u);
+  EXPECT_FALSE(session.save().empty());
+
+  ASSERT_EQ(code_of(session.open("new.pptx", new_zip)), "ok");
+  EXPECT_EQ(code_of(session.send(R"({"op":"media_get","params":{"mediaId":"/ppt/media/image2.png"}})")), "ok");
+  EXPECT_EQ(code_of(session.send(media)), "media-not-found");
 }
 
 }  // namespace
