@@ -150,13 +150,24 @@ std::vector<std::string> texts_of(const json::Value& warnings) {
   return out;
 }
 
-// The text of each slide's first element, in deck order.
-std::vector<std::string> slide_texts(Conversation& session) {
-  std::vector<std::string> out;
+// Each slide's id and the text of its first element, in deck order.
+std::vector<std::pair<std::string, std::string>> slide_texts(Conversation& session) {
+  std::vector<std::pair<std::string, std::string>> out;
   json::Value deck = session.send(R"({"op":"deck_snapshot"})");
   for (const json::Value& slide : deck.get("deck")->get("slides")->as_array()) {
-    out.push_back(slide.get("elements")->as_array().at(0).get("text")->as_string());
+    out.emplace_back(slide.get("id")->as_string(), slide.get("elements")->as_array().at(0).get("text")->as_string());
   }
+  return out;
+}
+
+std::vector<std::string> firsts(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> out;
+  for (const auto& pair : pairs) out.push_back(pair.first);
+  return out;
+}
+std::vector<std::string> seconds(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> out;
+  for (const auto& pair : pairs) out.push_back(pair.second);
   return out;
 }
 
@@ -208,7 +219,11 @@ TEST(HostileFiles, SlidesSharingOnePartAreSavedEachInAPartOfItsOwn) {
     json::Value again = reread.open("saved.pptx", session.save());
     ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
     EXPECT_EQ(json::to_compact(*again.get("warnings")), "[]") << c.label;
-    EXPECT_EQ(slide_texts(reread), c.texts) << c.label;
+    // The slides keep their ids: each keeps the number of its entry.
+    const auto shown = slide_texts(session);
+    const auto saved = slide_texts(reread);
+    EXPECT_EQ(seconds(saved), c.texts) << c.label;
+    EXPECT_EQ(firsts(saved), firsts(shown)) << c.label;
     EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
 }

@@ -142,9 +142,11 @@ SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterCon
   return {};
 }
 
+// `numbered_as`: the entry the slide was read from, when it keeps that
+// entry's number in a part of its own.
 SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContext& writers,
                                    std::string_view presentation_part, const model::Slide& slide,
-                                   WrittenSlides& written) {
+                                   std::optional<size_t> numbered_as, WrittenSlides& written) {
   std::string rid = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
   if (rid.empty()) return {};
   if (!slide.comments.empty()) {
@@ -155,7 +157,7 @@ SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContex
     }
   }
   written.items.push_back(
-      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid)}});
+      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid), numbered_as}});
   written.slide_ids.push_back(slide.id);
   return {};
 }
@@ -178,7 +180,15 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
       SLIDES_TRY(write_existing_slide(context, writers, unpinned ? *unpinned : base_slide, slide, part, *index,
                                       written));
     } else {
-      SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, written));
+      // A slide read from an entry whose part another slide keeps keeps the
+      // entry's number, which its id comes from, in a part of its own.
+      std::optional<size_t> numbered_as;
+      if (index && !kept[*index] && source.list.entries[*index].id &&
+          sld_id_from_slide_id(slide.id) == *source.list.entries[*index].id) {
+        kept[*index] = true;
+        numbered_as = index;
+      }
+      SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, numbered_as, written));
     }
   }
   return written;
