@@ -17,6 +17,7 @@
 #include "cli/envelope.h"
 #include "cli/session.h"
 #include "document/history.h"
+#include "png_file.h"
 #include "opc/package.h"
 #include "raster/png.h"
 #include "raster/png_format.h"
@@ -73,13 +74,7 @@ const std::string& photograph_png() {
       row.swap(above);
     }
     deflateEnd(&z);
-    std::string header;
-    for (uint32_t v : {kWidth, kHeight}) {
-      for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(v >> shift));
-    }
-    header += std::string("\x08\x02\0\0\0", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + raster::write_png_chunk("IHDR", header) +
-           raster::write_png_chunk("IDAT", stream) + raster::write_png_chunk("IEND", "");
+    return bench::rgb_png_file(kWidth, kHeight, stream);
   }();
   return png;
 }

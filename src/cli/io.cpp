@@ -1,6 +1,7 @@
 #include "cli/io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
 
@@ -100,10 +102,75 @@ ssize_t read_some(int fd, char* buffer, size_t size) {
   }
 }
 
-Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes) {
+// The pieces a stream is read into: each grows from the last, up to
+// kLargestPiece, so that neither a short input nor a long one costs more than
+// one piece beside its bytes, and no piece is ever copied to grow.
+constexpr size_t kFirstPiece = size_t{1} << 16;
+constexpr size_t kLargestPiece = size_t{1} << 26;
+
+// Reads what comes from the descriptor (all of a pipe's or a device's bytes, or
+// what a file gained while it was read) after `data`, up to the bound in all.
+Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes) {
+  std::vector<std::string> pieces;
+  uint64_t total = data.size();
+  size_t next = kFirstPiece;
+  for (;;) {
+    std::string piece(next, '\0');
+    size_t filled = 0;
+    bool ended = false;
+    while (filled < piece.size()) {
+      ssize_t n = read_some(fd, piece.data() + filled, piece.size() - filled);
+      if (n < 0) return err(system_error_text(errno));
+      if (n == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<size_t>(n);
+      if (total + filled > max_bytes) return err(input_runs_on(max_bytes));
+    }
+    piece.resize(filled);
+    total += filled;
+    pieces.push_back(std::move(piece));
+    if (ended) break;
+    next = std::min(kLargestPiece, next * 2);
+  }
+  // Each piece goes as soon as it is copied.
+  data.reserve(static_cast<size_t>(total));
+  for (std::string& piece : pieces) {
+    data.append(piece);
+    std::string().swap(piece);
+  }
+  return data;
+}
+
+// Waits until the FIFO gives bytes or its writer closes it; none when nothing
+// came within the wait.
+Result<bool, std::string> wait_for_writer(int fd, int wait_ms) {
+  struct pollfd watched {};
+  watched.fd = fd;
+  watched.events = POLLIN;
+  for (;;) {
+    int ready = ::poll(&watched, 1, wait_ms);
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return err(system_error_text(errno));
+  }
+}
+
+// `named_fifo`: the path names a FIFO of the file system, which may have no
+// writer at all (a pipe that the path leads to through a link has one).
+Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
+  if (named_fifo && S_ISFIFO(info.st_mode)) {
+    const bool came = SLIDES_TRY(wait_for_writer(fd, fifo_wait_ms));
+    if (!came) return err(fill("nothing came through the FIFO within {} ms", fifo_wait_ms));
+  }
+  // Opened without blocking, so that a FIFO without a writer could be waited
+  // on; from here on reads wait as usual.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return err(system_error_text(errno));
   if (S_ISREG(info.st_mode)) {
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > max_bytes) return err(input_too_large(size, max_bytes));
@@ -121,29 +188,17 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes) {
       return data;
     }
   }
-  // What else comes (all of a pipe's or a device's bytes, or what a file gained
-  // while it was read), up to the bound.
-  char chunk[65536];
-  for (;;) {
-    ssize_t n = read_some(fd, chunk, sizeof chunk);
-    if (n < 0) return err(system_error_text(errno));
-    if (n == 0) return data;
-    const size_t more = static_cast<size_t>(n);
-    if (data.size() + more > max_bytes) return err(input_runs_on(max_bytes));
-    if (data.size() + more > data.capacity()) {
-      // Doubling, but never beyond the bound.
-      data.reserve(static_cast<size_t>(std::min<uint64_t>(max_bytes, std::max(data.capacity() * 2, data.size() + more))));
-    }
-    data.append(chunk, more);
-  }
+  return read_rest(fd, std::move(data), max_bytes);
 }
 
 }  // namespace
 
-Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms) {
+  struct stat link {};
+  const bool named_fifo = ::lstat(path.c_str(), &link) == 0 && S_ISFIFO(link.st_mode);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return err(system_error_text(errno));
-  auto read = read_open_file(fd, max_bytes);
+  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms);
   ::close(fd);
   return read;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/base64.h"
+#include "base/fatal.h"
 #include "base/format.h"
 #include "base/keys.h"
 #include "base/text.h"
@@ -21,6 +22,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "model/element.h"
+#include "opc/content_types.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/source_shape_numbers.h"
@@ -63,6 +65,30 @@ Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error
                          fill("{}: {}", name, pptx::display_read_error(error)));
 }
 
+// The bytes the parts of the session's source package hold.
+uint64_t held_inflated_bytes(const Session& session) {
+  uint64_t held = 0;
+  if (session.source) {
+    for (const auto& [name, bytes] : session.source->package.parts) held += bytes.size();
+  }
+  return held;
+}
+
+// Opens the source package again from the bytes it came from, as the first
+// opening made it: the same bytes give the same parts.
+void restore_source_package(Session& session) {
+  auto reopened = opc::open_package(session.source->bytes);
+  if (!reopened.ok()) fatal("исходный пакет сеанса открывается снова");
+  session.source->package = std::move(reopened).value();
+}
+
+// Lets go of the source package's parts, keeping the bytes they come from;
+// the request's log, if any, learns to open them again.
+void release_source_package(Session& session) {
+  if (UndoLog* log = session.document.undo_log.get()) log->add([&session] { restore_source_package(session); });
+  opc::Package().parts.swap(session.source->package.parts);
+}
+
 Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOpenParams& params) {
   const std::string* name = string_param(params.name);
   const std::string* data = string_param(params.data);
@@ -82,11 +108,26 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
   }
   auto bytes = base64::decode(*data);
   if (!bytes.ok()) return err(session_refusal("invalid-params", fill("data: {}", bytes.error())));
-  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now);
-  if (!opened.ok()) return err(open_failure_refusal(name_text, opened.error()));
+  // The old package goes before the new one inflates when the two would not
+  // fit in the session together; a refused open brings it back.
+  bool released = false;
+  if (const std::optional<uint64_t> declared = opc::declared_inflated_bytes(bytes.value())) {
+    if (*declared <= session.inflated_limit && held_inflated_bytes(session) > session.inflated_limit - *declared) {
+      release_source_package(session);
+      released = true;
+    }
+  }
+  opc::OpenLimits limits;
+  limits.max_inflated_bytes = session.inflated_limit;
+  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now, limits);
+  if (!opened.ok()) {
+    if (released) restore_source_package(session);
+    return err(open_failure_refusal(name_text, opened.error()));
+  }
   Session fresh = std::move(opened).value();
   fresh.macros_enabled = session.macros_enabled;
   fresh.size_limit = session.size_limit;
+  fresh.inflated_limit = session.inflated_limit;
   fresh.line_limit = session.line_limit;
   fresh.value_limit = session.value_limit;
   fresh.macro_limits = session.macro_limits;
@@ -149,33 +190,27 @@ void measure_source_media(Session& session, const json::Value& params) {
 
 // ---- picture compression over the source package's pictures -----------------------
 
-// {"mediaId", "data"} of every picture part of the package, in part-name order,
-// each at most `limit` bytes long.
-json::Value collected_pictures(const opc::Package& package, uint64_t limit) {
-  json::Array pictures;
-  for (const auto& entry : package.parts) {
-    auto part = pptx::package_part(package, entry.first);
-    if (!part.ok() || !text::starts_with(part.value().content_type, "image/")) continue;
-    if (part.value().bytes.size() > limit) continue;
-    json::Object picture;
-    picture.insert_or_assign("mediaId", json::Value(entry.first));
-    picture.insert_or_assign("data", json::Value(base64::encode(part.value().bytes)));
-    pictures.emplace_back(std::move(picture));
-  }
-  return json::Value(std::move(pictures));
-}
-
-// The pictures of the source package go to the core document as "media", in
-// place of any list the host sent; params that are no object pass unchanged.
+// The pictures of the source package go to the core document in place of any
+// "media" list the host sent: every part whose content type begins with
+// "image/" and that holds at most `limit` bytes, by its name. They are lent,
+// not copied, so that the handler takes one picture at a time; params that
+// are no object pass unchanged.
 Result<json::Object, Refusal> picture_compress_operation(Session& session, const json::Value& params) {
-  const json::Object* given = params.if_object();
-  if (!session.source || given == nullptr) return core(session, "picture_compress", params);
-  json::Object sent;
-  for (const auto& [key, value] : *given) {
-    if (key != "media") sent.insert_or_assign(key, value);
-  }
-  sent.insert_or_assign("media", collected_pictures(session.source->package, session.size_limit));
-  return core(session, "picture_compress", json::Value(std::move(sent)));
+  if (!session.source || params.if_object() == nullptr) return core(session, "picture_compress", params);
+  const opc::Package& package = session.source->package;
+  const uint64_t limit = session.size_limit;
+  struct Lent {
+    document::CoreDocument& document;
+    ~Lent() { document.source_pictures = nullptr; }
+  } lent{session.document};
+  session.document.source_pictures = [&package, limit](std::string_view id) -> std::optional<std::string_view> {
+    auto bytes = opc::part_bytes(package, id);
+    if (!bytes.ok() || bytes->size() > limit) return std::nullopt;
+    auto type = opc::default_content_type(package, id);
+    if (!type.ok() || !*type || !text::starts_with(**type, "image/")) return std::nullopt;
+    return *bytes;
+  };
+  return core(session, "picture_compress", params);
 }
 
 }  // namespace
@@ -235,8 +270,9 @@ void reserve_shape_numbers(document::CoreDocument& document, const opc::Package&
 }  // namespace
 
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
-                                              const std::optional<document::LocalDateTime>& now) {
-  auto opened = pptx::open_deck(bytes, name_hint);
+                                              const std::optional<document::LocalDateTime>& now,
+                                              const opc::OpenLimits& limits) {
+  auto opened = pptx::open_deck(bytes, name_hint, limits);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
   auto read = std::make_shared<const pptx::LoadResult>(deck.result);

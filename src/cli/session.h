@@ -26,6 +26,13 @@ inline constexpr std::string_view kEngineName = "slides-native";
 // package, one media part); the limit itself is allowed.
 inline constexpr uint64_t kSessionSizeLimit = uint64_t{1} << 26;
 
+// The most bytes the parts of a package that deck_open takes may inflate to,
+// all together, and the most the packages of a session hold inflated at once:
+// an old package is let go before a new one would take the session past it.
+// Real decks of kSessionSizeLimit bytes inflate to a few times that (media
+// hardly at all, XML about tenfold).
+inline constexpr uint64_t kSessionInflatedLimit = uint64_t{1} << 30;
+
 // The longest request line a session reads, in bytes before its line feed: room
 // for the largest payload it takes (a package of kSessionSizeLimit bytes is
 // 89,478,488 letters of base64) and the JSON around it. A longer line is
@@ -77,6 +84,7 @@ struct Session {
   TextHistory text_history;
   ChangeHistory change_history;
   uint64_t size_limit = kSessionSizeLimit;
+  uint64_t inflated_limit = kSessionInflatedLimit;
   size_t line_limit = kMaxRequestLine;
   size_t value_limit = kMaxRequestValues;
   bool macros_enabled = false;
@@ -96,10 +104,11 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op);
 
 Session new_session();
 
-// A session holding the document read from the package bytes; with `now` the
-// date and time fields of the slides show that time.
+// A session holding the document read from the package bytes, opened within
+// the limits; with `now` the date and time fields of the slides show that time.
 Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
-                                              const std::optional<document::LocalDateTime>& now);
+                                              const std::optional<document::LocalDateTime>& now,
+                                              const opc::OpenLimits& limits = {});
 
 // "skipped {location}: {kind} {name}" for each skipped note, then the same with
 // "approximated" for each approximated one.

@@ -230,6 +230,10 @@ struct CoreDocument {
   std::vector<MediaItem> media;
   uint64_t next_media_number = 1;
   std::set<std::string> package_parts;
+  // While the session serves a picture_compress: the bytes of the pictures of
+  // the package the deck was opened from, by media id (none for any other
+  // id), in place of the request's own "media" list. Unset otherwise.
+  std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
   std::map<std::string, std::string> opaque_origins;
   std::optional<RevisionState> revisions;
   std::map<std::string, uint32_t> media_durations;

@@ -128,6 +128,9 @@ Check check_transform_param(const json::Value* value) {
       return fill("transform.{} is outside the EMU range", key);
     }
   }
+  if (auto d = number(object->find("rotation")); d && !(std::abs(*d) <= static_cast<double>(kRotationMax))) {
+    return fill("transform.rotation must be a number of degrees from -{} to {}", kRotationMax, kRotationMax);
+  }
   return std::nullopt;
 }
 

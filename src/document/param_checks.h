@@ -26,6 +26,10 @@ using Check = std::optional<std::string>;
 inline constexpr int64_t kEmuMin = -27273042329600;
 inline constexpr int64_t kEmuMax = 27273042316900;
 inline constexpr int64_t kLineWidthMax = 20116800;
+// The widest rotation in degrees, either way: the markup writes an angle in
+// 60,000ths of a degree as a signed 32-bit number, which holds 35,791 whole
+// turns of a degree and a little more.
+inline constexpr int64_t kRotationMax = 35791;
 
 // The twelve theme slot names, in scheme order.
 std::span<const std::string_view> theme_slot_names();

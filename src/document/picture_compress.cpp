@@ -11,6 +11,7 @@
 #include "document/media_store.h"
 #include "document/media_uploads.h"
 #include "document/shared.h"
+#include "raster/png.h"
 
 namespace slides::document {
 
@@ -152,16 +153,46 @@ uint64_t deck_uses(const model::Deck& deck, std::string_view media_id) {
   return uses;
 }
 
-// The bytes of a media item: the document's store first, then the request's list.
-std::shared_ptr<const std::string> picture_bytes(const CoreDocument& document,
-                                                 const std::vector<UploadedPicture>& uploads, std::string_view id) {
+// The bytes of a media item, held for the length of its recompression.
+struct PictureBytes {
+  std::shared_ptr<const std::string> owned;  // when the view is not the document's or the source's
+  std::string_view view;
+};
+
+// The bytes of a media item: the document's store first, then the source
+// package's pictures the session lends, else the request's list, decoded.
+std::optional<PictureBytes> picture_bytes(const CoreDocument& document, const std::vector<UploadedPicture>& uploads,
+                                          std::string_view id) {
   for (const MediaItem& item : document.media) {
-    if (item.id == id) return item.data ? item.data : std::make_shared<const std::string>();
+    if (item.id == id) return PictureBytes{item.data, item.data ? std::string_view(*item.data) : std::string_view()};
+  }
+  if (document.source_pictures) {
+    if (auto bytes = document.source_pictures(id)) return PictureBytes{nullptr, *bytes};
+    return std::nullopt;
   }
   for (const UploadedPicture& upload : uploads) {
-    if (upload.mediaId == id) return std::make_shared<const std::string>(upload.bytes());
+    if (upload.mediaId != id) continue;
+    auto owned = std::make_shared<const std::string>(upload.bytes());
+    return PictureBytes{owned, *owned};
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+// The pixel passes the targets' recompression may take, from the headers of
+// the PNG pictures among them (uploaded ones decoded one at a time).
+uint64_t planned_work(const CoreDocument& document, const std::vector<UploadedPicture>& uploads,
+                      const std::vector<CompressTarget>& targets) {
+  uint64_t pixels = 0;
+  for (const CompressTarget& target : targets) {
+    std::optional<PictureBytes> bytes = picture_bytes(document, uploads, target.mediaId);
+    if (!bytes) continue;
+    // A picture the decoder refuses on its header costs nothing.
+    if (auto header = raster::read_png_header(bytes->view); header.ok()) {
+      const uint64_t count = uint64_t{header->width} * header->height;
+      if (count <= raster::kMaxDecodedPixelBytes / 4) pixels += count;
+    }
+  }
+  return pixels > UINT64_MAX / kPicturePasses ? UINT64_MAX : pixels * kPicturePasses;
 }
 
 struct Replacement {
@@ -237,22 +268,31 @@ DocResult<json::Object> handle_picture_compress(CoreDocument& document, const Pi
   const model::Deck& deck = open_deck(document);
   const Scope scope = SLIDES_TRY(read_scope(deck, given(params.slideId), given(params.elementIds)));
   const std::vector<SlideSelection> selection = SLIDES_TRY(select_pictures(deck, scope));
-  auto uploads = parse_compress_media(given(params.media));
+  // The session lends the source package's pictures in place of the list.
+  auto uploads = document.source_pictures ? Result<std::vector<UploadedPicture>, std::string>(
+                                                std::vector<UploadedPicture>{})
+                                          : parse_compress_media(given(params.media));
   if (!uploads.ok()) return err(document_error("invalid-params", std::move(uploads).error()));
 
   std::vector<CompressTarget> targets = plan_targets(deck, selection, ppi);
   for (CompressTarget& target : targets) target.uses = deck_uses(deck, target.mediaId);
   keep_fully_selected_targets(targets, selected_picture_media(deck, selection));
+  if (const uint64_t work = planned_work(document, uploads.value(), targets); work > kPictureWorkBudget) {
+    return err(document_error(
+        "media-too-large", fill("the pictures would take {} pixel passes to recompress, more than the {} one request "
+                                "may; select fewer with slideId and elementIds",
+                                work, kPictureWorkBudget)));
+  }
 
   // Every refusal lies above: from here on the media store grows.
   json::Array parts;
   uint64_t total_was = 0, total_now = 0;
   std::vector<Replacement> replacements;
   for (const CompressTarget& target : targets) {
-    std::shared_ptr<const std::string> bytes = picture_bytes(document, uploads.value(), target.mediaId);
+    std::optional<PictureBytes> bytes = picture_bytes(document, uploads.value(), target.mediaId);
     if (!bytes) continue;
-    std::optional<std::string> smaller = recompress_picture(*bytes, target, discard_cropped);
-    const uint64_t was = bytes->size();
+    std::optional<std::string> smaller = recompress_picture(bytes->view, target, discard_cropped);
+    const uint64_t was = bytes->view.size();
     const uint64_t now = smaller ? smaller->size() : was;
     parts.push_back(part_entry(target.mediaId, was, now));
     total_was += was;

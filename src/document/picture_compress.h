@@ -25,6 +25,15 @@ inline auto describe(model::Tag<PictureCompressParams>) {
                           model::field("elementIds", &P::elementIds), model::field("media", &P::media));
 }
 
+// The work one picture_compress may do, in pixel passes: each PNG picture it
+// would recompress counts its pixels, as its header gives them, times the five
+// passes its recompression may make over them (decoding, cropping, scaling
+// and two encodings). A request beyond it is refused before any picture is
+// decoded. Seventy photographs of 12 megapixels fit; a deck of a thousand
+// blank pictures of the largest size the decoder takes does not.
+inline constexpr uint64_t kPictureWorkBudget = uint64_t{1} << 32;
+inline constexpr uint64_t kPicturePasses = 5;
+
 DocResult<json::Object> handle_picture_compress(CoreDocument& document, const PictureCompressParams& params);
 
 // The selected pictures of one slide: its index and the indexes of the elements.

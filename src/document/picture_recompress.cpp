@@ -93,9 +93,8 @@ std::optional<std::string> recompress_picture(std::string_view bytes, const Comp
     if (!scaled.ok()) return std::nullopt;
     picture = std::move(scaled).value();
   }
-  auto encoded = raster::encode_png(picture);
+  auto encoded = raster::encode_png_shorter_than(picture, bytes.size());
   if (!encoded.ok()) return std::nullopt;
-  if (encoded->size() >= bytes.size()) return std::nullopt;
   return std::move(encoded).value();
 }
 

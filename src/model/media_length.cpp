@@ -20,23 +20,51 @@ std::optional<uint32_t> millis_of(WideUnsigned units, WideUnsigned per_second) {
   return static_cast<uint32_t>(ms);
 }
 
-// A pointer into the list: the caller keeps the list alive while it uses it.
-const BoxSpan* first_of_type(const std::vector<BoxSpan>& boxes, std::string_view type) {
-  for (const BoxSpan& box : boxes) {
-    if (box.type == type) return &box;
+// Walks the boxes that follow one another from `start` up to `end`, as
+// list_media_boxes lists them, and hands each to `visit` until it answers
+// true; nothing is kept of the boxes passed.
+template <class Visit>
+void walk_media_boxes(std::string_view bytes, uint64_t start, uint64_t end, const Visit& visit) {
+  uint64_t p = start;
+  while (p <= end && end - p >= 8 && has_bytes(bytes, p, 4)) {
+    uint64_t size = *read_be32(bytes, p);
+    uint64_t header = 8;
+    if (size == 1) {
+      if (end - p < 16 || !has_bytes(bytes, p, 16)) break;
+      size = *read_be64(bytes, p + 8);
+      header = 16;
+      if (size < 16) break;
+    } else if (size == 0) {
+      size = end - p;
+    } else if (size < 8) {
+      break;
+    }
+    if (size > end - p) break;
+    if (visit(BoxSpan{p + header, has_bytes(bytes, p + 4, 4) ? bytes.substr(p + 4, 4) : std::string_view(),
+                      p + size})) {
+      return;
+    }
+    p += size;
   }
-  return nullptr;
 }
-const BoxSpan* first_of_type(std::vector<BoxSpan>&& boxes, std::string_view type) = delete;
+
+// The first box of the type among those from `start` up to `end`: the walk
+// stops there, so a file of many small boxes costs what lies before it.
+std::optional<BoxSpan> first_media_box(std::string_view bytes, uint64_t start, uint64_t end, std::string_view type) {
+  std::optional<BoxSpan> found;
+  walk_media_boxes(bytes, start, end, [&](const BoxSpan& box) {
+    if (box.type == type) found = box;
+    return found.has_value();
+  });
+  return found;
+}
 
 // The length the movie header of the first "moov" states.
 std::optional<uint32_t> movie_header_duration(std::string_view bytes) {
-  const std::vector<BoxSpan> top = list_media_boxes(bytes, 0, bytes.size());
-  const BoxSpan* moov = first_of_type(top, "moov");
-  if (moov == nullptr) return std::nullopt;
-  const std::vector<BoxSpan> inner = list_media_boxes(bytes, moov->body, moov->end);
-  const BoxSpan* mvhd = first_of_type(inner, "mvhd");
-  if (mvhd == nullptr || mvhd->body >= bytes.size()) return std::nullopt;
+  const std::optional<BoxSpan> moov = first_media_box(bytes, 0, bytes.size(), "moov");
+  if (!moov) return std::nullopt;
+  const std::optional<BoxSpan> mvhd = first_media_box(bytes, moov->body, moov->end, "mvhd");
+  if (!mvhd || mvhd->body >= bytes.size()) return std::nullopt;
   const uint64_t s = mvhd->body;
   auto inside = [&](uint64_t length) { return s + length <= mvhd->end && has_bytes(bytes, s, length); };
   if (bytes[s] == 1) {
@@ -70,25 +98,10 @@ std::optional<uint32_t> wave_duration(std::string_view bytes) {
 
 std::vector<BoxSpan> list_media_boxes(std::string_view bytes, uint64_t start, uint64_t end) {
   std::vector<BoxSpan> boxes;
-  uint64_t p = start;
-  while (p <= end && end - p >= 8 && has_bytes(bytes, p, 4)) {
-    uint64_t size = *read_be32(bytes, p);
-    uint64_t header = 8;
-    if (size == 1) {
-      if (end - p < 16 || !has_bytes(bytes, p, 16)) break;
-      size = *read_be64(bytes, p + 8);
-      header = 16;
-      if (size < 16) break;
-    } else if (size == 0) {
-      size = end - p;
-    } else if (size < 8) {
-      break;
-    }
-    if (size > end - p) break;
-    boxes.push_back(BoxSpan{p + header, has_bytes(bytes, p + 4, 4) ? bytes.substr(p + 4, 4) : std::string_view(),
-                            p + size});
-    p += size;
-  }
+  walk_media_boxes(bytes, start, end, [&](const BoxSpan& box) {
+    boxes.push_back(box);
+    return false;
+  });
   return boxes;
 }
 

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf8.h"
+#include "opc/part_name.h"
 #include "opc/zip.h"
 
 namespace slides::opc {
@@ -36,6 +37,45 @@ std::string part_name_of_entry(std::string_view entry_name) {
   name.append(entry_name.substr(first));
   return name;
 }
+
+// The part names of an opening's entries, in directory order: the name an
+// entry's content goes under, or none when the entry is left out.
+class PartNaming {
+ public:
+  explicit PartNaming(std::vector<LeftOutEntry>* left_out) : left_out_(left_out) {}
+
+  // `replaced` learns the name of an earlier part that differs only in letter
+  // case, which the caller drops.
+  std::optional<std::string> name_of(const std::string& entry_name, std::optional<std::string>& replaced) {
+    replaced.reset();
+    std::string name = part_name_of_entry(entry_name);
+    if (breaks_part_name_rules(name)) {
+      leave_out(entry_name, LeftOutEntry::Why::NameAgainstTheRules);
+      return std::nullopt;
+    }
+    auto [at, added] = by_folded_.try_emplace(text::ascii_lowercase(name), Named{name, entry_name});
+    if (!added) {
+      if (at->second.part != name) {
+        leave_out(at->second.entry, LeftOutEntry::Why::LetterCaseTwin);
+        replaced = std::move(at->second.part);
+        at->second.part = name;
+      }
+      at->second.entry = entry_name;
+    }
+    return name;
+  }
+
+ private:
+  struct Named {
+    std::string part;
+    std::string entry;
+  };
+  void leave_out(const std::string& entry_name, LeftOutEntry::Why why) {
+    if (left_out_ != nullptr) left_out_->push_back(LeftOutEntry{entry_name, why});
+  }
+  std::vector<LeftOutEntry>* left_out_;
+  std::map<std::string, Named, std::less<>> by_folded_;
+};
 
 bool contains_strict_prefix(std::string_view bytes) {
   return bytes.find(STRICT_NAMESPACE_PREFIX) != std::string_view::npos;
@@ -164,11 +204,26 @@ void rewrite_strict_namespaces(Package& package) {
 
 }  // namespace
 
-PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits) {
+namespace {
+
+// Stores an entry's content in the part map under the name it gets, if any.
+void store_entry(Package& package, PartNaming& naming, const std::string& entry_name, std::string content) {
+  std::optional<std::string> replaced;
+  std::optional<std::string> name = naming.name_of(entry_name, replaced);
+  if (!name) return;
+  if (replaced) package.parts.erase(*replaced);
+  package.parts.insert_or_assign(std::move(*name), std::move(content));
+}
+
+}  // namespace
+
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits,
+                                    std::vector<LeftOutEntry>* left_out) {
   if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   Package package;
+  PartNaming naming(left_out);
   auto read = zip::read_archive(bytes, read_limits_of(limits), [&](std::string entry_name, std::string content) {
-    package.parts.insert_or_assign(part_name_of_entry(entry_name), std::move(content));
+    store_entry(package, naming, entry_name, std::move(content));
   });
   if (!read.ok()) return err(PackageError::not_zip(std::move(read).error()));
   rewrite_strict_namespaces(package);
@@ -192,12 +247,13 @@ const zip::StoredEntry* PackageZip::entry_of(std::string_view part) const {
   return it == by_part_.end() ? nullptr : it->second;
 }
 
-PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes) {
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes, std::vector<LeftOutEntry>* left_out) {
   if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   Package package;
+  PartNaming naming(left_out);
   auto archive = zip::SourceArchive::open_and_read(
       bytes, read_limits_of(OpenLimits{}), [&](std::string entry_name, std::string content) {
-        package.parts.insert_or_assign(part_name_of_entry(entry_name), std::move(content));
+        store_entry(package, naming, entry_name, std::move(content));
       });
   if (!archive.ok()) return err(PackageError::not_zip(std::move(archive).error()));
   rewrite_strict_namespaces(package);
@@ -209,24 +265,45 @@ PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const OpenLimits& limits) {
   if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   PartlyOpenedPackage opened;
-  auto seen = [&](const std::string& name) {
-    if (opened.package.parts.contains(name) || opened.listed.contains(name)) opened.repeated_names = true;
+  PartNaming naming(nullptr);
+  // The part name of an entry; none, and repeated_names set, when it is left out.
+  auto name_of = [&](const std::string& entry_name) -> std::optional<std::string> {
+    std::optional<std::string> replaced;
+    std::optional<std::string> name = naming.name_of(entry_name, replaced);
+    if (!name || replaced || opened.package.parts.contains(*name) || opened.listed.contains(*name)) {
+      opened.repeated_names = true;
+    }
+    if (replaced) {
+      opened.package.parts.erase(*replaced);
+      opened.listed.erase(*replaced);
+    }
+    return name;
   };
   auto read_archive = zip::read_archive_entries(
       bytes, read_limits_of(limits),
       [&](std::string_view entry_name) { return read(part_name_of_entry(entry_name)); },
       [&](std::string entry_name, std::string content) {
-        std::string name = part_name_of_entry(entry_name);
-        seen(name);
-        opened.package.parts.insert_or_assign(std::move(name), std::move(content));
+        if (std::optional<std::string> name = name_of(entry_name)) {
+          opened.package.parts.insert_or_assign(std::move(*name), std::move(content));
+        }
       },
       [&](zip::ListedEntry entry) {
-        std::string name = part_name_of_entry(entry.name);
-        seen(name);
-        opened.listed.insert_or_assign(std::move(name), ListedPart{entry.size, entry.crc});
+        if (std::optional<std::string> name = name_of(entry.name)) {
+          opened.listed.insert_or_assign(std::move(*name), ListedPart{entry.size, entry.crc});
+        }
       });
   if (!read_archive.ok()) return err(PackageError::not_zip(std::move(read_archive).error()));
   return opened;
+}
+
+std::optional<uint64_t> declared_inflated_bytes(std::string_view bytes) {
+  if (is_compound_file(bytes)) return std::nullopt;
+  uint64_t total = 0;
+  auto listed = zip::read_archive_entries(
+      bytes, zip::ReadLimits{.max_total_bytes = UINT64_MAX}, [](std::string_view) { return false; },
+      [](std::string, std::string) {}, [&](zip::ListedEntry entry) { total += entry.size; });
+  if (!listed.ok()) return std::nullopt;
+  return total;
 }
 
 Package new_package() {

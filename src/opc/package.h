@@ -90,14 +90,16 @@ inline constexpr uint64_t MAX_INFLATED_PACKAGE_BYTES = uint64_t{1} << 31;
 // The most bytes that one entry may inflate to: as much as a package, since one
 // film may well be most of a deck.
 inline constexpr uint64_t MAX_INFLATED_ENTRY_BYTES = MAX_INFLATED_PACKAGE_BYTES;
-// The most bytes an entry may inflate to per compressed byte, and a whole package
-// per byte of its file. Deflate reaches about 1030 on a run of one byte, which is
-// what a bomb is made of; the parts of real decks stay far below: XML around 10
-// to 45 (a content types part listing thousands of slides), a table of thousands
-// of identical empty cells near 300.
+// The most bytes an entry may inflate to per compressed byte. Deflate reaches
+// about 1030 on a run of one byte, which is what a bomb is made of; the parts of
+// real decks stay far below: XML around 10 to 45 (a content types part listing
+// thousands of slides), a table of thousands of identical empty cells near 300.
 inline constexpr uint64_t MAX_INFLATE_RATIO = 500;
-// Entries and packages that inflate to no more than this are not held to the
-// ratio: a blank uncompressed picture deflates as well as a bomb does.
+// What the entries of a package may inflate to beyond the ratio, all together:
+// a blank uncompressed picture deflates as well as a bomb does, and a deck may
+// hold a few. Every entry counts, however small, so that many small bombs meet
+// the bound as one large one does, and stored bytes that inflate to no more
+// than themselves earn nothing for the others.
 inline constexpr uint64_t RATIO_FREE_INFLATED_BYTES = uint64_t{64} << 20;
 // The largest file that can hold a package: its inflated bytes at most, and room
 // for the ZIP records around them. Inputs beyond it are refused unread.
@@ -110,9 +112,23 @@ struct OpenLimits {
   uint64_t ratio_free_bytes = RATIO_FREE_INFLATED_BYTES;
 };
 
+// An entry that opening a package leaves out: its name as the archive gives
+// it, and why. A name against the naming rules (breaks_part_name_rules) is
+// never a part; of two names that differ only in letter case, which the rules
+// take for one name, the later entry takes the earlier one's place, as an
+// entry of exactly the same name does.
+struct LeftOutEntry {
+  enum class Why { NameAgainstTheRules, LetterCaseTwin };
+  std::string name;
+  Why why = Why::NameAgainstTheRules;
+  bool operator==(const LeftOutEntry&) const = default;
+};
+
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
+// The entries left out, in directory order, go to `left_out` when given.
 PackageResult<Package> open_package(std::string_view bytes);
-PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits);
+PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits,
+                                    std::vector<LeftOutEntry>* left_out = nullptr);
 
 // A package opened with only some of its parts read: every other part is
 // known by what its directory record declares.
@@ -123,7 +139,7 @@ struct ListedPart {
 struct PartlyOpenedPackage {
   Package package;  // the parts read
   std::map<std::string, ListedPart, std::less<>> listed;
-  // Two entries gave the same part name.
+  // Two entries gave the same part name, or an entry was left out.
   bool repeated_names = false;
 };
 
@@ -133,6 +149,11 @@ struct PartlyOpenedPackage {
 PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const std::function<bool(std::string_view)>& read,
                                                        const OpenLimits& limits = {});
+
+// What the entries of the ZIP bytes declare they inflate to, all together, read
+// from the central directory alone; none for bytes that do not open as a
+// package or whose records do not hold together.
+std::optional<uint64_t> declared_inflated_bytes(std::string_view bytes);
 
 // A package holding only a content types part with the "rels" and "xml" defaults.
 Package new_package();
@@ -177,7 +198,8 @@ struct PackageWithZip {
 
 // Opens the bytes as open_package does, with the same outcome, and keeps the
 // archive open beside the package: the bytes are read once for both.
-PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes);
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes,
+                                                    std::vector<LeftOutEntry>* left_out = nullptr);
 
 // The package that `open_package` made of the ZIP bytes `zip`; both must
 // outlive the use.

@@ -57,6 +57,20 @@ bool is_unreserved(unsigned char c) {
 
 }  // namespace
 
+bool breaks_part_name_rules(std::string_view name) {
+  if (name.find('\\') != std::string_view::npos) return true;
+  std::string_view rest = name.substr(name.starts_with('/') ? 1 : 0);
+  for (bool first = true;; first = false) {
+    const size_t slash = rest.find('/');
+    const std::string_view segment = rest.substr(0, slash);
+    if (segment.empty() || segment.back() == '.') return true;  // "", ".", ".." and "x." alike
+    const char letter = text::ascii_lower(segment[0]);
+    if (first && segment.size() >= 2 && segment[1] == ':' && letter >= 'a' && letter <= 'z') return true;
+    if (slash == std::string_view::npos) return false;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
 std::string rels_part_name(std::string_view part_name) {
   if (part_name == PACKAGE_ROOT) return "/_rels/.rels";
   size_t slash = part_name.rfind('/');

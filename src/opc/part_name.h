@@ -36,6 +36,13 @@ std::string percent_encode_segment(std::string_view segment);
 // part name (in map order) equal to it ignoring ASCII case, else the name itself.
 std::string canonical_part_name(const Package& package, std::string_view name);
 
+// Whether a part name that opening made of an entry name ("/" and the entry
+// name without its leading slashes) breaks the package's naming rules: it holds
+// a backslash, an empty segment, a segment "." or "..", or a segment ending
+// with ".", or its first segment names a drive ("C:"). Such a name would reach
+// outside the folder a package is unpacked into, or stand for another name.
+bool breaks_part_name_rules(std::string_view name);
+
 // The text after the last "." of the whole name; empty when there is none.
 std::string_view part_name_extension(std::string_view name);
 

@@ -907,6 +907,27 @@ bool XmlParser::run() {
 
 }  // namespace
 
+bool declares_document_type(std::string_view text) {
+  size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (;;) {
+    at = text.find_first_not_of(" \t\r\n", at);
+    if (at == std::string_view::npos) return false;
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!DOCTYPE")) return true;
+    std::string_view close;
+    if (rest.starts_with("<?")) {
+      close = "?>";
+    } else if (rest.starts_with("<!--")) {
+      close = "-->";
+    } else {
+      return false;
+    }
+    const size_t end = text.find(close, at + 2);
+    if (end == std::string_view::npos) return false;
+    at = end + close.size();
+  }
+}
+
 Result<XmlDocument, XmlError> XmlDocument::parse(std::string_view text) {
   auto tree = std::make_unique<detail::XmlTree>();
   tree->text = text;

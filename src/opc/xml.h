@@ -358,6 +358,12 @@ class XmlDocument {
 // Parses the whole text (see XmlDocument::parse).
 inline Result<XmlDocument, XmlError> parse_xml(std::string_view text) { return XmlDocument::parse(text); }
 
+// Whether the text's prolog (a byte-order mark, the XML declaration, comments,
+// processing instructions and white space before the root element) holds a
+// document type declaration, which parsing refuses. Only the prolog is
+// looked at, so a part is tested without being parsed.
+bool declares_document_type(std::string_view text);
+
 // A document that owns the text it was parsed from, for texts that have no
 // other home (markup a writer has just rendered, say). Moving it keeps both the
 // text and the node handles valid.

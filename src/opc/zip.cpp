@@ -83,42 +83,77 @@ uint64_t saturating_product(uint64_t a, uint64_t b) {
   return (b != 0 && a > UINT64_MAX / b) ? UINT64_MAX : a * b;
 }
 
-// The most an entry (or an archive) of `compressed` bytes may inflate to under the ratio.
-uint64_t ratio_bound(const ReadLimits& limits, uint64_t compressed) {
-  if (limits.max_ratio == 0) return UINT64_MAX;
-  return std::max(limits.ratio_free_bytes, saturating_product(compressed, limits.max_ratio));
+uint64_t saturating_sum(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+// What an entry of `size` bytes from `compressed` bytes inflates to beyond the ratio.
+uint64_t beyond_ratio(const ReadLimits& limits, uint64_t size, uint64_t compressed) {
+  if (limits.max_ratio == 0) return 0;
+  const uint64_t allowed = saturating_product(compressed, limits.max_ratio);
+  return size > allowed ? size - allowed : 0;
 }
 
 // Checks what the central directory declares against the limits, before any
 // entry is read: an archive that announces more than it may inflate to is
-// refused while nothing has been allocated for it.
+// refused while nothing has been allocated for it. The compressed sizes are
+// checked first, as the ratio is measured by them.
 Result<void, std::string> check_declared(const std::vector<DeclaredEntry>& entries, zip_t* archive,
                                          uint64_t archive_size, const ReadLimits& limits) {
+  auto name = [&](size_t index) {
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return std::string(raw ? raw : "");
+  };
+  uint64_t compressed = 0;
+  for (size_t index = 0; index < entries.size(); ++index) {
+    compressed = saturating_sum(compressed, entries[index].compressed);
+    if (compressed > archive_size) {
+      return err(fill("entry {} declares {} compressed bytes, and the entries up to it {} in all, more than the "
+                      "archive's {} bytes",
+                      name(index), entries[index].compressed, compressed, archive_size));
+    }
+  }
   uint64_t total = 0;
+  uint64_t total_beyond_ratio = 0;
   for (size_t index = 0; index < entries.size(); ++index) {
     const DeclaredEntry& entry = entries[index];
     if (entry.directory) continue;
-    auto name = [&] {
-      const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-      return std::string(raw ? raw : "");
-    };
-    if (!entry.sized) return err(fill("entry {} declares no size", name()));
-    if (entry.size > ratio_bound(limits, entry.compressed)) {
+    if (!entry.sized) return err(fill("entry {} declares no size", name(index)));
+    const uint64_t beyond = beyond_ratio(limits, entry.size, entry.compressed);
+    if (beyond > limits.ratio_free_bytes) {
       return err(fill("entry {} would inflate to {} bytes from {} compressed bytes, more than {} times as many",
-                      name(), entry.size, entry.compressed, limits.max_ratio));
+                      name(index), entry.size, entry.compressed, limits.max_ratio));
     }
     if (entry.size > limits.max_entry_bytes) {
-      return err(fill("entry {} would inflate to {} bytes, more than the {} bytes an entry may hold", name(),
+      return err(fill("entry {} would inflate to {} bytes, more than the {} bytes an entry may hold", name(index),
                       entry.size, limits.max_entry_bytes));
     }
-    total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+    total = saturating_sum(total, entry.size);
     if (total > limits.max_total_bytes) {
       return err(fill("the entries inflate beyond {} bytes in all", limits.max_total_bytes));
     }
+    total_beyond_ratio = saturating_sum(total_beyond_ratio, beyond);
+    if (total_beyond_ratio > limits.ratio_free_bytes) {
+      return err(fill("the entries up to {} would inflate to {} bytes more than {} times their compressed bytes, "
+                      "beyond the {} bytes all entries may",
+                      name(index), total_beyond_ratio, limits.max_ratio, limits.ratio_free_bytes));
+    }
   }
-  if (total > ratio_bound(limits, archive_size)) {
-    return err(fill("the entries would inflate to {} bytes from an archive of {} bytes, more than {} times as many",
-                    total, archive_size, limits.max_ratio));
+  return {};
+}
+
+// Checks that the compressed data the entry's record declares lies within the
+// archive, where copying the entry into another archive will look for it: its
+// last byte is read.
+Result<void, std::string> check_data_within_archive(zip_t* archive, zip_uint64_t index, std::string_view name,
+                                                    uint64_t compressed) {
+  if (compressed == 0) return {};
+  FilePtr raw(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+  if (!raw) return err(error_text(zip_get_error(archive)));
+  char last = 0;
+  if (compressed - 1 > static_cast<uint64_t>(INT64_MAX) ||
+      zip_fseek(raw.get(), static_cast<zip_int64_t>(compressed - 1), SEEK_SET) != 0 ||
+      zip_fread(raw.get(), &last, 1) != 1) {
+    return err(fill("entry {} declares {} compressed bytes, more than the archive holds after its header", name,
+                    compressed));
   }
   return {};
 }
@@ -208,9 +243,8 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     DeclaredEntry& entry = declared[index];
     entry.sized = (stat.valid & ZIP_STAT_SIZE) != 0;
     entry.size = entry.sized ? stat.size : 0;
-    // No entry holds more compressed bytes than the archive, whatever its record says.
-    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? std::min<uint64_t>(stat.comp_size, archive_size)
-                                                         : archive_size;
+    // A record without its compressed size may have the whole archive.
+    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : archive_size;
     entry.directory = (stat.valid & ZIP_STAT_NAME) && stat.name && is_directory_name(stat.name);
   }
   if (auto checked = check_declared(declared, archive, archive_size, limits); !checked.ok()) {
@@ -221,6 +255,9 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (!raw_name) return err(error_text(zip_get_error(archive)));
     std::string name(raw_name);
+    if (!is_directory_name(name)) {
+      SLIDES_TRY(check_data_within_archive(archive, index, name, declared[index].compressed));
+    }
     const bool inflated = !inflate || is_directory_name(name) || inflate(name);
     FilePtr file(inflated ? zip_fopen_index(archive, index, 0) : nullptr);
     if (inflated && !file) return err(error_text(zip_get_error(archive)));

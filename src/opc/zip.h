@@ -18,14 +18,17 @@ namespace slides::opc::zip {
 // the sizes the central directory declares before any entry is read, so that an
 // archive that announces too much is refused before a buffer exists; while an
 // entry is read, the bytes it gives may not run past the size it declared.
+// The compressed sizes the bounds are measured by must be the archive's own:
+// all entries together declare no more compressed bytes than the archive
+// holds, and each entry's compressed data lies within it.
 struct ReadLimits {
   // The most bytes that all entries together may inflate to.
   uint64_t max_total_bytes = 0;
   // The most bytes that one entry may inflate to.
   uint64_t max_entry_bytes = UINT64_MAX;
-  // The most bytes one entry may inflate to per compressed byte, and all entries
-  // together per byte of the archive; 0 sets no such bound. Entries (and
-  // archives) that inflate to at most `ratio_free_bytes` are not held to it.
+  // The most bytes an entry may inflate to per compressed byte; 0 sets no such
+  // bound. What the entries inflate to beyond it, every entry counted, may come
+  // to `ratio_free_bytes` in all.
   uint64_t max_ratio = 0;
   uint64_t ratio_free_bytes = 0;
 };

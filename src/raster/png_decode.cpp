@@ -395,11 +395,25 @@ RasterResult<RgbaRaster> expand_to_rgba(const PngHeader& header, std::span<const
   return make_raster(header.width, header.height, std::move(pixels));
 }
 
-RasterResult<RgbaRaster> decode_png(std::string_view bytes) {
+namespace {
+
+// The signature checked and the chunks walked.
+RasterResult<ChunkState> png_chunks(std::string_view bytes) {
   if (bytes.size() <= 32 || bytes.substr(0, kSignature.size()) != kSignature) {
     return err(RasterError{RasterError::Kind::NotPng, {}});
   }
-  const ChunkState chunks = SLIDES_TRY(read_chunks(bytes));
+  return read_chunks(bytes);
+}
+
+}  // namespace
+
+RasterResult<PngHeader> read_png_header(std::string_view bytes) {
+  const ChunkState chunks = SLIDES_TRY(png_chunks(bytes));
+  return *chunks.header;
+}
+
+RasterResult<RgbaRaster> decode_png(std::string_view bytes) {
+  const ChunkState chunks = SLIDES_TRY(png_chunks(bytes));
   const PngHeader& header = *chunks.header;
   const PngRowGeometry geometry = SLIDES_TRY(png_row_geometry(header));
   const uint64_t count = SLIDES_TRY(check_sides(header.width, header.height));

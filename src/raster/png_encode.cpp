@@ -110,16 +110,25 @@ std::vector<uint8_t> filter_png_rows(const RgbaRaster& raster, unsigned channels
   return out;
 }
 
-RasterResult<std::string> zlib_compress_rows(const std::vector<uint8_t>& scanlines) {
+namespace {
+
+// Compresses the scanlines into `out`; false, with `out` unfinished, when the
+// stream runs to `give_up_at` bytes first.
+RasterResult<bool> deflate_rows(const std::vector<uint8_t>& scanlines, int level, uint64_t give_up_at,
+                                std::string& out) {
   const RasterError failure{RasterError::Kind::Malformed, texts::kNotCompressible};
   z_stream stream{};
-  if (deflateInit(&stream, 9) != Z_OK) return err(failure);
-  std::string out;
+  if (deflateInit(&stream, level) != Z_OK) return err(failure);
+  out.clear();
   const uint8_t* input = scanlines.data();
   size_t remaining = scanlines.size();
   uint64_t written = 0;
   int status = Z_OK;
   while (status != Z_STREAM_END) {
+    if (written >= give_up_at) {
+      deflateEnd(&stream);
+      return false;
+    }
     if (stream.avail_in == 0 && remaining > 0) {
       const size_t piece = std::min<size_t>(remaining, UINT_MAX);
       stream.next_in = const_cast<Bytef*>(input);
@@ -139,7 +148,22 @@ RasterResult<std::string> zlib_compress_rows(const std::vector<uint8_t>& scanlin
   }
   deflateEnd(&stream);
   out.resize(static_cast<size_t>(written));
+  return written < give_up_at;
+}
+
+}  // namespace
+
+RasterResult<std::string> zlib_compress_rows(const std::vector<uint8_t>& scanlines) {
+  std::string out;
+  SLIDES_TRY(deflate_rows(scanlines, 9, UINT64_MAX, out));
   return out;
+}
+
+RasterResult<std::optional<std::string>> zlib_compress_rows(const std::vector<uint8_t>& scanlines, int level,
+                                                            uint64_t give_up_at) {
+  std::string out;
+  if (!SLIDES_TRY(deflate_rows(scanlines, level, give_up_at, out))) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(out));
 }
 
 std::string write_png_chunk(std::string_view type, std::string_view data) {
@@ -155,16 +179,41 @@ std::string write_png_chunk(std::string_view type, std::string_view data) {
   return out;
 }
 
-RasterResult<std::string> encode_png(const RgbaRaster& raster) {
+int png_compression_level(uint64_t scanline_bytes) {
+  // The longest chain zlib follows at levels 4 to 9.
+  constexpr uint64_t kChains[] = {16, 32, 128, 256, 1024, 4096};
+  for (int level = 9; level > kPngLowestLevel; --level) {
+    const uint64_t chain = kChains[level - kPngLowestLevel];
+    if (scanline_bytes <= kPngSearchBudget / (2 * chain)) return level;
+  }
+  return kPngLowestLevel;
+}
+
+namespace {
+
+// Encodes the raster into `out`; false when no encoding comes to fewer than
+// `shorter_than` bytes.
+RasterResult<bool> encode_into(const RgbaRaster& raster, uint64_t shorter_than, std::string& out) {
   SLIDES_TRY(check_raster(raster));
   const bool opaque = every_pixel_opaque(raster);
   const unsigned channels = opaque ? 3 : 4;
-  // One strategy at a time, so that only one set of scanlines is held.
+  // The file around the stream: signature, IHDR, the IDAT frame and IEND.
+  constexpr uint64_t kFrame = 8 + 25 + 12 + 12;
+  if (shorter_than <= kFrame) return false;
+  const int level = png_compression_level((uint64_t{raster.width} * channels + 1) * raster.height);
+  // One strategy at a time, so that only one set of scanlines is held; a
+  // stream that cannot come out shorter than the kept one is given up.
   std::string kept;
+  bool found = false;
   for (unsigned strategy = 0; strategy < 2; ++strategy) {
-    std::string stream = SLIDES_TRY(zlib_compress_rows(filter_png_rows(raster, channels, strategy)));
-    if (strategy == 0 || stream.size() < kept.size()) kept = std::move(stream);
+    const uint64_t give_up_at = found ? kept.size() : shorter_than - kFrame;
+    std::string stream;
+    if (SLIDES_TRY(deflate_rows(filter_png_rows(raster, channels, strategy), level, give_up_at, stream))) {
+      kept = std::move(stream);
+      found = true;
+    }
   }
+  if (!found) return false;
   if (kept.size() > kMaxChunkData) return err(RasterError{RasterError::Kind::Malformed, texts::kNotCompressible});
 
   std::string header;
@@ -174,10 +223,24 @@ RasterResult<std::string> encode_png(const RgbaRaster& raster) {
   header.push_back(static_cast<char>(opaque ? 2 : 6));
   header.append(3, '\0');
 
-  std::string out(kSignature);
+  out.assign(kSignature);
   out += write_png_chunk("IHDR", header);
   out += write_png_chunk("IDAT", kept);
   out += write_png_chunk("IEND", {});
+  return true;
+}
+
+}  // namespace
+
+RasterResult<std::optional<std::string>> encode_png_shorter_than(const RgbaRaster& raster, uint64_t shorter_than) {
+  std::string out;
+  if (!SLIDES_TRY(encode_into(raster, shorter_than, out))) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(out));
+}
+
+RasterResult<std::string> encode_png(const RgbaRaster& raster) {
+  std::string out;
+  SLIDES_TRY(encode_into(raster, UINT64_MAX, out));
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "base/base64.h"
@@ -17,6 +18,7 @@
 #include "opc/package.h"
 #include "opc/zip_builder.h"
 #include "pptx/read/fixture.h"
+#include "support/allocation_probe.h"
 #include "support/test_support.h"
 
 namespace slides {
@@ -86,6 +88,10 @@ TEST(InputFiles, AreReadUpToTheirBound) {
   const std::string empty = temp_file("empty.bin", "");
   const uint64_t huge = uint64_t{5} << 30;
   const std::string sparse = sparse_file("sparse.bin", huge);
+  // A FIFO that no writer ever opens.
+  const std::string lonely = (temp_dir() / "lonely").string();
+  std::filesystem::remove(lonely);
+  ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
   struct Case {
     const char* label;
     std::string path;  // empty: a pipe carrying `content`
@@ -106,11 +112,12 @@ TEST(InputFiles, AreReadUpToTheirBound) {
       {"pipe past the bound", "", content.size() - 1,
        "the input runs on past the 99999 bytes the program reads from one file", true},
       {"missing file", "/nonexistent/input.bin", 100, "No such file or directory (os error 2)", true},
+      {"a FIFO without a writer", lonely, 100, "nothing came through the FIFO within 50 ms", true},
   };
   for (const Case& c : cases) {
     std::optional<Fifo> fifo;
     if (c.path.empty()) fifo.emplace("pipe", content);
-    auto read = cli::read_whole_file(fifo ? fifo->path() : c.path, c.bound);
+    auto read = cli::read_whole_file(fifo ? fifo->path() : c.path, c.bound, 50);
     if (c.refused) {
       ASSERT_FALSE(read.ok()) << c.label;
       EXPECT_EQ(read.error(), c.expected) << c.label;
@@ -120,6 +127,22 @@ TEST(InputFiles, AreReadUpToTheirBound) {
     }
   }
   ::sigaction(SIGPIPE, &previous, nullptr);
+  std::filesystem::remove(lonely);
+}
+
+// An input that runs on is read in pieces, none of them near the bound: no
+// buffer is grown by copying it into one twice its size.
+TEST(InputFiles, ThatRunOnAreReadInPieces) {
+  const uint64_t bound = uint64_t{300} << 20;
+  std::optional<slides::testing::AllocationProbe> probe(std::in_place);
+  auto read = cli::read_whole_file("/dev/zero", bound);
+  const size_t largest = probe->largest();
+  probe.reset();
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "the input runs on past the 314572800 bytes the program reads from one file");
+  if (slides::testing::AllocationProbe::available()) {
+    EXPECT_LT(largest, size_t{100} << 20);
+  }
 }
 
 TEST(InputFiles, LargerThanAnyPackageAreRefusedByEveryCommand) {

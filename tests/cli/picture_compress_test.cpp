@@ -149,6 +149,45 @@ TEST(SessionPictureCompress, HostilePicturesCostLittle) {
   EXPECT_EQ(reply.get("parts")->as_array().size(), 2u);
 }
 
+// A request may recompress pictures of so many pixels in all: each PNG counts
+// the pixels its header gives, five passes over each, before any is decoded.
+TEST(SessionPictureCompress, WorkBeyondTheBudgetIsRefusedBeforeAnyPictureIsDecoded) {
+  // The largest picture the decoder takes, with image data that never decodes.
+  const std::string largest = png::file({png::ihdr({4096, 4096, 8, 2}), png::chunk("IDAT", "x"), png::iend()});
+  const uint64_t passes = uint64_t{4096} * 4096 * 5;
+  const size_t within = static_cast<size_t>(uint64_t{1} << 32) / passes;
+  std::vector<std::pair<std::string, std::string>> pictures;
+  for (size_t i = 0; i <= within; ++i) pictures.emplace_back(fill("/ppt/media/image{}.png", i + 1), largest);
+  Conversation c;
+  ASSERT_EQ(compact(c.open(deck_with(pictures)).get("ok")), "true");
+  std::string ids;
+  for (size_t i = 0; i < within; ++i) ids += fill(R"({}"slide1-{}")", i == 0 ? "" : ",", i + 12);
+  struct Case {
+    const char* label;
+    std::string params;
+    std::string expected;  // the refusal's reason, or the number of parts
+  };
+  const std::vector<Case> cases = {
+      {"every picture", R"({"ppi":96})",
+       fill("the pictures would take {} pixel passes to recompress, more than the 4294967296 one request may; "
+            "select fewer with slideId and elementIds",
+            passes * (within + 1))},
+      {"as many as the budget holds", R"({"ppi":96,"slideId":"slide1","elementIds":[)" + ids + "]}",
+       std::to_string(within)},
+  };
+  for (const Case& k : cases) {
+    json::Value reply = c.send(R"({"op":"picture_compress","params":)" + k.params + "}");
+    if (reply.get("code") != nullptr) {
+      EXPECT_EQ(compact(reply.get("code")), R"("media-too-large")") << k.label;
+      EXPECT_EQ(reply.get("reason")->as_string(), k.expected) << k.label;
+    } else {
+      EXPECT_EQ(std::to_string(reply.get("parts")->as_array().size()), k.expected) << k.label;
+      EXPECT_EQ(compact(reply.get("now")), compact(reply.get("was"))) << k.label;
+    }
+    EXPECT_EQ(compact(c.send(R"({"op":"deck_snapshot"})").get("rev")), "0") << k.label;
+  }
+}
+
 TEST(SessionPictureCompress, WhatTheCoreDocumentReceives) {
   const std::string photo = png::stored_picture(300, 300);
   const std::string upload = json::to_compact(json::Value(base64::encode(photo)));

@@ -41,6 +41,13 @@ TEST(TransformParam, ChecksPresenceSizeWholenessAndRange) {
       {R"({"x":1.5})", false, false, "ok", "transform.x must be a whole number of EMU"},
       {R"({"x":-27273042329600})", false, false, "ok", "ok"},
       {R"({"y":27273042316901})", false, false, "ok", "transform.y is outside the EMU range"},
+      // The rotation is written in 60,000ths of a degree as a signed 32-bit number.
+      {R"({"rotation":-35791})", false, false, "ok", "ok"},
+      {R"({"rotation":359.5})", false, false, "ok", "ok"},
+      {R"({"rotation":35791.5})", false, false, "ok", "transform.rotation must be a number of degrees from -35791 to 35791"},
+      {R"({"rotation":40000})", false, false, "ok", "transform.rotation must be a number of degrees from -35791 to 35791"},
+      {R"({"rotation":-1e20})", false, false, "ok", "transform.rotation must be a number of degrees from -35791 to 35791"},
+      {R"({"rotation":1e300})", false, false, "ok", "transform.rotation must be a number of degrees from -35791 to 35791"},
   };
   for (const Case& c : cases) {
     const json::Value value = parse(c.value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/allocation_probe.h"
 #include "support/media_bytes.h"
 #include "model/media_length.h"
 #include "support/test_support.h"
@@ -230,6 +231,22 @@ TEST(MediaLength, MoviesAndWaves) {
       {"mp3", "ID3\x04\0\0\0\0\0\0", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(media_duration_ms(c.bytes), c.ms) << c.name;
+}
+
+// A movie of a million empty boxes before its header, 8 bytes each, is walked
+// to the header without a list of the boxes passed.
+TEST(MediaLength, StopsAtTheMovieHeaderWithoutListingTheBoxesBefore) {
+  std::string boxes;
+  boxes.reserve(size_t{8} << 20);
+  for (int i = 0; i < 1000000; ++i) boxes += mp4_box("free", "");
+  const std::string movie = mp4_box("ftyp", "isom") + boxes + mp4_box("moov", mp4_box("mvhd", mvhd0(10, 25)));
+  std::optional<AllocationProbe> probe(std::in_place);
+  EXPECT_EQ(media_duration_ms(movie), 2500u);
+  const size_t largest = probe->largest();
+  probe.reset();
+  if (AllocationProbe::available()) {
+    EXPECT_LT(largest, size_t{4096});
+  }
 }
 
 }  // namespace

@@ -222,8 +222,26 @@ TEST(PackageOpen, HostilePackagesAreRefusedWithTheLimitTheyMeet) {
   half.declared_size = 1200u << 20;
   RawEntry other_half = half;
   other_half.name = "ppt/media/b.mp4";
+  // Small bombs, each within what may inflate beyond the ratio, beside 4.4 MB
+  // of stored noise that inflates to no more than itself.
   std::vector<RawEntry> many;
-  for (int i = 0; i < 40; ++i) many.push_back(testing::deflate_bomb("ppt/media/z" + std::to_string(i) + ".bin", 2));
+  uint64_t beyond = 0;
+  std::string passing;
+  for (int i = 0; i < 80; ++i) {
+    many.push_back(testing::deflate_bomb("ppt/media/z" + std::to_string(i) + ".bin", 2));
+    if (beyond <= RATIO_FREE_INFLATED_BYTES) {
+      beyond += (uint64_t{2} << 20) - MAX_INFLATE_RATIO * many.back().stored_data->size();
+      passing = many.back().name;
+    }
+  }
+  RawEntry noise{"ppt/media/noise.bin", ""};
+  noise.deflate = false;
+  uint32_t state = 1;
+  for (int i = 0; i < 4400000; ++i) noise.content += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  many.insert(many.begin(), noise);
+
+  RawEntry lying{"ppt/slides/slide1.xml", "<p:sld/>"};
+  lying.declared_compressed = 0x7fffffffu;
 
   const std::vector<Case> cases = {
       {"a 3 GiB bomb in about 3 MB",
@@ -233,8 +251,8 @@ TEST(PackageOpen, HostilePackagesAreRefusedWithTheLimitTheyMeet) {
       {"the bomb understating its size",
        with({testing::deflate_bomb("ppt/media/bomb.bin", 3072, 1u << 20)}),
        "entry ppt/media/bomb.bin inflates beyond its declared size of 1048576 bytes"},
-      {"an entry past the ratio", with({testing::deflate_bomb("ppt/media/zeros.bin", 65)}),
-       "entry ppt/media/zeros.bin would inflate to 68157440 bytes from {c} compressed bytes, more than 500 "
+      {"an entry past the ratio", with({testing::deflate_bomb("ppt/media/zeros.bin", 140)}),
+       "entry ppt/media/zeros.bin would inflate to 146800640 bytes from {c} compressed bytes, more than 500 "
        "times as many"},
       {"an entry past its bound", with({big}),
        "entry ppt/media/film.mp4 would inflate to 2147483649 bytes, more than the 2147483648 bytes an entry "
@@ -242,7 +260,11 @@ TEST(PackageOpen, HostilePackagesAreRefusedWithTheLimitTheyMeet) {
       {"entries past the package's bound", with({half, other_half}),
        "the entries inflate beyond 2147483648 bytes in all"},
       {"small entries past the ratio together", with(many),
-       "the entries would inflate to 83886121 bytes from an archive of {zip} bytes, more than 500 times as many"},
+       "the entries up to " + passing + " would inflate to " + std::to_string(beyond) +
+           " bytes more than 500 times their compressed bytes, beyond the 67108864 bytes all entries may"},
+      {"a compressed size the archive cannot hold", with({lying}),
+       "entry ppt/slides/slide1.xml declares 2147483647 compressed bytes, and the entries up to it {entries} in "
+       "all, more than the archive's {zip} bytes"},
   };
   for (const Case& c : cases) {
     const std::string zip = build_zip(c.entries);
@@ -251,7 +273,15 @@ TEST(PackageOpen, HostilePackagesAreRefusedWithTheLimitTheyMeet) {
       if (size_t at = detail.find(key); at != std::string::npos) detail.replace(at, key.size(), std::to_string(value));
     };
     put("{zip}", zip.size());
-    put("{c}", c.entries.back().stored_data->size());
+    if (c.entries.back().stored_data) put("{c}", c.entries.back().stored_data->size());
+    uint64_t compressed = 0;
+    for (const RawEntry& entry : c.entries) {
+      compressed += entry.declared_compressed ? *entry.declared_compressed
+                                              : (entry.stored_data ? entry.stored_data->size()
+                                                 : entry.deflate ? testing::deflate_raw(entry.content).size()
+                                                                 : entry.content.size());
+    }
+    put("{entries}", compressed);
     std::optional<slides::testing::AllocationProbe> probe(std::in_place);
     auto opened = open_package(zip);
     const size_t largest = probe->largest();

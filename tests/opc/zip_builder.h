@@ -22,6 +22,7 @@ struct RawEntry {
   std::optional<uint32_t> declared_size;  // an uncompressed size other than the content's
   std::optional<uint16_t> method;         // a method other than Deflate or Stored
   std::optional<std::string> stored_data; // compressed bytes other than the content's
+  std::optional<uint32_t> declared_compressed;  // a compressed size other than the data's
 };
 
 inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION) {
@@ -127,7 +128,7 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
       put16(h, 0);       // time
       put16(h, 0x0021);  // date
       put32(h, crc);
-      put32(h, static_cast<uint32_t>(data.size()));
+      put32(h, e.declared_compressed ? *e.declared_compressed : static_cast<uint32_t>(data.size()));
       put32(h, size);
       put16(h, static_cast<uint32_t>(e.name.size()));
       put16(h, 0);  // extra

@@ -140,18 +140,75 @@ TEST(ZipRead, DeclaredSizesBeyondTheLimitsAreRefusedUnread) {
 }
 
 TEST(ZipRead, ManySmallEntriesAreHeldToTheRatioAsAWhole) {
-  // Each entry goes free of the ratio; together they inflate a thousandfold.
+  // Each entry alone stays within what may inflate beyond the ratio; together
+  // they inflate a thousandfold. Stored bytes beside them, however many, earn
+  // them nothing.
   const std::string zeros(20000, '\0');
+  const uint64_t beyond = zeros.size() - 100 * testing::deflate_raw(zeros).size();
   std::vector<RawEntry> entries;
   for (int i = 0; i < 10; ++i) entries.push_back({"z" + std::to_string(i), zeros});
-  const std::string zip = build_zip(entries);
+  std::string noise;
+  uint32_t state = 7;
+  for (int i = 0; i < 300000; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  entries.push_back({"noise", noise, /*deflate=*/false});
   const zip::ReadLimits limits{.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 50000};
-  auto read = read_all(zip, limits);
+  auto read = read_all(build_zip(entries), limits);
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error(), "the entries would inflate to 200000 bytes from an archive of " +
-                              std::to_string(zip.size()) + " bytes, more than 100 times as many");
+  const uint64_t allowed_entries = 50000 / beyond;
+  EXPECT_EQ(read.error(), "the entries up to z" + std::to_string(allowed_entries) + " would inflate to " +
+                              std::to_string((allowed_entries + 1) * beyond) +
+                              " bytes more than 100 times their compressed bytes, beyond the 50000 bytes all "
+                              "entries may");
   auto fewer = read_all(build_zip({entries[0], entries[1]}), limits);
   EXPECT_TRUE(fewer.ok()) << fewer.error();
+}
+
+// The compressed sizes the directory declares are the archive's own: all
+// entries together declare no more than the archive holds, and each entry's
+// data lies within it, where a save that copies the entry will look for it.
+TEST(ZipRead, CompressedSizesBeyondTheArchiveAreRefused) {
+  const std::string content = "<p:sld>a slide</p:sld>";
+  const size_t data = testing::deflate_raw(content).size();
+  struct Case {
+    const char* label;
+    std::vector<RawEntry> entries;
+    std::string refusal;  // "{zip}" stands for the archive's size
+  };
+  auto lying = [&](uint32_t declared) {
+    RawEntry entry{"s", content};
+    entry.declared_compressed = declared;
+    return entry;
+  };
+  // The first entry's data would run one byte past the archive's end: with
+  // a one-letter name its data begins 31 bytes in, and the empty stored entry
+  // after it leaves room in the sum for the lie.
+  std::vector<RawEntry> past_end = {lying(0), {"e", "", /*deflate=*/false}};
+  const uint32_t to_the_end = static_cast<uint32_t>(build_zip(past_end).size() - 31);
+  past_end[0].declared_compressed = to_the_end + 1;
+  const std::vector<Case> cases = {
+      {"a size of 0x7fffffff", {{"a", "x"}, lying(0x7fffffffu)},
+       "entry s declares 2147483647 compressed bytes, and the entries up to it 2147483650 in all, more than "
+       "the archive's {zip} bytes"},
+      {"data past the archive's end", past_end,
+       "entry s declares " + std::to_string(to_the_end + 1) +
+           " compressed bytes, more than the archive holds after its header"},
+      {"data running to the archive's end", {lying(to_the_end), {"e", "", false}}, ""},
+      {"the sizes as they are", {{"a", "x"}, lying(static_cast<uint32_t>(data))}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string zip = build_zip(c.entries);
+    std::string refusal = c.refusal;
+    if (size_t at = refusal.find("{zip}"); at != std::string::npos) refusal.replace(at, 5, std::to_string(zip.size()));
+    auto read = read_all(zip, {.max_total_bytes = UINT64_MAX});
+    if (refusal.empty()) {
+      ASSERT_TRUE(read.ok()) << c.label << ": " << read.error();
+      EXPECT_EQ(read.value().front(), (std::pair<std::string, std::string>{c.entries[0].name, c.entries[0].content}))
+          << c.label;
+    } else {
+      ASSERT_FALSE(read.ok()) << c.label;
+      EXPECT_EQ(read.error(), refusal) << c.label;
+    }
+  }
 }
 
 // The time zone is named only where none is set; a set one, even empty (UTC),

@@ -173,6 +173,53 @@ TEST(PngEncode, KeepsTheShorterStrategy) {
   EXPECT_EQ(kept, plain->size() <= filtered->size() ? *plain : *filtered);
 }
 
+// The match search is held to a budget of scanline bytes times the chain a
+// level follows, twice over: level 9 while it fits, then the highest level
+// that does, never below level 4.
+TEST(PngEncode, TheSearchKeepsToItsBudget) {
+  const struct {
+    uint64_t bytes;
+    int level;
+  } cases[] = {
+      {1, 9},
+      {uint64_t{512} << 10, 9},
+      {(uint64_t{512} << 10) + 1, 8},
+      {uint64_t{2} << 20, 8},
+      {uint64_t{8} << 20, 7},
+      {uint64_t{16} << 20, 6},
+      {(uint64_t{16} << 20) + 1, 5},
+      // The largest raster the decoder makes: 4096 x 4096 pixels, opaque or not.
+      {(4096 * 3 + 1) * 4096, 5},
+      {(4096 * 4 + 1) * 4096, 4},
+      {uint64_t{1} << 40, 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(png_compression_level(c.bytes), c.level) << c.bytes;
+}
+
+// An encoding is of use only when shorter than the bytes it would replace: a
+// stream that runs past that is given up, and nothing comes back.
+TEST(PngEncode, GivesUpWhatCannotComeOutShorter) {
+  const RgbaRaster raster = sample_picture(64, 64, false);
+  const std::string full = encode_png(raster).value();
+  for (uint64_t limit : {uint64_t{0}, uint64_t{57}, uint64_t{100}, uint64_t{full.size()}}) {
+    auto encoded = encode_png_shorter_than(raster, limit);
+    ASSERT_TRUE(encoded.ok());
+    EXPECT_FALSE(encoded->has_value()) << limit;
+  }
+  auto shorter = encode_png_shorter_than(raster, full.size() + 1);
+  ASSERT_TRUE(shorter.ok() && shorter->has_value());
+  EXPECT_EQ(**shorter, full);
+  // A lower level still gives a stream that inflates back to the rows.
+  const std::vector<uint8_t> rows = filter_png_rows(raster, 3, 1);
+  auto shallow = zlib_compress_rows(rows, kPngLowestLevel, UINT64_MAX);
+  ASSERT_TRUE(shallow.ok() && shallow->has_value());
+  std::vector<uint8_t> back(rows.size());
+  uLongf size = back.size();
+  ASSERT_EQ(uncompress(back.data(), &size, reinterpret_cast<const Bytef*>((*shallow)->data()), (*shallow)->size()),
+            Z_OK);
+  EXPECT_EQ(back, rows);
+}
+
 TEST(PngEncode, RefusesARasterThatBreaksItsInvariants) {
   const struct {
     const char* name;

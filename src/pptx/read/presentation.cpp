@@ -1,9 +1,11 @@
 #include "pptx/read/presentation.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "catalogue/color_maps.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -65,6 +67,33 @@ ReadResult<T> fail(ReadError error) {
   return err(std::move(error));
 }
 
+// The content types part and the relationships parts, which every reader of
+// a package goes by, are refused with a document type declaration as the XML
+// reader refuses one in any part it parses, whether or not this read reaches
+// them: a save would write them back as they are.
+ReadResult<void> refuse_document_types(const opc::Package& package) {
+  for (const auto& [name, bytes] : package.parts) {
+    const bool structural = name == opc::CONTENT_TYPES_PART || text::ends_with(text::ascii_lowercase(name), ".rels");
+    if (!structural || !opc::declares_document_type(bytes)) continue;
+    auto parsed = read_part_xml(package, name);
+    if (!parsed.ok()) return err(std::move(parsed).error());
+  }
+  return {};
+}
+
+// Entries that opening left out are reported first among what the read skipped.
+void note_left_out_entries(LoadResult& result, const std::vector<opc::LeftOutEntry>& left_out) {
+  std::vector<LoadNote> notes;
+  notes.reserve(left_out.size() + result.skipped.size());
+  for (const opc::LeftOutEntry& entry : left_out) {
+    const bool twin = entry.why == opc::LeftOutEntry::Why::LetterCaseTwin;
+    notes.push_back(LoadNote{"presentation", twin ? "part-name-duplicate" : "part-name-invalid", entry.name});
+  }
+  notes.insert(notes.end(), std::make_move_iterator(result.skipped.begin()),
+               std::make_move_iterator(result.skipped.end()));
+  result.skipped = std::move(notes);
+}
+
 }  // namespace
 
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title) {
@@ -73,6 +102,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options) {
+  if (auto refused = refuse_document_types(package); !refused.ok()) return fail<LoadResult>(std::move(refused).error());
   auto main_target = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
   if (!main_target.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(main_target).error()));
   if (!*main_target) return fail<LoadResult>(ReadError::not_presentation("нет связи officeDocument"));
@@ -132,12 +162,16 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
+  std::set<std::string, std::less<>> listed_parts;
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
       continue;
     }
     const std::string& target = *slide_list[i].target;
+    // A part the list names again is read again as a slide of its own; a save
+    // gives that slide a part of its own, written from the deck.
+    if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
     if (!options.skip_slide || !options.skip_slide(target)) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());
@@ -190,16 +224,19 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 }
 
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title) {
-  auto package = opc::open_package(bytes);
-  if (!package.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(package).error()));
-  return read_presentation(*package, fallback_title);
+  auto opened = open_deck(bytes, fallback_title);
+  if (!opened.ok()) return fail<LoadResult>(std::move(opened).error());
+  return std::move(opened.value().result);
 }
 
-ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title) {
-  auto package = opc::open_package(bytes);
+ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title,
+                                 const opc::OpenLimits& limits) {
+  std::vector<opc::LeftOutEntry> left_out;
+  auto package = opc::open_package(bytes, limits, &left_out);
   if (!package.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(package).error()));
   auto result = read_presentation(*package, fallback_title);
   if (!result.ok()) return fail<OpenedDeck>(std::move(result).error());
+  note_left_out_entries(result.value(), left_out);
   return OpenedDeck{std::move(result).value(), std::move(package).value()};
 }
 

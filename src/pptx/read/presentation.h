@@ -30,13 +30,18 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
                                          const ReadOptions& options);
 
 // Opens the file's bytes as a package and reads it; the package is dropped.
+// Entries that opening leaves out (opc::LeftOutEntry) come first among the
+// skipped notes: "part-name-invalid" or "part-name-duplicate" with the entry's
+// name, at "presentation".
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title);
 
-// The same, handing back the opened package beside the result.
+// The same, handing back the opened package beside the result; the package
+// opens within the limits given.
 struct OpenedDeck {
   LoadResult result;
   opc::Package package;
 };
-ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title);
+ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title,
+                                 const opc::OpenLimits& limits = {});
 
 }  // namespace slides::pptx

@@ -84,15 +84,18 @@ void write_notes_size(SaveContext& context, std::string_view part, opc::XmlPatch
 }
 
 // What the numbering of the slide list needs of each item: the entry it
-// keeps, or the number it asks for.
-std::vector<markup::SlideListEntry> numbering_entries(const std::vector<SlideListItem>& items) {
+// keeps, or the number it asks for. With `numbers`, a new slide that keeps
+// the number of its entry counts as keeping that entry.
+std::vector<markup::SlideListEntry> numbering_entries(const std::vector<SlideListItem>& items, bool numbers) {
   std::vector<markup::SlideListEntry> out;
   out.reserve(items.size());
   for (const SlideListItem& item : items) {
     if (const auto* kept = std::get_if<SlideListItem::Kept>(&item.item)) {
       out.push_back({kept->entry, std::nullopt});
+    } else if (const auto& added = std::get<SlideListItem::New>(item.item); numbers && added.numbered_as) {
+      out.push_back({added.numbered_as, std::nullopt});
     } else {
-      out.push_back({std::nullopt, std::get<SlideListItem::New>(item.item).requested_id});
+      out.push_back({std::nullopt, added.requested_id});
     }
   }
   return out;
@@ -188,7 +191,7 @@ SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, std::
 
 SaveResult<std::vector<uint64_t>> slide_list_numbers(const std::vector<markup::SourceSlideEntry>& entries,
                                                      const std::vector<SlideListItem>& items) {
-  const std::vector<markup::SlideListEntry> slides = numbering_entries(items);
+  const std::vector<markup::SlideListEntry> slides = numbering_entries(items, true);
   const std::set<uint64_t> ids = markup::source_slide_id_set(entries);
   const std::vector<std::optional<uint64_t>> unclaimed = markup::unclaimed_wanted_slide_ids(slides, ids);
   auto numbers = markup::assign_slide_ids(slides, entries, unclaimed, ids, markup::slide_id_start(ids, unclaimed));
@@ -214,13 +217,18 @@ SaveResult<std::vector<uint64_t>> write_presentation_part(
 
   std::vector<uint64_t> ids = SLIDES_TRY(slide_list_numbers(entries, items));
   const std::vector<size_t> resolved = markup::resolved_entry_indices(entries);
-  const std::vector<size_t> kept = markup::kept_entry_indices(numbering_entries(items));
+  const std::vector<size_t> kept = markup::kept_entry_indices(numbering_entries(items, false));
   std::optional<std::pair<size_t, std::string>> new_list;
   if (!(resolved == kept && kept.size() == items.size())) {
     claim_part(context, presentation_part);
     claim_part(context, opc::rels_part_name(presentation_part));
+    // The relationship of an entry dropped goes, unless a kept entry names it too.
+    auto kept_relationship = [&](const std::string& id) {
+      return std::any_of(kept.begin(), kept.end(), [&](size_t k) { return entries[k].relationship_id == id; });
+    };
     for (size_t index : resolved) {
       if (std::find(kept.begin(), kept.end(), index) != kept.end()) continue;
+      if (kept_relationship(entries[index].relationship_id)) continue;
       SLIDES_TRY(package_step(opc::remove_relationship(context.output, presentation_part,
                                                        entries[index].relationship_id)));
     }

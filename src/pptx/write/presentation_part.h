@@ -33,6 +33,10 @@ struct SlideListItem {
   struct New {
     std::optional<uint64_t> requested_id;
     std::string relationship_id;
+    // The entry the slide was read from, whose number it keeps: a slide whose
+    // part another slide of the list keeps gets a part of its own, not a new
+    // number.
+    std::optional<size_t> numbered_as;
     bool operator==(const New&) const = default;
   };
   std::variant<Kept, New> item;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -101,13 +102,18 @@ SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::str
   return source;
 }
 
-// The part of every slide of the deck: its source part, or a new one.
+// The part of every slide of the deck: its source part, or a new one. A
+// source part that the list names for more than one slide stays with the
+// first slide of the deck that has it; every other gets a part of its own,
+// so that no slide's edit shows on another and no slide is lost with another.
 SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source) {
   SlidePartMap parts;
+  std::set<std::string, std::less<>> kept;
   for (const model::Slide& slide : deck.slides) {
     std::string part;
-    if (auto index = source.existing(slide.id)) {
+    if (auto index = source.existing(slide.id); index && !kept.contains(*source.list.entries[*index].target)) {
       part = *source.list.entries[*index].target;
+      kept.insert(part);
     } else {
       part = new_slide_part_name(context.source, context.output, parts);
     }
@@ -136,9 +142,11 @@ SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterCon
   return {};
 }
 
+// `numbered_as`: the entry the slide was read from, when it keeps that
+// entry's number in a part of its own.
 SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContext& writers,
                                    std::string_view presentation_part, const model::Slide& slide,
-                                   WrittenSlides& written) {
+                                   std::optional<size_t> numbered_as, WrittenSlides& written) {
   std::string rid = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
   if (rid.empty()) return {};
   if (!slide.comments.empty()) {
@@ -149,7 +157,7 @@ SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContex
     }
   }
   written.items.push_back(
-      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid)}});
+      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid), numbered_as}});
   written.slide_ids.push_back(slide.id);
   return {};
 }
@@ -161,8 +169,9 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
   std::vector<bool> kept(source.list.entries.size(), false);
   for (const model::Slide& slide : deck.slides) {
     auto index = source.existing(slide.id);
-    // A second slide with an id already written is a new slide.
-    if (index && !kept[*index]) {
+    // A second slide with an id already written is a new slide, and so is a
+    // slide whose source part another slide keeps.
+    if (index && !kept[*index] && writers.slide_parts.at(slide.id) == *source.list.entries[*index].target) {
       kept[*index] = true;
       const std::string& part = *source.list.entries[*index].target;
       const model::Slide& base_slide = *source.base_slide(slide.id);
@@ -171,7 +180,15 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
       SLIDES_TRY(write_existing_slide(context, writers, unpinned ? *unpinned : base_slide, slide, part, *index,
                                       written));
     } else {
-      SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, written));
+      // A slide read from an entry whose part another slide keeps keeps the
+      // entry's number, which its id comes from, in a part of its own.
+      std::optional<size_t> numbered_as;
+      if (index && !kept[*index] && source.list.entries[*index].id &&
+          sld_id_from_slide_id(slide.id) == *source.list.entries[*index].id) {
+        kept[*index] = true;
+        numbered_as = index;
+      }
+      SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, numbered_as, written));
     }
   }
   return written;
