@@ -1,8 +1,11 @@
 // Saving without changes, against the floor of any save that writes the
 // package's ZIP form again (inflating every part and deflating it at the default
 // level): every deck of the corpus in one process, and a real deck grown to 500
-// and 5,000 slides (see grown_deck.h). The benchmarks are skipped without the
-// shared folder (see bench::shared_dir).
+// and 5,000 slides (see grown_deck.h). Then the save command's own path, in the
+// process and as the program a user runs, without edits and with a
+// conversation of one text edit or of 100 new slides, each beside its floor
+// measured in the same run; and a deck whose media are stored uncompressed.
+// The benchmarks are skipped without the shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +15,14 @@
 
 #include "bench_support.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "grown_deck.h"
 #include "heap_peak.h"
 #include "model/deck.h"
 #include "opc/package.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
+#include "program_runs.h"
 
 namespace {
 
@@ -176,6 +181,156 @@ void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
   state.counters["peak_MB"] = timed->peak / 1e6;
 }
 BENCHMARK(BM_SaveGrownHeldUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// What the save command is given besides the deck: no conversation, one text
+// edit, or 100 new slides.
+enum class Conversation { None, OneEdit, HundredSlides };
+
+const char* conversation_label(Conversation conversation) {
+  switch (conversation) {
+    case Conversation::None:
+      return "no edit";
+    case Conversation::OneEdit:
+      return "one text edit";
+    case Conversation::HundredSlides:
+      return "100 new slides";
+  }
+  return "";
+}
+
+std::string conversation_lines(Conversation conversation, int slides) {
+  switch (conversation) {
+    case Conversation::None:
+      return {};
+    case Conversation::OneEdit:
+      return bench::one_title_edit(slides);
+    case Conversation::HundredSlides:
+      return bench::slide_adds(100);
+  }
+  return {};
+}
+
+// The deck of the arguments: the grown deck of range(0) slides, its media
+// stored uncompressed when range(2) is 1.
+const bench::GrownDeck& deck_of(const benchmark::State& state) {
+  const int slides = static_cast<int>(state.range(0));
+  return state.range(2) != 0 ? bench::grown_deck_with_stored_media(slides) : bench::grown_deck(slides);
+}
+
+// The save command in the process: the conversation replayed over the opened
+// source and the deck saved (the bytes are not written to a file). Its floor,
+// measured in the same run: without a conversation the snapshot command's
+// work on the same deck (read and printed), with one the save without it. The
+// figures are medians of the iterations, in processor time; peak_MB is the
+// most the command held, x_xml that over the deck's inflated XML.
+void BM_SaveCommand(benchmark::State& state) {
+  const bench::GrownDeck& grown = deck_of(state);
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const auto conversation = static_cast<Conversation>(state.range(1));
+  state.SetLabel(conversation_label(conversation));
+  const std::string lines = conversation_lines(conversation, static_cast<int>(state.range(0)));
+  auto save = [&](std::string_view with) { return cli::replay_conversation(grown.zip, "bench", with); };
+  std::vector<double> work;
+  std::vector<double> floor;
+  double peak = 0;
+  for (auto _ : state) {
+    double start = bench::cpu_seconds();
+    if (conversation == Conversation::None) {
+      auto read = pptx::read_deck(grown.zip, "bench");
+      if (!read.ok()) {
+        state.SkipWithError("the deck does not read");
+        return;
+      }
+      benchmark::DoNotOptimize(cli::print_load_report(read.value()));
+    } else if (!save("").ok()) {
+      state.SkipWithError("the deck does not save");
+      return;
+    }
+    floor.push_back(bench::cpu_seconds() - start);
+    bench::HeapPeak heap;
+    start = bench::cpu_seconds();
+    auto saved = save(lines);
+    work.push_back(bench::cpu_seconds() - start);
+    peak = std::max(peak, heap.bytes());
+    if (!saved.ok()) {
+      state.SkipWithError(saved.error().c_str());
+      return;
+    }
+    state.SetIterationTime(work.back());
+  }
+  state.counters["ms"] = bench::median(work) * 1e3;
+  state.counters["floor_ms"] = bench::median(floor) * 1e3;
+  state.counters["x_floor"] = bench::median(work) / bench::median(floor);
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["x_xml"] = peak / grown.xml_bytes;
+}
+
+// The program a user runs, as a child process on files: `slides save` of the
+// deck, with `--ops` and the conversation when there is one. Its floor in the
+// same run: `slides snapshot` of the deck without a conversation, the save
+// without one otherwise. Medians of the iterations, in processor time (user
+// and system); peak_MB is the program's peak resident memory, x_xml that over
+// the deck's inflated XML, and beside a save without edits the snapshot's.
+// SLIDES_PROGRAM names another binary to measure.
+void BM_SaveProgram(benchmark::State& state) {
+  const bench::GrownDeck& grown = deck_of(state);
+  bench::RunFolder folder;
+  if (grown.zip.empty() || !folder.ok()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const auto conversation = static_cast<Conversation>(state.range(1));
+  state.SetLabel(conversation_label(conversation));
+  const std::string deck = folder.file("deck.pptx", grown.zip);
+  const std::string saved = folder.path("saved.pptx");
+  const std::string ops = folder.file("ops.jsonl", conversation_lines(conversation, static_cast<int>(state.range(0))));
+  const std::vector<std::string> save = {"save", deck, saved};
+  std::vector<std::string> save_with = save;
+  if (conversation != Conversation::None) save_with.insert(save_with.end(), {"--ops", ops});
+  const std::vector<std::string> floor_args =
+      conversation == Conversation::None ? std::vector<std::string>{"snapshot", deck} : save;
+  std::vector<double> work;
+  std::vector<double> floor;
+  double peak = 0;
+  double floor_peak = 0;
+  for (auto _ : state) {
+    const bench::ProgramRun below = bench::run_program_once(floor_args);
+    const bench::ProgramRun run = bench::run_program_once(save_with);
+    if (!below.ok || !run.ok) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+    floor.push_back(below.seconds);
+    work.push_back(run.seconds);
+    peak = std::max(peak, run.peak_bytes);
+    floor_peak = std::max(floor_peak, below.peak_bytes);
+    state.SetIterationTime(run.seconds);
+  }
+  state.counters["ms"] = bench::median(work) * 1e3;
+  state.counters["floor_ms"] = bench::median(floor) * 1e3;
+  state.counters["x_floor"] = bench::median(work) / bench::median(floor);
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["x_xml"] = peak / grown.xml_bytes;
+  if (conversation == Conversation::None) {
+    state.counters["snapshot_peak_MB"] = floor_peak / 1e6;
+    state.counters["snapshot_x_xml"] = floor_peak / grown.xml_bytes;
+  }
+}
+
+// The grown decks of 500 and 5,000 slides with each conversation, and decks
+// of 48 and 500 slides whose pictures and workbooks are stored uncompressed,
+// saved without edits.
+void command_args(benchmark::internal::Benchmark* b) {
+  for (int slides : {500, 5000}) {
+    for (int conversation = 0; conversation < 3; ++conversation) b->Args({slides, conversation, 0});
+  }
+  for (int slides : {48, 500}) b->Args({slides, 0, 1});
+}
+BENCHMARK(BM_SaveCommand)->Apply(command_args)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProgram)->Apply(command_args)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

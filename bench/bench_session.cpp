@@ -1,10 +1,14 @@
 // Writing requests through the whole session (envelope, revision bookkeeping,
 // core document) on a small and a large deck: slide_add followed by
 // history_undo, notes_set, element_update, element_paste and slide_duplicate. Also the heap that 10,000 such requests leave
-// behind next to the heap of the deck alone.
+// behind next to the heap of the deck alone, and the first request of a
+// session opened on a real deck grown long (see grown_deck.h) against the
+// same request once the session has served one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,8 @@
 #include "bench_support.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
+#include "grown_deck.h"
+#include "heap_peak.h"
 
 namespace {
 
@@ -198,6 +204,79 @@ void BM_SessionHeapAfter10000Requests(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SessionHeapAfter10000Requests)->Arg(5)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A request on the title of the grown deck's slide at that index (the fifth
+// slide of the source deck, and every ninth after it, holds a title).
+std::string title_request(int kind, int index) {
+  const std::string slide = fill("slide{}", index + 1);
+  if (kind == 0) {
+    return fill(R"({"op":"element_update","params":{"slideId":"{}","elementId":"{}-2","text":"A changed title"}})", slide,
+                slide);
+  }
+  return fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}-2","at":0,"insert":"x"}})", slide, slide);
+}
+
+// The first request of a session, or of the conversation the save command
+// replays, on the grown deck of range(0) slides: one title edit (range(1): 0
+// element_update, 1 text_splice of one character). Its floor is the same
+// request on another slide right after it. Each iteration opens the deck
+// afresh outside the timed part. Medians in processor time; x_floor is the
+// first over its floor, peak_MB the most the first request held.
+void BM_SessionFirstRequest(benchmark::State& state) {
+  const int slides = static_cast<int>(state.range(0));
+  const int kind = static_cast<int>(state.range(1));
+  state.SetLabel(kind == 0 ? "element_update" : "text_splice");
+  const bench::GrownDeck& grown = bench::grown_deck(slides);
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const int middle = slides / 2 / 9 * 9 + 4;
+  const std::string first = title_request(kind, middle);
+  const std::string second = title_request(kind, middle + 9);
+  std::vector<double> firsts;
+  std::vector<double> seconds;
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<cli::Session> session;
+    {
+      auto opened = cli::open_session(grown.zip, "bench", std::nullopt);
+      if (!opened.ok()) {
+        state.SkipWithError("the deck does not open");
+        return;
+      }
+      session.emplace(std::move(opened).value());
+    }
+    state.ResumeTiming();
+    bench::HeapPeak heap;
+    double start = bench::cpu_seconds();
+    json::Object reply = cli::handle_request_line(first, *session);
+    firsts.push_back(bench::cpu_seconds() - start);
+    peak = std::max(peak, heap.bytes());
+    start = bench::cpu_seconds();
+    json::Object next = cli::handle_request_line(second, *session);
+    seconds.push_back(bench::cpu_seconds() - start);
+    if (reply.find("code") != nullptr || next.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(reply.find("code") ? reply : next)).c_str());
+      return;
+    }
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  state.counters["first_ms"] = bench::median(firsts) * 1e3;
+  state.counters["floor_ms"] = bench::median(seconds) * 1e3;
+  state.counters["x_floor"] = bench::median(firsts) / bench::median(seconds);
+  state.counters["peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_SessionFirstRequest)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

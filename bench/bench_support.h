@@ -37,6 +37,14 @@ inline std::string read_file(const std::string& path) {
   return out.str();
 }
 
+// The median of the figures (0 for none).
+inline double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 // The paths of the corpus decks in name order; empty without the shared folder.
 inline std::vector<std::string> corpus_deck_paths() {
   std::vector<std::string> paths;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,21 +75,36 @@ inline void replace_once(std::string& text, std::string_view from, std::string_v
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
-inline std::string make(int slide_count) {
+// A copy of a media or embedded part for copy i: its name with "-g{i}" before the extension.
+inline std::string own_copy_name(const std::string& name, int i) {
+  const size_t dot = name.rfind('.');
+  return name.substr(0, dot) + fill("-g{}", i) + name.substr(dot);
+}
+
+// Points the relationships text's target `from` (a part name) at `to`, both
+// written relative to a part one folder below /ppt/.
+inline void retarget(std::string& rels, const std::string& from, const std::string& to) {
+  replace_once(rels, "\"../" + from.substr(5) + "\"", "\"../" + to.substr(5) + "\"");
+}
+
+// The grown package. With `own_media` every copy of a slide also has its own
+// copies of the pictures and the chart workbooks it shows, as a deck of
+// distinct slides has.
+inline std::optional<opc::Package> make_package(int slide_count, bool own_media) {
   auto source = opc::open_package(read_file(shared_dir() + "/corpus/decks/ph-populated-placeholders.pptx"));
   auto notes = opc::open_package(read_file(shared_dir() + "/corpus/decks/prs-notes.pptx"));
-  if (!source.ok() || !notes.ok()) return {};
+  if (!source.ok() || !notes.ok()) return std::nullopt;
   opc::Package package = std::move(source).value();
   const opc::Package& notes_source = notes.value();
   auto& parts = package.parts;
   const std::string main = "/ppt/presentation.xml";
   auto presentation_rels = opc::read_relationships(package, main);
-  if (!presentation_rels.ok()) return {};
+  if (!presentation_rels.ok()) return std::nullopt;
   std::vector<std::string> slides;
   for (const opc::Relationship& r : presentation_rels.value()) {
     if (r.type == std::string(kRelationshipTypes) + "slide") slides.push_back(r.target);
   }
-  if (slides.empty()) return {};
+  if (slides.empty()) return std::nullopt;
 
   // The notes master with its theme.
   for (const char* name : {"/ppt/notesMasters/notesMaster1.xml", "/ppt/notesMasters/_rels/notesMaster1.xml.rels",
@@ -119,14 +135,30 @@ inline std::string make(int slide_count) {
     parts[name] = parts.at(slide);
     std::string rels = parts.at(opc::rels_part_name(slide));
     for (const opc::Relationship& r : slide_rels[slide]) {
+      if (own_media && r.target.starts_with("/ppt/media/")) {
+        const std::string copy = own_copy_name(r.target, i);
+        parts[copy] = parts.at(r.target);
+        retarget(rels, r.target, copy);
+        continue;
+      }
       if (!r.target.starts_with("/ppt/charts/") && !r.target.starts_with("/ppt/diagrams/")) continue;
       const std::string copy = r.target.substr(0, r.target.size() - 4) + fill("-g{}.xml", i);
       parts[copy] = parts.at(r.target);
       if (auto own = parts.find(opc::rels_part_name(r.target)); own != parts.end()) {
-        parts[opc::rels_part_name(copy)] = own->second;
+        std::string own_rels = own->second;
+        if (own_media) {
+          const std::vector<opc::Relationship> embeddings = opc::read_relationships(package, r.target).value();
+          for (const opc::Relationship& embedded : embeddings) {
+            if (!embedded.target.starts_with("/ppt/embeddings/")) continue;
+            const std::string workbook = own_copy_name(embedded.target, i);
+            parts[workbook] = parts.at(embedded.target);
+            retarget(own_rels, embedded.target, workbook);
+          }
+        }
+        parts[opc::rels_part_name(copy)] = std::move(own_rels);
       }
       overrides += override_of(copy, content_types[r.target]);
-      replace_once(rels, "\"../" + r.target.substr(5) + "\"", "\"../" + copy.substr(5) + "\"");
+      retarget(rels, r.target, copy);
     }
     const std::string notes_name = fill("/ppt/notesSlides/grownNotes{}.xml", i);
     parts[notes_name] = notes_slide;
@@ -156,18 +188,87 @@ inline std::string make(int slide_count) {
   std::string presentation = parts.at(main);
   const size_t from = presentation.find("<p:sldIdLst>");
   const size_t to = presentation.find("</p:sldIdLst>");
-  if (from == std::string::npos || to == std::string::npos) return {};
+  if (from == std::string::npos || to == std::string::npos) return std::nullopt;
   presentation.replace(from, to - from, "<p:sldIdLst>" + id_list);
   replace_once(presentation, "</p:sldMasterIdLst>",
                "</p:sldMasterIdLst><p:notesMasterIdLst><p:notesMasterId r:id=\"rIdNotesMaster\"/></p:notesMasterIdLst>");
   parts.at(main) = std::move(presentation);
-  auto zip = opc::package_to_zip(package);
+  return package;
+}
+
+inline std::string make(int slide_count) {
+  auto package = make_package(slide_count, false);
+  if (!package) return {};
+  auto zip = opc::package_to_zip(*package);
   return zip.ok() ? std::move(zip).value() : std::string();
+}
+
+// Whether PowerPoint stores the part without compressing it: pictures, media,
+// embedded workbooks and the thumbnail, compressed already.
+inline bool stored_as_is(std::string_view name) {
+  return name.starts_with("/ppt/media/") || name.starts_with("/ppt/embeddings/") || name.starts_with("/docProps/thumbnail");
+}
+
+// The ZIP of the package as PowerPoint writes one: the parts that stored_as_is
+// picks uncompressed, the others with Deflate. Empty on a failure.
+inline std::string zip_storing_media(const opc::Package& package) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!archive) {
+    if (target) zip_source_free(target);
+    return {};
+  }
+  zip_source_keep(target);
+  bool ok = true;
+  for (const auto& [name, bytes] : package.parts) {
+    zip_source_t* content = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = content ? zip_file_add(archive, name.c_str() + 1, content, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      if (content) zip_source_free(content);
+      ok = false;
+      break;
+    }
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored_as_is(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+  }
+  std::string out;
+  if (ok && zip_close(archive) == 0) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(target, &stat) == 0 && zip_source_open(target) == 0) {
+      out.resize(stat.size);
+      if (zip_source_read(target, out.data(), out.size()) != static_cast<zip_int64_t>(out.size())) out.clear();
+      zip_source_close(target);
+    }
+  } else {
+    zip_discard(archive);
+  }
+  zip_source_free(target);
+  return out;
 }
 
 inline bool is_xml_name(std::string_view name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
 
 }  // namespace grown
+
+// A conversation (request lines) of one text edit on the grown deck: the title
+// of a slide near the middle (the fifth slide of the source deck holds a
+// title placeholder) gets another text.
+inline std::string one_title_edit(int slide_count) {
+  const int index = slide_count / 2 / 9 * 9 + 4;
+  return fill(R"({"op":"element_update","params":{"slideId":"slide{}","elementId":"slide{}-2","text":"A changed title"}})",
+              index + 1, index + 1) +
+         "\n";
+}
+
+// A conversation adding that many slides after the last one.
+inline std::string slide_adds(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "{\"op\":\"slide_add\"}\n";
+  return lines;
+}
 
 // The grown deck of that many slides, made once per program.
 inline const GrownDeck& grown_deck(int slide_count) {
@@ -178,6 +279,24 @@ inline const GrownDeck& grown_deck(int slide_count) {
   deck.zip = grown::make(slide_count);
   if (auto package = opc::open_package(deck.zip); package.ok()) {
     for (const auto& [name, bytes] : package.value().parts) {
+      deck.inflated_bytes += static_cast<double>(bytes.size());
+      if (grown::is_xml_name(name)) deck.xml_bytes += static_cast<double>(bytes.size());
+    }
+  }
+  return made.emplace(slide_count, std::move(deck)).first->second;
+}
+
+// The grown deck of that many slides whose copies have their own pictures and
+// workbooks, written as PowerPoint writes it: those parts and the thumbnail
+// stored uncompressed. Made once per program.
+inline const GrownDeck& grown_deck_with_stored_media(int slide_count) {
+  static std::map<int, GrownDeck> made;
+  auto it = made.find(slide_count);
+  if (it != made.end()) return it->second;
+  GrownDeck deck;
+  if (auto package = grown::make_package(slide_count, true)) {
+    deck.zip = grown::zip_storing_media(*package);
+    for (const auto& [name, bytes] : package->parts) {
       deck.inflated_bytes += static_cast<double>(bytes.size());
       if (grown::is_xml_name(name)) deck.xml_bytes += static_cast<double>(bytes.size());
     }

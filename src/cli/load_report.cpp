@@ -23,10 +23,9 @@ void write_notes(json::Writer& w, const std::vector<pptx::LoadNote>& notes) {
   for (const auto& note : notes) write_note(w, note);
   w.end_array();
 }
-}  // namespace
 
-std::string print_load_report(const pptx::LoadResult& result) {
-  json::Writer w(json::Writer::Style::Pretty);
+
+void write_load_report(json::Writer& w, const pptx::LoadResult& result) {
   w.begin_object();
   w.key("deck");
   model::write_json(w, result.deck);
@@ -39,7 +38,21 @@ std::string print_load_report(const pptx::LoadResult& result) {
   for (const auto& part : result.parts) w.string(part);
   w.end_array();
   w.end_object();
+}
+}  // namespace
+
+std::string print_load_report(const pptx::LoadResult& result) {
+  json::Writer w(json::Writer::Style::Pretty);
+  write_load_report(w, result);
   return w.take();
+}
+
+void print_load_report(const pptx::LoadResult& result, const std::function<void(std::string_view)>& sink) {
+  json::Writer w(json::Writer::Style::Pretty);
+  w.hand_on(sink);
+  write_load_report(w, result);
+  w.finish();
+  sink("\n");
 }
 
 json::Value part_names_to_value(const std::vector<std::string>& names) {

@@ -2,6 +2,7 @@
 // that the save command reports.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ namespace slides::cli {
 // "approximated", "parts" in that order and every record's keys in their
 // declaration order. No line feed after the closing brace.
 std::string print_load_report(const pptx::LoadResult& result);
+// The same text and a line feed after it, handed to `sink` piece by piece as
+// it is written, so that it is never held whole.
+void print_load_report(const pptx::LoadResult& result, const std::function<void(std::string_view)>& sink);
 
 json::Value part_names_to_value(const std::vector<std::string>& names);
 json::Value load_note_to_value(const pptx::LoadNote& note);

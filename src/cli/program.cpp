@@ -53,14 +53,19 @@ int command_snapshot(const std::string& path) {
     return 1;
   }
   auto result = pptx::read_deck(bytes.value(), deck_name_hint(path));
+  // The file's bytes are not needed while the report is printed.
+  std::string().swap(bytes.value());
   if (!result.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", path, pptx::display_read_error(result.error())));
     return 1;
   }
-  std::string text = print_load_report(result.value());
-  text.push_back('\n');
+  // The report goes out as it is written; after a failed write nothing more is.
   FdSink out(STDOUT_FILENO);
-  return out.write(text).ok() ? 0 : 1;
+  bool written = true;
+  print_load_report(result.value(), [&](std::string_view piece) {
+    if (written) written = out.write(piece).ok();
+  });
+  return written ? 0 : 1;
 }
 
 int command_session(const std::optional<std::string>& open_path) {
@@ -74,7 +79,7 @@ int command_session(const std::optional<std::string>& open_path) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
       return 1;
     }
-    auto opened = open_session(bytes.value(), deck_name_hint(*open_path), std::nullopt);
+    auto opened = open_session(std::move(bytes).value(), deck_name_hint(*open_path), std::nullopt);
     if (!opened.ok()) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, pptx::display_read_error(opened.error())));
       return 1;
@@ -112,7 +117,7 @@ int command_save(const std::string& source, const std::string& destination, cons
     print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
     return 1;
   }
-  auto saved = replay_conversation(bytes.value(), deck_name_hint(source), conversation);
+  auto saved = replay_conversation(std::move(bytes).value(), deck_name_hint(source), conversation);
   if (!saved.ok()) {
     print_line(STDERR_FILENO, saved.error());
     return 1;

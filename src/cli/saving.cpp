@@ -43,24 +43,11 @@ const json::Value& deck_of(const json::Object& snapshot) {
   return deck != nullptr ? *deck : kNull;
 }
 
-}  // namespace
-
-namespace {
-
-// Saves the deck read back from the snapshot, with the media the snapshot names.
-Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, model::Deck read,
-                                                      const std::vector<document::MediaItem>& media) {
+// Saves the deck with the media: over the session's source package, or into
+// a new package when it has none.
+Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, const model::Deck& saving,
+                                                       const std::vector<document::MediaItem>& media) {
   const pptx::ElementOrigins& origins = session.document.opaque_origins;
-  // The JSON form leaves out what the session keeps beside the deck's fields:
-  // the theme colours its colours were resolved from and the looks its layouts
-  // and masters pass on. Where the snapshot is the session's own deck, that
-  // deck is saved, so the saved markup keeps the links the session follows
-  // (and the copy read back goes before the save).
-  const std::optional<model::Deck>& open = session.document.deck;
-  std::optional<model::Deck> read_back;
-  if (!open || !(*open == read)) read_back.emplace(std::move(read));
-  read = model::Deck();
-  const model::Deck& saving = read_back ? *read_back : *open;
   // The session holds its source open and read; a save starts from that.
   auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
                : session.source->read
@@ -70,6 +57,21 @@ Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, mo
                    : pptx::save_deck(session.source->bytes, saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
   return std::move(saved).value();
+}
+
+// Saves the deck read back from the snapshot, with the media the snapshot names.
+Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, model::Deck read,
+                                                      const std::vector<document::MediaItem>& media) {
+  // The JSON form leaves out what the session keeps beside the deck's fields:
+  // the theme colours its colours were resolved from and the looks its layouts
+  // and masters pass on. Where the snapshot is the session's own deck, that
+  // deck is saved, so the saved markup keeps the links the session follows
+  // (and the copy read back goes before the save).
+  const std::optional<model::Deck>& open = session.document.deck;
+  std::optional<model::Deck> read_back;
+  if (!open || !(*open == read)) read_back.emplace(std::move(read));
+  read = model::Deck();
+  return save_given_deck(session, read_back ? *read_back : *open, media);
 }
 
 // The same, owning the deck's JSON form: the form goes once read, before the save.
@@ -89,9 +91,21 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
   return save_read_deck(session, std::move(deck).value(), document::media_in_use(session.document, deck_value));
 }
 
-Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot) {
+Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session) {
+  const model::Deck& deck = *session.document.deck;
+  model::FormScan scan = document::media_name_scan();
+  model::scan_json(scan, deck);
+  // Where the deck's JSON form reads back as the deck itself, the deck of a
+  // snapshot answer is the session's own and is saved as the session holds
+  // it. Where it does not (a float that is not finite is null there), what
+  // reads back from the form is saved, or refused: only then is it made.
+  if (!scan.reads_back()) return save_owned_snapshot_deck(session, model::serialize_deck(deck));
+  return save_given_deck(session, deck, document::media_in_use(session.document, scan));
+}
+
+Result<json::Object, Refusal> save_deck_reply(const Session& session) {
   const uint64_t rev = session.document.deck ? session.document.deck->rev : 0;
-  auto saved = save_snapshot_deck(session, deck_of(snapshot));
+  auto saved = save_session_deck(session);
   if (!saved.ok()) return err(Refusal{"save-failed", std::move(saved).error(), std::nullopt, std::nullopt});
   const pptx::SaveOutcome& outcome = saved.value();
   if (outcome.bytes.size() > session.size_limit) {
@@ -111,9 +125,9 @@ Result<json::Object, Refusal> save_deck_reply(const Session& session, const json
   return reply;
 }
 
-Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view source, std::string_view name_hint,
+Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, std::string_view name_hint,
                                                            std::string_view conversation) {
-  auto opened = open_session(source, name_hint, std::nullopt);
+  auto opened = open_session(std::move(source), name_hint, std::nullopt);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
   Session session = std::move(opened).value();
   const std::vector<std::string_view> lines = conversation_lines(conversation);
@@ -125,15 +139,16 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view sour
     return err(fill("строка {}: {} {}", i + 1, text_member(*reply, "code"), text_member(*reply, "reason")));
   }
   // The deck of a deck_snapshot answer is the open deck's JSON form (its
-  // "slideRevisions" beside, which the deck reader passes over), so the form is
-  // made here without the answer and the revision bookkeeping the request would
-  // do for a session that ends now. Without a deck the request gives the refusal.
+  // "slideRevisions" beside, which the deck reader passes over), so the deck is
+  // saved here without the answer and the revision bookkeeping the request
+  // would do for a session that ends now. Without a deck the request gives the
+  // refusal.
   if (!session.document.deck) {
     auto snapshot = dispatch_with_rebase(session, "deck_snapshot", json::Value(json::Object{}));
     if (!snapshot.ok()) return err(fill("{} {}", snapshot.error().code, snapshot.error().reason));
     return save_snapshot_deck(session, deck_of(snapshot.value()));
   }
-  return save_owned_snapshot_deck(session, model::serialize_deck(*session.document.deck));
+  return save_session_deck(session);
 }
 
 json::Value save_report(const pptx::SaveOutcome& outcome) {

@@ -18,16 +18,20 @@ namespace slides::cli {
 // error is the reading error's or the save's text.
 Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck);
 
-// The answer of deck_save, given the deck_snapshot answer of the open document:
-// the saved package in base64 with its kind and what could not be saved. The
-// session does not change.
-Result<json::Object, Refusal> save_deck_reply(const Session& session, const json::Object& snapshot);
+// Saves the open document's deck with the outcome save_snapshot_deck gives for
+// the deck of its deck_snapshot answer. The session must hold a deck.
+Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session);
+
+// The answer of deck_save for the open document (the session must hold a
+// deck): the saved package in base64 with its kind and what could not be
+// saved. The session does not change.
+Result<json::Object, Refusal> save_deck_reply(const Session& session);
 
 // Opens the source as a session would, runs every request line of the
 // conversation through the session's envelope and dispatch, and saves the
 // resulting deck into the package the session then holds. The error is the
 // message the save command prints.
-Result<pptx::SaveOutcome, std::string> replay_conversation(std::string_view source, std::string_view name_hint,
+Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, std::string_view name_hint,
                                                            std::string_view conversation);
 
 // {"removed", "touched", "unsaved"} of a save, as the save command prints it.

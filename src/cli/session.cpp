@@ -119,7 +119,7 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
   }
   opc::OpenLimits limits;
   limits.max_inflated_bytes = session.inflated_limit;
-  auto opened = open_session(bytes.value(), deck_name_hint(name_text), now, limits);
+  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, limits);
   if (!opened.ok()) {
     if (released) restore_source_package(session);
     return err(open_failure_refusal(name_text, opened.error()));
@@ -269,7 +269,7 @@ void reserve_shape_numbers(document::CoreDocument& document, const opc::Package&
 
 }  // namespace
 
-Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
+Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits) {
   auto opened = pptx::open_deck(bytes, name_hint, limits);
@@ -280,13 +280,16 @@ Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::strin
   Session session;
   session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
   session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
+  // The deck as read stays with the source for saves; the document's slides
+  // that still equal its slides have their values made from there as needed.
+  document::use_slide_baseline(session.document, std::shared_ptr<const model::Deck>(read, &read->deck));
   reserve_shape_numbers(session.document, deck.package);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
   }
   MacroProjectState project = read_macro_project(deck.package);
-  session.source = SessionSource{std::string(bytes), std::move(deck.package), std::move(project), std::move(read)};
+  session.source = SessionSource{std::move(bytes), std::move(deck.package), std::move(project), std::move(read)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;
@@ -306,9 +309,7 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
   }
   if (op == "deck_save") {
     if (!session.document.deck) return core(session, op, params);
-    auto snapshot = core(session, "deck_snapshot", json::Value(json::Object{}));
-    if (!snapshot.ok()) return snapshot;
-    return save_deck_reply(session, snapshot.value());
+    return save_deck_reply(session);
   }
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);

@@ -104,9 +104,10 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op);
 
 Session new_session();
 
-// A session holding the document read from the package bytes, opened within
-// the limits; with `now` the date and time fields of the slides show that time.
-Result<Session, pptx::ReadError> open_session(std::string_view bytes, std::string_view name_hint,
+// A session holding the document read from the package bytes, which it keeps,
+// opened within the limits; with `now` the date and time fields of the slides
+// show that time.
+Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits = {});
 

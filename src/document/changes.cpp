@@ -277,10 +277,23 @@ RevisionSnapshot compute_revisions(const model::Deck& deck) {
   return snapshot;
 }
 
-void reset_revisions(RevisionState& state, const model::Deck& deck) {
-  state.snapshot = compute_revisions(deck);
+void reset_revisions(RevisionState& state, const model::Deck& deck, const SlideValueMap* pending) {
+  state.snapshot = compute_shared_revisions(deck);
+  for (const model::Slide& slide : deck.slides) {
+    if (pending != nullptr) {
+      auto found = pending->find(slide.id);
+      if (found != pending->end() && found->second.is_null()) continue;
+    }
+    state.snapshot.slides[slide.id] = slide_revision_text(model::to_json(slide));
+  }
   state.slideRevisions.clear();
   for (const model::Slide& slide : deck.slides) state.slideRevisions[slide.id] = 0;
+}
+
+void complete_revision_text(RevisionState& state, const std::string& slide_id, const json::Value& value) {
+  if (state.snapshot.slides.find(slide_id) == state.snapshot.slides.end()) {
+    state.snapshot.slides.emplace(slide_id, slide_revision_text(value));
+  }
 }
 
 namespace {
@@ -323,10 +336,12 @@ bool shared_revisions_changed(const RevisionState& state, const model::Deck& dec
 }
 
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
-                              const std::map<std::string, json::Value>& values) {
+                              const std::map<std::string, json::Value>& values,
+                              const std::map<std::string, json::Value>& before) {
   (void)deck;
   RevisionSnapshot& old = state.snapshot;
   for (const std::string& id : touched) {
+    if (auto was = before.find(id); was != before.end()) complete_revision_text(state, id, was->second);
     auto value = values.find(id);
     if (value == values.end()) {
       old.slides.erase(id);

@@ -220,6 +220,14 @@ struct RevisionState {
 // Slide values by slide id.
 using SlideValueMap = std::unordered_map<std::string, json::Value>;
 
+// The deck a document was opened from, kept by its opener, with its slides by
+// id (each id once): where a slide of the document still equals its namesake
+// there, its value need not be made before a request touches it.
+struct SlideBaseline {
+  std::shared_ptr<const model::Deck> deck;
+  std::unordered_map<std::string_view, const model::Slide*> slides;
+};
+
 struct CoreDocument {
   std::optional<model::Deck> deck;
   std::vector<HistoryEntry> undo;
@@ -242,8 +250,11 @@ struct CoreDocument {
   // when absent, so that a request serialises only the slides it touched. Each
   // is a shared tree (json::Value::shared): an answer that holds a slide's
   // value, a whole deck's included, shares it instead of copying it. Looked up
-  // by hash: a whole deck's answer looks up every slide.
+  // by hash: a whole deck's answer looks up every slide. A null value stands
+  // for a slide equal to its namesake in slideBaseline, whose value (and
+  // revision text) is made from there when a request first needs it.
   std::optional<SlideValueMap> slideValues;
+  std::shared_ptr<const SlideBaseline> slideBaseline;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;

@@ -1,19 +1,25 @@
 #include "document/media_in_use.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "model/deck_json.h"
 
 namespace slides::document {
 
 namespace {
 
+constexpr std::string_view kMediaKeys[] = {"mediaId", "part"};
+
+bool is_media_key(std::string_view key) {
+  return std::find(std::begin(kMediaKeys), std::end(kMediaKeys), key) != std::end(kMediaKeys);
+}
+
 void collect_media_names(const json::Value& value, std::set<std::string_view>& out) {
   if (const json::Object* object = value.if_object()) {
     for (const auto& [key, item] : *object) {
-      if ((key == "mediaId" || key == "part") && item.is_string()) out.insert(item.as_string());
+      if (is_media_key(key) && item.is_string()) out.insert(item.as_string());
       collect_media_names(item, out);
     }
   } else if (const json::Array* array = value.if_array()) {
@@ -21,22 +27,34 @@ void collect_media_names(const json::Value& value, std::set<std::string_view>& o
   }
 }
 
-}  // namespace
-
-std::vector<MediaItem> media_in_use(const CoreDocument& document, const json::Value& deck) {
+std::vector<MediaItem> media_named(const CoreDocument& document, const std::set<std::string_view>& named) {
   std::vector<MediaItem> out;
-  if (document.media.empty()) return out;
-  std::set<std::string_view> named;
-  collect_media_names(deck, named);
   for (const MediaItem& item : document.media) {
     if (named.contains(item.id)) out.push_back(item);
   }
   return out;
 }
 
+}  // namespace
+
+model::FormScan media_name_scan() { return model::FormScan({std::begin(kMediaKeys), std::end(kMediaKeys)}); }
+
+std::vector<MediaItem> media_in_use(const CoreDocument& document, const json::Value& deck) {
+  if (document.media.empty()) return {};
+  std::set<std::string_view> named;
+  collect_media_names(deck, named);
+  return media_named(document, named);
+}
+
+std::vector<MediaItem> media_in_use(const CoreDocument& document, const model::FormScan& scan) {
+  return media_named(document, scan.texts());
+}
+
 std::vector<MediaItem> media_in_use(const CoreDocument& document) {
   if (document.media.empty() || !document.deck) return {};
-  return media_in_use(document, model::serialize_deck(*document.deck));
+  model::FormScan scan = media_name_scan();
+  model::scan_json(scan, *document.deck);
+  return media_in_use(document, scan);
 }
 
 }  // namespace slides::document

@@ -402,17 +402,28 @@ class DeckFieldsCopy {
   model::Deck fields_;
 };
 
+// The value the cache holds for a slide, made from its namesake in the
+// baseline when it is still pending (null).
+json::Value& resolved(const CoreDocument& document, const std::string& id, json::Value& value) {
+  if (!value.is_null()) return value;
+  const SlideBaseline* baseline = document.slideBaseline.get();
+  auto found = baseline != nullptr ? baseline->slides.find(id) : decltype(baseline->slides)::const_iterator();
+  if (baseline == nullptr || found == baseline->slides.end()) fatal("значение слайда без образца");
+  value = json::Value::shared(model::to_json(*found->second));
+  return value;
+}
+
 // The deck's value with each slide's value taken from `values` (by id), as
 // model::to_json gives it; serialised whole when the values do not cover every
 // slide exactly once.
-json::Value deck_value_from(model::Deck& deck, const SlideValueMap& values) {
+json::Value deck_value_from(const CoreDocument& document, model::Deck& deck, SlideValueMap& values) {
   if (values.size() != deck.slides.size()) return deck_value(deck);
   json::Array slides;
   slides.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) {
     auto found = values.find(slide.id);
     if (found == values.end()) return deck_value(deck);
-    slides.push_back(found->second);
+    slides.push_back(resolved(document, found->first, found->second));
   }
   json::Value value = deck_fields_value(deck);
   if (json::Object* object = value.if_object()) object->insert_or_assign("slides", json::Value(std::move(slides)));
@@ -511,13 +522,13 @@ bool history_moved_as_expected(const CoreDocument& document, const BeforeRequest
 
 // The deck value with the given slides in full and the others as stand-ins,
 // plus the revisions given.
-json::Value partial_deck_value(json::Value fields, const std::vector<std::string>& ids,
-                               const SlideValueMap& values, json::Value revisions) {
+json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const std::vector<std::string>& ids,
+                               SlideValueMap& values, json::Value revisions) {
   json::Array slides;
   slides.reserve(ids.size());
   for (const std::string& id : ids) {
     auto found = values.find(id);
-    slides.push_back(found != values.end() ? found->second : stand_in(id));
+    slides.push_back(found != values.end() ? resolved(document, found->first, found->second) : stand_in(id));
   }
   if (json::Object* object = fields.if_object()) {
     object->insert_or_assign("slides", json::Value(std::move(slides)));
@@ -578,7 +589,8 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
   }
   log.add([&document, had_revisions = document.revisions.has_value()] {
     if (!had_revisions) document.revisions.reset();
-    // The caches are built again from the deck by the next request.
+    // The caches are built again from the deck by the next request (a revision
+    // text left out is then made from the value built for its slide).
     document.slideValues.reset();
     document.slideIds.clear();
   });
@@ -640,6 +652,27 @@ std::vector<ParamKey> request_mode_keys(std::string_view op) {
   return keys;
 }
 
+void use_slide_baseline(CoreDocument& document, std::shared_ptr<const model::Deck> opened) {
+  if (!document.deck || !opened || document.wholeDeckReports) return;
+  auto baseline = std::make_shared<SlideBaseline>();
+  baseline->slides.reserve(opened->slides.size());
+  for (const model::Slide& slide : opened->slides) {
+    if (!baseline->slides.emplace(slide.id, &slide).second) return;
+  }
+  const model::Deck& deck = *document.deck;
+  SlideValueMap values;
+  values.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) {
+    auto found = baseline->slides.find(slide.id);
+    const bool same = found != baseline->slides.end() && *found->second == slide;
+    if (!values.emplace(slide.id, same ? json::Value() : json::Value::shared(model::to_json(slide))).second) return;
+  }
+  baseline->deck = std::move(opened);
+  document.slideValues = std::move(values);
+  document.slideIds = slide_ids_of(deck.slides);
+  document.slideBaseline = std::move(baseline);
+}
+
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {
   bool check = false;
   if (op == "deck_new" || op == "history_batch") {
@@ -661,7 +694,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   if (UndoLog* log = document.undo_log.get()) note_request_start(document, *log, op);
   if (document.deck && !document.revisions) {
     document.revisions.emplace();
-    reset_revisions(*document.revisions, *document.deck);
+    reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
   }
   if (op == "deck_new" || document.wholeDeckReports) {
     document.slideValues.reset();
@@ -699,7 +732,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     for (const std::string& id : partial->touched.ids) {
       auto cached = document.slideValues->find(id);
       if (cached == document.slideValues->end()) continue;
-      old_values.insert_or_assign(id, std::move(cached->second));
+      old_values.insert_or_assign(id, std::move(resolved(document, id, cached->second)));
       document.slideValues->erase(cached);
     }
     // The ids after the request: the list from before unless a change may have altered it.
@@ -733,8 +766,15 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     json::Object revisions_before =
         every_slide ? revisions_of(state, before_list.ids) : touched_revisions_of(state, old_values);
     note_revisions(document, every_slide ? nullptr : &partial->touched.ids);
-    if (every_slide) update_revisions(state, deck);
-    else update_touched_revisions(state, deck, partial->touched.ids, new_values);
+    if (every_slide) {
+      // Every slide's text before the request, for the comparison: the
+      // touched ones' from their old values, the others' from the cache.
+      for (const auto& [id, value] : old_values) complete_revision_text(state, id, value);
+      for (auto& [id, value] : *document.slideValues) complete_revision_text(state, id, resolved(document, id, value));
+      update_revisions(state, deck);
+    } else {
+      update_touched_revisions(state, deck, partial->touched.ids, new_values, old_values);
+    }
     json::Object revisions_after =
         every_slide ? revisions_of(state, after_list.ids) : touched_revisions_of(state, new_values);
     json::Object delta;
@@ -761,13 +801,15 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     for (auto& [id, value] : new_values) document.slideValues->insert_or_assign(id, std::move(value));
     document.slideIds = same_list ? std::move(partial->slideIds) : std::move(listed_after);
     if (json::Value* value = answer.find("deck")) {
-      if (value->is_null()) *value = deck_value_from(deck, *document.slideValues);
+      if (value->is_null()) *value = deck_value_from(document, deck, *document.slideValues);
       add_slide_revisions(state, deck, *value);
     }
   } else {
     if (partial) {
-      before = partial_deck_value(partial->fields.value(), partial->slideIds, *document.slideValues,
+      before = partial_deck_value(document, partial->fields.value(), partial->slideIds, *document.slideValues,
                                   json::Value(revisions_of(*document.revisions, partial->slideIds)));
+      // Every slide's revision text before the request, for the update below.
+      for (auto& [id, value] : *document.slideValues) complete_revision_text(*document.revisions, id, value);
     }
     if (op == "deck_new") {
       reset_revisions(*document.revisions, *document.deck);

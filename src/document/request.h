@@ -51,17 +51,31 @@ std::optional<json::Object> changed_report(const json::Object& before_fields, co
                                            const SlideValues& before, const SlideValues& after,
                                            std::optional<json::Object> revisions);
 
-// Per-slide revisions.
+// Lets the open document make the values of its slides, which its requests
+// compare and report, from `opened` (the deck it was opened from, which the
+// caller keeps) wherever its slides still equal those: its first request then
+// costs the slides it touches rather than every slide. Nothing changes when
+// the slide ids of either deck repeat.
+void use_slide_baseline(CoreDocument& document, std::shared_ptr<const model::Deck> opened);
+
+// Per-slide revisions. A slide's revision text may be left out of the
+// snapshot until it is needed: it is then that of the slide's value before
+// the request (complete_revision_text).
 RevisionSnapshot compute_revisions(const model::Deck& deck);
-void reset_revisions(RevisionState& state, const model::Deck& deck);
+// The texts of the slides whose entry in `pending` is null are left out.
+void reset_revisions(RevisionState& state, const model::Deck& deck, const SlideValueMap* pending = nullptr);
+// Puts the slide's text in the snapshot, made from its value, when it is left out.
+void complete_revision_text(RevisionState& state, const std::string& slide_id, const json::Value& value);
 void update_revisions(RevisionState& state, const model::Deck& deck);
 // Whether an input that many slides share (page size, table styles, a layout, a
 // master or its theme) differs from the last update.
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);
 // The same update when no shared input changed and only the `touched` slides can
-// have; `values` holds the value of each touched slide the deck still has.
+// have; `values` holds the value of each touched slide the deck still has,
+// `before` that of each touched slide the deck had.
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
-                              const std::map<std::string, json::Value>& values);
+                              const std::map<std::string, json::Value>& values,
+                              const std::map<std::string, json::Value>& before);
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 // Adds one slide's revision to a "slideRevisions" object when it is above zero.
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);

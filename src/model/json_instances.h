@@ -63,8 +63,10 @@
 #define SLIDES_JSON_WRITE_ENTRIES(PREFIX, T)                                  \
   PREFIX template json::Value write_detail::value_of<T>(const T&);            \
   PREFIX template void write_detail::stream<T>(json::Writer&, const T&);      \
+  PREFIX template void write_detail::stream<T>(FormScan&, const T&);          \
   PREFIX template json::Value to_json<T>(const T&);                           \
-  PREFIX template void write_json<T>(json::Writer&, const T&);
+  PREFIX template void write_json<T>(json::Writer&, const T&);                \
+  PREFIX template void scan_json<T>(FormScan&, const T&);
 #define SLIDES_JSON_READ_ENTRIES(PREFIX, T)                                   \
   PREFIX template bool read_detail::read<T>(T&, const json::Value&, read_detail::Reader&); \
   PREFIX template Result<T, ReadError> from_json<T>(const json::Value&, Road);

@@ -15,18 +15,34 @@ void append_record(Members& out, const void* rec, const RecordWriter& table) {
   }
 }
 
-void stream_record(json::Writer& w, const void* rec, const RecordWriter& table) {
+namespace {
+
+// The fields of a record through the writer W, each value by the table's
+// function for W.
+template <class W>
+void walk_record(W& w, const void* rec, const RecordWriter& table,
+                 void (*FieldWriter::*value)(W&, const void*, const FieldWriter&)) {
   const char* base = static_cast<const char*>(rec);
   for (const FieldWriter& f : table.fields) {
     const void* member = base + f.offset;
     if (f.flat) {
-      if (f.flat_record) stream_record(w, member, f.flat_record());
+      if (f.flat_record) walk_record(w, member, f.flat_record(), value);
       continue;
     }
     if (f.omit != Omit::Never && f.omitted(member, f)) continue;
     w.key(f.key);
-    f.stream(w, member, f);
+    (f.*value)(w, member, f);
   }
+}
+
+}  // namespace
+
+void stream_record(json::Writer& w, const void* rec, const RecordWriter& table) {
+  walk_record(w, rec, table, &FieldWriter::stream);
+}
+
+void stream_record(FormScan& s, const void* rec, const RecordWriter& table) {
+  walk_record(s, rec, table, &FieldWriter::scan);
 }
 
 }  // namespace slides::model::write_detail

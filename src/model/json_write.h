@@ -5,9 +5,13 @@
 //   write_json(w, x)    streams x through a json::Writer with the keys of every
 //                       record in declaration order (the snapshot printout).
 // Both apply the same omission rules; a float that is not finite is null.
-// Writing cannot fail.
+// Writing cannot fail. The same walk, given a FormScan instead of a writer,
+// tells what the form holds without writing it (scan_json).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +24,56 @@
 
 namespace slides::model {
 
+// What the JSON form of a value holds, learned from the walk that streams it,
+// with no text written: whether it reads back as the value, and the texts that
+// stand directly under any of the given keys, as the form's objects have them
+// (views into the value scanned). A form reads back as its value unless it
+// has null where the value has something else: for a float that is not
+// finite, or for a field that must hold a value and holds none (what the
+// system never makes, but a deck broken in some other way may hold).
+class FormScan {
+ public:
+  FormScan() = default;
+  explicit FormScan(std::vector<std::string_view> keys) : keys_(std::move(keys)) {}
+
+  bool reads_back() const { return reads_back_; }
+  const std::set<std::string_view>& texts() const { return texts_; }
+
+  // A field that must hold a value holds none.
+  void missing() { reads_back_ = false; }
+
+  // The walk's calls, as a json::Writer takes them.
+  void begin_object() { keyed_ = false; }
+  void end_object() { keyed_ = false; }
+  void begin_array() { keyed_ = false; }
+  void end_array() { keyed_ = false; }
+  void key(std::string_view k) { keyed_ = std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
+  void null() { keyed_ = false; }
+  void boolean(bool) { keyed_ = false; }
+  void uint(uint64_t) { keyed_ = false; }
+  void integer(int64_t) { keyed_ = false; }
+  void number(double v) {
+    if (!std::isfinite(v)) reads_back_ = false;
+    keyed_ = false;
+  }
+  void string(std::string_view s) {
+    if (keyed_) texts_.insert(s);
+    keyed_ = false;
+  }
+
+ private:
+  std::vector<std::string_view> keys_;
+  std::set<std::string_view> texts_;
+  bool reads_back_ = true;
+  bool keyed_ = false;
+};
+
 template <class T>
 json::Value to_json(const T& v);
 template <class T>
 void write_json(json::Writer& w, const T& v);
+template <class T>
+void scan_json(FormScan& s, const T& v);
 
 namespace write_detail {
 
@@ -31,8 +81,9 @@ using Members = std::vector<json::Object::Member>;
 
 template <class T>
 json::Value value_of(const T& v);
-template <class T>
-void stream(json::Writer& w, const T& v);
+// W is a json::Writer or a FormScan.
+template <class T, class W>
+void stream(W& w, const T& v);
 
 // ---- Records: one table per record type ------------------------------------
 //
@@ -49,6 +100,7 @@ struct FieldWriter {
   size_t offset = 0;
   bool flat = false;
   Omit omit = Omit::Never;
+  bool required = false;       // an optional field that must hold a value
   const void* dflt = nullptr;  // the description's default, of the field's type
   // For a list of records written as tagged objects: the entry put first in each item.
   std::string_view item_tag_key;
@@ -56,6 +108,7 @@ struct FieldWriter {
   bool (*omitted)(const void* member, const FieldWriter& f) = nullptr;
   json::Value (*value)(const void* member, const FieldWriter& f) = nullptr;
   void (*stream)(json::Writer& w, const void* member, const FieldWriter& f) = nullptr;
+  void (*scan)(FormScan& s, const void* member, const FieldWriter& f) = nullptr;
   // The table of a flattened record; null for other fields.
   const RecordWriter& (*flat_record)() = nullptr;
 };
@@ -68,6 +121,7 @@ struct RecordWriter {
 void append_record(Members& out, const void* rec, const RecordWriter& table);
 // The members of a record streamed as keys and values, in declaration order.
 void stream_record(json::Writer& w, const void* rec, const RecordWriter& table);
+void stream_record(FormScan& s, const void* rec, const RecordWriter& table);
 
 template <class R>
 const RecordWriter& record_writer();
@@ -76,8 +130,8 @@ template <class R>
 void append_fields(Members& out, const R& rec) {
   append_record(out, &rec, record_writer<R>());
 }
-template <class R>
-void stream_fields(json::Writer& w, const R& rec) {
+template <class R, class W>
+void stream_fields(W& w, const R& rec) {
   stream_record(w, &rec, record_writer<R>());
 }
 
@@ -137,9 +191,12 @@ json::Value member_value(const void* member, const FieldWriter& f) {
   return value_of(v);
 }
 
-template <class M>
-void member_stream(json::Writer& w, const void* member, const FieldWriter& f) {
+template <class M, class W>
+void member_stream(W& w, const void* member, const FieldWriter& f) {
   const M& v = *static_cast<const M*>(member);
+  if constexpr (std::is_same_v<W, FormScan> && IsOptional<M>::value) {
+    if (f.required && !v.has_value()) w.missing();
+  }
   if constexpr (is_record_list<M>()) {
     if (!f.item_tag_key.empty()) {
       w.begin_array();
@@ -165,6 +222,7 @@ FieldWriter field_writer(const Field<R, M>& f, const R& probe) {
                                  reinterpret_cast<const char*>(&probe));
   e.flat = f.flat;
   e.omit = f.omit;
+  e.required = f.required;
   e.dflt = &f.dflt;
   e.item_tag_key = f.item_tag_key;
   e.item_tag_value = f.item_tag_value;
@@ -176,7 +234,8 @@ FieldWriter field_writer(const Field<R, M>& f, const R& probe) {
   }
   e.omitted = &member_omitted<M>;
   e.value = &member_value<M>;
-  e.stream = &member_stream<M>;
+  e.stream = &member_stream<M, json::Writer>;
+  e.scan = &member_stream<M, FormScan>;
   return e;
 }
 
@@ -259,8 +318,8 @@ json::Value value_of(const T& v) {
   }
 }
 
-template <class T>
-void stream(json::Writer& w, const T& v) {
+template <class T, class W>
+void stream(W& w, const T& v) {
   if constexpr (std::is_same_v<T, std::string>) {
     w.string(v);
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -342,6 +401,11 @@ json::Value to_json(const T& v) {
 template <class T>
 void write_json(json::Writer& w, const T& v) {
   write_detail::stream(w, v);
+}
+
+template <class T>
+void scan_json(FormScan& s, const T& v) {
+  write_detail::stream(s, v);
 }
 
 // The pretty (two-space) text of x with keys in declaration order.

@@ -78,42 +78,112 @@ PackageResult<std::optional<std::string>> default_content_type(const Package& pa
 
 PackageResult<void> set_content_type_override(Package& package, std::string_view part_name,
                                               std::string_view content_type) {
-  const std::string escaped_type = escape_xml(content_type);
-  ParsedContentTypes types = SLIDES_TRY(parse_content_types(package));
-  XmlPatch patch(types.text);
-  XmlNode existing = find_content_type_override(types.document, part_name);
-  // The ContentType the lookup reads is the one without a namespace prefix.
-  const XmlAttribute* type_attribute = existing ? existing.find_attribute("ContentType") : nullptr;
-  if (type_attribute) {
-    XmlRange inner = type_attribute->value_inner_range();
-    patch_replace(patch, inner.start, inner.end, escaped_type);
-  } else if (existing) {
-    // The part's Override lacks a ContentType: give it one rather than add a
-    // second Override that the lookup would never reach.
-    patch_insert(patch, end_of_attributes(existing), fill(" ContentType=\"{}\"", escaped_type));
-  } else {
-    // The element must land in the content types namespace to be found again,
-    // also when the root binds it to a prefix.
-    XmlNode root = types.document.root_element();
-    patch_append_child(patch, root,
-                       fill("{} PartName=\"{}\" ContentType=\"{}\"/>",
-                            start_tag_in_scope(root, CONTENT_TYPES_NAMESPACE, "Override"),
-                            escape_xml(part_name), escaped_type));
-  }
-  std::string text = finish_patch(std::move(patch));
-  put_part(package, std::string(CONTENT_TYPES_PART), std::move(text));
-  return {};
+  ContentTypesEditor editor = SLIDES_TRY(ContentTypesEditor::open(package));
+  return editor.set_override(package, part_name, content_type);
 }
 
 PackageResult<bool> remove_content_type_override(Package& package, std::string_view part_name) {
+  ContentTypesEditor editor = SLIDES_TRY(ContentTypesEditor::open(package));
+  return editor.remove_override(package, part_name);
+}
+
+PackageResult<ContentTypesEditor> ContentTypesEditor::open(const Package& package) {
   ParsedContentTypes types = SLIDES_TRY(parse_content_types(package));
-  XmlNode existing = find_content_type_override(types.document, part_name);
-  if (!existing) return false;
-  XmlPatch patch(types.text);
-  patch_delete(patch, existing.start(), existing.end());
-  std::string text = finish_patch(std::move(patch));
-  put_part(package, std::string(CONTENT_TYPES_PART), std::move(text));
+  ContentTypesEditor editor;
+  editor.read_text_ = package.parts.find(CONTENT_TYPES_PART)->second;
+  editor.stored_ = editor.read_text_;
+  editor.document_ = std::make_unique<const XmlDocument>(std::move(types.document));
+  const XmlDocument& document = *editor.document_;
+  // The Overrides a lookup can find, in document order.
+  for (uint32_t i = 0; i < document.node_count(); ++i) {
+    XmlNode node = document.node(i);
+    if (!node.has_name(CONTENT_TYPES_NAMESPACE, "Override")) continue;
+    if (auto name = node.attribute("PartName")) editor.read_.push_back(Read{i, std::string(*name), false, std::nullopt});
+  }
+  return editor;
+}
+
+bool ContentTypesEditor::current(const Package& package) const {
+  auto part = package.parts.find(CONTENT_TYPES_PART);
+  return part != package.parts.end() && part->second == stored_;
+}
+
+PackageResult<void> ContentTypesEditor::set_override(Package& package, std::string_view part_name,
+                                                     std::string_view content_type) {
+  std::string escaped_type = escape_xml(content_type);
+  // The first Override of the name, as a lookup in the text as it now stands finds it.
+  auto read = std::find_if(read_.begin(), read_.end(), [&](const Read& r) {
+    return !r.removed && text::ascii_iequals(r.part_name, part_name);
+  });
+  auto added = std::find_if(added_.begin(), added_.end(),
+                            [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
+  if (read != read_.end()) {
+    read->type = std::move(escaped_type);
+  } else if (added != added_.end()) {
+    added->type = std::move(escaped_type);
+  } else {
+    added_.push_back(Added{std::string(part_name), std::move(escaped_type)});
+  }
+  store(package);
+  return {};
+}
+
+PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::string_view part_name) {
+  auto read = std::find_if(read_.begin(), read_.end(), [&](const Read& r) {
+    return !r.removed && text::ascii_iequals(r.part_name, part_name);
+  });
+  auto added = std::find_if(added_.begin(), added_.end(),
+                            [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
+  if (read != read_.end()) {
+    read->removed = true;
+    // Overrides within the one removed go with it.
+    XmlNode gone = document_->node(read->node);
+    for (Read& inner : read_) {
+      XmlNode node = document_->node(inner.node);
+      if (node.start() > gone.start() && node.start() < gone.end()) inner.removed = true;
+    }
+  } else if (added != added_.end()) {
+    added_.erase(added);
+  } else {
+    return false;
+  }
+  store(package);
   return true;
+}
+
+void ContentTypesEditor::store(Package& package) {
+  const XmlDocument& document = *document_;
+  XmlPatch patch(read_text_);
+  for (const Read& r : read_) {
+    XmlNode existing = document.node(r.node);
+    if (r.removed) {
+      patch_delete(patch, existing.start(), existing.end());
+      continue;
+    }
+    if (!r.type) continue;
+    // The ContentType the lookup reads is the one without a namespace prefix.
+    if (const XmlAttribute* type_attribute = existing.find_attribute("ContentType")) {
+      XmlRange inner = type_attribute->value_inner_range();
+      patch_replace(patch, inner.start, inner.end, *r.type);
+    } else {
+      // The part's Override lacks a ContentType: give it one rather than add a
+      // second Override that the lookup would never reach.
+      patch_insert(patch, end_of_attributes(existing), fill(" ContentType=\"{}\"", *r.type));
+    }
+  }
+  if (!added_.empty()) {
+    // The elements must land in the content types namespace to be found again,
+    // also when the root binds it to a prefix.
+    XmlNode root = document.root_element();
+    const std::string start_tag = start_tag_in_scope(root, CONTENT_TYPES_NAMESPACE, "Override");
+    std::string elements;
+    for (const Added& a : added_) {
+      elements += fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(a.part_name), a.type);
+    }
+    patch_append_child(patch, root, elements);
+  }
+  put_part(package, std::string(CONTENT_TYPES_PART), finish_patch(std::move(patch)));
+  stored_ = package.parts.find(CONTENT_TYPES_PART)->second;
 }
 
 }  // namespace slides::opc

@@ -2,9 +2,11 @@
 // removing the Override of one part by splicing the part's text.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "opc/package.h"
 #include "opc/xml.h"
@@ -30,5 +32,41 @@ PackageResult<bool> remove_content_type_override(Package& package, std::string_v
 
 // The first Override element whose PartName matches the part name.
 XmlNode find_content_type_override(const XmlDocument& document, std::string_view part_name);
+
+// The content types part of a package read and parsed once for a run of
+// changes: each change leaves the part exactly as set_content_type_override
+// or remove_content_type_override would, without parsing the text again. It
+// stays usable while the package's part is still the text it last left there.
+class ContentTypesEditor {
+ public:
+  static PackageResult<ContentTypesEditor> open(const Package& package);
+
+  // Whether the package's content types part is the text this editor holds.
+  bool current(const Package& package) const;
+  PackageResult<void> set_override(Package& package, std::string_view part_name, std::string_view content_type);
+  PackageResult<bool> remove_override(Package& package, std::string_view part_name);
+
+ private:
+  // An Override of the text as read, by its node.
+  struct Read {
+    uint32_t node = 0;
+    std::string part_name;
+    bool removed = false;
+    std::optional<std::string> type;  // set since, escaped
+  };
+  // An Override added since, after every one read.
+  struct Added {
+    std::string part_name;
+    std::string type;  // escaped
+  };
+
+  void store(Package& package);
+
+  PartBytes read_text_;
+  std::unique_ptr<const XmlDocument> document_;
+  std::vector<Read> read_;
+  std::vector<Added> added_;
+  PartBytes stored_;
+};
 
 }  // namespace slides::opc

@@ -400,12 +400,13 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
   entries.reserve(package.parts.size());
   for (const auto* part : parts_in_zip_order(package)) {
     zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
-    // The part's bytes are the source's, and the entry's data inflates to them.
-    // Opening the source changes a part only to rewrite Strict namespaces,
-    // and every such rewrite makes the text longer: a part of its entry's
-    // size is the entry's data.
+    // The part's bytes are the source's, and the entry's data is them,
+    // compressed or stored. Opening the source changes a part only to rewrite
+    // Strict namespaces, and every such rewrite makes the text longer: a part
+    // of its entry's size is the entry's content.
     const zip::StoredEntry* stored = zip->entry_of(part->first);
-    if (stored != nullptr && stored->deflated && stored->size == part->second.size() && as_in_source(*part)) {
+    if (stored != nullptr && (stored->deflated || stored->stored) && stored->size == part->second.size() &&
+        as_in_source(*part)) {
       entry.copy_of = stored->index;
     }
     entries.push_back(entry);

@@ -217,9 +217,10 @@ struct OpenedFrom {
 
 // The same ZIP bytes as above but for the data of the entries: a part that the
 // source holds with the same bytes, and that the source's ZIP holds as a
-// Deflate entry of the same part name and size, is copied compressed as it
-// stands there instead of being compressed again. The same package and
-// source always give the same bytes.
+// Deflate or stored entry of the same part name and size, is copied as it
+// stands there (compressed, or stored uncompressed as the source has it)
+// instead of being compressed again. The same package and source always give
+// the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source);
 
 // Rewrites every Strict namespace URI of the text to its Transitional form.

@@ -59,37 +59,18 @@ std::optional<uint64_t> rid_number(std::string_view id) {
   return value;
 }
 
-// Adds the relationship element built from the Id, the type and the target
-// attributes to the relationships part of the source; returns the new Id.
-PackageResult<std::string> add_relationship(Package& package, std::string_view source,
-                                            std::string_view type,
-                                            std::string_view target_attributes) {
-  auto existing = SLIDES_TRY(read_relationships(package, source));
-  std::string id = next_relationship_id(existing);
-  auto element_in = [&](std::string_view start_tag) {
-    return fill("{} Id=\"{}\" Type=\"{}\" {}/>", start_tag, id, escape_xml(type), target_attributes);
-  };
-  std::string rels_name = rels_part_name(source);
-  if (!has_part(package, rels_name)) {
-    std::string text(XML_DECLARATION);
-    text += "<Relationships xmlns=\"";
-    text += RELATIONSHIPS_NAMESPACE;
-    text += "\">";
-    text += element_in("<Relationship");
-    text += "</Relationships>";
-    put_part(package, std::move(rels_name), std::move(text));
-    return id;
-  }
-  ParsedRels rels = SLIDES_TRY(parse_rels(package, rels_name));
-  XmlPatch patch(rels.text);
-  // The element must land in the relationships namespace to be read back, also
-  // when the root binds it to a prefix.
-  XmlNode root = rels.document.root_element();
-  patch_append_child(patch, root,
-                     element_in(start_tag_in_scope(root, RELATIONSHIPS_NAMESPACE, "Relationship")));
-  std::string text = finish_patch(std::move(patch));
-  put_part(package, std::move(rels.name), std::move(text));
-  return id;
+// The relationship element built from the Id, the type and the target attributes.
+std::string relationship_element(std::string_view start_tag, std::string_view id, std::string_view type,
+                                 std::string_view target_attributes) {
+  return fill("{} Id=\"{}\" Type=\"{}\" {}/>", start_tag, id, escape_xml(type), target_attributes);
+}
+
+std::string internal_target_attributes(std::string_view source, std::string_view target_part) {
+  return fill("Target=\"{}\"", escape_xml(relative_target(source, target_part)));
+}
+
+std::string external_target_attributes(std::string_view target) {
+  return fill("Target=\"{}\" TargetMode=\"External\"", escape_xml(target));
 }
 
 PackageError no_such_relationship(std::string rels_name, std::string_view id) {
@@ -197,16 +178,85 @@ std::optional<std::string> relationship_target_by_type(const std::vector<Relatio
 PackageResult<std::string> add_internal_relationship(Package& package, std::string_view source,
                                                      std::string_view type,
                                                      std::string_view target_part) {
-  std::string attributes =
-      fill("Target=\"{}\"", escape_xml(relative_target(source, target_part)));
-  return add_relationship(package, source, type, attributes);
+  RelationshipsEditor editor = SLIDES_TRY(RelationshipsEditor::open(package, source));
+  return editor.add_internal(package, type, target_part);
 }
 
 PackageResult<std::string> add_external_relationship(Package& package, std::string_view source,
                                                      std::string_view type,
                                                      std::string_view target) {
-  std::string attributes = fill("Target=\"{}\" TargetMode=\"External\"", escape_xml(target));
-  return add_relationship(package, source, type, attributes);
+  RelationshipsEditor editor = SLIDES_TRY(RelationshipsEditor::open(package, source));
+  return editor.add_external(package, type, target);
+}
+
+PackageResult<RelationshipsEditor> RelationshipsEditor::open(const Package& package, std::string_view source) {
+  RelationshipsEditor editor;
+  editor.source_ = std::string(source);
+  editor.name_ = rels_part_name(source);
+  auto part = package.parts.find(editor.name_);
+  if (part == package.parts.end()) return editor;
+  ParsedRels rels = SLIDES_TRY(parse_rels(package, editor.name_));
+  editor.read_text_ = part->second;
+  editor.stored_ = part->second;
+  editor.document_ = std::make_unique<const XmlDocument>(std::move(rels.document));
+  const XmlDocument& document = *editor.document_;
+  for (uint32_t i = 0; i < document.node_count(); ++i) {
+    XmlNode node = document.node(i);
+    if (!is_relationship_element(node)) continue;
+    Relationship r;
+    r.id = attribute_or_empty(node, "Id");
+    editor.ids_.push_back(std::move(r));
+  }
+  return editor;
+}
+
+bool RelationshipsEditor::current(const Package& package) const {
+  auto part = package.parts.find(name_);
+  if (!read_text_) return part == package.parts.end();
+  return part != package.parts.end() && part->second == stored_;
+}
+
+PackageResult<std::string> RelationshipsEditor::add_internal(Package& package, std::string_view type,
+                                                             std::string_view target_part) {
+  return add(package, type, internal_target_attributes(source_, target_part));
+}
+
+PackageResult<std::string> RelationshipsEditor::add_external(Package& package, std::string_view type,
+                                                             std::string_view target) {
+  return add(package, type, external_target_attributes(target));
+}
+
+PackageResult<std::string> RelationshipsEditor::add(Package& package, std::string_view type,
+                                                    std::string_view target_attributes) {
+  std::string id = next_relationship_id(ids_);
+  if (!read_text_) {
+    std::string text(XML_DECLARATION);
+    text += "<Relationships xmlns=\"";
+    text += RELATIONSHIPS_NAMESPACE;
+    text += "\">";
+    text += relationship_element("<Relationship", id, type, target_attributes);
+    text += "</Relationships>";
+    put_part(package, name_, std::move(text));
+    // Further additions go into the part as made, read afresh.
+    *this = SLIDES_TRY(open(package, source_));
+    return id;
+  }
+  // The element must land in the relationships namespace to be read back, also
+  // when the root binds it to a prefix.
+  added_ += relationship_element(start_tag_in_scope(document_->root_element(), RELATIONSHIPS_NAMESPACE, "Relationship"),
+                                 id, type, target_attributes);
+  Relationship r;
+  r.id = id;
+  ids_.push_back(std::move(r));
+  store(package);
+  return id;
+}
+
+void RelationshipsEditor::store(Package& package) {
+  XmlPatch patch(*read_text_);
+  patch_append_child(patch, document_->root_element(), added_);
+  put_part(package, name_, finish_patch(std::move(patch)));
+  stored_ = package.parts.find(name_)->second;
 }
 
 XmlNode find_relationship_element(const XmlDocument& document, std::string_view id) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,5 +87,34 @@ XmlNode find_relationship_element(const XmlDocument& document, std::string_view 
 // The Id for a new relationship beside these: "rId" and one more than the
 // largest number of the Ids written "rId" + number, skipping Ids already taken.
 std::string next_relationship_id(const std::vector<Relationship>& existing);
+
+// The relationships part of one source part read and parsed once for a run of
+// additions: each leaves the part exactly as add_internal_relationship or
+// add_external_relationship would, without parsing the text again. It stays
+// usable while the package's part is still the text it last left there.
+class RelationshipsEditor {
+ public:
+  static PackageResult<RelationshipsEditor> open(const Package& package, std::string_view source);
+
+  // Whether the package's relationships part of the source is the text this editor holds.
+  bool current(const Package& package) const;
+  PackageResult<std::string> add_internal(Package& package, std::string_view type, std::string_view target_part);
+  PackageResult<std::string> add_external(Package& package, std::string_view type, std::string_view target);
+
+ private:
+  PackageResult<std::string> add(Package& package, std::string_view type, std::string_view target_attributes);
+  void store(Package& package);
+
+  std::string source_;
+  std::string name_;
+  // Absent when the source had no relationships part: the first addition makes one.
+  std::optional<PartBytes> read_text_;
+  std::unique_ptr<const XmlDocument> document_;
+  // The Ids of the relationships read and added (only the Ids are filled in).
+  std::vector<Relationship> ids_;
+  // The elements added since the part was read, in order.
+  std::string added_;
+  PartBytes stored_;
+};
 
 }  // namespace slides::opc

@@ -317,14 +317,14 @@ Result<std::vector<StoredEntry>, std::string> stored_entries(zip_t* archive) {
     if (name == nullptr) return err(error_text(zip_get_error(archive)));
     const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     const bool recorded = (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_CRC);
-    entries.push_back(StoredEntry{
-        .name = name,
-        .index = index,
-        .size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0,
-        .crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0,
-        .recorded = recorded,
-        .deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE && !encrypted &&
-                    recorded});
+    const bool plain = (stat.valid & ZIP_STAT_COMP_METHOD) && !encrypted && recorded;
+    entries.push_back(StoredEntry{.name = name,
+                                  .index = index,
+                                  .size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0,
+                                  .crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0,
+                                  .recorded = recorded,
+                                  .deflated = plain && stat.comp_method == ZIP_CM_DEFLATE,
+                                  .stored = plain && stat.comp_method == ZIP_CM_STORE});
   }
   return entries;
 }
@@ -430,9 +430,17 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
       copies.held.push_back(content);
     }
     const auto at = static_cast<zip_uint64_t>(index);
-    // A copied entry keeps the method of its data (Deflate): naming it again
-    // would have its data inflated and compressed anew.
-    if ((!entry.copy_of && zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 0) != 0) ||
+    // A copied Deflate entry keeps its method as the writer finds it: naming
+    // it again would have its data inflated and compressed anew. A copied
+    // stored entry is named stored, which the writer would otherwise compress.
+    zip_int32_t method = ZIP_CM_DEFLATE;
+    if (entry.copy_of) {
+      zip_stat_t copied;
+      zip_stat_init(&copied);
+      if (zip_stat_index(from, *entry.copy_of, 0, &copied) != 0) return err(error_text(zip_get_error(from)));
+      method = (copied.valid & ZIP_STAT_COMP_METHOD) && copied.comp_method == ZIP_CM_STORE ? ZIP_CM_STORE : -1;
+    }
+    if ((method >= 0 && zip_set_file_compression(archive.get(), at, method, 0) != 0) ||
         zip_file_set_mtime(archive.get(), at, entry_time, 0) != 0) {
       return err(error_text(zip_get_error(archive.get())));
     }

@@ -79,6 +79,7 @@ struct StoredEntry {
   uint32_t crc = 0;
   bool recorded = false;  // its record declares its size and CRC-32
   bool deflated = false;  // its data is compressed with Deflate
+  bool stored = false;    // its data is the content as it stands, not compressed
 };
 
 // An archive opened for copying the data of its entries into another: its
@@ -108,15 +109,16 @@ class SourceArchive {
 struct WriteEntry {
   std::string_view name;
   std::string_view content;
-  // The index of a Deflate entry of the source handed to write_archive whose
-  // data is exactly `content`: its compressed bytes are copied as
-  // they stand instead of compressing `content` again.
+  // The index of an entry of the source handed to write_archive, Deflate or
+  // stored, whose content is exactly `content`: its data is copied as it
+  // stands, with its method, instead of compressing `content` again.
   std::optional<uint64_t> copy_of;
 };
 
 // Writes the entries in the given order: Deflate at the default level, dated
 // 1980-01-01 00:00:00, no archive comment, no directory entries. Entries that
-// name an entry of `source` take its compressed bytes.
+// name an entry of `source` take its data as it stands: compressed, or stored
+// uncompressed when the source stored it so.
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries,
                                                const SourceArchive* source = nullptr);
 

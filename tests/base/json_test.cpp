@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -238,6 +239,44 @@ TEST(JsonWrite, StreamingWriterKeepsTheGivenKeyOrder) {
                 "{\n  \"zeta\": 1,\n  \"alpha\": [\n    -2,\n    0.5,\n    \"s\",\n    false,\n    null,\n"
                 "    {\n      \"x\": 2,\n      \"y\": 1\n    }\n  ],\n  \"empty\": {}\n}");
     }
+  }
+}
+
+// A writer that hands its text on as it grows gives the same text, in pieces
+// of about the size asked for, holding only what it has not handed on yet.
+TEST(JsonWrite, HandingTheTextOnGivesTheSameTextInPieces) {
+  auto write = [](Writer& w) {
+    w.begin_object();
+    for (int i = 0; i < 200; ++i) {
+      w.key("key" + std::to_string(i));
+      w.begin_array();
+      w.number(i * 0.5);
+      w.string("text");
+      w.value(Object{{"b", i}, {"a", Array{}}});
+      w.end_array();
+    }
+    w.end_object();
+  };
+  for (auto style : {Writer::Style::Pretty, Writer::Style::Compact}) {
+    Writer whole(style);
+    write(whole);
+    Writer handed(style);
+    std::string joined;
+    size_t pieces = 0;
+    size_t held = 0;
+    handed.hand_on(
+        [&](std::string_view piece) {
+          joined.append(piece);
+          ++pieces;
+          held = std::max(held, piece.size());
+        },
+        256);
+    write(handed);
+    handed.finish();
+    EXPECT_EQ(joined, whole.text());
+    EXPECT_GT(pieces, 20u);
+    EXPECT_LT(held, 512u);
+    EXPECT_TRUE(handed.text().empty());
   }
 }
 

@@ -9,8 +9,10 @@
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "cli/load_report.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/presentation.h"
 #include "support/test_support.h"
 
 namespace slides {
@@ -75,6 +77,10 @@ TEST(SnapshotCommand, ReadsEveryCorpusDeck) {
     EXPECT_EQ(run.out.back(), '\n') << path;
     EXPECT_EQ(top_level_keys(run.out), (std::vector<std::string>{"deck", "skipped", "approximated", "parts"}))
         << path;
+    // Printed as it is written, the report is the one made whole.
+    auto read = pptx::read_deck(testing::read_file(path), cli::deck_name_hint(path));
+    ASSERT_TRUE(read.ok()) << path;
+    EXPECT_TRUE(run.out == cli::print_load_report(read.value()) + "\n") << path;
     auto value = json::parse(run.out.substr(0, run.out.size() - 1));
     ASSERT_TRUE(value.ok()) << path;
     const json::Value* slides = value.value().get("deck")->get("slides");

@@ -414,6 +414,11 @@ TEST_P(CorpusEdits, ASessionSavesWhatTheSourceBytesWouldSave) {
   EXPECT_EQ(held->removed, from_bytes->removed);
   EXPECT_EQ(held->unsaved, from_bytes->unsaved);
   EXPECT_EQ(held->main_content_type, from_bytes->main_content_type);
+  // The session's save of its own deck, made without the snapshot, is the same.
+  auto own = save_session_deck(session);
+  ASSERT_TRUE(own.ok()) << own.error();
+  EXPECT_TRUE(own->bytes == held->bytes) << editor.taken();
+  EXPECT_EQ(own->unsaved, held->unsaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusEdits, ::testing::ValuesIn(corpus_or_nothing()), deck_test_name);

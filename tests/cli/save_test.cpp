@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "base/base64.h"
 #include "base/format.h"
@@ -21,6 +22,7 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "cli/session.h"
+#include "model/deck_json.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/presentation.h"
@@ -151,7 +153,27 @@ TEST(DeckSave, RefusalsOfTheSave) {
   json::Value refused = reply(broken, R"({"op":"deck_save"})");
   EXPECT_EQ(code_of(refused), "save-failed");
   EXPECT_EQ(refused.get("reason")->as_string(), "invalid type: null, expected string or map");
+}
 
+// A deck whose snapshot holds null for a float that is not finite saves what
+// the snapshot reads back as, as the save of the snapshot's deck does; any
+// other deck is saved as the session holds it, with the same outcome.
+TEST(DeckSave, SavesWhatTheDeckOfASnapshotReadsBackAs) {
+  for (bool finite : {true, false}) {
+    SCOPED_TRACE(finite);
+    Session session = open_fixture();
+    ASSERT_EQ(code_of(reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"n"}})")), "ok");
+    model::Placeholder placeholder;
+    placeholder.kind = model::PlaceholderKind::Body;
+    placeholder.fontSize = finite ? 31.5 : std::numeric_limits<double>::quiet_NaN();
+    session.document.deck->layouts.at(0).placeholders.push_back(placeholder);
+    auto from_snapshot = save_snapshot_deck(session, model::serialize_deck(*session.document.deck));
+    auto saved = save_session_deck(session);
+    ASSERT_TRUE(saved.ok() && from_snapshot.ok());
+    EXPECT_TRUE(saved->bytes == from_snapshot->bytes);
+    EXPECT_EQ(saved->touched, from_snapshot->touched);
+    EXPECT_EQ(saved->unsaved, from_snapshot->unsaved);
+  }
 }
 
 // A deck made with deck_new saves into a new package that opens again as a

@@ -3,7 +3,9 @@
 // whole deck serialised before and after.
 #include <gtest/gtest.h>
 
+#include "base/undo_log.h"
 #include "document/history.h"
+#include "document/request.h"
 #include "document_fixture.h"
 #include "model/element.h"
 
@@ -36,10 +38,12 @@ std::string with_element(std::string_view params, const std::string& element) {
   return out;
 }
 
-TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
-  const std::optional<std::string> ann = "ann";
-  const std::optional<std::string> bob = "bob";
-  const Step steps[] = {
+// Requests of every kind that changes slides, the deck's list of them or what
+// many slides share, with undos, redos, refusals and previews between.
+const std::vector<Step>& report_steps() {
+  static const std::optional<std::string> ann = "ann";
+  static const std::optional<std::string> bob = "bob";
+  static const std::vector<Step> steps = {
       {"slide_add", R"({})", ann},
       {"slide_add", R"({"after":"slide2"})", bob},
       {"notes_set", R"({"slideId":"slide3","notes":"first"})", ann},
@@ -110,18 +114,72 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
       {"history_undo", R"({})", ann},
       {"history_redo", R"({})", ann},
   };
+  return steps;
+}
+
+TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
   CoreDocument fast = slides_document(4);
   CoreDocument whole = slides_document(4);
   whole.wholeDeckReports = true;
   const std::string element = text_element_of(fast, "slide3");
   ASSERT_EQ(element, text_element_of(whole, "slide3"));
-  for (const Step& step : steps) {
+  for (const Step& step : report_steps()) {
     const std::string params = with_element(step.params, element);
     fast.author = step.author;
     whole.author = step.author;
     const std::string expected = run(whole, step.op, params);
     EXPECT_EQ(run(fast, step.op, params), expected) << step.op << " " << params;
   }
+}
+
+// A document opened beside the deck it was read from (as a session keeps the
+// deck it read for its saves) makes a slide's value from there only when a
+// request first needs it; one slide that no longer equals its namesake (as a
+// refreshed date field makes it) has its value made at once. Its answers are
+// those of a document that serialises the whole deck, also after a request
+// that failed half-way was taken back, which leaves its caches to be built
+// again.
+TEST(ChangeReport, SlidesValuedFromTheOpenedDeckGiveTheSameAnswers) {
+  CoreDocument lazy = slides_document(4);
+  CoreDocument whole = slides_document(4);
+  whole.wholeDeckReports = true;
+  auto opened = std::make_shared<model::Deck>(*lazy.deck);
+  opened->slides[1].notes = "as read";
+  use_slide_baseline(lazy, opened);
+  ASSERT_TRUE(lazy.slideBaseline != nullptr);
+  // Both start their revisions afresh with the first request, as a document just opened does.
+  lazy.revisions.reset();
+  whole.revisions.reset();
+  const std::string element = text_element_of(lazy, "slide3");
+  const std::vector<Step>& steps = report_steps();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    const std::string params = with_element(step.params, element);
+    lazy.author = step.author;
+    whole.author = step.author;
+    if (i == 6) {
+      // A request taken back as a failure takes back: the whole deck never sees it.
+      UndoLog log;
+      lazy.undo_log.set(&log);
+      run(lazy, "text_splice", with_element(R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})", element));
+      log.undo();
+      lazy.undo_log.set(nullptr);
+    }
+    const std::string expected = run(whole, step.op, params);
+    EXPECT_EQ(run(lazy, step.op, params), expected) << i << " " << step.op << " " << params;
+  }
+}
+
+// Slide ids that repeat leave the document serialising its slides itself.
+TEST(ChangeReport, RepeatedSlideIdsMakeNoBaseline) {
+  CoreDocument document = slides_document(3);
+  auto opened = std::make_shared<model::Deck>(*document.deck);
+  opened->slides[2].id = opened->slides[0].id;
+  // As a document just opened, it has no slide values yet.
+  document.slideValues.reset();
+  use_slide_baseline(document, opened);
+  EXPECT_EQ(document.slideBaseline, nullptr);
+  EXPECT_FALSE(document.slideValues.has_value());
 }
 
 }  // namespace

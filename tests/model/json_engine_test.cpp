@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -122,6 +124,13 @@ inline auto describe(Tag<Probe>) {
       field("items", &Probe::items).omit_empty(), field("gap", &Probe::gap).omit_if(150));
 }
 
+// A field that must be given and hold a value.
+struct Held {
+  std::optional<Point> at;
+  bool operator==(const Held&) const = default;
+};
+inline auto describe(Tag<Held>) { return record<Held>("Held", field("at", &Held::at).require()); }
+
 }  // namespace probe
 
 namespace {
@@ -196,6 +205,69 @@ TEST(ModelJsonWrite, NonFiniteFloatsAreNullAndNegativeZeroIsKept) {
   // -0.0 equals the omission value 0.0, so it is left out like 0.0.
   p.size = -0.0;
   EXPECT_EQ(to_json(p).get("size"), nullptr);
+}
+
+// The texts standing directly under any of the keys in a value tree, at any depth.
+void texts_under(const json::Value& v, const std::set<std::string_view>& keys, std::set<std::string>& out) {
+  if (const json::Object* object = v.if_object()) {
+    for (const auto& [key, item] : *object) {
+      if (keys.contains(key) && item.is_string()) out.insert(item.as_string());
+      texts_under(item, keys, out);
+    }
+  } else if (const json::Array* array = v.if_array()) {
+    for (const json::Value& item : *array) texts_under(item, keys, out);
+  }
+}
+
+// A scan of a value's form finds what its value tree holds: the texts under
+// the keys asked for wherever they stand (fields, flattened fields, variant
+// tags and contents; not the items of a list under such a key), and every
+// float that is not finite, whose null would read back as something else.
+TEST(ModelJsonWrite, AScanSeesTheKeyedTextsAndTheFloatsOfTheForm) {
+  const std::vector<std::string_view> keys = {"id", "note", "value", "kind", "tags", "b"};
+  const Probe full = full_probe();
+  FormScan scan(keys);
+  scan_json(scan, full);
+  EXPECT_TRUE(scan.reads_back());
+  std::set<std::string> expected;
+  texts_under(to_json(full), std::set<std::string_view>(keys.begin(), keys.end()), expected);
+  EXPECT_EQ(std::set<std::string>(scan.texts().begin(), scan.texts().end()), expected);
+  EXPECT_EQ(expected, (std::set<std::string>{"p1", "n", "chartKind", "bar", "point", "gradient"}));
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::function<void(Probe&)> plantings[] = {
+      [&](Probe& p) { p.size = nan; },
+      [&](Probe& p) { (*p.rect)[1] = -inf; },
+      [&](Probe& p) { p.steps = {probe::Move{nan, 0}}; },
+      [&](Probe& p) { p.spacing = probe::Spacing{inf}; },
+      [&](Probe& p) { p.spacing = probe::Spacing{probe::Points{nan}}; },
+      [&](Probe& p) { p.gradient->gradient.angle = nan; },
+      [&](Probe& p) { p.items = {probe::Gradient{inf, false, {}}}; },
+  };
+  for (size_t i = 0; i < std::size(plantings); ++i) {
+    SCOPED_TRACE(i);
+    Probe planted = full;
+    plantings[i](planted);
+    FormScan planted_scan;
+    scan_json(planted_scan, planted);
+    EXPECT_FALSE(planted_scan.reads_back());
+    auto read = from_json<Probe>(to_json(planted));
+    EXPECT_TRUE(!read.ok() || !(read.value() == planted));
+  }
+
+  // A field that must hold a value and holds none is null in the form, which
+  // does not read back either.
+  probe::Held held;
+  FormScan empty;
+  scan_json(empty, held);
+  EXPECT_FALSE(empty.reads_back());
+  EXPECT_FALSE(from_json<probe::Held>(to_json(held)).ok());
+  held.at = probe::Point{1, 2};
+  FormScan filled;
+  scan_json(filled, held);
+  EXPECT_TRUE(filled.reads_back());
+  EXPECT_TRUE(from_json<probe::Held>(to_json(held)).value() == held);
 }
 
 TEST(ModelJsonWrite, PrettyStreamKeepsDeclarationOrderAndPutsTheTagFirst) {

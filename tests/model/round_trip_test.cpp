@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -14,6 +15,18 @@
 
 namespace slides::model {
 namespace {
+
+// The texts under "mediaId" or "part" anywhere in a value tree.
+void media_names(const json::Value& v, std::set<std::string>& out) {
+  if (const json::Object* object = v.if_object()) {
+    for (const auto& [key, item] : *object) {
+      if ((key == "mediaId" || key == "part") && item.is_string()) out.insert(item.as_string());
+      media_names(item, out);
+    }
+  } else if (const json::Array* array = v.if_array()) {
+    for (const json::Value& item : *array) media_names(item, out);
+  }
+}
 
 template <class T>
 class ModelRoundTrip : public ::testing::Test {};
@@ -45,6 +58,14 @@ TYPED_TEST(ModelRoundTrip, ObjectAndArrayFormsReadBackEqual) {
       auto from_object = from_json<T>(object);
       ASSERT_TRUE(from_object.ok()) << from_object.error().message << "\n" << json::to_compact(object);
       EXPECT_TRUE(from_object.value() == value) << json::to_compact(object);
+      // A scan of the form finds that it reads back, and the media it names
+      // (texts under "mediaId" and "part") as the value tree names them.
+      FormScan scan({"mediaId", "part"});
+      scan_json(scan, value);
+      EXPECT_TRUE(scan.reads_back());
+      std::set<std::string> named;
+      media_names(object, named);
+      EXPECT_EQ(std::set<std::string>(scan.texts().begin(), scan.texts().end()), named);
       // Writing what was read gives the same value tree.
       EXPECT_EQ(to_json(from_object.value()), object);
 

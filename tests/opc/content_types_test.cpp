@@ -187,5 +187,60 @@ TEST(ContentTypes, RemoveDeletesTheFirstMatchingOverrideOnly) {
   EXPECT_EQ(lookup(package, "/ppt/a.xml"), "application/xml");
 }
 
+// A run of changes through one editor leaves the text, and gives the answers,
+// that the same changes give made one by one, each reading the part afresh:
+// in a plain, a self-closing and a prefixed root, with Overrides that repeat a
+// name, lack a ContentType or hold another inside.
+TEST(ContentTypes, ARunThroughOneEditorEndsAsTheChangesOneByOne) {
+  const std::string texts[] = {
+      std::string(TYPES_OPEN) +
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/PPT/A.xml\" ContentType=\"a\"/><Override PartName=\"/ppt/b.xml\"/>"
+          "<Override PartName=\"/ppt/a.xml\" ContentType=\"second\"></Override>\n"
+          "<Override PartName=\"/ppt/c.xml\"><Override PartName=\"/ppt/d.xml\" ContentType=\"d\"/></Override></Types>",
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\" />",
+      "<ct:Types xmlns:ct=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<ct:Override PartName=\"/ppt/b.xml\" ContentType=\"b\"/></ct:Types>",
+  };
+  struct Step {
+    bool remove;
+    std::string part;
+    std::string type;
+  };
+  const Step steps[] = {
+      {false, "/ppt/new1.xml", "n1"}, {false, "/ppt/a.xml", "a2"},    {false, "/ppt/b.xml", "b2"},
+      {false, "/ppt/b.xml", "b3&"},   {false, "/ppt/NEW1.xml", "n1b"}, {true, "/ppt/a.xml", ""},
+      {false, "/ppt/n&2.xml", "n2<"}, {true, "/ppt/new1.xml", ""},   {true, "/ppt/none.xml", ""},
+      {true, "/ppt/a.xml", ""},       {false, "/ppt/a.xml", "a3"},    {true, "/ppt/c.xml", ""},
+      {false, "/ppt/d.xml", "d2"},    {true, "/ppt/b.xml", ""},       {false, "/ppt/b.xml", "b4"},
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    Package one_by_one;
+    put_part(one_by_one, std::string(CONTENT_TYPES_PART), text);
+    Package through_editor = one_by_one;
+    auto editor = ContentTypesEditor::open(through_editor);
+    ASSERT_TRUE(editor.ok());
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[i];
+      SCOPED_TRACE(i);
+      if (step.remove) {
+        auto expected = remove_content_type_override(one_by_one, step.part);
+        auto removed = editor->remove_override(through_editor, step.part);
+        ASSERT_TRUE(expected.ok() && removed.ok());
+        EXPECT_EQ(removed.value(), expected.value());
+      } else {
+        ASSERT_TRUE(set_content_type_override(one_by_one, step.part, step.type).ok());
+        ASSERT_TRUE(editor->set_override(through_editor, step.part, step.type).ok());
+      }
+      EXPECT_EQ(types_text(through_editor), types_text(one_by_one));
+      EXPECT_TRUE(editor->current(through_editor));
+    }
+    // A change made around the editor leaves it behind.
+    put_part(through_editor, std::string(CONTENT_TYPES_PART), types_text(through_editor) + " ");
+    EXPECT_FALSE(editor->current(through_editor));
+  }
+}
+
 }  // namespace
 }  // namespace slides::opc

@@ -86,10 +86,11 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
 }
 
 // Writing over the source a package was opened from: the parts it left as they
-// are keep their compressed data from there (stored at level 0 here, so that a
-// copy is told from a fresh compression by its size); every other part is
-// compressed anew, and the archive reads back as the package either way.
-TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
+// are keep their data from there, compressed (at level 0 here, so that a copy
+// is told from a fresh compression by its size) or stored uncompressed as the
+// source stored them; every other part is compressed anew, and the archive
+// reads back as the package either way.
+TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedEntriesAsTheyStand) {
   using testing::RawEntry;
   const std::string text(4000, 'a');
   const std::string level0 = testing::deflate_raw(text, 0);
@@ -101,6 +102,7 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
       stored_as_level0("ppt/kept.xml", text),
       stored_as_level0("ppt/changed.xml", text),
       RawEntry{.name = "ppt/stored.xml", .content = text, .deflate = false},
+      RawEntry{.name = "ppt/stored-changed.xml", .content = text, .deflate = false},
       // Written with a data descriptor flagged (its sizes in the records all the same).
       RawEntry{.name = "ppt/described.xml", .content = text, .flags = 0x0008, .stored_data = level0},
       // Two entries of one part: the later one gave the part.
@@ -111,6 +113,7 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
   ASSERT_TRUE(source.ok()) << display_package_error(source.error());
   Package package = source.value();
   put_part(package, "/ppt/changed.xml", text + "c");
+  put_part(package, "/ppt/stored-changed.xml", text + "c");
   put_part(package, "/ppt/new.xml", text);
 
   auto zip = package_to_zip(package, OpenedFrom{source.value(), source_zip});
@@ -119,24 +122,32 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedDeflateEntriesOnly) {
   ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());
   EXPECT_TRUE(reopened.value() == package);
 
+  // How each entry comes out: copied compressed, copied stored, or compressed anew.
+  enum class Data { Copied, Stored, Fresh };
   const struct {
     std::string_view entry;
-    bool copied;
-  } cases[] = {{"[Content_Types].xml", true}, {"ppt/kept.xml", true},    {"ppt/twice.xml", true}, {"ppt/described.xml", true},
-               {"ppt/changed.xml", false},    {"ppt/stored.xml", false}, {"ppt/new.xml", false}};
+    Data data;
+  } cases[] = {{"[Content_Types].xml", Data::Copied}, {"ppt/kept.xml", Data::Copied},
+               {"ppt/twice.xml", Data::Copied},       {"ppt/described.xml", Data::Copied},
+               {"ppt/stored.xml", Data::Stored},      {"ppt/changed.xml", Data::Fresh},
+               {"ppt/stored-changed.xml", Data::Fresh}, {"ppt/new.xml", Data::Fresh}};
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
                               [&](const testing::ListedEntry& e) { return e.name == c.entry; });
     ASSERT_NE(entry, listing.entries.end());
-    EXPECT_EQ(entry->method, 8);
+    EXPECT_EQ(entry->method, c.data == Data::Stored ? 0 : 8);
     EXPECT_EQ(entry->date, 0x0021);
     EXPECT_EQ(entry->time, 0x0000);
     EXPECT_EQ(entry->flags & 0x0009, 0);
     EXPECT_EQ(entry->central_extra, 0);
     EXPECT_EQ(entry->local_extra, 0);
-    EXPECT_EQ(entry->compressed_size >= level0.size(), c.copied) << entry->compressed_size;
+    if (c.data == Data::Stored) {
+      EXPECT_EQ(entry->compressed_size, text.size());
+    } else {
+      EXPECT_EQ(entry->compressed_size >= level0.size(), c.data == Data::Copied) << entry->compressed_size;
+    }
   }
   // The same package over the same source gives the same bytes.
   auto again = package_to_zip(package, OpenedFrom{source.value(), source_zip});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,52 @@ TEST(Relationships, ReachablePartsFollowInternalChainsToExistingParts) {
   EXPECT_EQ(reachable_parts(package).size(), 1u);
   put_part(package, "/_rels/.rels", "\xFF");
   EXPECT_TRUE(reachable_parts(package).empty());
+}
+
+// A run of additions through one editor gives the Ids and leaves the text
+// that the same additions give made one by one, each reading the part afresh:
+// into a part that does not exist yet, one with Ids of its own, and a
+// prefixed and a self-closing root.
+TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
+  const std::optional<std::string> parts[] = {
+      std::nullopt,
+      rels_text("<Relationship Id=\"rId4\" Type=\"t\" Target=\"a.xml\"/><Relationship Id=\"image9\" Type=\"t\" "
+                "Target=\"b.xml\"/>\n"),
+      "<r:Relationships xmlns:r=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<r:Relationship Id=\"rId2\" Type=\"t\" Target=\"a.xml\"/></r:Relationships>",
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>",
+  };
+  struct Step {
+    bool external;
+    std::string type;
+    std::string target;
+  };
+  const Step steps[] = {{false, std::string(IMAGE_TYPE), "/ppt/media/a b.png"},
+                        {true, "t&", "https://e.com/?a=1&b=2"},
+                        {false, "t", "/ppt/slides/slide2.xml"},
+                        {false, "t", "/ppt/slides/slide3.xml"}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.value_or("none"));
+    Package one_by_one = new_package();
+    put_part(one_by_one, std::string(SLIDE), "<p:sld/>");
+    if (part) put_part(one_by_one, std::string(SLIDE_RELS), *part);
+    Package through_editor = one_by_one;
+    auto editor = RelationshipsEditor::open(through_editor, SLIDE);
+    ASSERT_TRUE(editor.ok());
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.target);
+      auto expected = step.external ? add_external_relationship(one_by_one, SLIDE, step.type, step.target)
+                                    : add_internal_relationship(one_by_one, SLIDE, step.type, step.target);
+      auto added = step.external ? editor->add_external(through_editor, step.type, step.target)
+                                 : editor->add_internal(through_editor, step.type, step.target);
+      ASSERT_TRUE(expected.ok() && added.ok());
+      EXPECT_EQ(added.value(), expected.value());
+      EXPECT_EQ(text_of(through_editor, SLIDE_RELS), text_of(one_by_one, SLIDE_RELS));
+      EXPECT_TRUE(editor->current(through_editor));
+    }
+    put_part(through_editor, std::string(SLIDE_RELS), text_of(through_editor, SLIDE_RELS) + " ");
+    EXPECT_FALSE(editor->current(through_editor));
+  }
 }
 
 }  // namespace

@@ -186,7 +186,18 @@ Writer::Writer(Style style) : style_(style) { out_.reserve(128); }
 
 void Writer::indent() { out_.append(2 * has_entry_.size(), ' '); }
 
+void Writer::hand_on(std::function<void(std::string_view)> sink, size_t chunk) {
+  sink_ = std::move(sink);
+  chunk_ = chunk;
+}
+
+void Writer::finish() {
+  if (sink_ && !out_.empty()) sink_(out_);
+  out_.clear();
+}
+
 void Writer::begin_entry() {
+  if (sink_ && out_.size() >= chunk_) finish();
   if (after_key_) {
     after_key_ = false;
     return;

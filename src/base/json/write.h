@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,20 @@ class Writer {
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 
+  // Hands the text written so far to `sink` whenever it has grown to `chunk`
+  // bytes, and keeps only what is not handed on yet: a long text goes out as
+  // it is made instead of being held whole. finish() hands on the rest.
+  void hand_on(std::function<void(std::string_view)> sink, size_t chunk = size_t{1} << 16);
+  void finish();
+
  private:
   void begin_entry();
   void indent();
 
   Style style_;
   std::string out_;
+  std::function<void(std::string_view)> sink_;
+  size_t chunk_ = 0;
   // Per open container: whether it has an entry yet.
   std::vector<bool> has_entry_;
   bool after_key_ = false;

@@ -108,7 +108,7 @@ SaveResult<std::string> copy_target_part(SaveContext& context, std::string_view 
     claim_part(context, copy_rels);
   }
   if (content_type) {
-    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, *content_type)));
+    SLIDES_TRY(set_output_content_type(context, name, *content_type));
     claim_part(context, opc::CONTENT_TYPES_PART);
   }
   return name;
@@ -307,11 +307,10 @@ SaveResult<StoredPart> store_part(SaveContext& context, std::string_view source_
                                   std::string_view content_type, std::string_view relationship_type, std::string text) {
   StoredPart stored{next_free_part_name(context, prefix), {}};
   opc::put_part(context.output, stored.name, std::move(text));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, stored.name, content_type)));
+  SLIDES_TRY(set_output_content_type(context, stored.name, content_type));
   claim_part(context, stored.name);
   claim_part(context, opc::CONTENT_TYPES_PART);
-  stored.relationship_id =
-      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, source_part, relationship_type, stored.name)));
+  stored.relationship_id = SLIDES_TRY(add_output_relationship(context, source_part, relationship_type, stored.name));
   return stored;
 }
 

@@ -44,7 +44,7 @@ std::string_view placeholder_type_name(model::PlaceholderKind kind) {
 
 SaveResult<std::string> add_relationship(SaveContext& context, std::string_view part, std::string_view type,
                                          std::string_view target) {
-  return package_step(opc::add_internal_relationship(context.output, part, type, target));
+  return add_output_relationship(context, part, type, target);
 }
 
 // A new element's line transparency that its outline cannot carry.
@@ -183,7 +183,7 @@ struct ElementWriter {
     const std::string name = next_free_part_name(context, "/ppt/ink/ink");
     const InkColor color = ink_color(writers, ink.color);
     opc::put_part(context.output, name, markup::write_ink_part(ink, color.value, color.slot));
-    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, name, kInkContentType)));
+    SLIDES_TRY(set_output_content_type(context, name, kInkContentType));
     claim_part(context, name);
     claim_part(context, opc::CONTENT_TYPES_PART);
     const std::string rid = SLIDES_TRY(add_relationship(context, part, kInkRelationshipType, name));

@@ -17,7 +17,7 @@ namespace {
 
 SaveResult<void> add_notes_relationship(SaveContext& context, std::string_view from, std::string_view name,
                                   std::string_view to) {
-  SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, from, relationship_type(name), to)));
+  SLIDES_TRY(add_output_relationship(context, from, relationship_type(name), to));
   return {};
 }
 
@@ -47,7 +47,7 @@ SaveResult<void> create_notes_slide(SaveContext& context, std::string_view prese
   claim_part(context, opc::rels_part_name(part));
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, part, markup::write_new_notes_slide_root(slide.notes, body_box));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kNotesSlideContentType)));
+  SLIDES_TRY(set_output_content_type(context, part, kNotesSlideContentType));
   SLIDES_TRY(add_notes_relationship(context, part, "notesMaster", master));
   SLIDES_TRY(add_notes_relationship(context, part, "slide", slide_part));
   SLIDES_TRY(add_notes_relationship(context, slide_part, "notesSlide", part));

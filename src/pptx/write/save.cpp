@@ -54,7 +54,7 @@ SaveResult<void> write_media(SaveContext& context, const std::vector<document::M
   for (const document::MediaItem& item : media) {
     if (opc::has_part(context.output, item.id) || opc::has_part(context.source, item.id)) continue;
     opc::put_part(context.output, item.id, item.data ? *item.data : std::string());
-    SLIDES_TRY(package_step(opc::set_content_type_override(context.output, item.id, item.contentType)));
+    SLIDES_TRY(set_output_content_type(context, item.id, item.contentType));
     claim_part(context, item.id);
     claim_part(context, opc::CONTENT_TYPES_PART);
   }
@@ -109,14 +109,29 @@ SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::str
 SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source) {
   SlidePartMap parts;
   std::set<std::string, std::less<>> kept;
+  // The part names the map gives, each as often as it gives it; the search for
+  // a new name goes on from the number it found last, unless a name has gone
+  // from the map since (its slide's id came again), which may free a lower one.
+  std::multiset<std::string, std::less<>> given;
+  std::set<std::string, std::less<>> names;
+  uint32_t from = 1;
   for (const model::Slide& slide : deck.slides) {
     std::string part;
     if (auto index = source.existing(slide.id); index && !kept.contains(*source.list.entries[*index].target)) {
       part = *source.list.entries[*index].target;
       kept.insert(part);
     } else {
-      part = new_slide_part_name(context.source, context.output, parts);
+      part = new_slide_part_name(context.source, context.output, names, from);
     }
+    if (auto replaced = parts.find(slide.id); replaced != parts.end()) {
+      given.erase(given.find(replaced->second));
+      if (!given.contains(replaced->second)) {
+        names.erase(replaced->second);
+        from = 1;
+      }
+    }
+    given.insert(part);
+    names.insert(part);
     parts.insert_or_assign(slide.id, std::move(part));
   }
   return parts;
@@ -194,20 +209,53 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
   return written;
 }
 
+// The part whose relationships part has this name; none when the name is not
+// that of a relationships part.
+std::optional<std::string> part_of_relationships(std::string_view rels) {
+  const size_t folder = rels.rfind("/_rels/");
+  if (folder == std::string_view::npos || !rels.ends_with(".rels")) return std::nullopt;
+  const size_t name = folder + 7;
+  std::string part = std::string(rels.substr(0, folder + 1)) + std::string(rels.substr(name, rels.size() - 5 - name));
+  if (part.empty() || part.back() == '/') part = part == "/" ? part : std::string();
+  if (part.empty() || opc::rels_part_name(part) != rels) return std::nullopt;
+  return part;
+}
+
+// The internal targets of the part's relationships in the package; none when
+// they cannot be read.
+std::optional<std::set<std::string>> internal_targets(const opc::Package& package, std::string_view part) {
+  auto relationships = opc::read_relationships(package, part);
+  if (!relationships.ok()) return std::nullopt;
+  std::set<std::string> targets;
+  for (opc::Relationship& r : relationships.value()) {
+    if (r.target_mode == opc::TargetMode::Internal) targets.insert(std::move(r.target));
+  }
+  return targets;
+}
+
 // Whether every part reachable in the source is reachable in the output
-// without walking either: the output still has every source part, and no
-// relationships part is new or changed (`touched`, as changed_parts gives
-// it), so the walk of the output retraces that of the source.
+// without walking either: the output still has every source part, and every
+// relationships part that is new or changed (`touched`, as changed_parts gives
+// it) still leads to every part it led to in the source, so that each path of
+// the source's walk is one of the output's too. Relationships only added,
+// as for new slides, take nothing out of reach.
 bool reach_unchanged(const opc::Package& source, const opc::Package& output,
                      const std::vector<std::string>& touched) {
-  if (std::any_of(touched.begin(), touched.end(), [](const std::string& name) { return name.ends_with(".rels"); })) {
-    return false;
-  }
   // Both part maps are in name order.
   auto in_output = output.parts.begin();
   for (const auto& [name, bytes] : source.parts) {
     while (in_output != output.parts.end() && in_output->first < name) ++in_output;
     if (in_output == output.parts.end() || in_output->first != name) return false;
+  }
+  for (const std::string& name : touched) {
+    if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
+    const std::optional<std::string> part = part_of_relationships(name);
+    if (!part) return false;
+    const auto before = internal_targets(source, *part);
+    const auto after = internal_targets(output, *part);
+    if (!before || !after || !std::includes(after->begin(), after->end(), before->begin(), before->end())) {
+      return false;
+    }
   }
   return true;
 }
@@ -222,7 +270,7 @@ SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std:
     }
     if (opc::has_part(context.output, opc::CONTENT_TYPES_PART)) {
       claim_part(context, opc::CONTENT_TYPES_PART);
-      SLIDES_TRY(package_step(opc::remove_content_type_override(context.output, part)));
+      SLIDES_TRY(remove_output_content_type(context, part));
     }
   }
   return {};

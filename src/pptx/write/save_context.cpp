@@ -80,6 +80,38 @@ void claim_part(SaveContext& context, std::string_view part_name) {
 
 namespace {
 
+SaveResult<opc::ContentTypesEditor*> output_content_types(SaveContext& context) {
+  if (!context.content_types || !context.content_types->current(context.output)) {
+    context.content_types = SLIDES_TRY(package_step(opc::ContentTypesEditor::open(context.output)));
+  }
+  return &*context.content_types;
+}
+
+}  // namespace
+
+SaveResult<void> set_output_content_type(SaveContext& context, std::string_view part_name,
+                                         std::string_view content_type) {
+  opc::ContentTypesEditor* editor = SLIDES_TRY(output_content_types(context));
+  return package_step(editor->set_override(context.output, part_name, content_type));
+}
+
+SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_view part_name) {
+  opc::ContentTypesEditor* editor = SLIDES_TRY(output_content_types(context));
+  return package_step(editor->remove_override(context.output, part_name));
+}
+
+SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
+                                                std::string_view target_part) {
+  auto editor = context.relationships.find(source);
+  if (editor == context.relationships.end() || !editor->second.current(context.output)) {
+    opc::RelationshipsEditor opened = SLIDES_TRY(package_step(opc::RelationshipsEditor::open(context.output, source)));
+    editor = context.relationships.insert_or_assign(std::string(source), std::move(opened)).first;
+  }
+  return package_step(editor->second.add_internal(context.output, type, target_part));
+}
+
+namespace {
+
 bool holds_part_like(const opc::Package& package, std::string_view name) {
   return std::any_of(package.parts.begin(), package.parts.end(),
                      [&](const auto& part) { return text::ascii_iequals(part.first, name); });
@@ -103,18 +135,12 @@ std::string next_free_part_name(const SaveContext& context, std::string_view pre
 }
 
 std::string new_slide_part_name(const opc::Package& source, const opc::Package& output,
-                                const SlidePartMap& slide_parts) {
-  for (uint32_t n = 1;; ++n) {
+                                const std::set<std::string, std::less<>>& given, uint32_t& from) {
+  for (uint32_t n = std::max<uint32_t>(from, 1);; ++n) {
     std::string name = numbered_part(kSlidePartPrefix, n);
-    if (opc::has_part(output, name) || opc::has_part(source, name)) continue;
-    bool given = false;
-    for (const auto& [slide_id, part] : slide_parts) {
-      if (part == name) {
-        given = true;
-        break;
-      }
-    }
-    if (!given) return name;
+    if (opc::has_part(output, name) || opc::has_part(source, name) || given.contains(name)) continue;
+    from = n;
+    return name;
   }
 }
 

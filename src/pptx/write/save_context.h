@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "opc/content_types.h"
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "opc/xml.h"
 #include "pptx/read/reader_types.h"
 
@@ -107,6 +109,13 @@ struct SaveContext {
   opc::Package output;
   // The part names the writers declared as changed or created.
   PartNameSet claimed;
+  // The content types part and the relationships parts (by their source
+  // part) of the output as the writers last changed them through the context
+  // (set_output_content_type and the like), kept parsed: a run of changes to
+  // one long part parses it once. One that another change left behind is
+  // read afresh.
+  std::optional<opc::ContentTypesEditor> content_types;
+  std::map<std::string, opc::RelationshipsEditor, std::less<>> relationships;
 };
 
 // Appends a writer note; the save reports it as "unsaved".
@@ -115,6 +124,15 @@ void record_fallback_note(SaveContext& context, std::string_view location, std::
 
 // Declares that a writer changes or creates the part.
 void claim_part(SaveContext& context, std::string_view part_name);
+
+// The output's content types and relationships changed as
+// set_content_type_override, remove_content_type_override and
+// add_internal_relationship change them, through the context's parsed parts.
+SaveResult<void> set_output_content_type(SaveContext& context, std::string_view part_name,
+                                         std::string_view content_type);
+SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_view part_name);
+SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
+                                                std::string_view target_part);
 
 // The first "{prefix}{n}.xml", n = 1, 2, ..., that neither package holds.
 // Names handed out before are not remembered: store a part before asking again.
@@ -125,11 +143,14 @@ std::string next_free_part_name(const SaveContext& context, std::string_view pre
 // after an id reads back under that id.
 std::optional<std::string> part_name_for_id(const SaveContext& context, std::string_view folder, std::string_view id);
 
-// The first "/ppt/slides/slide{n}.xml" that neither package holds and that the
-// slide-part map does not already give to another slide.
+// The first "/ppt/slides/slide{n}.xml" that neither package holds and that is
+// not among the part names already given to other slides. `from` is where the
+// search may start: every number below it is known to be taken (names are
+// only ever added to `given` and to the packages while slides get parts); the
+// number found is left there.
 using SlidePartMap = std::map<std::string, std::string, std::less<>>;
 std::string new_slide_part_name(const opc::Package& source, const opc::Package& output,
-                                const SlidePartMap& slide_parts);
+                                const std::set<std::string, std::less<>>& given, uint32_t& from);
 
 // The part's text parsed; the tree borrows the text. NotXml names the part.
 SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::string_view text);

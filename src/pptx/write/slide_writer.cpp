@@ -263,8 +263,7 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   claim_part(context, opc::rels_part_name(presentation_part));
 
   if (auto layout = writers.layout_parts.find(slide.layoutId); layout != writers.layout_parts.end()) {
-    SLIDES_TRY(package_step(
-        opc::add_internal_relationship(context.output, part, relationship_type("slideLayout"), layout->second)));
+    SLIDES_TRY(add_output_relationship(context, part, relationship_type("slideLayout"), layout->second));
   } else {
     record_fallback_note(context, slide.id, "layout", slide.layoutId);
   }
@@ -283,10 +282,9 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, kSlideContentType)));
+  SLIDES_TRY(set_output_content_type(context, part, kSlideContentType));
   if (!slide.notes.empty()) SLIDES_TRY(write_notes_slide(context, presentation_part, part, slide, ""));
-  return package_step(
-      opc::add_internal_relationship(context.output, presentation_part, relationship_type("slide"), part));
+  return add_output_relationship(context, presentation_part, relationship_type("slide"), part);
 }
 
 }  // namespace slides::pptx

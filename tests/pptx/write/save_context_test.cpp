@@ -31,10 +31,16 @@ TEST(PartNames, NextFreeNameLooksAtBothPackagesAndRemembersNothing) {
 
 TEST(PartNames, NewSlidePartsSkipNamesGivenEarlierInTheSameSave) {
   opc::Package package = package_with({"/ppt/slides/slide1.xml", "/ppt/slides/slide3.xml"});
-  SlidePartMap parts;
-  EXPECT_EQ(new_slide_part_name(package, package, parts), "/ppt/slides/slide2.xml");
-  parts["slide9"] = "/ppt/slides/slide2.xml";
-  EXPECT_EQ(new_slide_part_name(package, package, parts), "/ppt/slides/slide4.xml");
+  std::set<std::string, std::less<>> given;
+  uint32_t from = 1;
+  EXPECT_EQ(new_slide_part_name(package, package, given, from), "/ppt/slides/slide2.xml");
+  EXPECT_EQ(from, 2u);
+  given.insert("/ppt/slides/slide2.xml");
+  EXPECT_EQ(new_slide_part_name(package, package, given, from), "/ppt/slides/slide4.xml");
+  // Searched from the start again, a name no longer given is found again.
+  given.erase("/ppt/slides/slide2.xml");
+  from = 1;
+  EXPECT_EQ(new_slide_part_name(package, package, given, from), "/ppt/slides/slide2.xml");
 }
 
 TEST(ChangedParts, ListsNewAndChangedPartsInNameOrderButNotRemovedOnes) {
