@@ -2,6 +2,10 @@
 // the longest request line (a text as long as the line bound allows, and a
 // list of as many values as the value budget allows), a history_batch of 4,000
 // slide_add steps, and 20,000 one-letter insertions at the start of one text.
+// Then what ordinary editing keeps and what small requests may cost: 200 moves
+// of a 75x75 table, 300 keystrokes at the start of a 10 MB text, a batch of
+// 100 moves, a batch whose references copy one answer many times, and a
+// pasted 600x600 table.
 // Peak memory is the process's high-water mark of resident memory, reset
 // before each run (Linux: /proc/self/clear_refs), beside the size of what the
 // request carried. Run one case at a time (--benchmark_filter) for figures of
@@ -12,11 +16,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
 #include "document/request.h"
+#include "heap_peak.h"
 
 namespace {
 
@@ -160,6 +166,111 @@ void BM_TwentyThousandInsertsAtTheStart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwentyThousandInsertsAtTheStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Serves `setup`, then `measured`, each a list of request lines, through one
+// session: the peaks of resident memory and of the heap over the measured
+// lines, the heap they leave held, and the heap the setup left (the document
+// they work on).
+void serve_measured(benchmark::State& state, const std::vector<std::string>& setup,
+                    const std::vector<std::string>& measured) {
+  for (auto _ : state) {
+    cli::Session session = cli::new_session();
+    const double empty = heap_in_use();
+    std::string reply;
+    for (const std::string& line : setup) cli::answer_raw_line(line + "\n", session, reply);
+    const double start = heap_in_use();
+    const double resident = resident_now();
+    reset_peak();
+    const bench::HeapPeak heap;
+    size_t refused = 0;
+    double reply_bytes = 0;
+    for (const std::string& line : measured) {
+      cli::answer_raw_line(line + "\n", session, reply);
+      reply_bytes += static_cast<double>(reply.size());
+      if (reply.find("\"ok\":false") != std::string::npos) ++refused;
+    }
+    state.counters["peak_MB"] = (peak_resident() - resident) / 1e6;
+    state.counters["heap_peak_MB"] = heap.bytes() / 1e6;
+    state.counters["heap_after_MB"] = (heap_in_use() - start) / 1e6;
+    state.counters["document_MB"] = (start - empty) / 1e6;
+    state.counters["reply_MB"] = reply_bytes / 1e6;
+    state.counters["refused"] = static_cast<double>(refused);
+  }
+}
+
+const std::string kNewDeck = R"({"op":"deck_new"})";
+const std::string kBigTable = R"({"op":"table_insert","params":{"slideId":"slide2","rows":75,"columns":75}})";
+
+std::string table_move(int i) {
+  return fill(R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-4","transform":{"x":{}}}})",
+              10000 + i);
+}
+
+// 200 moves of a 75x75 table, each a request of its own: what the history keeps of them.
+void BM_TwoHundredMovesOfALargeTable(benchmark::State& state) {
+  std::vector<std::string> moves;
+  for (int i = 0; i < 200; ++i) moves.push_back(table_move(i));
+  serve_measured(state, {kNewDeck, kBigTable}, moves);
+}
+BENCHMARK(BM_TwoHundredMovesOfALargeTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 300 one-letter insertions at the start of a 10 MB text, each a step of its
+// own: what the history and the session's text history keep of them.
+void BM_ThreeHundredKeystrokesAtTheStartOfALongText(benchmark::State& state) {
+  const std::string text(10'000'000, 'a');
+  const std::string fill_text =
+      R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-2","text":")" + text + "\"}}";
+  std::vector<std::string> keystrokes(
+      300, R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"x"}})");
+  serve_measured(state, {kNewDeck, fill_text}, keystrokes);
+}
+BENCHMARK(BM_ThreeHundredKeystrokesAtTheStartOfALongText)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One history_batch of 100 moves of a 75x75 table.
+void BM_BatchOfAHundredTableMoves(benchmark::State& state) {
+  std::string batch = R"({"op":"history_batch","params":{"steps":[)";
+  for (int i = 0; i < 100; ++i) {
+    if (i > 0) batch += ",";
+    batch += fill(R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-4","transform":{"x":{}}}})",
+                  10000 + i);
+  }
+  batch += "]}}";
+  serve_measured(state, {kNewDeck, kBigTable}, {batch});
+}
+BENCHMARK(BM_BatchOfAHundredTableMoves)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 1 MB history_batch whose second step names the first step's answer (a
+// new slide) in every item of one list.
+void BM_BatchOfReferencesToOneAnswer(benchmark::State& state) {
+  std::string batch = R"({"op":"history_batch","params":{"steps":[{"op":"slide_add"},)"
+                      R"({"op":"slide_hide","params":{"slideId":"slide2","hidden":true,"copies":[)";
+  for (int i = 0; batch.size() < 1'000'000; ++i) batch += i == 0 ? R"({"$ref":"0"})" : R"(,{"$ref":"0"})";
+  batch += "]}}]}}";
+  serve_measured(state, {kNewDeck}, {batch});
+}
+BENCHMARK(BM_BatchOfReferencesToOneAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// element_paste of a 600x600 table snapshot (about 5 MB).
+void BM_PasteOfA600By600Table(benchmark::State& state) {
+  constexpr int kTracks = 600;
+  constexpr int64_t kWidth = 20000;
+  constexpr int64_t kHeight = 10000;
+  std::string paste = R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"table",)";
+  paste += fill(R"("transform":{"x":0,"y":0,"width":{},"height":{},"rotation":0},)", kWidth * kTracks,
+                kHeight * kTracks);
+  paste += R"("firstRow":true,"bandRow":true,"columns":[)";
+  for (int c = 0; c < kTracks; ++c) paste += fill(c == 0 ? "{}" : ",{}", kWidth);
+  paste += R"(],"rows":[)";
+  for (int r = 0; r < kTracks; ++r) {
+    paste += fill(r == 0 ? R"({"height":{},"cells":[)" : R"(,{"height":{},"cells":[)", kHeight);
+    for (int c = 0; c < kTracks; ++c) paste += c == 0 ? R"({"text":""})" : R"(,{"text":""})";
+    paste += "]}";
+  }
+  paste += "]}]}}";
+  serve_measured(state, {kNewDeck}, {paste});
+  state.counters["line_MB"] = static_cast<double>(paste.size()) / 1e6;
+}
+BENCHMARK(BM_PasteOfA600By600Table)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/fatal.h"
 #include "base/format.h"
 #include "cli/session_params.h"
 #include "document/history.h"
@@ -66,37 +67,135 @@ std::vector<std::pair<std::string, std::string>> element_texts(const document::C
 void reset_text_history(TextHistory& history, const std::vector<std::pair<std::string, std::string>>& texts,
                         uint64_t revision) {
   history.texts.clear();
+  history.held = 0;
   for (const auto& [id, text] : texts) {
-    history.texts.insert_or_assign(id, std::vector<TextAtRevision>{TextAtRevision{revision, text}});
+    history.texts.insert_or_assign(id, ElementTexts{{TextAtRevision{revision, {}, 0, 0, {}}}, text});
   }
   history.initialised = true;
 }
 
+std::string text_at(const ElementTexts& texts, size_t index) {
+  std::string text = texts.text;
+  for (size_t i = texts.entries.size(); i-- > index + 1;) {
+    const TextAtRevision& entry = texts.entries[i];
+    text.replace(entry.at, entry.length, entry.removed);
+  }
+  return text;
+}
+
+namespace {
+
+ElementTexts& texts_of(TextHistory& history, const std::string& id) {
+  auto found = history.texts.find(id);
+  if (found == history.texts.end()) fatal("история текстов потеряла элемент");
+  return found->second;
+}
+
+// The element's oldest text goes; the next one, now the oldest, no longer
+// needs the change that made it.
+void drop_oldest_text(TextHistory& history, const std::string& id, ElementTexts& list, UndoLog* log) {
+  struct Dropped {
+    TextAtRevision oldest;
+    TextAtRevision change;
+  };
+  std::shared_ptr<Dropped> dropped;
+  if (log != nullptr) {
+    dropped = std::make_shared<Dropped>();
+    log->add([&history, id, dropped] {
+      ElementTexts& restored = texts_of(history, id);
+      TextAtRevision& next = restored.entries.front();
+      history.held += dropped->change.removed.size();
+      next.span = dropped->change.span;
+      next.at = dropped->change.at;
+      next.length = dropped->change.length;
+      next.removed = std::move(dropped->change.removed);
+      restored.entries.insert(restored.entries.begin(), std::move(dropped->oldest));
+    });
+  }
+  TextAtRevision& next = list.entries[1];
+  history.held -= next.removed.size();
+  TextAtRevision change{0, next.span, next.at, next.length, std::move(next.removed)};
+  next.removed = std::string();
+  next.span = utf16::DiffSpan{};
+  next.at = next.length = 0;
+  if (dropped) {
+    dropped->oldest = std::move(list.entries.front());
+    dropped->change = std::move(change);
+  }
+  list.entries.erase(list.entries.begin());
+}
+
+// Keeps the element's list within its depth and the history within its bytes
+// once the element's text was recorded: its own oldest texts go. (The history
+// was within its bytes before, so the element's own are enough.)
+void trim_text_history(TextHistory& history, const std::string& id, ElementTexts& list, UndoLog* log) {
+  while (list.entries.size() > 1 &&
+         (list.entries.size() > kTextHistoryDepth || history.held > kTextHistoryBytes)) {
+    drop_oldest_text(history, id, list, log);
+  }
+}
+
+// Records the element's text at the revision, when it differs from the last one.
+void record_text(TextHistory& history, const std::string& id, const std::string& text, uint64_t revision,
+                 UndoLog* log) {
+  auto found = history.texts.find(id);
+  if (found == history.texts.end()) {
+    ElementTexts fresh{{TextAtRevision{revision, {}, 0, 0, {}}}, text};
+    if (log != nullptr) log->add([&history, id] { history.texts.erase(id); });
+    history.texts.emplace(id, std::move(fresh));
+    return;
+  }
+  ElementTexts& list = found->second;
+  if (list.text == text) return;
+  TextAtRevision entry{revision, utf16::text_diff_span(std::string_view(list.text), std::string_view(text)), 0, 0, {}};
+  const auto from = utf16::byte_offset(list.text, entry.span.start);
+  const auto to = utf16::byte_offset(list.text, entry.span.old_end);
+  const auto end = utf16::byte_offset(text, entry.span.new_end);
+  if (!from || !to || !end) {
+    // A change that cannot be placed (a text that is no valid UTF-8) starts
+    // the element's list again from its new text.
+    auto kept = std::make_shared<ElementTexts>();
+    ElementTexts fresh{{TextAtRevision{revision, {}, 0, 0, {}}}, text};
+    uint64_t freed = 0;
+    for (const TextAtRevision& old : list.entries) freed += old.removed.size();
+    if (log != nullptr) {
+      log->add([&history, id, kept, freed] {
+        texts_of(history, id) = std::move(*kept);
+        history.held += freed;
+      });
+    }
+    *kept = std::move(list);
+    list = std::move(fresh);
+    history.held -= freed;
+    return;
+  }
+  entry.at = *from;
+  entry.length = *end - *from;
+  entry.removed = list.text.substr(*from, *to - *from);
+  std::string fresh = text;
+  if (list.entries.size() == list.entries.capacity()) list.entries.reserve(2 * list.entries.size());
+  const uint64_t added = entry.removed.size();
+  auto old_text = std::make_shared<std::string>();
+  if (log != nullptr) {
+    log->add([&history, id, old_text, added] {
+      ElementTexts& restored = texts_of(history, id);
+      restored.entries.pop_back();
+      restored.text = std::move(*old_text);
+      history.held -= added;
+    });
+  }
+  list.entries.push_back(std::move(entry));
+  *old_text = std::move(list.text);
+  list.text = std::move(fresh);
+  history.held += added;
+  trim_text_history(history, id, list, log);
+}
+
+}  // namespace
+
 void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision, UndoLog* log) {
   const json::Array* elements = array_member(changed, "elements");
   if (elements == nullptr) return;
-  // For the log: what each record did to its list, taken back newest first.
-  struct Note {
-    std::string id;
-    bool existed = false;
-    bool pushed = false;
-    std::optional<TextAtRevision> dropped;
-  };
-  std::shared_ptr<std::vector<Note>> notes;
-  if (log != nullptr) {
-    notes = std::make_shared<std::vector<Note>>();
-    log->add([&history, notes] {
-      for (auto it = notes->rbegin(); it != notes->rend(); ++it) {
-        auto found = history.texts.find(it->id);
-        if (found != history.texts.end()) {
-          std::vector<TextAtRevision>& list = found->second;
-          if (it->dropped) list.insert(list.begin(), std::move(*it->dropped));
-          if (it->pushed) list.pop_back();
-        }
-        if (!it->existed) history.texts.erase(it->id);
-      }
-    });
-  }
   for (const json::Value& entry : *elements) {
     const json::Array* put = array_member(entry, "put");
     if (put == nullptr) continue;
@@ -104,18 +203,7 @@ void record_element_texts(TextHistory& history, const json::Value& changed, uint
       const std::string* id = string_member(item, "id");
       const std::string* text = string_member(item, "text");
       if (id == nullptr || text == nullptr) continue;
-      auto found = history.texts.find(*id);
-      if (found != history.texts.end() && !found->second.empty() && found->second.back().text == *text) continue;
-      TextAtRevision added{revision, *text};
-      const size_t note = notes ? notes->size() : 0;
-      if (notes) notes->push_back(Note{*id, found != history.texts.end(), false, std::nullopt});
-      std::vector<TextAtRevision>& list = history.texts[*id];
-      list.push_back(std::move(added));
-      if (notes) (*notes)[note].pushed = true;
-      if (list.size() > kTextHistoryDepth) {
-        if (notes) (*notes)[note].dropped = std::move(list.front());
-        list.erase(list.begin());
-      }
+      record_text(history, *id, *text, revision, log);
     }
   }
 }
@@ -163,28 +251,29 @@ TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op,
   const std::string* element_id = string_param(given.elementId);
   if (element_id == nullptr || history.texts.empty()) return none;
   auto found = history.texts.find(*element_id);
-  if (found == history.texts.end() || found->second.empty()) return none;
-  const std::vector<TextAtRevision>& list = found->second;
+  if (found == history.texts.end() || found->second.entries.empty()) return none;
+  const ElementTexts& list = found->second;
+  const std::vector<TextAtRevision>& entries = list.entries;
 
   // A text that moved on without a record cannot be merged against: shifting
   // over the recorded texts would place the edit in the wrong characters.
-  if (current_text && *current_text != list.back().text) return TextMerge{TextMerge::Outcome::Unrecorded, {}};
+  if (current_text && *current_text != list.text) return TextMerge{TextMerge::Outcome::Unrecorded, {}};
 
-  size_t base_index = list.size();
-  for (size_t i = list.size(); i-- > 0;) {
-    if (list[i].revision <= base) {
+  size_t base_index = entries.size();
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (entries[i].revision <= base) {
       base_index = i;
       break;
     }
   }
-  if (base_index == list.size()) return none;
+  if (base_index == entries.size()) return none;
 
   TextEdit edit;
   if (update) {
     if (!sets_only_text(*object)) return none;
     const std::string* wanted = string_param(given.text);
     if (wanted == nullptr) return none;
-    auto built = edit_between(list[base_index].text, *wanted);
+    auto built = edit_between(text_at(list, base_index), *wanted);
     if (!built) return none;
     edit = std::move(*built);
   } else {
@@ -204,14 +293,13 @@ TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op,
     }
   }
 
-  for (size_t i = base_index + 1; i < list.size(); ++i) {
-    utf16::DiffSpan span = utf16::text_diff_span(std::string_view(list[i - 1].text), std::string_view(list[i].text));
-    auto shifted = shift_text_edit(edit, span);
+  for (size_t i = base_index + 1; i < entries.size(); ++i) {
+    auto shifted = shift_text_edit(edit, entries[i].span);
     if (!shifted) return none;
     edit = std::move(*shifted);
   }
 
-  const std::string& current = list.back().text;
+  const std::string& current = list.text;
   json::Object rewritten = *object;
   if (update) {
     if (edit.remove > UINT64_MAX - edit.at) return none;

@@ -21,19 +21,46 @@ namespace slides::cli {
 
 // ---- texts of elements ------------------------------------------------------------
 
+// One text an element had, kept as the change that made it of the text before
+// it: a run of small edits of a long text keeps the text once.
 struct TextAtRevision {
   uint64_t revision = 0;
+  // The change from the text before (nothing for the oldest): units
+  // [start, old_end) of that text gave way to units [start, new_end) of this
+  // one, which stand at bytes [at, at + length) here; `removed` is what the
+  // text before held in their place.
+  utf16::DiffSpan span;
+  size_t at = 0;
+  size_t length = 0;
+  std::string removed;
+};
+
+// The texts of one element at the revisions where they changed, oldest first,
+// and the newest of them whole.
+struct ElementTexts {
+  std::vector<TextAtRevision> entries;
   std::string text;
 };
 
-// Per element id, its texts at the revisions where they changed (oldest first).
+// Per element id, its texts at the revisions where they changed.
 struct TextHistory {
   bool initialised = false;
-  std::unordered_map<std::string, std::vector<TextAtRevision>> texts;
+  std::unordered_map<std::string, ElementTexts> texts;
+  // The bytes of earlier text that all elements' entries hold (their `removed`).
+  uint64_t held = 0;
 };
 
 // The most texts kept per element.
 inline constexpr size_t kTextHistoryDepth = 256;
+// The most bytes of earlier texts the history holds, beside the current ones:
+// far more than the edits of a host's stale requests need. Beyond it the
+// oldest texts of the element just recorded go: a request based on a text no
+// longer kept is judged by its change keys, as one based on a text older than
+// the 256 kept.
+inline constexpr uint64_t kTextHistoryBytes = uint64_t{64} << 20;
+
+// The text at entry `index` of an element's texts.
+std::string text_at(const ElementTexts& texts, size_t index);
 
 // A text edit in UTF-16 units.
 struct TextEdit {

@@ -21,6 +21,24 @@ DocumentError document_error(std::string_view code, std::string reason) {
   return DocumentError{code, std::move(reason), std::nullopt, std::nullopt};
 }
 
+uint64_t table_cells(const model::Element& element) {
+  uint64_t cells = 0;
+  if (const auto* table = std::get_if<model::TableElement>(&element)) {
+    for (const model::TableRow& row : table->rows) cells += row.cells.size();
+  }
+  return cells;
+}
+
+uint64_t table_cells(const std::vector<model::Element>& elements) {
+  uint64_t cells = 0;
+  for (const model::Element& element : elements) cells += table_cells(element);
+  return cells;
+}
+
+void note_table_cells_made(CoreDocument& document, const std::vector<model::Element>& elements) {
+  document.table_cells_made += table_cells(elements);
+}
+
 CoreDocument clone_document(const CoreDocument& document) {
   CoreDocument copy = document;
   copy.element_index.reset();

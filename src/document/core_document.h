@@ -131,7 +131,9 @@ struct ReorderSlides {
   std::optional<std::vector<std::string>> beforeOrder, afterOrder;
   std::vector<model::Section> before, after;
 };
-struct ElementState { size_t index = 0; ElementPtr element; };
+// An element as a step left or found it: states of one element that
+// consecutive steps keep share what they have in common (element_versions.h).
+struct ElementState { size_t index = 0; ElementVersion element; };
 struct ElementChange {
   std::optional<ElementState> before, after;
   std::string elementId;
@@ -282,7 +284,17 @@ struct CoreDocument {
   // change through the document keeps one (see element_index.h). Copies of the
   // document hold none.
   std::shared_ptr<ElementIndex> element_index;
+  // The table cells that requests have made (new tables, inserted rows and
+  // columns, split cells, pasted and copied tables), only rising: a history
+  // batch charges each step for the cells it made.
+  uint64_t table_cells_made = 0;
 };
+
+// The cells of a table element (none for other kinds), and of the tables among the elements.
+uint64_t table_cells(const model::Element& element);
+uint64_t table_cells(const std::vector<model::Element>& elements);
+// Counts the cells of the tables among the elements as made by the request.
+void note_table_cells_made(CoreDocument& document, const std::vector<model::Element>& elements);
 
 // Before an entry of one of the document's maps is set: the log of the request,
 // if there is one, learns how to put the entry back.

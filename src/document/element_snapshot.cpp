@@ -9,6 +9,7 @@
 #include "document/shared.h"
 #include "document/text_params.h"
 #include "drawingml/preset_gallery.h"
+#include "model/table_grid.h"
 
 namespace slides::document {
 
@@ -199,6 +200,11 @@ Check check_table_snapshot(const json::Object& object) {
   const json::Value* rows_value = object.find("rows");
   const json::Array* rows = rows_value != nullptr ? rows_value->if_array() : nullptr;
   if (rows == nullptr || rows->empty()) return "rows must be a non-empty list";
+  // The bound of the tables that table_insert makes holds for tables that
+  // come as snapshots too.
+  if (rows->size() > model::kMaxTableTracks || widths->size() > model::kMaxTableTracks) {
+    return fill("a table holds at most {} rows and {} columns", model::kMaxTableTracks, model::kMaxTableTracks);
+  }
   double width_sum = -0.0;
   for (const json::Value& w : *widths) width_sum += *w.to_f64();
   double height_sum = -0.0;

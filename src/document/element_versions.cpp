@@ -36,8 +36,9 @@ struct RunEdit {
 
 // What turns one state of an element into another.
 struct Delta {
-  // Another kind of element, or one without text: the other state whole.
+  // Another kind of element: the other state whole.
   std::unique_ptr<model::Element> whole;
+  // The long fields, each patched where it differs (see LongFields).
   TextPatch text;
   // The runs keep their number and the edit changed some of them in place
   // (`run_edits`), or it replaced a stretch of them (`runs`).
@@ -45,8 +46,14 @@ struct Delta {
   std::vector<RunEdit> run_edits;
   ListPatch<model::TextRun> runs;
   ListPatch<model::ParagraphFormat> paragraphs;
-  // The other state's fields besides its text, runs and paragraph formats,
-  // when they differ (those three left empty).
+  ListPatch<model::ShapePath> paths;
+  ListPatch<model::TableRow> rows;
+  ListPatch<model::SlidePoint> points;
+  ListPatch<model::ShapeElement> shapes;
+  bool chart_changed = false;
+  model::Box<model::ChartView> chart;
+  // The other state's fields besides its long ones, when they differ (the
+  // long ones left empty).
   std::unique_ptr<model::Element> frame;
 };
 
@@ -82,47 +89,93 @@ using detail::RunEdit;
 using detail::TextPatch;
 using detail::VersionNode;
 
-// The fields that text edits change.
-struct TextFields {
+// The fields of an element that can grow long: its text, runs and paragraph
+// formats, its drawn paths, a table's rows, an ink's points, the shapes and
+// chart of an opaque element. A difference patches each of them where it
+// changed; every other field is short, and a difference holds them whole
+// when one of them changed.
+struct LongFields {
   std::string* text = nullptr;
   std::vector<model::TextRun>* runs = nullptr;
   std::vector<model::ParagraphFormat>* paragraphs = nullptr;
+  std::vector<model::ShapePath>* paths = nullptr;
+  std::vector<model::TableRow>* rows = nullptr;
+  std::vector<model::SlidePoint>* points = nullptr;
+  std::vector<model::ShapeElement>* shapes = nullptr;
+  model::Box<model::ChartView>* chart = nullptr;
 };
 
-std::optional<TextFields> text_fields(model::Element& element) {
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) return TextFields{&shape->text, &shape->runs, nullptr};
-  if (auto* text = std::get_if<model::TextElement>(&element)) {
-    return TextFields{&text->text, &text->runs, &text->paragraphs};
+LongFields long_fields(model::Element& element) {
+  LongFields f;
+  if (auto* e = std::get_if<model::ShapeElement>(&element)) {
+    f.text = &e->text;
+    f.runs = &e->runs;
+    f.paths = &e->paths;
+  } else if (auto* e = std::get_if<model::TextElement>(&element)) {
+    f.text = &e->text;
+    f.runs = &e->runs;
+    f.paragraphs = &e->paragraphs;
+    f.paths = &e->paths;
+  } else if (auto* e = std::get_if<model::PictureElement>(&element)) {
+    f.paths = &e->paths;
+  } else if (auto* e = std::get_if<model::TableElement>(&element)) {
+    f.rows = &e->rows;
+  } else if (auto* e = std::get_if<model::InkElement>(&element)) {
+    f.points = &e->points;
+  } else if (auto* e = std::get_if<model::OpaqueElement>(&element)) {
+    f.shapes = &e->shapes;
+    f.chart = &e->chart;
   }
-  return std::nullopt;
+  return f;
 }
 
-// Sets the text fields of two elements of the same kind aside (swapped with
+template <class T>
+void swap_if(T* a, T* b) {
+  if (a != nullptr && b != nullptr) a->swap(*b);
+}
+
+// Swaps the long fields of two elements of one kind.
+void swap_long_fields(const LongFields& a, const LongFields& b) noexcept {
+  swap_if(a.text, b.text);
+  swap_if(a.runs, b.runs);
+  swap_if(a.paragraphs, b.paragraphs);
+  swap_if(a.paths, b.paths);
+  swap_if(a.rows, b.rows);
+  swap_if(a.points, b.points);
+  swap_if(a.shapes, b.shapes);
+  if (a.chart != nullptr && b.chart != nullptr) std::swap(*a.chart, *b.chart);
+}
+
+// Room for the long fields of any kind.
+struct LongFieldsStore {
+  std::string text;
+  std::vector<model::TextRun> runs;
+  std::vector<model::ParagraphFormat> paragraphs;
+  std::vector<model::ShapePath> paths;
+  std::vector<model::TableRow> rows;
+  std::vector<model::SlidePoint> points;
+  std::vector<model::ShapeElement> shapes;
+  model::Box<model::ChartView> chart;
+  LongFields fields() { return LongFields{&text, &runs, &paragraphs, &paths, &rows, &points, &shapes, &chart}; }
+};
+
+// Sets the long fields of two elements of the same kind aside (swapped with
 // empty ones) for the guard's life, so that the rest of them can be compared
 // and copied cheaply.
-class TextFieldsAside {
+class LongFieldsAside {
  public:
-  TextFieldsAside(TextFields a, TextFields b) : a_(a), b_(b) { swap_all(); }
-  ~TextFieldsAside() { swap_all(); }
-  TextFieldsAside(const TextFieldsAside&) = delete;
-  TextFieldsAside& operator=(const TextFieldsAside&) = delete;
+  LongFieldsAside(model::Element& a, model::Element& b) : a_(long_fields(a)), b_(long_fields(b)) { swap_all(); }
+  ~LongFieldsAside() { swap_all(); }
+  LongFieldsAside(const LongFieldsAside&) = delete;
+  LongFieldsAside& operator=(const LongFieldsAside&) = delete;
 
  private:
   void swap_all() noexcept {
-    a_.text->swap(a_saved_.text);
-    a_.runs->swap(a_saved_.runs);
-    b_.text->swap(b_saved_.text);
-    b_.runs->swap(b_saved_.runs);
-    if (a_.paragraphs != nullptr) a_.paragraphs->swap(a_saved_.paragraphs);
-    if (b_.paragraphs != nullptr) b_.paragraphs->swap(b_saved_.paragraphs);
+    swap_long_fields(a_, a_saved_.fields());
+    swap_long_fields(b_, b_saved_.fields());
   }
-  struct Saved {
-    std::string text;
-    std::vector<model::TextRun> runs;
-    std::vector<model::ParagraphFormat> paragraphs;
-  };
-  TextFields a_, b_;
-  Saved a_saved_, b_saved_;
+  LongFields a_, b_;
+  LongFieldsStore a_saved_, b_saved_;
 };
 
 TextPatch text_patch(const std::string& from, const std::string& to) {
@@ -165,15 +218,30 @@ ListPatch<T> list_patch(const std::vector<T>& from, const std::vector<T>& to) {
 }
 
 template <class T>
-std::vector<T> patched(const std::vector<T>& list, const ListPatch<T>& patch) {
+bool changes_nothing(const ListPatch<T>& patch) {
+  return patch.take == 0 && patch.put.empty();
+}
+
+template <class T>
+void apply_patch(std::vector<T>& list, const ListPatch<T>& patch) {
   if (patch.at > list.size() || patch.take > list.size() - patch.at) fatal("правка списка за пределами списка");
-  std::vector<T> out;
-  out.reserve(list.size() - patch.take + patch.put.size());
+  if (changes_nothing(patch)) return;
   const auto at = list.begin() + static_cast<std::ptrdiff_t>(patch.at);
-  out.insert(out.end(), list.begin(), at);
-  out.insert(out.end(), patch.put.begin(), patch.put.end());
-  out.insert(out.end(), at + static_cast<std::ptrdiff_t>(patch.take), list.end());
-  return out;
+  list.insert(list.erase(at, at + static_cast<std::ptrdiff_t>(patch.take)), patch.put.begin(), patch.put.end());
+}
+
+template <class T>
+void apply_patch(std::vector<T>* list, const ListPatch<T>& patch) {
+  if (list != nullptr) {
+    apply_patch(*list, patch);
+  } else if (!changes_nothing(patch)) {
+    fatal("правка поля, которого у элемента нет");
+  }
+}
+
+template <class T>
+void patch_between(std::vector<T>* from, std::vector<T>* to, ListPatch<T>& patch) {
+  if (from != nullptr && to != nullptr) patch = list_patch(*from, *to);
 }
 
 // The runs' difference: each changed run in place when their number stays,
@@ -209,35 +277,32 @@ void runs_delta(std::vector<model::TextRun>& from, std::vector<model::TextRun>& 
   }
 }
 
-// Equality passes over what an element keeps of its theme's looks; a state
-// must give that back too. (Within the fields, where a fill or style keeps the
-// theme colour it was read as, two states of one element never differ: text
-// edits leave those fields as they are.)
-bool same_theme_looks(const model::Element& a, const model::Element& b) {
-  if (const auto* x = std::get_if<model::ShapeElement>(&a)) {
-    return x->themeLooks.value == std::get<model::ShapeElement>(b).themeLooks.value;
-  }
-  if (const auto* x = std::get_if<model::TextElement>(&a)) {
-    return x->themeLooks.value == std::get<model::TextElement>(b).themeLooks.value;
-  }
-  return true;
-}
-
-// What turns `from` into `to`. Both are only borrowed: their text fields are
-// set aside for a moment and put back.
+// What turns `from` into `to`. Both are only borrowed: their long fields are
+// set aside for a moment and put back. Fields that records' equality passes
+// over (what an element keeps of its theme's looks) count too: a state gives
+// them back as well.
 Delta delta_between(model::Element& from, model::Element& to) {
+  const model::StrictEquality strict;
   Delta delta;
-  auto a = text_fields(from);
-  auto b = text_fields(to);
-  if (!a || !b || from.index() != to.index()) {
+  if (from.index() != to.index()) {
     delta.whole = std::make_unique<model::Element>(to);
     return delta;
   }
-  delta.text = text_patch(*a->text, *b->text);
-  runs_delta(*a->runs, *b->runs, delta);
-  if (a->paragraphs != nullptr) delta.paragraphs = list_patch(*a->paragraphs, *b->paragraphs);
-  TextFieldsAside aside(*a, *b);
-  if (!(from == to) || !same_theme_looks(from, to)) delta.frame = std::make_unique<model::Element>(to);
+  const LongFields a = long_fields(from);
+  const LongFields b = long_fields(to);
+  if (a.text != nullptr) delta.text = text_patch(*a.text, *b.text);
+  if (a.runs != nullptr) runs_delta(*a.runs, *b.runs, delta);
+  patch_between(a.paragraphs, b.paragraphs, delta.paragraphs);
+  patch_between(a.paths, b.paths, delta.paths);
+  patch_between(a.rows, b.rows, delta.rows);
+  patch_between(a.points, b.points, delta.points);
+  patch_between(a.shapes, b.shapes, delta.shapes);
+  if (a.chart != nullptr && !(*a.chart == *b.chart)) {
+    delta.chart_changed = true;
+    delta.chart = *b.chart;
+  }
+  LongFieldsAside aside(from, to);
+  if (!(from == to)) delta.frame = std::make_unique<model::Element>(to);
   return delta;
 }
 
@@ -247,21 +312,21 @@ model::Element applied(const Delta& delta, const model::Element& from) {
   model::Element out = from;
   if (delta.frame) {
     model::Element frame = *delta.frame;
-    auto a = text_fields(frame);
-    auto b = text_fields(out);
-    if (!a || !b) fatal("рамка правки текста без текста");
-    a->text->swap(*b->text);
-    a->runs->swap(*b->runs);
-    if (a->paragraphs != nullptr && b->paragraphs != nullptr) a->paragraphs->swap(*b->paragraphs);
+    if (frame.index() != out.index()) fatal("рамка правки другого рода, чем элемент");
+    swap_long_fields(long_fields(frame), long_fields(out));
     out = std::move(frame);
   }
-  auto fields = text_fields(out);
-  if (!fields) fatal("правка текста у элемента без текста");
-  *fields->text = patched(*fields->text, delta.text);
+  const LongFields fields = long_fields(out);
+  if (fields.text != nullptr) {
+    if (delta.text.take != 0 || !delta.text.put.empty()) *fields.text = patched(*fields.text, delta.text);
+  } else if (delta.text.take != 0 || !delta.text.put.empty()) {
+    fatal("правка текста у элемента без текста");
+  }
   if (delta.runs_in_place) {
+    if (fields.runs == nullptr) fatal("правка отрезка у элемента без текста");
     for (const RunEdit& edit : delta.run_edits) {
-      if (edit.index >= fields->runs->size()) fatal("правка отрезка за пределами отрезков");
-      model::TextRun& run = (*fields->runs)[edit.index];
+      if (edit.index >= fields.runs->size()) fatal("правка отрезка за пределами отрезков");
+      model::TextRun& run = (*fields.runs)[edit.index];
       std::string text = patched(run.text, edit.text);
       if (edit.format) {
         model::TextRun formatted = *edit.format;
@@ -272,9 +337,17 @@ model::Element applied(const Delta& delta, const model::Element& from) {
       }
     }
   } else {
-    *fields->runs = patched(*fields->runs, delta.runs);
+    apply_patch(fields.runs, delta.runs);
   }
-  if (fields->paragraphs != nullptr) *fields->paragraphs = patched(*fields->paragraphs, delta.paragraphs);
+  apply_patch(fields.paragraphs, delta.paragraphs);
+  apply_patch(fields.paths, delta.paths);
+  apply_patch(fields.rows, delta.rows);
+  apply_patch(fields.points, delta.points);
+  apply_patch(fields.shapes, delta.shapes);
+  if (delta.chart_changed) {
+    if (fields.chart == nullptr) fatal("правка диаграммы у элемента без диаграммы");
+    *fields.chart = delta.chart;
+  }
   return out;
 }
 
@@ -305,14 +378,14 @@ model::Element& materialise(const std::shared_ptr<VersionNode>& node) {
 
 }  // namespace
 
-ElementVersion ElementVersion::of(const model::Element& element) {
+ElementVersion ElementVersion::of(model::Element element) {
   auto node = std::make_shared<VersionNode>();
-  node->element = std::make_unique<model::Element>(element);
+  node->element = std::make_unique<model::Element>(std::move(element));
   return ElementVersion(std::move(node));
 }
 
 ElementVersion ElementVersion::after(const ElementVersion& base, model::Element next) {
-  if (!base) return of(next);
+  if (!base) return of(std::move(next));
   model::Element& old = materialise(base.node_);
   auto node = std::make_shared<VersionNode>();
   node->element = std::make_unique<model::Element>(std::move(next));
@@ -328,7 +401,14 @@ bool ElementVersion::equals(const model::Element& element) const {
   return node_ != nullptr && materialise(node_) == element;
 }
 
-model::Element ElementVersion::value() const {
+bool ElementVersion::holds_exactly(const model::Element& element) const {
+  const model::StrictEquality strict;
+  return equals(element);
+}
+
+model::Element ElementVersion::value() const { return read(); }
+
+const model::Element& ElementVersion::read() const {
   if (node_ == nullptr) fatal("состояние элемента не задано");
   return materialise(node_);
 }

@@ -1,13 +1,14 @@
-// The states of an element that the text steps of the history keep.
+// The states of an element that the steps of the history keep.
 //
-// A text step gives the element back exactly on undo and redo, so it keeps the
+// A step gives the element back exactly on undo and redo, so it keeps the
 // element as it was before and after its edit. Kept as whole copies, a run of
-// small edits of a long text would hold the text once per edit. Instead the
-// states of an element form groups: one state of a group holds a whole copy,
-// every other one only its difference to a neighbour (the splice of the text,
-// the runs and paragraph formats the edit touched, and the other fields only
-// when they changed). The state after one edit is the state before the next,
-// so consecutive steps share it.
+// small edits of a long text or a large table would hold the element once per
+// edit. Instead the states of an element form groups: one state of a group
+// holds a whole copy, every other one only its difference to a neighbour (the
+// splice of the text, the runs, paragraph formats, rows and other long lists
+// the edit touched, and the short fields only when one of them changed). The
+// state after one edit is the state before the next, so consecutive steps
+// share it.
 //
 // Asking a state for its value moves the group's copy to that state, turning
 // the differences on the way around; undoing and redoing step by step then
@@ -31,8 +32,8 @@ class ElementVersion {
  public:
   ElementVersion() = default;
 
-  // A state holding a copy of the element, in a group of its own.
-  static ElementVersion of(const model::Element& element);
+  // A state holding the element, in a group of its own.
+  static ElementVersion of(model::Element element);
   // A new state holding `next`, in the group of `base`: `base` keeps from now
   // on only its difference to the new state.
   static ElementVersion after(const ElementVersion& base, model::Element next);
@@ -40,8 +41,13 @@ class ElementVersion {
   explicit operator bool() const { return node_ != nullptr; }
   // Whether the state's value equals the element.
   bool equals(const model::Element& element) const;
+  // The same, the fields that records' equality passes over compared too.
+  bool holds_exactly(const model::Element& element) const;
   // A copy of the state's value.
   model::Element value() const;
+  // The state's value, read in place: it holds until a state of its group is
+  // asked for its value again (or made after it).
+  const model::Element& read() const;
   // Whether both name the same state.
   bool same(const ElementVersion& other) const { return node_ == other.node_; }
 

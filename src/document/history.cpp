@@ -102,19 +102,19 @@ bool apply_one_in_place(const change::ElementChange& c, model::Slide& slide, boo
   if (leaving && arriving) {
     const size_t at = leaving->index;
     if (arriving->index != at || at >= elements.size() || model::element_id(elements[at]) != c.elementId ||
-        model::element_id(*arriving->element) != c.elementId || index.count(slide, c.elementId) != 1) {
+        model::element_id(arriving->element.read()) != c.elementId || index.count(slide, c.elementId) != 1) {
       return false;
     }
-    model::Element copy = *arriving->element;
+    model::Element copy = arriving->element.value();
     elements[at] = std::move(copy);
     return true;
   }
   if (arriving) {
-    if (arriving->index < elements.size() || model::element_id(*arriving->element) != c.elementId ||
+    if (arriving->index < elements.size() || model::element_id(arriving->element.read()) != c.elementId ||
         index.count(slide, c.elementId) != 0) {
       return false;
     }
-    model::Element copy = *arriving->element;
+    model::Element copy = arriving->element.value();
     if (elements.size() == elements.capacity()) elements.reserve(std::max<size_t>(16, 2 * elements.capacity()));
     elements.push_back(std::move(copy));
     index.appended(slide);
@@ -151,7 +151,7 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
                    [](const change::ElementState* a, const change::ElementState* b) { return a->index < b->index; });
   std::vector<model::Element> copies;
   copies.reserve(targets.size());
-  for (const change::ElementState* target : targets) copies.push_back(*target->element);
+  for (const change::ElementState* target : targets) copies.push_back(target->element.value());
   // Room grows by doubling, as push_back would, so that a run of edits that each
   // add an element does not move the whole list every time.
   if (const size_t needed = elements.size() + copies.size(); needed > elements.capacity()) {
@@ -183,14 +183,14 @@ void follow_layout_boxes(change::EditElements& edit, const model::Slide& slide, 
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (!arriving || !arriving->element) continue;
-    const auto* text = std::get_if<model::TextElement>(arriving->element.get());
+    const auto* text = std::get_if<model::TextElement>(&arriving->element.read());
     if (text == nullptr || !text->placeholder || !text->inherited) continue;
     const auto box = inherited_placeholder_box(deck, slide.layoutId, text->placeholderIdx.value_or(kNoIdx),
                                                *text->placeholder);
     if (!box || *box == text->transform) continue;
-    model::Element moved = *arriving->element;
+    model::Element moved = arriving->element.value();
     std::get<model::TextElement>(moved).transform = *box;
-    arriving->element = std::make_shared<const model::Element>(std::move(moved));
+    arriving->element = ElementVersion::after(arriving->element, std::move(moved));
   }
 }
 
@@ -241,13 +241,13 @@ std::vector<std::shared_ptr<const ElementThemeLook>> follow_theme_changes(change
   for (change::ElementChange& c : edit.changes) {
     auto& arriving = forward ? c.after : c.before;
     if (c.leftIn && arriving && arriving->element) {
-      model::Element followed = *arriving->element;
+      model::Element followed = arriving->element.value();
       if (follow_theme_since(followed, *c.leftIn, deck, slide)) {
-        arriving->element = std::make_shared<const model::Element>(std::move(followed));
+        arriving->element = ElementVersion::after(arriving->element, std::move(followed));
       }
     }
     const auto& leaving = forward ? c.before : c.after;
-    leaving_looks.push_back(leaving && leaving->element ? shown.of(*leaving->element) : nullptr);
+    leaving_looks.push_back(leaving && leaving->element ? shown.of(leaving->element.read()) : nullptr);
   }
   return leaving_looks;
 }
@@ -546,10 +546,13 @@ namespace {
 
 // The element steps of a change learn the look each copy they take off a
 // slide is shown in, so that an undo bringing it back can follow a theme
-// change made since.
-void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared_ptr<const ElementThemeLook>& last) {
+// change made since. A step of its own, not yet applied, finds its copies on
+// the slide as they stand (reading them there spares its states the walk to
+// their value); those of a batch are read from their states.
+void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared_ptr<const ElementThemeLook>& last,
+                        bool on_slide = true) {
   if (auto* batch = std::get_if<change::Batch>(&change.kind)) {
-    for (DeckChange& inner : batch->changes) note_leaving_looks(inner, deck, last);
+    for (DeckChange& inner : batch->changes) note_leaving_looks(inner, deck, last, false);
     return;
   }
   auto* edit = std::get_if<change::EditElements>(&change.kind);
@@ -558,7 +561,10 @@ void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared
   if (slide == nullptr) return;
   ShownLooks shown(deck, *slide, &last);
   for (change::ElementChange& c : edit->changes) {
-    if (c.before && c.before->element) c.leftIn = shown.of(*c.before->element);
+    if (!c.before || !c.before->element) continue;
+    const size_t at = c.before->index;
+    const bool standing = on_slide && at < slide->elements.size() && model::element_id(slide->elements[at]) == c.elementId;
+    c.leftIn = shown.of(standing ? slide->elements[at] : c.before->element.read());
   }
 }
 
@@ -643,7 +649,7 @@ bool edit_elements_match(const change::EditElements& c, const model::Deck& deck,
     const model::Element* found = element_on(*slide, element_change.elementId, index);
     const auto& expected = undo ? element_change.after : element_change.before;
     if (found != nullptr) {
-      if (!expected || !(*found == *expected->element)) return false;
+      if (!expected || !expected->element.equals(*found)) return false;
     } else if (expected) {
       return false;
     }
@@ -950,9 +956,81 @@ bool has_repeated_ids(const std::vector<model::Element>& elements) {
 
 }  // namespace
 
-// The lists are indexed once, so that a change of one element of a long slide
-// costs a pass over the slide, not a search per element.
-std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after) {
+namespace {
+
+// How far down the undo stack a new step looks for the state its element is in.
+constexpr size_t kStateSearchDepth = 256;
+
+// Whether a change may have changed the element (any kind this does not follow
+// counts as one that may); sets `left` to the state the change left the
+// element in, when it keeps one.
+bool may_touch(const DeckChange& change, const std::string& slide_id, const std::string& element_id,
+               const ElementVersion*& left) {
+  const auto& kind = change.kind;
+  if (const auto* c = std::get_if<change::TextSplice>(&kind)) {
+    if (c->slideId != slide_id || c->elementId != element_id) return false;
+    if (c->hasCopies) left = &c->after;
+    return true;
+  }
+  if (const auto* c = std::get_if<change::EditElements>(&kind)) {
+    if (c->slideId != slide_id) return false;
+    for (const change::ElementChange& e : c->changes) {
+      if (e.elementId != element_id) continue;
+      if (e.after) left = &e.after->element;
+      return true;
+    }
+    return false;
+  }
+  if (const auto* c = std::get_if<change::Batch>(&kind)) {
+    for (auto it = c->changes.rbegin(); it != c->changes.rend(); ++it) {
+      if (may_touch(*it, slide_id, element_id, left)) return true;
+    }
+    return false;
+  }
+  if (std::holds_alternative<change::SetNotes>(kind)) return false;
+  if (const auto* c = std::get_if<change::InsertSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
+  if (const auto* c = std::get_if<change::RemoveSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
+  return !(std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
+           std::holds_alternative<change::SetReadOnlyRecommended>(kind) ||
+           std::holds_alternative<change::SetNotesSize>(kind) || std::holds_alternative<change::SetShow>(kind) ||
+           std::holds_alternative<change::SetCustomShows>(kind) ||
+           std::holds_alternative<change::SetNotesHeaderFooter>(kind) ||
+           std::holds_alternative<change::SetMasterPlaceholders>(kind) ||
+           std::holds_alternative<change::ApplyTransitionToAll>(kind) ||
+           std::holds_alternative<change::ClearComments>(kind));
+}
+
+}  // namespace
+
+ElementVersion state_left_by_history(const CoreDocument& document, const std::string& slide_id,
+                                     const model::Element& element) {
+  const std::string& element_id = model::element_id(element);
+  const size_t lowest = document.undo.size() > kStateSearchDepth ? document.undo.size() - kStateSearchDepth : 0;
+  for (size_t i = document.undo.size(); i-- > lowest;) {
+    const ElementVersion* left = nullptr;
+    if (!may_touch(document.undo[i].change, slide_id, element_id, left)) continue;
+    if (left != nullptr && *left && left->holds_exactly(element)) return *left;
+    return ElementVersion();
+  }
+  return ElementVersion();
+}
+
+ElementVersion state_of_element(const CoreDocument& document, const std::string& slide_id,
+                                const model::Element& element) {
+  ElementVersion kept = state_left_by_history(document, slide_id, element);
+  return kept ? kept : ElementVersion::of(element);
+}
+
+namespace {
+
+// The element-level changes between two states of a slide: the removed, added
+// and changed elements, or every element when the unchanged ones changed
+// their relative order. The lists are indexed once, so that a change of one
+// element of a long slide costs a pass over the slide, not a search per
+// element. The state an element leaves is shared with the step that left it
+// so, when the history holds one.
+std::vector<change::ElementChange> element_changes(const CoreDocument& document, const model::Slide& before,
+                                                   const model::Slide& after) {
   const FirstIndexes in_before = first_indexes(before.elements);
   const FirstIndexes in_after = first_indexes(after.elements);
   auto unchanged = [&](std::string_view id) {
@@ -984,16 +1062,23 @@ std::vector<change::ElementChange> element_changes(const model::Slide& before, c
     if (!reordered && unchanged(id)) continue;
     change::ElementChange change;
     change.elementId = std::string(id);
+    ElementVersion left;
     if (auto i = index_in(in_before, id)) {
-      change.before = change::ElementState{*i, std::make_shared<const model::Element>(before.elements[*i])};
+      left = state_of_element(document, before.id, before.elements[*i]);
+      change.before = change::ElementState{*i, left};
     }
     if (auto i = index_in(in_after, id)) {
-      change.after = change::ElementState{*i, std::make_shared<const model::Element>(after.elements[*i])};
+      const model::Element& element = after.elements[*i];
+      // An element the slide keeps as it was (moved in the order) shares its one state.
+      const bool kept = left && left.holds_exactly(element);
+      change.after = change::ElementState{*i, kept ? left : ElementVersion::after(left, element)};
     }
     changes.push_back(std::move(change));
   }
   return changes;
 }
+
+}  // namespace
 
 uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element) {
   model::Deck& deck = open_deck(document);
@@ -1010,8 +1095,7 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   }
   change::ElementChange added;
   added.elementId = std::string(id);
-  added.after =
-      change::ElementState{current.elements.size(), std::make_shared<const model::Element>(std::move(element))};
+  added.after = change::ElementState{current.elements.size(), ElementVersion::of(std::move(element))};
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
 }
 
@@ -1034,8 +1118,9 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   if (element == before) return commit_change(document, DeckChange{change::EditElements{current.id, {}}});
   change::ElementChange replaced;
   replaced.elementId = model::element_id(before);
-  replaced.before = change::ElementState{position, std::make_shared<const model::Element>(before)};
-  replaced.after = change::ElementState{position, std::make_shared<const model::Element>(std::move(element))};
+  ElementVersion left = state_of_element(document, current.id, before);
+  replaced.after = change::ElementState{position, ElementVersion::after(left, std::move(element))};
+  replaced.before = change::ElementState{position, std::move(left)};
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(replaced)}}});
 }
 
@@ -1089,7 +1174,7 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
   edited.elements = std::move(edited_elements);
   // Repeated ids are beyond element-level changes: those fall back to the whole slide.
   if (elements_only && !has_repeated_ids(current.elements) && !has_repeated_ids(edited.elements)) {
-    change::EditElements edit{current.id, element_changes(current, edited)};
+    change::EditElements edit{current.id, element_changes(document, current, edited)};
     return commit_change(document, DeckChange{std::move(edit)});
   }
   change::ReplaceSlide replace{index, std::make_shared<const model::Slide>(current),

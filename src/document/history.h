@@ -41,10 +41,14 @@ void set_element_text(model::Element& element, const std::string& text);
 
 // Whether both slides hold an element with that id (the first of each) and the two are equal.
 bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id);
-// The element-level changes between two states of a slide: the removed, added
-// and changed elements, or every element when the unchanged ones changed
-// their relative order.
-std::vector<change::ElementChange> element_changes(const model::Slide& before, const model::Slide& after);
+// The state an element is in, when the newest step that may have changed it
+// left it so and keeps that state: nothing has changed the element since, so
+// the next step can share the state. None otherwise.
+ElementVersion state_left_by_history(const CoreDocument& document, const std::string& slide_id,
+                                     const model::Element& element);
+// That state, or else a new one holding a copy of the element.
+ElementVersion state_of_element(const CoreDocument& document, const std::string& slide_id,
+                                const model::Element& element);
 
 // A comment taken off its element belongs to the slide, where it stood (or at
 // the slide's origin), as the saved deck keeps it.

@@ -195,6 +195,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     rename_element_media(element, renames);
     pasted.push_back(std::move(element));
   }
+  note_table_cells_made(document, pasted);
   model::Slide edited = open_deck(document).slides[slide_index.value()];
   const size_t first = edited.elements.size();
   for (model::Element& element : pasted) edited.elements.push_back(std::move(element));
@@ -325,6 +326,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
       return err(std::move(copy).error());
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
+    note_table_cells_made(document, renumbered.back()->elements);
   }
   const model::Deck& now = open_deck(document);
   std::optional<std::string> anchor;

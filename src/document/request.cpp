@@ -901,6 +901,17 @@ void leave_out_restated_lists(std::string_view op, json::Object& answer) {
   }
 }
 
+constexpr std::string_view kBatchBudgetMessage =
+    "the batch would build more than {} bytes (its answers, the values its references copy and the table cells "
+    "it makes)";
+
+// A step's answer whose members are each one shared tree: a reference to an
+// answer or to one of its members copies a count, not the tree.
+json::Value shared_members(json::Object answer) {
+  for (auto& [key, member] : answer) member = json::Value::shared(std::move(member));
+  return json::Value(std::move(answer));
+}
+
 const json::Value* follow(const json::Value* at, std::string_view part) {
   if (part.empty()) return nullptr;
   if (const json::Array* array = at->if_array()) {
@@ -944,12 +955,13 @@ void fold_steps(CoreDocument& document, size_t height, uint64_t rev, UndoLog& lo
 
 }  // namespace
 
-Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers) {
+Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers,
+                                                   uint64_t* room) {
   if (const json::Array* array = value.if_array()) {
     json::Array out;
     out.reserve(array->size());
     for (const json::Value& item : *array) {
-      auto resolved = resolve_step_refs(item, answers);
+      auto resolved = resolve_step_refs(item, answers, room);
       if (!resolved.ok()) return resolved;
       out.push_back(std::move(resolved).value());
     }
@@ -972,11 +984,16 @@ Result<json::Value, std::string> resolve_step_refs(const json::Value& value, con
         at = follow(at, rest.substr(0, dot));
         if (at == nullptr) return err(fill("$ref {} is empty in the answer of step {}", text, *index));
       }
+      if (room != nullptr) {
+        const uint64_t bytes = sizeof(json::Value) + json::held_bytes(*at);
+        if (bytes > *room) return err(fill(kBatchBudgetMessage, kBatchByteBudget));
+        *room -= bytes;
+      }
       return *at;
     }
     json::Object out;
     for (const auto& [key, item] : *object) {
-      auto resolved = resolve_step_refs(item, answers);
+      auto resolved = resolve_step_refs(item, answers, room);
       if (!resolved.ok()) return resolved;
       out.insert_or_assign(key, std::move(resolved).value());
     }
@@ -1029,18 +1046,28 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
     const size_t height = document.undo.size();
     const uint64_t rev = open_deck(document).rev;
     std::vector<json::Value> answers;
+    uint64_t room = kBatchByteBudget;
+    auto over_budget = [&](size_t step) {
+      return refuse(document_error("invalid-params", fill("step {}: {}", step, fill(kBatchBudgetMessage, kBatchByteBudget))),
+                    step);
+    };
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string& op = param(list[i], "op")->as_string();
       const json::Value* raw = param(list[i], "params");
       json::Value params = raw != nullptr ? *raw : json::Value(json::Object{});
-      auto resolved = resolve_step_refs(params, answers);
+      auto resolved = resolve_step_refs(params, answers, &room);
       if (!resolved.ok()) return refuse(document_error("invalid-params", fill("step {}: {}", i, resolved.error())), i);
+      const uint64_t cells_before = document.table_cells_made;
       auto answer = dispatch_operation(document, op, resolved.value());
       if (!answer.ok()) return refuse(std::move(answer).error(), i);
       json::Object step_answer = std::move(answer).value();
       step_answer.erase("rev");
       leave_out_restated_lists(op, step_answer);
-      answers.emplace_back(std::move(step_answer));
+      const uint64_t cells = document.table_cells_made - cells_before;
+      const uint64_t built = sizeof(json::Value) + json::held_bytes(step_answer);
+      if (cells > room / kBatchCellBytes || built > room - cells * kBatchCellBytes) return over_budget(i);
+      room -= cells * kBatchCellBytes + built;
+      answers.push_back(shared_members(std::move(step_answer)));
     }
     if (document.undo.size() > height) fold_steps(document, height, rev + 1, *step_log);
     json::Object answer;

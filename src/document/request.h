@@ -30,12 +30,24 @@ DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_v
 // The most steps one history_batch runs: far above what a host groups into one
 // undoable action; a longer list is refused before any step runs.
 inline constexpr size_t kMaxBatchSteps = 100000;
+// The most bytes one history_batch builds: what the values its "$ref"s copy
+// and its steps' answers hold (json::held_bytes), and kBatchCellBytes for each
+// table cell its steps make (a cell in the deck and in the history). Far above
+// what a host groups into one undoable action, and above what the steps of a
+// macro run answer, which a batch commits (a run's reply is bounded to 64 MiB
+// of JSON text, whose tree holds about six times that); the step that would
+// pass it is refused, and the batch with it.
+inline constexpr uint64_t kBatchByteBudget = uint64_t{512} << 20;
+inline constexpr uint64_t kBatchCellBytes = 2 * sizeof(model::TableCell);
 
 DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Value* steps);
 DocResult<json::Object> preview_history_batch(CoreDocument& document, const json::Value& params);
 
-// A reference "$ref" replaced by the value it names in the answers so far, or a message.
-Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers);
+// A reference "$ref" replaced by the value it names in the answers so far, or
+// a message. With `room`, each value a reference copies takes the bytes it
+// holds from it first; one that does not fit is the message instead.
+Result<json::Value, std::string> resolve_step_refs(const json::Value& value, const std::vector<json::Value>& answers,
+                                                   uint64_t* room = nullptr);
 
 // What changed between two deck values; none when nothing did.
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after);

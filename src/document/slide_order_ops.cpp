@@ -164,6 +164,7 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
     return err(std::move(copy).error());
   }
   auto slide = std::make_shared<const model::Slide>(std::move(copy).value());
+  note_table_cells_made(document, slide->elements);
   json::Value slide_value = model::serialize_slide(*slide);
   const Placement placement{slide->id, source_id};
   const uint64_t rev =

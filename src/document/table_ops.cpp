@@ -140,6 +140,7 @@ DocResult<json::Object> handle_table_insert(CoreDocument& document, const TableI
   json::Object answer;
   answer.insert_or_assign("element", element_value(model::Element(table)));
   edited.elements.push_back(std::move(table));
+  document.table_cells_made += static_cast<uint64_t>(*rows) * static_cast<uint64_t>(*columns);
   const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
@@ -386,6 +387,10 @@ DocResult<json::Object> replace_table_element(CoreDocument& document, size_t sli
     if (i == element) edited.elements.emplace_back(std::move(table));
     else edited.elements.push_back(current.elements[i]);
   }
+  // Inserted rows and columns and split cells are cells made.
+  const uint64_t had = table_cells(current.elements[element]);
+  const uint64_t has = table_cells(edited.elements[element]);
+  if (has > had) document.table_cells_made += has - had;
   json::Object answer;
   answer.insert_or_assign("element", element_value(edited.elements[element]));
   const uint64_t rev = commit_slide_edit(document, slide, std::move(edited));

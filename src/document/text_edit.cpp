@@ -116,59 +116,6 @@ uint64_t join_typing(CoreDocument& document, size_t index, change::TextSplice ex
   return deck.rev;
 }
 
-// How far down the undo stack a new text step looks for the state its element is in.
-constexpr size_t kStateSearchDepth = 256;
-
-// Whether a change may have changed the element (any kind this does not follow
-// counts as one that may); sets `splice` to the change's text step of the
-// element when it has one.
-bool may_touch(const DeckChange& change, const std::string& slide_id, const std::string& element_id,
-               const change::TextSplice*& splice) {
-  const auto& kind = change.kind;
-  if (const auto* c = std::get_if<change::TextSplice>(&kind)) {
-    if (c->slideId == slide_id && c->elementId == element_id) splice = c;
-    return splice != nullptr;
-  }
-  if (const auto* c = std::get_if<change::EditElements>(&kind)) {
-    if (c->slideId != slide_id) return false;
-    return std::any_of(c->changes.begin(), c->changes.end(),
-                       [&](const change::ElementChange& e) { return e.elementId == element_id; });
-  }
-  if (const auto* c = std::get_if<change::Batch>(&kind)) {
-    for (auto it = c->changes.rbegin(); it != c->changes.rend(); ++it) {
-      if (may_touch(*it, slide_id, element_id, splice)) return true;
-    }
-    return false;
-  }
-  if (std::holds_alternative<change::SetNotes>(kind)) return false;
-  if (const auto* c = std::get_if<change::InsertSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
-  if (const auto* c = std::get_if<change::RemoveSlide>(&kind)) return c->slide == nullptr || c->slide->id == slide_id;
-  return !(std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
-           std::holds_alternative<change::SetReadOnlyRecommended>(kind) ||
-           std::holds_alternative<change::SetNotesSize>(kind) || std::holds_alternative<change::SetShow>(kind) ||
-           std::holds_alternative<change::SetCustomShows>(kind) ||
-           std::holds_alternative<change::SetNotesHeaderFooter>(kind) ||
-           std::holds_alternative<change::SetMasterPlaceholders>(kind) ||
-           std::holds_alternative<change::ApplyTransitionToAll>(kind) ||
-           std::holds_alternative<change::ClearComments>(kind));
-}
-
-// The state the element is in, when the newest step that may have changed it
-// is a text step of it whose after-state the element still holds: nothing has
-// changed the element since, so that state is exactly the element (fields that
-// equality passes over included) and the next step can share it.
-ElementVersion state_left_by_history(const CoreDocument& document, const std::string& slide_id,
-                                     const std::string& element_id, const model::Element& element) {
-  const size_t lowest = document.undo.size() > kStateSearchDepth ? document.undo.size() - kStateSearchDepth : 0;
-  for (size_t i = document.undo.size(); i-- > lowest;) {
-    const change::TextSplice* splice = nullptr;
-    if (!may_touch(document.undo[i].change, slide_id, element_id, splice)) continue;
-    if (splice != nullptr && splice->hasCopies && splice->after.equals(element)) return splice->after;
-    return ElementVersion();
-  }
-  return ElementVersion();
-}
-
 // The newest step of the request's author (both without an author count as the same).
 std::optional<size_t> newest_entry_of_author(const CoreDocument& document) {
   for (size_t i = document.undo.size(); i-- > 0;) {
@@ -283,8 +230,7 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
     change::TextSplice step;
     step.hasCopies = true;
     step.start = start;
-    step.before = state_left_by_history(document, slide.id, model::element_id(element), element);
-    if (!step.before) step.before = ElementVersion::of(element);
+    step.before = state_of_element(document, slide.id, element);
     step.after = ElementVersion::after(step.before, std::move(edited));
     step.slideId = slide.id;
     step.elementId = model::element_id(element);

@@ -15,6 +15,20 @@ void append_record(Members& out, const void* rec, const RecordWriter& table) {
   }
 }
 
+size_t record_member_count(const void* rec, const RecordWriter& table) {
+  const char* base = static_cast<const char*>(rec);
+  size_t count = 0;
+  for (const FieldWriter& f : table.fields) {
+    const void* member = base + f.offset;
+    if (f.flat) {
+      if (f.flat_record) count += record_member_count(member, f.flat_record());
+      continue;
+    }
+    if (f.omit == Omit::Never || !f.omitted(member, f)) ++count;
+  }
+  return count;
+}
+
 namespace {
 
 // The fields of a record through the writer W, each value by the table's

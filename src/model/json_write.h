@@ -119,6 +119,9 @@ struct RecordWriter {
 
 // The members of a record, in declaration order, for a value tree.
 void append_record(Members& out, const void* rec, const RecordWriter& table);
+// How many members append_record gives the record: an object made of them
+// holds room for those only, not for every field its record may write.
+size_t record_member_count(const void* rec, const RecordWriter& table);
 // The members of a record streamed as keys and values, in declaration order.
 void stream_record(json::Writer& w, const void* rec, const RecordWriter& table);
 void stream_record(FormScan& s, const void* rec, const RecordWriter& table);
@@ -181,6 +184,7 @@ json::Value member_value(const void* member, const FieldWriter& f) {
       a.reserve(v.size());
       for (const auto& item : v) {
         Members m;
+        m.reserve(1 + record_member_count(&item, record_writer<typename M::value_type>()));
         m.emplace_back(std::string(f.item_tag_key), json::Value(f.item_tag_value));
         append_fields(m, item);
         a.push_back(json::Value(json::Object::from_unsorted(std::move(m))));
@@ -289,7 +293,7 @@ json::Value value_of(const T& v) {
       return Value(d.name_of(v));
     } else if constexpr (kind == DescKind::Record) {
       Members m;
-      m.reserve(d.size);
+      m.reserve(record_member_count(&v, record_writer<T>()));
       append_fields(m, v);
       return Value(json::Object::from_unsorted(std::move(m)));
     } else if constexpr (kind == DescKind::Internal) {
@@ -297,6 +301,7 @@ json::Value value_of(const T& v) {
           [&](const auto& alt) {
             using A = std::remove_cvref_t<decltype(alt)>;
             Members m;
+            if constexpr (!UnitAlternative<A>) m.reserve(1 + record_member_count(&alt, record_writer<A>()));
             m.emplace_back(std::string(d.tag), Value(d.names[as_variant(v).index()]));
             if constexpr (!UnitAlternative<A>) append_fields(m, alt);
             return Value(json::Object::from_unsorted(std::move(m)));

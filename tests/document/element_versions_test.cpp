@@ -1,6 +1,8 @@
-// The states that text steps keep: every state gives back its exact value,
-// whichever state was asked for before, and whatever differs between two states
-// (text, runs in place or replaced, paragraph formats, other fields, the kind).
+// The states that the history's steps keep: every state gives back its exact
+// value, whichever state was asked for before, and whatever differs between
+// two states (text, runs in place or replaced, paragraph formats, a table's
+// rows, an ink's points, an opaque element's shapes and chart, other fields,
+// fields that records' equality passes over, the kind).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,14 +45,66 @@ model::ParagraphFormat level(uint8_t n) {
   return p;
 }
 
+model::Element table(size_t rows, size_t columns, int64_t x = 0) {
+  model::TableElement e;
+  e.id = "tb";
+  e.transform.x = x;
+  e.columns.assign(columns, 100);
+  for (size_t r = 0; r < rows; ++r) {
+    model::TableRow row;
+    row.height = 50;
+    for (size_t c = 0; c < columns; ++c) {
+      model::TableCell cell;
+      cell.text = "r" + std::to_string(r) + "c" + std::to_string(c);
+      row.cells.push_back(std::move(cell));
+    }
+    e.rows.push_back(std::move(row));
+  }
+  return e;
+}
+
+model::Element with_cell(model::Element e, size_t r, size_t c, std::string text) {
+  std::get<model::TableElement>(e).rows[r].cells[c].text = std::move(text);
+  return e;
+}
+
+model::Element ink(std::vector<model::SlidePoint> points, std::string color = "#000000") {
+  model::InkElement e;
+  e.id = "ik";
+  e.points = std::move(points);
+  e.color = std::move(color);
+  return e;
+}
+
+model::Element chart_frame(std::vector<std::string> categories, std::optional<uint32_t> palette = std::nullopt,
+                           std::vector<std::string> shape_texts = {}) {
+  model::OpaqueElement e;
+  e.id = "op";
+  model::ChartView chart;
+  chart.categories = std::move(categories);
+  chart.paletteStyle.value = palette;
+  e.chart = std::move(chart);
+  for (std::string& text : shape_texts) e.shapes.push_back(std::get<model::ShapeElement>(shape(std::move(text))));
+  return e;
+}
+
+// A gradient fill whose stop keeps the theme colour it was read as (a field
+// that equality passes over).
+model::Element gradient_shape(std::string text, std::optional<std::string> slot) {
+  model::Element e = shape(std::move(text));
+  model::GradientStop stop;
+  stop.color = "#112233";
+  if (slot) stop.colorTheme.value = model::ThemeColorRef{*slot, {}, std::nullopt};
+  model::BackgroundGradient gradient;
+  gradient.gradient.stops.push_back(stop);
+  std::get<model::ShapeElement>(e).gradient = gradient;
+  return e;
+}
+
 // Exact equality, the fields equality passes over included.
 void expect_same(const model::Element& a, const model::Element& b) {
+  const model::StrictEquality strict;
   EXPECT_TRUE(a == b);
-  if (const auto* x = std::get_if<model::ShapeElement>(&a)) {
-    const auto* y = std::get_if<model::ShapeElement>(&b);
-    ASSERT_NE(y, nullptr);
-    EXPECT_TRUE(x->themeLooks.value == y->themeLooks.value);
-  }
 }
 
 TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
@@ -68,6 +122,15 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
       {"another kind", shape("abc"), text_box("abc")},
       {"no text", model::Element(model::PictureElement{}), shape("abc")},
       {"nothing", shape("same"), shape("same")},
+      {"table moved", table(6, 5), table(6, 5, 7000)},
+      {"table cell", table(6, 5), with_cell(table(6, 5), 3, 2, "changed")},
+      {"table row added", table(6, 5), table(7, 5)},
+      {"table moved and cell", table(6, 5), with_cell(table(6, 5, 10), 0, 4, "")},
+      {"ink points", ink({{1, 2}, {3, 4}, {5, 6}}), ink({{1, 2}, {9, 9}, {5, 6}, {7, 8}}, "#FF0000")},
+      {"chart", chart_frame({"a", "b"}), chart_frame({"a", "c"})},
+      {"opaque shapes", chart_frame({"a"}, std::nullopt, {"x", "y"}), chart_frame({"a"}, std::nullopt, {"x", "z"})},
+      {"passed over in a chart", chart_frame({"a"}, 3, {"x"}), chart_frame({"a"}, 5, {"y"})},
+      {"passed over in a fill", gradient_shape("abc", "accent1"), gradient_shape("abcd", std::nullopt)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,8 +140,28 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
     expect_same(after.value(), c.after);
     expect_same(before.value(), c.before);
     EXPECT_TRUE(after.equals(c.after));
+    EXPECT_TRUE(after.holds_exactly(c.after));
     EXPECT_EQ(before.equals(c.after), c.before == c.after);
   }
+}
+
+TEST(ElementVersions, ALineOfTableEditsGivesEveryStateBack) {
+  // Moves, cell edits and a row insertion of one table, one state each, as a
+  // run of table edits keeps them.
+  std::vector<model::Element> values{table(20, 10)};
+  std::vector<ElementVersion> states{ElementVersion::of(values.back())};
+  for (int i = 1; i <= 60; ++i) {
+    model::Element next = values.back();
+    auto& t = std::get<model::TableElement>(next);
+    if (i % 3 == 0) t.rows[static_cast<size_t>(i) % t.rows.size()].cells[2].text += "!";
+    else t.transform.x += 1000;
+    if (i == 30) t.rows.insert(t.rows.begin() + 4, t.rows[0]);
+    values.push_back(next);
+    states.push_back(ElementVersion::after(states.back(), std::move(next)));
+  }
+  for (size_t i = states.size(); i-- > 0;) expect_same(states[i].value(), values[i]);
+  for (size_t i = 0; i < states.size(); i += 7) expect_same(states[i].value(), values[i]);
+  EXPECT_FALSE(states[5].holds_exactly(values[6]));
 }
 
 TEST(ElementVersions, ALongLineOfEditsIsWalkedBothWaysAndSharedByCopies) {

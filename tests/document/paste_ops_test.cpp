@@ -104,9 +104,68 @@ TEST(ElementPaste, RefusesBeforeStoringAnything) {
       });
 }
 
+// A table snapshot of that many rows and columns, each 100 EMU across.
+std::string table_snapshot(size_t rows, size_t columns) {
+  std::string widths;
+  std::string cells;
+  for (size_t c = 0; c < columns; ++c) {
+    widths += c == 0 ? "100" : ",100";
+    cells += c == 0 ? R"({"text":""})" : R"(,{"text":""})";
+  }
+  std::string row_list;
+  for (size_t r = 0; r < rows; ++r) row_list += fill(r == 0 ? R"({"height":100,"cells":[{}]})" : R"(,{"height":100,"cells":[{}]})", cells);
+  return fill(R"({"kind":"table","id":"src-t","transform":{"x":0,"y":0,"width":{},"height":{},"rotation":0},)"
+              R"("firstRow":true,"bandRow":true,"columns":[{}],"rows":[{}]})",
+              100 * columns, 100 * rows, widths, row_list);
+}
+
+std::string slide_snapshot(std::string_view layout, std::string_view elements = "[]", std::string_view extra = "");
+
+TEST(TableSnapshots, KeepTheBoundOfTheTablesThatTableInsertMakes) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string layout = document.deck->slides[1].layoutId;
+  const std::string bound = "invalid-element: a table holds at most 75 rows and 75 columns";
+  struct Case {
+    std::string op;
+    size_t rows, columns;
+    std::string refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"element_paste", 76, 1, bound},
+      {"element_paste", 1, 76, bound},
+      {"element_paste", 600, 600, bound},
+      {"slide_paste", 76, 2, bound},
+      {"element_insert", 2, 76, bound},
+      {"element_insert", 2, 2, "invalid-element: a table is inserted by table_insert"},
+      {"element_paste", 75, 75, ""},
+      {"slide_paste", 75, 75, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fill("{} {}x{}", c.op, c.rows, c.columns));
+    const std::string table = table_snapshot(c.rows, c.columns);
+    std::string params;
+    if (c.op == "element_paste") params = fill(R"({"slideId":"slide3","elements":[{}]})", table);
+    if (c.op == "element_insert") params = fill(R"({"slideId":"slide3","element":{}})", table);
+    if (c.op == "slide_paste") params = fill(R"({"slides":[{}]})", slide_snapshot(layout, fill("[{}]", table)));
+    const std::string before = deck_json(document);
+    const uint64_t rev = document.deck->rev;
+    const std::string answer = run(document, c.op, params);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(answer, c.refusal);
+      EXPECT_EQ(deck_json(document), before);
+      EXPECT_EQ(document.deck->rev, rev);
+      continue;
+    }
+    ASSERT_EQ(answer.find("invalid"), std::string::npos) << answer.substr(0, 200);
+    EXPECT_EQ(document.deck->rev, rev + 1);
+    run_value(document, "history_undo");
+    EXPECT_EQ(deck_json(document), before);
+  }
+}
+
 // ---- slide_paste --------------------------------------------------------------------------------
 
-std::string slide_snapshot(std::string_view layout, std::string_view elements = "[]", std::string_view extra = "") {
+std::string slide_snapshot(std::string_view layout, std::string_view elements, std::string_view extra) {
   return fill(R"({"id":"x","layoutId":"{}","elements":{},"notes":"","hidden":false,"transition":{"kind":"fade","duration":700,"soundLoop":false,"advanceOnClick":true}{}})",
               layout, elements, extra);
 }

@@ -206,10 +206,13 @@ std::string state_of(const Session& s) {
   for (const auto& [k, v] : s.change_history.keys) out += fill(" k {}={}", k, v);
   for (const auto& [k, v] : s.change_history.slides) out += fill(" ks {}={}", k, v);
   out += s.text_history.initialised ? " texts" : " no texts";
+  out += fill(" held {}", s.text_history.held);
   std::vector<std::string> texts;
   for (const auto& [k, list] : s.text_history.texts) {
     std::string t = k + ":";
-    for (const auto& at : list) t += fill("{}/{},", at.revision, at.text);
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      t += fill("{}/{},", list.entries[i].revision, text_at(list, i));
+    }
     texts.push_back(t);
   }
   std::sort(texts.begin(), texts.end());

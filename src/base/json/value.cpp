@@ -30,6 +30,35 @@ bool Value::operator==(const Value& other) const {
   return &a == &b || a.data_ == b.data_;
 }
 
+namespace {
+
+// Texts up to this long sit in the value itself.
+constexpr size_t kTextInPlace = 15;
+
+uint64_t text_bytes(const std::string& text) { return text.size() > kTextInPlace ? text.size() + 1 : 0; }
+
+}  // namespace
+
+uint64_t held_bytes(const Value& value) {
+  switch (value.kind()) {
+    case Kind::String: return text_bytes(value.as_string());
+    case Kind::Array: {
+      const Array& items = value.as_array();
+      uint64_t bytes = items.size() * sizeof(Value);
+      for (const Value& item : items) bytes += held_bytes(item);
+      return bytes;
+    }
+    case Kind::Object: return held_bytes(value.as_object());
+    default: return 0;
+  }
+}
+
+uint64_t held_bytes(const Object& object) {
+  uint64_t bytes = object.size() * sizeof(Object::Member);
+  for (const auto& [key, member] : object) bytes += text_bytes(key) + held_bytes(member);
+  return bytes;
+}
+
 Value Value::shared(Value value) {
   if (std::holds_alternative<Shared>(value.data_)) return value;
   Value out;

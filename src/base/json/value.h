@@ -169,6 +169,13 @@ class Value {
   std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object, Shared> data_;
 };
 
+// About the bytes a value holds in memory besides the value itself: the texts
+// longer than a value keeps in place, the items and members of its lists and
+// objects, and what they hold in turn. A shared tree counts whole, as if each
+// copy held it.
+uint64_t held_bytes(const Value& value);
+uint64_t held_bytes(const Object& object);
+
 inline size_t Object::size() const { return members_.size(); }
 inline bool Object::empty() const { return members_.empty(); }
 inline Object::const_iterator Object::begin() const { return members_.begin(); }

@@ -120,6 +120,45 @@ void append_string(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+uint64_t string_size(std::string_view s) {
+  uint64_t bytes = 2 + s.size();
+  for (const char c : s) {
+    const char e = kEscapes.e[static_cast<unsigned char>(c)];
+    if (e == 'u') bytes += 5;
+    else if (e != 0) bytes += 1;
+  }
+  return bytes;
+}
+
+uint64_t compact_size(const Value& value) {
+  switch (value.kind()) {
+    case Kind::Null: return 4;
+    case Kind::Bool: return value.as_bool() ? 4 : 5;
+    case Kind::UInt:
+    case Kind::Int:
+    case Kind::Float: {
+      std::string number;
+      append_compact(number, value);
+      return number.size();
+    }
+    case Kind::String: return string_size(value.as_string());
+    case Kind::Array: {
+      const Array& items = value.as_array();
+      uint64_t bytes = 2 + (items.empty() ? 0 : items.size() - 1);
+      for (const Value& item : items) bytes += compact_size(item);
+      return bytes;
+    }
+    case Kind::Object: return compact_size(value.as_object());
+  }
+  return 0;
+}
+
+uint64_t compact_size(const Object& object) {
+  uint64_t bytes = 2 + (object.empty() ? 0 : object.size() - 1);
+  for (const auto& [key, member] : object) bytes += string_size(key) + 1 + compact_size(member);
+  return bytes;
+}
+
 void append_compact(std::string& out, const Value& value) {
   switch (value.kind()) {
     case Kind::Null:

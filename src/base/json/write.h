@@ -22,6 +22,12 @@ std::string format_float(double v);
 // short forms \b \t \n \f \r; everything else written as it is.
 void append_string(std::string& out, std::string_view s);
 
+// The bytes of a text written as a JSON string, quotes and escapes included.
+uint64_t string_size(std::string_view s);
+// The bytes of the compact form, counted without writing it.
+uint64_t compact_size(const Value& value);
+uint64_t compact_size(const Object& object);
+
 // The compact form: no white space, object keys in byte order.
 void append_compact(std::string& out, const Value& value);
 void append_compact(std::string& out, const Object& object);

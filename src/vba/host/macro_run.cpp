@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/json/write.h"
 #include "vba/host/slides_host.h"
 #include "vba/interp/run.h"
 
@@ -53,7 +54,7 @@ MacroRun run_macro_in(const MacroProject& project, std::string_view macro, const
   run.outcome = outcome_object(outcome.result);
   // An outcome whose texts (an error's description, a stop's reason) would take
   // the reply past its bound ends the run short of memory instead.
-  if (compact_json_size(run.outcome) > reserve / 2) {
+  if (json::compact_size(run.outcome) > reserve / 2) {
     run.outcome = outcome_object(RunResult(make_runtime_error(7)));
   }
   run.steps = host.take_steps();

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "vba/host/deck_ops.h"
+#include "vba/runtime/builtins_common.h"
 #include "vba/runtime/value_text.h"
 
 namespace slides::vba {
@@ -256,7 +257,8 @@ Result<VbaValue, VbaError> read_text(SlidesHost& host, const MemberPath& path, c
   const std::optional<json::Value> element = read_element(host, target.slide_id, target.element_id);
   if (!element) return err(not_measured(path));
   const json::Value* text = element->get("text");
-  return VbaValue::from_string(text != nullptr && text->is_string() ? text->as_string() : std::string());
+  // The text the run holds takes its bytes from the run's budget.
+  return budgeted_string(text != nullptr && text->is_string() ? text->as_string() : std::string(), host.budget());
 }
 
 }  // namespace

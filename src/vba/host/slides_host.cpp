@@ -16,23 +16,14 @@ namespace {
 // What a recorded step holds beyond its JSON text: the object, the vector
 // slot and the tree nodes.
 constexpr uint64_t kStepOverhead = 256;
+// What a recorded message holds beyond its text.
+constexpr uint64_t kMessageOverhead = 64;
 
 VbaError refusal(std::string description) { return VbaError{host_texts::kRefusalNumber, std::move(description)}; }
 
 std::string reply_text(const json::Object& reply, std::string_view key) {
   const json::Value* value = reply.find(key);
   return value != nullptr && value->is_string() ? value->as_string() : std::string();
-}
-
-// The bytes of a text written as a JSON string: quotes, escapes included.
-uint64_t json_string_size(std::string_view text) {
-  uint64_t bytes = 2 + text.size();
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == '"' || b == '\\' || b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r') bytes += 1;
-    else if (b < 0x20) bytes += 5;
-  }
-  return bytes;
 }
 
 bool accepted(const json::Object& reply) {
@@ -62,41 +53,12 @@ int16_t msgbox_answer(int32_t buttons) {
   return default_button < static_cast<uint32_t>(row.count) ? row.answers[default_button] : row.answers[0];
 }
 
-uint64_t compact_json_size(const json::Value& value) {
-  switch (value.kind()) {
-    case json::Kind::Null: return 4;
-    case json::Kind::Bool: return value.as_bool() ? 4 : 5;
-    case json::Kind::UInt:
-    case json::Kind::Int:
-    case json::Kind::Float: {
-      std::string number;
-      json::append_compact(number, value);
-      return number.size();
-    }
-    case json::Kind::String: return json_string_size(value.as_string());
-    case json::Kind::Array: {
-      const json::Array& items = value.as_array();
-      uint64_t bytes = 2 + (items.empty() ? 0 : items.size() - 1);
-      for (const json::Value& item : items) bytes += compact_json_size(item);
-      return bytes;
-    }
-    case json::Kind::Object: return compact_json_size(value.as_object());
-  }
-  return 0;
-}
-
-uint64_t compact_json_size(const json::Object& object) {
-  uint64_t bytes = 2;
-  bool first = true;
-  for (const auto& [key, member] : object) {
-    bytes += (first ? 0 : 1) + json_string_size(key) + 1 + compact_json_size(member);
-    first = false;
-  }
-  return bytes;
-}
-
 SlidesHost::SlidesHost(const OpCallback& callback, SizeBudget budget, WorkingDeck* working, uint64_t reply_room)
-    : callback_(callback), working_(working), record_charge_(budget.empty_charge()), reply_room_(reply_room) {}
+    : callback_(callback),
+      working_(working),
+      budget_(budget),
+      record_charge_(budget.empty_charge()),
+      reply_room_(reply_room) {}
 
 Result<void, VbaError> SlidesHost::take_reply_room(uint64_t bytes) {
   if (bytes > reply_room_) return err(make_runtime_error(7));
@@ -123,7 +85,7 @@ Result<json::Object, VbaError> SlidesHost::send_host_op(const MemberPath& cause,
   // accepted operation is always recorded.
   json::Value step(json::Object{{"op", op}, {"params", std::move(params)}});
   // In the reply's list of steps, with the comma before it.
-  const uint64_t text = compact_json_size(step) + 1;
+  const uint64_t text = json::compact_size(step) + 1;
   const uint64_t cost = kStepOverhead + text;
   if (auto room = record_charge_.grow(cost); !room.ok()) return err(std::move(room).error());
   if (text > reply_room_) {
@@ -137,9 +99,14 @@ Result<json::Object, VbaError> SlidesHost::send_host_op(const MemberPath& cause,
                             reply_text(reply, "code"))));
   }
   // A committed run's reply also reports what its steps changed, about what
-  // the document answered them: that takes room too, once it is known.
+  // the document answered them: that takes room too, once it is known. So
+  // does what the working copy keeps of the step's result, about that size,
+  // from the budget: spent already, it may overdraw the budget, whose next
+  // charge then fails.
+  const uint64_t answered = json::compact_size(reply);
   reply_room_ -= text;
-  reply_room_ -= std::min(reply_room_, compact_json_size(reply));
+  reply_room_ -= std::min(reply_room_, answered);
+  record_charge_.overdraw(answered);
   steps_.push_back(std::move(step));
   return reply;
 }
@@ -187,7 +154,12 @@ Result<std::optional<FormActions>, VbaError> SlidesHost::get_form_actions(std::s
 }
 
 Result<std::optional<VbaValue>, VbaError> SlidesHost::show_msg_box(const MsgBoxArguments& request) {
-  SLIDES_TRY(take_reply_room(json_string_size(request.prompt) + 1));
+  const uint64_t text = json::string_size(request.prompt) + 1;
+  SLIDES_TRY(record_charge_.grow(kMessageOverhead + request.prompt.size()));
+  if (auto room = take_reply_room(text); !room.ok()) {
+    record_charge_.shrink(kMessageOverhead + request.prompt.size());
+    return err(std::move(room).error());
+  }
   messages_.push_back(request.prompt);
   return std::optional<VbaValue>(VbaValue::from_integer(msgbox_answer(request.buttons)));
 }

@@ -10,6 +10,12 @@
 // the reply past its limit is refused with error 7 "Out of memory", as when the
 // run's size budget runs out. The answer the document gave each step counts
 // too, since a committed run reports what its steps changed.
+//
+// What a run holds through the host takes its bytes from the run's size
+// budget, as its own texts and arrays do: the texts it reads (held while the
+// values live), and for every step it records, the step, the message, and
+// what the working copy keeps of the step's result, about the size of the
+// document's answer (held for the run).
 #pragma once
 
 #include <cstdint>
@@ -34,10 +40,6 @@ inline constexpr uint64_t kReplyLimit = uint64_t{1} << 26;
 // What a reply keeps back from the steps and messages a run records, for its
 // other keys and the outcome: an eighth of its bound, at most 64 KiB.
 inline constexpr uint64_t kReplyReserve = uint64_t{64} << 10;
-
-// The bytes of the compact JSON text of a value, counted without writing it.
-uint64_t compact_json_size(const json::Value& value);
-uint64_t compact_json_size(const json::Object& object);
 
 // The objects of the presentation that a macro can hold.
 enum class HostObjectKind : uint8_t {
@@ -101,6 +103,8 @@ class SlidesHost final : public MacroHost {
   std::optional<json::Value> read_deck();
   // The copy the callback changes, when the host was given it.
   WorkingDeck* working() const { return working_; }
+  // The run's size budget.
+  const SizeBudget& budget() const { return budget_; }
 
   const std::vector<json::Value>& steps() const { return steps_; }
   const std::vector<std::string>& messages() const { return messages_; }
@@ -113,6 +117,7 @@ class SlidesHost final : public MacroHost {
 
   const OpCallback& callback_;
   WorkingDeck* working_;
+  SizeBudget budget_;
   std::vector<HostObjectDescriptor> objects_;
   // The index of each descriptor handed out, by kind and ids.
   std::map<std::tuple<HostObjectKind, std::string, std::string>, uint64_t> object_index_;

@@ -64,6 +64,11 @@ Result<void, VbaError> SizeCharge::grow(uint64_t more) {
   return {};
 }
 
+void SizeCharge::overdraw(uint64_t more) {
+  if (account_) account_->used.fetch_add(more, std::memory_order_relaxed);
+  bytes_ += more;
+}
+
 void SizeCharge::shrink(uint64_t less) {
   if (less > bytes_) less = bytes_;
   if (account_) account_->used.fetch_sub(less, std::memory_order_relaxed);

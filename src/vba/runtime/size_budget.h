@@ -68,6 +68,9 @@ class SizeCharge {
   // Takes `more` bytes from the same budget: error 7 "Out of memory" when they do
   // not fit (the charge is then unchanged). A charge of no budget grows freely.
   Result<void, VbaError> grow(uint64_t more);
+  // Takes `more` bytes without the check, for what was spent before its size
+  // could be known: the budget may overdraw, and its next checked charge then fails.
+  void overdraw(uint64_t more);
   // Gives `less` bytes back (at most what the charge holds).
   void shrink(uint64_t less);
   // Adds to the work tally of the charge's budget (nothing for no budget).

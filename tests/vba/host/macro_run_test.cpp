@@ -174,5 +174,45 @@ TEST(MacroRunBudget, StepsAndMessagesCountAgainstTheRunsSize) {
   EXPECT_LT(trapped.steps.size(), kBudget / 256);
 }
 
+TEST(MacroRunBudget, WhatARunHoldsThroughTheHostCountsAgainstItsSize) {
+  // A 64 KiB text read a thousand times into an array holds 64 MiB; shapes
+  // added without end hold the steps and what the copy keeps of each; both
+  // end on a 1 MiB budget, whether the host reads the copy directly or
+  // through snapshots.
+  constexpr uint64_t kBudget = 1 << 20;
+  const std::string reads =
+      "  Dim a(1000)\n  Set t = ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange\n"
+      "  t.Text = String(65536, \"x\")\n"
+      "  For i = 0 To 1000\n    a(i) = t.Text\n  Next\n";
+  const std::string adds = "  Set s = ActivePresentation.Slides(1).Shapes\n  Do\n    s.AddShape 1, 0, 0, 10, 10\n  Loop\n";
+  struct Case {
+    const char* name;
+    const std::string& body;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"reads through snapshots", reads, false},
+      {"reads of the copy", reads, true},
+      {"shapes through snapshots", adds, false},
+      {"shapes in the copy", adds, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckSession session;
+    session.direct_reads = c.direct;
+    const MacroRun run = session.run_in(sub("Main", c.body), small_environment(kBudget));
+    EXPECT_EQ(outcome_text(run), "{\"description\":\"Out of memory\",\"kind\":\"error\",\"number\":7}");
+    EXPECT_LT(run.steps.size(), kBudget / 256);
+    // The steps that were accepted stay and commit as ever.
+    auto committed = document::apply_request(session.original(), "history_batch",
+                                             json::Object{{"steps", json::Array(run.steps)}});
+    EXPECT_TRUE(committed.ok());
+  }
+  // Within the budget the same reads complete.
+  DeckSession roomy;
+  const MacroRun fits = roomy.run_in(sub("Main", reads), small_environment(uint64_t{256} << 20));
+  EXPECT_EQ(outcome_text(fits), "{\"kind\":\"completed\"}");
+}
+
 }  // namespace
 }  // namespace slides::vba::testing
