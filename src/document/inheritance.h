@@ -128,6 +128,25 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
 
+// A placeholder's runs as a package read gives them on its binding: bold,
+// italic and capitals that the level styles of the old binding (the layout's
+// placeholder, the master's of its kind and the master's text style) pinned
+// on runs stating none of their own become what the new binding's pin, each
+// judged against the element's style before (`old_style`) and after.
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                             const PlaceholderRef& new_ref);
+
+// The run defaults a read takes from the level styles of a placeholder's
+// binding (per paragraph: bold, italic and capitals), re-based from the old
+// binding to the new one: what repeats the old binding's level for the
+// paragraph becomes the new binding's. `levels` holds each paragraph's level;
+// the list grows to one entry per paragraph.
+std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> defaults,
+                                                  const std::vector<uint8_t>& levels, const model::Deck& old_deck,
+                                                  const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                                                  const PlaceholderRef& new_ref);
+
 // The element's font family, replaced by the new layout's value when it is
 // still the old layout's.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
