@@ -207,6 +207,16 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
   return master.textStyles.other;
 }
 
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
+  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  if (layout == nullptr) return {};
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  return {own != nullptr ? &own->levels : nullptr, parent != nullptr ? &parent->levels : nullptr,
+          master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
+}
+
 namespace {
 
 // A placeholder that binds to nothing on its layout and master shows the first
@@ -517,15 +527,7 @@ using BindingFlags = std::array<LevelFlags, 9>;
 // The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   BindingFlags out{};
-  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
-  if (layout == nullptr) return out;
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  const std::vector<model::LevelStyle>* chain[] = {own != nullptr ? &own->levels : nullptr,
-                                                   parent != nullptr ? &parent->levels : nullptr,
-                                                   master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
-  for (const std::vector<model::LevelStyle>* levels : chain) {
+  for (const std::vector<model::LevelStyle>* levels : binding_level_lists(deck, ref)) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;

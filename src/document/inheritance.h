@@ -4,6 +4,7 @@
 // allocate their results; none fails: a missing source moves on to the next.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,13 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
 // The master's text style of a placeholder kind as a package reads it: title,
 // body for subtitles and bodies, other for the rest.
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
+
+// The level style lists a slide placeholder of the reference binds to, nearest
+// first: its layout placeholder's, the master placeholder's of its kind, the
+// master's text style for its kind; null where there is none (all of them
+// without the layout or a kind).
+using LevelLists = std::array<const std::vector<model::LevelStyle>*, 3>;
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref);
 
 // A layout or master placeholder as a package read gives it back: without a
 // size or alignment of its own it shows those of the level-1 text style of

@@ -298,15 +298,19 @@ TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
 
 // On a layout whose title and body placeholders carry one idx (the one of a
 // placeholder without idx, or 0), the body of a new slide reads back with the
-// body's box, not the title's.
+// body's box, not the title's, and a reset slide's placeholders read back
+// with the boxes the session shows.
 TEST(LayoutSaveReopen, ANewPlaceholderBindsToTheLayoutPlaceholderItShows) {
   for (std::string_view idx : {R"( idx="4294967295")", R"( idx="0")", ""}) {
     const std::string title = R"(<p:ph type="title")" + std::string(idx) + "/>";
     const std::string body = "<p:ph" + std::string(idx) + "/>";
     const std::string layout = placeholder_sp("2", title, "", box(838200, 512064, 10515600, 914400)) +
                                placeholder_sp("3", body, "", box(838200, 1783560, 10515600, 4572000));
-    Session session = open(deck_of({{"Title and Content", layout}}, placeholder_sp("2", title, text_body("Title"))));
+    Session session = open(deck_of({{"Title and Content", layout}},
+                                   placeholder_sp("2", title, text_body("Title")) +
+                                       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Body"))));
     take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
     const json::Value shown = snapshot_deck(session);
     const json::Value saved = saved_deck(session);
     ASSERT_TRUE(saved.is_object());
@@ -314,6 +318,12 @@ TEST(LayoutSaveReopen, ANewPlaceholderBindsToTheLayoutPlaceholderItShows) {
     EXPECT_EQ(field(shown, 1, 1, "transform"), R"({"height":4572000,"rotation":0.0,"width":10515600,"x":838200,"y":1783560})");
     EXPECT_EQ(field(saved, 1, 1, "transform"), field(shown, 1, 1, "transform")) << idx;
     EXPECT_EQ(field(saved, 1, 1, "placeholder"), R"("body")") << idx;
+    ASSERT_EQ(elements_of(saved, 0).size(), elements_of(shown, 0).size()) << idx;
+    for (size_t element = 0; element < elements_of(shown, 0).size(); ++element) {
+      for (std::string_view key : {"transform", "placeholder", "style"}) {
+        EXPECT_EQ(field(saved, 0, element, key), field(shown, 0, element, key)) << idx << " " << element << " " << key;
+      }
+    }
   }
 }
 
