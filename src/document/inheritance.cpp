@@ -1,11 +1,14 @@
 #include "document/inheritance.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "catalogue/background_styles.h"
 #include "catalogue/theme_layouts.h"
+#include "document/paragraph_formats.h"
 #include "document/shared.h"
+#include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/run_props.h"
@@ -202,6 +205,16 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
   if (kind == K::Title) return master.textStyles.title;
   if (kind == K::Subtitle || kind == K::Body) return master.textStyles.body;
   return master.textStyles.other;
+}
+
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
+  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  if (layout == nullptr) return {};
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  return {own != nullptr ? &own->levels : nullptr, parent != nullptr ? &parent->levels : nullptr,
+          master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
 }
 
 namespace {
@@ -457,11 +470,18 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
         own != nullptr ? first_level_style(own->levels) : std::nullopt,
         inherited != nullptr ? first_level_style(inherited->levels) : std::nullopt,
         own_master != nullptr ? first_level_style(kind_levels(own_master->textStyles, *ref.kind)) : std::nullopt};
+    // The typeface of the first level that names one, as a package read
+    // takes it; a theme font names the theme's.
+    bool named = false;
     for (const auto& source : sources) {
       if (!source) continue;
       if (!style.bold) style.bold = source->bold;
       if (!style.italic) style.italic = source->italic;
       if (!style.caps) style.caps = source->caps;
+      if (!named && source->font) {
+        named = true;
+        style.fontFamily = pptx::resolve_typeface(theme.fonts, *source->font);
+      }
     }
   }
   if (!ref.kind) {
@@ -483,6 +503,111 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 }
 
 }  // namespace
+
+namespace {
+
+// What the level styles of a binding give the runs of one paragraph level.
+struct LevelFlags {
+  std::optional<bool> bold;
+  std::optional<bool> italic;
+  std::optional<bool> caps;
+  bool operator==(const LevelFlags&) const = default;
+};
+
+using BindingFlags = std::array<LevelFlags, 9>;
+
+// The level styles a placeholder of the reference binds to, first to last.
+BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
+  BindingFlags out{};
+  for (const std::vector<model::LevelStyle>* levels : binding_level_lists(deck, ref)) {
+    if (levels == nullptr) continue;
+    for (const model::LevelStyle& level : *levels) {
+      if (level.level >= out.size()) continue;
+      LevelFlags& flags = out[level.level];
+      if (!flags.bold) flags.bold = level.bold;
+      if (!flags.italic) flags.italic = level.italic;
+      if (!flags.caps) flags.caps = level.caps;
+    }
+  }
+  return out;
+}
+
+// What a read pins on a run stating no flag of its own: on where its level
+// gives it, off where only the style does, else nothing.
+std::optional<bool> pinned_flag(std::optional<bool> level, std::optional<bool> style) {
+  if (level == true) return true;
+  if (style == true) return false;
+  return std::nullopt;
+}
+
+std::optional<model::TextCap> pinned_cap(std::optional<bool> level, std::optional<bool> style) {
+  if (level == true) return model::TextCap::All;
+  if (style == true) return model::TextCap::None;
+  return std::nullopt;
+}
+
+template <class T>
+void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std::optional<T>& now) {
+  if (value == was) value = now;
+}
+
+}  // namespace
+
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                             const PlaceholderRef& new_ref) {
+  const BindingFlags was = binding_flags(old_deck, old_ref);
+  const BindingFlags now = binding_flags(new_deck, new_ref);
+  if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
+      old_style.caps == element.style.caps) {
+    return;
+  }
+  const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  std::vector<model::TextRun> runs;
+  size_t paragraph = 0;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    // A run is cut after each line feed, so that each piece lies in one paragraph.
+    size_t start = 0;
+    do {
+      const size_t feed = run.text.find('\n', start);
+      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(start, end - start);
+      const size_t level = paragraph < formats.size() ? std::min<size_t>(formats[paragraph].level, 8) : 0;
+      follow_pin(piece.bold, pinned_flag(was[level].bold, old_style.bold),
+                 pinned_flag(now[level].bold, element.style.bold));
+      follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
+                 pinned_flag(now[level].italic, element.style.italic));
+      follow_pin(piece.cap, pinned_cap(was[level].caps, old_style.caps), pinned_cap(now[level].caps, element.style.caps));
+      runs.push_back(std::move(piece));
+      if (feed != std::string::npos) ++paragraph;
+      start = end;
+    } while (start < run.text.size());
+  }
+  element.runs = normalize_runs(element.text, std::move(runs));
+}
+
+std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> defaults,
+                                                  const std::vector<uint8_t>& levels, const model::Deck& old_deck,
+                                                  const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                                                  const PlaceholderRef& new_ref) {
+  const BindingFlags was = binding_flags(old_deck, old_ref);
+  const BindingFlags now = binding_flags(new_deck, new_ref);
+  if (was == now) return defaults;
+  const auto cap_of = [](std::optional<bool> caps) -> std::optional<model::TextCap> {
+    if (!caps) return std::nullopt;
+    return *caps ? model::TextCap::All : model::TextCap::None;
+  };
+  if (defaults.size() < levels.size()) defaults.resize(levels.size());
+  for (size_t p = 0; p < defaults.size(); ++p) {
+    const size_t level = p < levels.size() ? std::min<size_t>(levels[p], 8) : 0;
+    model::TextRun& entry = defaults[p];
+    follow_pin(entry.bold, was[level].bold, now[level].bold);
+    follow_pin(entry.italic, was[level].italic, now[level].italic);
+    follow_pin(entry.cap, cap_of(was[level].caps), cap_of(now[level].caps));
+  }
+  return defaults;
+}
 
 void pin_text_font(model::TextElement& element, std::string_view font) {
   if (!element.runs.empty() || element.style.fontFamily == font) return;

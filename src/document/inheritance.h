@@ -4,6 +4,7 @@
 // allocate their results; none fails: a missing source moves on to the next.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
 // body for subtitles and bodies, other for the rest.
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
 
+// The level style lists a slide placeholder of the reference binds to, nearest
+// first: its layout placeholder's, the master placeholder's of its kind, the
+// master's text style for its kind; null where there is none (all of them
+// without the layout or a kind).
+using LevelLists = std::array<const std::vector<model::LevelStyle>*, 3>;
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref);
+
 // A layout or master placeholder as a package read gives it back: without a
 // size or alignment of its own it shows those of the level-1 text style of
 // its master for its kind (title; body and subtitle; every other kind).
@@ -121,6 +129,25 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 // A text element without runs whose style font differs from `font` gets one
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
+
+// A placeholder's runs as a package read gives them on its binding: bold,
+// italic and capitals that the level styles of the old binding (the layout's
+// placeholder, the master's of its kind and the master's text style) pinned
+// on runs stating none of their own become what the new binding's pin, each
+// judged against the element's style before (`old_style`) and after.
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                             const PlaceholderRef& new_ref);
+
+// The run defaults a read takes from the level styles of a placeholder's
+// binding (per paragraph: bold, italic and capitals), re-based from the old
+// binding to the new one: what repeats the old binding's level for the
+// paragraph becomes the new binding's. `levels` holds each paragraph's level;
+// the list grows to one entry per paragraph.
+std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> defaults,
+                                                  const std::vector<uint8_t>& levels, const model::Deck& old_deck,
+                                                  const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                                                  const PlaceholderRef& new_ref);
 
 // The element's font family, replaced by the new layout's value when it is
 // still the old layout's.

@@ -85,6 +85,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   // the element set itself stays.
   const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
   const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
+  const model::TextStyle before = element.style;
   model::TextStyle& style = element.style;
   follow(style.fontFamily, was.fontFamily, now.fontFamily);
   follow(style.fontSize, was.fontSize, now.fontSize);
@@ -94,6 +95,9 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   follow(style.bold, was.bold, now.bold);
   follow(style.italic, was.italic, now.italic);
   follow(style.caps, was.caps, now.caps);
+  // So do the flags a read pins on its runs.
+  rebase_pinned_run_flags(element, before, old_deck, PlaceholderRef{old_layout, idx, kind}, new_deck,
+                          PlaceholderRef{new_layout, idx, kind});
   // Body properties still equal to those the old binding passed on follow the new one.
   const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});

@@ -123,6 +123,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   keep_own_style_color_link(deck, element, old_layout, bound, result.style);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
+  rebase_pinned_run_flags(result, element.style, deck,
+                          PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
+                          PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
   hoist_element_paragraph_align(result);
   return result;

@@ -231,15 +231,8 @@ std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
 // the layout placeholder's level, its master placeholder's, the master's text
 // style's; none for the first level, whose size is the element's own.
 std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderRef& ref, uint8_t level) {
-  const model::Layout* layout = find_layout(deck, ref.layoutId);
-  if (level == 0 || layout == nullptr || !ref.kind) return std::nullopt;
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  const std::vector<model::LevelStyle>* lists[] = {own != nullptr ? &own->levels : nullptr,
-                                                   parent != nullptr ? &parent->levels : nullptr,
-                                                   master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
-  for (const std::vector<model::LevelStyle>* list : lists) {
+  if (level == 0) return std::nullopt;
+  for (const std::vector<model::LevelStyle>* list : binding_level_lists(deck, ref)) {
     if (list == nullptr) continue;
     for (const model::LevelStyle& each : *list) {
       if (each.level == level && each.size) return each.size;

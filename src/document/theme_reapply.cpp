@@ -476,7 +476,11 @@ void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, con
   restyle_trees(after, styled_trees(before), styled_trees(after));
   const Retheme retheme{new_map, old_theme.colors, new_theme.colors};
   refresh_background(slide, retheme);
-  for (model::Element& element : slide.elements) refresh_element(element, new_theme.fonts, retheme);
+  for (model::Element& element : slide.elements) {
+    refresh_element(element, new_theme.fonts, retheme);
+    // A text's own colour that names a theme colour follows it as its runs' do.
+    if (auto* text = std::get_if<model::TextElement>(&element)) retheme(text->style.color, text->style.colorTheme);
+  }
 }
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {

@@ -93,6 +93,9 @@ struct PassedOnLook {
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
   std::optional<TextBody> body;
+  // A geometry or a fill colour of its own, which a slide placeholder bound
+  // to it that states neither shows.
+  bool drawn = false;
   bool operator==(const PassedOnLook&) const = default;
 };
 

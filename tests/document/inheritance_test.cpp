@@ -476,6 +476,59 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   EXPECT_EQ(pinned.runs.size(), 1u);
 }
 
+// Bold, italic and capitals that a read pins on a placeholder's runs from the
+// list styles of its binding follow a new binding: they go where it gives
+// none, come where it gives them, and a flag the runs set themselves stays.
+TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::LevelStyle section;
+  section.bold = true;
+  section.caps = true;
+  first_of(deck.layouts[0].placeholders, K::Title).levels = {section};
+  const std::string from = deck.layouts[0].id;
+  const std::string to = deck.layouts[1].id;
+  model::TextStyle marked;
+  marked.bold = true;
+  marked.caps = true;
+  model::TextRun pinned;
+  pinned.bold = true;
+  pinned.cap = model::TextCap::All;
+  model::TextRun own_italic = pinned;
+  own_italic.italic = true;
+  struct Case {
+    std::vector<model::TextRun> runs;
+    bool to_plain;
+    std::vector<model::TextRun> expected;
+  };
+  const auto with_text = [](model::TextRun run, std::string text) {
+    run.text = std::move(text);
+    return run;
+  };
+  model::TextRun italic;
+  italic.italic = true;
+  const Case cases[] = {
+      {{with_text(pinned, "Part one")}, true, {}},
+      {{with_text(own_italic, "Part"), with_text(pinned, " one")},
+       true,
+       {with_text(italic, "Part"), with_text(model::TextRun{}, " one")}},
+      {{}, false, {with_text(pinned, "Part one")}},
+  };
+  for (const Case& c : cases) {
+    model::TextElement element;
+    element.placeholder = K::Title;
+    element.text = "Part one";
+    element.runs = c.runs;
+    const model::TextStyle before = c.to_plain ? marked : model::TextStyle{};
+    element.style = c.to_plain ? model::TextStyle{} : marked;
+    const std::string& old_layout = c.to_plain ? from : to;
+    const std::string& new_layout = c.to_plain ? to : from;
+    rebase_pinned_run_flags(element, before, deck, PlaceholderRef{old_layout, 0, K::Title}, deck,
+                            PlaceholderRef{new_layout, 0, K::Title});
+    EXPECT_EQ(element.runs, c.expected) << c.runs.size() << " " << c.to_plain;
+  }
+}
+
 // A slide placeholder binds to its layout's placeholder of its idx whatever
 // its kind, as a package binds it, and to one of its kind only without one.
 TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {

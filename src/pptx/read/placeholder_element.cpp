@@ -1,5 +1,7 @@
 #include "pptx/read/placeholder_element.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
@@ -117,6 +119,8 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
   look.align = align.value_or(model::ParagraphAlign::Left);
   look.anchor = anchor.value_or(model::TextAnchor::Top);
   look.body = text_body_from_body_properties(merge_body_properties(BodyProperties{}, templates));
+  look.drawn = std::any_of(templates.begin(), templates.end(),
+                           [](const PlaceholderTemplate* t) { return !t->preset.empty() || t->fill.has_value(); });
   return look;
 }
 

@@ -58,12 +58,14 @@ bool is_known_underline_style(std::string_view value) {
   return false;
 }
 
-std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface) {
-  if (theme && typeface.size() >= 3) {
-    if (typeface.starts_with("+mj")) return theme->fonts.major;
-    if (typeface.starts_with("+mn")) return theme->fonts.minor;
-  }
+std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view typeface) {
+  if (typeface.starts_with("+mj")) return fonts.major;
+  if (typeface.starts_with("+mn")) return fonts.minor;
   return std::string(typeface);
+}
+
+std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface) {
+  return theme ? resolve_typeface(theme->fonts, typeface) : std::string(typeface);
 }
 
 drawingml::AlphaSplit split_color_alpha(const std::optional<drawingml::Color>& color) {

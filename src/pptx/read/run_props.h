@@ -23,6 +23,7 @@ namespace slides::pptx {
 // "+mj…" gives the theme's major Latin font, "+mn…" the minor one (the first
 // three characters decide); any other typeface is returned unchanged.
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface);
+std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view typeface);
 
 // The colour without its alpha modifiers, and the opacity in whole percent when
 // below 100.

@@ -17,8 +17,9 @@ struct PlaceholderDefaults {
 };
 
 PlaceholderDefaults placeholder_defaults(std::span<const LayoutPlaceholderEntry> placeholders,
-                                         std::string_view layout_id, const model::TextElement& element) {
-  if (!element.placeholder) return {};
+                                         std::string_view layout_id, const model::TextElement& element,
+                                         model::ParagraphAlign text_box_align) {
+  if (!element.placeholder) return PlaceholderDefaults{text_box_align, model::TextAnchor::Top};
   const int32_t idx = element.placeholderIdx ? static_cast<int32_t>(*element.placeholderIdx) : -1;
   const LayoutPlaceholderEntry* found = nullptr;
   for (const LayoutPlaceholderEntry& e : placeholders) {
@@ -87,9 +88,10 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
 
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
                                                 SlideLayouts layouts, const model::TextElement* base,
-                                                const model::TextElement& next) {
-  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layouts.next, next);
-  const PlaceholderDefaults before = base ? placeholder_defaults(placeholders, layouts.base, *base) : defaults;
+                                                const model::TextElement& next, model::ParagraphAlign text_box_align) {
+  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layouts.next, next, text_box_align);
+  const PlaceholderDefaults before =
+      base ? placeholder_defaults(placeholders, layouts.base, *base, text_box_align) : defaults;
   markup::TextBodyChange change;
   if (!base || base->anchor != next.anchor || before.anchor != defaults.anchor) {
     if (defaults.anchor == next.anchor) {
@@ -114,6 +116,7 @@ markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholde
   if (next.placeholder) {
     const LayoutPlaceholderEntry* bound = bound_layout_placeholder(placeholders, layouts.next, next);
     change.size = bound == nullptr || bound->font_size != next.style.fontSize;
+    change.font = bound == nullptr || bound->font != next.style.fontFamily;
   }
   return change;
 }

@@ -53,10 +53,12 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
 // The text body change of a text element against its base element (none for a
 // new element). An alignment or anchor that the element keeps is written
 // again when the look its placeholder inherits differs between the layouts; a
-// placeholder's size is to be stated where the saved layout gives another.
+// placeholder's size is to be stated where the saved layout gives another. A
+// text box's paragraphs take `text_box_align` where they state none.
 markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
                                                 SlideLayouts layouts, const model::TextElement* base,
-                                                const model::TextElement& next);
+                                                const model::TextElement& next,
+                                                model::ParagraphAlign text_box_align = model::ParagraphAlign::Left);
 
 // A shape's change: its body properties only.
 markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next);

@@ -76,6 +76,19 @@ std::string series_marker_xml(const model::ChartSeries& series) {
   return fill("<c:marker><c:symbol val=\"{}\"/>{}</c:marker>", opc::escape_xml(symbol), size);
 }
 
+// A series' fill colour and line width, each where it has one.
+std::string series_shape_props(const model::ChartSeries& series) {
+  if (!series.color && !series.lineWidth) return {};
+  std::string out = "<c:spPr>";
+  if (series.color) {
+    const std::optional<model::ThemeColorRef>& theme = series.colorTheme.value;
+    out += markup::write_solid_fill(markup::default_prefixes(), series.color,
+                                    markup::kept_theme_link(theme, *series.color));
+  }
+  if (series.lineWidth) out += "<a:ln w=\"" + markup::i64_to_string(*series.lineWidth) + "\"/>";
+  return out + "</c:spPr>";
+}
+
 // The series of one chart group, their positions counting on from `first`.
 std::string chart_series_xml(const model::ChartView& chart, const std::vector<model::ChartSeries>& list, size_t first,
                              model::ChartKind kind) {
@@ -85,8 +98,7 @@ std::string chart_series_xml(const model::ChartView& chart, const std::vector<mo
   for (size_t i = 0; i < list.size(); ++i) {
     const model::ChartSeries& series = list[i];
     const size_t position = first + i;
-    std::string line;
-    if (series.lineWidth) line = "<c:spPr><a:ln w=\"" + markup::i64_to_string(*series.lineWidth) + "\"/></c:spPr>";
+    std::string line = series_shape_props(series);
     const std::string marker = kind == model::ChartKind::Line ? series_marker_xml(series) : std::string();
     append(out, "<c:ser><c:idx val=\"", position, "\"/><c:order val=\"", position, "\"/>", series_tx_xml(series, position),
            line, marker, categories, series_val_xml(series, position, rows), "</c:ser>");
@@ -105,10 +117,8 @@ std::string chart_line_props(const std::optional<int64_t>& width, const std::opt
   return out;
 }
 
-std::string chart_text_props(const model::ChartView& chart, const std::string& role) {
-  auto found = chart.text.find(role);
-  if (found == chart.text.end() || found->second == model::ChartText{}) return {};
-  const model::ChartText& text = found->second;
+// The character properties of a text look, as an element named `tag`.
+std::string text_look_props(const model::ChartText& text, std::string_view tag) {
   std::string attributes;
   std::string children;
   if (text.size) append(attributes, " sz=\"", markup::i64_to_string(markup::nearest(*text.size * 100.0)), "\"");
@@ -118,9 +128,20 @@ std::string chart_text_props(const model::ChartView& chart, const std::string& r
     children += markup::write_solid_fill(markup::default_prefixes(), text.color, text.colorTheme ? &*text.colorTheme : nullptr);
   }
   if (text.family) append(children, "<a:latin typeface=\"", opc::escape_xml(*text.family), "\"/>");
-  return fill("<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr{}>{}</a:defRPr></a:pPr><a:endParaRPr lang=\"en-US\"/>"
-              "</a:p></c:txPr>",
-              attributes, children);
+  return fill("<a:{}{}>{}</a:{}>", tag, attributes, children, tag);
+}
+
+// The c:txPr of a role's text look; with a rotation (degrees) its text is
+// turned, even where the role has no look of its own.
+std::string chart_text_props(const model::ChartView& chart, const std::string& role,
+                             std::optional<double> rotation = std::nullopt) {
+  auto found = chart.text.find(role);
+  const bool looks = found != chart.text.end() && !(found->second == model::ChartText{});
+  if (!looks && !rotation) return {};
+  const std::string body =
+      rotation ? fill("<a:bodyPr rot=\"{}\"/>", markup::i64_to_string(markup::nearest(*rotation * 60000.0))) : "<a:bodyPr/>";
+  return fill("<c:txPr>{}<a:lstStyle/><a:p><a:pPr>{}</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>", body,
+              text_look_props(looks ? found->second : model::ChartText{}, "defRPr"));
 }
 
 std::string_view grouping_text(const std::optional<model::ChartGrouping>& grouping) {
@@ -139,12 +160,40 @@ std::string_view legend_position(model::ChartLegend legend) {
   return "b";
 }
 
+// The title's text: with sizes per line, one paragraph per line whose run
+// states the title's text look at that line's size (a read takes the look
+// from the first run that states one, and each line's size from its own);
+// else one paragraph, the look left to the title's c:txPr.
+std::string title_paragraphs(const model::ChartView& chart) {
+  const std::string& title = *chart.title;
+  if (chart.titleSizes.empty()) return "<a:p><a:r><a:t>" + opc::escape_xml(title) + "</a:t></a:r></a:p>";
+  auto found = chart.text.find("title");
+  const model::ChartText look = found != chart.text.end() ? found->second : model::ChartText{};
+  std::string out;
+  size_t line = 0;
+  for (size_t start = 0; start <= title.size();) {
+    const size_t end = std::min(title.find('\n', start), title.size());
+    const std::string text = title.substr(start, end - start);
+    start = end + 1;
+    if (text.empty()) continue;
+    std::string props;
+    if (line < chart.titleSizes.size() && chart.titleSizes[line]) {
+      model::ChartText sized = look;
+      sized.size = chart.titleSizes[line];
+      props = text_look_props(sized, "rPr");
+    }
+    append(out, "<a:p><a:r>", props, "<a:t>", opc::escape_xml(text), "</a:t></a:r></a:p>");
+    ++line;
+  }
+  return out;
+}
+
 std::string title_xml(const model::ChartView& chart) {
   if (!chart.title) return "<c:autoTitleDeleted val=\"1\"/>";
   return fill("<c:title><c:tx><c:rich><a:bodyPr rot=\"0\" spcFirstLastPara=\"1\" vertOverflow=\"ellipsis\" vert=\"horz\" "
-              "wrap=\"square\" anchor=\"ctr\" anchorCtr=\"1\"/><a:lstStyle/><a:p><a:r><a:t>{}</a:t></a:r></a:p></c:rich>"
+              "wrap=\"square\" anchor=\"ctr\" anchorCtr=\"1\"/><a:lstStyle/>{}</c:rich>"
               "</c:tx><c:overlay val=\"0\"/>{}</c:title><c:autoTitleDeleted val=\"0\"/>",
-              opc::escape_xml(*chart.title), chart_text_props(chart, "title"));
+              title_paragraphs(chart), chart_text_props(chart, "title"));
 }
 
 // A value axis that keeps the range, step, number format and labels the model
@@ -398,7 +447,7 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          title_xml(chart), "<c:plotArea><c:layout/>", groups,
          "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>",
-         ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx"),
+         ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx", chart.categoryRotation),
          "<c:crossAx val=\"222222222\"/></c:catAx>", value_axis, layer_axes, "</c:plotArea>", legend,
          "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>", chart_text_props(chart, "chart"),
          "</c:chartSpace>");

@@ -175,7 +175,7 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline)) {
+  if (outline_step_needed(base_outline, next_outline) || (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;

@@ -1,5 +1,7 @@
 #include "pptx/write/markup_run.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
@@ -56,8 +58,14 @@ void append_attribute(std::string& out, std::string_view name, std::string_view 
   out += '"';
 }
 
+bool has_attribute(const RunTemplate& t, std::string_view name) {
+  return std::any_of(t.attributes.begin(), t.attributes.end(), [&](const KeptAttribute& a) { return a.name == name; });
+}
+
 std::string attributes_text(const model::TextRun& run, const RunTemplate& t, const EffectiveRun& eff) {
   std::string out;
+  // A run's language stands where the template's would; without one there, first.
+  if (run.lang && !has_attribute(t, "lang")) append_attribute(out, "lang", opc::escape_xml(*run.lang));
   for (const KeptAttribute& kept : t.attributes) {
     const std::string& name = kept.name;
     if (name == "spc" || name == "baseline") continue;

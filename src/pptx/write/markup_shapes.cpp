@@ -53,6 +53,27 @@ std::string text_element_outline(const MarkupPrefixes& nested, const model::Text
   return out + write_effect_list(nested, text.effects);
 }
 
+// One reference of a p:style with the theme colour it names, if any.
+std::string style_reference(std::string_view a, std::string_view name, const model::ThemeColorRef* theme) {
+  const std::string open = "<" + std::string(a) + std::string(name) + " idx=\"0\"";
+  if (theme == nullptr) return open + "/>";
+  return open + ">" + write_theme_color_ref(a, *theme, 100) + "</" + std::string(a) + std::string(name) + ">";
+}
+
+// The p:style through which a package read links the fill and outline colours
+// to the theme colours given (fillTheme, lineTheme): references that add no
+// look of their own (index 0, no font), carrying those colours; nothing when
+// neither is given.
+std::string theme_link_style(const MarkupPrefixes& nested, const std::optional<model::ThemeColorRef>& fill_theme,
+                             const std::optional<model::ThemeColorRef>& line_theme) {
+  if (!fill_theme && !line_theme) return {};
+  const std::string& a = nested.a;
+  const std::string& p = nested.p;
+  return "<" + p + "style>" + style_reference(a, "lnRef", line_theme ? &*line_theme : nullptr) +
+         style_reference(a, "fillRef", fill_theme ? &*fill_theme : nullptr) + style_reference(a, "effectRef", nullptr) +
+         "<" + a + "fontRef idx=\"none\"/></" + p + "style>";
+}
+
 }  // namespace
 
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align) {
@@ -85,7 +106,8 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
          "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" +
          write_xfrm_with_flips(nested, shape.transform, shape.flipH, shape.flipV) + write_geometry(nested, shape) +
          write_element_fill(nested, shape, picture_relationship_id) + outline + write_effect_list(nested, shape.effects) +
-         "</" + p + "spPr>" + text_body(nested, body_pr, shape_paragraphs(nested, shape)) + "</" + p + "sp>";
+         "</" + p + "spPr>" + theme_link_style(nested, shape.fillTheme, shape.line ? shape.lineTheme : std::nullopt) +
+         text_body(nested, body_pr, shape_paragraphs(nested, shape)) + "</" + p + "sp>";
 }
 
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
@@ -109,6 +131,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_fill(std::move(run_template), nested, &text.style);
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
     run_template.base.size = stated.size;
+    run_template.base.font = std::move(stated.font);
     run_template.base.color = std::move(stated.color);
     // A stated colour keeps the theme colour it follows.
     if (run_template.base.color) run_template.base.colorTheme = text.style.colorTheme;
@@ -134,11 +157,16 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     out += "<" + p + "nvPr><" + p + "ph" + *placeholder_attributes + "/></" + p + "nvPr></" + p + "nvSpPr>";
     // A placeholder drawn from a preset of its own states it; an empty preset
     // leaves the outline to the layout.
-    const std::string geometry =
-        text.preset.empty() ? std::string() : write_geometry(nested, text.preset, {}, text.paths);
+    std::string geometry = text.preset.empty() ? std::string() : write_geometry(nested, text.preset, {}, text.paths);
+    std::string own_fill = fill_markup;
+    if (stated.undrawn && text.preset.empty() && fill_markup.empty()) {
+      geometry = write_geometry(nested, "rect", {}, {});
+      own_fill = "<" + a + "noFill/>";
+    }
     std::string shape_properties =
-        (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + geometry + fill_markup + outline;
+        (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + geometry + own_fill + outline;
     out += shape_properties.empty() ? "<" + p + "spPr/>" : "<" + p + "spPr>" + shape_properties + "</" + p + "spPr>";
+    out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
     out += text_body(nested, write_body_pr(nested, "", anchor, text.body, false), paragraphs);
   } else {
     out += write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, text.lockAspect, locked));
@@ -147,6 +175,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
                                      : write_geometry(nested, text.preset, {}, text.paths);
     out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + geometry +
            (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
+    out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
     out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs);
   }
   return out + "</" + p + "sp>";

@@ -28,6 +28,8 @@ struct TextBodyChange {
   // its source states none: the layout's placeholder it binds to on the saved
   // slide gives another size, or none binds it.
   bool size = false;
+  // The same for its style's typeface where the runs name none.
+  bool font = false;
   bool operator==(const TextBodyChange&) const = default;
 };
 
@@ -46,6 +48,10 @@ struct StatedLook {
   std::optional<std::string> color;
   std::optional<bool> bold;
   std::optional<bool> italic;
+  std::optional<std::string> font;
+  // It shows no geometry or fill of its own where what it binds to would give
+  // it one: a rectangle without fill is stated.
+  bool undrawn = false;
   bool operator==(const StatedLook&) const = default;
 };
 

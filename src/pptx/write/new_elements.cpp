@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/inheritance.h"
 #include "document/text_runs.h"
 #include "opc/content_types.h"
 #include "pptx/read/node_helpers.h"
@@ -98,19 +99,22 @@ struct ElementWriter {
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =
-        text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text);
+        text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text,
+                                 writers.text_box_align);
     return std::optional<std::string>(
         markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_look(text)));
   }
 
   markup::StatedLook stated_look(const model::TextElement& text) const {
-    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt};
+    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt};
     if (!text.placeholder) return out;
+    out.undrawn = writers.deck != nullptr && shows_undrawn(*writers.deck, slide.layoutId, text);
     // Bold and italic, on or off, where the placeholder would show another
     // setting or none: a copied placeholder whose text was turned off keeps
-    // it off.
+    // it off. Its typeface where the placeholder would show another.
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
     if (!shown) return out;
+    if (text.style.fontFamily != shown->fontFamily) out.font = text.style.fontFamily;
     if (text.style.bold && text.style.bold != shown->bold) out.bold = text.style.bold;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
     return out;
@@ -195,11 +199,57 @@ struct ElementWriter {
   }
 };
 
+// The p:ph of each placeholder shape of a layout that a read keeps as a
+// template: the p:sp children of its shape tree, in order.
+std::vector<opc::XmlNode> template_phs(const opc::XmlDocument& layout) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode child : find_sp_tree(layout).element_children()) {
+    if (!child.has_name(markup::uri::kPresentationML, "sp")) continue;
+    const opc::XmlNode nv_pr = opc::find_child(find_nv_child(child), markup::uri::kPresentationML, "nvPr");
+    if (const opc::XmlNode ph = opc::find_child(nv_pr, markup::uri::kPresentationML, "ph")) out.push_back(ph);
+  }
+  return out;
+}
+
+// The layout placeholder (its p:ph) that a read binds a slide placeholder of
+// that type and idx to: the first with the idx whatever its type, else the
+// only one of the type, or among several the only one whose idx (0 for none)
+// is the wanted one; the null node when none or several.
+opc::XmlNode read_binding(const std::vector<opc::XmlNode>& layout_phs, std::string_view type,
+                          std::optional<uint32_t> idx) {
+  if (idx) {
+    for (opc::XmlNode ph : layout_phs) {
+      if (placeholder_idx(ph) == idx) return ph;
+    }
+  }
+  std::vector<opc::XmlNode> same;
+  for (opc::XmlNode ph : layout_phs) {
+    if (placeholder_type(ph) == type) same.push_back(ph);
+  }
+  if (same.size() == 1) return same.front();
+  opc::XmlNode match;
+  for (opc::XmlNode ph : same) {
+    if (placeholder_idx(ph).value_or(0) != idx.value_or(0)) continue;
+    if (match) return {};
+    match = ph;
+  }
+  return match;
+}
+
 std::span<const std::string_view> select_locks_of(std::string_view local_name) {
   return markup::lock_set_of_kind(local_name == "cxnSp" ? std::string_view("sp") : local_name);
 }
 
 }  // namespace
+
+bool shows_undrawn(const model::Deck& deck, std::string_view layout_id, const model::TextElement& element) {
+  if (!element.placeholder || element.fill || element.gradient || element.pictureFill || !element.preset.empty()) {
+    return false;
+  }
+  const std::optional<model::PassedOnLook> look = document::passed_on_look(
+      deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  return look && look->drawn;
+}
 
 InkColor ink_color(const SlideWriterContext& writers, const std::string& color) {
   for (size_t i = 0; i < std::size(kThemeSlots); ++i) {
@@ -232,10 +282,20 @@ SaveResult<std::string> placeholder_attributes(SaveContext& context, const Slide
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](opc::XmlNode ph) { return placeholder_idx(ph).value_or(0) == idx; });
   static constexpr std::string_view kNames[] = {"type", "idx"};
-  if (chosen != found.end()) return markup::copy_attributes(*chosen, kNames);
+  static constexpr std::string_view kType[] = {"type"};
+  if (chosen != found.end()) {
+    // Where another placeholder of the layout comes first with the same idx, a
+    // read would bind the copy to that one; without its idx it binds by type.
+    const std::vector<opc::XmlNode> all = template_phs(document);
+    const std::optional<uint32_t> own = placeholder_idx(*chosen);
+    if (own && read_binding(all, placeholder_type(*chosen), own) != *chosen &&
+        read_binding(all, placeholder_type(*chosen), std::nullopt) == *chosen) {
+      return markup::copy_attributes(*chosen, kType);
+    }
+    return markup::copy_attributes(*chosen, kNames);
+  }
   // No layout placeholder has the element's idx: the type comes from the
   // first of its kind, the idx stays the element's own.
-  static constexpr std::string_view kType[] = {"type"};
   std::string attributes = markup::copy_attributes(found.front(), kType);
   if (idx != 0 && element.placeholderIdx) attributes += " idx=\"" + std::to_string(idx) + "\"";
   return attributes;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <span>
 
+#include "document/inheritance.h"
+#include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
@@ -14,6 +16,7 @@
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_line.h"
 #include "pptx/write/markup_text.h"
+#include "pptx/write/new_elements.h"
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -105,10 +108,61 @@ bool style_color_to_state(const KindStep& step, const model::TextElement& b, con
   if (n.style.gradient || gradient_changed(b.style.gradient, n.style.gradient)) return false;
   if (std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; })) return false;
   const bool changed = b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme);
-  if (source_runs_fill(step.node)) return changed && !(n.style.colorTheme && n.style.colorTheme == b.style.colorTheme);
+  if (source_runs_fill(step.node)) {
+    // Under another colour map a text box's runs that name a scheme colour
+    // read as another colour: its own colour is stated instead.
+    if (step.input.remapped && !n.placeholder && !n.style.colorTheme) return true;
+    return changed && !(n.style.colorTheme && n.style.colorTheme == b.style.colorTheme);
+  }
   const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
   return changed || inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
+}
+
+// Whether the shape's p:spPr states a geometry or a fill of its own.
+bool own_geometry_or_fill(opc::XmlNode node) {
+  const opc::XmlNode sp_pr = opc::find_child(node, kPresentationML, "spPr");
+  for (opc::XmlNode child : sp_pr.element_children()) {
+    if (is_drawingml_named(child, {"prstGeom", "custGeom", "noFill", "solidFill", "gradFill", "blipFill", "pattFill",
+                                   "grpFill"})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the slide is saved on another layout than it was read with.
+bool relaid(const KindStep& step) { return step.input.base_layout_id != step.input.layout_id; }
+
+// A placeholder saved on another layout whose placeholder gives another
+// typeface states its own, as it does its size.
+bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (!n.placeholder || !step.change.font || !relaid(step)) return false;
+  const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+  const std::optional<model::TextStyle> was =
+      inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
+  return !now || !was || now->fontFamily != was->fontFamily;
+}
+
+// The run defaults the runs of a text are stated against: those its source
+// read gave each paragraph, on another layout re-based onto what the new
+// layout's level styles give.
+BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  const BaseRunTable& read = step.input.writers.base_runs;
+  const SlideWriterContext& writers = step.input.writers;
+  if (!n.placeholder || !b.placeholder || !relaid(step) || writers.deck == nullptr || writers.base_deck == nullptr) {
+    return read;
+  }
+  auto entry = read.find(n.id);
+  std::vector<uint8_t> levels;
+  for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(n.text, n.paragraphs)) {
+    levels.push_back(format.level);
+  }
+  std::vector<model::TextRun> rebased = document::rebase_level_defaults(
+      entry != read.end() ? entry->second : std::vector<model::TextRun>(), levels, *writers.base_deck,
+      document::PlaceholderRef{step.input.base_layout_id, b.placeholderIdx.value_or(0), b.placeholder}, *writers.deck,
+      document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+  return BaseRunTable{{n.id, std::move(rebased)}};
 }
 
 // The runs to write: with a style colour to state, every run without a colour
@@ -194,7 +248,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
                  Flips{n.flipH, n.flipV}, step.target());
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
   if (geometry_changed(b, n)) patch_geometry(step, markup::write_geometry(step.prefixes, n));
-  if (shape_fill_changed(b, n)) {
+  if (shape_fill_changed(b, n) || step.input.restates(n.fill)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string_view> picture_id;
     if (picture) picture_id = *picture;
@@ -207,7 +261,8 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail)) {
+  if (outline_step_needed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail) ||
+      (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
@@ -265,13 +320,13 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
 
   const bool state_color = style_color_to_state(step, b, n);
   bool gradient_unshown = false;
-  if (!text_changed(b, n, state_color)) {
+  if (!text_changed(b, n, state_color) && !style_font_to_state(step, b, n)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color);
-    const std::vector<model::TextRun> runs = match_runs(step.input.writers.base_runs, n.id, n.text, written);
+    const std::vector<model::TextRun> runs = match_runs(run_defaults(step, b, n), n.id, n.text, written);
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n)};
@@ -285,7 +340,16 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     step.note("text-style");
   }
 
-  if (text_fill_changed(b, n)) {
+  // On another layout a placeholder whose markup leaves its geometry and
+  // fill to the layout states its own, or that it has none.
+  const bool left_to_layout = n.placeholder && relaid(step) && !own_geometry_or_fill(step.node);
+  if (left_to_layout && step.input.writers.deck != nullptr &&
+      shows_undrawn(*step.input.writers.deck, step.input.layout_id, n)) {
+    patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
+    patch_fill_element(step.context, step.patch, step.node,
+                       "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
+  } else if (text_fill_changed(b, n) || step.input.restates(n.fill) ||
+             (left_to_layout && (n.fill || n.gradient || n.pictureFill))) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
@@ -298,7 +362,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline)) {
+  if (outline_step_needed(base_outline, next_outline) || (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;

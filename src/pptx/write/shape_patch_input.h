@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 #include "pptx/write/slide_writer.h"
 
@@ -34,6 +35,15 @@ struct ShapePatchInput {
   // The layouts of the slide as read and as saved.
   std::string_view base_layout_id;
   std::string_view layout_id;
+  // The colour map in force on the slide changed: a scheme colour the markup
+  // names (bg1, tx1 …) reads as another theme slot than it was read as.
+  bool remapped = false;
+
+  // Whether a colour the model holds as a theme slot is to be written again,
+  // as the slot itself, for it to read back as that slot.
+  bool restates(const std::optional<std::string>& color) const {
+    return remapped && color && markup::is_theme_slot(*color);
+  }
 };
 
 }  // namespace slides::pptx

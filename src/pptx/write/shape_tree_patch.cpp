@@ -105,6 +105,7 @@ struct TreePatcher {
   ShapeIds ids;
   std::set<std::string> new_groups;
   std::map<std::string, std::pair<int64_t, int64_t>> shifts;
+  bool remapped = false;
 
   std::vector<markup::TreePlanItem> items;
   markup::GroupMemberMap members;
@@ -172,13 +173,14 @@ struct TreePatcher {
     markup::TextBodyChange change;
     if (const auto* b = std::get_if<model::TextElement>(&base_element)) {
       if (const auto* m = std::get_if<model::TextElement>(&element)) {
-        change = text_element_body_change(writers.layout_placeholders, {base.layoutId, slide.layoutId}, b, *m);
+        change = text_element_body_change(writers.layout_placeholders, {base.layoutId, slide.layoutId}, b, *m,
+                                          writers.text_box_align);
       }
     } else if (const auto* bs = std::get_if<model::ShapeElement>(&base_element)) {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);
     }
-    const ShapePatchInput input{writers, part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId},
-                                base.layoutId, slide.layoutId};
+    const ShapePatchInput input{writers,      part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId},
+                                base.layoutId, slide.layoutId, remapped};
     model::Element moved_base;
     const model::Element* patched_base = &base_element;
     if (!regrouped && base_group && shifts.contains(*base_group)) {
@@ -353,6 +355,7 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   patcher.ids = new_shape_ids(slide.id, markup::cnvpr_ids_in_use(document.root()), slide.elements);
   patcher.new_groups = contiguous_groups(slide.elements, markup::group_ids_of(base.elements));
   patcher.shifts = group_shifts(base, slide);
+  patcher.remapped = color_map_changed(writers, base, slide);
   patcher.move_groups();
   SLIDES_TRY(patcher.run());
   return opc::finish_patch(std::move(patch));

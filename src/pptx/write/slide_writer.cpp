@@ -41,6 +41,13 @@ bool background_changed(const model::Slide& base, const model::Slide& slide) {
          base.backgroundAlpha != slide.backgroundAlpha || !(base.backgroundPicture == slide.backgroundPicture);
 }
 
+// A background colour given as a theme slot, on a slide whose colour map
+// changed: its markup may name a scheme colour that now reads as another slot.
+bool background_remapped(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
+  return slide.background && markup::is_theme_slot(*slide.background) && !slide.backgroundPicture &&
+         color_map_changed(writers, base, slide);
+}
+
 markup::Background background_of(const model::Slide& slide, const std::optional<std::string>& picture_id) {
   markup::Background out;
   out.color = slide.background;
@@ -238,7 +245,9 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   if (slide.notes != base.notes) {
     SLIDES_TRY(write_notes_slide(context, writers.presentation_part, part, slide, base.notes));
   }
-  if (background_changed(base, slide)) SLIDES_TRY(patch_background(context, writers, part, slide));
+  if (background_changed(base, slide) || background_remapped(writers, base, slide)) {
+    SLIDES_TRY(patch_background(context, writers, part, slide));
+  }
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   ShapeIdMap ids;
   // A slide on another layout may have to write out looks the old layout gave.

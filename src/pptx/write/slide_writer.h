@@ -21,9 +21,10 @@ struct LayoutPlaceholderEntry {
   model::PlaceholderKind kind = model::PlaceholderKind::Title;
   std::optional<model::ParagraphAlign> align;
   std::optional<model::TextAnchor> anchor;
-  // The text size and colour a slide placeholder bound to it shows without
-  // ones of its own.
+  // The text size, typeface and colour a slide placeholder bound to it shows
+  // without ones of its own.
   double font_size = 0.0;
+  std::string font;
   std::string color;
   std::optional<model::ThemeColorRef> colorTheme;
   bool operator==(const LayoutPlaceholderEntry&) const = default;
@@ -43,6 +44,9 @@ struct SlideWriterContext {
   // The deck theme's colours in slot order dk1, lt1, dk2, lt2, accent1 … accent6,
   // hlink, folHlink.
   std::vector<std::string> theme_colors;
+  // The alignment of a text box paragraph that states none: the level-1
+  // alignment of the presentation's default text style, else left.
+  model::ParagraphAlign text_box_align = model::ParagraphAlign::Left;
   // Layout id (the base name of its part) to layout part name.
   TextKeyedMap<std::string> layout_parts;
   // Pasted or duplicated element id to the id of the element first copied.
@@ -69,6 +73,10 @@ void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> p
 // layout is not indexed or the part has no layout relationship.
 SaveResult<bool> layout_relationship_stale(const SaveContext& context, const SlideWriterContext& writers,
                                            std::string_view slide_part, const model::Slide& slide);
+
+// Whether the colour map in force on the slide (its own, else its layout's)
+// differs from the one it was read under; false without both decks.
+bool color_map_changed(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide);
 
 // Rewrites an existing slide part (and what hangs off it) from the slide, given
 // the slide as read from the source; claims what it stores.

@@ -1,10 +1,13 @@
 #include "pptx/write/slide_writer.h"
 
+#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 
 #include "document/shared.h"
 #include "opc/relationships.h"
+#include "opc/xml_lookup.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/text_levels.h"
 #include "pptx/write/relationship_lookups.h"
 
 namespace slides::pptx {
@@ -38,6 +41,7 @@ LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::L
   model::TextStyle shown =
       document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, entry.kind});
   entry.font_size = shown.fontSize;
+  entry.font = std::move(shown.fontFamily);
   entry.color = std::move(shown.color);
   entry.colorTheme = std::move(shown.colorTheme);
   return entry;
@@ -46,6 +50,16 @@ LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::L
 std::vector<std::string> theme_color_values(const model::ThemeColors& c) {
   return {c.dk1,     c.lt1,     c.dk2,     c.lt2,     c.accent1, c.accent2,
           c.accent3, c.accent4, c.accent5, c.accent6, c.hlink,   c.folHlink};
+}
+
+// The level-1 alignment of the presentation's default text style, which a
+// read gives text box paragraphs that state none.
+SaveResult<model::ParagraphAlign> default_text_align(const opc::Package& output, std::string_view presentation_part) {
+  const std::string_view text = SLIDES_TRY(package_step(opc::part_text(output, presentation_part)));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(presentation_part, text));
+  const opc::XmlNode style =
+      opc::find_child(document.root_element(), opc::ns::kPresentationML, "defaultTextStyle");
+  return read_text_style_levels(style).align.value_or(model::ParagraphAlign::Left);
 }
 
 }  // namespace
@@ -68,8 +82,15 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::str
     }
   }
   context.theme_colors = theme_color_values(deck.theme.colors);
+  context.text_box_align = SLIDES_TRY(default_text_align(output, presentation_part));
   context.deck = &deck;
   return context;
+}
+
+bool color_map_changed(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
+  if (writers.deck == nullptr || writers.base_deck == nullptr) return false;
+  return !(catalogue::effective_color_map(*writers.base_deck, base.layoutId, base.colorMap) ==
+           catalogue::effective_color_map(*writers.deck, slide.layoutId, slide.colorMap));
 }
 
 void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed) {

@@ -74,19 +74,24 @@ std::string missing_declarations(std::string_view open_tag, std::string_view pen
 }
 
 // Whether the runs of a text body differ among themselves in size, latin
-// typeface and fill colour.
+// typeface and fill colour, and in bold, italic, underline or caps.
 struct RunsVary {
   bool size = false;
   bool font = false;
   bool color = false;
+  bool flags = false;
 };
 RunsVary runs_vary(opc::XmlNode body) {
   const std::vector<drawingml::CharacterProperties> runs = drawingml::collect_run_properties(body);
   RunsVary out;
   for (size_t i = 1; i < runs.size(); ++i) {
-    out.size = out.size || runs[i].size != runs[0].size;
-    out.font = out.font || runs[i].latin != runs[0].latin;
-    out.color = out.color || runs[i].color != runs[0].color || runs[i].fill_none != runs[0].fill_none;
+    const drawingml::CharacterProperties& run = runs[i];
+    const drawingml::CharacterProperties& first = runs[0];
+    out.size = out.size || run.size != first.size;
+    out.font = out.font || run.latin != first.latin;
+    out.color = out.color || run.color != first.color || run.fill_none != first.fill_none;
+    out.flags = out.flags || run.bold != first.bold || run.italic != first.italic || run.underline != first.underline ||
+                run.underline_style != first.underline_style || run.cap != first.cap;
   }
   return out;
 }
@@ -99,6 +104,10 @@ std::optional<std::string> replaced_size(const std::vector<markup::KeptAttribute
     if (attribute.name == "sz" && attribute.value != size_value(size)) return attribute.value;
   }
   return std::nullopt;
+}
+
+bool names_latin(const std::vector<markup::KeptChild>& children) {
+  return std::any_of(children.begin(), children.end(), [](const markup::KeptChild& child) { return child.name == "latin"; });
 }
 
 bool states_size(const std::vector<markup::KeptAttribute>& attributes) {
@@ -255,8 +264,12 @@ struct ParagraphsWriter {
     markup::RunTemplate run_template;
     run_template.attributes = markup::collect_original_attributes(found.node);
     run_template.children = markup::collect_source_children(source, found.node);
-    RunsVary vary{true, true, true};
-    if (text.style && run_properties) vary = runs_vary(body);
+    RunsVary vary{true, true, true, true};
+    // The first run's properties stand for the whole text only where every
+    // source run shares them; else the text is written from the style.
+    const bool measured = text.style && run_properties;
+    if (measured) vary = runs_vary(body);
+    const bool mixed = measured && (vary.size || vary.font || vary.color || vary.flags);
     // One size shared by every source run that is no longer the style's goes with it.
     const std::optional<std::string> old_size =
         text.style && !vary.size ? replaced_size(run_template.attributes, text.style->fontSize) : std::nullopt;
@@ -264,6 +277,10 @@ struct ParagraphsWriter {
     // A size the source leaves to the layout, which now gives another, is stated.
     const bool new_size = text.style && change.size && !vary.size && !states_size(run_template.attributes);
     if (new_size) vary.size = true;
+    // So is a typeface that the source leaves to the layout.
+    const bool unnamed_font = text.style && change.font && !names_latin(run_template.children);
+    const bool new_font = unnamed_font && !vary.font;
+    if (new_font) vary.font = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
     run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
@@ -277,6 +294,12 @@ struct ParagraphsWriter {
     const markup::FontPositions positions = markup::source_font_positions(source, body);
     if (positions.size() == alignment.old_count) {
       run_template.keeps = markup::font_children_per_run(alignment.characters, positions);
+    }
+    // A character that named no typeface showed the one now to be stated.
+    if (unnamed_font) {
+      for (std::optional<markup::RunKeep>& keep : run_template.keeps) {
+        if (keep && keep->latin && !names_latin(keep->fonts)) keep->latin = false;
+      }
     }
 
     const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(body);
@@ -296,8 +319,8 @@ struct ParagraphsWriter {
 
     const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr, run_template);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
-    return styled_paragraphs(ppr, run_template, run_properties, typeface.has_value() || old_size || new_size, end,
-                             breaks);
+    return styled_paragraphs(ppr, run_template, run_properties,
+                             typeface.has_value() || old_size || new_size || new_font || mixed, end, breaks);
   }
 
   // Per character of the new text, for a line feed that stands where the

@@ -127,6 +127,43 @@ TEST(ChartPart, TheTextLooksOfEveryRoleReadBack) {
   }
 }
 
+// The looks the model holds of a column chart's series, category labels and
+// title lines read back: series colours (a colour of the theme keeps its
+// link), the turn of the category labels, and each title line's size beside
+// the title's text look.
+TEST(ChartPart, SeriesColoursLabelTurnAndTitleLinesReadBack) {
+  struct Case {
+    std::vector<std::optional<std::string>> colors;
+    std::optional<double> rotation;
+    std::string title;
+    std::vector<std::optional<double>> sizes;
+    std::optional<model::ChartText> title_look;
+  };
+  const Case cases[] = {
+      {{"#FF6600", std::nullopt}, -45.0, "One line", {}, std::nullopt},
+      {{std::nullopt, "#4F81BD"}, 90.0, "Two\nlines", {20.0, 14.0}, model::ChartText{.size = 20.0, .bold = true}},
+      {{"#112233", "#445566"}, std::nullopt, "Sized", {18.0}, model::ChartText{.size = 18.0, .color = "#1F4E79"}},
+      {{}, 0.0, "Look only", {}, model::ChartText{.italic = true, .family = "Georgia"}},
+  };
+  for (const Case& c : cases) {
+    model::ChartView chart = sample_chart();
+    for (size_t i = 0; i < c.colors.size(); ++i) chart.series[i].color = c.colors[i];
+    chart.categoryRotation = c.rotation;
+    chart.title = c.title;
+    chart.titleSizes = c.sizes;
+    if (c.title_look) chart.text["title"] = *c.title_look;
+    const std::optional<std::string> text = write_chart_part(chart);
+    ASSERT_TRUE(text);
+    const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+    ASSERT_TRUE(read);
+    for (size_t i = 0; i < chart.series.size(); ++i) EXPECT_EQ(read->series[i].color, chart.series[i].color) << c.title;
+    EXPECT_EQ(read->categoryRotation, c.rotation) << c.title;
+    EXPECT_EQ(read->title, chart.title);
+    EXPECT_EQ(read->titleSizes, c.sizes) << c.title;
+    EXPECT_EQ(read->text, chart.text) << c.title << "\n" << *text;
+  }
+}
+
 // The looks of a chart built from the model read back from the written part:
 // one colour per point, the label number format, series line widths and the
 // value axis with its range, step, number format and tick labels (an axis

@@ -59,8 +59,8 @@ TEST(MarkupRun, NewRunsWriteTheirOwnFields) {
        R"(<a:rPr baseline="30000" spc="-150" i="0" cap="small"><a:noFill/><a:highlight><a:srgbClr val="FFFF00"/></a:highlight></a:rPr>)"},
       {props(themed),
        R"(<a:rPr><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="50000"/><a:alpha val="40000"/></a:schemeClr></a:solidFill></a:rPr>)"},
-      // A theme reference without a colour writes no fill; lang is never added.
-      {props(only_theme), ""},
+      // A theme reference without a colour writes no fill; a new run keeps its language.
+      {props(only_theme), R"(<a:rPr lang="fr-FR"/>)"},
   };
   for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
 }

@@ -1,0 +1,463 @@
+// Slides put on another layout, reset to theirs, added on layouts of unusual
+// markup, copied and pasted: the saved package must read back as the slide the
+// session shows. Each deck is made here for the case it shows: a layout that
+// overrides the colour map, a section layout whose title is bold and in
+// capitals, a layout whose body placeholder is filled, a layout whose
+// placeholders share one idx, a presentation whose text is right-aligned.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::snapshot_deck;
+
+std::string box(int64_t x, int64_t y, int64_t cx, int64_t cy) {
+  return "<p:spPr><a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><a:ext cx=\"" +
+         std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/></a:xfrm></p:spPr>";
+}
+
+const std::string kTitleBox = box(838200, 365125, 10515600, 1325563);
+const std::string kBodyBox = box(838200, 1825625, 10515600, 4351338);
+
+// One paragraph of text in a placeholder's body, with its run properties.
+std::string text_body(std::string_view text, std::string_view run_props = R"(<a:rPr lang="en-US"/>)") {
+  return "<a:lstStyle/><a:p><a:r>" + std::string(run_props) + "<a:t>" + std::string(text) + "</a:t></a:r></a:p>";
+}
+
+// A deck whose master has a title and a body placeholder (idx 1) and the text
+// styles given, with one layout per entry (its name, its shape tree, the inside
+// of its p:clrMapOvr) and one slide on the first layout holding `tree`.
+struct Layout {
+  std::string name;
+  std::string tree;
+  std::string color_map = "<a:masterClrMapping/>";
+};
+
+std::string deck_of(const std::vector<Layout>& layouts, const std::string& tree,
+                    const std::string& text_styles = "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>",
+                    const std::string& master_tree = "") {
+  DeckFixture fixture;
+  const std::string master =
+      master_tree.empty() ? placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox)
+                          : master_tree;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(master);
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", text_styles);
+  std::string ids;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string part = "/ppt/slideLayouts/slideLayout" + n + ".xml";
+    std::string xml = pptx::testing::layout_xml(layouts[i].name, layouts[i].tree);
+    xml.replace(xml.find("<a:masterClrMapping/>"), 21, layouts[i].color_map);
+    fixture.parts[part] = std::move(xml);
+    fixture.parts["/ppt/slideLayouts/_rels/slideLayout" + n + ".xml.rels"] =
+        pptx::testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+    ids += "<p:sldLayoutId id=\"" + std::to_string(2147483649 + i) + "\" r:id=\"rId1" + n + "\"/>";
+    fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                     {{"rId1" + n, "slideLayout", "../slideLayouts/slideLayout" + n + ".xml"}});
+    fixture.replace("/[Content_Types].xml", "</Types>",
+                    "<Override PartName=\"" + part +
+                        "\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\"/>"
+                        "</Types>");
+  }
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)", ids);
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+Session open(const std::string& bytes) {
+  auto session = open_session(bytes, "corpus", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return std::move(session).value();
+}
+
+json::Object params(std::string_view text) {
+  auto value = json::parse(text);
+  EXPECT_TRUE(value.ok()) << text;
+  return value.ok() && value.value().is_object() ? value.value().as_object() : json::Object{};
+}
+
+json::Value take(Session& session, std::string op, std::string_view text) {
+  const json::Value answer = reply(session, request(op, params(text)));
+  EXPECT_TRUE(ok(answer)) << op << " " << text << "\n" << json::to_compact(answer).substr(0, 600);
+  return answer;
+}
+
+// The deck a save of the session reads back as.
+json::Value saved_deck(Session& session) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved)) << json::to_compact(saved).substr(0, 600);
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  EXPECT_TRUE(bytes.ok());
+  if (!bytes.ok()) return json::Value(nullptr);
+  Session again = open(bytes.value());
+  return snapshot_deck(again);
+}
+
+std::string layout_id(const json::Value& deck, size_t i) {
+  return deck.get("layouts")->as_array().at(i).get("id")->as_string();
+}
+
+const json::Array& elements_of(const json::Value& deck, size_t slide) {
+  return deck.get("slides")->as_array().at(slide).get("elements")->as_array();
+}
+
+// One field of an element (by position) as compact JSON; "-" where absent.
+std::string field(const json::Value& deck, size_t slide, size_t element, std::string_view key) {
+  const json::Array& list = elements_of(deck, slide);
+  if (element >= list.size()) return "<no element>";
+  const json::Value* value = list[element].get(key);
+  return value != nullptr ? json::to_compact(*value) : "-";
+}
+
+const std::string kDarkMap =
+    R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" )"
+    R"(accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>)";
+
+const std::string kContentTree =
+    placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", R"(<p:ph idx="1"/>)");
+
+// A slide moved onto a layout whose colour map swaps light and dark keeps
+// every colour it shows: fills and outlines given as bg1, bg2, tx1, tx2, the
+// text of a text box and of a title that names tx2, and its background.
+TEST(LayoutSaveReopen, AColourMapOverrideKeepsTheColoursTheSlideShows) {
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="1000000" y="2000000"/><a:ext cx="4000000" cy="800000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="bg1"/></a:solidFill>)"
+      R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill></a:ln></p:spPr><p:txBody>)"
+      R"(<a:bodyPr wrap="square"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/>)"
+      R"(</a:solidFill></a:rPr><a:t>Hello</a:t></a:r></a:p></p:txBody></p:sp>)";
+  const std::string shape =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="Rect 4"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="5000000" y="2000000"/><a:ext cx="3000000" cy="1000000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)"
+      R"(<a:ln><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:ln></p:spPr></p:sp>)";
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      text_body("Title", R"(<a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill></a:rPr>)"));
+  std::string bytes = deck_of({{"Light", kContentTree}, {"Dark", kContentTree, kDarkMap}}, title + text_box + shape);
+  const std::string background = R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg2"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)";
+  {
+    auto package = opc::open_package(bytes);
+    ASSERT_TRUE(package.ok());
+    std::string slide = package.value().parts.at("/ppt/slides/slide1.xml");
+    slide.replace(slide.find("<p:cSld>"), 8, "<p:cSld>" + background);
+    opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide);
+    bytes = opc::package_to_zip(package.value()).value();
+  }
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  // The text box keeps its light fill, the shape its fill of bg2 and outline
+  // of tx1, as the session shows them.
+  EXPECT_EQ(field(shown, 0, 1, "fill"), R"("lt1")");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (size_t element = 0; element < 3; ++element) {
+    for (std::string_view key : {"fill", "line", "style", "runs"}) {
+      EXPECT_EQ(field(shown, 0, element, key), field(saved, 0, element, key)) << element << " " << key;
+    }
+  }
+  const json::Value& slide = shown.get("slides")->as_array().at(0);
+  EXPECT_EQ(json::to_compact(*slide.get("background")),
+            json::to_compact(*saved.get("slides")->as_array().at(0).get("background")));
+  expect_save_keeps_deck(session, "colour map override");
+}
+
+// A title on a section layout whose list style sets bold and capitals, moved
+// to a plain layout and back, and a slide number whose typeface came with its
+// old layout: each reads back as the session shows it.
+TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
+  const std::string section_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1" cap="all"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  const std::string number = [](std::string_view font) {
+    return placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                          R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface=")" + std::string(font) +
+                              R"("/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  }("Verdana");
+  const std::string plain_number =
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox) +
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr/></a:p>)",
+                     box(8610600, 6356350, 2743200, 365125));
+  const std::string slide_number =
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                     R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)"
+                     R"(<a:rPr lang="en-US"/><a:t>1</a:t></a:fld></a:p>)");
+  const std::string bytes =
+      deck_of({{"Section Header", section_title + placeholder_sp("3", R"(<p:ph idx="1"/>)") + number},
+               {"Title and Content", kContentTree + plain_number}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Part one")) + slide_number,
+              "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree);
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  // Read on the section layout the title's run shows bold capitals.
+  EXPECT_EQ(field(before, 0, 0, "runs"), R"([{"bold":true,"cap":"all","text":"Part one"}])");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value moved = snapshot_deck(session);
+  // What the section layout gave goes with it; the number keeps its typeface.
+  EXPECT_EQ(field(moved, 0, 0, "runs"), "-");
+  json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"runs", "style"}) {
+    EXPECT_EQ(field(moved, 0, 0, key), field(saved, 0, 0, key)) << key;
+    EXPECT_EQ(field(moved, 0, 1, key), field(saved, 0, 1, key)) << key;
+  }
+  expect_save_keeps_deck(session, "to the content layout");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+  const json::Value back = snapshot_deck(session);
+  saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(back, 0, 0, "runs"), field(saved, 0, 0, "runs"));
+  EXPECT_EQ(field(back, 0, 0, "style"), field(saved, 0, 0, "style"));
+  expect_save_keeps_deck(session, "back to the section layout");
+}
+
+// An empty body placeholder added by a layout change or a new slide, on a
+// layout whose body placeholder is filled, shows no fill and reads back
+// without one.
+TEST(LayoutSaveReopen, AnEmptyPlaceholderOnAFilledLayoutPlaceholderReadsBackUnfilled) {
+  const std::string filled_body = placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                                 R"(<p:spPr><a:solidFill><a:srgbClr val="FFFF99"/></a:solidFill></p:spPr>)");
+  const std::string bytes =
+      deck_of({{"Title Only", placeholder_sp("2", R"(<p:ph type="title"/>)")},
+               {"Title and Content", placeholder_sp("2", R"(<p:ph type="title"/>)") + filled_body}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")));
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  take(session, "slide_add", R"({"layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (const auto& [slide, element] : {std::pair<size_t, size_t>{0, 1}, {1, 1}}) {
+    EXPECT_EQ(field(shown, slide, element, "placeholder"), R"("body")");
+    EXPECT_EQ(field(shown, slide, element, "fill"), "-");
+    EXPECT_EQ(field(saved, slide, element, "fill"), "-") << slide;
+    EXPECT_EQ(field(saved, slide, element, "preset"), field(shown, slide, element, "preset"));
+  }
+  expect_save_keeps_deck(session, "filled layout placeholder");
+}
+
+// slide_reset clears the look of a body's runs; the file keeps none of it,
+// whether the runs differed in size, typeface, flags or a line break.
+TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
+  const std::string big = R"(<a:r><a:rPr lang="en-US" sz="3200" b="1"><a:latin typeface="Arial Black"/></a:rPr><a:t>Big </a:t></a:r>)";
+  const std::string cases[] = {
+      big + R"(<a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r>)",
+      big + R"(<a:br><a:rPr lang="en-US"/></a:br><a:r><a:rPr lang="en-US" i="1"/><a:t>plain</a:t></a:r>)",
+      big + R"(</a:p><a:p><a:r><a:rPr lang="en-US" sz="1200"/><a:t>plain</a:t></a:r>)",
+      R"(<a:r><a:rPr lang="en-US" sz="3200"><a:latin typeface="Arial Black"/></a:rPr><a:t>all big</a:t></a:r>)",
+  };
+  for (const std::string& runs : cases) {
+    const std::string body = placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p>" + runs + "</a:p>");
+    Session session = open(deck_of({{"Title and Content", kContentTree}}, body));
+    // Read, the text shows the heavy typeface, in its runs or, over the whole
+    // text, in its style.
+    const json::Value read = snapshot_deck(session);
+    ASSERT_NE((field(read, 0, 0, "runs") + field(read, 0, 0, "style")).find("Arial Black"), std::string::npos) << runs;
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 0, "runs"), "-") << runs;
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(field(saved, 0, 0, "runs"), "-") << runs;
+    EXPECT_EQ(field(saved, 0, 0, "style"), field(shown, 0, 0, "style")) << runs;
+  }
+}
+
+// On a layout whose title and body placeholders carry one idx (the one of a
+// placeholder without idx, or 0), the body of a new slide reads back with the
+// body's box, not the title's, and a reset slide's placeholders read back
+// with the boxes the session shows.
+TEST(LayoutSaveReopen, ANewPlaceholderBindsToTheLayoutPlaceholderItShows) {
+  for (std::string_view idx : {R"( idx="4294967295")", R"( idx="0")", ""}) {
+    const std::string title = R"(<p:ph type="title")" + std::string(idx) + "/>";
+    const std::string body = "<p:ph" + std::string(idx) + "/>";
+    const std::string layout = placeholder_sp("2", title, "", box(838200, 512064, 10515600, 914400)) +
+                               placeholder_sp("3", body, "", box(838200, 1783560, 10515600, 4572000));
+    Session session = open(deck_of({{"Title and Content", layout}},
+                                   placeholder_sp("2", title, text_body("Title")) +
+                                       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Body"))));
+    take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    ASSERT_EQ(elements_of(shown, 1).size(), 2u) << idx;
+    EXPECT_EQ(field(shown, 1, 1, "transform"), R"({"height":4572000,"rotation":0.0,"width":10515600,"x":838200,"y":1783560})");
+    EXPECT_EQ(field(saved, 1, 1, "transform"), field(shown, 1, 1, "transform")) << idx;
+    EXPECT_EQ(field(saved, 1, 1, "placeholder"), R"("body")") << idx;
+    ASSERT_EQ(elements_of(saved, 0).size(), elements_of(shown, 0).size()) << idx;
+    for (size_t element = 0; element < elements_of(shown, 0).size(); ++element) {
+      for (std::string_view key : {"transform", "placeholder", "style"}) {
+        EXPECT_EQ(field(saved, 0, element, key), field(shown, 0, element, key)) << idx << " " << element << " " << key;
+      }
+    }
+  }
+}
+
+// A slide and elements copied within the deck keep their runs' language, the
+// theme colour their outline takes from its style, and a title's own
+// typeface where its layout gives another.
+TEST(LayoutSaveReopen, CopiesKeepLanguagesThemeLinksAndTypefaces) {
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", text_body("Titel", R"(<a:rPr lang="de-DE"><a:latin typeface="Calibri"/></a:rPr>)"));
+  const std::string shape =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="Rect 4"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="5000000" y="2000000"/><a:ext cx="3000000" cy="1000000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent1">)"
+      R"(<a:shade val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)"
+      R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/>)"
+      R"(</a:fontRef></p:style><p:txBody><a:bodyPr rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>)"
+      R"(<a:rPr lang="fr-FR"/><a:t>Salut</a:t></a:r></a:p></p:txBody></p:sp>)";
+  const std::string text_styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></p:titleStyle>)"
+      "<p:bodyStyle/><p:otherStyle/>";
+  Session session = open(deck_of({{"Title and Content", kContentTree}}, title + shape, text_styles));
+  const json::Value before = snapshot_deck(session);
+  ASSERT_EQ(field(before, 0, 1, "lineTheme"), R"({"ops":[{"op":"shade","value":50000}],"slot":"accent1"})");
+  take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const std::string pasted = json::to_compact(json::Value(elements_of(before, 0)));
+  take(session, "element_paste", R"({"slideId":"slide1","elements":)" + pasted + "}");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (const auto& [slide, element] : {std::pair<size_t, size_t>{1, 0}, {1, 1}, {0, 2}, {0, 3}}) {
+    for (std::string_view key : {"runs", "style", "lineTheme", "fillTheme", "anchor"}) {
+      EXPECT_EQ(field(shown, slide, element, key), field(saved, slide, element, key))
+          << slide << " " << element << " " << key;
+    }
+  }
+  // The copied title keeps its typeface and language.
+  EXPECT_EQ(field(saved, 1, 0, "runs"), R"([{"lang":"de-DE","text":"Titel"}])");
+  EXPECT_NE(field(saved, 1, 0, "style").find(R"("fontFamily":"Calibri")"), std::string::npos);
+  expect_save_keeps_deck(session, "copies");
+}
+
+// A title placeholder inserted on a layout that had none takes its typeface
+// from the master's title style, as a reopen reads it, not the theme's
+// heading font: slides added on that layout show and read back the same.
+TEST(LayoutSaveReopen, AnInsertedTitleShowsTheTypefaceOfTheMastersTitleStyle) {
+  struct Case {
+    std::string title_font;
+    std::string expected;
+  };
+  const Case cases[] = {{"Graphik Bold", "Graphik Bold"}, {"+mn-lt", "Graphik"}, {"", "Graphik Semibold"}};
+  for (const Case& c : cases) {
+    const std::string latin = c.title_font.empty() ? "" : "<a:latin typeface=\"" + c.title_font + "\"/>";
+    const std::string text_styles = "<p:titleStyle><a:lvl1pPr><a:defRPr sz=\"4400\" b=\"0\">" + latin +
+                                    "</a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>";
+    auto source = opc::open_package(deck_of({{"Body Only", placeholder_sp("3", R"(<p:ph idx="1"/>)")}},
+                                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Text")), text_styles));
+    ASSERT_TRUE(source.ok());
+    std::string theme = source.value().parts.at("/ppt/theme/theme1.xml");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Calibri Light", "Graphik Semibold"},
+                                   {R"("Calibri")", R"("Graphik")"}}) {
+      theme.replace(theme.find(from), from.size(), to);
+    }
+    opc::put_part(source.value(), "/ppt/theme/theme1.xml", theme);
+    Session session = open(opc::package_to_zip(source.value()).value());
+    const std::string layout = layout_id(snapshot_deck(session), 0);
+    take(session, "placeholder_insert", R"({"layoutId":")" + layout + R"(","kind":"title"})");
+    take(session, "slide_add", R"({"layoutId":")" + layout + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    const json::Array& added = elements_of(shown, 1);
+    const auto title = std::find_if(added.begin(), added.end(), [](const json::Value& element) {
+      return element.get("placeholder") && element.get("placeholder")->as_string() == "title";
+    });
+    ASSERT_NE(title, added.end()) << c.title_font;
+    const size_t at = static_cast<size_t>(title - added.begin());
+    EXPECT_NE(field(shown, 1, at, "style").find("\"fontFamily\":\"" + c.expected + "\""), std::string::npos)
+        << c.title_font << " " << field(shown, 1, at, "style");
+    EXPECT_EQ(field(saved, 1, at, "style"), field(shown, 1, at, "style")) << c.title_font;
+    expect_save_keeps_deck(session, "inserted title " + c.title_font);
+  }
+}
+
+// On a presentation whose text is right-aligned by default, an inserted text
+// box and a pasted title read back with the alignment the session shows.
+TEST(LayoutSaveReopen, TextBoxesKeepTheirAlignmentWhateverThePresentationsDefault) {
+  for (std::string_view align : {"r", "ctr"}) {
+    auto source = opc::open_package(deck_of(
+        {{"Title and Content", kContentTree}}, placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"))));
+    ASSERT_TRUE(source.ok());
+    std::string presentation = source.value().parts.at("/ppt/presentation.xml");
+    presentation.replace(presentation.find("</p:presentation>"), 17,
+                         R"(<p:defaultTextStyle><a:lvl1pPr algn=")" + std::string(align) +
+                             R"("><a:defRPr sz="1800"/></a:lvl1pPr></p:defaultTextStyle></p:presentation>)");
+    opc::put_part(source.value(), "/ppt/presentation.xml", presentation);
+    Session session = open(opc::package_to_zip(source.value()).value());
+    const json::Value before = snapshot_deck(session);
+    take(session, "element_insert",
+         R"({"slideId":"slide1","element":{"kind":"text","text":"typed","align":"right",)"
+         R"("transform":{"x":100000,"y":100000,"width":2000000,"height":500000,"rotation":0}}})");
+    take(session, "element_paste",
+         R"({"slideId":"slide1","elements":[)" + json::to_compact(elements_of(before, 0).front()) + "]}");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    for (size_t element = 1; element < 3; ++element) {
+      EXPECT_EQ(field(shown, 0, element, "align"), field(saved, 0, element, "align")) << align << " " << element;
+      EXPECT_EQ(field(shown, 0, element, "paragraphs"), field(saved, 0, element, "paragraphs")) << align;
+    }
+  }
+}
+
+// A chart pasted from elsewhere is written from its model: its series
+// colours, the rotation of its category labels and the size of each title
+// line read back.
+TEST(LayoutSaveReopen, APastedChartKeepsSeriesColoursLabelRotationAndTitleLook) {
+  Session session = open(deck_of({{"Title and Content", kContentTree}}, ""));
+  const std::string chart =
+      R"({"kind":"column","categories":["A","B","C"],"axis":{"min":0,"max":4,"unit":1},"legend":"right",)"
+      R"("series":[{"name":"S1","values":[1,2,3],"color":"#FF6600","lineWidth":25400},{"name":"S2","values":[3,2,1]}],)"
+      R"("title":"Sales\nby month","titleSizes":[20.0,14.0],"categoryRotation":-45.0,)"
+      R"("text":{"title":{"size":20.0,"bold":true,"color":"#1F4E79","family":"Georgia"},"catAx":{"size":9.0}}})";
+  take(session, "element_paste",
+       R"({"slideId":"slide1","elements":[{"kind":"opaque","part":"chart","chart":)" + chart +
+           R"(,"transform":{"x":1000000,"y":1000000,"width":6000000,"height":4000000,"rotation":0}}]})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  const std::string chart_shown = field(shown, 0, 0, "chart");
+  for (std::string_view look : {R"("color":"#FF6600")", R"("categoryRotation":-45)", R"("family":"Georgia")"}) {
+    EXPECT_NE(chart_shown.find(look), std::string::npos) << look << "\n" << chart_shown;
+  }
+  EXPECT_EQ(field(saved, 0, 0, "chart"), chart_shown);
+}
+
+}  // namespace
+}  // namespace slides::cli
