@@ -235,7 +235,7 @@ struct ParagraphsWriter {
     const bool new_size = text.style && change.size && !vary.size && !states_size(run_template.attributes);
     if (new_size) vary.size = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
-    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
+    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style, text.cancelOutline);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
     std::optional<TypefaceChange> typeface;
@@ -318,8 +318,8 @@ struct ParagraphsWriter {
                                 opc::XmlNode run_properties, bool template_replaced, const std::string& end,
                                 markup::KeptBreaks breaks) const {
     const model::TextStyle* style = text.style;
-    const bool regenerate = (style && style->outline) || has_drawingml_child(run_properties, "ln") ||
-                            (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
+    const bool regenerate = (style && style->outline) || text.cancelOutline ||
+                            has_drawingml_child(run_properties, "ln") || (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
                             (style && style->gradient) || has_drawingml_child(run_properties, "gradFill") ||
                             template_replaced;
     std::optional<std::string> default_markup;
