@@ -418,21 +418,44 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
                       kind == model::PlaceholderKind::Title);
 }
 
-std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
-                           const std::optional<model::ColorMapping>& slide_map) {
+TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
+  const std::optional<std::string>& named = deck.textBoxDefaults.value.colorScheme;
+  const std::string scheme = named.value_or("tx1");
+  const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
+  TextBoxInk ink;
+  if (std::optional<std::string> color = pptx::resolve_theme_color_ref(text, theme.colors)) {
+    ink.color = std::move(*color);
+    if (named) ink.colorTheme = pptx::style_color_link(text);
+  } else {
+    ink.color = theme.colors.dk1;
+  }
+  return ink;
+}
+
+namespace {
+
+TextBoxInk slide_text_box_ink(const model::Deck& deck, std::string_view layout_id,
+                              const std::optional<model::ColorMapping>& slide_map) {
   const model::Layout* layout = find_layout(deck, layout_id);
   const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = catalogue::theme_of(deck, master);
   const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
                                                                  : master_color_map(deck, master);
-  const model::ThemeColorRef text{map.tx1, {}, std::string("tx1")};
-  return pptx::resolve_theme_color_ref(text, theme.colors).value_or(theme.colors.dk1);
+  return text_box_ink(deck, catalogue::theme_of(deck, master), map);
+}
+
+}  // namespace
+
+std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
+                           const std::optional<model::ColorMapping>& slide_map) {
+  return slide_text_box_ink(deck, layout_id, slide_map).color;
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
   model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
-  style.color = text_box_color(deck, slide.layoutId, slide.colorMap);
+  TextBoxInk ink = slide_text_box_ink(deck, slide.layoutId, slide.colorMap);
+  style.color = std::move(ink.color);
+  style.colorTheme = std::move(ink.colorTheme);
   return style;
 }
 
@@ -459,6 +482,9 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   style.fontSize = ref.kind ? resolved_font_size(deck, layout, own_master, ref).value_or(kDefaultFontSize)
                             : kDefaultFontSize;
   const model::Master* master = own_master;
+  // A text box draws with the theme of its slide's master.
+  const model::Layout* slide_layout = ref.kind ? nullptr : find_layout(deck, ref.layoutId);
+  if (slide_layout != nullptr) master = catalogue::master_of_layout(deck, *slide_layout);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::Theme& theme = catalogue::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
@@ -485,9 +511,17 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
     }
   }
   if (!ref.kind) {
-    // A text box takes its colour from nothing but the presentation's
-    // defaults: the text colour tx1 through the map in force on its slide.
-    style.color = text_box_color(deck, ref.layoutId, std::nullopt);
+    // A text box takes its font and colour from nothing but the
+    // presentation's defaults: the typeface of its default text style (a
+    // theme font names the theme's), and the text colour tx1 through the map
+    // in force on its slide.
+    if (const std::optional<std::string>& face = deck.textBoxDefaults.value.font) {
+      if (face->starts_with("+mj")) style.fontFamily = theme.fonts.major;
+      else if (!face->starts_with("+mn")) style.fontFamily = *face;
+    }
+    TextBoxInk ink = slide_text_box_ink(deck, ref.layoutId, std::nullopt);
+    style.color = std::move(ink.color);
+    style.colorTheme = std::move(ink.colorTheme);
     return style;
   }
   // The design's colour, and the theme colour it is, as a package that states

@@ -115,10 +115,20 @@ std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model:
 // first master without one).
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);
 
-// The colour of text in a text box that nothing of its own colours, as a
-// package read gives it: the text colour tx1 through the colour map in force
-// on the slide (its own map, else its layout's), against the theme of the
-// layout's master.
+// The colour of text in a text box that nothing of its own colours, under a
+// colour map and theme, as a package read gives it: the scheme colour the
+// presentation's default text style names, else the text colour tx1, through
+// the map; with the theme colour it follows where the default text style
+// names it and the link says more than the usual tx1.
+struct TextBoxInk {
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+};
+TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
+
+// That colour on a slide of the layout: through the colour map in force on the
+// slide (its own map, else its layout's), against the theme of the layout's
+// master.
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
                            const std::optional<model::ColorMapping>& slide_map);
 // The look of a text box on the slide.

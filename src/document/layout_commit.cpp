@@ -144,6 +144,7 @@ std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_de
         reinherit_placeholder(*text, old_deck, slide.layoutId, new_deck, new_layout);
       }
     }
+    slide.layoutId = new_layout;
     out.push_back(std::move(slide));
   }
   return out;

@@ -125,9 +125,9 @@ DeckChange theme_and_slides_change(const model::Deck& deck, const model::Deck& w
   return DeckChange{std::move(batch)};
 }
 
-// Whether the masters' text styles or what their and the layouts'
-// placeholders pass on differ between the two decks (what passes on is not
-// part of the records' equality).
+// Whether the masters' text styles, what their and the layouts' placeholders
+// pass on (not part of the records' equality) or their own shapes differ
+// between the two decks: the theme state holds none of them.
 bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working) {
   const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
     if (a.size() != b.size()) return true;
@@ -140,9 +140,11 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
   for (size_t i = 0; i < deck.masters.size(); ++i) {
     if (!(deck.masters[i].textStyles == working.masters[i].textStyles)) return true;
     if (placeholders_differ(deck.masters[i].placeholders, working.masters[i].placeholders)) return true;
+    if (!(deck.masters[i].elements == working.masters[i].elements)) return true;
   }
   for (size_t i = 0; i < deck.layouts.size(); ++i) {
     if (placeholders_differ(deck.layouts[i].placeholders, working.layouts[i].placeholders)) return true;
+    if (!(deck.layouts[i].elements == working.layouts[i].elements)) return true;
   }
   return false;
 }
@@ -188,6 +190,15 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
   }
   follow_master_placeholders(proposal.deck, deck);
   proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
+  // Slides whose layouts went to the rebuilt master from another one draw
+  // with its theme from now on.
+  for (size_t i = 0; i < proposal.deck.slides.size() && i < deck.slides.size(); ++i) {
+    model::Slide& slide = proposal.deck.slides[i];
+    const model::Layout* was = catalogue::layout_by_id(deck, deck.slides[i].layoutId);
+    const model::Layout* now = catalogue::layout_by_id(proposal.deck, slide.layoutId);
+    if (was == nullptr || now == nullptr || was->masterId == now->masterId) continue;
+    follow_slide_master(slide, deck, deck.slides[i], proposal.deck);
+  }
   for (const model::Master& master : proposal.deck.masters) {
     if (master.id != *rebuilt) proposal.keptMasters.push_back(master.id);
   }

@@ -29,7 +29,6 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
 
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
   InheritedLook look;
-  const model::Theme* theme = nullptr;
   if (text.placeholder) {
     const model::PlaceholderKind kind = *text.placeholder;
     look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
@@ -37,15 +36,18 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
         resolve_text_style(deck, PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), kind});
     look.color = std::move(inherited.color);
     look.colorTheme = std::move(inherited.colorTheme);
-    if (const model::Master* master = slide_master(deck, slide)) theme = &catalogue::theme_of(deck, master);
   } else {
     const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
     look.color = style.color;
   }
-  if (theme == nullptr) theme = &catalogue::theme_of(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
-  look.major = theme->fonts.major;
-  look.minor = theme->fonts.minor;
+  // Placeholders and text boxes alike draw with the theme of their slide's
+  // master, as a read resolves their theme fonts.
+  const model::Master* master = slide_master(deck, slide);
+  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
+  const model::Theme& theme = catalogue::theme_of(deck, master);
+  look.major = theme.fonts.major;
+  look.minor = theme.fonts.minor;
   return look;
 }
 
@@ -110,30 +112,42 @@ void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& them
 }
 
 // The masters' text styles and the looks their and the layouts' placeholders
-// pass on follow the deck's new theme.
+// pass on follow the themes of their masters.
 void refresh_inherited_looks(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
+    const model::Theme& theme = catalogue::theme_of(deck, &master);
     for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
-        if (level.fontTheme.value) level.font = theme_font(deck.theme.fonts, *level.fontTheme.value);
+        if (level.fontTheme.value) level.font = theme_font(theme.fonts, *level.fontTheme.value);
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
-    for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+    for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
+    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
-    for (model::Placeholder& placeholder : layout.placeholders) refresh_passed_on(placeholder, deck.theme, mapping);
+    for (model::Placeholder& placeholder : layout.placeholders) refresh_passed_on(placeholder, theme, mapping);
   }
 }
 
 void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const model::Theme old = deck.theme;
   const std::optional<std::string> old_title = title_key(old);
+  // A design or background change puts every master on the new theme. An edit
+  // of the theme's own colours or fonts (no background request) reaches the
+  // masters on it alone and keeps their colour maps: a master on a theme of
+  // its own keeps that theme.
+  std::vector<bool> on_deck_theme;
+  for (const model::Master& master : deck.masters) {
+    on_deck_theme.push_back(&catalogue::theme_of(deck, &master) == &deck.theme);
+  }
   deck.theme = std::move(theme);
-  deck.masterThemes.clear();
-  for (model::Master& master : deck.masters) {
-    master.colorMap.reset();
+  if (request) deck.masterThemes.clear();
+  for (size_t i = 0; i < deck.masters.size(); ++i) {
+    model::Master& master = deck.masters[i];
+    if (!request && !on_deck_theme[i]) continue;
+    if (request) master.colorMap.reset();
     master.name = deck.theme.name;
     master.themeId = deck.theme.id;
     if (!request) continue;
@@ -212,6 +226,13 @@ struct Retheme {
   void operator()(std::optional<std::string>& stored, std::optional<model::ThemeColorRef>& ref) const {
     if (!ref) return;
     model::ThemeColorRef mapped = mapped_ref(*ref, mapping);
+    // A slide keeps a plain theme colour as its slot name: it names the slot
+    // the new mapping gives.
+    if (ref->ops.empty() && stored == ref->slot) {
+      stored = mapped.slot;
+      ref = std::move(mapped);
+      return;
+    }
     const std::optional<std::string> old = pptx::resolve_theme_color_ref(*ref, old_colors);
     if (old != stored) return;
     if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
@@ -429,21 +450,6 @@ void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& befor
   }
 }
 
-// The theme colours each layout and each master is shown in, in deck order.
-struct TreeColors {
-  std::vector<model::ThemeColors> layouts;
-  std::vector<model::ThemeColors> masters;
-};
-
-TreeColors tree_colors(const model::Deck& deck) {
-  TreeColors colors;
-  for (const model::Layout& layout : deck.layouts) {
-    colors.layouts.push_back(catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout)).colors);
-  }
-  for (const model::Master& master : deck.masters) colors.masters.push_back(catalogue::theme_of(deck, &master).colors);
-  return colors;
-}
-
 // A background's colour and gradient stops given as theme colours follow the
 // new theme, where they are still what the old one gave.
 template <class Background>
@@ -452,17 +458,75 @@ void refresh_background(Background& owner, const Retheme& retheme) {
   if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
 }
 
-// Layout and master backgrounds follow the new theme.
-void refresh_tree_backgrounds(model::Deck& deck, const TreeColors& old_colors) {
-  const model::ThemeColors& new_colors = deck.theme.colors;
-  for (size_t i = 0; i < deck.layouts.size() && i < old_colors.layouts.size(); ++i) {
-    model::Layout& layout = deck.layouts[i];
+// The look a text box of a layout or master inherits under the tree's theme
+// and colour map: the theme's body font, and the text colour tx1 the map gives.
+InheritedLook tree_text_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& mapping) {
+  InheritedLook look;
+  look.font = theme.fonts.minor;
+  TextBoxInk ink = text_box_ink(deck, theme, mapping);
+  look.color = std::move(ink.color);
+  look.colorTheme = std::move(ink.colorTheme);
+  look.major = theme.fonts.major;
+  look.minor = theme.fonts.minor;
+  return look;
+}
+
+// What a layout's or master's own shapes were shown in before the change.
+struct TreeLook {
+  model::ThemeColors colors;
+  InheritedLook text;
+};
+
+// The layouts' looks, then the masters', in deck order.
+std::vector<TreeLook> tree_looks(const model::Deck& deck) {
+  std::vector<TreeLook> looks;
+  looks.reserve(deck.layouts.size() + deck.masters.size());
+  for (const model::Layout& layout : deck.layouts) {
+    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, layout.id, std::nullopt);
-    refresh_background(layout, Retheme{mapping, old_colors.layouts[i], new_colors});
+    looks.push_back({theme.colors, tree_text_look(deck, theme, mapping)});
   }
-  for (size_t i = 0; i < deck.masters.size() && i < old_colors.masters.size(); ++i) {
-    model::Master& master = deck.masters[i];
-    refresh_background(master, Retheme{master_color_map(deck, &master), old_colors.masters[i], new_colors});
+  for (const model::Master& master : deck.masters) {
+    const model::Theme& theme = catalogue::theme_of(deck, &master);
+    looks.push_back({theme.colors, tree_text_look(deck, theme, master_color_map(deck, &master))});
+  }
+  return looks;
+}
+
+// The own shapes of a layout or master follow its theme and colour map,
+// where they still show what the old ones gave them: theme-linked colours,
+// theme fonts and a text box's inherited look.
+void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>& elements, const TreeLook& was,
+                           const model::Theme& theme, const model::ColorMapping& mapping) {
+  const Retheme retheme{mapping, was.colors, theme.colors};
+  const InheritedLook now = tree_text_look(deck, theme, mapping);
+  for (model::Element& element : elements) {
+    if (auto* text = std::get_if<model::TextElement>(&element)) {
+      refresh_text_look(*text, was.text, now, was.colors, theme.colors, mapping);
+    }
+    refresh_element(element, theme.fonts, retheme);
+  }
+}
+
+// A layout's or master's background and own shapes, as its part reads back
+// under the new theme and colour map.
+template <class Owner>
+void refresh_tree(const model::Deck& deck, Owner& owner, const TreeLook& was, const model::Theme& theme,
+                  const model::ColorMapping& mapping) {
+  refresh_background(owner, Retheme{mapping, was.colors, theme.colors});
+  refresh_tree_elements(deck, owner.elements, was, theme, mapping);
+}
+
+void refresh_trees(model::Deck& deck, const std::vector<TreeLook>& was) {
+  size_t at = 0;
+  for (model::Layout& layout : deck.layouts) {
+    if (at >= was.size()) return;
+    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
+    refresh_tree(deck, layout, was[at++], theme, catalogue::effective_color_map(deck, layout.id, std::nullopt));
+  }
+  for (model::Master& master : deck.masters) {
+    if (at >= was.size()) return;
+    refresh_tree(deck, master, was[at++], catalogue::theme_of(deck, &master), master_color_map(deck, &master));
   }
 }
 
@@ -483,6 +547,32 @@ void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, con
   }
 }
 
+void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const model::Slide& old_slide,
+                         const model::Deck& new_deck) {
+  const model::Theme& old_theme = slide_theme(old_deck, old_slide);
+  const model::Theme& new_theme = slide_theme(new_deck, slide);
+  const model::ColorMapping old_map = catalogue::effective_color_map(old_deck, old_slide.layoutId, old_slide.colorMap);
+  const model::ColorMapping new_map = catalogue::effective_color_map(new_deck, slide.layoutId, slide.colorMap);
+  for (size_t e = 0; e < slide.elements.size() && e < old_slide.elements.size(); ++e) {
+    auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
+    const auto* old_text = std::get_if<model::TextElement>(&old_slide.elements[e]);
+    if (text == nullptr || old_text == nullptr || text->placeholder) continue;
+    refresh_text_look(*text, inherited_look(old_deck, old_slide, *old_text), inherited_look(new_deck, slide, *text),
+                      old_theme.colors, new_theme.colors, new_map);
+  }
+  follow_slide_colors(slide, old_theme, old_map, new_theme, new_map);
+}
+
+void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& elements, const model::Theme& old_theme,
+                       const model::ColorMapping& old_map, const model::Theme& new_theme,
+                       const model::ColorMapping& new_map) {
+  const std::vector<ShapeTree> before{{&elements, &old_theme, old_map, false}};
+  const std::vector<ShapeTree> after{{&elements, &new_theme, new_map, false}};
+  restyle_trees(after, styled_trees(before), styled_trees(after));
+  const TreeLook was{old_theme.colors, tree_text_look(deck, old_theme, old_map)};
+  refresh_tree_elements(deck, elements, was, new_theme, new_map);
+}
+
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const InheritedLooks looks = remember_looks(deck);
   std::vector<model::ThemeColors> old_colors;
@@ -490,28 +580,27 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
   const StyledTrees styled = styled_trees(shape_trees(deck));
-  const TreeColors tree_old_colors = tree_colors(deck);
+  const std::vector<TreeLook> trees_were = tree_looks(deck);
 
   const model::ThemeColors old_deck_colors = deck.theme.colors;
   install_theme(deck, std::move(theme), request);
-  refresh_tree_backgrounds(deck, tree_old_colors);
   refresh_table_styles(deck, old_deck_colors);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));
+  refresh_trees(deck, trees_were);
 
-  const model::ThemeColors& new_colors = deck.theme.colors;
-  const model::ThemeFonts& new_fonts = deck.theme.fonts;
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
+    const model::Theme& now = slide_theme(deck, slide);
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     for (size_t e = 0; e < slide.elements.size(); ++e) {
       auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
       if (text == nullptr || !looks[s][e]) continue;
-      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], new_colors, mapping);
+      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], now.colors, mapping);
     }
-    const Retheme retheme{mapping, old_colors[s], new_colors};
+    const Retheme retheme{mapping, old_colors[s], now.colors};
     refresh_background(slide, retheme);
-    for (model::Element& element : slide.elements) refresh_element(element, new_fonts, retheme);
+    for (model::Element& element : slide.elements) refresh_element(element, now.fonts, retheme);
   }
 }
 
@@ -523,7 +612,8 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
       !std::holds_alternative<model::OpaqueElement>(element)) {
     return std::nullopt;
   }
-  ElementThemeLook look{std::nullopt, slide_theme(deck, slide).colors, deck.theme.fonts.major, deck.theme.fonts.minor};
+  const model::Theme& theme = slide_theme(deck, slide);
+  ElementThemeLook look{std::nullopt, theme.colors, theme.fonts.major, theme.fonts.minor};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   return look;
 }
@@ -538,7 +628,7 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   if (text != nullptr && was.text && now->text) {
     refresh_text_look(*text, *was.text, *now->text, was.colors, now->colors, mapping);
   }
-  refresh_element(element, deck.theme.fonts, Retheme{mapping, was.colors, now->colors});
+  refresh_element(element, slide_theme(deck, slide).fonts, Retheme{mapping, was.colors, now->colors});
   return !(element == before);
 }
 

@@ -64,11 +64,29 @@ struct BackgroundRequest {
 void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, const model::ColorMapping& old_map,
                          const model::Theme& new_theme, const model::ColorMapping& new_map);
 
-// Installs the theme as the deck's theme (no master themes left, no master
-// colour maps, every master named after it), applies the background request,
+// A slide put on a layout of another master by a structural theme change
+// (`old_slide` in `old_deck` is the slide before it): its text boxes'
+// inherited looks and, as `follow_slide_colors` brings them, its colours
+// follow the new master's theme and colour map.
+void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const model::Slide& old_slide,
+                         const model::Deck& new_deck);
+
+// The own shapes of a layout or master of the deck, read under one theme and
+// colour map, brought to another as its part reads back under it: as
+// `reapply_theme` brings them.
+void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& elements, const model::Theme& old_theme,
+                       const model::ColorMapping& old_map, const model::Theme& new_theme,
+                       const model::ColorMapping& new_map);
+
+// Installs the theme as the deck's theme, applies the background request,
 // gives the old design's title layout the new design's title background, and
-// refreshes the slides' inherited text looks, theme fonts and theme-linked
-// colours. Never fails.
+// refreshes the inherited text looks, theme fonts and theme-linked colours of
+// the slides and of the layouts' and masters' own shapes. With a background
+// request (a design or background change) every master takes the theme (no
+// master themes left, no master colour maps, every master named after it);
+// without one (the theme's own colours or fonts edited) only the masters on
+// the deck theme do, keeping their colour maps, and a master on a theme of its
+// own keeps it. Never fails.
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request);
 
 }  // namespace slides::document

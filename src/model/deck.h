@@ -132,6 +132,16 @@ inline auto describe(Tag<NotesMaster>) {
 }
 
 // The typed presentation.
+// The look the presentation's default text style gives, at its first level,
+// the text of a text box, as written: its typeface ("+mn-lt" names the
+// theme's body font) and the scheme colour it names (tx1, say), each none
+// where it names none (a colour given otherwise included).
+struct TextBoxDefaults {
+  std::optional<std::string> font;
+  std::optional<std::string> colorScheme;
+  bool operator==(const TextBoxDefaults&) const = default;
+};
+
 struct Deck {
   std::string id;
   std::string title;
@@ -152,6 +162,9 @@ struct Deck {
   std::vector<TableStyle> tableStyles;
   std::optional<bool> readOnlyRecommended;
   uint64_t rev = 0;
+  // What the presentation's default text style gives the text of a text box.
+  // Kept for what text boxes inherit: not compared, not in JSON.
+  Uncompared<TextBoxDefaults> textBoxDefaults;
   SLIDES_RECORD_MEMBERS(Deck)
 };
 inline auto describe(Tag<Deck>) {

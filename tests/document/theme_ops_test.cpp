@@ -705,5 +705,124 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
   EXPECT_EQ(undone.background->colorTheme.value, style.background->colorTheme.value);
 }
 
+// A deck whose second master draws with a theme of its own (other colours
+// and fonts), on a layout that a slide uses; the first master has a dark
+// colour map of its own.
+struct TwoThemes {
+  CoreDocument document = testing::slides_document(2);
+  model::Theme spare_theme;
+  model::Master spare;
+  model::Layout spare_layout;
+
+  TwoThemes() {
+    model::Deck& deck = *document.deck;
+    spare_theme = deck.theme;
+    spare_theme.id = "spare-theme";
+    spare_theme.name = "Spare";
+    spare_theme.colors.accent1 = "#C82323";
+    spare_theme.fonts.major = "Georgia";
+    spare_theme.fonts.minor = "Verdana";
+    deck.masterThemes.push_back(spare_theme);
+    spare = deck.masters.front();
+    spare.id = "spare";
+    spare.themeId = spare_theme.id;
+    spare.name = "Spare master";
+    // Its text styles name the theme's fonts, and show its own theme's.
+    for (auto* list : {&spare.textStyles.title, &spare.textStyles.body, &spare.textStyles.other}) {
+      for (model::LevelStyle& level : *list) {
+        if (!level.fontTheme.value) continue;
+        level.font = *level.fontTheme.value == model::ThemeFontSlot::Major ? spare_theme.fonts.major
+                                                                           : spare_theme.fonts.minor;
+      }
+    }
+    deck.masters.push_back(spare);
+    spare_layout = deck.layouts.front();
+    spare_layout.id = "spare-layout";
+    spare_layout.masterId = "spare";
+    deck.layouts.push_back(spare_layout);
+    deck.masters.front().colorMap = model::ColorMapping{"dk1", "lt1", "dk2", "lt2"};
+  }
+};
+
+// An edit of the deck theme's own fonts or colours reaches the masters on it
+// alone: a master on a theme of its own keeps it, record and all, the master
+// themes stay, and the colour map of the master on the deck theme stays.
+// Undo gives everything back.
+TEST(ThemeOps, FontAndColourEditsKeepEveryMastersOwnTheme) {
+  const std::string replace = R"({"from":")" + TwoThemes().document.deck->theme.fonts.minor + R"(","to":"Tahoma"})";
+  for (const LookStep& step : std::vector<LookStep>{{"theme_fonts", R"({"fontsId":"arial"})", ""},
+                                                     {"theme_colors", R"({"colorsId":"blue"})", ""},
+                                                     {"fonts_replace", replace, ""}}) {
+    TwoThemes two;
+    const model::Deck before = *two.document.deck;
+    run_look_steps(two.document, {step});
+    const model::Deck& now = *two.document.deck;
+    ASSERT_FALSE(now.theme == before.theme) << step.op;
+    EXPECT_EQ(now.masterThemes, before.masterThemes) << step.op;
+    ASSERT_EQ(now.masters.size(), 2u) << step.op;
+    EXPECT_EQ(now.masters[1], two.spare) << step.op;
+    EXPECT_EQ(now.masters[0].colorMap, before.masters[0].colorMap) << step.op;
+    EXPECT_EQ(catalogue::theme_of(now, &now.masters[1]), two.spare_theme) << step.op;
+    ASSERT_NE(run(two.document, "history_undo").find("\"rev\""), std::string::npos) << step.op;
+    EXPECT_EQ(two.document.deck->theme, before.theme) << step.op;
+    EXPECT_EQ(two.document.deck->masters, before.masters) << step.op;
+  }
+}
+
+// A text box draws with the theme of its slide's master, and with the font
+// the presentation's default text style names when it names one.
+TEST(ThemeOps, TextBoxesInheritTheFontsOfTheirMastersThemeAndDefaultTextStyle) {
+  TwoThemes two;
+  model::Deck& deck = *two.document.deck;
+  const PlaceholderRef box_on_spare{"spare-layout", 0, std::nullopt};
+  const PlaceholderRef box_on_first{deck.layouts.front().id, 0, std::nullopt};
+  EXPECT_EQ(resolve_text_style(deck, box_on_spare).fontFamily, "Verdana");
+  EXPECT_EQ(resolve_text_style(deck, box_on_first).fontFamily, deck.theme.fonts.minor);
+  deck.textBoxDefaults.value.font = "+mj-lt";
+  EXPECT_EQ(resolve_text_style(deck, box_on_spare).fontFamily, "Georgia");
+  deck.textBoxDefaults.value.font = "Comic Sans MS";
+  EXPECT_EQ(resolve_text_style(deck, box_on_first).fontFamily, "Comic Sans MS");
+}
+
+// The shapes of layouts and masters follow the theme colours they were read
+// with, where they still show them, and the theme fonts their runs name, as
+// their parts read back under the new theme; a colour set by hand stays.
+// Undo gives them back.
+TEST(ThemeOps, LayoutAndMasterShapesFollowTheTheme) {
+  CoreDocument document = testing::slides_document(1);
+  model::Deck& deck = *document.deck;
+  const model::ThemeColorRef accent1 = slot_ref("accent1", {});
+  model::ShapeElement linked;
+  linked.id = "linked";
+  linked.preset = "rect";
+  linked.fill = colour_of(deck, accent1);
+  linked.themeLooks.value.ownFill = accent1;
+  linked.text = "x";
+  model::TextRun run_of_theme{"x"};
+  run_of_theme.font = deck.theme.fonts.minor;
+  run_of_theme.fontTheme = model::ThemeFontSlot::Minor;
+  linked.runs = {run_of_theme};
+  model::ShapeElement fixed = linked;
+  fixed.id = "fixed";
+  fixed.fill = "#123456";
+  deck.layouts.front().elements = {linked, fixed};
+  deck.masters.front().elements = {linked};
+  const model::Deck before = deck;
+
+  run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+  const model::Deck& now = *document.deck;
+  ASSERT_NE(colour_of(now, accent1), *linked.fill);
+  for (const std::vector<model::Element>* elements : {&now.layouts.front().elements, &now.masters.front().elements}) {
+    const auto& shape = std::get<model::ShapeElement>(elements->front());
+    EXPECT_EQ(shape.fill, colour_of(now, accent1));
+    EXPECT_EQ(shape.runs.at(0).font, now.theme.fonts.minor);
+  }
+  EXPECT_EQ(std::get<model::ShapeElement>(now.layouts.front().elements.at(1)).fill, "#123456");
+
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  EXPECT_EQ(document.deck->layouts, before.layouts);
+  EXPECT_EQ(document.deck->masters, before.masters);
+}
+
 }  // namespace
 }  // namespace slides::document

@@ -125,6 +125,12 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     deck.pageSize = model::PageSize{DEFAULT_SLIDE_WIDTH, DEFAULT_SLIDE_HEIGHT};
   }
   state.default_text_style = read_text_style_levels(opc::find_child(root, ns::kPresentationML, "defaultTextStyle"));
+  if (!state.default_text_style.levels.empty()) {
+    const drawingml::CharacterProperties& first = state.default_text_style.levels[0];
+    deck.textBoxDefaults.value.font = first.latin;
+    const drawingml::SchemeBase* scheme = first.color ? first.color->scheme() : nullptr;
+    if (scheme != nullptr && first.color->modifiers.empty()) deck.textBoxDefaults.value.colorScheme = scheme->name;
+  }
 
   auto rels = opc::read_relationships(package, main_part);
   if (!rels.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(rels).error()));

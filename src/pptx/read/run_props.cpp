@@ -119,6 +119,17 @@ std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
   return linked_theme_color(*color, *hex, context_colors(context), context_map(context));
 }
 
+std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
+                                                    const std::optional<drawingml::Color>& color,
+                                                    const std::optional<std::string>& value) {
+  if (!color || !value || value->starts_with('#')) return theme_color_of(context, color, value);
+  const drawingml::AlphaSplit split = drawingml::split_alpha(*color);
+  if (!split.color) return std::nullopt;
+  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, context_map(context));
+  if (!ref || !ref->ops.empty() || ref->slot != *value) return std::nullopt;
+  return ref;
+}
+
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph) {
   const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();

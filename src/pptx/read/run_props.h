@@ -36,6 +36,14 @@ std::optional<model::ThemeColorRef> theme_color_of(const ReadContext& context,
                                                    const std::optional<drawingml::Color>& color,
                                                    const std::optional<std::string>& hex);
 
+// The theme colour a shape's own colour was written as: as `theme_color_of`
+// for a colour text; for a colour a slide keeps as a slot name, the plain
+// scheme colour that names that slot, with the name it was written as (bg2
+// say), which a new colour map moves.
+std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
+                                                    const std::optional<drawingml::Color>& color,
+                                                    const std::optional<std::string>& value);
+
 // The theme reference of a colour (alpha modifiers aside) that was resolved
 // to `hex` under the colours and map: only when the colour names one of the
 // twelve slots and the slot with the colour's modifiers gives exactly `hex`.

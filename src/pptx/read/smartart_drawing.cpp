@@ -184,11 +184,17 @@ std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& contex
   if (!doc.ok()) return unreadable();
   XmlNode tree = first_child_named(doc.value().root_element(), "spTree");
   if (!tree) return shapes;
+  // The drawing's shapes name their pictures and links by the drawing part's
+  // own relationships, not by those of the part that holds the frame.
+  const auto own = opc::read_relationships(*context.package, part.name);
+  const std::vector<opc::Relationship> none;
+  ReadContext drawing = context;
+  drawing.relationships = own.ok() ? &own.value() : &none;
   size_t number = 0;
   for (XmlNode child : tree.element_children()) {
     if (child.local_name() != "sp") continue;
     ++number;
-    if (std::optional<model::ShapeElement> shape = read_drawing_shape(context, child, frame_name, number, notes)) {
+    if (std::optional<model::ShapeElement> shape = read_drawing_shape(drawing, child, frame_name, number, notes)) {
       shapes.push_back(std::move(*shape));
     }
   }

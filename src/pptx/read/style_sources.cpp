@@ -259,10 +259,10 @@ void record_own_theme_colors(const ReadContext& context, opc::XmlNode sp_pr, opc
   sources.ownFill.reset();
   sources.ownLine.reset();
   if (!linked_fill && !sources.fill) {
-    sources.ownFill = theme_color_of(context, effective_fill_color(theme, sp_pr, style), fill);
+    sources.ownFill = own_theme_color(context, effective_fill_color(theme, sp_pr, style), fill);
   }
   if (!linked_line && !sources.lineColor) {
-    sources.ownLine = theme_color_of(context, effective_line_color(theme, sp_pr, style), line);
+    sources.ownLine = own_theme_color(context, effective_line_color(theme, sp_pr, style), line);
   }
 }
 

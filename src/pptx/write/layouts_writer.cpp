@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "catalogue/theme_layouts.h"
 #include "document/inheritance.h"
+#include "document/theme_reapply.h"
 #include "model/element_owner.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -160,13 +161,28 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
                                   added_looks(run.deck, now));
 }
 
+// The source layout as its part reads back in the saved deck: its own shapes
+// name theme colours and fonts, and show those of the theme and colour map
+// the layout has there.
+model::Layout read_back_as(const Run& run, const model::Layout& base, const model::Layout& now) {
+  model::Layout out = base;
+  if (out.elements.empty()) return out;
+  const model::Theme& was = catalogue::theme_of(run.base, catalogue::master_of_layout(run.base, base));
+  const model::Theme& is = catalogue::theme_of(run.deck, catalogue::master_of_layout(run.deck, now));
+  const model::ColorMapping old_map = catalogue::effective_color_map(run.base, base.id, std::nullopt);
+  const model::ColorMapping new_map = catalogue::effective_color_map(run.deck, now.id, std::nullopt);
+  if (was == is && old_map == new_map) return out;
+  document::follow_tree_theme(run.deck, out.elements, was, old_map, is, new_map);
+  return out;
+}
+
 SaveResult<void> write_twins(Run& run) {
   const bool theme_changed = run.base.theme.id != run.deck.theme.id;
   for (const model::Layout& layout : run.deck.layouts) {
     const model::Layout* twin = twin_of(run.base.layouts, layout);
     if (twin == nullptr) continue;
     const bool rewrite = (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout)) ||
-                         !layouts_core_equal(*twin, layout);
+                         !layouts_core_equal(read_back_as(run, *twin, layout), layout);
     if (!rewrite) {
       SLIDES_TRY(patch_layout(run, *twin, layout));
       continue;

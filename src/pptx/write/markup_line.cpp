@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "opc/xml.h"
+#include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_lists.h"
@@ -189,6 +191,56 @@ std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const 
   std::string fill = line->color ? wrap(a, "solidFill", "", write_color(a, *line->color, 100)) : element(a, "noFill", "");
   if (line->dash != "solid") fill += dash_element(a, *line);
   return KeptChild{"ln", wrap(a, "ln", attr("w", line->width), fill)};
+}
+
+OutlineExtras outline_extras(opc::XmlNode ln, std::string_view a) {
+  OutlineExtras out;
+  if (!ln) return out;
+  for (std::string_view name : {"cap", "cmpd", "algn"}) {
+    if (std::optional<std::string_view> value = ln.attribute(name)) {
+      out.attributes += " " + std::string(name) + "=\"" + opc::escape_xml(*value) + "\"";
+    }
+  }
+  for (opc::XmlNode child : ln.element_children()) {
+    if (child.namespace_uri() != opc::ns::kDrawingML) continue;
+    const std::string_view local = child.local_name();
+    if (local != "round" && local != "bevel" && local != "miter") continue;
+    std::string limit;
+    if (std::optional<std::string_view> lim = child.attribute("lim"); lim && local == "miter") {
+      limit = " lim=\"" + opc::escape_xml(*lim) + "\"";
+    }
+    out.join = element(a, local, limit);
+    break;
+  }
+  return out;
+}
+
+OutlineExtras outline_extras_of_markup(std::string_view markup, std::string_view a) {
+  const size_t name = markup.find("ln");
+  if (!markup.starts_with('<') || name == std::string_view::npos) return {};
+  const std::string_view prefix = markup.substr(1, name - 1);
+  const std::string declared = prefix.empty() ? std::string(" xmlns") : " xmlns:" + std::string(prefix.substr(0, prefix.size() - 1));
+  const std::string text = "<w" + declared + "=\"" + std::string(opc::ns::kDrawingML) + "\">" + std::string(markup) + "</w>";
+  auto parsed = opc::parse_xml(text);
+  if (!parsed.ok()) return {};
+  return outline_extras(parsed.value().root_element().first_element_child(), a);
+}
+
+std::string with_outline_extras(std::string written, const OutlineExtras& extras, std::string_view a) {
+  if (!extras.join.empty()) {
+    size_t at = written.find("<" + std::string(a) + "headEnd");
+    if (at == std::string::npos) at = written.find("<" + std::string(a) + "tailEnd");
+    if (at == std::string::npos) at = written.rfind("</");
+    if (at != std::string::npos) written.insert(at, extras.join);
+  }
+  if (!extras.attributes.empty()) {
+    size_t end = written.find('>');
+    if (end != std::string::npos) {
+      if (end > 0 && written[end - 1] == '/') --end;
+      written.insert(end, extras.attributes);
+    }
+  }
+  return written;
 }
 
 std::string write_effect_list(const MarkupPrefixes& prefixes, const std::optional<model::ShapeEffects>& effects) {

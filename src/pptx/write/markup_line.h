@@ -37,6 +37,22 @@ std::string write_line_end(std::string_view a, std::string_view name, const mode
 // is left out when it is "solid".
 std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line);
 
+// What a source outline holds beyond the fill, width, dash and ends the model
+// gives it: its compound line, cap and pen alignment (as attribute text) and
+// its line join (as markup with the prefix `a`). An outline written in its
+// place keeps them.
+struct OutlineExtras {
+  std::string attributes;
+  std::string join;
+};
+OutlineExtras outline_extras(opc::XmlNode ln, std::string_view a);
+// The same of an outline kept as markup (a run's "ln" entry); none when the
+// markup cannot be read on its own.
+OutlineExtras outline_extras_of_markup(std::string_view markup, std::string_view a);
+// The written <a:ln> with the extras: the attributes after its own, the join
+// before the ends.
+std::string with_outline_extras(std::string written, const OutlineExtras& extras, std::string_view a);
+
 // <a:effectLst> with the fill overlay, glow, shadow, reflection and soft edges
 // that are present; empty without effects.
 std::string write_effect_list(const MarkupPrefixes& prefixes, const std::optional<model::ShapeEffects>& effects);

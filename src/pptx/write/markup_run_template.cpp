@@ -45,11 +45,20 @@ RunTemplate restyle_run_template(RunTemplate t, bool size, bool font, bool color
   return t;
 }
 
-RunTemplate apply_text_outline(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style) {
+RunTemplate apply_text_outline(RunTemplate t, const MarkupPrefixes& prefixes, const model::TextStyle* style,
+                               bool cancel_inherited) {
   if (!style) return t;
+  OutlineExtras extras;
+  for (const KeptChild& child : t.children) {
+    if (child.name == "ln") extras = outline_extras_of_markup(child.markup, prefixes.a);
+  }
   remove_ln_entries(t.children);
   if (std::optional<KeptChild> entry = write_line_entry(prefixes, style->outline)) {
+    entry->markup = with_outline_extras(std::move(entry->markup), extras, prefixes.a);
     t.children.insert(t.children.begin(), std::move(*entry));
+  } else if (cancel_inherited) {
+    const std::string& a = prefixes.a;
+    t.children.insert(t.children.begin(), KeptChild{"ln", "<" + a + "ln><" + a + "noFill/></" + a + "ln>"});
   }
   return t;
 }

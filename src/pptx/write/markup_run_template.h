@@ -23,8 +23,12 @@ namespace slides::pptx::markup {
 RunTemplate restyle_run_template(RunTemplate run_template, bool size, bool font, bool color,
                                  const model::TextStyle* style);
 
-// The kept "ln" children give way to the style's outline, put first.
-RunTemplate apply_text_outline(RunTemplate run_template, const MarkupPrefixes& prefixes, const model::TextStyle* style);
+// The kept "ln" children give way to the style's outline, put first, which
+// keeps what the model does not hold of the kept one (its compound line, say).
+// Without an outline, a text that would inherit one (`cancel_inherited`)
+// states that it has none: <a:ln><a:noFill/></a:ln>.
+RunTemplate apply_text_outline(RunTemplate run_template, const MarkupPrefixes& prefixes, const model::TextStyle* style,
+                               bool cancel_inherited = false);
 
 // The kept "effectLst" children give way to the style's effect list, put
 // before the first child that follows effects in the schema.

@@ -136,7 +136,7 @@ bool relaid(const KindStep& step) { return step.input.base_layout_id != step.inp
 
 // A placeholder saved on another layout whose placeholder gives another
 // typeface states its own, as it does its size.
-bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+bool relaid_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (!n.placeholder || !step.change.font || !relaid(step)) return false;
   const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
   const std::optional<model::TextStyle> was =
@@ -165,13 +165,39 @@ BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, con
   return BaseRunTable{{n.id, std::move(rebased)}};
 }
 
+// Whether the runs of the source text (its paragraph end, without runs)
+// state a Latin typeface of their own.
+bool source_runs_font(opc::XmlNode node) {
+  const opc::XmlNode body = opc::find_child(node, kPresentationML, "txBody");
+  if (!body) return false;
+  const std::vector<drawingml::CharacterProperties> runs = drawingml::collect_run_properties(body, true);
+  return std::any_of(runs.begin(), runs.end(),
+                     [](const drawingml::CharacterProperties& run) { return run.latin.has_value(); });
+}
+
+// A style font that the source runs leave to what the text inherits is
+// stated by the runs when the saved text would inherit another: the font
+// changed, and not as what the text inherits changed (a font of the
+// presentation's default text style or of another theme stays where the
+// deck's theme fonts change).
+bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step.node)) return false;
+  const std::optional<model::TextStyle> was =
+      inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
+  const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+  if (!was || !now) return false;
+  return was->fontFamily != b.style.fontFamily || now->fontFamily != n.style.fontFamily;
+}
+
 // The runs to write: with a style colour to state, every run without a colour
-// of its own states the style's.
-std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool state_color) {
-  if (!state_color) return n.runs;
+// of its own states the style's; with a style font to state, every run
+// without a font of its own states the style's.
+std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool state_color, bool state_font) {
+  if (!state_color && !state_font) return n.runs;
   std::vector<model::TextRun> runs = document::runs_of_text(n.text, n.runs);
   for (model::TextRun& run : runs) {
-    if (run.color || run.colorTheme) continue;
+    if (state_font && !run.font) run.font = n.style.fontFamily;
+    if (!state_color || run.color || run.colorTheme) continue;
     run.color = n.style.color;
     run.colorTheme = n.style.colorTheme;
   }
@@ -196,9 +222,14 @@ bool text_changed(const model::TextElement& b, const model::TextElement& n, bool
 
 // A style change that the text markup does not carry: anything but the font,
 // outline, gradient and effects, and the colour where no gradient change and
-// no run of its own states it.
-bool style_change_unwritten(const model::TextElement& b, const model::TextElement& n, bool state_color) {
+// no run of its own states it and the text does not inherit it.
+bool style_change_unwritten(const model::TextElement& b, const model::TextElement& n, bool state_color,
+                            bool inherits_color) {
   model::TextStyle written = b.style;
+  if (inherits_color) {
+    written.color = n.style.color;
+    written.colorTheme = n.style.colorTheme;
+  }
   written.fontFamily = n.style.fontFamily;
   written.outline = n.style.outline;
   written.gradient = n.style.gradient;
@@ -320,22 +351,28 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
 
   const bool state_color = style_color_to_state(step, b, n);
   bool gradient_unshown = false;
-  if (!text_changed(b, n, state_color) && !style_font_to_state(step, b, n)) {
+  if (!text_changed(b, n, state_color) && !relaid_font_to_state(step, b, n)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
   } else {
-    const std::vector<model::TextRun> written = runs_to_write(n, state_color);
+    const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const std::vector<model::TextRun> runs = match_runs(run_defaults(step, b, n), n.id, n.text, written);
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
-    const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n)};
+    const std::optional<model::TextStyle> inherited =
+        n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+    const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n),
+                        inherited && inherited->outline};
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);
   }
+  const std::optional<InheritedColor> inherited = inherited_color(step.input.writers.deck, step.input.layout_id, n);
+  const bool inherits_color = inherited && !source_runs_fill(step.node) && inherited->color == n.style.color &&
+                              inherited->colorTheme == n.style.colorTheme;
   // A style colour beside a gradient has no place of its own in the markup.
-  if ((!n.placeholder && style_change_unwritten(b, n, state_color)) || runless_style_change(b, n) ||
+  if ((!n.placeholder && style_change_unwritten(b, n, state_color, inherits_color)) || runless_style_change(b, n) ||
       gradient_unshown || markup::style_color_beside_gradient(n.style)) {
     step.note("text-style");
   }

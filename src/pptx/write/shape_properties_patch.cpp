@@ -113,7 +113,11 @@ void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::Mar
   }
   if (opc::XmlNode existing = opc::find_child(sp_pr, kDrawingML, "ln")) {
     if (line) {
-      opc::patch_replace(patch, existing.start(), existing.end(), markup::write_outline(prefixes, *line, look));
+      // What the model does not hold of the old outline (its compound line,
+      // cap, pen alignment and join) stays.
+      opc::patch_replace(patch, existing.start(), existing.end(),
+                         markup::with_outline_extras(markup::write_outline(prefixes, *line, look),
+                                                     markup::outline_extras(existing, prefixes.a), prefixes.a));
     } else {
       opc::patch_delete(patch, existing.start(), existing.end());
     }

@@ -282,7 +282,7 @@ struct ParagraphsWriter {
     const bool new_font = unnamed_font && !vary.font;
     if (new_font) vary.font = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
-    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style);
+    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style, text.cancelOutline);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
     std::optional<TypefaceChange> typeface;
@@ -371,8 +371,8 @@ struct ParagraphsWriter {
                                 opc::XmlNode run_properties, bool template_replaced, const std::string& end,
                                 markup::KeptBreaks breaks) const {
     const model::TextStyle* style = text.style;
-    const bool regenerate = (style && style->outline) || has_drawingml_child(run_properties, "ln") ||
-                            (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
+    const bool regenerate = (style && style->outline) || text.cancelOutline ||
+                            has_drawingml_child(run_properties, "ln") || (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
                             (style && style->gradient) || has_drawingml_child(run_properties, "gradFill") ||
                             template_replaced;
     std::optional<std::string> default_markup;

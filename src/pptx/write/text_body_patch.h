@@ -37,6 +37,9 @@ struct BodyText {
   // An empty text whose style colour changed states that colour in its last
   // paragraph end, where a read takes an empty text's style from.
   bool endColor = false;
+  // A style without an outline, on a text that would inherit one, is stated
+  // by the runs as no outline.
+  bool cancelOutline = false;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

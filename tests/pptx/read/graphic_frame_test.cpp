@@ -432,6 +432,31 @@ TEST(SmartArtDrawing, LooksTakenThroughStyleReferencesAreRecorded) {
   EXPECT_EQ(e.shapes[1].themeLooks.value, model::ThemeLookSources{});
 }
 
+// A drawn shape's picture fill names its picture by the drawing part's own
+// relationships: the slide's relationship of the same id (here a picture of
+// the slide) is not it, and a drawing without relationships names none.
+TEST(SmartArtDrawing, PictureFillsTakeTheDrawingPartsRelationships) {
+  const std::string picture_rect =
+      R"(<dsp:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)"
+      R"(<a:blipFill><a:blip xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" r:embed="rId50"/>)"
+      R"(<a:stretch><a:fillRect/></a:stretch></a:blipFill></dsp:spPr>)";
+  FrameFixture f;
+  f.parts["/ppt/diagrams/drawing1.xml"] = drawing_part(drawing_shape(picture_rect));
+  f.parts["/ppt/diagrams/_rels/drawing1.xml.rels"] = testing::rels({{"rId50", "image", "../media/image9.png"}});
+  model::OpaqueElement e = f.read_one(graphic_frame(diagram_data()));
+  ASSERT_EQ(e.shapes.size(), 1u);
+  ASSERT_TRUE(e.shapes[0].pictureFill);
+  EXPECT_EQ(e.shapes[0].pictureFill->mediaId, "/ppt/media/image9.png");
+
+  FrameFixture bare;
+  bare.parts["/ppt/diagrams/drawing1.xml"] = drawing_part(drawing_shape(picture_rect));
+  model::OpaqueElement unbound = bare.read_one(graphic_frame(diagram_data(), R"(id="5" name="Diagram 3")"));
+  ASSERT_EQ(unbound.shapes.size(), 1u);
+  EXPECT_FALSE(unbound.shapes[0].pictureFill);
+  EXPECT_EQ(bare.notes.approximated,
+            (std::vector<LoadNote>{{"slide1", "fill-blipFill-without-media", "Diagram 3 1"}}));
+}
+
 TEST(SmartArtDrawing, FindingTheDrawingPart) {
   const std::string frame = graphic_frame(diagram_data(), R"(id="5" name="Diagram 3")");
   const LoadNote missing{"slide1", "smartart-drawing-missing", "Diagram 3"};

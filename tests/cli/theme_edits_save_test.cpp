@@ -1,0 +1,337 @@
+// Theme-wide edits and outline edits on small decks built here, each saved and
+// opened again: the reopened deck must be the deck the session showed. The
+// decks hold what the corpus lacks: two masters on two theme parts with other
+// colours, fonts and colour maps; shapes of layouts and masters in theme
+// colours; text boxes whose font comes from the presentation's default text
+// style; text outlines inherited from a master and with a compound line.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/json/parse.h"
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using pptx::testing::kNs;
+using pptx::testing::rels;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+
+// ---- deck parts ------------------------------------------------------------
+
+std::string theme_part(std::string_view name, const std::vector<std::string>& colors, std::string_view major,
+                       std::string_view minor) {
+  static const char* const kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                       "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+  std::string scheme;
+  for (size_t i = 0; i < 12; ++i) {
+    scheme += "<a:" + std::string(kSlots[i]) + "><a:srgbClr val=\"" + colors[i] + "\"/></a:" + kSlots[i] + ">";
+  }
+  std::string out = pptx::testing::theme_xml(name);
+  const size_t from = out.find("<a:dk1>");
+  out.replace(from, out.find("</a:clrScheme>") - from, scheme);
+  const auto set_font = [&out](std::string_view collection, std::string_view face) {
+    const size_t at = out.find("<a:latin typeface=\"", out.find(collection));
+    const size_t start = at + 19;
+    out.replace(start, out.find('"', start) - start, face);
+  };
+  set_font("<a:majorFont>", major);
+  set_font("<a:minorFont>", minor);
+  return out;
+}
+
+const std::vector<std::string> kFirstColors = {"000000", "FFFFFF", "44546A", "E7E6E6", "4472C4", "ED7D31",
+                                               "A5A5A5", "FFC000", "5B9BD5", "70AD47", "0563C1", "954F72"};
+const std::vector<std::string> kSecondColors = {"101010", "F0F0F0", "203040", "D0D0C0", "C82323", "23C823",
+                                                "2323C8", "888800", "008888", "880088", "0000EE", "551A8B"};
+
+const std::string kDarkMap =
+    R"(<p:clrMap bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>)";
+
+std::string box(int x, int y) {
+  return "<a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+         "\"/><a:ext cx=\"3000000\" cy=\"500000\"/></a:xfrm>";
+}
+
+std::string paragraph(std::string_view text, std::string_view run_props = "") {
+  return "<a:p><a:r><a:rPr lang=\"en-US\">" + std::string(run_props) + "</a:rPr><a:t>" + std::string(text) +
+         "</a:t></a:r></a:p>";
+}
+
+// A shape filled with a scheme colour, with a line of its own after the fill.
+std::string filled_shape(int id, std::string_view scheme, std::string_view line = "", std::string_view text = "") {
+  return pptx::testing::placeholder_sp(
+      std::to_string(id), "", text.empty() ? "" : paragraph(text),
+      "<p:spPr>" + box(0, 100000 * id) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val=")" +
+          std::string(scheme) + "\"/></a:solidFill>" + std::string(line) + "</p:spPr>");
+}
+
+std::string text_box(int id, std::string_view text, std::string_view run_props = "") {
+  return pptx::testing::placeholder_sp(std::to_string(id), "", paragraph(text, run_props),
+                                       "<p:spPr>" + box(100000, 600000 * id) + "</p:spPr>");
+}
+
+const std::string kMasterTitleBody =
+    pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>",
+                                  "<p:spPr>" + box(838200, 365125) + "</p:spPr>") +
+    pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:p><a:endParaRPr/></a:p>",
+                                  "<p:spPr>" + box(838200, 1825625) + "</p:spPr>");
+
+// Text styles whose fonts and colours name the theme's.
+std::string text_styles(std::string_view title_extra = "") {
+  const auto level = [](std::string_view size, std::string_view font, std::string_view extra) {
+    return "<a:lvl1pPr><a:defRPr sz=\"" + std::string(size) + "\">" + std::string(extra) +
+           "<a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill><a:latin typeface=\"" + std::string(font) +
+           "\"/></a:defRPr></a:lvl1pPr>";
+  };
+  return "<p:txStyles><p:titleStyle>" + level("4400", "+mj-lt", title_extra) + "</p:titleStyle><p:bodyStyle>" +
+         level("2800", "+mn-lt", "") + "</p:bodyStyle><p:otherStyle>" + level("1800", "+mn-lt", "") +
+         "</p:otherStyle></p:txStyles>";
+}
+
+std::string master_part(std::string_view tree, std::string_view map = pptx::testing::kClrMap,
+                        std::string_view title_extra = "") {
+  std::string out = pptx::testing::master_xml(std::string(kMasterTitleBody) + std::string(tree));
+  const size_t map_at = out.find("<p:clrMap ");
+  out.replace(map_at, out.find("/>", map_at) + 2 - map_at, map);
+  const size_t styles_at = out.find("<p:txStyles>");
+  out.replace(styles_at, out.find("</p:txStyles>") + 13 - styles_at, text_styles(title_extra));
+  return out;
+}
+
+std::string layout_part(std::string_view name, std::string_view tree) {
+  return pptx::testing::layout_xml(
+      name, pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>") +
+                pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:p><a:endParaRPr/></a:p>") +
+                std::string(tree));
+}
+
+std::string slide_part(std::string_view title, std::string_view tree = "") {
+  return pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph(title)) +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Body text")) + text_box(4, "A text box") +
+      filled_shape(5, "bg2", "", "In a shape") + std::string(tree));
+}
+
+// One master on its own theme with a layout and a slide on it: its shapes and
+// its layout's are filled with theme colours, and its slide holds a title, a
+// body, a text box and a shape filled bg2.
+DeckFixture one_theme_deck() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/theme/theme1.xml"] = theme_part("First", kFirstColors, "Calibri Light", "Calibri");
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = master_part(filled_shape(9, "accent1"));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      layout_part("First layout", filled_shape(7, "tx2", "", "layout text") +
+                                      text_box(8, "layout box", R"(<a:latin typeface="+mn-lt"/>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title");
+  return fixture;
+}
+
+// The deck above with a second master on a theme part of its own (other
+// colours, fonts and a dark colour map), its layout and a slide on it.
+DeckFixture two_theme_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/presentation.xml", "</p:sldMasterIdLst>",
+                  R"(<p:sldMasterId id="2147483660" r:id="rId7"/></p:sldMasterIdLst>)");
+  fixture.replace("/ppt/presentation.xml", "</p:sldIdLst>", R"(<p:sldId id="257" r:id="rId8"/></p:sldIdLst>)");
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels",
+                   {{"rId7", "slideMaster", "slideMasters/slideMaster2.xml"}, {"rId8", "slide", "slides/slide2.xml"}});
+  fixture.parts["/ppt/theme/theme2.xml"] = theme_part("Second", kSecondColors, "Georgia", "Verdana");
+  fixture.parts["/ppt/slideMasters/slideMaster2.xml"] = master_part(filled_shape(9, "accent1"), kDarkMap);
+  fixture.parts["/ppt/slideMasters/_rels/slideMaster2.xml.rels"] =
+      rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}, {"rId2", "theme", "../theme/theme2.xml"}});
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = layout_part("Second layout", filled_shape(7, "accent1"));
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster2.xml"}});
+  fixture.parts["/ppt/slides/slide2.xml"] = slide_part("Second title");
+  fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+      rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  return fixture;
+}
+
+// The one-theme deck whose presentation's default text style names a font:
+// "+mn-lt" (the theme's body font) or a font by name.
+DeckFixture default_text_style_deck(std::string_view face) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface=")" +
+                      std::string(face) + R"("/></a:defRPr></a:lvl1pPr></p:defaultTextStyle></p:presentation>)");
+  return fixture;
+}
+
+const std::string kDoubleLine = R"(<a:ln w="3175" cmpd="dbl" cap="rnd"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:prstDash val="dash"/><a:round/></a:ln>)";
+
+// A master whose title style gives titles an outline without colour, a slide
+// title that inherits it, a text box outlined with a double line and a shape
+// with a double outline.
+DeckFixture outline_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      master_part("", pptx::testing::kClrMap, R"(<a:ln w="3175"><a:noFill/></a:ln>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph("Title")) +
+      text_box(4, "Outlined", kDoubleLine) + filled_shape(5, "accent1", kDoubleLine));
+  return fixture;
+}
+
+// ---- sessions --------------------------------------------------------------
+
+Session session_of(const DeckFixture& fixture) {
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  auto session = open_session(zip.value(), "corpus", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return std::move(session).value();
+}
+
+json::Value take(Session& session, const std::string& op, std::string_view params) {
+  auto parsed = json::parse(params);
+  EXPECT_TRUE(parsed.ok()) << params;
+  const json::Value answer = reply(session, request(op, parsed.value().as_object()));
+  EXPECT_TRUE(ok(answer)) << op << " " << params << "\n" << json::to_compact(answer).substr(0, 600);
+  return answer;
+}
+
+// The parts of the package a save of the session writes.
+opc::Package saved_package(Session& session) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved));
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  EXPECT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.value());
+  EXPECT_TRUE(package.ok());
+  return package.ok() ? std::move(package).value() : opc::Package{};
+}
+
+struct Edit {
+  std::string op;
+  std::string params;
+};
+
+const Edit kThemeEdits[] = {
+    {"theme_fonts", R"({"fontsId":"arial"})"},
+    {"theme_colors", R"({"colorsId":"blue"})"},
+    {"fonts_replace", R"({"from":"Calibri","to":"Tahoma"})"},
+    {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},
+    {"theme_apply", R"({"themeId":"dark-gradient"})"},
+    {"theme_apply", R"({"themeId":"office-theme"})"},
+    {"theme_apply", R"({"themeId":"berlin"})"},
+};
+
+// Every theme-wide edit, on each deck: what the session shows is what the
+// saved deck reads back, the shapes of layouts and masters and the text boxes
+// of the second master included.
+TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
+  const std::pair<std::string, DeckFixture> decks[] = {
+      {"one theme", one_theme_deck()},
+      {"two themes", two_theme_deck()},
+      {"default text font by name", default_text_style_deck("Calibri")},
+      {"default text font of the theme", default_text_style_deck("+mn-lt")},
+  };
+  for (const auto& [name, fixture] : decks) {
+    for (const Edit& edit : kThemeEdits) {
+      const std::string trail = name + ": " + edit.op + " " + edit.params;
+      Session session = session_of(fixture);
+      take(session, edit.op, edit.params);
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
+// A colour or font edit of the deck's theme reaches the masters on it alone:
+// the second master keeps its theme part, theme, dark colour map and looks,
+// and its slide is drawn as before; the first master keeps its colour map.
+TEST(ThemeEditsSave, FontAndColourEditsKeepEachMastersOwnTheme) {
+  const Edit edits[] = {{"theme_fonts", R"({"fontsId":"arial"})"},
+                        {"theme_colors", R"({"colorsId":"blue"})"},
+                        {"fonts_replace", R"({"from":"Calibri","to":"Tahoma"})"}};
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.op);
+    Session session = session_of(two_theme_deck());
+    const model::Deck before = *session.document.deck;
+    ASSERT_EQ(before.masterThemes.size(), 1u);
+    take(session, edit.op, edit.params);
+    const model::Deck& after = *session.document.deck;
+    ASSERT_EQ(after.masters.size(), 2u);
+    EXPECT_EQ(after.masterThemes, before.masterThemes);
+    EXPECT_EQ(after.masters[1], before.masters[1]);
+    EXPECT_EQ(after.masters[0].colorMap, before.masters[0].colorMap);
+    EXPECT_EQ(after.layouts[1], before.layouts[1]);
+    EXPECT_EQ(after.slides[1], before.slides[1]);
+    const opc::Package saved = saved_package(session);
+    EXPECT_TRUE(saved.parts.contains("/ppt/theme/theme2.xml"));
+    EXPECT_EQ(saved.parts.at("/ppt/slideMasters/_rels/slideMaster2.xml.rels"),
+              two_theme_deck().parts.at("/ppt/slideMasters/_rels/slideMaster2.xml.rels"));
+  }
+}
+
+// A theme design applied to a deck whose two masters are both in use puts
+// every slide on a layout the deck has.
+TEST(ThemeEditsSave, ADesignOverTwoMastersInUseLeavesNoSlideWithoutItsLayout) {
+  Session session = session_of(two_theme_deck());
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  for (const model::Slide& slide : deck.slides) {
+    const bool found = std::any_of(deck.layouts.begin(), deck.layouts.end(),
+                                   [&](const model::Layout& layout) { return layout.id == slide.layoutId; });
+    EXPECT_TRUE(found) << slide.id << " names " << slide.layoutId;
+  }
+}
+
+// fonts_replace reaches a text box whose font the presentation's default text
+// style names: the saved text states the new font. A change of the theme's
+// fonts leaves that text box as it is.
+TEST(ThemeEditsSave, TextBoxesOfTheDefaultTextStyleKeepOrTakeTheirFont) {
+  const auto text_box_font = [](const model::Deck& deck) {
+    return std::get<model::TextElement>(deck.slides[0].elements[2]).style.fontFamily;
+  };
+  Session replaced = session_of(default_text_style_deck("Calibri"));
+  take(replaced, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+  EXPECT_EQ(text_box_font(*replaced.document.deck), "Tahoma");
+  Session refonted = session_of(default_text_style_deck("Calibri"));
+  take(refonted, "theme_fonts", R"({"fontsId":"arial"})");
+  EXPECT_EQ(text_box_font(*refonted.document.deck), "Calibri");
+  EXPECT_NE(refonted.document.deck->theme.fonts.minor, "Calibri");
+}
+
+// Outlines: one cleared where the master's title style gives one reads back
+// as none; one rewritten keeps what the model does not hold of it (the
+// compound line, cap and join), on a text and on a shape.
+TEST(ThemeEditsSave, OutlinesReadBackAsShownAndKeepWhatTheModelDoesNotHold) {
+  const Edit edits[] = {
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-2","line":null})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":null})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":{"width":12700}})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":{"color":null}})"},
+      {"element_update", R"({"slideId":"slide1","elementId":"slide1-5","line":{"width":12700}})"},
+  };
+  for (const Edit& edit : edits) {
+    const std::string trail = edit.op + " " + edit.params;
+    Session session = session_of(outline_deck());
+    take(session, edit.op, edit.params);
+    expect_save_keeps_deck(session, trail);
+  }
+  for (const Edit& edit : {edits[2], edits[4]}) {
+    SCOPED_TRACE(edit.params);
+    Session session = session_of(outline_deck());
+    take(session, edit.op, edit.params);
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find(R"(<a:ln w="12700" cap="rnd" cmpd="dbl">)"), std::string::npos) << slide;
+    EXPECT_NE(slide.find(R"(<a:prstDash val="dash"/><a:round/></a:ln>)"), std::string::npos) << slide;
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
