@@ -24,6 +24,7 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using roundtrip::ok;
+using roundtrip::params;
 using roundtrip::reply;
 using roundtrip::request;
 
@@ -110,12 +111,6 @@ std::string fixture_bytes() {
   auto zip = opc::package_to_zip(fixture.package());
   EXPECT_TRUE(zip.ok());
   return zip.ok() ? zip.value() : std::string();
-}
-
-json::Object params(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value.ok()) << text;
-  return value.ok() && value.value().is_object() ? value.value().as_object() : json::Object{};
 }
 
 // The saved package of the session.

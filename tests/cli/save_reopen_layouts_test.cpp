@@ -16,6 +16,7 @@
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "cli/deck_forms.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "opc/package.h"
@@ -28,6 +29,8 @@ using pptx::testing::DeckFixture;
 using pptx::testing::placeholder_sp;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
+using roundtrip::params;
+using roundtrip::take;
 using roundtrip::reply;
 using roundtrip::request;
 using roundtrip::snapshot_deck;
@@ -92,18 +95,6 @@ Session open(const std::string& bytes) {
   auto session = open_session(bytes, "corpus", std::nullopt);
   EXPECT_TRUE(session.ok());
   return std::move(session).value();
-}
-
-json::Object params(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value.ok()) << text;
-  return value.ok() && value.value().is_object() ? value.value().as_object() : json::Object{};
-}
-
-json::Value take(Session& session, std::string op, std::string_view text) {
-  const json::Value answer = reply(session, request(op, params(text)));
-  EXPECT_TRUE(ok(answer)) << op << " " << text << "\n" << json::to_compact(answer).substr(0, 600);
-  return answer;
 }
 
 // The deck a save of the session reads back as.
@@ -173,9 +164,9 @@ TEST(LayoutSaveReopen, AColourMapOverrideKeepsTheColoursTheSlideShows) {
   const json::Value before = snapshot_deck(session);
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
   const json::Value shown = snapshot_deck(session);
-  // The text box keeps its light fill, the shape its fill of bg2 and outline
-  // of tx1, as the session shows them.
-  EXPECT_EQ(field(shown, 0, 1, "fill"), R"("lt1")");
+  // The text box's fill of bg1 follows the new map, as the file's does; the
+  // shape keeps its fill of bg2 and outline of tx1, as the session shows them.
+  EXPECT_EQ(field(shown, 0, 1, "fill"), R"("dk1")");
   const json::Value saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());
   for (size_t element = 0; element < 3; ++element) {
@@ -229,9 +220,12 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   EXPECT_EQ(field(moved, 0, 0, "runs"), "-");
   json::Value saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());
+  // Compared in the normal form: a look may sit in the runs or in the style.
+  const json::Value moved_form = roundtrip::normal_form(moved);
+  const json::Value saved_form = roundtrip::normal_form(saved);
   for (std::string_view key : {"runs", "style"}) {
-    EXPECT_EQ(field(moved, 0, 0, key), field(saved, 0, 0, key)) << key;
-    EXPECT_EQ(field(moved, 0, 1, key), field(saved, 0, 1, key)) << key;
+    EXPECT_EQ(field(moved_form, 0, 0, key), field(saved_form, 0, 0, key)) << key;
+    EXPECT_EQ(field(moved_form, 0, 1, key), field(saved_form, 0, 1, key)) << key;
   }
   expect_save_keeps_deck(session, "to the content layout");
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
@@ -350,8 +344,9 @@ TEST(LayoutSaveReopen, CopiesKeepLanguagesThemeLinksAndTypefaces) {
   take(session, "slide_duplicate", R"({"slideId":"slide1"})");
   const std::string pasted = json::to_compact(json::Value(elements_of(before, 0)));
   take(session, "element_paste", R"({"slideId":"slide1","elements":)" + pasted + "}");
-  const json::Value shown = snapshot_deck(session);
-  const json::Value saved = saved_deck(session);
+  // Compared in the normal form: a look may sit in the runs or in the style.
+  const json::Value shown = roundtrip::normal_form(snapshot_deck(session));
+  const json::Value saved = roundtrip::normal_form(saved_deck(session));
   ASSERT_TRUE(saved.is_object());
   for (const auto& [slide, element] : {std::pair<size_t, size_t>{1, 0}, {1, 1}, {0, 2}, {0, 3}}) {
     for (std::string_view key : {"runs", "style", "lineTheme", "fillTheme", "anchor"}) {
@@ -456,7 +451,14 @@ TEST(LayoutSaveReopen, APastedChartKeepsSeriesColoursLabelRotationAndTitleLook) 
   for (std::string_view look : {R"("color":"#FF6600")", R"("categoryRotation":-45)", R"("family":"Georgia")"}) {
     EXPECT_NE(chart_shown.find(look), std::string::npos) << look << "\n" << chart_shown;
   }
-  EXPECT_EQ(field(saved, 0, 0, "chart"), chart_shown);
+  // The value axis is written linked to the data's General format, which a
+  // read names; the session's chart states none.
+  json::Value chart_saved = *elements_of(saved, 0).at(0).get("chart");
+  if (json::Value* axis = chart_saved.as_object().find("axis"); axis && axis->get("format") &&
+                                                              *axis->get("format") == json::Value("General")) {
+    axis->as_object().erase("format");
+  }
+  EXPECT_EQ(json::to_compact(chart_saved), chart_shown);
 }
 
 }  // namespace

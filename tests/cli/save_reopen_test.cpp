@@ -33,22 +33,11 @@ namespace {
 
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
+using roundtrip::params;
+using roundtrip::take;
 using roundtrip::reply;
 using roundtrip::request;
 using roundtrip::snapshot_deck;
-
-json::Object params(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value.ok()) << text;
-  return value.ok() && value.value().is_object() ? value.value().as_object() : json::Object{};
-}
-
-// Runs one request that must be taken; its answer.
-json::Value take(Session& session, std::string op, std::string_view text) {
-  const json::Value answer = reply(session, request(op, params(text)));
-  EXPECT_TRUE(ok(answer)) << op << " " << text << "\n" << json::to_compact(answer).substr(0, 600);
-  return answer;
-}
 
 // Inserts the element (its JSON) on the slide; the id it was given.
 std::string insert_element(Session& session, const std::string& slide, std::string_view element) {

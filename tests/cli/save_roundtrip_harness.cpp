@@ -39,6 +39,18 @@ json::Value request(std::string op, json::Object params) {
   return json::Value(json::Object{{"op", json::Value(std::move(op))}, {"params", json::Value(std::move(params))}});
 }
 
+json::Object params(std::string_view text) {
+  auto value = json::parse(text);
+  EXPECT_TRUE(value.ok()) << text;
+  return value.ok() && value.value().is_object() ? value.value().as_object() : json::Object{};
+}
+
+json::Value take(Session& session, std::string op, std::string_view params_text) {
+  const json::Value answer = reply(session, request(op, params(params_text)));
+  EXPECT_TRUE(ok(answer)) << op << " " << params_text << "\n" << json::to_compact(answer).substr(0, 600);
+  return answer;
+}
+
 // The element's text when it has one the text operations edit.
 const std::string* editable_text(const model::Element& element) {
   if (const auto* shape = std::get_if<model::ShapeElement>(&element)) return &shape->text;

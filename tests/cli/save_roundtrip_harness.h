@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json/value.h"
@@ -19,6 +20,11 @@ namespace slides::cli::roundtrip {
 json::Value reply(Session& session, const json::Value& request);
 bool ok(const json::Value& answer);
 json::Value request(std::string op, json::Object params);
+// The params of a request written as JSON text (an empty object, and a test
+// failure, where the text is no JSON object).
+json::Object params(std::string_view text);
+// Runs one request that must be taken; its answer.
+json::Value take(Session& session, std::string op, std::string_view params_text);
 
 // The element's text when it has one the text operations edit.
 const std::string* editable_text(const model::Element& element);

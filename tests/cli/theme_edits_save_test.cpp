@@ -26,6 +26,7 @@ using pptx::testing::kNs;
 using pptx::testing::rels;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
+using roundtrip::take;
 using roundtrip::reply;
 using roundtrip::request;
 
@@ -194,14 +195,6 @@ Session session_of(const DeckFixture& fixture) {
   auto session = open_session(zip.value(), "corpus", std::nullopt);
   EXPECT_TRUE(session.ok());
   return std::move(session).value();
-}
-
-json::Value take(Session& session, const std::string& op, std::string_view params) {
-  auto parsed = json::parse(params);
-  EXPECT_TRUE(parsed.ok()) << params;
-  const json::Value answer = reply(session, request(op, parsed.value().as_object()));
-  EXPECT_TRUE(ok(answer)) << op << " " << params << "\n" << json::to_compact(answer).substr(0, 600);
-  return answer;
 }
 
 // The parts of the package a save of the session writes.
