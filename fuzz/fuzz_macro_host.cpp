@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/write.h"
 #include "document/core_document.h"
 #include "document/request.h"
 #include "vba/host/macro_run.h"
@@ -73,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (run.steps.size() != accepted) std::abort();
     if (run.steps.size() * 256 > kAllowance) std::abort();
     if (run.outcome.find("kind") == nullptr) std::abort();
-    uint64_t recorded = vba::compact_json_size(json::Value(run.outcome));
-    for (const json::Value& step : run.steps) recorded += vba::compact_json_size(step) + 1;
-    for (const std::string& message : run.messages) recorded += vba::compact_json_size(json::Value(message)) + 1;
+    uint64_t recorded = json::compact_size(json::Value(run.outcome));
+    for (const json::Value& step : run.steps) recorded += json::compact_size(step) + 1;
+    for (const std::string& message : run.messages) recorded += json::compact_size(json::Value(message)) + 1;
     if (recorded > kReplyLimit) std::abort();
   }
   return 0;

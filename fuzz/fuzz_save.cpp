@@ -130,7 +130,7 @@ std::pair<std::string, json::Value> edit(const model::Deck& deck, Dice& dice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  auto opened = cli::open_session(bytes, "fuzz", std::nullopt);
+  auto opened = cli::open_session(std::string(bytes), "fuzz", std::nullopt);
   if (!opened.ok()) return 0;
   cli::Session session = std::move(opened).value();
   Dice dice(bytes);
