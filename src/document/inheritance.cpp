@@ -590,6 +590,8 @@ void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std:
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref) {
+  // An empty text has no character to pin a flag on: its style shows its look.
+  if (element.text.empty()) return;
   const BindingFlags was = binding_flags(old_deck, old_ref);
   const BindingFlags now = binding_flags(new_deck, new_ref);
   if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&

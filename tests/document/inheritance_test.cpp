@@ -500,6 +500,7 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
     std::vector<model::TextRun> runs;
     bool to_plain;
     std::vector<model::TextRun> expected;
+    std::string text = "Part one";
   };
   const auto with_text = [](model::TextRun run, std::string text) {
     run.text = std::move(text);
@@ -513,11 +514,13 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
        true,
        {with_text(italic, "Part"), with_text(model::TextRun{}, " one")}},
       {{}, false, {with_text(pinned, "Part one")}},
+      // An empty text has no character to pin a flag on: its style shows the look.
+      {{}, false, {}, ""},
   };
   for (const Case& c : cases) {
     model::TextElement element;
     element.placeholder = K::Title;
-    element.text = "Part one";
+    element.text = c.text;
     element.runs = c.runs;
     const model::TextStyle before = c.to_plain ? marked : model::TextStyle{};
     element.style = c.to_plain ? model::TextStyle{} : marked;
