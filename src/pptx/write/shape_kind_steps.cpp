@@ -153,6 +153,8 @@ BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, con
   if (!n.placeholder || !b.placeholder || !relaid(step) || writers.deck == nullptr || writers.base_deck == nullptr) {
     return read;
   }
+  // An empty text has no character to re-base: its style shows its look.
+  if (n.text.empty()) return read;
   auto entry = read.find(n.id);
   std::vector<uint8_t> levels;
   for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(n.text, n.paragraphs)) {
