@@ -228,9 +228,14 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     }
     style.gradient = std::move(gradient);
   };
-  // An empty body keeps the gradient of the text typed into it on its
-  // paragraph end, as it keeps the outline.
-  if (end) take_gradient(end);
+  // An empty body keeps the gradient and the effects of the text typed into
+  // it on its paragraph end, as it keeps the outline.
+  if (end) {
+    take_gradient(end);
+    if (std::optional<model::ShapeEffects> effects = read_effects(context, end, std::nullopt, detail, notes)) {
+      style.effects = std::move(effects);
+    }
+  }
 
   if (!runs.empty()) {
     std::vector<opc::XmlNode> properties;

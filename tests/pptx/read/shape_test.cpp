@@ -378,6 +378,32 @@ TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
 // runs and the levels give, and a field keeps the look it states beyond that.
 // A field's fixed white beside the theme colour (tx1 shown as lt1) that its
 // levels give the same value stays the field's own.
+// The effects of a text's letters, as its first run or, in an empty body,
+// its paragraph end carries them (the writers put them there where no run is).
+TEST(TextEffects, FromTheRunsOrTheEndOfAnEmptyBody) {
+  Context c;
+  const std::string glow = R"(<a:effectLst><a:glow rad="63500"><a:srgbClr val="FFC000"/></a:glow></a:effectLst>)";
+  struct Case {
+    std::string body;
+    bool effects;
+  };
+  const Case cases[] = {
+      {"<a:p><a:r><a:rPr>" + glow + "</a:rPr><a:t>x</a:t></a:r></a:p>", true},
+      {"<a:p><a:endParaRPr lang=\"en-US\">" + glow + "</a:endParaRPr></a:p>", true},
+      {"<a:p><a:endParaRPr lang=\"en-US\"/></a:p>", false},
+      // Text of its own shows its runs' look; the end is not its style.
+      {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + glow + "</a:endParaRPr></a:p>", false},
+  };
+  for (const Case& k : cases) {
+    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
+    const auto& e = std::get<model::TextElement>(box.elements.at(0));
+    ASSERT_EQ(e.style.effects.has_value(), k.effects) << k.body;
+    if (k.effects) {
+      EXPECT_TRUE(e.style.effects->glow.has_value()) << k.body;
+    }
+  }
+}
+
 TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
   Context c;
   c.map["tx1"] = "lt1";
