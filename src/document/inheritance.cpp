@@ -516,8 +516,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
     // theme font names the theme's), and the text colour tx1 through the map
     // in force on its slide.
     if (const std::optional<std::string>& face = deck.textBoxDefaults.value.font) {
-      if (face->starts_with("+mj")) style.fontFamily = theme.fonts.major;
-      else if (!face->starts_with("+mn")) style.fontFamily = *face;
+      style.fontFamily = pptx::resolve_typeface(theme.fonts, *face);
     }
     TextBoxInk ink = slide_text_box_ink(deck, ref.layoutId, std::nullopt);
     style.color = std::move(ink.color);
