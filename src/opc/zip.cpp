@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -205,6 +206,104 @@ struct CopySources {
   }
 };
 
+// The bytes a written archive goes to: one string that libzip writes into
+// directly (it seeks back over a local header to give it the sizes of the
+// data after it), reserved for the archive's expected size, so that the
+// written archive is never gathered from buffers of libzip's own and copied.
+class MemoryTarget {
+ public:
+  MemoryTarget() { zip_error_init(&error_); }
+  MemoryTarget(const MemoryTarget&) = delete;
+  MemoryTarget& operator=(const MemoryTarget&) = delete;
+  ~MemoryTarget() { zip_error_fini(&error_); }
+
+  void reserve(size_t bytes) { bytes_.reserve(bytes); }
+  // The committed archive.
+  std::string take() { return std::move(bytes_); }
+  zip_error_t* error() { return &error_; }
+
+  static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<MemoryTarget*>(state)->serve(data, length, command);
+  }
+
+ private:
+  zip_int64_t fail(int code) {
+    zip_error_set(&error_, code, 0);
+    return -1;
+  }
+
+  zip_int64_t serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (stat == nullptr) return -1;
+        zip_stat_init(stat);
+        stat->size = bytes_.size();
+        stat->comp_size = bytes_.size();
+        stat->comp_method = ZIP_CM_STORE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_OPEN:
+        read_at_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const size_t n = std::min<size_t>(static_cast<size_t>(length), bytes_.size() - read_at_);
+        if (n > 0) std::memcpy(data, bytes_.data() + read_at_, n);
+        read_at_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t at = zip_source_seek_compute_offset(read_at_, bytes_.size(), data, length, &error_);
+        if (at < 0) return -1;
+        read_at_ = static_cast<size_t>(at);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(read_at_);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+      case ZIP_SOURCE_COMMIT_WRITE:
+        return 0;
+      case ZIP_SOURCE_BEGIN_WRITE:
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+      case ZIP_SOURCE_REMOVE:
+        bytes_.clear();
+        write_at_ = 0;
+        return 0;
+      case ZIP_SOURCE_WRITE: {
+        const auto n = static_cast<size_t>(length);
+        if (write_at_ > bytes_.size()) return fail(ZIP_ER_INVAL);
+        const size_t over = std::min(n, bytes_.size() - write_at_);
+        if (over > 0) std::memcpy(bytes_.data() + write_at_, data, over);
+        if (n > over) bytes_.append(static_cast<const char*>(data) + over, n - over);
+        write_at_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t at = zip_source_seek_compute_offset(write_at_, bytes_.size(), data, length, &error_);
+        if (at < 0) return -1;
+        write_at_ = static_cast<size_t>(at);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(write_at_);
+      default:
+        return fail(ZIP_ER_OPNOTSUPP);
+    }
+  }
+
+  std::string bytes_;
+  size_t write_at_ = 0;
+  size_t read_at_ = 0;
+  zip_error_t error_;
+};
+
 // The archive over the bytes, read only; the bytes must outlive it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
   zip_error_t error;
@@ -373,6 +472,30 @@ uint32_t crc32_of(std::string_view bytes) {
   return static_cast<uint32_t>(crc);
 }
 
+namespace {
+
+// About the size of the archive the entries make: copied entries keep their
+// compressed size, new ones at most their own, and each has its headers.
+size_t expected_archive_size(const std::vector<WriteEntry>& entries, zip_t* from) {
+  constexpr size_t kHeaders = 30 + 46 + 64;  // local and central headers, room for extra fields
+  size_t total = 22;
+  for (const WriteEntry& entry : entries) {
+    total += kHeaders + 2 * entry.name.size();
+    if (!entry.copy_of) {
+      total += entry.content.size();
+      continue;
+    }
+    zip_stat_t copied;
+    zip_stat_init(&copied);
+    if (zip_stat_index(from, *entry.copy_of, 0, &copied) == 0 && (copied.valid & ZIP_STAT_COMP_SIZE)) {
+      total += static_cast<size_t>(copied.comp_size);
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
   // libzip removes an archive that ends with no entries instead of writing it.
   if (entries.empty()) return std::string(EMPTY_ARCHIVE);
@@ -382,9 +505,11 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
   }
 
+  MemoryTarget written;
+  written.reserve(expected_archive_size(entries, from));
   zip_error_t error;
   zip_error_init(&error);
-  SourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
+  SourcePtr target(zip_source_function_create(&MemoryTarget::callback, &written, &error));
   if (!target) {
     std::string text = error_text(&error);
     zip_error_fini(&error);
@@ -397,7 +522,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     return err(std::move(text));
   }
   zip_error_fini(&error);
-  // The archive takes a reference of its own; ours keeps the written bytes alive.
+  // The archive takes a reference of its own; ours outlives the close.
   zip_source_keep(target.get());
   ArchivePtr archive(raw_archive);
 
@@ -449,28 +574,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   if (zip_close(archive.get()) != 0) return err(error_text(zip_get_error(archive.get())));
   archive.release();  // zip_close freed it
   copies.release();
-
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(target.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-    return err(error_text(zip_source_error(target.get())));
-  }
-  if (zip_source_open(target.get()) != 0) return err(error_text(zip_source_error(target.get())));
-  std::string out;
-  out.resize(static_cast<size_t>(stat.size));
-  size_t got = 0;
-  while (got < out.size()) {
-    zip_int64_t n = zip_source_read(target.get(), out.data() + got, out.size() - got);
-    if (n <= 0) {
-      std::string text = n < 0 ? error_text(zip_source_error(target.get()))
-                               : error_text_of_code(ZIP_ER_READ);
-      zip_source_close(target.get());
-      return err(std::move(text));
-    }
-    got += static_cast<size_t>(n);
-  }
-  zip_source_close(target.get());
-  return out;
+  return written.take();
 }
 
 }  // namespace slides::opc::zip
