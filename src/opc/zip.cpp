@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/format.h"
+#include "base/prefault.h"
 #include "base/utf8.h"
 
 namespace slides::opc::zip {
@@ -217,7 +218,10 @@ class MemoryTarget {
   MemoryTarget& operator=(const MemoryTarget&) = delete;
   ~MemoryTarget() { zip_error_fini(&error_); }
 
-  void reserve(size_t bytes) { bytes_.reserve(bytes); }
+  void reserve(size_t bytes) {
+    bytes_.reserve(bytes);
+    prefault_capacity(bytes_);
+  }
   // The committed archive.
   std::string take() { return std::move(bytes_); }
   zip_error_t* error() { return &error_; }

@@ -77,6 +77,29 @@ TEST(PackageToZip, RoundTripKeepsNamesAndBytes) {
   }
 }
 
+// Parts of several megabytes, one that Deflate cannot shrink (so the archive
+// outgrows the room the writer set aside for it) and one it shrinks to little,
+// come back as they were.
+TEST(PackageToZip, LargePartsRoundTrip) {
+  std::string noise(3 << 20, '\0');
+  uint64_t state = 88172645463325252ull;
+  for (char& c : noise) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state);
+  }
+  Package package = sample_package();
+  put_part(package, "/ppt/media/noise.bin", noise);
+  put_part(package, "/ppt/slides/slide1.xml", std::string(2 << 20, 's'));
+  auto zip = package_to_zip(package);
+  ASSERT_TRUE(zip.ok()) << display_package_error(zip.error());
+  EXPECT_GT(zip.value().size(), noise.size());
+  auto reopened = open_package(zip.value());
+  ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());
+  EXPECT_TRUE(reopened.value() == package);
+}
+
 TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   Package package;
   put_part(package, "//ppt/x.xml", "x");
