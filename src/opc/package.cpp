@@ -247,12 +247,13 @@ const zip::StoredEntry* PackageZip::entry_of(std::string_view part) const {
   return it == by_part_.end() ? nullptr : it->second;
 }
 
-PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes, std::vector<LeftOutEntry>* left_out) {
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes, const OpenLimits& limits,
+                                                    std::vector<LeftOutEntry>* left_out) {
   if (is_compound_file(bytes)) return err(PackageError::not_zip(std::string(CFB_REFUSAL)));
   Package package;
   PartNaming naming(left_out);
   auto archive = zip::SourceArchive::open_and_read(
-      bytes, read_limits_of(OpenLimits{}), [&](std::string entry_name, std::string content) {
+      bytes, read_limits_of(limits), [&](std::string entry_name, std::string content) {
         store_entry(package, naming, entry_name, std::move(content));
       });
   if (!archive.ok()) return err(PackageError::not_zip(std::move(archive).error()));

@@ -198,7 +198,7 @@ struct PackageWithZip {
 
 // Opens the bytes as open_package does, with the same outcome, and keeps the
 // archive open beside the package: the bytes are read once for both.
-PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes,
+PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes, const OpenLimits& limits = {},
                                                     std::vector<LeftOutEntry>* left_out = nullptr);
 
 // The package that `open_package` made of the ZIP bytes `zip`; both must

@@ -115,6 +115,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   }
 
   ReadState state(package);
+  if (options.parsed_slide) state.parsed_slide = &options.parsed_slide;
   state.presentation_part = main_part;
   model::Deck deck;
 
@@ -236,14 +237,24 @@ ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallba
 }
 
 ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title,
-                                 const opc::OpenLimits& limits) {
+                                 const opc::OpenLimits& limits, bool keep_archive, const ReadOptions& options) {
   std::vector<opc::LeftOutEntry> left_out;
-  auto package = opc::open_package(bytes, limits, &left_out);
-  if (!package.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(package).error()));
-  auto result = read_presentation(*package, fallback_title);
+  opc::Package package;
+  std::optional<opc::PackageZip> zip;
+  if (keep_archive) {
+    auto opened = opc::open_package_with_zip(bytes, limits, &left_out);
+    if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
+    package = std::move(opened->package);
+    zip.emplace(std::move(opened->zip));
+  } else {
+    auto opened = opc::open_package(bytes, limits, &left_out);
+    if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
+    package = std::move(opened).value();
+  }
+  auto result = read_presentation(package, fallback_title, options);
   if (!result.ok()) return fail<OpenedDeck>(std::move(result).error());
   note_left_out_entries(result.value(), left_out);
-  return OpenedDeck{std::move(result).value(), std::move(package).value()};
+  return OpenedDeck{std::move(result).value(), std::move(package), std::move(zip)};
 }
 
 }  // namespace slides::pptx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 struct ReadOptions {
   // Slide parts not read; the deck then lacks their slides.
   std::function<bool(std::string_view slide_part)> skip_slide;
+  // Shown each slide part read, as parsed, for what a caller takes from the
+  // markup beside the deck.
+  std::function<void(std::string_view slide_part, const opc::XmlDocument& parsed)> parsed_slide;
 };
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options);
@@ -36,12 +40,16 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title);
 
 // The same, handing back the opened package beside the result; the package
-// opens within the limits given.
+// opens within the limits given. With `keep_archive` the archive stays open
+// beside it (for a save that copies entries from it), over `bytes`, which
+// must then outlive it.
 struct OpenedDeck {
   LoadResult result;
   opc::Package package;
+  std::optional<opc::PackageZip> zip;
 };
 ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title,
-                                 const opc::OpenLimits& limits = {});
+                                 const opc::OpenLimits& limits = {}, bool keep_archive = false,
+                                 const ReadOptions& options = {});
 
 }  // namespace slides::pptx

@@ -9,17 +9,27 @@ namespace slides::pptx {
 
 namespace {
 
-std::optional<uint32_t> highest_id_in_part(const opc::Package& package, std::string_view part_name) {
+std::optional<uint32_t> highest_id_in_part(const opc::Package& package, std::string_view part_name,
+                                           const KnownShapeIds& known) {
+  if (auto found = known.find(part_name); found != known.end()) return found->second;
   auto part = read_parsed_part(package, part_name);
   if (!part.ok()) return std::nullopt;
-  const std::set<uint32_t> ids = markup::cnvpr_ids_in_use(part.value().root());
-  if (ids.empty()) return std::nullopt;
-  return *ids.rbegin();
+  return highest_shape_id(part.value().document.document());
 }
 
 }  // namespace
 
+std::optional<uint32_t> highest_shape_id(const opc::XmlDocument& part) {
+  const std::set<uint32_t> ids = markup::cnvpr_ids_in_use(part.root_element());
+  if (ids.empty()) return std::nullopt;
+  return *ids.rbegin();
+}
+
 std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package) {
+  return highest_shape_ids(package, KnownShapeIds{});
+}
+
+std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package, const KnownShapeIds& known) {
   std::map<std::string, uint32_t> out;
   auto presentation = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
   if (!presentation.ok() || !presentation.value()) return out;
@@ -33,7 +43,7 @@ std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package) {
     if (!entries[i].target) continue;
     // The reader keeps the first slide of an id; so does this table.
     if (out.contains(ids[i])) continue;
-    if (auto highest = highest_id_in_part(package, *entries[i].target)) out.emplace(ids[i], *highest);
+    if (auto highest = highest_id_in_part(package, *entries[i].target, known)) out.emplace(ids[i], *highest);
   }
   return out;
 }

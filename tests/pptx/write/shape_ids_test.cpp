@@ -1,7 +1,12 @@
 // The cNvPr ids of written shapes and the placing of group members.
 #include <gtest/gtest.h>
 
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+#include "pptx/read/presentation.h"
 #include "pptx/write/shape_ids.h"
+#include "pptx/write/source_shape_numbers.h"
+#include "support/test_support.h"
 
 namespace slides::pptx {
 namespace {
@@ -80,6 +85,38 @@ TEST(ShapeIds, AGroupStandsWhereItsFirstMemberWasPlaced) {
   ASSERT_EQ(members.at("slide1-g9").size(), 2u);
   EXPECT_EQ(members.at("slide1-g9")[1].markup, "<C/>");
   EXPECT_TRUE(ids.used.contains(9));
+}
+
+// The shape ids the read finds in the slide parts it parses are those a
+// separate parse of every slide part finds: a session takes them from the read.
+TEST(SourceShapeNumbers, TheReadFindsWhatAParseOfEachSlidePartFinds) {
+  std::vector<std::string> sources;
+  auto fixture = opc::package_to_zip(testing::DeckFixture().package());
+  ASSERT_TRUE(fixture.ok());
+  sources.push_back(fixture.value());
+  for (const std::string& path : slides::testing::corpus_decks()) sources.push_back(slides::testing::read_file(path));
+  for (const std::string& source : sources) {
+    KnownShapeIds known;
+    ReadOptions options;
+    options.parsed_slide = [&known](std::string_view part, const opc::XmlDocument& parsed) {
+      known.insert_or_assign(std::string(part), highest_shape_id(parsed));
+    };
+    auto read = open_deck(source, "deck", {}, false, options);
+    if (!read.ok()) continue;
+    EXPECT_EQ(known.size(), std::set<std::string>(read->result.slide_parts.begin(), read->result.slide_parts.end()).size());
+    EXPECT_EQ(highest_shape_ids(read->package, known), highest_shape_ids(read->package));
+  }
+}
+
+// A part the read did not parse is parsed; one it parsed is not parsed again.
+TEST(SourceShapeNumbers, OnlyPartsTheReadLacksAreParsed) {
+  const opc::Package package = testing::DeckFixture().package();
+  const std::map<std::string, uint32_t> parsed = highest_shape_ids(package);
+  ASSERT_FALSE(parsed.empty());
+  const std::string first_slide = "/ppt/slides/slide1.xml";
+  const std::string first_id = parsed.begin()->first;
+  EXPECT_EQ(highest_shape_ids(package, KnownShapeIds{{first_slide, 900u}}).at(first_id), 900u);
+  EXPECT_FALSE(highest_shape_ids(package, KnownShapeIds{{first_slide, std::nullopt}}).contains(first_id));
 }
 
 }  // namespace
