@@ -6,6 +6,7 @@
 #include "cli/load_report.h"
 #include "document/media_in_use.h"
 #include "model/deck_json.h"
+#include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
@@ -52,7 +53,8 @@ Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, c
   auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
                : session.source->read
                    ? pptx::save_deck(
-                         pptx::OpenSource{session.source->package, *session.source->read, session.source->bytes},
+                         pptx::OpenSource{session.source->package, *session.source->read, session.source->bytes,
+                                          session.source->zip.get()},
                          saving, media, origins)
                    : pptx::save_deck(session.source->bytes, saving, media, origins);
   if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
@@ -81,6 +83,25 @@ Result<pptx::SaveOutcome, std::string> save_owned_snapshot_deck(const Session& s
   const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
   deck_value = json::Value();
   return save_read_deck(session, std::move(deck).value(), media);
+}
+
+// A save with no requests before it: what a session opened on the bytes would
+// save at once (its document holds the deck as read, no media of its own and no
+// pasted origins), saved from the read itself rather than from the copy a
+// session makes for its edits. None when the deck's JSON form would not read
+// back as the deck: the session's save then decides.
+std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_view source,
+                                                                    std::string_view name_hint) {
+  auto opened = pptx::open_deck(source, name_hint, {}, true);
+  if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
+  const pptx::OpenedDeck& deck = opened.value();
+  model::FormScan scan = document::media_name_scan();
+  model::scan_json(scan, deck.result.deck);
+  if (!scan.reads_back()) return std::nullopt;
+  auto saved = pptx::save_deck(
+      pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr}, deck.result.deck, {}, {});
+  if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
+  return std::move(saved).value();
 }
 
 }  // namespace
@@ -127,6 +148,9 @@ Result<json::Object, Refusal> save_deck_reply(const Session& session) {
 
 Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, std::string_view name_hint,
                                                            std::string_view conversation) {
+  if (conversation.empty()) {
+    if (auto saved = save_as_read(source, name_hint)) return std::move(*saved);
+  }
   auto opened = open_session(std::move(source), name_hint, std::nullopt);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
   Session session = std::move(opened).value();

@@ -260,8 +260,10 @@ namespace {
 // New elements are numbered above every shape id their slide's part already
 // uses, the shapes the deck does not show included, so that a saved element
 // keeps its number and reads back under the id the session showed.
-void reserve_shape_numbers(document::CoreDocument& document, const opc::Package& package) {
-  for (const auto& [slide_id, highest] : pptx::highest_shape_ids(package)) {
+// `known`: what the read found in the slide parts it parsed.
+void reserve_shape_numbers(document::CoreDocument& document, const opc::Package& package,
+                           const pptx::KnownShapeIds& known) {
+  for (const auto& [slide_id, highest] : pptx::highest_shape_ids(package, known)) {
     uint64_t& counter = document.element_counters[slide_id];
     counter = std::max<uint64_t>({counter, highest, 1});
   }
@@ -272,24 +274,37 @@ void reserve_shape_numbers(document::CoreDocument& document, const opc::Package&
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits) {
-  auto opened = pptx::open_deck(bytes, name_hint, limits);
+  // The archive stays open for the saves, which copy unchanged entries from it.
+  // The shape ids each slide part uses are taken while the read has it parsed.
+  pptx::KnownShapeIds shape_ids;
+  pptx::ReadOptions options;
+  options.parsed_slide = [&shape_ids](std::string_view part, const opc::XmlDocument& parsed) {
+    shape_ids.insert_or_assign(std::string(part), pptx::highest_shape_id(parsed));
+  };
+  auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
-  auto read = std::make_shared<const pptx::LoadResult>(deck.result);
-  if (now) document::refresh_deck_date_fields(deck.result.deck, *now);
+  // The read stays with the source as it is; the document edits a copy of its deck.
+  auto read = std::make_shared<const pptx::LoadResult>(std::move(deck.result));
+  model::Deck edited = read->deck;
+  if (now) document::refresh_deck_date_fields(edited, *now);
   Session session;
-  session.load_warnings = format_load_warnings(deck.result.skipped, deck.result.approximated);
-  session.document = document::open_document(std::move(deck.result.deck), catalogue_flags);
+  session.load_warnings = format_load_warnings(read->skipped, read->approximated);
+  session.document = document::open_document(std::move(edited), catalogue_flags);
   // The deck as read stays with the source for saves; the document's slides
   // that still equal its slides have their values made from there as needed.
   document::use_slide_baseline(session.document, std::shared_ptr<const model::Deck>(read, &read->deck));
-  reserve_shape_numbers(session.document, deck.package);
+  reserve_shape_numbers(session.document, deck.package, shape_ids);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
   }
   MacroProjectState project = read_macro_project(deck.package);
-  session.source = SessionSource{std::move(bytes), std::move(deck.package), std::move(project), std::move(read)};
+  // The archive reads from the bytes' own buffer, which moving the string keeps.
+  std::shared_ptr<const opc::PackageZip> zip;
+  if (deck.zip) zip = std::make_shared<const opc::PackageZip>(std::move(*deck.zip));
+  session.source =
+      SessionSource{std::move(bytes), std::move(deck.package), std::move(project), std::move(read), std::move(zip)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;

@@ -59,6 +59,8 @@ struct SessionSource {
   opc::Package package;
   MacroProjectState macro_project;
   std::shared_ptr<const pptx::LoadResult> read;
+  // The archive of `bytes`, held open.
+  std::shared_ptr<const opc::PackageZip> zip;
 };
 
 // What one macro run may spend, where it differs from the interpreter's

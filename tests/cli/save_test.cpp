@@ -296,6 +296,10 @@ TEST(Replay, SavesWhatDeckSaveAnswersAfterTheSameRequests) {
     ASSERT_TRUE(data.ok());
     EXPECT_TRUE(data.value() == replayed->bytes) << conversation;
     EXPECT_EQ(json::to_compact(*saved.get("unsaved")), json::to_compact(load_notes_to_value(replayed->unsaved)));
+    // The report of the save command too: what the save touched and removed.
+    auto session_saved = save_session_deck(session);
+    ASSERT_TRUE(session_saved.ok());
+    EXPECT_EQ(json::to_compact(save_report(session_saved.value())), json::to_compact(save_report(replayed.value())));
   }
 }
 
