@@ -284,9 +284,12 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
-  // The read stays with the source as it is; the document edits a copy of its deck.
+  // The document edits the deck as read; the read keeps a copy of it, with
+  // the rest of what it found, for the source. (The deck the reader made
+  // serves requests faster than a copy of it made afterwards.)
+  model::Deck edited = std::move(deck.result.deck);
+  deck.result.deck = edited;
   auto read = std::make_shared<const pptx::LoadResult>(std::move(deck.result));
-  model::Deck edited = read->deck;
   if (now) document::refresh_deck_date_fields(edited, *now);
   Session session;
   session.load_warnings = format_load_warnings(read->skipped, read->approximated);
