@@ -236,6 +236,14 @@ class MemoryTarget {
     return -1;
   }
 
+  // Moves a read or write position as libzip's seek arguments ask.
+  zip_int64_t seek(size_t& position, void* data, zip_uint64_t length) {
+    const zip_int64_t at = zip_source_seek_compute_offset(position, bytes_.size(), data, length, &error_);
+    if (at < 0) return -1;
+    position = static_cast<size_t>(at);
+    return 0;
+  }
+
   zip_int64_t serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
     switch (command) {
       case ZIP_SOURCE_SUPPORTS:
@@ -257,17 +265,14 @@ class MemoryTarget {
         read_at_ = 0;
         return 0;
       case ZIP_SOURCE_READ: {
-        const size_t n = std::min<size_t>(static_cast<size_t>(length), bytes_.size() - read_at_);
+        const size_t left = read_at_ < bytes_.size() ? bytes_.size() - read_at_ : 0;
+        const size_t n = std::min<size_t>(static_cast<size_t>(length), left);
         if (n > 0) std::memcpy(data, bytes_.data() + read_at_, n);
         read_at_ += n;
         return static_cast<zip_int64_t>(n);
       }
-      case ZIP_SOURCE_SEEK: {
-        const zip_int64_t at = zip_source_seek_compute_offset(read_at_, bytes_.size(), data, length, &error_);
-        if (at < 0) return -1;
-        read_at_ = static_cast<size_t>(at);
-        return 0;
-      }
+      case ZIP_SOURCE_SEEK:
+        return seek(read_at_, data, length);
       case ZIP_SOURCE_TELL:
         return static_cast<zip_int64_t>(read_at_);
       case ZIP_SOURCE_CLOSE:
@@ -289,12 +294,8 @@ class MemoryTarget {
         write_at_ += n;
         return static_cast<zip_int64_t>(n);
       }
-      case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t at = zip_source_seek_compute_offset(write_at_, bytes_.size(), data, length, &error_);
-        if (at < 0) return -1;
-        write_at_ = static_cast<size_t>(at);
-        return 0;
-      }
+      case ZIP_SOURCE_SEEK_WRITE:
+        return seek(write_at_, data, length);
       case ZIP_SOURCE_TELL_WRITE:
         return static_cast<zip_int64_t>(write_at_);
       default:
