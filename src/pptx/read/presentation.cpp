@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "base/format.h"
@@ -38,15 +39,18 @@ struct ListEntry {
 // targets (internal relationships only).
 std::vector<ListEntry> read_id_list(opc::XmlNode list, std::string_view child_name,
                                     const std::vector<opc::Relationship>& rels) {
+  // The first relationship of each id, looked up by id: a list of thousands of
+  // slides names as many relationships.
+  std::unordered_map<std::string_view, const opc::Relationship*> by_id;
+  by_id.reserve(rels.size());
+  for (const opc::Relationship& r : rels) by_id.emplace(r.id, &r);
   std::vector<ListEntry> out;
   for (opc::XmlNode child : list.element_children()) {
     if (!child.has_name(ns::kPresentationML, child_name)) continue;
     ListEntry entry;
     entry.rid = std::string(child.attribute(ns::kRelationships, "id").value_or(""));
-    for (const opc::Relationship& r : rels) {
-      if (r.id != entry.rid) continue;
-      if (r.target_mode == opc::TargetMode::Internal) entry.target = r.target;
-      break;
+    if (auto found = by_id.find(entry.rid); found != by_id.end()) {
+      if (found->second->target_mode == opc::TargetMode::Internal) entry.target = found->second->target;
     }
     entry.number = parse_unsigned_u64(child.attribute("id").value_or(""));
     out.push_back(std::move(entry));

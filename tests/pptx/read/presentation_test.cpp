@@ -236,6 +236,13 @@ TEST(ReadPresentation, UnresolvedSlidesKeepTheNumbering) {
   EXPECT_EQ(slide_ids(r), (std::vector<std::string>{"slide1", "slide2"}));
   EXPECT_EQ(r.skipped, (std::vector<LoadNote>{{"slide145", "slide-unresolved", "rId50"}}));
 
+  // Of two relationships with one id, the first is the slide's.
+  DeckFixture twice = with_slides({R"( id="256")", R"( id="400")", R"( id="257")"});
+  twice.add_rels(kPresRels, {{"rId50", "slide", "http://example.com/x.xml", true},
+                             {"rId50", "slide", "slides/slide2.xml", false}});
+  twice.replace(kPres, R"(r:id="rId11")", R"(r:id="rId50")");
+  EXPECT_EQ(read_ok(twice).skipped, r.skipped);
+
   DeckFixture missing_rel;
   missing_rel.replace(kPres, R"(r:id="rId2")", R"(r:id="rId99")");
   LoadResult m = read_ok(missing_rel);
