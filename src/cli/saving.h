@@ -29,8 +29,9 @@ Result<json::Object, Refusal> save_deck_reply(const Session& session);
 
 // Opens the source as a session would, runs every request line of the
 // conversation through the session's envelope and dispatch, and saves the
-// resulting deck into the package the session then holds. The error is the
-// message the save command prints.
+// resulting deck into the package the session then holds. Without a
+// conversation the deck is saved as read, with the outcome a session would
+// give, without opening one. The error is the message the save command prints.
 Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, std::string_view name_hint,
                                                            std::string_view conversation);
 
