@@ -477,30 +477,6 @@ uint32_t crc32_of(std::string_view bytes) {
   return static_cast<uint32_t>(crc);
 }
 
-namespace {
-
-// About the size of the archive the entries make: copied entries keep their
-// compressed size, new ones at most their own, and each has its headers.
-size_t expected_archive_size(const std::vector<WriteEntry>& entries, zip_t* from) {
-  constexpr size_t kHeaders = 30 + 46 + 64;  // local and central headers, room for extra fields
-  size_t total = 22;
-  for (const WriteEntry& entry : entries) {
-    total += kHeaders + 2 * entry.name.size();
-    if (!entry.copy_of) {
-      total += entry.content.size();
-      continue;
-    }
-    zip_stat_t copied;
-    zip_stat_init(&copied);
-    if (zip_stat_index(from, *entry.copy_of, 0, &copied) == 0 && (copied.valid & ZIP_STAT_COMP_SIZE)) {
-      total += static_cast<size_t>(copied.comp_size);
-    }
-  }
-  return total;
-}
-
-}  // namespace
-
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
   // libzip removes an archive that ends with no entries instead of writing it.
   if (entries.empty()) return std::string(EMPTY_ARCHIVE);
@@ -511,7 +487,6 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   }
 
   MemoryTarget written;
-  written.reserve(expected_archive_size(entries, from));
   zip_error_t error;
   zip_error_init(&error);
   SourcePtr target(zip_source_function_create(&MemoryTarget::callback, &written, &error));
@@ -539,6 +514,11 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   // after the written archive is done, in an order that finds each at the front.
   CopySources copies;
   copies.held.reserve(entries.size());
+  // About the size of the archive, for the room set aside for it: copied
+  // entries keep their compressed size, new ones at most their own, and each
+  // has its headers (local and central, with room for extra fields).
+  constexpr size_t kEntryHeaders = 30 + 46 + 64;
+  size_t expected_size = 22;
   const time_t entry_time = fixed_entry_time();
   for (const WriteEntry& entry : entries) {
     // A whole entry of another archive comes as its compressed data, which
@@ -564,11 +544,15 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     // it again would have its data inflated and compressed anew. A copied
     // stored entry is named stored, which the writer would otherwise compress.
     zip_int32_t method = ZIP_CM_DEFLATE;
+    expected_size += kEntryHeaders + 2 * entry.name.size();
     if (entry.copy_of) {
       zip_stat_t copied;
       zip_stat_init(&copied);
       if (zip_stat_index(from, *entry.copy_of, 0, &copied) != 0) return err(error_text(zip_get_error(from)));
       method = (copied.valid & ZIP_STAT_COMP_METHOD) && copied.comp_method == ZIP_CM_STORE ? ZIP_CM_STORE : -1;
+      if (copied.valid & ZIP_STAT_COMP_SIZE) expected_size += static_cast<size_t>(copied.comp_size);
+    } else {
+      expected_size += entry.content.size();
     }
     if ((method >= 0 && zip_set_file_compression(archive.get(), at, method, 0) != 0) ||
         zip_file_set_mtime(archive.get(), at, entry_time, 0) != 0) {
@@ -576,6 +560,8 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     }
   }
 
+  // libzip writes nothing before the close.
+  written.reserve(expected_size);
   if (zip_close(archive.get()) != 0) return err(error_text(zip_get_error(archive.get())));
   archive.release();  // zip_close freed it
   copies.release();
