@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace slides {
 
@@ -12,9 +13,6 @@ namespace slides {
 void prefault(char* data, size_t size);
 
 // The same for a string's whole reserved buffer.
-template <typename String>
-void prefault_capacity(String& text) {
-  prefault(text.data(), text.capacity());
-}
+inline void prefault_capacity(std::string& text) { prefault(text.data(), text.capacity()); }
 
 }  // namespace slides

@@ -25,10 +25,6 @@ std::optional<uint32_t> highest_shape_id(const opc::XmlDocument& part) {
   return *ids.rbegin();
 }
 
-std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package) {
-  return highest_shape_ids(package, KnownShapeIds{});
-}
-
 std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package, const KnownShapeIds& known) {
   std::map<std::string, uint32_t> out;
   auto presentation = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");

@@ -14,16 +14,15 @@
 
 namespace slides::pptx {
 
-// Slide id to the highest cNvPr id of that slide's part. Slides whose part is
-// missing or unreadable are left out; the result is empty for a package
-// without a presentation part.
-std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package);
-
 // The highest cNvPr id of a parsed slide part; none when it has none.
 std::optional<uint32_t> highest_shape_id(const opc::XmlDocument& part);
 // Slide part to its highest cNvPr id (none: the part has none), for parts
-// already parsed; `highest_shape_ids` parses only the parts it lacks.
+// already parsed.
 using KnownShapeIds = std::map<std::string, std::optional<uint32_t>, std::less<>>;
-std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package, const KnownShapeIds& known);
+
+// Slide id to the highest cNvPr id of that slide's part. Slides whose part is
+// missing or unreadable are left out; the result is empty for a package
+// without a presentation part. Only the parts `known` lacks are parsed.
+std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package, const KnownShapeIds& known = {});
 
 }  // namespace slides::pptx
