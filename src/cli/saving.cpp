@@ -5,6 +5,7 @@
 #include "cli/envelope.h"
 #include "cli/load_report.h"
 #include "document/media_in_use.h"
+#include "document/opened_slides.h"
 #include "model/deck_json.h"
 #include "pptx/read/presentation.h"
 #include "protocol/catalogue.h"
@@ -44,21 +45,27 @@ const json::Value& deck_of(const json::Object& snapshot) {
   return deck != nullptr ? *deck : kNull;
 }
 
+Result<pptx::SaveOutcome, std::string> finish(pptx::SaveResult<pptx::SaveOutcome> saved) {
+  if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
+  return std::move(saved).value();
+}
+
 // Saves the deck with the media: over the session's source package, or into
 // a new package when it has none.
 Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, const model::Deck& saving,
                                                        const std::vector<document::MediaItem>& media) {
   const pptx::ElementOrigins& origins = session.document.opaque_origins;
-  // The session holds its source open and read; a save starts from that.
-  auto saved = !session.source ? pptx::save_new_deck(saving, media, origins)
-               : session.source->read
-                   ? pptx::save_deck(
-                         pptx::OpenSource{session.source->package, *session.source->read, session.source->bytes,
-                                          session.source->zip.get()},
-                         saving, media, origins)
-                   : pptx::save_deck(session.source->bytes, saving, media, origins);
-  if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
-  return std::move(saved).value();
+  if (!session.source) return finish(pptx::save_new_deck(saving, media, origins));
+  // The session holds its source open and read, the slides as read with the
+  // document; a save starts from those. (Without them, the source is read again.)
+  const document::OpenedSlides* opened = session.document.openedSlides.get();
+  if (!session.source->read || opened == nullptr || !session.document.deck) {
+    return finish(pptx::save_deck(session.source->bytes, saving, media, origins));
+  }
+  const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
+  pptx::OpenSource source{session.source->package, *session.source->read, session.source->bytes,
+                          session.source->zip.get(), &read_slides};
+  return finish(pptx::save_deck(source, saving, media, origins));
 }
 
 // Saves the deck read back from the snapshot, with the media the snapshot names.
@@ -98,10 +105,8 @@ std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_v
   model::FormScan scan = document::media_name_scan();
   model::scan_json(scan, deck.result.deck);
   if (!scan.reads_back()) return std::nullopt;
-  auto saved = pptx::save_deck(
-      pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr}, deck.result.deck, {}, {});
-  if (!saved.ok()) return err(pptx::display_save_error(saved.error()));
-  return std::move(saved).value();
+  return finish(pptx::save_deck(pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr},
+                                deck.result.deck, {}, {}));
 }
 
 }  // namespace

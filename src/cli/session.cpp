@@ -17,6 +17,8 @@
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
+#include "document/opened_slides.h"
+#include "document/date_fields.h"
 #include "model/media_length.h"
 #include "model/picture.h"
 #include "document/request.h"
@@ -284,19 +286,23 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
-  // The document edits the deck as read; the read keeps a copy of it, with
-  // the rest of what it found, for the source. (The deck the reader made
-  // serves requests faster than a copy of it made afterwards.)
+  // The document edits the deck as read. The source keeps the rest of what
+  // the read found and a copy of the deck without its slides; the document
+  // keeps those as read, each copied before its first change.
   model::Deck edited = std::move(deck.result.deck);
-  deck.result.deck = edited;
+  deck.result.deck = document::without_slides(edited, [](const model::Deck& fields) { return fields; });
   auto read = std::make_shared<const pptx::LoadResult>(std::move(deck.result));
-  if (now) document::refresh_deck_date_fields(edited, *now);
+  auto opened_slides = std::make_shared<document::OpenedSlides>(edited);
+  if (now) {
+    for (const model::Slide& slide : edited.slides) {
+      if (document::shows_fields(slide)) opened_slides->keep(edited, slide.id);
+    }
+    document::refresh_deck_date_fields(edited, *now);
+  }
   Session session;
   session.load_warnings = format_load_warnings(read->skipped, read->approximated);
   session.document = document::open_document(std::move(edited), catalogue_flags);
-  // The deck as read stays with the source for saves; the document's slides
-  // that still equal its slides have their values made from there as needed.
-  document::use_slide_baseline(session.document, std::shared_ptr<const model::Deck>(read, &read->deck));
+  document::use_opened_slides(session.document, std::move(opened_slides));
   reserve_shape_numbers(session.document, deck.package, shape_ids);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {
@@ -459,6 +465,8 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
     }
     if (merge.outcome == TextMerge::Outcome::Merged) rewritten = std::move(merge.params);
     rollback = document::clone_document(session.document);
+    // The copy takes the document's place again on a refusal.
+    rollback->openedSlides = session.document.openedSlides;
     if (log != nullptr) rollback_mark = log->size();
   }
   // Putting the copy back undoes the request's changes of the document: what

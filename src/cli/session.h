@@ -52,8 +52,9 @@ struct Refusal {
 };
 
 // The package a document was opened from, kept whole for media answers and
-// saves, with the VBA project it carries and the deck as read from it, before
-// any edit: what a save compares the deck with.
+// saves, with the VBA project it carries and what the read found in it, the
+// deck without its slides: with the slides as read, which the document keeps
+// (document::OpenedSlides), what a save compares the deck with.
 struct SessionSource {
   std::string bytes;
   opc::Package package;

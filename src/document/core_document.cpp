@@ -42,6 +42,7 @@ void note_table_cells_made(CoreDocument& document, const std::vector<model::Elem
 CoreDocument clone_document(const CoreDocument& document) {
   CoreDocument copy = document;
   copy.element_index.reset();
+  copy.openedSlides.reset();
   return copy;
 }
 

@@ -222,13 +222,7 @@ struct RevisionState {
 // Slide values by slide id.
 using SlideValueMap = std::unordered_map<std::string, json::Value>;
 
-// The deck a document was opened from, kept by its opener, with its slides by
-// id (each id once): where a slide of the document still equals its namesake
-// there, its value need not be made before a request touches it.
-struct SlideBaseline {
-  std::shared_ptr<const model::Deck> deck;
-  std::unordered_map<std::string_view, const model::Slide*> slides;
-};
+class OpenedSlides;
 
 struct CoreDocument {
   std::optional<model::Deck> deck;
@@ -253,10 +247,13 @@ struct CoreDocument {
   // is a shared tree (json::Value::shared): an answer that holds a slide's
   // value, a whole deck's included, shares it instead of copying it. Looked up
   // by hash: a whole deck's answer looks up every slide. A null value stands
-  // for a slide equal to its namesake in slideBaseline, whose value (and
+  // for a slide equal to its namesake in openedSlides, whose value (and
   // revision text) is made from there when a request first needs it.
   std::optional<SlideValueMap> slideValues;
-  std::shared_ptr<const SlideBaseline> slideBaseline;
+  // The slides as the document was opened, for the saves and the values
+  // above: the history copies each before its first change (opened_slides.h).
+  // Copies of the document hold none: what changes them is never saved.
+  std::shared_ptr<OpenedSlides> openedSlides;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;
@@ -312,6 +309,8 @@ void note_map_entry(CoreDocument& document, Map& map, const typename Map::key_ty
 
 // A copy of the document; requests applied to it never reach the original.
 // History records and media bytes are immutable and shared between the two.
+// The copy holds no opened slides: one that takes the original's place gets
+// them back from it (see CoreDocument::openedSlides).
 CoreDocument clone_document(const CoreDocument& document);
 
 CoreDocument empty_document(OperationLookup operations);

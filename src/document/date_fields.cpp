@@ -1,5 +1,6 @@
 #include "document/date_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <variant>
@@ -142,6 +143,26 @@ void refresh_date_fields(std::string& text, std::vector<model::TextRun>& runs, c
   if (!changed) return;
   text.clear();
   for (const model::TextRun& run : runs) text += run.text;
+}
+
+bool shows_fields(const model::Slide& slide) {
+  auto any_field = [](const std::vector<model::TextRun>& runs) {
+    return std::any_of(runs.begin(), runs.end(), [](const model::TextRun& run) { return run.field.has_value(); });
+  };
+  for (const model::Element& element : slide.elements) {
+    if (const auto* shape = std::get_if<model::ShapeElement>(&element)) {
+      if (any_field(shape->runs)) return true;
+    } else if (const auto* text = std::get_if<model::TextElement>(&element)) {
+      if (any_field(text->runs)) return true;
+    } else if (const auto* table = std::get_if<model::TableElement>(&element)) {
+      for (const model::TableRow& row : table->rows) {
+        for (const model::TableCell& cell : row.cells) {
+          if (any_field(cell.runs)) return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 void refresh_deck_date_fields(model::Deck& deck, const LocalDateTime& now) {

@@ -35,5 +35,8 @@ std::optional<std::string> date_field_text(std::string_view field_type, const st
 void refresh_date_fields(std::string& text, std::vector<model::TextRun>& runs, const LocalDateTime& now);
 // The same for every shape, text element and table cell of every slide.
 void refresh_deck_date_fields(model::Deck& deck, const LocalDateTime& now);
+// Whether a text of the slide (a shape's, a text element's or a table cell's)
+// holds a field, which the refresh above may change.
+bool shows_fields(const model::Slide& slide);
 
 }  // namespace slides::document

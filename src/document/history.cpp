@@ -9,6 +9,7 @@
 #include "base/utf16.h"
 #include "document/element_index.h"
 #include "document/inheritance.h"
+#include "document/opened_slides.h"
 #include "document/theme_reapply.h"
 #include "model/json_write.h"
 
@@ -570,8 +571,57 @@ void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared
 
 }  // namespace
 
+namespace {
+
+// Before a change reaches the document's deck: the opened slides it can change,
+// or give the deck another slide of the id of, are copied as they stand. Each
+// kind names the slides it reaches by id (an index of a step in a batch may
+// point elsewhere by the time it runs); kinds that can reach any slide keep
+// every one, and so does any kind this walk does not know.
+void keep_reached(OpenedSlides& opened, const model::Deck& deck, const DeckChange& change) {
+  auto by = [&](const SlidePtr& slide) {
+    if (slide) opened.keep(deck, slide->id);
+    else opened.keep_all(deck);
+  };
+  std::visit(Overloaded{
+                 [&](const change::InsertSlide& c) { by(c.slide); },
+                 [&](const change::RemoveSlide& c) { by(c.slide); },
+                 [&](const change::ReplaceSlide& c) {
+                   by(c.before);
+                   by(c.after);
+                 },
+                 [&](const change::InsertSlides& c) {
+                   for (const SlidePtr& slide : c.slides) by(slide);
+                 },
+                 [&](const change::SetSections& c) {
+                   if (c.inner) keep_reached(opened, deck, *c.inner);
+                 },
+                 [&](const change::EditElements& c) { opened.keep(deck, c.slideId); },
+                 [&](const change::TextSplice& c) { opened.keep(deck, c.slideId); },
+                 [&](const change::SetNotes& c) { opened.keep(deck, c.slideId); },
+                 [&](const change::Batch& c) {
+                   for (const DeckChange& inner : c.changes) keep_reached(opened, deck, inner);
+                 },
+                 // The order of the slides, or fields of the deck's own.
+                 [](const change::MoveSlide&) {}, [](const change::ReorderSlides&) {},
+                 [](const change::SetPageSize&) {}, [](const change::SetFirstSlideNumber&) {},
+                 [](const change::SetReadOnlyRecommended&) {}, [](const change::SetNotesSize&) {},
+                 [](const change::SetShow&) {}, [](const change::SetCustomShows&) {},
+                 [](const change::SetNotesHeaderFooter&) {}, [](const change::SetMasterPlaceholders&) {},
+                 [&](const auto&) { opened.keep_all(deck); },
+             },
+             change.kind);
+}
+
+}  // namespace
+
+void keep_opened_slides(CoreDocument& document, const DeckChange& change) {
+  if (document.openedSlides && document.deck) keep_reached(*document.openedSlides, *document.deck, change);
+}
+
 uint64_t commit_change(CoreDocument& document, DeckChange change) {
   model::Deck& deck = open_deck(document);
+  keep_opened_slides(document, change);
   note_leaving_looks(change, deck, document.lastShownLook);
   const bool splices = holds_text_splice(change);
   HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
@@ -871,6 +921,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
       document.undoneTextStep = undone;
     });
   }
+  keep_opened_slides(document, entry.change);
   HistoryEntry moved = std::move(stack[*chosen]);
   stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*chosen));
   try {

@@ -21,6 +21,9 @@ void apply_change(const DeckChange& change, model::Deck& deck, bool forward, Ele
 // Applies the change forward, raises the revision and records the step for the
 // request's author; empties the redo stack. Gives the new revision.
 uint64_t commit_change(CoreDocument& document, DeckChange change);
+// Copies the opened slides a change can reach as they stand, before it is made
+// on the document's deck by any way but commit_change and undo_redo, which do so.
+void keep_opened_slides(CoreDocument& document, const DeckChange& change);
 
 // Whether the deck still holds what the change left (undo) or found (redo).
 // With `exact_only` false, kinds that cannot be tested precisely give false.

@@ -15,6 +15,7 @@
 #include "document/element_index.h"
 #include "document/history.h"
 #include "document/media_store.h"
+#include "document/opened_slides.h"
 #include "document/operations.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
@@ -360,19 +361,6 @@ void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
   }
 }
 
-// Runs `visit` on the deck with its slides set aside; they are back when it
-// returns or fails.
-template <class F>
-auto without_slides(model::Deck& deck, const F& visit) {
-  struct SetAside {
-    model::Deck& deck;
-    std::vector<model::Slide> slides;
-    explicit SetAside(model::Deck& d) : deck(d) { slides.swap(deck.slides); }
-    ~SetAside() { deck.slides.swap(slides); }
-  } aside(deck);
-  return visit(static_cast<const model::Deck&>(deck));
-}
-
 // The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
 json::Value deck_fields_value(model::Deck& deck) {
   return without_slides(deck, [](const model::Deck& fields) { return model::to_json(fields); });
@@ -402,14 +390,14 @@ class DeckFieldsCopy {
   model::Deck fields_;
 };
 
-// The value the cache holds for a slide, made from its namesake in the
-// baseline when it is still pending (null).
+// The value the cache holds for a slide, made from its namesake among the
+// opened slides when it is still pending (null).
 json::Value& resolved(const CoreDocument& document, const std::string& id, json::Value& value) {
   if (!value.is_null()) return value;
-  const SlideBaseline* baseline = document.slideBaseline.get();
-  auto found = baseline != nullptr ? baseline->slides.find(id) : decltype(baseline->slides)::const_iterator();
-  if (baseline == nullptr || found == baseline->slides.end()) fatal("значение слайда без образца");
-  value = json::Value::shared(model::to_json(*found->second));
+  const OpenedSlides* opened = document.openedSlides.get();
+  const model::Slide* slide = opened != nullptr && document.deck ? opened->find(id, *document.deck) : nullptr;
+  if (slide == nullptr) fatal("значение слайда без образца");
+  value = json::Value::shared(model::to_json(*slide));
   return value;
 }
 
@@ -583,7 +571,9 @@ void note_counters(CoreDocument& document, UndoLog& log) {
 
 void note_request_start(CoreDocument& document, UndoLog& log, std::string_view op) {
   if (op == "deck_new") {
+    // The copy takes the document's place: its opened slides go with it.
     auto held = std::make_shared<CoreDocument>(clone_document(document));
+    held->openedSlides = document.openedSlides;
     log.add([&document, held] { document = std::move(*held); });
     return;
   }
@@ -652,25 +642,21 @@ std::vector<ParamKey> request_mode_keys(std::string_view op) {
   return keys;
 }
 
-void use_slide_baseline(CoreDocument& document, std::shared_ptr<const model::Deck> opened) {
-  if (!document.deck || !opened || document.wholeDeckReports) return;
-  auto baseline = std::make_shared<SlideBaseline>();
-  baseline->slides.reserve(opened->slides.size());
-  for (const model::Slide& slide : opened->slides) {
-    if (!baseline->slides.emplace(slide.id, &slide).second) return;
-  }
+void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened) {
+  document.openedSlides = std::move(opened);
+  const OpenedSlides* slides = document.openedSlides.get();
+  if (!document.deck || slides == nullptr || !slides->ids_unique() || document.wholeDeckReports) return;
+  // The document's slides are the opened ones but for those copied already,
+  // which may have changed since.
   const model::Deck& deck = *document.deck;
   SlideValueMap values;
   values.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) {
-    auto found = baseline->slides.find(slide.id);
-    const bool same = found != baseline->slides.end() && *found->second == slide;
-    if (!values.emplace(slide.id, same ? json::Value() : json::Value::shared(model::to_json(slide))).second) return;
+    json::Value value = slides->kept(slide.id) ? json::Value::shared(model::to_json(slide)) : json::Value();
+    if (!values.emplace(slide.id, std::move(value)).second) return;
   }
-  baseline->deck = std::move(opened);
   document.slideValues = std::move(values);
   document.slideIds = slide_ids_of(deck.slides);
-  document.slideBaseline = std::move(baseline);
 }
 
 DocResult<json::Object> apply_request(CoreDocument& document, std::string_view op, const json::Value& params) {

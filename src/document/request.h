@@ -63,12 +63,13 @@ std::optional<json::Object> changed_report(const json::Object& before_fields, co
                                            const SlideValues& before, const SlideValues& after,
                                            std::optional<json::Object> revisions);
 
-// Lets the open document make the values of its slides, which its requests
-// compare and report, from `opened` (the deck it was opened from, which the
-// caller keeps) wherever its slides still equal those: its first request then
-// costs the slides it touches rather than every slide. Nothing changes when
-// the slide ids of either deck repeat.
-void use_slide_baseline(CoreDocument& document, std::shared_ptr<const model::Deck> opened);
+// Gives the open document the slides it was opened from (made from its deck
+// before any request), which its saves compare with. Its requests then make
+// the values of its slides, which they compare and report, from those wherever
+// the slides were never changed: its first request costs the slides it touches
+// rather than every slide. Those values are made as before when the slide ids
+// of either deck repeat.
+void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened);
 
 // Per-slide revisions. A slide's revision text may be left out of the
 // snapshot until it is needed: it is then that of the slide's value before

@@ -190,6 +190,7 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   if (ElementIndex* index = element_index_of(document)) index->clear();
   document.undo.clear();
   document.redo.clear();
+  document.openedSlides.reset();
   document.media.clear();
   document.package_parts.clear();
   document.media_durations.clear();

@@ -7,6 +7,7 @@
 #include "document/element_ops.h"
 #include "document/history.h"
 #include "document/inheritance.h"
+#include "document/opened_slides.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/text_case.h"
@@ -75,6 +76,8 @@ uint64_t commit_element(CoreDocument& document, const Target& at, model::Element
 uint64_t join_typing(CoreDocument& document, size_t index, change::TextSplice extended, const Target& at,
                      model::Element edited) {
   model::Deck& deck = open_deck(document);
+  // The element changes in place, outside a committed change.
+  if (document.openedSlides) document.openedSlides->keep(deck, deck.slides[at.slide].id);
   const bool emptied = extended.inserted.empty() && extended.removed.empty();
   if (emptied || !extended.hasCopies) {
     extended.before = extended.after = ElementVersion();

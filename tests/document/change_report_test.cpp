@@ -5,6 +5,7 @@
 
 #include "base/undo_log.h"
 #include "document/history.h"
+#include "document/opened_slides.h"
 #include "document/request.h"
 #include "document_fixture.h"
 #include "model/element.h"
@@ -132,21 +133,24 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
   }
 }
 
-// A document opened beside the deck it was read from (as a session keeps the
-// deck it read for its saves) makes a slide's value from there only when a
-// request first needs it; one slide that no longer equals its namesake (as a
-// refreshed date field makes it) has its value made at once. Its answers are
-// those of a document that serialises the whole deck, also after a request
-// that failed half-way was taken back, which leaves its caches to be built
-// again.
-TEST(ChangeReport, SlidesValuedFromTheOpenedDeckGiveTheSameAnswers) {
+// A document opened beside the slides it was read from (as a session keeps
+// them for its saves) makes a slide's value from there only when a request
+// first needs it; one slide copied and changed before the first request (as a
+// refreshed date field is) has its value made at once. Its answers are those
+// of a document that serialises the whole deck, also after a request that
+// failed half-way was taken back, which leaves its caches to be built again.
+TEST(ChangeReport, SlidesValuedFromTheOpenedSlidesGiveTheSameAnswers) {
   CoreDocument lazy = slides_document(4);
   CoreDocument whole = slides_document(4);
   whole.wholeDeckReports = true;
-  auto opened = std::make_shared<model::Deck>(*lazy.deck);
-  opened->slides[1].notes = "as read";
-  use_slide_baseline(lazy, opened);
-  ASSERT_TRUE(lazy.slideBaseline != nullptr);
+  auto opened = std::make_shared<OpenedSlides>(*lazy.deck);
+  opened->keep(*lazy.deck, lazy.deck->slides[1].id);
+  lazy.deck->slides[1].notes = "refreshed";
+  whole.deck->slides[1].notes = "refreshed";
+  use_opened_slides(lazy, opened);
+  ASSERT_TRUE(lazy.slideValues.has_value());
+  EXPECT_FALSE(lazy.slideValues->at(lazy.deck->slides[1].id).is_null());
+  EXPECT_TRUE(lazy.slideValues->at(lazy.deck->slides[2].id).is_null());
   // Both start their revisions afresh with the first request, as a document just opened does.
   lazy.revisions.reset();
   whole.revisions.reset();
@@ -170,17 +174,75 @@ TEST(ChangeReport, SlidesValuedFromTheOpenedDeckGiveTheSameAnswers) {
   }
 }
 
-// Slide ids that repeat leave the document serialising its slides itself.
-TEST(ChangeReport, RepeatedSlideIdsMakeNoBaseline) {
+// Slide ids that repeat leave the document serialising its slides itself; the
+// first slide of a repeated id is copied at once, as only an id held once can
+// stand for itself.
+TEST(ChangeReport, RepeatedSlideIdsLeaveTheValuesToTheDocument) {
   CoreDocument document = slides_document(3);
-  auto opened = std::make_shared<model::Deck>(*document.deck);
-  opened->slides[2].id = opened->slides[0].id;
+  document.deck->slides[2].id = document.deck->slides[0].id;
+  auto opened = std::make_shared<OpenedSlides>(*document.deck);
+  EXPECT_FALSE(opened->ids_unique());
+  EXPECT_TRUE(opened->kept(document.deck->slides[0].id));
+  EXPECT_FALSE(opened->kept(document.deck->slides[1].id));
   // As a document just opened, it has no slide values yet.
   document.slideValues.reset();
-  use_slide_baseline(document, opened);
-  EXPECT_EQ(document.slideBaseline, nullptr);
+  use_opened_slides(document, opened);
+  EXPECT_EQ(document.openedSlides, opened);
   EXPECT_FALSE(document.slideValues.has_value());
+  const std::vector<const model::Slide*> all = opened->all(*document.deck);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(*all[0], document.deck->slides[0]);
+  EXPECT_EQ(*all[1], document.deck->slides[1]);
 }
 
+// The slides kept as opened stay the slides the document was opened with
+// through requests of every kind (each slide copied before the first change
+// that reaches it, whatever way the change takes: a step, an undo or redo, a
+// batch, typing joined to a step, a request taken back), while a slide no
+// request reached is never copied.
+TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
+  CoreDocument document = slides_document(4);
+  const std::vector<model::Slide> as_opened = document.deck->slides;
+  use_opened_slides(document, std::make_shared<OpenedSlides>(*document.deck));
+  document.revisions.reset();
+  const OpenedSlides& opened = *document.openedSlides;
+  const std::string element = text_element_of(document, "slide3");
+  auto check = [&](std::string_view after) {
+    const std::vector<const model::Slide*> all = opened.all(*document.deck);
+    ASSERT_EQ(all.size(), as_opened.size()) << after;
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(*all[i], as_opened[i]) << after;
+  };
+  std::vector<Step> steps = report_steps();
+  // What reaches many slides at once.
+  const std::vector<Step> deck_wide = {
+      {"transition_apply_all", R"({"slideId":"slide2"})", std::nullopt},
+      {"history_undo", R"({})", std::nullopt},
+      {"theme_apply", R"({"themeId":"berlin"})", std::nullopt},
+      {"history_undo", R"({})", std::nullopt},
+      {"history_redo", R"({})", std::nullopt},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    document.author = step.author;
+    if (i == 6) {
+      UndoLog log;
+      document.undo_log.set(&log);
+      run(document, "text_splice", with_element(R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})", element));
+      log.undo();
+      document.undo_log.set(nullptr);
+    }
+    run(document, step.op, with_element(step.params, element));
+    check(step.op);
+    if (i == 5) {
+      // Adding slides and typing on slide3 reached no other opened slide.
+      EXPECT_TRUE(opened.kept("slide3"));
+      for (const char* id : {"slide1", "slide2", "slide4"}) EXPECT_FALSE(opened.kept(id)) << id;
+    }
+  }
+  for (const Step& step : deck_wide) {
+    run(document, step.op, step.params);
+    check(step.op);
+  }
+}
 }  // namespace
 }  // namespace slides::document

@@ -90,15 +90,21 @@ struct SourceSlides {
   }
 };
 
+// `base_slides`: the base deck's slides, where the source holds them apart from it.
 SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part,
-                                            const model::Deck& base) {
+                                            const model::Deck& base,
+                                            const std::vector<const model::Slide*>* base_slides) {
   SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
   std::vector<std::optional<uint64_t>> numbers;
   for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
   std::vector<std::string> ids = slide_id_from_sld_id(numbers);
   SourceSlides source{std::move(list), std::move(ids), {}, {}};
   for (size_t i = 0; i < source.ids.size(); ++i) source.first_entry.emplace(source.ids[i], i);
-  for (const model::Slide& slide : base.slides) source.base_slides.emplace(slide.id, &slide);
+  if (base_slides != nullptr) {
+    for (const model::Slide* slide : *base_slides) source.base_slides.emplace(slide->id, slide);
+  } else {
+    for (const model::Slide& slide : base.slides) source.base_slides.emplace(slide.id, &slide);
+  }
   return source;
 }
 
@@ -341,7 +347,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Handout, base, deck));
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
 
-  const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base));
+  const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base, held.read_slides));
   writers.slide_parts = assign_slide_parts(context, deck, source);
   WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source));
   for (const auto& [slide_id, part] : writers.slide_parts) {

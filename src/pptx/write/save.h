@@ -49,6 +49,9 @@ struct OpenSource {
   std::string_view zip;
   // `zip` held open already, when the caller holds it; the save opens it otherwise.
   const opc::PackageZip* opened_zip = nullptr;
+  // The slides as read, where the caller holds them apart from `read`, whose
+  // deck then holds none (a session keeps them so: see document::OpenedSlides).
+  const std::vector<const model::Slide*>* read_slides = nullptr;
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
