@@ -5,6 +5,8 @@
 #include "base/json/write.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
+#include "document/opened_slides.h"
+#include "document/request.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "support/media_bytes.h"
@@ -44,7 +46,8 @@ Session media_session() {
   auto opened = open_session(zip.value(), "media", std::nullopt);
   EXPECT_TRUE(opened.ok());
   Session session = std::move(opened).value();
-  // Two pictures on the slide play the package's video and sound.
+  // Two pictures on the slide play the package's video and sound. They are put
+  // there as if the slide had been read with them: the slide as opened has them.
   model::Slide& slide = session.document.deck->slides[0];
   for (const auto& [id, media, kind] : {std::tuple{"slide1-90", "/ppt/media/media1.mp4", "video"},
                                         std::tuple{"slide1-91", "/ppt/media/media2.wav", "audio"}}) {
@@ -56,6 +59,8 @@ Session media_session() {
     picture.media->mediaId = media;
     slide.elements.push_back(std::move(picture));
   }
+  session.document.slideValues.reset();
+  document::use_opened_slides(session.document, std::make_shared<document::OpenedSlides>(*session.document.deck));
   return session;
 }
 
