@@ -14,11 +14,11 @@
 #include "cli/macro_bridge.h"
 #include "cli/saving.h"
 #include "cli/session_params.h"
+#include "document/date_fields.h"
 #include "document/history.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
 #include "document/opened_slides.h"
-#include "document/date_fields.h"
 #include "model/media_length.h"
 #include "model/picture.h"
 #include "document/request.h"
@@ -465,8 +465,6 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
     }
     if (merge.outcome == TextMerge::Outcome::Merged) rewritten = std::move(merge.params);
     rollback = document::clone_document(session.document);
-    // The copy takes the document's place again on a refusal.
-    rollback->openedSlides = session.document.openedSlides;
     if (log != nullptr) rollback_mark = log->size();
   }
   // Putting the copy back undoes the request's changes of the document: what

@@ -6,7 +6,9 @@
 #include "base/fatal.h"
 #include "base/format.h"
 #include "document/id_counters.h"
+#include "document/opened_slides.h"
 #include "document/shared.h"
+#include "model/json_write.h"
 
 namespace slides::document {
 
@@ -42,8 +44,20 @@ void note_table_cells_made(CoreDocument& document, const std::vector<model::Elem
 CoreDocument clone_document(const CoreDocument& document) {
   CoreDocument copy = document;
   copy.element_index.reset();
-  copy.openedSlides.reset();
   return copy;
+}
+
+void put_slide_past_history(CoreDocument& document, const model::Slide& slide) {
+  model::Deck& deck = open_deck(document);
+  if (document.openedSlides) document.openedSlides->keep(deck, slide.id);
+  if (document.slideValues) {
+    if (auto value = document.slideValues->find(slide.id); value != document.slideValues->end()) {
+      value->second = json::Value::shared(model::to_json(slide));
+    }
+  }
+  for (model::Slide& held : deck.slides) {
+    if (held.id == slide.id) held = slide;
+  }
 }
 
 CoreDocument empty_document(OperationLookup operations) {

@@ -252,7 +252,6 @@ struct CoreDocument {
   std::optional<SlideValueMap> slideValues;
   // The slides as the document was opened, for the saves and the values
   // above: the history copies each before its first change (opened_slides.h).
-  // Copies of the document hold none: what changes them is never saved.
   std::shared_ptr<OpenedSlides> openedSlides;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
@@ -309,9 +308,15 @@ void note_map_entry(CoreDocument& document, Map& map, const typename Map::key_ty
 
 // A copy of the document; requests applied to it never reach the original.
 // History records and media bytes are immutable and shared between the two.
-// The copy holds no opened slides: one that takes the original's place gets
-// them back from it (see CoreDocument::openedSlides).
+// The copy shares the slides kept as opened: its history keeps into them as
+// the original's does, a slide as it stands, which is as opened until a change
+// reaches it. A slide changed by other ways is put in by put_slide_past_history.
 CoreDocument clone_document(const CoreDocument& document);
+
+// Puts the slide in place of the document's slides of its id by hand, past the
+// history (as a working copy takes back slides it edited apart): the slide as
+// opened is kept first, and the slide's value is made afresh.
+void put_slide_past_history(CoreDocument& document, const model::Slide& slide);
 
 CoreDocument empty_document(OperationLookup operations);
 CoreDocument open_document(model::Deck deck, OperationLookup operations);

@@ -571,9 +571,7 @@ void note_counters(CoreDocument& document, UndoLog& log) {
 
 void note_request_start(CoreDocument& document, UndoLog& log, std::string_view op) {
   if (op == "deck_new") {
-    // The copy takes the document's place: its opened slides go with it.
     auto held = std::make_shared<CoreDocument>(clone_document(document));
-    held->openedSlides = document.openedSlides;
     log.add([&document, held] { document = std::move(*held); });
     return;
   }

@@ -213,8 +213,11 @@ TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(*all[i], as_opened[i]) << after;
   };
   std::vector<Step> steps = report_steps();
-  // What reaches many slides at once.
+  // Previews, which run on a copy of the document, and what reaches many slides at once.
   const std::vector<Step> deck_wide = {
+      {"history_batch", R"({"preview":true,"steps":[{"op":"notes_set","params":{"slideId":"slide4","notes":"p"}}]})",
+       std::nullopt},
+      {"deck_new", R"({"preview":true})", std::nullopt},
       {"transition_apply_all", R"({"slideId":"slide2"})", std::nullopt},
       {"history_undo", R"({})", std::nullopt},
       {"theme_apply", R"({"themeId":"berlin"})", std::nullopt},
@@ -240,9 +243,31 @@ TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
     }
   }
   for (const Step& step : deck_wide) {
-    run(document, step.op, step.params);
+    const std::string answer = run(document, step.op, step.params);
+    EXPECT_TRUE(answer.starts_with("{")) << step.op << " " << answer;
     check(step.op);
   }
 }
+// A copy of the document shares the slides kept as opened. A slide put into the
+// copy past its history (as a macro's working copy takes back the slides it
+// edited apart) is kept as opened first, so that the copy's later requests on it
+// leave the original's opened slides as they were; the copy's value of the
+// slide is the slide put in.
+TEST(OpenedSlides, ASlidePutIntoACopyPastItsHistoryLeavesThemAsOpened) {
+  CoreDocument document = slides_document(3);
+  const std::vector<model::Slide> as_opened = document.deck->slides;
+  use_opened_slides(document, std::make_shared<OpenedSlides>(*document.deck));
+  CoreDocument copy = clone_document(document);
+  model::Slide edited = copy.deck->slides[1];
+  edited.notes = "edited apart";
+  put_slide_past_history(copy, edited);
+  EXPECT_EQ(copy.deck->slides[1], edited);
+  EXPECT_NE(run(copy, "deck_snapshot").find("edited apart"), std::string::npos);
+  run(copy, "notes_set", R"({"slideId":")" + edited.id + R"(","notes":"then this"})");
+  const std::vector<const model::Slide*> all = document.openedSlides->all(*document.deck);
+  ASSERT_EQ(all.size(), as_opened.size());
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(*all[i], as_opened[i]) << i;
+}
+
 }  // namespace
 }  // namespace slides::document

@@ -203,10 +203,7 @@ void WorkingDeck::become_whole() {
     // The slides and counters that element operations changed, the shared
     // counters and the revision they moved.
     for (const auto& [id, position] : edited_) {
-      model::Slide& edited_slide = copy_->deck->slides[position];
-      for (model::Slide& slide : whole.deck->slides) {
-        if (slide.id == id) slide = std::move(edited_slide);
-      }
+      document::put_slide_past_history(whole, copy_->deck->slides[position]);
       if (auto counter = copy_->element_counters.find(id); counter != copy_->element_counters.end()) {
         whole.element_counters.insert_or_assign(id, counter->second);
       }
