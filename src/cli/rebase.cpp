@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "cli/session_params.h"
 #include "document/history.h"
+#include "document/opened_slides.h"
 #include "model/element.h"
 
 namespace slides::cli {
@@ -74,6 +75,26 @@ void reset_text_history(TextHistory& history, const std::vector<std::pair<std::s
   history.initialised = true;
 }
 
+void start_text_history_from_opened(TextHistory& history, const document::CoreDocument& document,
+                                    uint64_t revision) {
+  history.texts.clear();
+  history.held = 0;
+  history.opened = TextHistory::Opened{revision, {}};
+  history.initialised = true;
+  const document::OpenedSlides* opened = document.openedSlides.get();
+  if (opened == nullptr || !document.deck || !opened->any_kept()) return;
+  for (const model::Slide& slide : document.deck->slides) {
+    if (!opened->kept(slide.id)) continue;
+    history.opened->taken.insert(slide.id);
+    for (const model::Element& element : slide.elements) {
+      if (const std::string* text = document::element_text(element)) {
+        history.texts.insert_or_assign(model::element_id(element),
+                                       ElementTexts{{TextAtRevision{revision, {}, 0, 0, {}}}, *text});
+      }
+    }
+  }
+}
+
 std::string text_at(const ElementTexts& texts, size_t index) {
   std::string text = texts.text;
   for (size_t i = texts.entries.size(); i-- > index + 1;) {
@@ -84,6 +105,23 @@ std::string text_at(const ElementTexts& texts, size_t index) {
 }
 
 namespace {
+
+// The texts of an element the history does not hold yet, as its opened slides
+// give them: its text in the slide as opened, at the revision the history
+// started from. None where they give none.
+std::optional<ElementTexts> opened_texts(const TextHistory& history, const document::CoreDocument* document,
+                                         const std::optional<std::string>& slide_id, const std::string& id) {
+  if (!history.opened || document == nullptr || !slide_id || history.opened->taken.contains(*slide_id)) {
+    return std::nullopt;
+  }
+  const document::OpenedSlides* opened = document->openedSlides.get();
+  if (opened == nullptr || !document->deck) return std::nullopt;
+  const model::Slide* slide = opened->find(*slide_id, *document->deck);
+  const model::Element* element = slide != nullptr ? model::find_element(slide->elements, id) : nullptr;
+  const std::string* text = element != nullptr ? document::element_text(*element) : nullptr;
+  if (text == nullptr) return std::nullopt;
+  return ElementTexts{{TextAtRevision{history.opened->revision, {}, 0, 0, {}}}, *text};
+}
 
 ElementTexts& texts_of(TextHistory& history, const std::string& id) {
   auto found = history.texts.find(id);
@@ -137,8 +175,14 @@ void trim_text_history(TextHistory& history, const std::string& id, ElementTexts
 
 // Records the element's text at the revision, when it differs from the last one.
 void record_text(TextHistory& history, const std::string& id, const std::string& text, uint64_t revision,
-                 UndoLog* log) {
+                 UndoLog* log, const document::CoreDocument* document, const std::optional<std::string>& slide_id) {
   auto found = history.texts.find(id);
+  if (found == history.texts.end()) {
+    if (std::optional<ElementTexts> opened = opened_texts(history, document, slide_id, id)) {
+      if (log != nullptr) log->add([&history, id] { history.texts.erase(id); });
+      found = history.texts.emplace(id, std::move(*opened)).first;
+    }
+  }
   if (found == history.texts.end()) {
     ElementTexts fresh{{TextAtRevision{revision, {}, 0, 0, {}}}, text};
     if (log != nullptr) log->add([&history, id] { history.texts.erase(id); });
@@ -193,17 +237,20 @@ void record_text(TextHistory& history, const std::string& id, const std::string&
 
 }  // namespace
 
-void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision, UndoLog* log) {
+void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision, UndoLog* log,
+                          const document::CoreDocument* document) {
   const json::Array* elements = array_member(changed, "elements");
   if (elements == nullptr) return;
   for (const json::Value& entry : *elements) {
     const json::Array* put = array_member(entry, "put");
     if (put == nullptr) continue;
+    const std::string* slide = string_member(entry, "slideId");
+    const std::optional<std::string> slide_id = slide != nullptr ? std::optional<std::string>(*slide) : std::nullopt;
     for (const json::Value& item : *put) {
       const std::string* id = string_member(item, "id");
       const std::string* text = string_member(item, "text");
       if (id == nullptr || text == nullptr) continue;
-      record_text(history, *id, *text, revision, log);
+      record_text(history, *id, *text, revision, log, document, slide_id);
     }
   }
 }
@@ -241,7 +288,8 @@ std::optional<TextEdit> edit_between(const std::string& base, const std::string&
 }  // namespace
 
 TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op, const json::Value& params,
-                                uint64_t base, const std::optional<std::string>& current_text) {
+                                uint64_t base, const std::optional<std::string>& current_text,
+                                const document::CoreDocument* document, const std::optional<std::string>& slide_id) {
   const TextMerge none;
   const bool update = op == "element_update";
   if (!update && op != "text_splice") return none;
@@ -249,10 +297,12 @@ TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op,
   if (object == nullptr) return none;
   const auto given = read_session_params<StaleTextEditParams>(params);
   const std::string* element_id = string_param(given.elementId);
-  if (element_id == nullptr || history.texts.empty()) return none;
+  if (element_id == nullptr || (history.texts.empty() && !history.opened)) return none;
   auto found = history.texts.find(*element_id);
-  if (found == history.texts.end() || found->second.entries.empty()) return none;
-  const ElementTexts& list = found->second;
+  std::optional<ElementTexts> opened;
+  if (found == history.texts.end()) opened = opened_texts(history, document, slide_id, *element_id);
+  if (!opened && (found == history.texts.end() || found->second.entries.empty())) return none;
+  const ElementTexts& list = opened ? *opened : found->second;
   const std::vector<TextAtRevision>& entries = list.entries;
 
   // A text that moved on without a record cannot be merged against: shifting

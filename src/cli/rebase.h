@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,15 @@ struct ElementTexts {
 struct TextHistory {
   bool initialised = false;
   std::unordered_map<std::string, ElementTexts> texts;
+  // Set when the history started from the slides the document was opened
+  // with, as they stand in its opened slides (document::OpenedSlides): an
+  // element's texts are made from its text there, at `revision`, when first
+  // needed, but for the slides in `taken`, whose texts were taken whole.
+  struct Opened {
+    uint64_t revision = 0;
+    std::unordered_set<std::string> taken;
+  };
+  std::optional<Opened> opened;
   // The bytes of earlier text that all elements' entries hold (their `removed`).
   uint64_t held = 0;
 };
@@ -75,10 +85,16 @@ std::vector<std::pair<std::string, std::string>> element_texts(const document::C
 
 void reset_text_history(TextHistory& history, const std::vector<std::pair<std::string, std::string>>& texts,
                         uint64_t revision);
+// Starts the history at the revision from the document's opened slides: the
+// texts of those slides the document changed already (as a refreshed date
+// field changes one) are taken now, every other when first needed.
+void start_text_history_from_opened(TextHistory& history, const document::CoreDocument& document,
+                                    uint64_t revision);
 // Records the texts of the elements that a reply's "changed" reports as put;
-// `log`, when given, learns how to take the records back.
+// `log`, when given, learns how to take the records back. `document`: the
+// document, for a history started from its opened slides.
 void record_element_texts(TextHistory& history, const json::Value& changed, uint64_t revision,
-                          UndoLog* log = nullptr);
+                          UndoLog* log = nullptr, const document::CoreDocument* document = nullptr);
 
 // The edit moved over one change of the text, or none when the two overlap.
 std::optional<TextEdit> shift_text_edit(const TextEdit& edit, const utf16::DiffSpan& span);
@@ -97,8 +113,12 @@ struct TextMerge {
 // Rewrites a stale text_splice or element_update against the element's current
 // text, shifting it over the text changes recorded since `base`. `current_text`
 // is the element's text in the open deck (none when it has no text or is gone).
+// `document`: as for record_element_texts, with the slide that holds the element
+// (none when no slide does).
 TextMerge merge_stale_text_edit(const TextHistory& history, std::string_view op, const json::Value& params,
-                                uint64_t base, const std::optional<std::string>& current_text);
+                                uint64_t base, const std::optional<std::string>& current_text,
+                                const document::CoreDocument* document = nullptr,
+                                const std::optional<std::string>& slide_id = std::nullopt);
 
 // ---- change keys ------------------------------------------------------------------
 

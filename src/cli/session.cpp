@@ -406,25 +406,43 @@ Result<void, Refusal> check_expected_revision(Session& session, std::string_view
 
 namespace {
 
-// The text of the element with this id on any slide; none when it is gone or has no text.
-std::optional<std::string> current_element_text(const Session& session, const json::Value& params) {
+// Where the element with this id stands: the slide that holds it, or else the
+// opened slide that held it, and its text on the slide that holds it (none
+// when it is gone or has no text).
+struct ElementAt {
+  std::optional<std::string> slide_id;
+  std::optional<std::string> text;
+};
+
+ElementAt current_element_text(const Session& session, const json::Value& params) {
   const auto target = read_session_params<TextTargetParams>(params);
   const std::string* id = string_param(target.elementId);
-  if (id == nullptr || !session.document.deck) return std::nullopt;
-  for (const model::Slide& slide : session.document.deck->slides) {
+  if (id == nullptr || !session.document.deck) return {};
+  const model::Deck& deck = *session.document.deck;
+  for (const model::Slide& slide : deck.slides) {
     if (const model::Element* element = model::find_element(slide.elements, *id)) {
-      if (const std::string* text = document::element_text(*element)) return *text;
-      return std::nullopt;
+      const std::string* text = document::element_text(*element);
+      return ElementAt{slide.id, text != nullptr ? std::optional<std::string>(*text) : std::nullopt};
     }
   }
-  return std::nullopt;
+  if (const document::OpenedSlides* opened = session.document.openedSlides.get()) {
+    for (const model::Slide* slide : opened->all(deck)) {
+      if (model::find_element(slide->elements, *id) != nullptr) return ElementAt{slide->id, std::nullopt};
+    }
+  }
+  return {};
 }
 
-// The text history started again from the texts given; the log, when there is
-// one, keeps the old history to put back.
-void replace_text_history(Session& session, const std::vector<std::pair<std::string, std::string>>& texts) {
+// The text history started afresh: from the document's opened slides where it
+// has them, else from the texts of its slides now. The log, when there is one,
+// keeps the old history to put back.
+void restart_text_history(Session& session) {
   TextHistory fresh;
-  reset_text_history(fresh, texts, document_revision(session));
+  if (session.document.openedSlides) {
+    start_text_history_from_opened(fresh, session.document, document_revision(session));
+  } else {
+    reset_text_history(fresh, element_texts(session.document), document_revision(session));
+  }
   if (UndoLog* log = session.document.undo_log.get()) {
     auto held = std::make_shared<TextHistory>();
     log->add([&session, held] { session.text_history = std::move(*held); });
@@ -450,15 +468,14 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
   const uint64_t base = session.rebase_base;
   session.rebase_pending = false;
   UndoLog* log = session.document.undo_log.get();
-  if (!session.text_history.initialised) {
-    replace_text_history(session, element_texts(session.document));
-  }
+  if (!session.text_history.initialised) restart_text_history(session);
   std::optional<document::CoreDocument> rollback;
   size_t rollback_mark = 0;
   std::optional<json::Value> rewritten;
   if (pending) {
-    TextMerge merge = merge_stale_text_edit(session.text_history, op, params, base,
-                                            current_element_text(session, params));
+    const ElementAt at = current_element_text(session, params);
+    TextMerge merge =
+        merge_stale_text_edit(session.text_history, op, params, base, at.text, &session.document, at.slide_id);
     if (merge.outcome == TextMerge::Outcome::Unrecorded) {
       const uint64_t current = document_revision(session);
       return err(Refusal{"stale-revision", fill(kStaleTouchedReason, current, base), current, std::nullopt});
@@ -485,7 +502,7 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
       *held = std::move(session.change_history);
     }
     session.change_history = ChangeHistory{};
-    replace_text_history(session, element_texts(session.document));
+    restart_text_history(session);
   }
 
   if (!outcome.ok()) {
@@ -516,7 +533,7 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
   }
   const json::Value& recorded = *reply.find("changed");
   record_change_keys(session.change_history, recorded, *rev, log);
-  record_element_texts(session.text_history, recorded, *rev, log);
+  record_element_texts(session.text_history, recorded, *rev, log, &session.document);
   return outcome;
 }
 

@@ -37,8 +37,9 @@ class OpenedSlides {
 
   // Whether the deck as opened held each of its ids once.
   bool ids_unique() const { return unique_; }
-  // Whether the slide of this id was copied.
+  // Whether the slide of this id was copied, and whether any was.
   bool kept(std::string_view id) const { return kept_.contains(id); }
+  bool any_kept() const { return !kept_.empty(); }
 
  private:
   const model::Slide* current(std::string_view id, const model::Deck& deck) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/base64.h"
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -9,6 +10,8 @@
 #include "cli/rebase.h"
 #include "cli/session.h"
 #include "document/history.h"
+#include "document/opened_slides.h"
+#include "document/request.h"
 #include "model/element.h"
 
 namespace slides::cli {
@@ -491,6 +494,82 @@ TEST(Rebase, StaleTextSplicesAreShiftedOverTheEditsMadeSince) {
            slide_id, element_id, r));
   EXPECT_EQ(overlapping.get("code")->as_string(), "stale-revision");
   EXPECT_EQ(c.deck(), deck);
+}
+
+// A session opened from a package starts its text history from the slides it
+// opened and takes an element's texts from there when first needed. Stale text
+// edits (of an element edited since and of one never edited, on a slide changed
+// since and on one untouched, of an element gone with its slide and back with
+// an undo) come out as from a history that took every text at the first request.
+TEST(Rebase, AHistoryStartedFromTheOpenedSlidesJudgesAsOneTakenWhole) {
+  Conversation maker;
+  maker.send(R"({"op":"deck_new"})");
+  maker.send(R"({"op":"slide_add"})");
+  maker.send(R"({"op":"slide_add"})");
+  std::vector<std::pair<std::string, std::string>> texts;  // (slide, element) of each slide's first text
+  for (const model::Slide& slide : maker.session.document.deck->slides) {
+    for (const model::Element& element : slide.elements) {
+      if (document::element_text(element) == nullptr) continue;
+      maker.send(fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}","at":0,"insert":"Text of {}"}})",
+                      slide.id, model::element_id(element), slide.id));
+      texts.emplace_back(slide.id, model::element_id(element));
+      break;
+    }
+  }
+  ASSERT_EQ(texts.size(), 3u);
+  json::Value saved = maker.value(R"({"op":"deck_save"})");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto opened_lazily = open_session(bytes.value(), "texts", std::nullopt);
+  auto opened_whole = open_session(bytes.value(), "texts", std::nullopt);
+  ASSERT_TRUE(opened_lazily.ok() && opened_whole.ok());
+  Conversation lazy{std::move(opened_lazily).value()};
+  Conversation whole{std::move(opened_whole).value()};
+  // As a date field refreshed at the open does, the open changed a text of the
+  // second slide, which the opened slides kept first.
+  for (Conversation* c : {&lazy, &whole}) {
+    document::CoreDocument& opened = c->session.document;
+    opened.openedSlides->keep(*opened.deck, texts[1].first);
+    for (model::Slide& slide : opened.deck->slides) {
+      if (model::Element* element = model::find_element(slide.elements, texts[1].second)) {
+        document::set_element_text(*element, "Refreshed at the open");
+      }
+    }
+    document::use_opened_slides(opened, opened.openedSlides);
+  }
+  reset_text_history(whole.session.text_history, element_texts(whole.session.document), whole.rev());
+  const uint64_t base = lazy.rev();
+  auto splice = [&](size_t i, uint64_t at, std::string_view insert, std::optional<uint64_t> expected) {
+    std::string line = fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}","at":{},"insert":"{}"})",
+                            texts[i].first, texts[i].second, at, insert) + "}";
+    line.pop_back();
+    if (expected) line += fill(R"(,"expectedRevision":{})", *expected);
+    return line + "}";
+  };
+  const std::vector<std::string> lines = {
+      splice(0, 0, ">> ", std::nullopt),
+      notes(texts[1].first, "changed", std::nullopt),
+      splice(0, 7, "!", base),
+      splice(2, 4, "!", base),
+      fill(R"({"op":"element_update","params":{"slideId":"{}","elementId":"{}","text":"Whole"},"expectedRevision":{}})",
+           texts[1].first, texts[1].second, base),
+      splice(1, 0, "Re-", base),
+      fill(R"({"op":"slide_remove","params":{"slideId":"{}"}})", texts[2].first),
+      splice(2, 0, "?", base),
+      R"({"op":"history_undo"})",
+      splice(2, 0, "?", base),
+      splice(0, 0, "overlapping", base + 1),
+  };
+  // The two sessions' answers, but for the key each session draws for its document.
+  auto answer = [](Conversation& c, const std::string& line) {
+    json::Value reply = c.value(line);
+    if (json::Object* object = reply.if_object()) object->erase("documentKey");
+    return compact(reply);
+  };
+  for (const std::string& line : lines) EXPECT_EQ(answer(lazy, line), answer(whole, line)) << line;
+  EXPECT_EQ(lazy.deck(), whole.deck());
+  EXPECT_TRUE(lazy.session.text_history.opened.has_value());
+  EXPECT_FALSE(whole.session.text_history.opened.has_value());
 }
 
 TEST(Rebase, TwoStaleSlideChangesFromOneBaseRefuseTheSecond) {
