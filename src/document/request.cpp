@@ -640,6 +640,12 @@ std::vector<ParamKey> request_mode_keys(std::string_view op) {
   return keys;
 }
 
+void start_revisions(CoreDocument& document) {
+  if (!document.deck || document.revisions) return;
+  document.revisions.emplace();
+  reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
+}
+
 void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened) {
   document.openedSlides = std::move(opened);
   const OpenedSlides* slides = document.openedSlides.get();
@@ -676,10 +682,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   auto flags = lookup(document, op);
   const bool tracked = flags && flags->writes && op != "deck_new";
   if (UndoLog* log = document.undo_log.get()) note_request_start(document, *log, op);
-  if (document.deck && !document.revisions) {
-    document.revisions.emplace();
-    reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
-  }
+  start_revisions(document);
   if (op == "deck_new" || document.wholeDeckReports) {
     document.slideValues.reset();
     document.slideIds.clear();

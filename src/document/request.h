@@ -71,6 +71,11 @@ std::optional<json::Object> changed_report(const json::Object& before_fields, co
 // of either deck repeat.
 void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened);
 
+// Starts the revision state of every slide, unless the document has one: the
+// first request does so otherwise, an opener beforehand, so that the request
+// costs what it touches.
+void start_revisions(CoreDocument& document);
+
 // Per-slide revisions. A slide's revision text may be left out of the
 // snapshot until it is needed: it is then that of the slide's value before
 // the request (complete_revision_text).
