@@ -303,7 +303,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   session.load_warnings = format_load_warnings(read->skipped, read->approximated);
   session.document = document::open_document(std::move(edited), catalogue_flags);
   document::use_opened_slides(session.document, std::move(opened_slides));
-  document::start_revisions(session.document);
+  document::prepare_requests(session.document);
   reserve_shape_numbers(session.document, deck.package, shape_ids);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {

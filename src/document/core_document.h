@@ -256,6 +256,10 @@ struct CoreDocument {
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;
+  // The deck's fields (its slides left out) as of the last writing request,
+  // kept with slideValues: a request compares the fields with them afterwards
+  // rather than copying them before it runs.
+  std::shared_ptr<const model::Deck> deckFields;
   // Whether a step holding a text splice was ever committed; until then no step
   // of the history has offsets that an edit must move.
   bool textSplicesRecorded = false;

@@ -366,28 +366,42 @@ json::Value deck_fields_value(model::Deck& deck) {
   return without_slides(deck, [](const model::Deck& fields) { return model::to_json(fields); });
 }
 
-// The deck's fields as a request found them. Most requests leave them alone:
-// comparing records then spares serialising them before and after.
+// A copy of the deck's fields, its slides left out.
+std::shared_ptr<const model::Deck> copy_deck_fields(model::Deck& deck) {
+  return without_slides(deck, [](const model::Deck& fields) { return std::make_shared<const model::Deck>(fields); });
+}
+
+// The deck's fields as a request found them: the document's copy of them,
+// which the last writing request left equal to them, or a copy made now. Most
+// requests leave them alone: comparing records then spares serialising them
+// before and after, and copying them again.
 class DeckFieldsCopy {
  public:
   DeckFieldsCopy() = default;
-  explicit DeckFieldsCopy(model::Deck& deck)
-      : fields_(without_slides(deck, [](const model::Deck& fields) { return fields; })) {}
+  explicit DeckFieldsCopy(CoreDocument& document)
+      : fields_(document.deckFields ? document.deckFields : copy_deck_fields(*document.deck)),
+        rev_(document.deck->rev) {}
 
   // Whether the deck's fields still equal the copy, the revision aside.
   bool unchanged_in(model::Deck& deck) const {
     const uint64_t rev = deck.rev;
-    deck.rev = fields_.rev;
-    const bool same = without_slides(deck, [this](const model::Deck& fields) { return fields == fields_; });
+    deck.rev = fields_->rev;
+    const bool same = without_slides(deck, [this](const model::Deck& fields) { return fields == *fields_; });
     deck.rev = rev;
     return same;
   }
 
-  json::Value value() const { return model::to_json(fields_); }
-  uint64_t rev() const { return fields_.rev; }
+  json::Value value() const {
+    json::Value value = model::to_json(*fields_);
+    if (json::Object* object = value.if_object()) object->insert_or_assign("rev", json::Value(rev_));
+    return value;
+  }
+  uint64_t rev() const { return rev_; }
+  const std::shared_ptr<const model::Deck>& fields() const { return fields_; }
 
  private:
-  model::Deck fields_;
+  std::shared_ptr<const model::Deck> fields_;
+  uint64_t rev_ = 0;
 };
 
 // The value the cache holds for a slide, made from its namesake among the
@@ -483,7 +497,7 @@ BeforeRequest capture_before(CoreDocument& document) {
     document.slideIds.clear();
   }
   BeforeRequest before;
-  before.fields = DeckFieldsCopy(deck);
+  before.fields = DeckFieldsCopy(document);
   // Only requests change the slides, and each leaves the list of its slide ids
   // behind: a list of the right length is that list.
   if (document.slideIds.size() == deck.slides.size()) before.slideIds.swap(document.slideIds);
@@ -581,6 +595,7 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
     // text left out is then made from the value built for its slide).
     document.slideValues.reset();
     document.slideIds.clear();
+    document.deckFields.reset();
   });
   note_counters(document, log);
 }
@@ -646,6 +661,13 @@ void start_revisions(CoreDocument& document) {
   reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
 }
 
+void prepare_requests(CoreDocument& document) {
+  start_revisions(document);
+  if (document.deck && !document.deckFields && !document.wholeDeckReports) {
+    document.deckFields = copy_deck_fields(*document.deck);
+  }
+}
+
 void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened) {
   document.openedSlides = std::move(opened);
   const OpenedSlides* slides = document.openedSlides.get();
@@ -686,6 +708,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   if (op == "deck_new" || document.wholeDeckReports) {
     document.slideValues.reset();
     document.slideIds.clear();
+    document.deckFields.reset();
   }
   std::optional<json::Value> before;
   std::optional<BeforeRequest> partial;
@@ -704,7 +727,11 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   document.deckAnswerDeferred = partial.has_value();
   auto dispatched = dispatch_operation(document, op, params);
   document.deckAnswerDeferred = false;
-  if (!dispatched.ok()) return dispatched;
+  if (!dispatched.ok()) {
+    // What a refused request left of the fields is copied afresh by the next.
+    document.deckFields.reset();
+    return dispatched;
+  }
   json::Object answer = std::move(dispatched).value();
   shift_offsets(document, targets);
   if (!document.deck) return answer;
@@ -774,9 +801,11 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     json::Value after_fields;
     if (partial->fields.unchanged_in(deck)) {
       before_fields = json::Value(single("rev", json::Value(partial->fields.rev())));
+      document.deckFields = partial->fields.fields();
     } else {
       before_fields = partial->fields.value();
       after_fields = deck_fields_value(deck);
+      document.deckFields = copy_deck_fields(deck);
     }
     static const json::Object kNone;
     const json::Object* before_object = before_fields.if_object();
@@ -792,6 +821,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       add_slide_revisions(state, deck, *value);
     }
   } else {
+    document.deckFields.reset();
     if (partial) {
       before = partial_deck_value(document, partial->fields.value(), partial->slideIds, *document.slideValues,
                                   json::Value(revisions_of(*document.revisions, partial->slideIds)));

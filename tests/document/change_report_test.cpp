@@ -137,8 +137,8 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
 // them for its saves) makes a slide's value from there only when a request
 // first needs it; one slide copied and changed before the first request (as a
 // refreshed date field is) has its value made at once. Its answers are those
-// of a document that serialises the whole deck, also after a request that
-// failed half-way was taken back, which leaves its caches to be built again.
+// of a document that serialises the whole deck, also after requests that
+// failed half-way were taken back, which leaves its caches to be built again.
 TEST(ChangeReport, SlidesValuedFromTheOpenedSlidesGiveTheSameAnswers) {
   CoreDocument lazy = slides_document(4);
   CoreDocument whole = slides_document(4);
@@ -166,6 +166,9 @@ TEST(ChangeReport, SlidesValuedFromTheOpenedSlidesGiveTheSameAnswers) {
       UndoLog log;
       lazy.undo_log.set(&log);
       run(lazy, "text_splice", with_element(R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})", element));
+      log.undo();
+      // And one that changed the deck's own fields.
+      run(lazy, "section_add", R"({"slideId":"slide2","name":"Taken back"})");
       log.undo();
       lazy.undo_log.set(nullptr);
     }
