@@ -52,16 +52,21 @@ bool sets_only_text(const json::Object& params) {
 
 // ---- texts of elements ------------------------------------------------------------
 
+namespace {
+
+// (element id, text) of every shape and text element of the slide, after `out`'s own.
+void add_element_texts(const model::Slide& slide, std::vector<std::pair<std::string, std::string>>& out) {
+  for (const model::Element& element : slide.elements) {
+    if (const std::string* text = document::element_text(element)) out.emplace_back(model::element_id(element), *text);
+  }
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> element_texts(const document::CoreDocument& document) {
   std::vector<std::pair<std::string, std::string>> out;
   if (!document.deck) return out;
-  for (const model::Slide& slide : document.deck->slides) {
-    for (const model::Element& element : slide.elements) {
-      if (const std::string* text = document::element_text(element)) {
-        out.emplace_back(model::element_id(element), *text);
-      }
-    }
-  }
+  for (const model::Slide& slide : document.deck->slides) add_element_texts(slide, out);
   return out;
 }
 
@@ -72,27 +77,24 @@ void reset_text_history(TextHistory& history, const std::vector<std::pair<std::s
   for (const auto& [id, text] : texts) {
     history.texts.insert_or_assign(id, ElementTexts{{TextAtRevision{revision, {}, 0, 0, {}}}, text});
   }
+  history.opened.reset();
   history.initialised = true;
 }
 
 void start_text_history_from_opened(TextHistory& history, const document::CoreDocument& document,
                                     uint64_t revision) {
-  history.texts.clear();
-  history.held = 0;
-  history.opened = TextHistory::Opened{revision, {}};
-  history.initialised = true;
+  TextHistory::Opened from{revision, {}};
+  std::vector<std::pair<std::string, std::string>> taken;
   const document::OpenedSlides* opened = document.openedSlides.get();
-  if (opened == nullptr || !document.deck || !opened->any_kept()) return;
-  for (const model::Slide& slide : document.deck->slides) {
-    if (!opened->kept(slide.id)) continue;
-    history.opened->taken.insert(slide.id);
-    for (const model::Element& element : slide.elements) {
-      if (const std::string* text = document::element_text(element)) {
-        history.texts.insert_or_assign(model::element_id(element),
-                                       ElementTexts{{TextAtRevision{revision, {}, 0, 0, {}}}, *text});
-      }
+  if (opened != nullptr && document.deck && opened->any_kept()) {
+    for (const model::Slide& slide : document.deck->slides) {
+      if (!opened->kept(slide.id)) continue;
+      from.taken.insert(slide.id);
+      add_element_texts(slide, taken);
     }
   }
+  reset_text_history(history, taken, revision);
+  history.opened = std::move(from);
 }
 
 std::string text_at(const ElementTexts& texts, size_t index) {

@@ -415,7 +415,7 @@ struct ElementAt {
   std::optional<std::string> text;
 };
 
-ElementAt current_element_text(const Session& session, const json::Value& params) {
+ElementAt element_at(const Session& session, const json::Value& params) {
   const auto target = read_session_params<TextTargetParams>(params);
   const std::string* id = string_param(target.elementId);
   if (id == nullptr || !session.document.deck) return {};
@@ -474,7 +474,7 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
   size_t rollback_mark = 0;
   std::optional<json::Value> rewritten;
   if (pending) {
-    const ElementAt at = current_element_text(session, params);
+    const ElementAt at = element_at(session, params);
     TextMerge merge =
         merge_stale_text_edit(session.text_history, op, params, base, at.text, &session.document, at.slide_id);
     if (merge.outcome == TextMerge::Outcome::Unrecorded) {

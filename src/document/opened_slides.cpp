@@ -1,37 +1,29 @@
 #include "document/opened_slides.h"
 
-#include <unordered_set>
-
 #include "base/fatal.h"
 
 namespace slides::document {
 
 OpenedSlides::OpenedSlides(const model::Deck& deck) {
+  // The map keys view the strings of the list, which is reserved whole and so
+  // never moves them.
   ids_.reserve(deck.slides.size());
-  std::unordered_set<std::string_view> seen;
-  std::unordered_set<std::string_view> repeated;
-  for (const model::Slide& slide : deck.slides) {
-    if (seen.insert(slide.id).second) ids_.push_back(slide.id);
-    else repeated.insert(slide.id);
-  }
-  // The keys view the list, which stays as it is from here on.
-  positions_.reserve(ids_.size());
-  for (const std::string& id : ids_) positions_.emplace(id, 0);
+  positions_.reserve(deck.slides.size());
   for (size_t i = 0; i < deck.slides.size(); ++i) {
-    auto at = positions_.find(deck.slides[i].id);
-    if (at != positions_.end() && repeated.contains(at->first) && !kept_.contains(at->first)) {
-      kept_.emplace(at->first, std::make_unique<const model::Slide>(deck.slides[i]));
+    const model::Slide& slide = deck.slides[i];
+    if (auto first = positions_.find(slide.id); first != positions_.end()) {
+      unique_ = false;
+      if (!kept_.contains(first->first)) {
+        kept_.emplace(first->first, std::make_unique<const model::Slide>(deck.slides[first->second]));
+      }
+      continue;
     }
-  }
-  unique_ = repeated.empty();
-  for (size_t i = deck.slides.size(); i-- > 0;) {
-    if (auto at = positions_.find(deck.slides[i].id); at != positions_.end()) at->second = i;
-  }
+    ids_.push_back(slide.id);
+    positions_.emplace(ids_.back(), i);
 #ifdef SLIDES_CHECK_OPENED_SLIDES
-  for (const model::Slide& slide : deck.slides) {
-    if (auto at = positions_.find(slide.id); at != positions_.end()) whole_.try_emplace(at->first, slide);
-  }
+    whole_.emplace(ids_.back(), slide);
 #endif
+  }
 }
 
 const model::Slide* OpenedSlides::current(std::string_view id, const model::Deck& deck) const {

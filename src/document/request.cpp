@@ -366,6 +366,13 @@ json::Value deck_fields_value(model::Deck& deck) {
   return without_slides(deck, [](const model::Deck& fields) { return model::to_json(fields); });
 }
 
+// Starts the revision state of every slide, unless the document has one.
+void start_revisions(CoreDocument& document) {
+  if (!document.deck || document.revisions) return;
+  document.revisions.emplace();
+  reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
+}
+
 // A copy of the deck's fields, its slides left out.
 std::shared_ptr<const model::Deck> copy_deck_fields(model::Deck& deck) {
   return without_slides(deck, [](const model::Deck& fields) { return std::make_shared<const model::Deck>(fields); });
@@ -653,12 +660,6 @@ std::vector<ParamKey> request_mode_keys(std::string_view op) {
     if (key.key != "check" || op == "history_batch") keys.push_back(std::move(key));
   }
   return keys;
-}
-
-void start_revisions(CoreDocument& document) {
-  if (!document.deck || document.revisions) return;
-  document.revisions.emplace();
-  reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
 }
 
 void prepare_requests(CoreDocument& document) {

@@ -71,9 +71,6 @@ std::optional<json::Object> changed_report(const json::Object& before_fields, co
 // of either deck repeat.
 void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> opened);
 
-// Starts the revision state of every slide, unless the document has one (the
-// first request does so otherwise).
-void start_revisions(CoreDocument& document);
 // Makes beforehand what the first request would otherwise make of the whole
 // deck, so that it costs what it touches: the revision state of every slide
 // and the copy of the deck's fields it compares them with.

@@ -133,6 +133,20 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
   }
 }
 
+// Runs each request under a log and takes it back, as a request that fails
+// half-way is taken back.
+void run_taken_back(CoreDocument& document, const std::vector<std::pair<std::string, std::string>>& requests) {
+  UndoLog log;
+  document.undo_log.set(&log);
+  for (const auto& [op, params] : requests) {
+    run(document, op, params);
+    log.undo();
+  }
+  document.undo_log.set(nullptr);
+}
+
+constexpr std::string_view kTakenBackSplice = R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})";
+
 // A document opened beside the slides it was read from (as a session keeps
 // them for its saves) makes a slide's value from there only when a request
 // first needs it; one slide copied and changed before the first request (as a
@@ -162,15 +176,10 @@ TEST(ChangeReport, SlidesValuedFromTheOpenedSlidesGiveTheSameAnswers) {
     lazy.author = step.author;
     whole.author = step.author;
     if (i == 6) {
-      // A request taken back as a failure takes back: the whole deck never sees it.
-      UndoLog log;
-      lazy.undo_log.set(&log);
-      run(lazy, "text_splice", with_element(R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})", element));
-      log.undo();
-      // And one that changed the deck's own fields.
-      run(lazy, "section_add", R"({"slideId":"slide2","name":"Taken back"})");
-      log.undo();
-      lazy.undo_log.set(nullptr);
+      // Requests taken back as failures take back: the whole deck never sees
+      // them. The second changed the deck's own fields.
+      run_taken_back(lazy, {{"text_splice", with_element(kTakenBackSplice, element)},
+                            {"section_add", R"({"slideId":"slide2","name":"Taken back"})"}});
     }
     const std::string expected = run(whole, step.op, params);
     EXPECT_EQ(run(lazy, step.op, params), expected) << i << " " << step.op << " " << params;
@@ -230,13 +239,7 @@ TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     document.author = step.author;
-    if (i == 6) {
-      UndoLog log;
-      document.undo_log.set(&log);
-      run(document, "text_splice", with_element(R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"Q"})", element));
-      log.undo();
-      document.undo_log.set(nullptr);
-    }
+    if (i == 6) run_taken_back(document, {{"text_splice", with_element(kTakenBackSplice, element)}});
     run(document, step.op, with_element(step.params, element));
     check(step.op);
     if (i == 5) {
