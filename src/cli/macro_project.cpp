@@ -24,7 +24,9 @@ std::optional<std::string> internal_target_of_first(const std::vector<opc::Relat
 
 std::optional<std::string> related_part(const opc::Package& package, std::string_view source,
                                         std::string_view type_suffix) {
-  auto relationships = opc::read_relationships(package, source);
+  // Only relationships of the type are resolved: the presentation's list names every slide.
+  auto relationships = opc::read_relationships_of_type(
+      package, source, [type_suffix](std::string_view type) { return text::ends_with(type, type_suffix); });
   if (!relationships.ok()) return std::nullopt;
   return internal_target_of_first(relationships.value(), type_suffix);
 }

@@ -262,10 +262,8 @@ namespace {
 // New elements are numbered above every shape id their slide's part already
 // uses, the shapes the deck does not show included, so that a saved element
 // keeps its number and reads back under the id the session showed.
-// `known`: what the read found in the slide parts it parsed.
-void reserve_shape_numbers(document::CoreDocument& document, const opc::Package& package,
-                           const pptx::KnownShapeIds& known) {
-  for (const auto& [slide_id, highest] : pptx::highest_shape_ids(package, known)) {
+void reserve_shape_numbers(document::CoreDocument& document, const pptx::SlideShapeNumbers& numbers) {
+  for (const auto& [slide_id, highest] : numbers.highest()) {
     uint64_t& counter = document.element_counters[slide_id];
     counter = std::max<uint64_t>({counter, highest, 1});
   }
@@ -278,10 +276,10 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
                                               const opc::OpenLimits& limits) {
   // The archive stays open for the saves, which copy unchanged entries from it.
   // The shape ids each slide part uses are taken while the read has it parsed.
-  pptx::KnownShapeIds shape_ids;
+  pptx::SlideShapeNumbers shape_numbers;
   pptx::ReadOptions options;
-  options.parsed_slide = [&shape_ids](std::string_view part, const opc::XmlDocument& parsed) {
-    shape_ids.insert_or_assign(std::string(part), pptx::highest_shape_id(parsed));
+  options.parsed_slide = [&shape_numbers](std::string_view, std::string_view slide_id, const opc::XmlDocument& parsed) {
+    shape_numbers.add(slide_id, parsed);
   };
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
@@ -304,7 +302,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   session.document = document::open_document(std::move(edited), catalogue_flags);
   document::use_opened_slides(session.document, std::move(opened_slides));
   document::prepare_requests(session.document);
-  reserve_shape_numbers(session.document, deck.package, shape_ids);
+  reserve_shape_numbers(session.document, shape_numbers);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);

@@ -250,6 +250,7 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddP
   json::Object answer;
   answer.insert_or_assign("slide", std::move(slide_value));
   json::Array ids;
+  ids.reserve(open_deck(document).slides.size());
   for (const auto& s : open_deck(document).slides) ids.emplace_back(s.id);
   answer.insert_or_assign("slideIds", json::Value(std::move(ids)));
   return reply_with_rev(rev, json::Value(std::move(answer)));

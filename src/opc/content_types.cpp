@@ -98,9 +98,21 @@ PackageResult<ContentTypesEditor> ContentTypesEditor::open(const Package& packag
   for (uint32_t i = 0; i < document.node_count(); ++i) {
     XmlNode node = document.node(i);
     if (!node.has_name(CONTENT_TYPES_NAMESPACE, "Override")) continue;
-    if (auto name = node.attribute("PartName")) editor.read_.push_back(Read{i, std::string(*name), false, std::nullopt});
+    auto name = node.attribute("PartName");
+    if (!name) continue;
+    editor.read_by_name_[text::ascii_lowercase(*name)].push_back(static_cast<uint32_t>(editor.read_.size()));
+    editor.read_.push_back(Read{i, std::string(*name), false, std::nullopt});
   }
   return editor;
+}
+
+ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_name) {
+  auto named = read_by_name_.find(text::ascii_lowercase(part_name));
+  if (named == read_by_name_.end()) return nullptr;
+  for (uint32_t at : named->second) {
+    if (!read_[at].removed) return &read_[at];
+  }
+  return nullptr;
 }
 
 bool ContentTypesEditor::current(const Package& package) const {
@@ -111,14 +123,12 @@ bool ContentTypesEditor::current(const Package& package) const {
 PackageResult<void> ContentTypesEditor::set_override(Package& package, std::string_view part_name,
                                                      std::string_view content_type) {
   std::string escaped_type = escape_xml(content_type);
-  // The first Override of the name, as a lookup in the text as it now stands finds it.
-  auto read = std::find_if(read_.begin(), read_.end(), [&](const Read& r) {
-    return !r.removed && text::ascii_iequals(r.part_name, part_name);
-  });
+  Read* read = find_read(part_name);
   auto added = std::find_if(added_.begin(), added_.end(),
                             [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
-  if (read != read_.end()) {
+  if (read != nullptr) {
     read->type = std::move(escaped_type);
+    changed_.push_back(static_cast<uint32_t>(read - read_.data()));
   } else if (added != added_.end()) {
     added->type = std::move(escaped_type);
   } else {
@@ -129,18 +139,20 @@ PackageResult<void> ContentTypesEditor::set_override(Package& package, std::stri
 }
 
 PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::string_view part_name) {
-  auto read = std::find_if(read_.begin(), read_.end(), [&](const Read& r) {
-    return !r.removed && text::ascii_iequals(r.part_name, part_name);
-  });
+  Read* read = find_read(part_name);
   auto added = std::find_if(added_.begin(), added_.end(),
                             [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
-  if (read != read_.end()) {
+  if (read != nullptr) {
     read->removed = true;
+    changed_.push_back(static_cast<uint32_t>(read - read_.data()));
     // Overrides within the one removed go with it.
     XmlNode gone = document_->node(read->node);
     for (Read& inner : read_) {
       XmlNode node = document_->node(inner.node);
-      if (node.start() > gone.start() && node.start() < gone.end()) inner.removed = true;
+      if (node.start() > gone.start() && node.start() < gone.end() && !inner.removed) {
+        inner.removed = true;
+        changed_.push_back(static_cast<uint32_t>(&inner - read_.data()));
+      }
     }
   } else if (added != added_.end()) {
     added_.erase(added);
@@ -154,7 +166,11 @@ PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::s
 void ContentTypesEditor::store(Package& package) {
   const XmlDocument& document = *document_;
   XmlPatch patch(read_text_);
-  for (const Read& r : read_) {
+  // In document order, as every Override of the text was once gone through.
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  for (uint32_t at : changed_) {
+    const Read& r = read_[at];
     XmlNode existing = document.node(r.node);
     if (r.removed) {
       patch_delete(patch, existing.start(), existing.end());

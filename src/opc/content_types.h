@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "opc/package.h"
@@ -60,11 +61,20 @@ class ContentTypesEditor {
     std::string type;  // escaped
   };
 
+  // The first Override of the name that is not removed, as a lookup in the
+  // text as it now stands finds it; none when there is none.
+  Read* find_read(std::string_view part_name);
   void store(Package& package);
 
   PartBytes read_text_;
   std::unique_ptr<const XmlDocument> document_;
   std::vector<Read> read_;
+  // The positions in read_ of each part name, folded to ASCII lower case, in
+  // document order: a content types part lists thousands of slides.
+  std::unordered_map<std::string, std::vector<uint32_t>> read_by_name_;
+  // The positions in read_ of the Overrides set or removed since the part was
+  // read: only they change its text.
+  std::vector<uint32_t> changed_;
   std::vector<Added> added_;
   PartBytes stored_;
 };

@@ -1,5 +1,6 @@
 #include "opc/relationships.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/format.h"
@@ -79,21 +80,15 @@ PackageError no_such_relationship(std::string rels_name, std::string_view id) {
 
 }  // namespace
 
-std::string next_relationship_id(const std::vector<Relationship>& existing) {
+namespace {
+
+// The new Id after the largest "rId" number in use; `taken_id` tells whether an Id is in use.
+template <class TakenId>
+std::string next_free_relationship_id(std::optional<uint64_t> largest, const TakenId& taken_id) {
   constexpr uint64_t MAX = std::numeric_limits<uint64_t>::max();
-  std::optional<uint64_t> largest;
-  for (const Relationship& r : existing) {
-    if (auto n = rid_number(r.id); n && (!largest || *n > *largest)) largest = n;
-  }
   // The count stops at the largest 64-bit number instead of wrapping to zero.
   uint64_t n = !largest ? 1 : (*largest == MAX ? MAX : *largest + 1);
-  auto taken = [&](uint64_t candidate) {
-    std::string id = fill("rId{}", candidate);
-    for (const Relationship& r : existing) {
-      if (r.id == id) return true;
-    }
-    return false;
-  };
+  auto taken = [&](uint64_t candidate) { return taken_id(fill("rId{}", candidate)); };
   while (taken(n) && n < MAX) ++n;
   if (taken(n)) {
     // Every number up from the largest is in use: take the smallest free one.
@@ -102,6 +97,20 @@ std::string next_relationship_id(const std::vector<Relationship>& existing) {
     while (taken(n)) ++n;
   }
   return fill("rId{}", n);
+}
+
+void note_largest(std::optional<uint64_t>& largest, std::string_view id) {
+  if (auto n = rid_number(id); n && (!largest || *n > *largest)) largest = n;
+}
+
+}  // namespace
+
+std::string next_relationship_id(const std::vector<Relationship>& existing) {
+  std::optional<uint64_t> largest;
+  for (const Relationship& r : existing) note_largest(largest, r.id);
+  return next_free_relationship_id(largest, [&](const std::string& id) {
+    return std::any_of(existing.begin(), existing.end(), [&](const Relationship& r) { return r.id == id; });
+  });
 }
 
 Relationship relationship_from_element(const Package& package, XmlNode element,
@@ -203,9 +212,9 @@ PackageResult<RelationshipsEditor> RelationshipsEditor::open(const Package& pack
   for (uint32_t i = 0; i < document.node_count(); ++i) {
     XmlNode node = document.node(i);
     if (!is_relationship_element(node)) continue;
-    Relationship r;
-    r.id = attribute_or_empty(node, "Id");
-    editor.ids_.push_back(std::move(r));
+    std::string id = attribute_or_empty(node, "Id");
+    note_largest(editor.largest_id_, id);
+    editor.ids_.insert(std::move(id));
   }
   return editor;
 }
@@ -228,7 +237,7 @@ PackageResult<std::string> RelationshipsEditor::add_external(Package& package, s
 
 PackageResult<std::string> RelationshipsEditor::add(Package& package, std::string_view type,
                                                     std::string_view target_attributes) {
-  std::string id = next_relationship_id(ids_);
+  std::string id = next_free_relationship_id(largest_id_, [this](const std::string& id) { return ids_.contains(id); });
   if (!read_text_) {
     std::string text(XML_DECLARATION);
     text += "<Relationships xmlns=\"";
@@ -245,9 +254,8 @@ PackageResult<std::string> RelationshipsEditor::add(Package& package, std::strin
   // when the root binds it to a prefix.
   added_ += relationship_element(start_tag_in_scope(document_->root_element(), RELATIONSHIPS_NAMESPACE, "Relationship"),
                                  id, type, target_attributes);
-  Relationship r;
-  r.id = id;
-  ids_.push_back(std::move(r));
+  note_largest(largest_id_, id);
+  ids_.insert(id);
   store(package);
   return id;
 }

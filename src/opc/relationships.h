@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "opc/package.h"
@@ -110,8 +111,9 @@ class RelationshipsEditor {
   // Absent when the source had no relationships part: the first addition makes one.
   std::optional<PartBytes> read_text_;
   std::unique_ptr<const XmlDocument> document_;
-  // The Ids of the relationships read and added (only the Ids are filled in).
-  std::vector<Relationship> ids_;
+  // The Ids of the relationships read and added, and the largest "rId" number among them.
+  std::unordered_set<std::string> ids_;
+  std::optional<uint64_t> largest_id_;
   // The elements added since the part was read, in order.
   std::string added_;
   PartBytes stored_;

@@ -340,8 +340,8 @@ TEST(Relationships, ReachablePartsFollowInternalChainsToExistingParts) {
 
 // A run of additions through one editor gives the Ids and leaves the text
 // that the same additions give made one by one, each reading the part afresh:
-// into a part that does not exist yet, one with Ids of its own, and a
-// prefixed and a self-closing root.
+// into a part that does not exist yet, one with Ids of its own, a prefixed
+// and a self-closing root, and one whose largest Id is the largest number.
 TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
   const std::optional<std::string> parts[] = {
       std::nullopt,
@@ -350,6 +350,9 @@ TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
       "<r:Relationships xmlns:r=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<r:Relationship Id=\"rId2\" Type=\"t\" Target=\"a.xml\"/></r:Relationships>",
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>",
+      // Every number up from the largest is taken: the smallest free one follows.
+      rels_text("<Relationship Id=\"rId18446744073709551615\" Type=\"t\" Target=\"a.xml\"/><Relationship Id=\"rId1\" "
+                "Type=\"t\" Target=\"b.xml\"/>"),
   };
   struct Step {
     bool external;

@@ -26,9 +26,10 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 struct ReadOptions {
   // Slide parts not read; the deck then lacks their slides.
   std::function<bool(std::string_view slide_part)> skip_slide;
-  // Shown each slide part read, as parsed, for what a caller takes from the
-  // markup beside the deck.
-  std::function<void(std::string_view slide_part, const opc::XmlDocument& parsed)> parsed_slide;
+  // Shown each slide part read, as parsed, with the id of the slide read from
+  // it, for what a caller takes from the markup beside the deck.
+  std::function<void(std::string_view slide_part, std::string_view slide_id, const opc::XmlDocument& parsed)>
+      parsed_slide;
 };
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options);

@@ -8,21 +8,26 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "opc/package.h"
 #include "opc/xml.h"
 
 namespace slides::pptx {
 
 // The highest cNvPr id of a parsed slide part; none when it has none.
 std::optional<uint32_t> highest_shape_id(const opc::XmlDocument& part);
-// Slide part to its highest cNvPr id (none: the part has none), for parts
-// already parsed.
-using KnownShapeIds = std::map<std::string, std::optional<uint32_t>, std::less<>>;
 
-// Slide id to the highest cNvPr id of that slide's part. Slides whose part is
-// missing or unreadable are left out; the result is empty for a package
-// without a presentation part. Only the parts `known` lacks are parsed.
-std::map<std::string, uint32_t> highest_shape_ids(const opc::Package& package, const KnownShapeIds& known = {});
+// Slide id to the highest cNvPr id of that slide's part, taken from the slide
+// parts as a read parses them, in deck order. Where slides share an id, the
+// first whose part has a cNvPr id gives it; a slide whose part has none gives
+// none.
+class SlideShapeNumbers {
+ public:
+  void add(std::string_view slide_id, const opc::XmlDocument& part);
+  const std::map<std::string, uint32_t, std::less<>>& highest() const { return highest_; }
+
+ private:
+  std::map<std::string, uint32_t, std::less<>> highest_;
+};
 
 }  // namespace slides::pptx

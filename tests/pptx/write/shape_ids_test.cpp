@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/node_helpers.h"
 #include "pptx/read/presentation.h"
+#include "pptx/write/presentation_part.h"
 #include "pptx/write/shape_ids.h"
 #include "pptx/write/source_shape_numbers.h"
 #include "support/test_support.h"
@@ -87,8 +90,30 @@ TEST(ShapeIds, AGroupStandsWhereItsFirstMemberWasPlaced) {
   EXPECT_TRUE(ids.used.contains(9));
 }
 
-// The shape ids the read finds in the slide parts it parses are those a
-// separate parse of every slide part finds: a session takes them from the read.
+// Slide id to the highest cNvPr id of its part, from a parse of each part
+// the presentation's slide list names, apart from any read: the first slide of
+// an id whose part has one gives it.
+std::map<std::string, uint32_t, std::less<>> parsed_apart(const opc::Package& package) {
+  std::map<std::string, uint32_t, std::less<>> out;
+  auto presentation = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+  if (!presentation.ok() || !presentation.value()) return out;
+  auto list = read_slide_list_entries(package, *presentation.value());
+  if (!list.ok()) return out;
+  const std::vector<markup::SourceSlideEntry>& entries = list.value().entries;
+  std::vector<std::optional<uint64_t>> numbers;
+  for (const markup::SourceSlideEntry& entry : entries) numbers.push_back(entry.id);
+  const std::vector<std::string> ids = slide_id_from_sld_id(numbers);
+  for (size_t i = 0; i < entries.size() && i < ids.size(); ++i) {
+    if (!entries[i].target || out.contains(ids[i])) continue;
+    auto part = read_parsed_part(package, *entries[i].target);
+    if (!part.ok()) continue;
+    if (auto highest = highest_shape_id(part.value().document.document())) out.emplace(ids[i], *highest);
+  }
+  return out;
+}
+
+// The shape ids a session takes from the read, as it parses each slide part,
+// are those a separate parse of every listed slide part finds.
 TEST(SourceShapeNumbers, TheReadFindsWhatAParseOfEachSlidePartFinds) {
   std::vector<std::string> sources;
   auto fixture = opc::package_to_zip(testing::DeckFixture().package());
@@ -96,27 +121,30 @@ TEST(SourceShapeNumbers, TheReadFindsWhatAParseOfEachSlidePartFinds) {
   sources.push_back(fixture.value());
   for (const std::string& path : slides::testing::corpus_decks()) sources.push_back(slides::testing::read_file(path));
   for (const std::string& source : sources) {
-    KnownShapeIds known;
+    SlideShapeNumbers numbers;
     ReadOptions options;
-    options.parsed_slide = [&known](std::string_view part, const opc::XmlDocument& parsed) {
-      known.insert_or_assign(std::string(part), highest_shape_id(parsed));
+    options.parsed_slide = [&numbers](std::string_view, std::string_view slide_id, const opc::XmlDocument& parsed) {
+      numbers.add(slide_id, parsed);
     };
     auto read = open_deck(source, "deck", {}, false, options);
     if (!read.ok()) continue;
-    EXPECT_EQ(known.size(), std::set<std::string>(read->result.slide_parts.begin(), read->result.slide_parts.end()).size());
-    EXPECT_EQ(highest_shape_ids(read->package, known), highest_shape_ids(read->package));
+    EXPECT_EQ(numbers.highest(), parsed_apart(read->package));
   }
 }
 
-// A part the read did not parse is parsed; one it parsed is not parsed again.
-TEST(SourceShapeNumbers, OnlyPartsTheReadLacksAreParsed) {
-  const opc::Package package = testing::DeckFixture().package();
-  const std::map<std::string, uint32_t> parsed = highest_shape_ids(package);
-  ASSERT_FALSE(parsed.empty());
-  const std::string first_slide = "/ppt/slides/slide1.xml";
-  const std::string first_id = parsed.begin()->first;
-  EXPECT_EQ(highest_shape_ids(package, KnownShapeIds{{first_slide, 900u}}).at(first_id), 900u);
-  EXPECT_FALSE(highest_shape_ids(package, KnownShapeIds{{first_slide, std::nullopt}}).contains(first_id));
+// Where slides share an id, the first whose part has a cNvPr id gives it.
+TEST(SourceShapeNumbers, TheFirstSlideOfAnIdWithShapeIdsGivesIt) {
+  auto without = opc::parse_xml(R"(<p:sld xmlns:p="p"><p:cSld/></p:sld>)");
+  auto seven = opc::parse_xml(R"(<p:sld xmlns:p="p"><p:cNvPr id="7"/><p:cNvPr id="3"/></p:sld>)");
+  auto nine = opc::parse_xml(R"(<p:sld xmlns:p="p"><p:cNvPr id="9"/></p:sld>)");
+  ASSERT_TRUE(without.ok() && seven.ok() && nine.ok());
+  SlideShapeNumbers numbers;
+  numbers.add("slide1", *without);
+  numbers.add("slide2", *without);
+  EXPECT_TRUE(numbers.highest().empty());
+  numbers.add("slide1", *seven);
+  numbers.add("slide1", *nine);
+  EXPECT_EQ(numbers.highest(), (std::map<std::string, uint32_t, std::less<>>{{"slide1", 7u}}));
 }
 
 }  // namespace
