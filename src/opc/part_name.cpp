@@ -83,6 +83,22 @@ std::string rels_part_name(std::string_view part_name) {
 }
 
 std::optional<std::string> normalize_part_path(std::string_view path) {
+  // Most paths hold no "." or ".." segment: their segments are joined as they come.
+  std::string joined;
+  joined.reserve(path.size() + 1);
+  bool dotted = false;
+  for (size_t at = 0; at <= path.size() && !dotted;) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view segment = path.substr(at, slash - at);
+    dotted = segment == "." || segment == "..";
+    if (!segment.empty()) {
+      joined += '/';
+      joined += segment;
+    }
+    at = slash + 1;
+  }
+  if (!dotted) return joined.empty() ? std::string(1, '/') : joined;
   std::vector<std::string_view> kept;
   for (std::string_view segment : segments_of(path)) {
     if (segment == ".") continue;
@@ -107,8 +123,9 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
   for (char& c : slashed) {
     if (c == '\\') c = '/';
   }
-  std::string decoded = percent_decode(slashed);
-  const std::string& reference = utf8::is_valid(decoded) ? decoded : slashed;
+  // Without a "%" the decoded text is the text itself.
+  std::string decoded = slashed.find('%') == std::string::npos ? std::string() : percent_decode(slashed);
+  const std::string& reference = !decoded.empty() && utf8::is_valid(decoded) ? decoded : slashed;
   if (!reference.empty() && reference.front() == '/') return normalize_part_path(reference);
   std::string path(directory_of(source));
   path += '/';

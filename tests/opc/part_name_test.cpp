@@ -48,6 +48,8 @@ TEST(PartName, ResolveTarget) {
       {"/x/y.xml", "../..", std::nullopt},
       {"/x/y.xml", "/..", std::nullopt},
       {"/x/y.xml", "/", "/"},
+      {"/ppt/slides/slide1.xml", ".a/b..c/d.", "/ppt/slides/.a/b..c/d."},
+      {"/ppt/slides/slide1.xml", "\xFF.xml", "/ppt/slides/\xFF.xml"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolve_target(c.source, c.target), c.resolved) << c.source << " + " << c.target;

@@ -77,7 +77,8 @@ ReadResult<T> fail(ReadError error) {
 // them: a save would write them back as they are.
 ReadResult<void> refuse_document_types(const opc::Package& package) {
   for (const auto& [name, bytes] : package.parts) {
-    const bool structural = name == opc::CONTENT_TYPES_PART || text::ends_with(text::ascii_lowercase(name), ".rels");
+    const bool structural = name == opc::CONTENT_TYPES_PART ||
+                            (name.size() >= 5 && text::ascii_iequals(std::string_view(name).substr(name.size() - 5), ".rels"));
     if (!structural || !opc::declares_document_type(bytes)) continue;
     auto parsed = read_part_xml(package, name);
     if (!parsed.ok()) return err(std::move(parsed).error());
@@ -163,10 +164,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   deck.masterThemes = build_master_themes(state);
   state.default_color_map = drawingml::default_color_map();
 
-  auto table_styles = read_deck_table_styles(state);
-  if (!table_styles.ok()) return fail<LoadResult>(std::move(table_styles).error());
-  deck.tableStyles = std::move(table_styles->styles);
-  const TableStyleNoteMap table_style_notes = std::move(table_styles->notes);
+  TableStylesReading table_styles = read_deck_table_styles(state, *rels);
+  deck.tableStyles = std::move(table_styles.styles);
+  const TableStyleNoteMap table_style_notes = std::move(table_styles.notes);
   state.table_styles = &deck.tableStyles;
   state.table_style_notes = &table_style_notes;
   state.comment_authors = read_comment_authors(package, *rels, state.notes);

@@ -328,13 +328,14 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
   return out;
 }
 
-ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, std::string_view presentation_part,
-                                                 const ReadContext& context, LoadNotes& notes) {
+namespace {
+
+// The table styles of the part, if any (see read_table_styles).
+TableStylesReading read_table_styles_part(const opc::Package& package, const std::optional<std::string>& target,
+                                          const ReadContext& context, LoadNotes& notes) {
   TableStylesReading reading;
-  auto target = opc::relationship_target_by_type(package, presentation_part, "/tableStyles");
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  if (!*target) return reading;
-  const std::string& part = **target;
+  if (!target) return reading;
+  const std::string& part = *target;
 
   // The part is optional: one that is missing or broken costs its styles, not the deck.
   auto text = opc::part_text(package, part);
@@ -363,7 +364,16 @@ ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, st
   return reading;
 }
 
-ReadResult<TableStylesReading> read_deck_table_styles(ReadState& state) {
+}  // namespace
+
+ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, std::string_view presentation_part,
+                                                 const ReadContext& context, LoadNotes& notes) {
+  auto target = opc::relationship_target_by_type(package, presentation_part, "/tableStyles");
+  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
+  return read_table_styles_part(package, *target, context, notes);
+}
+
+TableStylesReading read_deck_table_styles(ReadState& state, const std::vector<opc::Relationship>& presentation_relationships) {
   const ThemeCacheEntry& theme = *state.themes.at(state.first_theme_part);
   const drawingml::ColorMap color_map =
       state.masters.empty() ? drawingml::default_color_map() : state.masters.front()->color_map;
@@ -380,7 +390,8 @@ ReadResult<TableStylesReading> read_deck_table_styles(ReadState& state) {
   context.keep_slots = true;
   context.default_align = state.default_text_style.align;
   context.uses_main_theme = true;
-  return read_table_styles(state.package, state.presentation_part, context, state.notes);
+  return read_table_styles_part(state.package, opc::relationship_target_by_type(presentation_relationships, "/tableStyles"),
+                                context, state.notes);
 }
 
 }  // namespace slides::pptx

@@ -9,6 +9,7 @@
 
 #include "model/table.h"
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "opc/xml.h"
 #include "pptx/read/reader_types.h"
 #include "pptx/read/table_style_notes.h"
@@ -36,9 +37,11 @@ ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, st
 
 // read_table_styles in the context the presentation reader gives table styles:
 // the first master's colour map, the main theme with its effect styles and the
-// default text style, location "tableStyles", theme slots kept. Its notes go
-// to the load's notes.
-ReadResult<TableStylesReading> read_deck_table_styles(ReadState& state);
+// default text style, location "tableStyles", theme slots kept, the target
+// taken from the presentation part's relationships as read. Its notes go to the
+// load's notes.
+TableStylesReading read_deck_table_styles(ReadState& state,
+                                          const std::vector<opc::Relationship>& presentation_relationships);
 
 // Appends the a:tblStyle children of the node, looking through
 // mc:AlternateContent (the first Choice whose Requires prefixes are all bound
