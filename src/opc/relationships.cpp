@@ -78,10 +78,6 @@ PackageError no_such_relationship(std::string rels_name, std::string_view id) {
   return PackageError::bad_part(std::move(rels_name), fill("связи {} нет", id));
 }
 
-}  // namespace
-
-namespace {
-
 // The new Id after the largest "rId" number in use; `taken_id` tells whether an Id is in use.
 template <class TakenId>
 std::string next_free_relationship_id(std::optional<uint64_t> largest, const TakenId& taken_id) {

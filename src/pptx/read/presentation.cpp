@@ -1,5 +1,6 @@
 #include "pptx/read/presentation.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -77,8 +78,8 @@ ReadResult<T> fail(ReadError error) {
 // them: a save would write them back as they are.
 ReadResult<void> refuse_document_types(const opc::Package& package) {
   for (const auto& [name, bytes] : package.parts) {
-    const bool structural = name == opc::CONTENT_TYPES_PART ||
-                            (name.size() >= 5 && text::ascii_iequals(std::string_view(name).substr(name.size() - 5), ".rels"));
+    const std::string_view extension = std::string_view(name).substr(name.size() - std::min<size_t>(name.size(), 5));
+    const bool structural = name == opc::CONTENT_TYPES_PART || text::ascii_iequals(extension, ".rels");
     if (!structural || !opc::declares_document_type(bytes)) continue;
     auto parsed = read_part_xml(package, name);
     if (!parsed.ok()) return err(std::move(parsed).error());
