@@ -8,6 +8,7 @@
 #include "document/opened_slides.h"
 #include "model/deck_json.h"
 #include "pptx/read/presentation.h"
+#include "pptx/write/relationship_lookups.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
@@ -64,7 +65,7 @@ Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, c
   }
   const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
   pptx::OpenSource source{session.source->package, *session.source->read, session.source->bytes,
-                          session.source->zip.get(), &read_slides};
+                          session.source->zip.get(), &read_slides, session.source->unused_images.get()};
   return finish(pptx::save_deck(source, saving, media, origins));
 }
 
@@ -99,13 +100,21 @@ Result<pptx::SaveOutcome, std::string> save_owned_snapshot_deck(const Session& s
 // back as the deck: the session's save then decides.
 std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_view source,
                                                                     std::string_view name_hint) {
-  auto opened = pptx::open_deck(source, name_hint, {}, true);
+  // What the save prunes of the slide parts' image relationships is taken while the read has them parsed.
+  pptx::UnusedImageRelationships unused_images;
+  pptx::ReadOptions options;
+  options.parsed_slide = [&unused_images](std::string_view part, std::string_view, const opc::XmlDocument& parsed,
+                                          const std::vector<opc::Relationship>& relationships) {
+    unused_images.add(part, parsed, relationships);
+  };
+  auto opened = pptx::open_deck(source, name_hint, {}, true, options);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
   const pptx::OpenedDeck& deck = opened.value();
   model::FormScan scan = document::media_name_scan();
   model::scan_json(scan, deck.result.deck);
   if (!scan.reads_back()) return std::nullopt;
-  return finish(pptx::save_deck(pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr},
+  return finish(pptx::save_deck(pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr,
+                                                 nullptr, &unused_images},
                                 deck.result.deck, {}, {}));
 }
 

@@ -276,10 +276,14 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
                                               const opc::OpenLimits& limits) {
   // The archive stays open for the saves, which copy unchanged entries from it.
   // The shape ids each slide part uses are taken while the read has it parsed.
+  // So are their image relationships that the markup does not use, which saves prune.
   pptx::SlideShapeNumbers shape_numbers;
+  auto unused_images = std::make_shared<pptx::UnusedImageRelationships>();
   pptx::ReadOptions options;
-  options.parsed_slide = [&shape_numbers](std::string_view, std::string_view slide_id, const opc::XmlDocument& parsed) {
+  options.parsed_slide = [&](std::string_view part, std::string_view slide_id, const opc::XmlDocument& parsed,
+                             const std::vector<opc::Relationship>& relationships) {
     shape_numbers.add(slide_id, parsed);
+    unused_images->add(part, parsed, relationships);
   };
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
@@ -311,8 +315,8 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // The archive reads from the bytes' own buffer, which moving the string keeps.
   std::shared_ptr<const opc::PackageZip> zip;
   if (deck.zip) zip = std::make_shared<const opc::PackageZip>(std::move(*deck.zip));
-  session.source =
-      SessionSource{std::move(bytes), std::move(deck.package), std::move(project), std::move(read), std::move(zip)};
+  session.source = SessionSource{std::move(bytes),     std::move(deck.package), std::move(project),
+                                 std::move(read),      std::move(zip),          std::move(unused_images)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   return session;

@@ -16,6 +16,7 @@
 #include "document/date_fields.h"
 #include "opc/package.h"
 #include "pptx/read/reader_types.h"
+#include "pptx/write/relationship_lookups.h"
 
 namespace slides::cli {
 
@@ -62,6 +63,8 @@ struct SessionSource {
   std::shared_ptr<const pptx::LoadResult> read;
   // The archive of `bytes`, held open.
   std::shared_ptr<const opc::PackageZip> zip;
+  // What the read found of the slide parts' image relationships, for the saves.
+  std::shared_ptr<const pptx::UnusedImageRelationships> unused_images;
 };
 
 // What one macro run may spend, where it differs from the interpreter's

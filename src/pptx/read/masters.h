@@ -77,7 +77,8 @@ struct ReadState {
   const std::vector<model::TableStyle>* table_styles = nullptr;
   const TableStyleNoteMap* table_style_notes = nullptr;
   // Shown each slide part as it is read (see ReadOptions).
-  const std::function<void(std::string_view, std::string_view, const opc::XmlDocument&)>* parsed_slide = nullptr;
+  const std::function<void(std::string_view, std::string_view, const opc::XmlDocument&,
+                           const std::vector<opc::Relationship>&)>* parsed_slide = nullptr;
 
   // Adds a kind to the parts list unless it is there already.
   void add_part_kind(std::string_view kind);

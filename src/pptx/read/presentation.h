@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "pptx/read/reader_types.h"
 
 namespace slides::pptx {
@@ -27,8 +29,10 @@ struct ReadOptions {
   // Slide parts not read; the deck then lacks their slides.
   std::function<bool(std::string_view slide_part)> skip_slide;
   // Shown each slide part read, as parsed, with the id of the slide read from
-  // it, for what a caller takes from the markup beside the deck.
-  std::function<void(std::string_view slide_part, std::string_view slide_id, const opc::XmlDocument& parsed)>
+  // it and the part's relationships, for what a caller takes from the markup
+  // beside the deck.
+  std::function<void(std::string_view slide_part, std::string_view slide_id, const opc::XmlDocument& parsed,
+                     const std::vector<opc::Relationship>& relationships)>
       parsed_slide;
 };
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,

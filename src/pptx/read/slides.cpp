@@ -17,9 +17,9 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   const std::string id(slide_id);
   auto doc = read_part_xml(state.package, part);
   if (!doc.ok()) return err(std::move(doc).error());
-  if (state.parsed_slide) (*state.parsed_slide)(part, id, *doc);
   auto rels = opc::read_relationships(state.package, part);
   if (!rels.ok()) return err(ReadError::package_failure(std::move(rels).error()));
+  if (state.parsed_slide) (*state.parsed_slide)(part, id, *doc, *rels);
 
   const LayoutEntry* layout = nullptr;
   const MasterEntry* master = nullptr;

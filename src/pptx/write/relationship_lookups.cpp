@@ -64,17 +64,62 @@ std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Re
   return out;
 }
 
+namespace {
+
+std::string image_relationship_type() { return fill("{}/image", opc::ns::kRelationships); }
+
+// Whether the output holds the part as the source does: both lack it, or both
+// hold the same bytes.
+bool as_in_source(const SaveContext& context, std::string_view part_name) {
+  const opc::Package& source = context.source;
+  auto in_source = source.parts.find(part_name);
+  auto in_output = context.output.parts.find(part_name);
+  if (in_source == source.parts.end() || in_output == context.output.parts.end()) {
+    return in_source == source.parts.end() && in_output == context.output.parts.end();
+  }
+  return in_source->second == in_output->second;
+}
+
+// The part's unused image relationships as the read found them, while the
+// part and its relationships are still the source's.
+const std::vector<std::string>* unused_images_as_read(const SaveContext& context, std::string_view part_name) {
+  if (context.unused_images == nullptr) return nullptr;
+  const std::vector<std::string>* found = context.unused_images->of(part_name);
+  if (found == nullptr || !as_in_source(context, part_name) || !as_in_source(context, opc::rels_part_name(part_name))) {
+    return nullptr;
+  }
+  return found;
+}
+
+}  // namespace
+
+void UnusedImageRelationships::add(std::string_view slide_part, const opc::XmlDocument& parsed,
+                                   const std::vector<opc::Relationship>& relationships) {
+  by_part_.insert_or_assign(std::string(slide_part),
+                            unreferenced_relationship_ids(relationships, image_relationship_type(), parsed));
+}
+
+const std::vector<std::string>* UnusedImageRelationships::of(std::string_view slide_part) const {
+  auto found = by_part_.find(slide_part);
+  return found == by_part_.end() ? nullptr : &found->second;
+}
+
 SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name) {
   if (!opc::has_part(context.output, part_name)) return {};
-  const std::string image_type = fill("{}/image", opc::ns::kRelationships);
-  auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
-      context.output, part_name, [&](std::string_view type) { return type == image_type; })));
-  if (relationships.empty()) return {};
-  auto text = opc::part_text(context.output, part_name);
-  if (!text.ok()) return {};
-  auto document = opc::parse_xml(*text);
-  if (!document.ok()) return {};
-  std::vector<std::string> unused = unreferenced_relationship_ids(relationships, image_type, *document);
+  std::vector<std::string> unused;
+  if (const std::vector<std::string>* as_read = unused_images_as_read(context, part_name)) {
+    unused = *as_read;
+  } else {
+    const std::string image_type = image_relationship_type();
+    auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+        context.output, part_name, [&](std::string_view type) { return type == image_type; })));
+    if (relationships.empty()) return {};
+    auto text = opc::part_text(context.output, part_name);
+    if (!text.ok()) return {};
+    auto document = opc::parse_xml(*text);
+    if (!document.ok()) return {};
+    unused = unreferenced_relationship_ids(relationships, image_type, *document);
+  }
   bool removed = false;
   for (const std::string& id : unused) {
     removed = SLIDES_TRY(package_step(opc::remove_relationship(context.output, part_name, id))) || removed;

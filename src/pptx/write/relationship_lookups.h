@@ -2,6 +2,7 @@
 // pruning of image relationships that a part's markup no longer uses.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,26 @@ std::vector<std::string> slide_master_targets(const std::vector<opc::Relationshi
 std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Relationship>& relationships,
                                                        std::string_view type, const opc::XmlDocument& document);
 
+// The image relationships of each slide part that its markup does not name, as
+// unreferenced_relationship_ids finds them, taken while a read has the part
+// and its relationships parsed: a save of what was read need not parse a slide
+// part again while the part and its relationships are still the source's.
+class UnusedImageRelationships {
+ public:
+  void add(std::string_view slide_part, const opc::XmlDocument& parsed,
+           const std::vector<opc::Relationship>& relationships);
+  // Those of the part, when a read gave it; none otherwise.
+  const std::vector<std::string>* of(std::string_view slide_part) const;
+
+ private:
+  std::map<std::string, std::vector<std::string>, std::less<>> by_part_;
+};
+
 // Removes the part's image relationships that its markup no longer names and
 // claims the relationships part when one went. A part that is missing, or whose
-// text does not parse, keeps all its relationships.
+// text does not parse, keeps all its relationships. A part whose markup and
+// relationships are the source's, of which the context holds what the read
+// found (SaveContext::unused_images), is not parsed again.
 SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name);
 
 }  // namespace slides::pptx

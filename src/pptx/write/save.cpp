@@ -323,6 +323,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SaveContext context;
   context.source = SourcePackage::lent(held.package);
   context.output = held.package;
+  context.unused_images = held.unused_images;
   const std::string presentation = SLIDES_TRY(find_presentation_part(context));
 
   // The media go first: master and layout backgrounds, like slides, may show

@@ -52,6 +52,8 @@ struct OpenSource {
   // The slides as read, where the caller holds them apart from `read`, whose
   // deck then holds none (a session keeps them so: see document::OpenedSlides).
   const std::vector<const model::Slide*>* read_slides = nullptr;
+  // What the read found of the slide parts' image relationships, when the caller kept it.
+  const UnusedImageRelationships* unused_images = nullptr;
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins);

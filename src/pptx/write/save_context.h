@@ -95,6 +95,8 @@ class SourcePackage {
   std::shared_ptr<const opc::Package> package_;
 };
 
+class UnusedImageRelationships;  // see relationship_lookups.h
+
 // One save: every writer gets it by reference and may change it.
 struct SaveContext {
   // What the writers could not write, in the order recorded ("unsaved").
@@ -116,6 +118,8 @@ struct SaveContext {
   // read afresh.
   std::optional<opc::ContentTypesEditor> content_types;
   std::map<std::string, opc::RelationshipsEditor, std::less<>> relationships;
+  // What the read of the source found of its slide parts' image relationships, when the caller kept it.
+  const UnusedImageRelationships* unused_images = nullptr;
 };
 
 // Appends a writer note; the save reports it as "unsaved".

@@ -84,6 +84,41 @@ TEST(ImageRelationships, PartsWithoutImagesOrThatDoNotParseAreLeftAlone) {
   EXPECT_TRUE(plain.claimed.empty());
 }
 
+// What a read finds of a slide part's image relationships, as it parses the
+// part, prunes as a parse in the save would while the part and its
+// relationships are the source's; a part changed since is parsed again.
+TEST(ImageRelationships, WhatTheReadFoundStandsForTheSourcesPartsOnly) {
+  const std::string named = R"(<p:pic><p:blipFill><a:blip r:embed="rId7"/></p:blipFill></p:pic>)";
+  const std::string unnamed = R"(<p:pic><p:blipFill><a:blip r:embed="rId70"/></p:blipFill></p:pic>)";
+  for (const std::string& tree : {named, unnamed}) {
+    const opc::Package package = with_pictures(tree).package();
+    UnusedImageRelationships as_read;
+    ReadOptions options;
+    options.parsed_slide = [&as_read](std::string_view part, std::string_view, const opc::XmlDocument& parsed,
+                                      const std::vector<opc::Relationship>& relationships) {
+      as_read.add(part, parsed, relationships);
+    };
+    ASSERT_TRUE(read_presentation(package, "deck", options).ok());
+    ASSERT_NE(as_read.of(kSlide), nullptr);
+    // The source's part, and the part changed to the other tree.
+    for (const std::string& now : {tree, tree == named ? unnamed : named}) {
+      SCOPED_TRACE(tree + " then " + now);
+      SaveContext parsed = context_of(package);
+      SaveContext taken = context_of(package);
+      taken.unused_images = &as_read;
+      for (SaveContext* context : {&parsed, &taken}) {
+        if (now != tree) opc::put_part(context->output, std::string(kSlide), testing::slide_xml(now));
+        ASSERT_TRUE(drop_unused_image_relationships(*context, kSlide).ok());
+      }
+      EXPECT_EQ(relationship_ids(taken.output, kSlide), relationship_ids(parsed.output, kSlide));
+      EXPECT_EQ(taken.output, parsed.output);
+      EXPECT_EQ(taken.claimed, parsed.claimed);
+      const std::vector<std::string> ids = relationship_ids(taken.output, kSlide);
+      EXPECT_EQ(std::find(ids.begin(), ids.end(), "rId7") != ids.end(), now == named);
+    }
+  }
+}
+
 TEST(RelationshipLookups, FindByTypeIdAndMasterTargets) {
   const std::vector<opc::Relationship> rels = {
       {opc::TargetMode::External, "http://x/m.xml", "rId1", "http://t/slideMaster"},

@@ -123,9 +123,8 @@ TEST(SourceShapeNumbers, TheReadFindsWhatAParseOfEachSlidePartFinds) {
   for (const std::string& source : sources) {
     SlideShapeNumbers numbers;
     ReadOptions options;
-    options.parsed_slide = [&numbers](std::string_view, std::string_view slide_id, const opc::XmlDocument& parsed) {
-      numbers.add(slide_id, parsed);
-    };
+    options.parsed_slide = [&numbers](std::string_view, std::string_view slide_id, const opc::XmlDocument& parsed,
+                                      const std::vector<opc::Relationship>&) { numbers.add(slide_id, parsed); };
     auto read = open_deck(source, "deck", {}, false, options);
     if (!read.ok()) continue;
     EXPECT_EQ(numbers.highest(), parsed_apart(read->package));
