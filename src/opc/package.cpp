@@ -331,6 +331,13 @@ bool has_part(const Package& package, std::string_view name) {
   return package.parts.find(name) != package.parts.end();
 }
 
+bool same_part(const Package& a, const Package& b, std::string_view name) {
+  auto in_a = a.parts.find(name);
+  auto in_b = b.parts.find(name);
+  if (in_a == a.parts.end() || in_b == b.parts.end()) return in_a == a.parts.end() && in_b == b.parts.end();
+  return in_a->second == in_b->second;
+}
+
 void put_part(Package& package, std::string name, std::string bytes) {
   package.parts.insert_or_assign(std::move(name), std::move(bytes));
 }

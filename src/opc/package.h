@@ -163,6 +163,8 @@ PackageResult<std::string_view> part_bytes(const Package& package, std::string_v
 // The part's bytes as UTF-8 text; a byte-order mark is kept.
 PackageResult<std::string_view> part_text(const Package& package, std::string_view name);
 bool has_part(const Package& package, std::string_view name);
+// Whether two packages hold the part alike: both lack it, or both hold the same bytes.
+bool same_part(const Package& a, const Package& b, std::string_view name);
 void put_part(Package& package, std::string name, std::string bytes);
 std::optional<std::string> remove_part(Package& package, std::string_view name);
 

@@ -66,18 +66,9 @@ std::vector<std::string> unreferenced_relationship_ids(const std::vector<opc::Re
 
 namespace {
 
-std::string image_relationship_type() { return fill("{}/image", opc::ns::kRelationships); }
-
-// Whether the output holds the part as the source does: both lack it, or both
-// hold the same bytes.
-bool as_in_source(const SaveContext& context, std::string_view part_name) {
-  const opc::Package& source = context.source;
-  auto in_source = source.parts.find(part_name);
-  auto in_output = context.output.parts.find(part_name);
-  if (in_source == source.parts.end() || in_output == context.output.parts.end()) {
-    return in_source == source.parts.end() && in_output == context.output.parts.end();
-  }
-  return in_source->second == in_output->second;
+const std::string& image_relationship_type() {
+  static const std::string type = fill("{}/image", opc::ns::kRelationships);
+  return type;
 }
 
 // The part's unused image relationships as the read found them, while the
@@ -85,7 +76,9 @@ bool as_in_source(const SaveContext& context, std::string_view part_name) {
 const std::vector<std::string>* unused_images_as_read(const SaveContext& context, std::string_view part_name) {
   if (context.unused_images == nullptr) return nullptr;
   const std::vector<std::string>* found = context.unused_images->of(part_name);
-  if (found == nullptr || !as_in_source(context, part_name) || !as_in_source(context, opc::rels_part_name(part_name))) {
+  const opc::Package& source = context.source;
+  if (found == nullptr || !opc::same_part(source, context.output, part_name) ||
+      !opc::same_part(source, context.output, opc::rels_part_name(part_name))) {
     return nullptr;
   }
   return found;
@@ -110,7 +103,7 @@ SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::stri
   if (const std::vector<std::string>* as_read = unused_images_as_read(context, part_name)) {
     unused = *as_read;
   } else {
-    const std::string image_type = image_relationship_type();
+    const std::string& image_type = image_relationship_type();
     auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
         context.output, part_name, [&](std::string_view type) { return type == image_type; })));
     if (relationships.empty()) return {};

@@ -75,12 +75,7 @@ SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, st
 bool unchanged(const opc::Package& source, const opc::Package& saved, const opc::PartlyOpenedPackage& opened,
                std::string_view name) {
   if (opened.listed.contains(name)) return true;  // an unclaimed source part, checked against its record
-  auto in_source = source.parts.find(name);
-  auto in_saved = saved.parts.find(name);
-  if (in_source == source.parts.end() || in_saved == saved.parts.end()) {
-    return in_source == source.parts.end() && in_saved == saved.parts.end();
-  }
-  return in_source->second == in_saved->second;
+  return opc::same_part(source, saved, name);
 }
 
 // Looks names up in a part map (or a map with string keys and a comparator
