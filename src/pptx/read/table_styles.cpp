@@ -328,12 +328,12 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
   return out;
 }
 
-namespace {
-
-// The table styles of the part, if any (see read_table_styles).
-TableStylesReading read_table_styles_part(const opc::Package& package, const std::optional<std::string>& target,
-                                          const ReadContext& context, LoadNotes& notes) {
+TableStylesReading read_table_styles(const opc::Package& package,
+                                     const std::vector<opc::Relationship>& presentation_relationships,
+                                     const ReadContext& context, LoadNotes& notes) {
   TableStylesReading reading;
+  const std::optional<std::string> target =
+      opc::relationship_target_by_type(presentation_relationships, "/tableStyles");
   if (!target) return reading;
   const std::string& part = *target;
 
@@ -364,15 +364,6 @@ TableStylesReading read_table_styles_part(const opc::Package& package, const std
   return reading;
 }
 
-}  // namespace
-
-ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, std::string_view presentation_part,
-                                                 const ReadContext& context, LoadNotes& notes) {
-  auto target = opc::relationship_target_by_type(package, presentation_part, "/tableStyles");
-  if (!target.ok()) return err(ReadError::package_failure(std::move(target).error()));
-  return read_table_styles_part(package, *target, context, notes);
-}
-
 TableStylesReading read_deck_table_styles(ReadState& state, const std::vector<opc::Relationship>& presentation_relationships) {
   const ThemeCacheEntry& theme = *state.themes.at(state.first_theme_part);
   const drawingml::ColorMap color_map =
@@ -390,8 +381,7 @@ TableStylesReading read_deck_table_styles(ReadState& state, const std::vector<op
   context.keep_slots = true;
   context.default_align = state.default_text_style.align;
   context.uses_main_theme = true;
-  return read_table_styles_part(state.package, opc::relationship_target_by_type(presentation_relationships, "/tableStyles"),
-                                context, state.notes);
+  return read_table_styles(state.package, presentation_relationships, context, state.notes);
 }
 
 }  // namespace slides::pptx

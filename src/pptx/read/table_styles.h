@@ -25,21 +25,21 @@ struct TableStylesReading {
   TableStyleNoteMap notes;
 };
 
-// Reads the target of the presentation part's first internal "/tableStyles"
-// relationship; nothing without one. The context gives the theme, colour map
-// and effect styles that the styles resolve against (colours keep their theme
-// slot names). A part that cannot be fetched or parsed is skipped with the
-// note "table-styles-unreadable", and a style without a braced GUID styleId or
-// without a styleName with "table-style-invalid"; the rest is read. Fails only
-// when the presentation part's relationships cannot be read.
-ReadResult<TableStylesReading> read_table_styles(const opc::Package& package, std::string_view presentation_part,
-                                                 const ReadContext& context, LoadNotes& notes);
+// Reads the target of the first internal "/tableStyles" relationship among the
+// presentation part's relationships (as read); nothing without one. The
+// context gives the theme, colour map and effect styles that the styles
+// resolve against (colours keep their theme slot names). A part that cannot be
+// fetched or parsed is skipped with the note "table-styles-unreadable", and a
+// style without a braced GUID styleId or without a styleName with
+// "table-style-invalid"; the rest is read.
+TableStylesReading read_table_styles(const opc::Package& package,
+                                     const std::vector<opc::Relationship>& presentation_relationships,
+                                     const ReadContext& context, LoadNotes& notes);
 
 // read_table_styles in the context the presentation reader gives table styles:
 // the first master's colour map, the main theme with its effect styles and the
-// default text style, location "tableStyles", theme slots kept, the target
-// taken from the presentation part's relationships as read. Its notes go to the
-// load's notes.
+// default text style, location "tableStyles", theme slots kept. Its notes go
+// to the load's notes.
 TableStylesReading read_deck_table_styles(ReadState& state,
                                           const std::vector<opc::Relationship>& presentation_relationships);
 

@@ -65,9 +65,10 @@ struct StyleFixture {
                     testing::rels({{"rId9", "tableStyles", "tableStyles.xml"}}));
     }
     if (part_text) opc::put_part(package, kStylesPart, *part_text);
-    auto reading = read_table_styles(package, "/ppt/presentation.xml", context, notes);
-    EXPECT_TRUE(reading.ok());
-    return reading.ok() ? std::move(reading).value() : TableStylesReading{};
+    auto relationships = opc::read_relationships(package, "/ppt/presentation.xml");
+    EXPECT_TRUE(relationships.ok());
+    return relationships.ok() ? read_table_styles(package, relationships.value(), context, notes)
+                              : TableStylesReading{};
   }
 
   TableStylesReading read(const std::string& styles) { return read_part(style_list(styles)); }
