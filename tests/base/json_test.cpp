@@ -197,6 +197,20 @@ TEST(JsonWrite, CompactEscapesAndOrder) {
   EXPECT_EQ(*back, v);
 }
 
+// A string needing no escape goes out whole; one that needs one, whether short
+// or long and wherever the escape falls, goes out escaped there and only there.
+TEST(JsonWrite, StringsOfEveryLengthEscapeWhereTheyMust) {
+  for (size_t length : {0, 1, 61, 62, 63, 64, 300}) {
+    for (std::string_view tail : {"", "\"", "\n", "\xc3\xa9"}) {
+      const std::string text = std::string(length, 'x') + std::string(tail);
+      SCOPED_TRACE(text.size());
+      const std::string escaped = tail == "\"" ? "\\\"" : tail == "\n" ? "\\n" : std::string(tail);
+      EXPECT_EQ(to_compact(Value(text)), "\"" + std::string(length, 'x') + escaped + "\"");
+      EXPECT_EQ(to_compact(Value("\t" + text)), "\"\\t" + std::string(length, 'x') + escaped + "\"");
+    }
+  }
+}
+
 TEST(JsonWrite, PrettyLayout) {
   Value v = Object{{"b", Array{}}, {"a", Object{}}, {"c", Array{1, Object{{"k", "v"}}}}};
   EXPECT_EQ(to_pretty(v),

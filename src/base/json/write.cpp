@@ -1,5 +1,6 @@
 #include "base/json/write.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -98,9 +99,20 @@ void append_int(std::string& out, int64_t v) {
 }  // namespace
 
 void append_string(std::string& out, std::string_view s) {
+  // Most strings need no escape: they go out in one append, quotes and all.
+  size_t plain = 0;
+  while (plain < s.size() && kEscapes.e[static_cast<unsigned char>(s[plain])] == 0) ++plain;
+  if (plain == s.size() && s.size() <= 62) {
+    char quoted[64];
+    quoted[0] = '"';
+    std::copy(s.begin(), s.end(), quoted + 1);
+    quoted[s.size() + 1] = '"';
+    out.append(quoted, s.size() + 2);
+    return;
+  }
   out.push_back('"');
   size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
+  for (size_t i = plain; i < s.size(); ++i) {
     char e = kEscapes.e[static_cast<unsigned char>(s[i])];
     if (e == 0) continue;
     out.append(s.data() + start, i - start);
