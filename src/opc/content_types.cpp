@@ -92,7 +92,7 @@ PackageResult<ContentTypesEditor> ContentTypesEditor::open(const Package& packag
   ContentTypesEditor editor;
   editor.read_text_ = package.parts.find(CONTENT_TYPES_PART)->second;
   editor.stored_ = editor.read_text_;
-  editor.document_ = std::make_unique<const XmlDocument>(std::move(types.document));
+  editor.document_ = std::make_shared<const XmlDocument>(std::move(types.document));
   const XmlDocument& document = *editor.document_;
   // The Overrides a lookup can find, in document order.
   for (uint32_t i = 0; i < document.node_count(); ++i) {
@@ -165,7 +165,16 @@ PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::s
 
 void ContentTypesEditor::store(Package& package) {
   const XmlDocument& document = *document_;
-  XmlPatch patch(read_text_);
+  // The text is made only when read: a run of changes, such as an Override
+  // for each of many new slides, makes it once rather than once a change.
+  // What it is made from is taken now, as the changes stand.
+  struct Splice {
+    enum class Kind { Delete, Replace, Insert } kind;
+    size_t start = 0;
+    size_t end = 0;
+    std::string text;
+  };
+  std::vector<Splice> splices;
   // In document order, as every Override of the text was once gone through.
   std::sort(changed_.begin(), changed_.end());
   changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
@@ -173,32 +182,51 @@ void ContentTypesEditor::store(Package& package) {
     const Read& r = read_[at];
     XmlNode existing = document.node(r.node);
     if (r.removed) {
-      patch_delete(patch, existing.start(), existing.end());
+      splices.push_back(Splice{Splice::Kind::Delete, existing.start(), existing.end(), {}});
       continue;
     }
     if (!r.type) continue;
     // The ContentType the lookup reads is the one without a namespace prefix.
     if (const XmlAttribute* type_attribute = existing.find_attribute("ContentType")) {
       XmlRange inner = type_attribute->value_inner_range();
-      patch_replace(patch, inner.start, inner.end, *r.type);
+      splices.push_back(Splice{Splice::Kind::Replace, inner.start, inner.end, *r.type});
     } else {
       // The part's Override lacks a ContentType: give it one rather than add a
       // second Override that the lookup would never reach.
-      patch_insert(patch, end_of_attributes(existing), fill(" ContentType=\"{}\"", *r.type));
+      const size_t at_end = end_of_attributes(existing);
+      splices.push_back(Splice{Splice::Kind::Insert, at_end, at_end, fill(" ContentType=\"{}\"", *r.type)});
     }
   }
+  std::string elements;
   if (!added_.empty()) {
     // The elements must land in the content types namespace to be found again,
     // also when the root binds it to a prefix.
-    XmlNode root = document.root_element();
-    const std::string start_tag = start_tag_in_scope(root, CONTENT_TYPES_NAMESPACE, "Override");
-    std::string elements;
+    const std::string start_tag = start_tag_in_scope(document.root_element(), CONTENT_TYPES_NAMESPACE, "Override");
     for (const Added& a : added_) {
       elements += fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(a.part_name), a.type);
     }
-    patch_append_child(patch, root, elements);
   }
-  put_part(package, std::string(CONTENT_TYPES_PART), finish_patch(std::move(patch)));
+  package.parts.insert_or_assign(
+      std::string(CONTENT_TYPES_PART),
+      PartBytes::made_when_read([text = read_text_, parsed = document_, splices = std::move(splices),
+                                 elements = std::move(elements)] {
+        XmlPatch patch(text);
+        for (const Splice& splice : splices) {
+          switch (splice.kind) {
+            case Splice::Kind::Delete:
+              patch_delete(patch, splice.start, splice.end);
+              break;
+            case Splice::Kind::Replace:
+              patch_replace(patch, splice.start, splice.end, splice.text);
+              break;
+            case Splice::Kind::Insert:
+              patch_insert(patch, splice.start, splice.text);
+              break;
+          }
+        }
+        if (!elements.empty()) patch_append_child(patch, parsed->root_element(), elements);
+        return finish_patch(std::move(patch));
+      }));
   stored_ = package.parts.find(CONTENT_TYPES_PART)->second;
 }
 

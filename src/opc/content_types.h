@@ -67,7 +67,7 @@ class ContentTypesEditor {
   void store(Package& package);
 
   PartBytes read_text_;
-  std::unique_ptr<const XmlDocument> document_;
+  std::shared_ptr<const XmlDocument> document_;
   std::vector<Read> read_;
   // The positions in read_ of each part name, folded to ASCII lower case, in
   // document order: a content types part lists thousands of slides.

@@ -156,7 +156,23 @@ PartBytes::PartBytes(std::string bytes) : bytes_(std::make_shared<const std::str
 
 PartBytes& PartBytes::operator=(std::string bytes) {
   bytes_ = std::make_shared<const std::string>(std::move(bytes));
+  deferred_.reset();
   return *this;
+}
+
+PartBytes PartBytes::made_when_read(std::function<std::string()> make) {
+  PartBytes out;
+  out.deferred_ = std::make_shared<Deferred>(std::move(make));
+  return out;
+}
+
+const std::string& PartBytes::Deferred::bytes() {
+  if (!made_) {
+    made_ = make_();
+    // What the maker held (the text it patched, say) is not needed again.
+    make_ = nullptr;
+  }
+  return *made_;
 }
 
 const std::string& PartBytes::empty_bytes() {

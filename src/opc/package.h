@@ -44,27 +44,47 @@ using PackageResult = Result<T, PackageError>;
 // bytes, so copying a package to change a few of its parts copies none of the
 // others, and telling a part that was never replaced from its source takes no
 // comparison of its bytes. The bytes held never change.
+//
+// Bytes may also be made only when first read (`made_when_read`): a writer
+// that changes one long part many times over, such as the content types of a
+// deck gaining slides, leaves each version unmade unless something reads it,
+// and whatever reads it gets exactly the bytes the maker gives.
 class PartBytes {
  public:
   PartBytes() = default;
   explicit PartBytes(std::string bytes);
   PartBytes& operator=(std::string bytes);
+  // `make` runs at most once, when the bytes are first asked for; copies share what it made.
+  static PartBytes made_when_read(std::function<std::string()> make);
 
-  const std::string& str() const { return bytes_ ? *bytes_ : empty_bytes(); }
+  const std::string& str() const { return deferred_ ? deferred_->bytes() : bytes_ ? *bytes_ : empty_bytes(); }
   operator const std::string&() const { return str(); }
   operator std::string_view() const { return str(); }
   size_t size() const { return str().size(); }
   bool empty() const { return str().empty(); }
   const char* data() const { return str().data(); }
+
   // The same bytes: held in common, or equal.
   friend bool operator==(const PartBytes& a, const PartBytes& b) {
+    if (a.deferred_ || b.deferred_) return a.deferred_ == b.deferred_ || a.str() == b.str();
     return a.bytes_ == b.bytes_ || a.str() == b.str();
   }
   friend bool operator==(const PartBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
 
  private:
+  class Deferred {
+   public:
+    explicit Deferred(std::function<std::string()> make) : make_(std::move(make)) {}
+    const std::string& bytes();
+
+   private:
+    std::function<std::string()> make_;
+    std::optional<std::string> made_;
+  };
+
   static const std::string& empty_bytes();
   std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<Deferred> deferred_;
 };
 
 // The part map. Names are compared byte for byte, so the map's order is the byte

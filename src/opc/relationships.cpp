@@ -203,7 +203,7 @@ PackageResult<RelationshipsEditor> RelationshipsEditor::open(const Package& pack
   ParsedRels rels = SLIDES_TRY(parse_rels(package, editor.name_));
   editor.read_text_ = part->second;
   editor.stored_ = part->second;
-  editor.document_ = std::make_unique<const XmlDocument>(std::move(rels.document));
+  editor.document_ = std::make_shared<const XmlDocument>(std::move(rels.document));
   const XmlDocument& document = *editor.document_;
   for (uint32_t i = 0; i < document.node_count(); ++i) {
     XmlNode node = document.node(i);
@@ -257,9 +257,14 @@ PackageResult<std::string> RelationshipsEditor::add(Package& package, std::strin
 }
 
 void RelationshipsEditor::store(Package& package) {
-  XmlPatch patch(*read_text_);
-  patch_append_child(patch, document_->root_element(), added_);
-  put_part(package, name_, finish_patch(std::move(patch)));
+  // Made only when read, from the additions as they stand: a run of additions
+  // to a long part, such as one for each of many new slides, makes it once.
+  package.parts.insert_or_assign(name_, PartBytes::made_when_read([text = *read_text_, parsed = document_,
+                                                                   added = added_] {
+                                   XmlPatch patch(text);
+                                   patch_append_child(patch, parsed->root_element(), added);
+                                   return finish_patch(std::move(patch));
+                                 }));
   stored_ = package.parts.find(name_)->second;
 }
 

@@ -110,7 +110,7 @@ class RelationshipsEditor {
   std::string name_;
   // Absent when the source had no relationships part: the first addition makes one.
   std::optional<PartBytes> read_text_;
-  std::unique_ptr<const XmlDocument> document_;
+  std::shared_ptr<const XmlDocument> document_;
   // The Ids of the relationships read and added, and the largest "rId" number among them.
   std::unordered_set<std::string> ids_;
   std::optional<uint64_t> largest_id_;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "opc/content_types.h"
 
@@ -221,6 +223,9 @@ TEST(ContentTypes, ARunThroughOneEditorEndsAsTheChangesOneByOne) {
     Package through_editor = one_by_one;
     auto editor = ContentTypesEditor::open(through_editor);
     ASSERT_TRUE(editor.ok());
+    // The editor's text is made when read: every other step's package is kept
+    // unread and read only after all the steps, when the editor has moved on.
+    std::vector<std::pair<Package, std::string>> read_later;
     for (size_t i = 0; i < std::size(steps); ++i) {
       const Step& step = steps[i];
       SCOPED_TRACE(i);
@@ -233,9 +238,11 @@ TEST(ContentTypes, ARunThroughOneEditorEndsAsTheChangesOneByOne) {
         ASSERT_TRUE(set_content_type_override(one_by_one, step.part, step.type).ok());
         ASSERT_TRUE(editor->set_override(through_editor, step.part, step.type).ok());
       }
-      EXPECT_EQ(types_text(through_editor), types_text(one_by_one));
+      if (i % 2 == 0) EXPECT_EQ(types_text(through_editor), types_text(one_by_one));
+      else read_later.emplace_back(through_editor, types_text(one_by_one));
       EXPECT_TRUE(editor->current(through_editor));
     }
+    for (const auto& [kept, expected] : read_later) EXPECT_EQ(types_text(kept), expected);
     // A change made around the editor leaves it behind.
     put_part(through_editor, std::string(CONTENT_TYPES_PART), types_text(through_editor) + " ");
     EXPECT_FALSE(editor->current(through_editor));

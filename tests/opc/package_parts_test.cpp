@@ -124,5 +124,33 @@ TEST(PackageParts, CopiesShareBytesUntilOneChanges) {
   EXPECT_EQ(PartBytes().size(), 0u);
 }
 
+// Bytes made when read are made once, whichever copy reads them first; a copy
+// compares equal to its original without making them, and to other bytes by
+// what they are.
+TEST(PackageParts, BytesMadeWhenReadAreMadeOnceForEveryCopy) {
+  int made = 0;
+  Package package;
+  package.parts.insert_or_assign("/a.xml", PartBytes::made_when_read([&made] {
+                                   ++made;
+                                   return std::string("<a/>");
+                                 }));
+  const Package copy = package;
+  EXPECT_EQ(copy, package);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(part_text(copy, "/a.xml").value(), "<a/>");
+  EXPECT_EQ(part_text(package, "/a.xml").value(), "<a/>");
+  EXPECT_EQ(made, 1);
+
+  Package plain;
+  put_part(plain, "/a.xml", "<a/>");
+  EXPECT_EQ(plain, package);
+  put_part(plain, "/a.xml", "<b/>");
+  EXPECT_NE(plain, package);
+  // Bytes given later replace the ones to be made.
+  PartBytes bytes = PartBytes::made_when_read([] { return std::string("<x/>"); });
+  bytes = std::string("<y/>");
+  EXPECT_EQ(bytes, "<y/>");
+}
+
 }  // namespace
 }  // namespace slides::opc

@@ -371,7 +371,11 @@ TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
     Package through_editor = one_by_one;
     auto editor = RelationshipsEditor::open(through_editor, SLIDE);
     ASSERT_TRUE(editor.ok());
-    for (const Step& step : steps) {
+    // The editor's text is made when read: every other step's package is kept
+    // unread and read only after all the steps, when the editor has moved on.
+    std::vector<std::pair<Package, std::string>> read_later;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const Step& step = steps[i];
       SCOPED_TRACE(step.target);
       auto expected = step.external ? add_external_relationship(one_by_one, SLIDE, step.type, step.target)
                                     : add_internal_relationship(one_by_one, SLIDE, step.type, step.target);
@@ -379,9 +383,11 @@ TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
                                  : editor->add_internal(through_editor, step.type, step.target);
       ASSERT_TRUE(expected.ok() && added.ok());
       EXPECT_EQ(added.value(), expected.value());
-      EXPECT_EQ(text_of(through_editor, SLIDE_RELS), text_of(one_by_one, SLIDE_RELS));
+      if (i % 2 == 0) EXPECT_EQ(text_of(through_editor, SLIDE_RELS), text_of(one_by_one, SLIDE_RELS));
+      else read_later.emplace_back(through_editor, text_of(one_by_one, SLIDE_RELS));
       EXPECT_TRUE(editor->current(through_editor));
     }
+    for (const auto& [kept, expected] : read_later) EXPECT_EQ(text_of(kept, SLIDE_RELS), expected);
     put_part(through_editor, std::string(SLIDE_RELS), text_of(through_editor, SLIDE_RELS) + " ");
     EXPECT_FALSE(editor->current(through_editor));
   }
