@@ -115,6 +115,18 @@ ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_na
   return nullptr;
 }
 
+ContentTypesEditor::Added* ContentTypesEditor::find_added(std::string_view part_name) {
+  auto named = added_by_name_.find(text::ascii_lowercase(part_name));
+  return named != added_by_name_.end() ? &added_[named->second] : nullptr;
+}
+
+std::string ContentTypesEditor::added_element(const Added& added) const {
+  // The elements must land in the content types namespace to be found again,
+  // also when the root binds it to a prefix.
+  const std::string start_tag = start_tag_in_scope(document_->root_element(), CONTENT_TYPES_NAMESPACE, "Override");
+  return fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(added.part_name), added.type);
+}
+
 bool ContentTypesEditor::current(const Package& package) const {
   auto part = package.parts.find(CONTENT_TYPES_PART);
   return part != package.parts.end() && part->second == stored_;
@@ -124,15 +136,16 @@ PackageResult<void> ContentTypesEditor::set_override(Package& package, std::stri
                                                      std::string_view content_type) {
   std::string escaped_type = escape_xml(content_type);
   Read* read = find_read(part_name);
-  auto added = std::find_if(added_.begin(), added_.end(),
-                            [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
   if (read != nullptr) {
     read->type = std::move(escaped_type);
     changed_.push_back(static_cast<uint32_t>(read - read_.data()));
-  } else if (added != added_.end()) {
+  } else if (Added* added = find_added(part_name)) {
     added->type = std::move(escaped_type);
+    added_elements_stale_ = true;
   } else {
+    added_by_name_.emplace(text::ascii_lowercase(part_name), static_cast<uint32_t>(added_.size()));
     added_.push_back(Added{std::string(part_name), std::move(escaped_type)});
+    if (!added_elements_stale_) added_elements_ += added_element(added_.back());
   }
   store(package);
   return {};
@@ -140,8 +153,7 @@ PackageResult<void> ContentTypesEditor::set_override(Package& package, std::stri
 
 PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::string_view part_name) {
   Read* read = find_read(part_name);
-  auto added = std::find_if(added_.begin(), added_.end(),
-                            [&](const Added& a) { return text::ascii_iequals(a.part_name, part_name); });
+  Added* added = find_added(part_name);
   if (read != nullptr) {
     read->removed = true;
     changed_.push_back(static_cast<uint32_t>(read - read_.data()));
@@ -154,8 +166,11 @@ PackageResult<bool> ContentTypesEditor::remove_override(Package& package, std::s
         changed_.push_back(static_cast<uint32_t>(&inner - read_.data()));
       }
     }
-  } else if (added != added_.end()) {
-    added_.erase(added);
+  } else if (added != nullptr) {
+    added_.erase(added_.begin() + (added - added_.data()));
+    added_by_name_.clear();
+    for (uint32_t i = 0; i < added_.size(); ++i) added_by_name_.emplace(text::ascii_lowercase(added_[i].part_name), i);
+    added_elements_stale_ = true;
   } else {
     return false;
   }
@@ -197,19 +212,15 @@ void ContentTypesEditor::store(Package& package) {
       splices.push_back(Splice{Splice::Kind::Insert, at_end, at_end, fill(" ContentType=\"{}\"", *r.type)});
     }
   }
-  std::string elements;
-  if (!added_.empty()) {
-    // The elements must land in the content types namespace to be found again,
-    // also when the root binds it to a prefix.
-    const std::string start_tag = start_tag_in_scope(document.root_element(), CONTENT_TYPES_NAMESPACE, "Override");
-    for (const Added& a : added_) {
-      elements += fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(a.part_name), a.type);
-    }
+  if (added_elements_stale_) {
+    added_elements_.clear();
+    for (const Added& a : added_) added_elements_ += added_element(a);
+    added_elements_stale_ = false;
   }
   package.parts.insert_or_assign(
       std::string(CONTENT_TYPES_PART),
       PartBytes::made_when_read([text = read_text_, parsed = document_, splices = std::move(splices),
-                                 elements = std::move(elements)] {
+                                 elements = added_elements_] {
         XmlPatch patch(text);
         for (const Splice& splice : splices) {
           switch (splice.kind) {

@@ -64,6 +64,8 @@ class ContentTypesEditor {
   // The first Override of the name that is not removed, as a lookup in the
   // text as it now stands finds it; none when there is none.
   Read* find_read(std::string_view part_name);
+  Added* find_added(std::string_view part_name);
+  std::string added_element(const Added& added) const;
   void store(Package& package);
 
   PartBytes read_text_;
@@ -76,6 +78,12 @@ class ContentTypesEditor {
   // read: only they change its text.
   std::vector<uint32_t> changed_;
   std::vector<Added> added_;
+  // The positions in added_ by part name, folded to ASCII lower case, and the
+  // Override elements of added_ as they go into the text, while they are not
+  // stale: a run of new parts adds one element at a time.
+  std::unordered_map<std::string, uint32_t> added_by_name_;
+  std::string added_elements_;
+  bool added_elements_stale_ = false;
   PartBytes stored_;
 };
 
