@@ -83,7 +83,7 @@ struct ListChange {
 };
 
 bool listed(std::span<const std::string> ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
+  return std::any_of(ids.begin(), ids.end(), [&](const std::string& listed_id) { return same_slide_id(listed_id, id); });
 }
 
 // The change between two id lists that differ by a few ids inserted or removed
@@ -93,10 +93,10 @@ std::optional<ListChange> small_list_change(const std::vector<std::string>& befo
                                             const std::vector<std::string>& after) {
   constexpr size_t kFew = 8;
   size_t head = 0;
-  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  while (head < before.size() && head < after.size() && same_slide_id(before[head], after[head])) ++head;
   size_t tail = 0;
   while (tail < before.size() - head && tail < after.size() - head &&
-         before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+         same_slide_id(before[before.size() - 1 - tail], after[after.size() - 1 - tail])) {
     ++tail;
   }
   const std::span<const std::string> lost(before.begin() + static_cast<std::ptrdiff_t>(head),
@@ -210,7 +210,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
       return at != before_at.end() ? std::optional<size_t>(at->second) : std::nullopt;
     }
     for (size_t i = 0; i < before_ids.size(); ++i) {
-      if (before_ids[i] == id) return i;
+      if (same_slide_id(before_ids[i], id)) return i;
     }
     return std::nullopt;
   };

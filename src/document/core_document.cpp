@@ -132,7 +132,7 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
     k = found->second;
   } else if (document.deck) {
     for (const model::Slide& slide : document.deck->slides) {
-      if (slide.id == slide_id) {
+      if (same_slide_id(slide.id, slide_id)) {
         k = std::max<uint64_t>(max_element_number(slide), 1);
         break;
       }

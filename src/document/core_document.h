@@ -327,6 +327,17 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations);
 
 // The ids of the slides, in order.
 std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides);
+
+// Whether two slide ids are one, compared from their last byte, where the
+// ids of one deck mostly differ ("slide12", "slide13"): a request searches
+// the lists of a long deck's ids several times over.
+inline bool same_slide_id(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = a.size(); i-- > 0;) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 std::vector<std::string> document_slide_ids(const CoreDocument& document);
 
 // The open deck; a missing one is a broken invariant.

@@ -471,9 +471,12 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
 // How many ids two lists share at their start and, after that, at their end.
 std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
   size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         same_slide_id(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
+    ++tail;
+  }
   return {head, tail};
 }
 
@@ -481,7 +484,7 @@ std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const s
 template <class F>
 void for_each_position(const std::vector<std::string>& ids, const std::string& id, const F& visit) {
   for (size_t i = 0; i < ids.size(); ++i) {
-    if (ids[i] == id) visit(i);
+    if (same_slide_id(ids[i], id)) visit(i);
   }
 }
 
