@@ -242,6 +242,34 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
 
 // ---- per-slide revisions -----------------------------------------------------------
 
+// What the shared revisions are made from: the page size, the table styles,
+// the layouts, and the masters with the theme each one shows.
+struct SharedRevisionInputs {
+  model::PageSize pageSize;
+  std::vector<model::TableStyle> tableStyles;
+  std::vector<model::Layout> layouts;
+  std::vector<model::Master> masters;
+  std::vector<model::Theme> masterThemes;  // one per master
+
+  static SharedRevisionInputs of(const model::Deck& deck) {
+    SharedRevisionInputs inputs{deck.pageSize, deck.tableStyles, deck.layouts, deck.masters, {}};
+    inputs.masterThemes.reserve(deck.masters.size());
+    for (const model::Master& master : deck.masters) inputs.masterThemes.push_back(model::theme_of_master(deck, master));
+    return inputs;
+  }
+
+  bool same_as(const model::Deck& deck) const {
+    if (!(pageSize == deck.pageSize && tableStyles == deck.tableStyles && layouts == deck.layouts &&
+          masters == deck.masters)) {
+      return false;
+    }
+    for (size_t i = 0; i < masters.size(); ++i) {
+      if (!(masterThemes[i] == model::theme_of_master(deck, deck.masters[i]))) return false;
+    }
+    return true;
+  }
+};
+
 namespace {
 
 // The revision input of one slide: its value without what does not count as an edit of it.
@@ -255,6 +283,7 @@ std::string slide_revision_text(json::Value value) {
 // The revision inputs shared by many slides: page size and table styles, layouts, masters with their themes.
 RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
   RevisionSnapshot snapshot;
+  snapshot.sharedInputs = std::make_shared<const SharedRevisionInputs>(SharedRevisionInputs::of(deck));
   json::Array presentation;
   presentation.push_back(model::to_json(deck.pageSize));
   presentation.push_back(model::to_json(deck.tableStyles));
@@ -330,6 +359,8 @@ void update_revisions(RevisionState& state, const model::Deck& deck) {
 }
 
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck) {
+  // Equal inputs make equal texts; inputs that differ may still make the same ones.
+  if (state.snapshot.sharedInputs && state.snapshot.sharedInputs->same_as(deck)) return false;
   RevisionSnapshot shared = compute_shared_revisions(deck);
   const RevisionSnapshot& old = state.snapshot;
   return shared.deck != old.deck || shared.layouts != old.layouts || shared.masters != old.masters;

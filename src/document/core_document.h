@@ -206,12 +206,17 @@ struct MediaItem {
   std::string contentType;
 };
 
+struct SharedRevisionInputs;  // see changes.cpp
+
 // The revision inputs as of the last update, as compact JSON texts.
 struct RevisionSnapshot {
   std::string deck;
   std::map<std::string, std::string> layouts;
   std::map<std::string, std::string> masters;
   std::map<std::string, std::string> slides;
+  // The deck's parts that the three texts above were made from: while they
+  // are equal to the deck's, so are the texts, without making them again.
+  std::shared_ptr<const SharedRevisionInputs> sharedInputs;
 };
 
 struct RevisionState {

@@ -3,6 +3,8 @@
 // whole deck serialised before and after.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/undo_log.h"
 #include "document/history.h"
 #include "document/opened_slides.h"
@@ -114,6 +116,17 @@ const std::vector<Step>& report_steps() {
       {"history_undo", R"({})", bob},
       {"history_undo", R"({})", ann},
       {"history_redo", R"({})", ann},
+      // What every slide shows changes: the theme, a layout, the page; then
+      // undone and redone, and a request that leaves them as they are.
+      {"theme_colors", R"({"colorsId":"blue"})", ann},
+      {"layout_rename", R"({"layoutId":"title","name":"Opening"})", bob},
+      {"page_size_set", R"({"width":9144000,"height":5143500})", ann},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"T"})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_redo", R"({})", bob},
+      {"theme_colors", R"({"colorsId":"blue"})", ann},
+      {"theme_colors", R"({"colorsId":"office-2013-2022-theme"})", ann},
   };
   return steps;
 }
@@ -130,6 +143,33 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
     whole.author = step.author;
     const std::string expected = run(whole, step.op, params);
     EXPECT_EQ(run(fast, step.op, params), expected) << step.op << " " << params;
+  }
+}
+
+// Whether what every slide shows changed since the revisions were last worked
+// out is told from the deck's parts kept beside them as the texts made from
+// those parts tell it, for each part such a change can be in.
+TEST(ChangeReport, SharedRevisionsChangeWithWhatEverySlideShows) {
+  const CoreDocument document = slides_document(2);
+  RevisionState state;
+  reset_revisions(state, *document.deck);
+  RevisionState texts_only = state;
+  texts_only.snapshot.sharedInputs.reset();
+  const std::vector<std::pair<std::string, std::function<void(model::Deck&)>>> edits = {
+      {"nothing", [](model::Deck&) {}},
+      {"a slide", [](model::Deck& deck) { deck.slides.front().hidden = !deck.slides.front().hidden; }},
+      {"the page", [](model::Deck& deck) { deck.pageSize.width += 1; }},
+      {"the theme", [](model::Deck& deck) { deck.theme.colors.accent1 = "123456"; }},
+      {"a layout", [](model::Deck& deck) { deck.layouts.back().name += " again"; }},
+      {"a master", [](model::Deck& deck) { deck.masters.front().name += " again"; }},
+      {"the table styles", [](model::Deck& deck) { deck.tableStyles.emplace_back().id = "{00000000-0000-0000-0000-000000000001}"; }},
+  };
+  for (const auto& [what, edit] : edits) {
+    model::Deck deck = *document.deck;
+    edit(deck);
+    const bool changed = shared_revisions_changed(state, deck);
+    EXPECT_EQ(changed, what != "nothing" && what != "a slide") << what;
+    EXPECT_EQ(changed, shared_revisions_changed(texts_only, deck)) << what;
   }
 }
 
