@@ -268,6 +268,41 @@ void BM_SaveCommand(benchmark::State& state) {
   state.counters["x_xml"] = peak / grown.xml_bytes;
 }
 
+// What one more new slide costs the save command in the process, by the
+// deck's length: a conversation of 101 slide_adds against one of a single
+// slide_add, both replayed and saved, so that what any new slide costs the
+// save once (the content types and the presentation's relationships written
+// and deflated anew) is in both. ms_per_slide is the difference of the
+// medians over the 100 slides between them.
+void BM_SaveNewSlide(benchmark::State& state) {
+  const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const std::string one = bench::slide_adds(1);
+  const std::string many = bench::slide_adds(101);
+  std::vector<double> work;
+  std::vector<double> floor;
+  for (auto _ : state) {
+    double start = bench::cpu_seconds();
+    auto single = cli::replay_conversation(grown.zip, "bench", one);
+    floor.push_back(bench::cpu_seconds() - start);
+    start = bench::cpu_seconds();
+    auto saved = cli::replay_conversation(grown.zip, "bench", many);
+    work.push_back(bench::cpu_seconds() - start);
+    if (!single.ok() || !saved.ok()) {
+      state.SkipWithError("the deck does not save");
+      return;
+    }
+    state.SetIterationTime(work.back());
+  }
+  state.counters["ms"] = bench::median(work) * 1e3;
+  state.counters["floor_ms"] = bench::median(floor) * 1e3;
+  state.counters["ms_per_slide"] = (bench::median(work) - bench::median(floor)) * 1e3 / 100;
+}
+BENCHMARK(BM_SaveNewSlide)->Arg(48)->Arg(500)->Arg(5000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The program a user runs, as a child process on files: `slides save` of the
 // deck, with `--ops` and the conversation when there is one. Its floor in the
 // same run: `slides snapshot` of the deck without a conversation, the save
