@@ -145,7 +145,7 @@ PackageResult<void> ContentTypesEditor::set_override(Package& package, std::stri
   } else {
     added_by_name_.emplace(text::ascii_lowercase(part_name), static_cast<uint32_t>(added_.size()));
     added_.push_back(Added{std::string(part_name), std::move(escaped_type)});
-    if (!added_elements_stale_) added_elements_ += added_element(added_.back());
+    if (!added_elements_stale_) added_elements_.append(added_element(added_.back()));
   }
   store(package);
   return {};
@@ -214,13 +214,13 @@ void ContentTypesEditor::store(Package& package) {
   }
   if (added_elements_stale_) {
     added_elements_.clear();
-    for (const Added& a : added_) added_elements_ += added_element(a);
+    for (const Added& a : added_) added_elements_.append(added_element(a));
     added_elements_stale_ = false;
   }
   package.parts.insert_or_assign(
       std::string(CONTENT_TYPES_PART),
       PartBytes::made_when_read([text = read_text_, parsed = document_, splices = std::move(splices),
-                                 elements = added_elements_] {
+                                 elements = added_elements_.prefix()] {
         XmlPatch patch(text);
         for (const Splice& splice : splices) {
           switch (splice.kind) {
@@ -235,7 +235,7 @@ void ContentTypesEditor::store(Package& package) {
               break;
           }
         }
-        if (!elements.empty()) patch_append_child(patch, parsed->root_element(), elements);
+        if (!elements.view().empty()) patch_append_child(patch, parsed->root_element(), elements.view());
         return finish_patch(std::move(patch));
       }));
   stored_ = package.parts.find(CONTENT_TYPES_PART)->second;

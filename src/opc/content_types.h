@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "opc/appended_text.h"
 #include "opc/package.h"
 #include "opc/xml.h"
 
@@ -82,7 +83,7 @@ class ContentTypesEditor {
   // Override elements of added_ as they go into the text, while they are not
   // stale: a run of new parts adds one element at a time.
   std::unordered_map<std::string, uint32_t> added_by_name_;
-  std::string added_elements_;
+  AppendedText added_elements_;
   bool added_elements_stale_ = false;
   PartBytes stored_;
 };

@@ -248,8 +248,9 @@ PackageResult<std::string> RelationshipsEditor::add(Package& package, std::strin
   }
   // The element must land in the relationships namespace to be read back, also
   // when the root binds it to a prefix.
-  added_ += relationship_element(start_tag_in_scope(document_->root_element(), RELATIONSHIPS_NAMESPACE, "Relationship"),
-                                 id, type, target_attributes);
+  added_.append(relationship_element(
+      start_tag_in_scope(document_->root_element(), RELATIONSHIPS_NAMESPACE, "Relationship"), id, type,
+      target_attributes));
   note_largest(largest_id_, id);
   ids_.insert(id);
   store(package);
@@ -260,9 +261,9 @@ void RelationshipsEditor::store(Package& package) {
   // Made only when read, from the additions as they stand: a run of additions
   // to a long part, such as one for each of many new slides, makes it once.
   package.parts.insert_or_assign(name_, PartBytes::made_when_read([text = *read_text_, parsed = document_,
-                                                                   added = added_] {
+                                                                   added = added_.prefix()] {
                                    XmlPatch patch(text);
-                                   patch_append_child(patch, parsed->root_element(), added);
+                                   patch_append_child(patch, parsed->root_element(), added.view());
                                    return finish_patch(std::move(patch));
                                  }));
   stored_ = package.parts.find(name_)->second;

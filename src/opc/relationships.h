@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "opc/appended_text.h"
 #include "opc/package.h"
 #include "opc/part_name.h"
 #include "opc/xml.h"
@@ -115,7 +116,7 @@ class RelationshipsEditor {
   std::unordered_set<std::string> ids_;
   std::optional<uint64_t> largest_id_;
   // The elements added since the part was read, in order.
-  std::string added_;
+  AppendedText added_;
   PartBytes stored_;
 };
 
