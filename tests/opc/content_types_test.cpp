@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor_copies.h"
 #include "opc/content_types.h"
 
 namespace slides::opc {
@@ -249,9 +250,6 @@ TEST(ContentTypes, ARunThroughOneEditorEndsAsTheChangesOneByOne) {
   }
 }
 
-// A copy of an editor goes on apart from the one it was copied from, as a copy
-// of its package does: what either adds later shows in its own package only,
-// and a package left unread holds what it held when it was left.
 TEST(ContentTypes, CopiesOfAnEditorGoOnApart) {
   Package one_by_one;
   put_part(one_by_one, std::string(CONTENT_TYPES_PART),
@@ -259,24 +257,14 @@ TEST(ContentTypes, CopiesOfAnEditorGoOnApart) {
   Package through_editor = one_by_one;
   auto editor = ContentTypesEditor::open(through_editor);
   ASSERT_TRUE(editor.ok());
-  auto set = [](ContentTypesEditor& editor, Package& package, Package& expected, std::string_view part) {
-    ASSERT_TRUE(editor.set_override(package, part, "t").ok());
-    ASSERT_TRUE(set_content_type_override(expected, part, "t").ok());
-  };
-  set(*editor, through_editor, one_by_one, "/ppt/new1.xml");
-  const Package left = through_editor;
-  const std::string left_text = types_text(one_by_one);
-  ContentTypesEditor copy = editor.value();
-  Package through_copy = through_editor;
-  Package copy_one_by_one = one_by_one;
-  // The copy adds first, then the one copied, then the copy again.
-  set(copy, through_copy, copy_one_by_one, "/ppt/new2.xml");
-  set(*editor, through_editor, one_by_one, "/ppt/new3.xml");
-  set(copy, through_copy, copy_one_by_one, "/ppt/new4.xml");
-  set(*editor, through_editor, one_by_one, "/ppt/new5.xml");
-  EXPECT_EQ(types_text(through_copy), types_text(copy_one_by_one));
-  EXPECT_EQ(types_text(through_editor), types_text(one_by_one));
-  EXPECT_EQ(types_text(left), left_text);
+  expect_copies_go_on_apart(
+      *editor, through_editor, one_by_one,
+      [](ContentTypesEditor& editor, Package& package, Package& expected, int n) {
+        const std::string part = "/ppt/new" + std::to_string(n) + ".xml";
+        ASSERT_TRUE(editor.set_override(package, part, "t").ok());
+        ASSERT_TRUE(set_content_type_override(expected, part, "t").ok());
+      },
+      types_text);
 }
 
 }  // namespace

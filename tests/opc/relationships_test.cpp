@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_copies.h"
 #include "opc/relationships.h"
 
 namespace slides::opc {
@@ -393,9 +394,6 @@ TEST(Relationships, ARunThroughOneEditorEndsAsTheAdditionsOneByOne) {
   }
 }
 
-// A copy of an editor goes on apart from the one it was copied from, as a copy
-// of its package does: what either adds later shows in its own package only,
-// and a package left unread holds what it held when it was left.
 TEST(Relationships, CopiesOfAnEditorGoOnApart) {
   Package one_by_one = new_package();
   put_part(one_by_one, std::string(SLIDE), "<p:sld/>");
@@ -403,26 +401,16 @@ TEST(Relationships, CopiesOfAnEditorGoOnApart) {
   Package through_editor = one_by_one;
   auto editor = RelationshipsEditor::open(through_editor, SLIDE);
   ASSERT_TRUE(editor.ok());
-  auto add = [](RelationshipsEditor& editor, Package& package, Package& expected, std::string_view target) {
-    auto added = editor.add_internal(package, "t", target);
-    auto wanted = add_internal_relationship(expected, SLIDE, "t", target);
-    ASSERT_TRUE(added.ok() && wanted.ok());
-    EXPECT_EQ(added.value(), wanted.value());
-  };
-  add(*editor, through_editor, one_by_one, "/ppt/slides/slide2.xml");
-  const Package left = through_editor;
-  const std::string left_text = text_of(one_by_one, SLIDE_RELS);
-  RelationshipsEditor copy = editor.value();
-  Package through_copy = through_editor;
-  Package copy_one_by_one = one_by_one;
-  // The copy adds first, then the one copied, then the copy again.
-  add(copy, through_copy, copy_one_by_one, "/ppt/slides/slide3.xml");
-  add(*editor, through_editor, one_by_one, "/ppt/slides/slide4.xml");
-  add(copy, through_copy, copy_one_by_one, "/ppt/slides/slide5.xml");
-  add(*editor, through_editor, one_by_one, "/ppt/slides/slide6.xml");
-  EXPECT_EQ(text_of(through_copy, SLIDE_RELS), text_of(copy_one_by_one, SLIDE_RELS));
-  EXPECT_EQ(text_of(through_editor, SLIDE_RELS), text_of(one_by_one, SLIDE_RELS));
-  EXPECT_EQ(text_of(left, SLIDE_RELS), left_text);
+  expect_copies_go_on_apart(
+      *editor, through_editor, one_by_one,
+      [](RelationshipsEditor& editor, Package& package, Package& expected, int n) {
+        const std::string target = "/ppt/slides/slide" + std::to_string(n + 1) + ".xml";
+        auto added = editor.add_internal(package, "t", target);
+        auto wanted = add_internal_relationship(expected, SLIDE, "t", target);
+        ASSERT_TRUE(added.ok() && wanted.ok());
+        EXPECT_EQ(added.value(), wanted.value());
+      },
+      [](const Package& package) { return text_of(package, SLIDE_RELS); });
 }
 
 }  // namespace
