@@ -1,0 +1,410 @@
+#!/usr/bin/env python3
+"""sweep: one deck-wide operation, applied exhaustively, against what the saved file reads back.
+
+For every deck given and every instance of each chosen operation (every design, every scheme, every slide, every
+slide and layout, every element, ...) the sweep opens the deck afresh in one `slides session`, sends the request,
+takes the session's snapshot, saves, opens the saved bytes and takes their snapshot, and compares the two in the
+shared normal form (deck_forms.py). A difference at a place the save declared in `unsaved` is a declared loss; any
+other is a finding. Findings are grouped by class: the operation and the place in the deck with list positions
+left out (`slides[*].elements[*].style.italic`).
+
+  tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
+  tools/sweep/sweep.py --program build/slides --list-ops
+
+The figures per operation and the classes with an example each go to OUT/summary.md; every instance with its
+differences to OUT/results.jsonl. Exit status 1 when an instance differs outside form (or crashed), else 0.
+"""
+import argparse
+import base64
+import collections
+import json
+import multiprocessing
+import os
+import select
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_FORMS = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "tools"))
+
+# The built-in colour and font schemes (the catalogue's ids; designs come from theme_list).
+COLOR_SCHEMES = ["office", "office-2013-2022", "office-2007-2010", "grayscale", "blue-warm", "blue", "blue-ii",
+                 "blue-green", "green", "green-yellow", "yellow", "yellow-orange", "orange", "orange-red",
+                 "red-orange", "red", "red-violet", "violet", "violet-ii", "median", "paper", "marquee",
+                 "slipstream", "aspect"]
+FONT_SCHEMES = ["office", "office-2013-2022", "office-2007-2010", "calibri", "arial", "corbel", "candara", "cambria",
+                "garamond", "georgia", "calibri-cambria", "consolas-verdana", "arial-timesnewroman",
+                "arialblack-arial", "calibrilight-constantia", "centurygothic", "centurygothic-palatinolinotype",
+                "centuryschoolbook", "constantia-franklingothicbook", "franklingothic", "garamond-trebuchetms",
+                "gillsansmt", "timesnewroman-arial", "trebuchetms", "twcenmt", "twcenmt-rockwell"]
+IGNORED = {"rev", "slideRevisions"}
+BOX = {"x": 914400, "y": 914400, "width": 3657600, "height": 914400, "rotation": 0}
+
+
+class SessionDied(Exception):
+    pass
+
+
+class Session:
+    """One `slides session`: a request line in, a reply line out."""
+
+    def __init__(self, program, timeout):
+        self.timeout = timeout
+        self.proc = subprocess.Popen([program, "session"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
+        self.buffer = b""
+        self.greeting = self._line()
+
+    def _line(self):
+        deadline = time.time() + self.timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.time()
+            if left <= 0:
+                self.close()
+                raise SessionDied(f"no reply within {self.timeout} s")
+            ready, _, _ = select.select([self.proc.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self.proc.stdout.fileno(), 1 << 20)
+                if not chunk:
+                    raise SessionDied(f"the session ended (status {self.proc.wait()})")
+                self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return json.loads(line)
+
+    def call(self, op, params=None):
+        request = {"op": op}
+        if params is not None:
+            request["params"] = params
+        try:
+            self.proc.stdin.write(json.dumps(request).encode() + b"\n")
+            self.proc.stdin.flush()
+        except BrokenPipeError:
+            raise SessionDied(f"the session ended (status {self.proc.wait()})")
+        return self._line()
+
+    def close(self):
+        try:
+            self.proc.kill()
+            self.proc.wait()
+        except OSError:
+            pass
+
+
+def strip(v):
+    if isinstance(v, dict):
+        return {k: strip(x) for k, x in v.items() if k not in IGNORED}
+    if isinstance(v, list):
+        return [strip(x) for x in v]
+    return v
+
+
+def diffs(a, b, path="", out=None, limit=40):
+    """Every difference between two JSON values, as (path, class path, first, second); lists by position."""
+    out = [] if out is None else out
+    if len(out) >= limit:
+        return out
+    if type(a) is not type(b) and not (isinstance(a, (int, float)) and isinstance(b, (int, float))):
+        out.append((path, a, b))
+    elif isinstance(a, dict):
+        for k in sorted(set(a) | set(b)):
+            if k not in a or k not in b:
+                out.append((f"{path}.{k}", a.get(k, "<absent>"), b.get(k, "<absent>")))
+            else:
+                diffs(a[k], b[k], f"{path}.{k}", out, limit)
+    elif isinstance(a, list):
+        if len(a) != len(b):
+            ida = [x.get("id") for x in a if isinstance(x, dict)]
+            idb = [x.get("id") for x in b if isinstance(x, dict)]
+            out.append((f"{path}.length", f"{len(a)} {ida[:12]}", f"{len(b)} {idb[:12]}"))
+        else:
+            for i, (x, y) in enumerate(zip(a, b)):
+                label = x.get("id") if isinstance(x, dict) and isinstance(x.get("id"), str) else i
+                diffs(x, y, f"{path}[{label}]", out, limit)
+    elif a != b:
+        out.append((path, a, b))
+    return out
+
+
+def class_of(path):
+    """The place without list positions or ids."""
+    out, depth = [], 0
+    for ch in path:
+        if ch == "[":
+            depth += 1
+            if depth == 1:
+                out.append("[*]")
+        elif ch == "]":
+            depth -= 1
+        elif depth == 0:
+            out.append(ch)
+    return "".join(out).lstrip(".")
+
+
+def without_places(deck, places):
+    """The deck without the slides, layouts and masters a declared loss names ("presentation": deck-level keys)."""
+    def named(record):
+        rid = str(record.get("id", ""))
+        return any(rid == p or rid == "slide" + p[:1].upper() + p[1:] for p in places)
+    out = {k: ([r for r in v if not named(r)] if k in ("slides", "layouts", "masters") and isinstance(v, list) else v)
+           for k, v in deck.items()}
+    if "presentation" in places:
+        out = {k: v for k, v in out.items() if k in ("slides", "layouts", "masters")}
+    return out
+
+
+def first_latin_font(deck):
+    fonts = (deck.get("theme") or {}).get("fonts") or {}
+    for key in ("minor", "major"):
+        if isinstance(fonts.get(key), str) and fonts[key]:
+            return fonts[key]
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            font = (element.get("style") or {}).get("fontFamily")
+            if font:
+                return font
+    return "Calibri"
+
+
+def blank_layout(deck):
+    for layout in deck.get("layouts", []):
+        if layout.get("layoutType") == "blank":
+            return layout["id"]
+    return None
+
+
+# ---------------------------------------------------------------------------
+# Instances of each operation: (label, [(op, params), ...]) on the deck as opened.
+
+def inst_theme_apply(deck, session):
+    themes = session.call("theme_list").get("themes", [])
+    return [(t["id"], [("theme_apply", {"themeId": t["id"]})]) for t in themes]
+
+
+def inst_theme_colors(deck, session):
+    return [(c, [("theme_colors", {"colorsId": c})]) for c in COLOR_SCHEMES]
+
+
+def inst_theme_fonts(deck, session):
+    return [(f, [("theme_fonts", {"fontsId": f})]) for f in FONT_SCHEMES]
+
+
+def inst_fonts_replace(deck, session):
+    source = first_latin_font(deck)
+    target = "Courier New" if source == "Verdana" else "Verdana"
+    return [(f"{source}->{target}", [("fonts_replace", {"from": source, "to": target})])]
+
+
+def inst_slide_reset(deck, session):
+    slides = [s["id"] for s in deck.get("slides", [])]
+    out = [(s, [("slide_reset", {"slideIds": [s]})]) for s in slides]
+    if len(slides) > 1:
+        out.append(("all", [("slide_reset", {"slideIds": slides})]))
+    return out
+
+
+def inst_slide_duplicate(deck, session):
+    return [(s["id"], [("slide_duplicate", {"slideId": s["id"]})]) for s in deck.get("slides", [])]
+
+
+def inst_slide_apply_layout(deck, session):
+    return [(f"{s['id']}:{l['id']}", [("slide_apply_layout", {"slideId": s["id"], "layoutId": l["id"]})])
+            for s in deck.get("slides", []) for l in deck.get("layouts", [])]
+
+
+def inst_slide_add(deck, session):
+    return [(l["id"], [("slide_add", {"layoutId": l["id"]})]) for l in deck.get("layouts", [])]
+
+
+def inst_element_paste(deck, session):
+    """Each element onto a new slide of the deck's first layout, and onto a new blank slide where there is one."""
+    out = []
+    targets = [("new", deck["layouts"][0]["id"])] if deck.get("layouts") else []
+    blank = blank_layout(deck)
+    if blank and targets and blank != targets[0][1]:
+        targets.append(("blank", blank))
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            for name, layout in targets:
+                out.append((f"{element.get('id')}->{name}",
+                            [("slide_add", {"layoutId": layout}),
+                             ("element_paste", {"slideId": "@new", "elements": [element]})]))
+    return out
+
+
+def inst_element_insert_text(deck, session):
+    element = {"kind": "text", "text": "Swept text", "transform": BOX}
+    return [(s["id"], [("element_insert", {"slideId": s["id"], "element": element})]) for s in deck.get("slides", [])]
+
+
+def inst_element_insert_shape(deck, session):
+    element = {"kind": "shape", "preset": "roundRect", "fill": "accent2", "text": "Swept shape", "transform": BOX}
+    return [(s["id"], [("element_insert", {"slideId": s["id"], "element": element})]) for s in deck.get("slides", [])]
+
+
+OPERATIONS = collections.OrderedDict([
+    ("theme_apply", inst_theme_apply),
+    ("theme_colors", inst_theme_colors),
+    ("theme_fonts", inst_theme_fonts),
+    ("fonts_replace", inst_fonts_replace),
+    ("slide_reset", inst_slide_reset),
+    ("slide_duplicate", inst_slide_duplicate),
+    ("slide_apply_layout", inst_slide_apply_layout),
+    ("slide_add", inst_slide_add),
+    ("element_paste", inst_element_paste),
+    ("element_insert_text", inst_element_insert_text),
+    ("element_insert_shape", inst_element_insert_shape),
+])
+
+
+# ---------------------------------------------------------------------------
+
+def run_instance(session, name, data, requests, normal_form):
+    """Opens the deck, sends the requests, saves, reopens and compares. Returns a result record."""
+    opened = session.call("deck_open", {"name": name, "data": data})
+    if not opened.get("ok"):
+        return {"status": "open-refused", "reason": opened.get("reason")}
+    new_slide = None
+    for op, params in requests:
+        if params.get("slideId") == "@new":
+            params = dict(params, slideId=new_slide)
+        reply = session.call(op, params)
+        if not reply.get("ok"):
+            return {"status": "refused", "op": op, "code": reply.get("code"), "reason": reply.get("reason")}
+        if op == "slide_add":
+            new_slide = (reply.get("slide") or {}).get("id")
+    before = session.call("deck_snapshot")
+    saved = session.call("deck_save")
+    if not saved.get("ok"):
+        return {"status": "save-refused", "code": saved.get("code"), "reason": saved.get("reason")}
+    reopened = session.call("deck_open", {"name": name, "data": saved["data"]})
+    if not reopened.get("ok"):
+        return {"status": "reopen-refused", "code": reopened.get("code"), "reason": reopened.get("reason")}
+    a = normal_form(strip(before.get("deck")))
+    b = normal_form(strip(reopened.get("deck")))
+    found = diffs(a, b)
+    unsaved = saved.get("unsaved") or []
+    if found and unsaved:
+        places = {str(u.get("location")) for u in unsaved}
+        rest = diffs(without_places(a, places), without_places(b, places))
+        if not rest:
+            return {"status": "declared", "unsaved": unsaved, "diffs": found[:5]}
+        found = rest
+    if found:
+        return {"status": "differs", "diffs": found, "unsaved": unsaved}
+    return {"status": "same", "unsaved": unsaved}
+
+
+def sweep_deck(job):
+    path, ops, program, forms_dir, timeout, limit = job
+    sys.path.insert(0, forms_dir)
+    from deck_forms import normal_form  # the one form both sides are compared in
+    name = os.path.basename(path)
+    data = base64.b64encode(open(path, "rb").read()).decode()
+    records = []
+    session = Session(program, timeout)
+    try:
+        opened = session.call("deck_open", {"name": name, "data": data})
+        if not opened.get("ok"):
+            return [{"deck": name, "op": "deck_open", "label": "", "status": "open-refused",
+                     "reason": opened.get("reason")}]
+        deck = strip(opened["deck"])
+        for op in ops:
+            instances = OPERATIONS[op](deck, session)
+            if limit:
+                instances = instances[:limit]
+            for label, requests in instances:
+                started = time.time()
+                try:
+                    result = run_instance(session, name, data, json.loads(json.dumps(requests)), normal_form)
+                except SessionDied as died:
+                    result = {"status": "crashed", "reason": str(died)}
+                    session.close()
+                    session = Session(program, timeout)
+                result.update({"deck": name, "op": op, "label": label, "seconds": round(time.time() - started, 3)})
+                records.append(result)
+    finally:
+        session.close()
+    return records
+
+
+def summarise(records, out_dir):
+    by_op = collections.OrderedDict()
+    classes = collections.defaultdict(lambda: {"count": 0, "decks": set(), "example": None})
+    for r in records:
+        figures = by_op.setdefault(r["op"], collections.Counter())
+        figures[r["status"]] += 1
+        figures["decks:" + r["deck"]] += 0
+        if r["status"] in ("differs", "crashed"):
+            figures["decks differing:" + r["deck"]] += 1
+            seen = set()
+            for path, a, b in r.get("diffs") or [("(crash)", r.get("reason"), "")]:
+                key = (r["op"], class_of(path))
+                if key in seen:
+                    continue
+                seen.add(key)
+                c = classes[key]
+                c["count"] += 1
+                c["decks"].add(r["deck"])
+                if c["example"] is None:
+                    c["example"] = f"{r['deck']} {r['label']}: {path}: {json.dumps(a)[:160]} != {json.dumps(b)[:160]}"
+    lines = ["# Sweep", "", "| operation | decks | instances | same | declared | refused | differs | crashed | decks differing |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    for op, f in by_op.items():
+        decks = len([k for k in f if k.startswith("decks:")])
+        differing = len([k for k in f if k.startswith("decks differing:")])
+        total = sum(v for k, v in f.items() if not k.startswith("decks"))
+        refused = f["refused"] + f["save-refused"] + f["reopen-refused"] + f["open-refused"]
+        lines.append(f"| {op} | {decks} | {total} | {f['same']} | {f['declared']} | {refused} | {f['differs']} | "
+                     f"{f['crashed']} | {differing} |")
+    lines += ["", "## Classes (instances, decks, an example)", ""]
+    for (op, cls), c in sorted(classes.items(), key=lambda kv: (kv[0][0], -kv[1]["count"])):
+        lines.append(f"- `{op}` `{cls}`: {c['count']} instances, {len(c['decks'])} decks; e.g. {c['example']}")
+    refusals = collections.Counter((r["op"], r.get("code")) for r in records if r["status"].endswith("refused"))
+    if refusals:
+        lines += ["", "## Refusals", ""]
+        for (op, code), n in sorted(refusals.items(), key=lambda kv: -kv[1]):
+            lines.append(f"- `{op}` {code}: {n}")
+    text = "\n".join(lines) + "\n"
+    with open(os.path.join(out_dir, "summary.md"), "w") as f:
+        f.write(text)
+    return text
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("decks", nargs="*")
+    ap.add_argument("--program", required=True, help="the slides program")
+    ap.add_argument("--ops", default=",".join(OPERATIONS), help="comma-separated operations to sweep")
+    ap.add_argument("--out", default="sweep-out")
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--timeout", type=float, default=120.0, help="seconds a reply may take")
+    ap.add_argument("--limit", type=int, default=0, help="at most this many instances per operation and deck")
+    ap.add_argument("--forms", default=DEFAULT_FORMS, help="the folder of deck_forms.py")
+    ap.add_argument("--list-ops", action="store_true")
+    args = ap.parse_args()
+    if args.list_ops:
+        print("\n".join(OPERATIONS))
+        return 0
+    ops = [o for o in args.ops.split(",") if o]
+    unknown = [o for o in ops if o not in OPERATIONS]
+    if unknown or not args.decks:
+        ap.error(f"unknown operations {unknown}" if unknown else "no decks given")
+    if not os.path.exists(os.path.join(args.forms, "deck_forms.py")):
+        ap.error(f"no deck_forms.py in {args.forms} (--forms)")
+    os.makedirs(args.out, exist_ok=True)
+    jobs = [(d, ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit) for d in args.decks]
+    records = []
+    with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
+        for deck_records in pool.imap_unordered(sweep_deck, jobs):
+            for r in deck_records:
+                log.write(json.dumps(r, default=str) + "\n")
+            records.extend(deck_records)
+            done = {r["deck"] for r in records}
+            print(f"sweep: {len(done)}/{len(jobs)} decks", file=sys.stderr)
+    print(summarise(records, args.out))
+    return 1 if any(r["status"] in ("differs", "crashed") for r in records) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
