@@ -2,6 +2,9 @@
 // macro_list, and macro_run with its gates, its replies and its one-step commit.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -233,20 +236,51 @@ TEST(MacroList, WithoutAProjectAnswersNullAndWithoutADeckNoDeck) {
   EXPECT_EQ(compact(reply->find("code")), R"("no-deck")");
 }
 
+// A project part built from the items of a project of one module, damaged
+// through its image.
+std::string damaged_project(uint16_t version, const std::function<void(vba::fixture::CompoundImage&)>& damage) {
+  vba::fixture::ProjectPlan plan;
+  plan.modules = {macro_module("Tools", "Sub Main()\nEnd Sub\n")};
+  vba::fixture::CompoundImage image = vba::fixture::write_compound_file(vba::fixture::project_items(plan), version);
+  damage(image);
+  return image.bytes;
+}
+
+// A project that is missing or cannot be held is unreadable: the deck opens,
+// takes an edit and saves, and both macro operations say why.
 TEST(MacroList, AnUnreadableProjectRefusesBothOperationsButTheDeckStillWorks) {
-  testing::PartMap parts = testing::macro_deck_parts("");
-  parts.erase(std::string(testing::kVbaProjectPart));
-  MacroConversation c(true, testing::zip_parts(parts));
-  const std::string reason =
-      "the VBA project of the document could not be read: части /ppt/vbaProject.bin в пакете нет";
-  for (std::string_view line :
-       {R"({"op":"macro_list"})", R"({"op":"macro_run"})", R"({"op":"macro_run","params":7})"}) {
-    json::Value reply = c.send(line);
-    EXPECT_EQ(MacroConversation::code(reply), "no-macros") << line;
-    EXPECT_EQ(MacroConversation::reason(reply), reason) << line;
+  constexpr uint64_t kTop = ~uint64_t{0};
+  const std::string cannot_hold = "io failure at \"ppt/vbaProject.bin\": a stream of 18446744073709551615 bytes needs "
+                                  "4503599627370496 sectors, the file has ";
+  auto sectors = [](const std::string& bytes) { return std::to_string(bytes.size() / 4096 - 1); };
+  const std::string dir_near_top =
+      damaged_project(4, [](auto& image) { vba::fixture::set_stream_size(image, "/VBA/dir", kTop); });
+  const std::string root_near_top =
+      damaged_project(4, [](auto& image) { vba::fixture::set_stream_size(image, "/", kTop); });
+  struct Case {
+    const char* what;
+    std::optional<std::string> project;  // none: the relationship names a missing part
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing part", std::nullopt, "части /ppt/vbaProject.bin в пакете нет"},
+      {"dir stream of a size near 2^64", dir_near_top, cannot_hold + sectors(dir_near_top)},
+      {"mini stream of a size near 2^64", root_near_top, cannot_hold + sectors(root_near_top)},
+  };
+  for (const Case& c : cases) {
+    testing::PartMap parts = testing::macro_deck_parts(c.project.value_or(""));
+    if (!c.project) parts.erase(std::string(testing::kVbaProjectPart));
+    MacroConversation session(true, testing::zip_parts(parts));
+    for (std::string_view line :
+         {R"({"op":"macro_list"})", R"({"op":"macro_run"})", R"({"op":"macro_run","params":7})"}) {
+      json::Value reply = session.send(line);
+      EXPECT_EQ(MacroConversation::code(reply), "no-macros") << c.what << ": " << line;
+      EXPECT_EQ(MacroConversation::reason(reply), "the VBA project of the document could not be read: " + c.reason)
+          << c.what << ": " << line;
+    }
+    EXPECT_EQ(MacroConversation::code(session.send(R"({"op":"slide_add"})")), "ok") << c.what;
+    EXPECT_EQ(MacroConversation::code(session.send(R"({"op":"deck_save"})")), "ok") << c.what;
   }
-  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"deck_save"})")), "ok");
-  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"slide_add"})")), "ok");
 }
 
 // ---- the gates of macro_run, in their order --------------------------------------------

@@ -252,6 +252,12 @@ CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16
   return CompoundImage{std::move(out), std::move(layout)};
 }
 
+void set_stream_size(CompoundImage& image, const std::string& path, uint64_t size) {
+  const size_t at = image.layout.entry_offset(path) + kEntrySize;
+  put_u32(image.bytes, at, static_cast<uint32_t>(size));
+  put_u32(image.bytes, at + 4, static_cast<uint32_t>(size >> 32));
+}
+
 // ---- MS-OVBA compression ----
 
 namespace {

@@ -69,6 +69,9 @@ struct CompoundImage {
 // entries form a balanced tree in the format's name order.
 CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16_t major_version = 3);
 
+// Writes the 64-bit size of the entry at `path`.
+void set_stream_size(CompoundImage& image, const std::string& path, uint64_t size);
+
 // ---- MS-OVBA compression ----
 
 // A container of compressed chunks of up to 4096 bytes each (a chunk that does not

@@ -178,7 +178,8 @@ Result<std::vector<uint32_t>, std::string> CompoundFile::chain_sectors(const Cha
 
 Result<std::string, std::string> CompoundFile::read_chain(const ChainSource& source, uint32_t start,
                                                          uint64_t size) const {
-  uint64_t needed = (size + source.sector_size - 1) / source.sector_size;
+  // Rounded up without adding to the size first: a size near 2^64 would wrap.
+  uint64_t needed = size / source.sector_size + (size % source.sector_size != 0 ? 1 : 0);
   if (needed > source.sector_count) {
     return err(fill("a stream of {} bytes needs {} {}s, the file has {}", size, needed, source.what,
                     source.sector_count));

@@ -186,6 +186,51 @@ TEST(CompoundFile, DamagedFilesFail) {
   }
 }
 
+// A size within one sector of 2^64 needs more sectors than any file has; the
+// count must not wrap to a few sectors, or the reader would set out to hold
+// the size itself. Version 3 files keep only the low half of a size.
+TEST(CompoundFile, SizesNearTheTopOfTheRangeAreBeyondTheFile) {
+  constexpr uint64_t kTop = ~uint64_t{0};
+  struct Case {
+    const char* what;
+    uint16_t version;
+    std::string path;  // whose size is set
+    uint64_t size;
+    std::string open_error;  // empty: the file opens, and the path is read
+    std::string read_error;  // empty: it reads as written
+  };
+  const std::vector<Case> cases = {
+      {"largest size", 4, "/VBA/Module1", kTop, "",
+       "a stream of 18446744073709551615 bytes needs 4503599627370496 sectors, the file has {}"},
+      {"one sector below 2^64", 4, "/VBA/Module1", kTop - 4095, "",
+       "a stream of 18446744073709547520 bytes needs 4503599627370495 sectors, the file has {}"},
+      {"one byte over a sector below 2^64", 4, "/VBA/Module1", kTop - 4094, "",
+       "a stream of 18446744073709547521 bytes needs 4503599627370496 sectors, the file has {}"},
+      {"a mini stream's entry", 4, "/VBA/dir", kTop, "",
+       "a stream of 18446744073709551615 bytes needs 4503599627370496 sectors, the file has {}"},
+      {"the root's mini stream", 4, "/", kTop,
+       "a stream of 18446744073709551615 bytes needs 4503599627370496 sectors, the file has {}", ""},
+      {"junk in the high half, version 3", 3, "/VBA/Module1", (kTop << 32) | 9000, "", ""},
+  };
+  for (const Case& c : cases) {
+    CompoundImage image = fixture::write_compound_file(sample_items(), c.version);
+    const uint32_t sectors = static_cast<uint32_t>(image.bytes.size() / image.layout.sector_size - 1);
+    fixture::set_stream_size(image, c.path, c.size);
+    auto opened = CompoundFile::open(image.bytes);
+    if (!c.open_error.empty()) {
+      EXPECT_EQ(message(opened), fill(c.open_error, sectors)) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(opened.ok()) << c.what << ": " << message(opened);
+    auto read = opened.value().read_stream(c.path);
+    if (c.read_error.empty()) {
+      EXPECT_EQ(read.ok() ? read.value() : read.error(), pattern(9000, 'm')) << c.what;
+    } else {
+      EXPECT_EQ(read.ok() ? "read" : read.error(), fill(c.read_error, sectors)) << c.what;
+    }
+  }
+}
+
 // Each entry's path repeats the names above it: storages nested deep enough
 // would make the list of paths far larger than the file.
 TEST(CompoundFile, DeeplyNestedStoragesAreRefused) {
