@@ -1,14 +1,18 @@
 // Reading VBA project parts: a project of 40 modules of 25 KB of source each
 // (1 MB in all), the decompression of one large module and the decoding of its
 // text under a single-byte, a double-byte and the UTF-8 code page. Bytes per
-// second count the decompressed source.
+// second count the decompressed source. Then a hostile part: designer storages
+// whose streams all name the sectors of one stream of 4 MiB, with the time and
+// the peak of the heap of its read.
 //
 // Links: slides_vba_project
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench_support.h"
+#include "heap_peak.h"
 #include "vba/project/code_pages.h"
 #include "vba/project/ovba.h"
 #include "support/vba_fixture.h"
@@ -72,6 +76,35 @@ void BM_DecodeModuleText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_DecodeModuleText)->Arg(1251)->Arg(932)->Arg(65001)->Unit(benchmark::kMillisecond);
+
+// Arg: the designer storages, each with an f and an o stream that name the
+// sectors of the first one's f stream of 4 MiB.
+void BM_ReadProjectAliasedDesigners(benchmark::State& state) {
+  const int designers = static_cast<int>(state.range(0));
+  fixture::ProjectPlan plan;
+  plan.modules = {fixture::standard_module("Module1")};
+  std::vector<fixture::CompoundItem> items = fixture::project_items(plan);
+  auto storage = [](int i) { return "/Designer" + std::to_string(i); };
+  items.push_back({storage(0) + "/f", std::string(size_t{4} << 20, 'f')});
+  for (int i = 0; i < designers; ++i) {
+    if (i > 0) items.push_back({storage(i) + "/f", "f"});
+    items.push_back({storage(i) + "/o", "o"});
+  }
+  fixture::CompoundImage image = fixture::write_compound_file(items);
+  for (int i = 0; i < designers; ++i) {
+    if (i > 0) fixture::alias_stream(image, storage(i) + "/f", storage(0) + "/f");
+    fixture::alias_stream(image, storage(i) + "/o", storage(0) + "/f");
+  }
+  double peak = 0;
+  for (auto _ : state) {
+    slides::bench::HeapPeak heap;
+    auto project = project::read_vba_project(image.bytes, "ppt/vbaProject.bin");
+    benchmark::DoNotOptimize(project);
+    peak = std::max(peak, heap.bytes());
+  }
+  state.counters["heap_peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_ReadProjectAliasedDesigners)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

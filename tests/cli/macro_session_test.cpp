@@ -236,11 +236,13 @@ TEST(MacroList, WithoutAProjectAnswersNullAndWithoutADeckNoDeck) {
   EXPECT_EQ(compact(reply->find("code")), R"("no-deck")");
 }
 
-// A project part built from the items of a project of one module, damaged
-// through its image.
-std::string damaged_project(uint16_t version, const std::function<void(vba::fixture::CompoundImage&)>& damage) {
+// The part of a project of one module and the extra items, damaged through
+// its image.
+std::string damaged_project(uint16_t version, std::vector<vba::fixture::CompoundItem> extra_items,
+                            const std::function<void(vba::fixture::CompoundImage&)>& damage) {
   vba::fixture::ProjectPlan plan;
   plan.modules = {macro_module("Tools", "Sub Main()\nEnd Sub\n")};
+  plan.extra_items = std::move(extra_items);
   vba::fixture::CompoundImage image = vba::fixture::write_compound_file(vba::fixture::project_items(plan), version);
   damage(image);
   return image.bytes;
@@ -254,9 +256,15 @@ TEST(MacroList, AnUnreadableProjectRefusesBothOperationsButTheDeckStillWorks) {
                                   "4503599627370496 sectors, the file has ";
   auto sectors = [](const std::string& bytes) { return std::to_string(bytes.size() / 4096 - 1); };
   const std::string dir_near_top =
-      damaged_project(4, [](auto& image) { vba::fixture::set_stream_size(image, "/VBA/dir", kTop); });
+      damaged_project(4, {}, [](auto& image) { vba::fixture::set_stream_size(image, "/VBA/dir", kTop); });
   const std::string root_near_top =
-      damaged_project(4, [](auto& image) { vba::fixture::set_stream_size(image, "/", kTop); });
+      damaged_project(4, {}, [](auto& image) { vba::fixture::set_stream_size(image, "/", kTop); });
+  // Two form designers whose f and o streams all name the sectors of one stream.
+  const std::string aliased_designers = damaged_project(
+      3, {{"/Form0/f", std::string(20000, 'f')}, {"/Form0/o", "o"}, {"/Form1/f", "f"}, {"/Form1/o", "o"}},
+      [](auto& image) {
+        for (const char* path : {"/Form0/o", "/Form1/f", "/Form1/o"}) vba::fixture::alias_stream(image, path, "/Form0/f");
+      });
   struct Case {
     const char* what;
     std::optional<std::string> project;  // none: the relationship names a missing part
@@ -266,6 +274,9 @@ TEST(MacroList, AnUnreadableProjectRefusesBothOperationsButTheDeckStillWorks) {
       {"missing part", std::nullopt, "части /ppt/vbaProject.bin в пакете нет"},
       {"dir stream of a size near 2^64", dir_near_top, cannot_hold + sectors(dir_near_top)},
       {"mini stream of a size near 2^64", root_near_top, cannot_hold + sectors(root_near_top)},
+      {"designer streams naming the sectors of one stream", aliased_designers,
+       "vba project parse failure in ppt/vbaProject.bin#/Form0/o: the designer storages name more stream bytes than "
+       "the part holds"},
   };
   for (const Case& c : cases) {
     testing::PartMap parts = testing::macro_deck_parts(c.project.value_or(""));

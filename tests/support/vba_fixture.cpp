@@ -252,6 +252,11 @@ CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16
   return CompoundImage{std::move(out), std::move(layout)};
 }
 
+void alias_stream(CompoundImage& image, const std::string& path, const std::string& target) {
+  const size_t from = image.layout.entry_offset(target) + kEntryStart;
+  image.bytes.replace(image.layout.entry_offset(path) + kEntryStart, 12, image.bytes.substr(from, 12));
+}
+
 void set_stream_size(CompoundImage& image, const std::string& path, uint64_t size) {
   const size_t at = image.layout.entry_offset(path) + kEntrySize;
   put_u32(image.bytes, at, static_cast<uint32_t>(size));

@@ -69,6 +69,9 @@ struct CompoundImage {
 // entries form a balanced tree in the format's name order.
 CompoundImage write_compound_file(const std::vector<CompoundItem>& items, uint16_t major_version = 3);
 
+// Makes the entry at `path` name the first sector and the size of the entry at
+// `target`, as a hostile file may: both streams then read the same sectors.
+void alias_stream(CompoundImage& image, const std::string& path, const std::string& target);
 // Writes the 64-bit size of the entry at `path`.
 void set_stream_size(CompoundImage& image, const std::string& path, uint64_t size);
 

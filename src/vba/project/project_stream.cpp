@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "vba/project/byte_reader.h"
 #include "vba/project/code_pages.h"
 #include "vba/project/dir_stream.h"
 #include "vba/project/ovba.h"
@@ -118,7 +119,10 @@ struct Slots {
 // stream. Their control storages are those below a storage of the same name,
 // compared without ASCII case, through storages named "i" and digits.
 OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, const std::vector<CompoundEntry>& entries,
-                                                     const std::string& part_name) {
+                                                     const std::string& part_name, StreamBudget& budget) {
+  auto read = [&](const std::string& path) {
+    return read_charged_stream(file, path, part_name, budget, "designer storages");
+  };
   std::map<std::string, Slots, std::less<>> groups;
   // Upper-cased storage name, then child key, to the child's streams.
   std::map<std::string, std::map<std::string, Slots, std::less<>>, std::less<>> children;
@@ -147,15 +151,15 @@ OoxmlResult<std::vector<VbaDesigner>> read_designers(const CompoundFile& file, c
     if (!slots.f || !slots.o) continue;
     VbaDesigner designer;
     designer.name = name;
-    designer.f = SLIDES_TRY(read_stream_bytes(file, *slots.f, part_name));
-    designer.o = SLIDES_TRY(read_stream_bytes(file, *slots.o, part_name));
-    if (slots.vbframe) designer.vbframe = SLIDES_TRY(read_stream_bytes(file, *slots.vbframe, part_name));
+    designer.f = SLIDES_TRY(read(*slots.f));
+    designer.o = SLIDES_TRY(read(*slots.o));
+    if (slots.vbframe) designer.vbframe = SLIDES_TRY(read(*slots.vbframe));
     if (auto found = children.find(ascii_upper(name)); found != children.end()) {
       for (const auto& [key, child_slots] : found->second) {
         if (!child_slots.f || !child_slots.o) continue;
         VbaDesignerChild child{key, {}, {}};
-        child.f = SLIDES_TRY(read_stream_bytes(file, *child_slots.f, part_name));
-        child.o = SLIDES_TRY(read_stream_bytes(file, *child_slots.o, part_name));
+        child.f = SLIDES_TRY(read(*child_slots.f));
+        child.o = SLIDES_TRY(read(*child_slots.o));
         designer.children.push_back(std::move(child));
       }
     }
@@ -186,6 +190,19 @@ OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string
   return std::move(bytes).value();
 }
 
+OoxmlResult<std::string> read_charged_stream(const CompoundFile& file, std::string_view path,
+                                             const std::string& part_name, StreamBudget& budget,
+                                             std::string_view namers) {
+  auto size = file.stream_size(path);
+  if (!size.ok()) return err(OoxmlError::io(part_name, std::move(size).error()));
+  if (size.value() > budget.bytes_left) {
+    return err(parse_error(fill("{}#{}", part_name, path),
+                           fill("the {} name more stream bytes than the part holds", namers)));
+  }
+  budget.bytes_left -= size.value();
+  return read_stream_bytes(file, path, part_name);
+}
+
 std::string_view unquote_value(std::string_view value) {
   std::string_view trimmed = text::trim(value);
   if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
@@ -199,7 +216,7 @@ ProjectModuleEntry project_module_entry(std::string_view value, ModuleKind kind,
 }
 
 OoxmlResult<ProjectScan> read_project_stream(const CompoundFile& file, const std::string& part_name,
-                                             uint64_t max_bytes) {
+                                             uint64_t max_bytes, StreamBudget& budget) {
   std::vector<CompoundEntry> entries = file.entries();
   for (CompoundEntry& entry : entries) entry.path = normalised_path(entry.path);
   std::stable_sort(entries.begin(), entries.end(),
@@ -223,7 +240,7 @@ OoxmlResult<ProjectScan> read_project_stream(const CompoundFile& file, const std
   if (project_bytes) {
     scan.module_entries = module_lines(project_text(file, *project_bytes, dir_path, part_name, max_bytes));
   }
-  scan.designers = SLIDES_TRY(read_designers(file, entries, part_name));
+  scan.designers = SLIDES_TRY(read_designers(file, entries, part_name, budget));
   return scan;
 }
 

@@ -63,6 +63,22 @@ std::string_view last_component(std::string_view path);
 OoxmlResult<std::string> read_stream_bytes(const CompoundFile& file, std::string_view path,
                                            const std::string& part_name);
 
+// What the streams that entries or records name (designer streams, module
+// streams) may hold together. In a sound file each stream has sectors of its
+// own, so they hold no more than the part; entries that name the same sectors
+// again and again cannot make the reader copy beyond that. The PROJECT and dir
+// streams, read at their fixed paths a fixed number of times, are not charged.
+struct StreamBudget {
+  uint64_t bytes_left = 0;
+};
+
+// Reads one stream whole once its size is charged to the budget. A stream the
+// budget cannot hold is not read: VbaProjectParse at "{part_name}#{path}",
+// "the {namers} name more stream bytes than the part holds".
+OoxmlResult<std::string> read_charged_stream(const CompoundFile& file, std::string_view path,
+                                             const std::string& part_name, StreamBudget& budget,
+                                             std::string_view namers);
+
 // The value without white space at either end, and without the double quotes
 // around it when it starts and ends with one (a lone quote stays).
 std::string_view unquote_value(std::string_view value);
@@ -72,9 +88,10 @@ ProjectModuleEntry project_module_entry(std::string_view value, ModuleKind kind,
 // Walks the entries of the file once. The PROJECT text is decoded with the code
 // page of the dir stream when that can be found and the text decodes under it,
 // otherwise as UTF-8 with U+FFFD for bad sequences. Errors: Io when the PROJECT
-// stream or a designer stream cannot be read. The dir stream, read here only for
-// its code page, may decompress to `max_bytes` at most.
+// stream or a designer stream cannot be read, VbaProjectParse when the designer
+// streams outgrow the budget. The dir stream, read here only for its code page,
+// may decompress to `max_bytes` at most.
 OoxmlResult<ProjectScan> read_project_stream(const CompoundFile& file, const std::string& part_name,
-                                             uint64_t max_bytes);
+                                             uint64_t max_bytes, StreamBudget& budget);
 
 }  // namespace slides::vba::project

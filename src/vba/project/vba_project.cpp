@@ -38,18 +38,9 @@ void sort_by_name(std::vector<VbaModule>& modules) {
                    [](const VbaModule& a, const VbaModule& b) { return a.name < b.name; });
 }
 
-// What the modules may take together. In a sound file each module has a stream
-// of its own, so their streams hold no more than the part; their sources
-// decompress to no more than the limit. Dir records that name one stream again
-// and again cannot make the reader work beyond that.
-struct SourceBudget {
-  uint64_t stream_bytes_left = 0;
-  uint64_t decompressed_left = 0;
-};
-
 // Reads a module's stream, no larger than the limit and within the budget.
 OoxmlResult<std::string> read_module_stream(const CompoundFile& file, const std::string& part_name,
-                                            const VbaReadLimits& limits, SourceBudget& budget,
+                                            const VbaReadLimits& limits, StreamBudget& budget,
                                             const std::string& path) {
   auto size = file.stream_size(path);
   if (!size.ok()) return err(OoxmlError::io(part_name, std::move(size).error()));
@@ -57,18 +48,15 @@ OoxmlResult<std::string> read_module_stream(const CompoundFile& file, const std:
     return err(OoxmlError::io(part_name, fill("Stream too large: {} holds {} bytes, the limit is {}", quoted_path(path),
                                               size.value(), limits.max_bytes)));
   }
-  if (size.value() > budget.stream_bytes_left) {
-    return err(parse_error(fill("{}#{}", part_name, path), "the module records name more stream bytes than the part holds"));
-  }
-  budget.stream_bytes_left -= size.value();
-  return read_stream_bytes(file, path, part_name);
+  return read_charged_stream(file, path, part_name, budget, "module records");
 }
 
 // Reads, decompresses and decodes one module's source. Only a failure to decode
 // the decompressed text is kept in the module; every other one ends the read.
 Result<void, OoxmlError> read_source(const CompoundFile& file, const std::string& part_name, uint16_t code_page,
-                                     const VbaReadLimits& limits, SourceBudget& budget, VbaModule& module) {
-  std::string stream = SLIDES_TRY(read_module_stream(file, part_name, limits, budget, module.stream_path));
+                                     const VbaReadLimits& limits, StreamBudget& streams, uint64_t& decompressed_left,
+                                     VbaModule& module) {
+  std::string stream = SLIDES_TRY(read_module_stream(file, part_name, limits, streams, module.stream_path));
   if (module.text_offset > stream.size()) {
     return err(parse_error(fill("{}#{}", part_name, module.stream_path),
                            fill("module source offset {} exceeds stream length {}", module.text_offset, stream.size())));
@@ -76,10 +64,10 @@ Result<void, OoxmlError> read_source(const CompoundFile& file, const std::string
   std::string location = fill("{}#{}@{}", part_name, module.stream_path, module.text_offset);
   std::string_view compressed = std::string_view(stream).substr(module.text_offset);
   std::string decompressed = SLIDES_TRY(decompress_ovba(compressed, location, limits.max_bytes));
-  if (decompressed.size() > budget.decompressed_left) {
+  if (decompressed.size() > decompressed_left) {
     return err(parse_error(location, fill("the module sources decompress to more than {} bytes in all", limits.max_bytes)));
   }
-  budget.decompressed_left -= decompressed.size();
+  decompressed_left -= decompressed.size();
   module.compressed_size = compressed.size();
   module.decompressed_size = decompressed.size();
   auto source = decode_module_text(decompressed, code_page, location);
@@ -97,7 +85,8 @@ OoxmlResult<VbaProject> read_vba_project(std::string_view bytes, std::string par
   auto opened = CompoundFile::open(std::string(bytes));
   if (!opened.ok()) return err(OoxmlError::io(part_name, std::move(opened).error()));
   const CompoundFile& file = opened.value();
-  ProjectScan scan = SLIDES_TRY(read_project_stream(file, part_name, limits.max_bytes));
+  StreamBudget stream_budget{bytes.size()};
+  ProjectScan scan = SLIDES_TRY(read_project_stream(file, part_name, limits.max_bytes, stream_budget));
 
   std::string dir_location = fill("{}#/VBA/dir", part_name);
   std::string dir_bytes = SLIDES_TRY(read_stream_bytes(file, "/VBA/dir", part_name));
@@ -117,9 +106,10 @@ OoxmlResult<VbaProject> read_vba_project(std::string_view bytes, std::string par
     modules.push_back(std::move(module));
   }
   sort_by_name(modules);
-  SourceBudget budget{bytes.size(), limits.max_bytes};
+  // In a sound file the module sources decompress to no more than the limit in all.
+  uint64_t decompressed_left = limits.max_bytes;
   for (VbaModule& module : modules) {
-    SLIDES_TRY(read_source(file, part_name, records.code_page, limits, budget, module));
+    SLIDES_TRY(read_source(file, part_name, records.code_page, limits, stream_budget, decompressed_left, module));
   }
 
   VbaProject project;

@@ -25,7 +25,8 @@ OoxmlResult<ProjectScan> scan(const std::vector<CompoundItem>& items) {
   std::string bytes = fixture::write_compound_file(items).bytes;
   auto file = CompoundFile::open(bytes);
   EXPECT_TRUE(file.ok());
-  return read_project_stream(file.value(), kPart, kPartLimit);
+  StreamBudget budget{bytes.size()};
+  return read_project_stream(file.value(), kPart, kPartLimit, budget);
 }
 
 std::vector<ProjectModuleEntry> entries_of(const std::string& project, uint16_t code_page = 1252) {
@@ -146,7 +147,8 @@ TEST(ProjectStream, UnreadableStreamsEndTheScan) {
     fixture::put_u32(bytes, image.layout.entry_offset(path) + fixture::kEntryStart, 999);
     auto file = CompoundFile::open(bytes);
     ASSERT_TRUE(file.ok());
-    auto result = read_project_stream(file.value(), kPart, kPartLimit);
+    StreamBudget budget{bytes.size()};
+    auto result = read_project_stream(file.value(), kPart, kPartLimit, budget);
     ASSERT_FALSE(result.ok()) << path;
     EXPECT_EQ(display_ooxml_error(result.error()),
               "io failure at \"ppt/vbaProject.bin\": mini sector index 999 is out of range (3 mini sectors)");

@@ -188,7 +188,7 @@ struct Row {
   std::function<void(std::vector<DirRecord>&)> dir;
   std::function<void(std::string&)> dir_bytes;  // the decompressed dir stream
   std::function<void(std::vector<CompoundItem>&)> items;
-  std::function<void(std::string&)> file;
+  std::function<void(fixture::CompoundImage&)> file;
   std::string expected;  // the error's display text, or a module's decoding error
   uint64_t limit = kPartLimit;
 };
@@ -203,9 +203,9 @@ std::string outcome(const Row& row) {
   auto items = fixture::project_items(plan, records);
   fixture::set_item(items, "/VBA/dir", fixture::compress_ovba(dir));
   if (row.items) row.items(items);
-  std::string bytes = fixture::write_compound_file(items).bytes;
-  if (row.file) row.file(bytes);
-  auto project = read_vba_project(bytes, kPart, VbaReadLimits{row.limit});
+  fixture::CompoundImage image = fixture::write_compound_file(items);
+  if (row.file) row.file(image);
+  auto project = read_vba_project(image.bytes, kPart, VbaReadLimits{row.limit});
   if (!project.ok()) return display_ooxml_error(project.error());
   for (const VbaModule& m : project.value().modules) {
     if (m.decode_error) return *m.decode_error;
@@ -233,6 +233,16 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
   auto first = [](uint16_t id, std::function<void(DirRecord&)> change) {
     return [id, change](std::vector<DirRecord>& records) { change(*find_record(records, id)); };
   };
+  // Designer storages Designer0, Designer1, ... with an f and an o stream each:
+  // Designer0's f holds `first`, every other stream `rest`.
+  auto add_designers = [](std::string first, std::string rest, int count) {
+    return [=](std::vector<CompoundItem>& items) {
+      for (int i = 0; i < count; ++i) {
+        items.push_back({fill("/Designer{}/f", i), i == 0 ? first : rest});
+        items.push_back({fill("/Designer{}/o", i), rest});
+      }
+    };
+  };
   auto remove = [](uint16_t id) {
     return [id](std::vector<DirRecord>& records) {
       std::erase_if(records, [id](const DirRecord& r) { return r.id == id; });
@@ -242,7 +252,7 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
   const Row rows[] = {
       {.what = "sound project", .expected = "read"},
       // The compound file and its streams.
-      {.what = "not a compound file", .file = [](std::string& b) { b = "hello"; },
+      {.what = "not a compound file", .file = [](auto& image) { image.bytes = "hello"; },
        .expected = io_at + "a compound file needs a header of 512 bytes, the data has 5"},
       {.what = "no dir stream", .items = [](auto& items) { fixture::remove_item(items, "/VBA/dir"); },
        .expected = io_at + "No such stream: \"/VBA/dir\""},
@@ -353,6 +363,17 @@ TEST(VbaProject, EveryFailureHasItsMessage) {
            },
        .expected = "vba project parse failure in ppt/vbaProject.bin#/VBA/Module1: the module records name more stream "
                    "bytes than the part holds"},
+      {.what = "designer streams of their own", .items = add_designers(noise, noise, 3), .expected = "read"},
+      {.what = "designer streams naming the sectors of one stream",
+       .items = add_designers(noise, "x", 3),
+       .file =
+           [](fixture::CompoundImage& image) {
+             for (const char* path : {"/Designer0/o", "/Designer1/f", "/Designer1/o", "/Designer2/f", "/Designer2/o"}) {
+               fixture::alias_stream(image, path, "/Designer0/f");
+             }
+           },
+       .expected = "vba project parse failure in ppt/vbaProject.bin#/Designer0/o: the designer storages name more "
+                   "stream bytes than the part holds"},
   };
   for (const Row& row : rows) EXPECT_EQ(outcome(row), row.expected) << row.what;
 }
