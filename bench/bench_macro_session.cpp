@@ -10,11 +10,17 @@
 // work of each search counted), and a loop of AddShape on one slide, whose cost
 // should grow linearly with the shapes, previewed or committed and undone.
 // Each reports its time and the peak memory of the process.
+//
+// Last, macro_list on projects of large standard modules (3 of 2 MB, 16 of
+// 3.9 MB of source), asked twice on the same session: the time and the peak of
+// the heap of the first listing and of the second.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench_support.h"
+#include "heap_peak.h"
 #include "cli/envelope.h"
 #include "cli/session.h"
 #include "support/macro_deck.h"
@@ -244,6 +250,59 @@ void BM_MacroRunAddAndMoveShapesCommitUndo(benchmark::State& state) {
   run_shapes_macro(state, "AddAndMoveShapes", true);
 }
 BENCHMARK(BM_MacroRunAddAndMoveShapesCommitUndo)->Arg(300)->Arg(1200)->Arg(2400)->Unit(benchmark::kMillisecond);
+
+// A standard module of `size` bytes of source: parameterless Subs of a few
+// lines each.
+vba::fixture::ModulePlan large_module(const std::string& name, size_t size) {
+  std::string code;
+  for (int i = 0; code.size() < size; ++i) {
+    const std::string n = std::to_string(i);
+    code += "Sub Step" + n + "()\r\n  Dim i As Long\r\n  For i = 1 To " + n + "\r\n" +
+            "    ActivePresentation.Slides(1).Shapes(1).Left = i * 2 + " + n + "\r\n  Next\r\nEnd Sub\r\n";
+  }
+  vba::fixture::ModulePlan module = testing::macro_module(name, code);
+  module.raw = true;
+  return module;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Args: the modules and the kilobytes of source of each.
+void BM_MacroListLargeModules(benchmark::State& state) {
+  std::vector<vba::fixture::ModulePlan> modules;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    modules.push_back(large_module("Module" + std::to_string(i), static_cast<size_t>(state.range(1)) * 1000));
+  }
+  const std::string deck = testing::zip_parts(testing::macro_deck_parts(testing::macro_project(modules)));
+  modules.clear();
+  double first = 0, again = 0, first_peak = 0, again_peak = 0;
+  for (auto _ : state) {
+    auto opened = cli::open_session(deck, "bench", std::nullopt);
+    if (!opened.ok()) std::abort();
+    cli::Session session = std::move(opened).value();
+    auto start = std::chrono::steady_clock::now();
+    {
+      bench::HeapPeak heap;
+      send(session, R"({"op":"macro_list"})");
+      first_peak = heap.bytes();
+    }
+    first = seconds_since(start);
+    start = std::chrono::steady_clock::now();
+    {
+      bench::HeapPeak heap;
+      send(session, R"({"op":"macro_list"})");
+      again_peak = heap.bytes();
+    }
+    again = seconds_since(start);
+  }
+  state.counters["first_s"] = first;
+  state.counters["first_heap_peak_MB"] = first_peak / 1e6;
+  state.counters["again_s"] = again;
+  state.counters["again_heap_peak_MB"] = again_peak / 1e6;
+}
+BENCHMARK(BM_MacroListLargeModules)->Args({3, 2000})->Args({16, 3900})->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -27,7 +27,7 @@ Result<const vba::MacroProject*, Refusal> open_project(const Session& session) {
   return std::get_if<vba::MacroProject>(&state);
 }
 
-json::Value project_value(const vba::MacroProject& project) {
+json::Value project_value(const vba::MacroProject& project, const std::vector<std::string>& names) {
   json::Array modules;
   modules.reserve(project.modules.size());
   for (const vba::MacroModule& module : project.modules) {
@@ -35,7 +35,8 @@ json::Value project_value(const vba::MacroProject& project) {
         json::Object{{"name", json::Value(module.name)}, {"role", json::Value(std::string(module_role(module.kind)))}});
   }
   json::Array macros;
-  for (std::string& name : vba::list_macros(project)) macros.emplace_back(std::move(name));
+  macros.reserve(names.size());
+  for (const std::string& name : names) macros.emplace_back(name);
   return json::Value(json::Object{{"sha256", json::Value(project.identity)},
                                   {"modules", json::Value(std::move(modules))},
                                   {"macros", json::Value(std::move(macros))}});
@@ -111,9 +112,18 @@ std::optional<size_t> find_ignoring_ascii_case(const std::vector<std::string>& n
   return std::nullopt;
 }
 
-json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev) {
+json::Object macro_list_reply(const vba::MacroProject* project, const std::vector<std::string>& macros, uint64_t rev) {
   return json::Object{{"rev", json::Value(rev)},
-                      {"project", project != nullptr ? project_value(*project) : json::Value(nullptr)}};
+                      {"project", project != nullptr ? project_value(*project, macros) : json::Value(nullptr)}};
+}
+
+const std::vector<std::string>& project_macros(Session& session) {
+  static const std::vector<std::string> kNone;
+  const auto* project = session.source ? std::get_if<vba::MacroProject>(&session.source->macro_project) : nullptr;
+  if (project == nullptr) return kNone;
+  std::optional<std::vector<std::string>>& names = session.source->macro_names;
+  if (!names) names = vba::list_macros(*project);
+  return *names;
 }
 
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
@@ -134,7 +144,7 @@ Result<json::Object, Refusal> run_macro_request(Session& session, const vba::Mac
                                fill("the grant is for another project; this one is {}", project->identity)));
   }
   const std::string& name = *macro;
-  const std::vector<std::string> names = vba::list_macros(*project);
+  const std::vector<std::string>& names = project_macros(session);
   if (!find_ignoring_ascii_case(names, name)) {
     return err(session_refusal("macro-not-found", fill("{}: the project has {}", name, joined(names))));
   }
@@ -174,7 +184,9 @@ Result<json::Object, Refusal> macro_operation(Session& session, std::string_view
   }
   auto project = open_project(session);
   if (!project.ok()) return err(std::move(project).error());
-  if (op == "macro_list") return macro_list_reply(project.value(), document_revision(session.document));
+  if (op == "macro_list") {
+    return macro_list_reply(project.value(), project_macros(session), document_revision(session.document));
+  }
   return run_macro_request(session, project.value(), read_session_params<MacroRunParams>(params),
                            session.macros_enabled);
 }

@@ -24,14 +24,19 @@ struct MacroRunParams;
 // an unreadable project refuses both before anything else is looked at.
 Result<json::Object, Refusal> macro_operation(Session& session, std::string_view op, const json::Value& params);
 
-// {"rev", "project": null or {"sha256", "modules": [{"name", "role"}], "macros"}}.
-json::Object macro_list_reply(const vba::MacroProject* project, uint64_t rev);
+// {"rev", "project": null or {"sha256", "modules": [{"name", "role"}], "macros"}},
+// the macros being the project's listing.
+json::Object macro_list_reply(const vba::MacroProject* project, const std::vector<std::string>& macros, uint64_t rev);
 
 // The checks of a run in their order (params, switch, project, grant, macro
 // name), the run on a working copy of the document (vba::WorkingDeck), and the
 // reply or the commit. The reply is bounded like every payload of the session.
 Result<json::Object, Refusal> run_macro_request(Session& session, const vba::MacroProject* project,
                                                 const MacroRunParams& params, bool macros_enabled);
+
+// The runnable macros of the open document's project (vba::list_macros), listed
+// once and kept with the document's source; none without a loaded project.
+const std::vector<std::string>& project_macros(Session& session);
 
 // The index of the first name equal to `name` with the ASCII letters compared
 // without case; none when there is none.

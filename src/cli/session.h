@@ -65,6 +65,9 @@ struct SessionSource {
   std::shared_ptr<const opc::PackageZip> zip;
   // What the read found of the slide parts' image relationships, for the saves.
   std::shared_ptr<const pptx::UnusedImageRelationships> unused_images;
+  // The runnable macros of the project, listed by the first macro operation
+  // that needs them and kept, as the project never changes.
+  std::optional<std::vector<std::string>> macro_names;
 };
 
 // What one macro run may spend, where it differs from the interpreter's

@@ -236,6 +236,27 @@ TEST(MacroList, WithoutAProjectAnswersNullAndWithoutADeckNoDeck) {
   EXPECT_EQ(compact(reply->find("code")), R"("no-deck")");
 }
 
+// The listing is made once per project and kept with the document: asked
+// again it is the same, and another deck's project lists its own macros.
+TEST(MacroList, TheListingIsKeptWithTheDocumentItWasMadeFor) {
+  MacroConversation c(true, macro_deck({macro_module("Tools", "Sub First()\nEnd Sub\n")}));
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(compact(c.send(R"({"op":"macro_list"})").get("project")->get("macros")), R"(["Tools.First"])");
+  }
+  EXPECT_EQ(compact(c.run("Tools.First").get("outcome")), R"({"kind":"completed"})");
+
+  json::Value opened = c.send(open_line(macro_deck({macro_module("Other", "Sub Second()\nEnd Sub\n")})));
+  ASSERT_EQ(MacroConversation::code(opened), "ok");
+  json::Value listed = c.send(R"({"op":"macro_list"})");
+  EXPECT_EQ(compact(listed.get("project")->get("macros")), R"(["Other.Second"])");
+  c.sha = listed.get("project")->get("sha256")->as_string();
+  EXPECT_EQ(MacroConversation::reason(c.run("Tools.First")), "Tools.First: the project has Other.Second");
+  EXPECT_EQ(compact(c.run("Other.Second").get("outcome")), R"({"kind":"completed"})");
+
+  EXPECT_EQ(MacroConversation::code(c.send(R"({"op":"deck_new"})")), "ok");
+  EXPECT_EQ(compact(c.send(R"({"op":"macro_list"})").get("project")), "null");
+}
+
 // The part of a project of one module and the extra items, damaged through
 // its image.
 std::string damaged_project(uint16_t version, std::vector<vba::fixture::CompoundItem> extra_items,

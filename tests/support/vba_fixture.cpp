@@ -448,7 +448,7 @@ std::vector<CompoundItem> project_items(const ProjectPlan& plan, const std::vect
   items.push_back({"/VBA/dir", compress_ovba(serialize(dir))});
   items.push_back({"/VBA/_VBA_PROJECT", std::string("\xCC\x61\xFF\xFF\x00\x00\x00", 7)});
   for (const ModulePlan& m : plan.modules) {
-    items.push_back({"/VBA/" + stream_name_of(m), m.prefix + compress_ovba(m.source)});
+    items.push_back({"/VBA/" + stream_name_of(m), m.prefix + (m.raw ? raw_ovba(m.source) : compress_ovba(m.source))});
   }
   for (const CompoundItem& item : plan.extra_items) items.push_back(item);
   return items;

@@ -106,6 +106,7 @@ struct ModulePlan {
   std::string source;                     // bytes in the project's code page
   std::string project_key = "Module";     // its PROJECT line's key; empty: no line
   std::string prefix;                     // bytes before the compressed source
+  bool raw = false;                       // the source in raw chunks: quick to build when large
 };
 
 struct ProjectPlan {

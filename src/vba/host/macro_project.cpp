@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/format.h"
+#include "vba/frontend/module_parser.h"
 #include "vba/host/macros.h"
 #include "vba/runtime/compile.h"
 #include "vba/project/vba_project.h"
@@ -16,6 +17,10 @@ namespace {
 // has consented to run yet; a larger module compiles to a module that carries
 // this refusal as its compile error, and lists nothing.
 constexpr size_t kMaxModuleSource = size_t{4} << 20;
+
+// The most source a listing parses in all: four modules of the largest size
+// that is compiled. Real projects hold far less.
+constexpr size_t kMaxListedSource = 4 * kMaxModuleSource;
 
 IrModule oversized_module(size_t bytes) {
   IrModule module;
@@ -72,13 +77,22 @@ IrProgram compile_project(const MacroProject& project) { return compile_modules(
 
 std::vector<std::string> list_macros(const MacroProject& project) {
   std::vector<std::string> names;
+  size_t source_left = kMaxListedSource;
   for (const MacroModule& module : project.modules) {
-    // Only standard modules hold macros; the others are not even compiled here.
+    // Only standard modules hold macros; the others are not even parsed here.
     if (module.kind != ModuleKind::Standard) continue;
-    const IrModule compiled = compile_one(module);
-    for (const IrProcedure& procedure : compiled.procedures) {
-      if (procedure.kind == ProcedureKind::Sub && procedure.parameters.empty()) {
-        names.push_back(fill("{}.{}", module.name, procedure.name));
+    // A module too large to compile lists nothing, and so does one that would
+    // take the listing past its budget.
+    if (module.source.size() > kMaxModuleSource || module.source.size() > source_left) continue;
+    source_left -= module.source.size();
+    // Lowering makes one compiled procedure of each procedure of the parsed
+    // module, in order, with its name, kind and parameters: the listing needs
+    // no more than the parse.
+    const ParsedModule parsed = parse_module(module.source);
+    for (const Statement& item : parsed.items) {
+      const auto* procedure = item.as<Statement::Procedure>();
+      if (procedure != nullptr && procedure->header.kind == ProcedureKind::Sub && procedure->header.params.empty()) {
+        names.push_back(fill("{}.{}", module.name, procedure->header.name));
       }
     }
   }

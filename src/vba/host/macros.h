@@ -55,7 +55,10 @@ IrProgram compile_modules(const std::vector<MacroModule>& modules);
 IrProgram compile_project(const MacroProject& project);
 
 // The runnable macros, "{module}.{procedure}": the parameterless Subs of the
-// standard modules, in module order and, within a module, in source order.
+// standard modules, in module order and, within a module, in source order, as
+// compiling the modules would give them; the modules are parsed, not lowered.
+// A module too large to compile lists nothing, and so does one that would take
+// the source parsed past 16 MiB in all.
 std::vector<std::string> list_macros(const MacroProject& project);
 
 // The session's entry for the deck operations of a run: takes an operation

@@ -2,8 +2,13 @@
 // listing of runnable macros, which compiles code nobody has consented to run.
 #include <gtest/gtest.h>
 
+#include "base/format.h"
+#include "base/text.h"
 #include "host_fixture.h"
+#include "opc/package.h"
+#include "support/test_support.h"
 #include "support/vba_fixture.h"
+#include "vba/runtime/compile.h"
 
 namespace slides::vba::testing {
 namespace {
@@ -103,6 +108,98 @@ TEST(MacroListing, AModuleThatDoesNotCompileLeavesTheOthersListed) {
   const MacroRun run = session.run_project(project, "Last.Main");
   EXPECT_EQ(run.outcome.find("kind")->as_string(), "stopped");
   EXPECT_EQ(run.outcome.find("tag")->as_string(), "excel-compile-error");
+}
+
+// The listing as compiling each standard module gives it: its parameterless
+// Subs, in order.
+std::vector<std::string> compiled_listing(const MacroProject& project) {
+  std::vector<std::string> names;
+  for (const MacroModule& module : project.modules) {
+    if (module.kind != ModuleKind::Standard) continue;
+    for (const IrProcedure& procedure : compile_module_source(module.source).procedures) {
+      if (procedure.kind == ProcedureKind::Sub && procedure.parameters.empty()) {
+        names.push_back(fill("{}.{}", module.name, procedure.name));
+      }
+    }
+  }
+  return names;
+}
+
+// The listing reads the parsed modules without lowering them: it must give
+// exactly the procedures a compilation gives, in the same order, whatever the
+// front end makes of the text.
+TEST(MacroListing, ListsWhatCompilingTheModulesGives) {
+  std::string too_deep;
+  for (int i = 0; i < 1001; ++i) too_deep += "If x Then\n";
+  const std::vector<std::pair<const char*, std::string>> sources = {
+      {"kinds and parameters",
+       "Sub A()\nEnd Sub\nSub B(x)\nEnd Sub\nFunction F()\nEnd Function\nProperty Let P(v)\nEnd Property\n"
+       "Private Static Sub C\nEnd Sub\nPublic Sub [Odd Name]()\nEnd Sub\n"},
+      {"conditional compilation",
+       "#Const On = 1\n#If On Then\nSub Taken()\nEnd Sub\n#Else\nSub NotTaken()\nEnd Sub\n#End If\n"
+       "#If Undefined Then\nSub Undecided()\nEnd Sub\n#End If\n"},
+      {"unclosed and nested", "Sub Outer()\nSub Inner()\nEnd Sub\nSub Unclosed()\n"},
+      {"continued and joined lines", "Sub _\nJoined()\nEnd Sub\nSub One(): End Sub: Sub Two(): End Sub\n"},
+      {"syntax errors", "Sub Broken(\n  x = = 1\nEnd Sub\nSub Fine()\nEnd Sub\nEnd Sub\nSub (\n"},
+      {"blocks and declarations that hold no procedure",
+       "Enum E\nSub InEnum()\nEnd Enum\nType T\nSub InType()\nEnd Type\nDeclare Sub Beep Lib \"k\" ()\n"
+       "Event Changed()\nSub After()\nAttribute After.VB_UserMemId = 0\nEnd Sub\n10 Sub Numbered()\nEnd Sub\n"},
+      {"blocks nested too deep for a header", "Sub Deep()\n" + too_deep + "Sub Inside()\nEnd Sub\nSub Next()\nEnd Sub\n"},
+  };
+  for (const auto& [what, source] : sources) {
+    const MacroProject project = project_of({standard("M", source), standard("Second", "Sub Z()\nEnd Sub\n")});
+    EXPECT_EQ(list_macros(project), compiled_listing(project)) << what;
+  }
+  // And the projects of the corpus's macro-enabled decks.
+  if (!slides::testing::shared_dir()) return;
+  int decks = 0;
+  for (const std::string& path : slides::testing::corpus_decks()) {
+    if (!text::ends_with(path, ".pptm") && !text::ends_with(path, ".ppsm") && !text::ends_with(path, ".potm")) continue;
+    ++decks;
+    auto package = opc::open_package(slides::testing::read_file(path));
+    ASSERT_TRUE(package.ok()) << path;
+    auto part = opc::part_bytes(package.value(), "/ppt/vbaProject.bin");
+    ASSERT_TRUE(part.ok()) << path;
+    auto project = load_vba_project(part.value());
+    ASSERT_TRUE(project.ok()) << path << ": " << project.error();
+    EXPECT_FALSE(list_macros(project.value()).empty()) << path;
+    EXPECT_EQ(list_macros(project.value()), compiled_listing(project.value())) << path;
+  }
+  EXPECT_GT(decks, 0);
+}
+
+// A standard module of `size` bytes: one Sub, then comment lines.
+MacroModule module_of_size(std::string name, size_t size) {
+  std::string source = "Sub " + name + "()\nEnd Sub\n";
+  while (source.size() + 64 <= size) source += "' " + std::string(61, '-') + "\n";
+  source += "'" + std::string(size - source.size() - 1, '-');
+  return standard(std::move(name), std::move(source));
+}
+
+// The listing parses at most 16 MiB of source in all: a module that would go
+// past it lists nothing, as one too large to compile does (which costs the
+// listing nothing); the modules after it still list while they fit.
+TEST(MacroListing, ParsesAtMostSixteenMiBOfSourceInAll) {
+  constexpr size_t kModule = size_t{4} << 20;  // the largest module compiled
+  struct Case {
+    const char* what;
+    std::vector<size_t> sizes;  // of modules M0, M1, ...
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"four of the largest modules fill the budget", {kModule, kModule, kModule, kModule, 100},
+       {"M0.M0", "M1.M1", "M2.M2", "M3.M3"}},
+      {"a module too large to compile is not charged", {kModule, kModule + 1, kModule, kModule, 100},
+       {"M0.M0", "M2.M2", "M3.M3", "M4.M4"}},
+      {"one that would go past it is passed over", {kModule, kModule, kModule, kModule - 50, 100, 50},
+       {"M0.M0", "M1.M1", "M2.M2", "M3.M3", "M5.M5"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MacroModule> modules;
+    for (size_t size : c.sizes) modules.push_back(module_of_size("M" + std::to_string(modules.size()), size));
+    for (size_t i = 0; i < modules.size(); ++i) ASSERT_EQ(modules[i].source.size(), c.sizes[i]) << c.what;
+    EXPECT_EQ(list_macros(project_of(std::move(modules))), c.listed) << c.what;
+  }
 }
 
 }  // namespace
