@@ -99,6 +99,19 @@ TEST(HostileFiles, PartNamesAgainstThePackageRulesNeverComeBack) {
        {{"PPT/Presentation.XML", "<not a presentation"}},
        true,
        {"skipped presentation: part-name-duplicate PPT/Presentation.XML"}},
+      // The later twin takes the presentation's place and cannot be read as it.
+      {"a letter-case twin after the presentation part",
+       {{"ppt/Presentation.xml", "<not a presentation"}},
+       false,
+       {},
+       "dtd.pptx: пакет не презентация: части /ppt/presentation.xml и /ppt/Presentation.xml различаются только "
+       "регистром букв"},
+      {"a copy of the presentation part under a letter-case twin",
+       {{"ppt/Presentation.xml", DeckFixture().parts.at("/ppt/presentation.xml")}},
+       false,
+       {},
+       "dtd.pptx: пакет не презентация: части /ppt/presentation.xml и /ppt/Presentation.xml различаются только "
+       "регистром букв"},
       {"a leading slash is only dropped", {{"/ppt/media/a.bin", "x"}}, false, {}},
       {"a document type in the content types", {{"[Content_Types].xml", dtd_types}}, false, {},
        "dtd.pptx: часть /[Content_Types].xml не XML: document type declarations are not allowed at byte 21"},

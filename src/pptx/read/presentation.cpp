@@ -100,6 +100,25 @@ void note_left_out_entries(LoadResult& result, const std::vector<opc::LeftOutEnt
   result.skipped = std::move(notes);
 }
 
+// When the presentation part took the place of an earlier entry whose name
+// differs only in letter case, a read that then fails is refused for the two
+// names: which of them was meant is not for the reader to guess.
+std::optional<ReadError> presentation_twin(const opc::Package& package,
+                                           const std::vector<opc::LeftOutEntry>& left_out) {
+  auto main_part = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+  if (!main_part.ok() || !*main_part || (*main_part)->empty()) return std::nullopt;
+  const std::string& read = **main_part;
+  for (const opc::LeftOutEntry& entry : left_out) {
+    if (entry.why != opc::LeftOutEntry::Why::LetterCaseTwin) continue;
+    const size_t start = entry.name.find_first_not_of('/');
+    if (start == std::string::npos) continue;
+    const std::string_view name = std::string_view(entry.name).substr(start);
+    if (!text::ascii_iequals(name, std::string_view(read).substr(1))) continue;
+    return ReadError::not_presentation(fill("части /{} и {} различаются только регистром букв", name, read));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title) {
@@ -257,7 +276,10 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
     package = std::move(opened).value();
   }
   auto result = read_presentation(package, fallback_title, options);
-  if (!result.ok()) return fail<OpenedDeck>(std::move(result).error());
+  if (!result.ok()) {
+    if (auto twin = presentation_twin(package, left_out)) return fail<OpenedDeck>(std::move(*twin));
+    return fail<OpenedDeck>(std::move(result).error());
+  }
   note_left_out_entries(result.value(), left_out);
   return OpenedDeck{std::move(result).value(), std::move(package), std::move(zip)};
 }
