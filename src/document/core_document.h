@@ -126,7 +126,23 @@ struct SetThemeState { std::shared_ptr<const ThemeState> before, after; };
 struct ClearComments { std::vector<std::pair<size_t, std::vector<model::Comment>>> slides; };
 struct ReplaceSlideList { std::vector<SlidePtr> before, after; };
 struct InsertSlides { size_t index = 0; std::vector<SlidePtr> slides; };
-struct SetSections { ChangePtr inner; std::vector<model::Section> before, after; };
+// One run of slide ids that a change of the slide list replaced in one
+// section's list: at `at` of the list before the change, which held
+// `listSize` ids, `removed` gave way to `inserted`.
+struct SectionSlidesEdit {
+  size_t section = 0;
+  size_t listSize = 0;
+  size_t at = 0;
+  std::vector<std::string> removed, inserted;
+};
+// A change of the slide list (`inner`) with what it did to the sections'
+// slides: the edits, in the order of their sections and then of their places,
+// none overlapping another. The sections themselves stay as they are.
+struct SetSections {
+  ChangePtr inner;
+  size_t sectionCount = 0;
+  std::vector<SectionSlidesEdit> edits;
+};
 struct ReorderSlides {
   std::optional<std::vector<std::string>> beforeOrder, afterOrder;
   std::vector<model::Section> before, after;

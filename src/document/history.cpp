@@ -10,6 +10,7 @@
 #include "document/element_index.h"
 #include "document/inheritance.h"
 #include "document/opened_slides.h"
+#include "document/section_edits.h"
 #include "document/theme_reapply.h"
 #include "model/json_write.h"
 
@@ -477,9 +478,9 @@ void apply_single(const DeckChange& change, model::Deck& deck, bool forward, Ele
             }
           },
           [&](const change::SetSections& c) {
-            std::vector<model::Section> sections = forward ? c.after : c.before;
+            PreparedSectionEdits edits(c, deck.sections, forward);
             if (c.inner) apply_change(*c.inner, deck, forward);
-            deck.sections = std::move(sections);
+            edits.make();
           },
           [&](const change::ReorderSlides& c) {
             std::vector<model::Section> sections = forward ? c.after : c.before;
@@ -855,7 +856,7 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
             return c.index <= count;
           },
           [&](const change::SetSections& c) {
-            if (deck.sections != (undo ? c.after : c.before)) return false;
+            if (!sections_hold(c, deck.sections, undo)) return false;
             return !c.inner || state_matches(*c.inner, deck, undo, false);
           },
           [&](const change::ReorderSlides& c) {

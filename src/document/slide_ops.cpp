@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <memory_resource>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "document/grouping.h"
@@ -10,6 +13,7 @@
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/request.h"
+#include "document/section_edits.h"
 #include "document/sections.h"
 #include "document/shared.h"
 #include "document/text_runs.h"
@@ -46,18 +50,33 @@ std::vector<model::Section> regroup_sections(const std::vector<model::Section>& 
   if (sections.empty()) return out;
   out.reserve(sections.size());
   for (const model::Section& section : sections) out.push_back(model::Section{section.id, section.name, {}});
-  auto holder_of = [&sections](const std::string& id) -> size_t {
-    for (size_t i = 0; i < sections.size(); ++i) {
-      if (holds(sections[i].slideIds, id)) return i;
-    }
-    return 0;
+  // With one section, every slide goes to it.
+  if (sections.size() == 1) {
+    out.front().slideIds = order;
+    return out;
+  }
+  // The first section that holds each id, and the first placement of each.
+  // The look-up is made again for every change of a long deck's slide list:
+  // its entries come from one growing buffer, not one allocation each.
+  size_t held = 0;
+  for (const model::Section& section : sections) held += section.slideIds.size();
+  std::pmr::monotonic_buffer_resource arena;
+  std::pmr::unordered_map<std::string_view, size_t> holders(&arena);
+  holders.reserve(held);
+  for (size_t i = 0; i < sections.size(); ++i) {
+    for (const std::string& id : sections[i].slideIds) holders.try_emplace(id, i);
+  }
+  std::pmr::unordered_map<std::string_view, const Placement*> placed(&arena);
+  for (const Placement& placement : placements) placed.try_emplace(placement.slideId, &placement);
+  auto holder_of = [&holders](const std::string& id) -> size_t {
+    auto found = holders.find(id);
+    return found != holders.end() ? found->second : 0;
   };
   for (const std::string& id : order) {
-    auto placed = std::find_if(placements.begin(), placements.end(),
-                               [&id](const Placement& p) { return p.slideId == id; });
+    auto found = placed.find(id);
     size_t target = 0;
-    if (placed == placements.end()) target = holder_of(id);
-    else if (placed->anchor) target = holder_of(*placed->anchor);
+    if (found == placed.end()) target = holder_of(id);
+    else if (found->second->anchor) target = holder_of(*found->second->anchor);
     out[target].slideIds.push_back(id);
   }
   return out;
@@ -109,8 +128,9 @@ uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, con
   const std::vector<std::string> order = order_after(deck, change);
   if (!deck.sections.empty()) {
     auto inner = std::make_shared<const DeckChange>(std::move(change));
-    change = DeckChange{change::SetSections{std::move(inner), deck.sections,
-                                            regroup_sections(deck.sections, order, placements)}};
+    change = DeckChange{change::SetSections{
+        std::move(inner), deck.sections.size(),
+        section_slide_edits(deck.sections, regroup_sections(deck.sections, order, placements))}};
   }
   std::vector<model::CustomShow> shows = filter_custom_shows(deck.customShows, order);
   if (shows == deck.customShows) return commit_change(document, std::move(change));

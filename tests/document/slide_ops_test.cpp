@@ -165,6 +165,66 @@ TEST(CommitSlideListChange, MovesAPlacedSlideIntoItsAnchorsSection) {
   EXPECT_EQ(document.deck->slides.size(), 4u);
 }
 
+// The ids the history keeps for what a step did to the sections.
+size_t section_ids_kept(const DeckChange& change) {
+  if (const auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    size_t kept = 0;
+    for (const DeckChange& inner : batch->changes) kept += section_ids_kept(inner);
+    return kept;
+  }
+  const auto* sections = std::get_if<change::SetSections>(&change.kind);
+  if (sections == nullptr) return 0;
+  size_t kept = 0;
+  for (const change::SectionSlidesEdit& edit : sections->edits) kept += edit.removed.size() + edit.inserted.size();
+  return kept;
+}
+
+// Every change of the slide list keeps the sections in step, undoes and redoes
+// exactly, and keeps in the history only the ids whose places changed.
+TEST(CommitSlideListChange, KeepsWhatItChangedOfTheSectionsAndUndoesExactly) {
+  CoreDocument base = testing::slides_document(6);  // slide2 to slide7
+  const std::string pasted = json::to_compact(model::to_json(base.deck->slides[1]));
+  struct Case {
+    const char* op;
+    std::string params;
+    std::string sections;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"slide_add", R"({"after":"slide3"})", "a A:slide2,slide3,slide8, b B:slide4,slide5,slide6, c C:slide7, ", 1},
+      {"slide_add", R"({"after":"slide7"})", "a A:slide2,slide3, b B:slide4,slide5,slide6, c C:slide7,slide8, ", 1},
+      {"slide_remove", R"({"slideId":"slide5"})", "a A:slide2,slide3, b B:slide4,slide6, c C:slide7, ", 1},
+      {"slide_remove", R"({"slideId":"slide7"})", "a A:slide2,slide3, b B:slide4,slide5,slide6, c C: ", 1},
+      {"slide_reorder", R"({"slideId":"slide4","index":4})", "a A:slide2,slide3, b B:slide5,slide6,slide4, c C:slide7, ",
+       2},
+      {"slide_reorder", R"({"slideId":"slide6","index":2})", "a A:slide2,slide3, b B:slide6,slide4,slide5, c C:slide7, ",
+       2},
+      {"slide_reorder", R"({"slideId":"slide2","index":5})", "a A:slide3, b B:slide4,slide5,slide6, c C:slide7,slide2, ",
+       2},
+      {"slide_duplicate", R"({"slideId":"slide5"})", "a A:slide2,slide3, b B:slide4,slide5,slide8,slide6, c C:slide7, ",
+       1},
+      {"slide_paste", R"({"after":"slide6","slides":[)" + pasted + "," + pasted + "]}",
+       "a A:slide2,slide3, b B:slide4,slide5,slide6,slide8,slide9, c C:slide7, ", 2},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.op) + " " + c.params.substr(0, 40);
+    CoreDocument document = testing::slides_document(6);
+    document.deck->sections = {{"a", "A", {"slide2", "slide3"}}, {"b", "B", {"slide4", "slide5", "slide6"}},
+                               {"c", "C", {"slide7"}}};
+    document.deck->customShows = {{1, "one", {"slide7", "slide5"}}};
+    const std::string before = state(document);
+    run_value(document, c.op, c.params);
+    EXPECT_EQ(sections_text(*document.deck), c.sections) << label;
+    ASSERT_EQ(document.undo.size(), 1u) << label;
+    EXPECT_EQ(section_ids_kept(document.undo.back().change), c.kept) << label;
+    const std::string after = state(document);
+    run_value(document, "history_undo");
+    EXPECT_EQ(state(document), before) << label;
+    run_value(document, "history_redo");
+    EXPECT_EQ(state(document), after) << label;
+  }
+}
+
 // ---- new slides on a layout -----------------------------------------------------------
 
 TEST(NewSlideFromLayout, GivesOnePlaceholderPerBoxedKey) {
