@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,6 +113,7 @@ constexpr size_t kLargestPiece = size_t{1} << 26;
 // Reads what comes from the descriptor (all of a pipe's or a device's bytes, or
 // what a file gained while it was read) after `data`, up to the bound in all.
 Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes) {
+  if (data.size() > max_bytes) return err(input_runs_on(max_bytes));
   std::vector<std::string> pieces;
   uint64_t total = data.size();
   size_t next = kFirstPiece;
@@ -143,18 +146,54 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
   return data;
 }
 
-// Waits until the FIFO gives bytes or its writer closes it; none when nothing
-// came within the wait.
-Result<bool, std::string> wait_for_writer(int fd, int wait_ms) {
-  struct pollfd watched {};
-  watched.fd = fd;
-  watched.events = POLLIN;
+// How often a FIFO without a writer is looked at again while one is awaited.
+constexpr int kWriterLookMilliseconds = 10;
+
+// Waits until a writer opens the FIFO (open for reading without blocking):
+// the bytes that came meanwhile (none when the writer has sent nothing yet,
+// or opened it and closed it again without sending), or no text when no writer
+// came within the wait. Only the writer's coming is waited for: how long it
+// then takes to send is its own affair. While the FIFO is empty a read gives
+// EAGAIN when a writer holds it open and 0 when none does; poll() wakes on
+// bytes or on a writer closing it, but not on a writer that opens it and sends
+// nothing, which the next look finds.
+Result<std::optional<std::string>, std::string> wait_for_writer(int fd, int wait_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
+  bool woken = false;
   for (;;) {
-    int ready = ::poll(&watched, 1, wait_ms);
-    if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (errno != EINTR) return err(system_error_text(errno));
+    char buffer[4096];
+    ssize_t n = read_some(fd, buffer, sizeof buffer);
+    if (n > 0) return std::optional<std::string>(std::in_place, buffer, static_cast<size_t>(n));
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return err(system_error_text(errno));
+    // A writer holds it open, or came and closed it having sent nothing.
+    if (n < 0 || woken) return std::optional<std::string>(std::in_place);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return std::optional<std::string>();
+    struct pollfd watched {};
+    watched.fd = fd;
+    watched.events = POLLIN;
+    int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, kWriterLookMilliseconds)));
+    if (ready < 0 && errno != EINTR) return err(system_error_text(errno));
+    woken = ready > 0;
   }
+}
+
+// Reads until the data holds `count` bytes or the input ends.
+Result<void, std::string> read_up_to(int fd, std::string& data, size_t count) {
+  const size_t had = data.size();
+  if (had >= count) return {};
+  data.resize(count);
+  size_t filled = had;
+  while (filled < count) {
+    ssize_t n = read_some(fd, data.data() + filled, count - filled);
+    if (n < 0) return err(system_error_text(errno));
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  data.resize(filled);
+  return {};
 }
 
 // `named_fifo`: the path names a FIFO of the file system, which may have no
@@ -164,29 +203,21 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
   if (named_fifo && S_ISFIFO(info.st_mode)) {
-    const bool came = SLIDES_TRY(wait_for_writer(fd, fifo_wait_ms));
+    std::optional<std::string> came = SLIDES_TRY(wait_for_writer(fd, fifo_wait_ms));
     if (!came) return err(fill("nothing came through the FIFO within {} ms", fifo_wait_ms));
+    data = std::move(*came);
   }
   // Opened without blocking, so that a FIFO without a writer could be waited
-  // on; from here on reads wait as usual.
+  // on; from here on reads wait as usual, however slowly the bytes come.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return err(system_error_text(errno));
   if (S_ISREG(info.st_mode)) {
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > max_bytes) return err(input_too_large(size, max_bytes));
     // The file's bytes go straight into a buffer of their size.
-    data.resize(static_cast<size_t>(size));
-    size_t got = 0;
-    while (got < data.size()) {
-      ssize_t n = read_some(fd, data.data() + got, data.size() - got);
-      if (n < 0) return err(system_error_text(errno));
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
-    }
-    if (got < data.size()) {
-      data.resize(got);  // the file shrank while it was read
-      return data;
-    }
+    SLIDES_TRY(read_up_to(fd, data, static_cast<size_t>(size)));
+    // The file shrank while it was read.
+    if (data.size() < size) return data;
   }
   return read_rest(fd, std::move(data), max_bytes);
 }

@@ -70,16 +70,16 @@ class LineReader {
 // The system's text for an errno value, e.g. "Broken pipe (os error 32)".
 std::string system_error_text(int error_number);
 
-// How long a FIFO of the file system is waited on for its first bytes, or for
-// its writer to close it empty: one that no writer opens would hold the
-// program forever.
+// How long a FIFO of the file system is waited on for a writer to open it:
+// one that no writer opens would hold the program forever. Once a writer has
+// it open, its bytes are read however slowly they come.
 inline constexpr int kFifoWaitMilliseconds = 30000;
 
 // Reads a whole file of at most `max_bytes` bytes; the error is the system's
 // text, or names the bound. A regular file larger than the bound is refused
 // before any of it is read; any other input (a pipe, a device) is read up to the
 // bound, in pieces that are put together once at the end, and refused when it
-// runs on past it. A FIFO of the file system that gives nothing within
+// runs on past it. A FIFO of the file system that no writer opens within
 // `fifo_wait_ms` is refused.
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes,
                                                  int fifo_wait_ms = kFifoWaitMilliseconds);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -47,15 +48,17 @@ std::string sparse_file(const std::string& name, uint64_t size) {
   return path.string();
 }
 
-// A named pipe that a thread fills with `bytes` once the reader opens it.
+// A named pipe that a thread opens for writing at once and fills with `bytes`
+// once the reader opens it, after waiting `send_after_ms`.
 class Fifo {
  public:
-  Fifo(const std::string& name, std::string bytes) : path_((temp_dir() / name).string()) {
+  Fifo(const std::string& name, std::string bytes, int send_after_ms = 0) : path_((temp_dir() / name).string()) {
     std::filesystem::remove(path_);
     if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
-    writer_ = std::thread([this, bytes = std::move(bytes)] {
+    writer_ = std::thread([this, bytes = std::move(bytes), send_after_ms] {
       int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(send_after_ms));
       size_t at = 0;
       while (at < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
@@ -94,10 +97,12 @@ TEST(InputFiles, AreReadUpToTheirBound) {
   ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
   struct Case {
     const char* label;
-    std::string path;  // empty: a pipe carrying `content`
+    std::string path;  // empty: a FIFO whose writer sends `sent` (or `content`) after `send_after_ms`
     uint64_t bound;
     std::string expected;  // the content read, or the refusal
     bool refused;
+    int send_after_ms = 0;
+    std::optional<std::string> sent;
   };
   const std::vector<Case> cases = {
       {"regular file at the bound", regular, content.size(), content, false},
@@ -113,10 +118,13 @@ TEST(InputFiles, AreReadUpToTheirBound) {
        "the input runs on past the 99999 bytes the program reads from one file", true},
       {"missing file", "/nonexistent/input.bin", 100, "No such file or directory (os error 2)", true},
       {"a FIFO without a writer", lonely, 100, "nothing came through the FIFO within 50 ms", true},
+      // Only the writer's coming is bounded, not how slowly it sends.
+      {"a writer that sends long after the wait", "", content.size(), content, false, 300},
+      {"a writer that closes without sending", "", 100, "", false, 0, ""},
   };
   for (const Case& c : cases) {
     std::optional<Fifo> fifo;
-    if (c.path.empty()) fifo.emplace("pipe", content);
+    if (c.path.empty()) fifo.emplace("pipe", c.sent.value_or(content), c.send_after_ms);
     auto read = cli::read_whole_file(fifo ? fifo->path() : c.path, c.bound, 50);
     if (c.refused) {
       ASSERT_FALSE(read.ok()) << c.label;
