@@ -198,7 +198,8 @@ Result<void, std::string> read_up_to(int fd, std::string& data, size_t count) {
 
 // `named_fifo`: the path names a FIFO of the file system, which may have no
 // writer at all (a pipe that the path leads to through a link has one).
-Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms) {
+Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms,
+                                                FirstBytes first_bytes) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
@@ -218,18 +219,26 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
     SLIDES_TRY(read_up_to(fd, data, static_cast<size_t>(size)));
     // The file shrank while it was read.
     if (data.size() < size) return data;
+  } else if (const size_t count = first_bytes.count; count > 0) {
+    SLIDES_TRY(read_up_to(fd, data, count));
+    // What cannot begin what the caller reads is all that is read of it.
+    if (data.size() >= count && !first_bytes.may_begin(std::string_view(data).substr(0, count))) {
+      data.resize(count);
+      return data;
+    }
   }
   return read_rest(fd, std::move(data), max_bytes);
 }
 
 }  // namespace
 
-Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms) {
+Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms,
+                                                 FirstBytes first_bytes) {
   struct stat link {};
   const bool named_fifo = ::lstat(path.c_str(), &link) == 0 && S_ISFIFO(link.st_mode);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return err(system_error_text(errno));
-  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms);
+  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes);
   ::close(fd);
   return read;
 }

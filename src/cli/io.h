@@ -75,14 +75,26 @@ std::string system_error_text(int error_number);
 // it open, its bytes are read however slowly they come.
 inline constexpr int kFifoWaitMilliseconds = 30000;
 
+// What the first bytes of an input must be for the rest of it to be worth
+// reading: `may_begin` is asked about its first `count` bytes. A count of 0
+// looks at nothing.
+struct FirstBytes {
+  size_t count = 0;
+  bool (*may_begin)(std::string_view first_bytes) = nullptr;
+};
+
 // Reads a whole file of at most `max_bytes` bytes; the error is the system's
 // text, or names the bound. A regular file larger than the bound is refused
 // before any of it is read; any other input (a pipe, a device) is read up to the
 // bound, in pieces that are put together once at the end, and refused when it
-// runs on past it. A FIFO of the file system that no writer opens within
-// `fifo_wait_ms` is refused.
+// runs on past it. Such an input whose first bytes cannot begin what the
+// caller reads (`first_bytes`) is read no further: those bytes are all that
+// comes back, for the caller's reader to refuse as it refuses any such bytes.
+// A FIFO of the file system that no writer opens within `fifo_wait_ms` is
+// refused.
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes,
-                                                 int fifo_wait_ms = kFifoWaitMilliseconds);
+                                                 int fifo_wait_ms = kFifoWaitMilliseconds,
+                                                 FirstBytes first_bytes = {});
 // Writes a whole file so that the path shows either its old content or all of
 // the new one: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the path. A failure removes the

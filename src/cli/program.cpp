@@ -46,8 +46,16 @@ int command_protocol() {
   return out.write(text).ok() ? 0 : 1;
 }
 
+// The bytes of a package file. A stream that cannot begin a package is read
+// no further than its first bytes, which the package reader then refuses as
+// it would the whole.
+Result<std::string, std::string> read_package_file(const std::string& path) {
+  return read_whole_file(path, opc::MAX_PACKAGE_FILE_BYTES, kFifoWaitMilliseconds,
+                         {opc::PACKAGE_START_BYTES, opc::may_begin_package});
+}
+
 int command_snapshot(const std::string& path) {
-  auto bytes = read_whole_file(path, opc::MAX_PACKAGE_FILE_BYTES);
+  auto bytes = read_package_file(path);
   if (!bytes.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", path, bytes.error()));
     return 1;
@@ -74,7 +82,7 @@ int command_session(const std::optional<std::string>& open_path) {
     print_line(STDERR_FILENO, fill(texts::kMacroWarning, texts::kMacroSwitchVariable));
   }
   if (open_path) {
-    auto bytes = read_whole_file(*open_path, opc::MAX_PACKAGE_FILE_BYTES);
+    auto bytes = read_package_file(*open_path);
     if (!bytes.ok()) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
       return 1;
@@ -112,7 +120,7 @@ int command_save(const std::string& source, const std::string& destination, cons
     }
     conversation = std::move(read).value();
   }
-  auto bytes = read_whole_file(source, opc::MAX_PACKAGE_FILE_BYTES);
+  auto bytes = read_package_file(source);
   if (!bytes.ok()) {
     print_line(STDERR_FILENO, fill("{}: {}", source, bytes.error()));
     return 1;

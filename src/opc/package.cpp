@@ -188,6 +188,13 @@ bool is_strict_package(const Package& package) {
   return false;
 }
 
+bool may_begin_package(std::string_view first_bytes) {
+  static constexpr std::string_view kLocalHeader{"PK\x03\x04", 4};
+  static constexpr std::string_view kEndRecord{"PK\x05\x06", 4};
+  const std::string_view start = first_bytes.substr(0, kLocalHeader.size());
+  return start == kLocalHeader.substr(0, start.size()) || start == kEndRecord.substr(0, start.size());
+}
+
 PackageResult<Package> open_package(std::string_view bytes) {
   return open_package(bytes, OpenLimits{});
 }

@@ -144,6 +144,16 @@ struct LeftOutEntry {
   bool operator==(const LeftOutEntry&) const = default;
 };
 
+// How many first bytes may_begin_package looks at: enough to hold a compound
+// file's signature, which opening refuses with a reason of its own.
+inline constexpr size_t PACKAGE_START_BYTES = 8;
+// Whether a package's bytes may begin with these: a ZIP archive written from
+// its start begins with its first entry's local header, or, when it holds no
+// entry, with its end record. (Opening looks for the end record from the end,
+// so whole bytes are opened whatever comes first; a reader of a stream asks
+// this to stop early.)
+bool may_begin_package(std::string_view first_bytes);
+
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
 // The entries left out, in directory order, go to `left_out` when given.
 PackageResult<Package> open_package(std::string_view bytes);

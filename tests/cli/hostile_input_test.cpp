@@ -180,6 +180,60 @@ TEST(InputFiles, LargerThanAnyPackageAreRefusedByEveryCommand) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A stream whose first bytes cannot begin a package is refused after them,
+// with the refusal the whole of it would get; a package through a pipe reads.
+TEST(InputFiles, StreamsThatCannotBeginAPackageAreRefusedAtOnce) {
+  pptx::testing::DeckFixture fixture;
+  const std::string deck = opc::package_to_zip(fixture.package()).value();
+  const std::string good = temp_file("good.pptx", deck);
+  const std::string out = (temp_dir() / "streamed.pptx").string();
+  const std::string not_zip = "пакет не читается как zip: Not a zip archive";
+  const std::string compound =
+      "пакет не читается как zip: контейнер CFB, а не zip: файл зашифрован паролем или сохранён в двоичном формате "
+      "97–2003";
+  const std::string cfb_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;  // "@" stands for the FIFO carrying `sent`
+    std::string sent;
+    int exit_code;
+    std::string err;  // "@" stands for the FIFO's path
+  };
+  const std::vector<Case> cases = {
+      {"zeros", {"snapshot", "/dev/zero"}, "", 1, "/dev/zero: " + not_zip + "\n"},
+      {"noise", {"snapshot", "/dev/urandom"}, "", 1, "/dev/urandom: " + not_zip + "\n"},
+      {"a session opening zeros", {"session", "--open", "/dev/zero"}, "", 1, "/dev/zero: " + not_zip + "\n"},
+      {"a save from zeros", {"save", "/dev/zero", out}, "", 1, not_zip + "\n"},
+      {"a compound file through a FIFO", {"snapshot", "@"}, cfb_signature + std::string(4 << 20, 'x'), 1,
+       "@: " + compound + "\n"},
+      {"text through a FIFO", {"snapshot", "@"}, std::string(4 << 20, 'x'), 1, "@: " + not_zip + "\n"},
+      {"a deck through a FIFO", {"save", "@", out}, deck, 0, ""},
+      {"a deck through a FIFO, with a conversation", {"save", good, out, "--ops", "@"},
+       "{\"op\":\"slide_add\"}\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    std::optional<Fifo> fifo;
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg != "@") continue;
+      fifo.emplace("stream", c.sent);
+      arg = fifo->path();
+    }
+    auto run = run_slides(args);
+    fifo.reset();
+    std::string err = c.err;
+    if (err.starts_with("@")) err.replace(0, 1, args[1]);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label << ": " << run.err;
+    EXPECT_EQ(run.err, err) << c.label;
+    EXPECT_EQ(std::filesystem::exists(out), c.exit_code == 0) << c.label;
+  }
+  // A deck piped into standard input reads as it does from a file of the same name.
+  auto piped = run_slides({"snapshot", "/dev/stdin"}, deck);
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, run_slides({"snapshot", temp_file("stdin", deck)}).out);
+}
+
 TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {
   // About 3 MB that would inflate to 3 GiB.
   pptx::testing::DeckFixture fixture;
