@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/json/write.h"
 #include "document/element_ops.h"
+#include "document/grouping.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/operations.h"
@@ -52,26 +53,18 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
 }
 
-// The animations of an element that another replaces, and those it
-// triggers, go to the element that takes its place.
-void retarget_animations(model::Slide& slide, const std::string& from, const std::string& to) {
-  for (model::Animation& animation : slide.animations) {
-    if (animation.elementId == from) animation.elementId = to;
-    if (animation.triggeredBy == from) animation.triggeredBy = to;
-  }
-}
-
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,
-// commits it and answers {"element"}.
-
+// commits it and answers {"element"}. A replaced element's id goes with it:
+// nothing that names it is pointed at the new one, and its animations, with
+// those it triggers, go as a removal takes them.
 DocResult<json::Object> commit_new_element(CoreDocument& document, size_t slide_index, model::Element element,
                                            std::optional<size_t> replaced = std::nullopt) {
   model::Slide edited = open_deck(document).slides[slide_index];
   json::Object answer;
   answer.insert_or_assign("element", element_value(element));
   if (replaced) {
-    retarget_animations(edited, model::element_id(edited.elements[*replaced]), model::element_id(element));
     edited.elements[*replaced] = std::move(element);
+    drop_orphan_animations(edited);
   } else {
     edited.elements.push_back(std::move(element));
   }

@@ -547,6 +547,36 @@ TEST(SaveReopen, AnInstantEffectIsSavedInstantAndItsDurationNoted) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(field(back.as_array()[i], "duration"), "1") << i;
 }
 
+// A text turned into a diagram takes its animations with it, those it
+// triggers too, as its removal would: the session shows the others alone,
+// and so does the saved deck.
+TEST(SaveReopen, ATextTurnedIntoADiagramTakesItsAnimationsAway) {
+  Session session = new_deck();
+  const std::string slide = slide_id(snapshot_deck(session));
+  const std::string lines =
+      R"({"kind":"text","text":"First\nSecond","transform":{"x":0,"y":0,"width":6000000,"height":1000000,"rotation":0}})";
+  const std::string box = R"({"kind":"text","text":"a","transform":{"x":0,"y":1500000,"width":100000,"height":100000,"rotation":0}})";
+  const std::string text = insert_element(session, slide, lines);
+  const std::string other = insert_element(session, slide, box);
+  const std::string on = R"({"slideId":")" + slide + R"(","elementId":")";
+  take(session, "animation_add", on + text + R"(","effect":"appear"})");
+  take(session, "animation_add", on + other + R"(","effect":"fade"})");
+  take(session, "animation_add", on + other + R"(","effect":"spin"})");
+  const json::Array added = first_slide(snapshot_deck(session)).get("animations")->as_array();
+  ASSERT_EQ(added.size(), 3u);
+  take(session, "animation_trigger",
+       R"({"slideId":")" + slide + R"(","animationId":")" + added[1].get("id")->as_string() + R"(","elementId":")" + text + R"("})");
+  const json::Value converted = take(session, "smartart_convert", on + text + R"("})");
+  const std::string diagram = converted.get("element")->get("id")->as_string();
+  const json::Value shown = snapshot_deck(session);
+  const json::Array& left = first_slide(shown).get("animations")->as_array();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(field(left[0], "id"), field(added[2], "id"));
+  EXPECT_EQ(field(left[0], "elementId"), "\"" + other + "\"");
+  for (const json::Value& animation : left) EXPECT_NE(field(animation, "elementId"), "\"" + diagram + "\"");
+  expect_save_keeps_deck(session, "a text with animations turned into a diagram");
+}
+
 // An animation started by a click on an element keeps its place in the
 // session's list; the saved timing holds it in that element's sequence, after
 // the click sequence, and each sequence reads back in its own order.

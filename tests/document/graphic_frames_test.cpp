@@ -90,30 +90,42 @@ TEST(GraphicFrames, ConvertingTextIntoSmartArt) {
   for (const Refusal& r : refusals) EXPECT_EQ(probe(document, "smartart_convert", r.params), r.expected) << r.params;
 }
 
-// The diagram takes the converted text's place in the animations: those that
-// animate it and those it triggers. Comments pinned to the text are not
-// passed on: like those of any removed element they stay on the slide, at
-// their point or the origin.
-TEST(GraphicFrames, ConvertedTextPassesItsAnimationsToTheDiagramButNotItsComments) {
-  CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
-                                         shape("slide2-21", "x")});
-  model::Slide& slide = document.deck->slides[0];
-  slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"},
-                    model::Comment{.id = "cm2", .elementId = "slide2-20", .position = model::SlidePoint{5, 6}},
-                    model::Comment{.id = "cm3", .elementId = "slide2-21"}};
-  slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
-                      model::Animation{.id = "anim2", .elementId = "slide2-21"},
-                      model::Animation{.id = "anim3", .elementId = "slide2-21"}};
-  slide.animations[1].triggeredBy = "slide2-20";
-  probe(document, "smartart_convert", R"({"slideId":"slide2","elementId":"slide2-20"})");
-  const std::vector<model::Animation>& animations = document.deck->slides[0].animations;
-  ASSERT_EQ(animations.size(), 3u);
-  EXPECT_EQ(animations[0].elementId, "slide2-22");
-  EXPECT_EQ(animations[1].elementId, "slide2-21");
-  EXPECT_EQ(animations[1].triggeredBy, std::optional<std::string>("slide2-22"));
-  EXPECT_EQ(animations[2].elementId, "slide2-21");
-  EXPECT_EQ(animations[2].triggeredBy, std::nullopt);
-  const std::vector<model::Comment>& comments = document.deck->slides[0].comments;
+// The diagram does not take the converted text's place in what names the
+// text: the animations of the text and those it triggers go, and comments
+// pinned to it stay on the slide at their point or the origin, as a removal
+// of the text leaves them.
+TEST(GraphicFrames, ConvertedTextLeavesItsAnimationsAndCommentsAsARemovalDoes) {
+  struct Outcome {
+    std::vector<std::pair<std::string, std::optional<std::string>>> animations;
+    std::vector<model::Comment> comments;
+  };
+  auto run = [](std::string_view op) {
+    CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
+                                           shape("slide2-21", "x")});
+    model::Slide& slide = document.deck->slides[0];
+    slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"},
+                      model::Comment{.id = "cm2", .elementId = "slide2-20", .position = model::SlidePoint{5, 6}},
+                      model::Comment{.id = "cm3", .elementId = "slide2-21"}};
+    slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
+                        model::Animation{.id = "anim2", .elementId = "slide2-21"},
+                        model::Animation{.id = "anim3", .elementId = "slide2-21"},
+                        model::Animation{.id = "anim4", .elementId = "slide2-20"}};
+    slide.animations[1].triggeredBy = "slide2-20";
+    probe(document, op, R"({"slideId":"slide2","elementId":"slide2-20"})");
+    Outcome outcome;
+    for (const model::Animation& animation : document.deck->slides[0].animations) {
+      outcome.animations.emplace_back(animation.id, animation.triggeredBy);
+    }
+    outcome.comments = document.deck->slides[0].comments;
+    return outcome;
+  };
+  const Outcome removed = run("element_remove");
+  const Outcome converted = run("smartart_convert");
+  using Kept = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  EXPECT_EQ(removed.animations, (Kept{{"anim3", std::nullopt}}));
+  EXPECT_EQ(converted.animations, removed.animations);
+  EXPECT_EQ(converted.comments, removed.comments);
+  const std::vector<model::Comment>& comments = converted.comments;
   ASSERT_EQ(comments.size(), 3u);
   EXPECT_EQ(comments[0].elementId, std::nullopt);
   EXPECT_EQ(comments[0].position, std::optional<model::SlidePoint>(model::SlidePoint{0, 0}));
