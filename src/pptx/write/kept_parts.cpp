@@ -21,6 +21,8 @@
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/new_elements.h"
+#include "pptx/write/shape_properties_patch.h"
+#include "pptx/write/slide_relationships.h"
 #include "pptx/write/smartart_parts.h"
 #include "pptx/write/source_shapes.h"
 
@@ -303,15 +305,23 @@ struct StoredPart {
   std::string relationship_id;
 };
 
-SaveResult<StoredPart> store_part(SaveContext& context, std::string_view source_part, std::string_view prefix,
-                                  std::string_view content_type, std::string_view relationship_type, std::string text) {
-  StoredPart stored{next_free_part_name(context, prefix), {}};
+// Stores the text under the name, related to the source part.
+SaveResult<StoredPart> store_named_part(SaveContext& context, std::string_view source_part, std::string name,
+                                        std::string_view content_type, std::string_view relationship_type,
+                                        std::string text) {
+  StoredPart stored{std::move(name), {}};
   opc::put_part(context.output, stored.name, std::move(text));
   SLIDES_TRY(set_output_content_type(context, stored.name, content_type));
   claim_part(context, stored.name);
   claim_part(context, opc::CONTENT_TYPES_PART);
   stored.relationship_id = SLIDES_TRY(add_output_relationship(context, source_part, relationship_type, stored.name));
   return stored;
+}
+
+SaveResult<StoredPart> store_part(SaveContext& context, std::string_view source_part, std::string_view prefix,
+                                  std::string_view content_type, std::string_view relationship_type, std::string text) {
+  return store_named_part(context, source_part, next_free_part_name(context, prefix), content_type, relationship_type,
+                          std::move(text));
 }
 
 SaveResult<std::string> store_related_part(SaveContext& context, std::string_view slide_part, std::string_view prefix,
@@ -321,16 +331,43 @@ SaveResult<std::string> store_related_part(SaveContext& context, std::string_vie
   return std::move(stored.relationship_id);
 }
 
+std::string diagram_relationship_type(const DiagramPartKind& kind) {
+  return kind.relationship_type.starts_with("http")
+             ? std::string(kind.relationship_type)
+             : std::string(kOfficeRelationships) + "/" + std::string(kind.relationship_type);
+}
+
+std::string diagram_content_type(const DiagramPartKind& kind) {
+  return kind.content_type.starts_with("application/")
+             ? std::string(kind.content_type)
+             : "application/vnd.openxmlformats-officedocument.drawingml." + std::string(kind.content_type) + "+xml";
+}
+
 SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_view slide_part,
                                            const DiagramPartKind& kind, std::string text) {
-  const std::string type = kind.relationship_type.starts_with("http")
-                               ? std::string(kind.relationship_type)
-                               : std::string(kOfficeRelationships) + "/" + std::string(kind.relationship_type);
-  const std::string content_type =
-      kind.content_type.starts_with("application/")
-          ? std::string(kind.content_type)
-          : "application/vnd.openxmlformats-officedocument.drawingml." + std::string(kind.content_type) + "+xml";
-  return store_related_part(context, slide_part, kind.prefix, content_type, type, std::move(text));
+  return store_related_part(context, slide_part, kind.prefix, diagram_content_type(kind),
+                            diagram_relationship_type(kind), std::move(text));
+}
+
+// The drawing part of a diagram written from its shapes, with the
+// relationships of their picture fills; its relationship id. What the drawing
+// cannot hold of a shape is noted under the diagram's id.
+SaveResult<std::string> write_diagram_drawing(SaveContext& context, std::string_view slide_part,
+                                              std::string_view location, const model::OpaqueElement& element) {
+  const std::string name = next_free_part_name(context, kDiagramDrawing.prefix);
+  std::vector<std::optional<std::string>> pictures;
+  for (const model::ShapeElement& shape : element.shapes) {
+    pictures.push_back(SLIDES_TRY(picture_fill_relationship(context, name, shape.pictureFill.get(), location, element.id)));
+    if (pictures.back()) claim_part(context, opc::rels_part_name(name));
+    std::vector<std::string_view> unkept = unkept_shape_looks(shape, pictures.back().has_value());
+    // The drawing's shapes carry no links.
+    if (shape.link) unkept.push_back("link");
+    for (std::string_view kind : unkept) record_fallback_note(context, location, kind, element.id);
+  }
+  const StoredPart stored =
+      SLIDES_TRY(store_named_part(context, slide_part, name, diagram_content_type(kDiagramDrawing),
+                                  diagram_relationship_type(kDiagramDrawing), diagram_drawing_xml(element.shapes, pictures)));
+  return stored.relationship_id;
 }
 
 SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, const markup::MarkupPrefixes& prefixes,
@@ -362,8 +399,7 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
     }
     case model::OpaqueKind::Smartart: {
       if (element.shapes.empty()) return left_out();
-      const std::string drawing =
-          SLIDES_TRY(write_diagram_part(context, slide_part, kDiagramDrawing, diagram_drawing_xml(element.shapes)));
+      const std::string drawing = SLIDES_TRY(write_diagram_drawing(context, slide_part, location, element));
       DiagramRelationships ids;
       ids.data = SLIDES_TRY(
           write_diagram_part(context, slide_part, kDiagramData, write_default_smartart(element.shapes, drawing)));

@@ -23,14 +23,6 @@ std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, st
          "txBody>";
 }
 
-std::string shape_paragraphs(const MarkupPrefixes& nested, const model::ShapeElement& shape) {
-  const std::string ppr = alignment_ppr(nested.a, shape.align);
-  if (shape.text.empty() && shape.runs.empty()) return "<" + nested.a + "p>" + ppr + "</" + nested.a + "p>";
-  const std::string list[] = {ppr};
-  if (shape.runs.empty()) return paragraphs_from_text(nested, shape.text, list, std::nullopt, "");
-  return paragraphs_from_runs(nested, shape.runs, list, RunTemplate{}, "");
-}
-
 std::string text_element_fill(const MarkupPrefixes& nested, const model::TextElement& text,
                               std::optional<std::string_view> picture_relationship_id) {
   if (text.pictureFill && picture_relationship_id) {
@@ -60,10 +52,8 @@ std::string style_reference(std::string_view a, std::string_view name, const mod
   return open + ">" + write_theme_color_ref(a, *theme, 100) + "</" + std::string(a) + std::string(name) + ">";
 }
 
-// The p:style through which a package read links the fill and outline colours
-// to the theme colours given (fillTheme, lineTheme): references that add no
-// look of their own (index 0, no font), carrying those colours; nothing when
-// neither is given.
+}  // namespace
+
 std::string theme_link_style(const MarkupPrefixes& nested, const std::optional<model::ThemeColorRef>& fill_theme,
                              const std::optional<model::ThemeColorRef>& line_theme) {
   if (!fill_theme && !line_theme) return {};
@@ -74,7 +64,27 @@ std::string theme_link_style(const MarkupPrefixes& nested, const std::optional<m
          "<" + a + "fontRef idx=\"none\"/></" + p + "style>";
 }
 
-}  // namespace
+std::string shape_paragraphs(const MarkupPrefixes& nested, const model::ShapeElement& shape,
+                             std::optional<std::string_view> text_run_markup) {
+  const std::string ppr = alignment_ppr(nested.a, shape.align);
+  if (shape.text.empty() && shape.runs.empty() && !text_run_markup) {
+    return "<" + nested.a + "p>" + ppr + "</" + nested.a + "p>";
+  }
+  const std::string list[] = {ppr};
+  if (shape.runs.empty()) return paragraphs_from_text(nested, shape.text, list, text_run_markup, "");
+  return paragraphs_from_runs(nested, shape.runs, list, RunTemplate{}, "");
+}
+
+std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElement& shape) {
+  if (!shape.line) return {};
+  LineLook look;
+  look.alpha = shape.lineAlpha;
+  look.theme = shape.lineTheme ? &*shape.lineTheme : nullptr;
+  look.gradient = shape.lineGradient ? &*shape.lineGradient : nullptr;
+  look.head = shape.lineHead.get();
+  look.tail = shape.lineTail.get();
+  return write_outline(nested, *shape.line, look);
+}
 
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align) {
   if (align == model::ParagraphAlign::Left) return {};
@@ -86,16 +96,7 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
 
-  std::string outline;
-  if (shape.line) {
-    LineLook look;
-    look.alpha = shape.lineAlpha;
-    look.theme = shape.lineTheme ? &*shape.lineTheme : nullptr;
-    look.gradient = shape.lineGradient ? &*shape.lineGradient : nullptr;
-    look.head = shape.lineHead.get();
-    look.tail = shape.lineTail.get();
-    outline = write_outline(nested, *shape.line, look);
-  }
+  const std::string outline = shape_outline(nested, shape);
   const std::string anchor = " anchor=\"" + std::string(anchor_token(shape.anchor)) + "\"";
   const std::string body_pr = write_body_pr(nested, " rtlCol=\"0\"", anchor, shape.body, false);
 

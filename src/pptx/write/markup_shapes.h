@@ -36,6 +36,23 @@ struct TextBodyChange {
 // <a:pPr algn="…"/> of an element alignment; empty for left.
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
 
+// The p:style through which a package read links the fill and outline colours
+// to the theme colours given (fillTheme, lineTheme): references that add no
+// look of their own (index 0, no font), carrying those colours; nothing when
+// neither is given.
+std::string theme_link_style(const MarkupPrefixes& nested, const std::optional<model::ThemeColorRef>& fill_theme,
+                             const std::optional<model::ThemeColorRef>& line_theme);
+
+// The a:p elements of a shape's text, each aligned as the shape is: its runs,
+// else its text, each line one run with `text_run_markup` where it is given
+// (an empty text then one empty run), else an empty paragraph for an empty text.
+std::string shape_paragraphs(const MarkupPrefixes& nested, const model::ShapeElement& shape,
+                             std::optional<std::string_view> text_run_markup = std::nullopt);
+
+// The shape's <a:ln> with its transparency, theme colour, gradient and ends;
+// empty without a line.
+std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElement& shape);
+
 // The p:sp of a new shape with shape id `id`; its picture fill is written only
 // when the caller gives the fill's relationship id.
 std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,

@@ -73,11 +73,7 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
-    // A gradient paints an outline; without a line there is none to paint.
-    // Only a solid line carries a transparency.
-    if ((shape.lineGradient && !shape.line) || line_alpha_uncarried(shape)) note("outline", shape.id);
-    // Only a solid fill carries a transparency.
-    if (shape.fillAlpha && !carries_fill_alpha(shape, rid.has_value())) note("fill", shape.id);
+    for (std::string_view kind : unkept_shape_looks(shape, rid.has_value())) note(kind, shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
   }
 

@@ -48,6 +48,17 @@ bool carries_fill_alpha(const model::TextElement& element, bool picture_written)
   return element.fill && !(element.pictureFill && picture_written) && !element.gradient;
 }
 
+std::vector<std::string_view> unkept_shape_looks(const model::ShapeElement& shape, bool picture_written) {
+  std::vector<std::string_view> kinds;
+  const OutlineSide side{shape.lineAlpha, shape.line, shape.lineGradient};
+  // A gradient paints an outline; without a line there is none to paint.
+  // Only a solid line carries a transparency.
+  if ((shape.lineGradient && !shape.line) || (shape.lineAlpha && !carried_line_alpha(side))) kinds.push_back("outline");
+  // Only a solid fill carries a transparency.
+  if (shape.fillAlpha && !carries_fill_alpha(shape, picture_written)) kinds.push_back("fill");
+  return kinds;
+}
+
 opc::XmlNode cnvpr_of(opc::XmlNode node) { return opc::find_child_by_name(find_nv_child(node), "cNvPr"); }
 
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,

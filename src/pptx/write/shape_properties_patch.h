@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/element.h"
 #include "opc/xml.h"
@@ -34,6 +36,11 @@ void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
 // hold one.
 bool carries_fill_alpha(const model::ShapeElement& element, bool picture_written);
 bool carries_fill_alpha(const model::TextElement& element, bool picture_written);
+
+// The notes ("outline", "fill") of what a new shape's markup cannot carry: a
+// gradient outline without a line, a line transparency its outline cannot
+// hold, a fill transparency without the solid fill that holds it.
+std::vector<std::string_view> unkept_shape_looks(const model::ShapeElement& shape, bool picture_written);
 
 // Replaces, removes or adds the a:effectLst. Note "effects".
 void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,

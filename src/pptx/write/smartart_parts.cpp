@@ -1,9 +1,14 @@
 #include "pptx/write/smartart_parts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "opc/xml_patch.h"
+#include "pptx/write/markup_body.h"
+#include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
+#include "pptx/write/markup_line.h"
+#include "pptx/write/markup_shapes.h"
 #include "pptx/write/text_pieces.h"
 
 namespace slides::pptx {
@@ -15,6 +20,7 @@ using pieces::append;
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kEmptyBody = "<a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang=\"en-US\"/></a:p>";
 constexpr std::string_view kDiagramNs = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+constexpr std::string_view kPlainRun = "<a:rPr lang=\"en-US\"/>";
 
 std::string node_body(const model::ShapeElement& shape) {
   return fill("<a:bodyPr anchor=\"ctr\"/><a:lstStyle/><a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr lang=\"en-US\"/><a:t>{}</a:t>"
@@ -22,29 +28,39 @@ std::string node_body(const model::ShapeElement& shape) {
               opc::escape_xml(shape.text));
 }
 
-std::string without_hashes(std::string_view color) {
-  while (!color.empty() && color.front() == '#') color.remove_prefix(1);
-  return std::string(color);
+// The prefixes of a drawing part: its shapes' own elements in "dsp:", what
+// they hold in DrawingML.
+markup::MarkupPrefixes drawing_prefixes() {
+  markup::MarkupPrefixes prefixes;
+  prefixes.p = "dsp:";
+  return prefixes;
 }
 
-std::string drawing_shape(const model::ShapeElement& shape, uint64_t k) {
+// The shape's fill: its pattern, its picture (where it has a relationship),
+// its gradient or its colour; nothing without one.
+std::string drawing_fill(const markup::MarkupPrefixes& prefixes, const model::ShapeElement& shape,
+                         const std::optional<std::string>& picture) {
+  const bool filled = shape.patternFill || (shape.pictureFill && picture) || shape.gradient || shape.fill;
+  if (!filled) return {};
+  return markup::write_element_fill(prefixes, shape, picture ? std::optional<std::string_view>(*picture) : std::nullopt);
+}
+
+std::string drawing_shape(const model::ShapeElement& shape, uint64_t k, const std::optional<std::string>& picture) {
+  const markup::MarkupPrefixes prefixes = drawing_prefixes();
   const model::Transform& t = shape.transform;
-  const int64_t rotation = markup::nearest(t.rotation * 60000.0);
-  const std::string rot = rotation != 0 ? " rot=\"" + markup::i64_to_string(rotation) + "\"" : std::string();
   const std::string x = markup::i64_to_string(t.x), y = markup::i64_to_string(t.y);
   const std::string cx = markup::i64_to_string(t.width), cy = markup::i64_to_string(t.height);
-  // The fill is written as a colour value: escaped so that no text of the
-  // model can break out of the attribute.
-  const std::string fill_text =
-      shape.fill ? "<a:solidFill><a:srgbClr val=\"" + opc::escape_xml(without_hashes(*shape.fill)) + "\"/></a:solidFill>"
-                 : std::string();
+  const std::string anchor = " anchor=\"" + std::string(markup::anchor_token(shape.anchor)) + "\"";
   std::string out;
   append(out, "<dsp:sp modelId=\"", diagram_model_id(4, k),
-         "\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr><a:xfrm", rot, "><a:off x=\"",
-         x, "\" y=\"", y, "\"/><a:ext cx=\"", cx, "\" cy=\"", cy, "\"/></a:xfrm><a:prstGeom prst=\"",
-         opc::escape_xml(shape.preset), "\"><a:avLst/></a:prstGeom>", fill_text, "</dsp:spPr><dsp:txBody>",
-         node_body(shape), "</dsp:txBody><dsp:txXfrm><a:off x=\"", x, "\" y=\"", y, "\"/><a:ext cx=\"", cx, "\" cy=\"", cy,
-         "\"/></dsp:txXfrm></dsp:sp>");
+         "\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>",
+         markup::write_xfrm_with_flips(prefixes, t, shape.flipH, shape.flipV), markup::write_geometry(prefixes, shape),
+         drawing_fill(prefixes, shape, picture), markup::shape_outline(prefixes, shape),
+         markup::write_effect_list(prefixes, shape.effects), "</dsp:spPr>",
+         markup::theme_link_style(prefixes, shape.fillTheme, shape.line ? shape.lineTheme : std::nullopt), "<dsp:txBody>",
+         markup::write_body_pr(prefixes, "", anchor, shape.body, false), "<a:lstStyle/>",
+         markup::shape_paragraphs(prefixes, shape, kPlainRun), "</dsp:txBody><dsp:txXfrm><a:off x=\"", x, "\" y=\"", y,
+         "\"/><a:ext cx=\"", cx, "\" cy=\"", cy, "\"/></dsp:txXfrm></dsp:sp>");
   return out;
 }
 
@@ -57,13 +73,17 @@ std::string diagram_model_id(uint32_t role, uint64_t number) {
   return buffer;
 }
 
-std::string diagram_drawing_xml(const std::vector<model::ShapeElement>& shapes) {
+std::string diagram_drawing_xml(const std::vector<model::ShapeElement>& shapes,
+                                std::span<const std::optional<std::string>> pictures) {
+  const bool related = std::any_of(pictures.begin(), pictures.end(), [](const auto& id) { return id.has_value(); });
   std::string out;
   append(out, kDeclaration,
          "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
-         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr>"
-         "<dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>");
-  for (size_t k = 0; k < shapes.size(); ++k) out += drawing_shape(shapes[k], k + 1);
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"",
+         related ? " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" : "",
+         "><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>");
+  static const std::optional<std::string> kNone;
+  for (size_t k = 0; k < shapes.size(); ++k) out += drawing_shape(shapes[k], k + 1, k < pictures.size() ? pictures[k] : kNone);
   out += "</dsp:spTree></dsp:drawing>";
   return out;
 }

@@ -1,9 +1,12 @@
-// The five parts of a new SmartArt diagram written from its shapes: a
-// horizontal list of boxes, one per shape (drawing, data, layout, quick style
-// and colours), and the graphic frame that refers to them.
+// The five parts of a new SmartArt diagram written from its shapes, and the
+// graphic frame that refers to them: the drawing draws each shape with every
+// look the model holds of it; the data, layout, quick style and colours
+// describe a horizontal list of boxes, one per shape.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +23,10 @@ inline constexpr std::string_view kDiagramColorCategory = "accent1";
 // "{00000000-0000-RRRR-0000-NNNNNNNNNNNN}": role and number in decimal.
 std::string diagram_model_id(uint32_t role, uint64_t number);
 
-std::string diagram_drawing_xml(const std::vector<model::ShapeElement>& shapes);
+// The drawing part: each shape as the model holds it, its picture fill where
+// `pictures` gives the relationship of its picture (by the shape's position).
+std::string diagram_drawing_xml(const std::vector<model::ShapeElement>& shapes,
+                                std::span<const std::optional<std::string>> pictures = {});
 std::string write_default_smartart(const std::vector<model::ShapeElement>& shapes, std::string_view drawing_relationship);
 std::string diagram_layout_xml(std::string_view unique_id, std::string_view title);
 std::string diagram_quick_style_xml(std::string_view unique_id, std::string_view title);

@@ -5,9 +5,13 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 
 #include "base/format.h"
+#include "base/json/write.h"
+#include "model/deck_json.h"
 #include "model/chart_numbers.h"
+#include "model/smartart_default.h"
 #include "opc/package.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/chart_part.h"
@@ -16,6 +20,7 @@
 #include "interop_keep.h"
 #include "save_fixture.h"
 #include "../read/chart_markup.h"
+#include "support/media_bytes.h"
 #include "support/test_support.h"
 
 namespace slides::pptx {
@@ -497,6 +502,136 @@ DeckFixture chart_deck() {
 const model::OpaqueElement* opaque_at(const model::Deck& deck, size_t index) {
   if (deck.slides.empty() || deck.slides[0].elements.size() <= index) return nullptr;
   return std::get_if<model::OpaqueElement>(&deck.slides[0].elements[index]);
+}
+
+// A node of the default diagram keeps its fixed form: the box, the colour
+// and the centred text, nothing more.
+TEST(SmartArtParts, ADefaultNodeKeepsItsFixedForm) {
+  const std::vector<model::ShapeElement> shapes =
+      model::smartart_node_shapes("slide1-9", {model::Transform{0, 0, 1000, 2000, 0}}, {"a < b"}, "#4472C4");
+  EXPECT_NE(diagram_drawing_xml(shapes).find(
+                R"(<dsp:sp modelId="{00000000-0000-0004-0000-000000000001}"><dsp:nvSpPr><dsp:cNvPr id="0" name=""/>)"
+                R"(<dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1000" cy="2000"/></a:xfrm>)"
+                R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="4472C4"/></a:solidFill>)"
+                R"(</dsp:spPr><dsp:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>)"
+                R"(<a:rPr lang="en-US"/><a:t>a &lt; b</a:t></a:r></a:p></dsp:txBody><dsp:txXfrm><a:off x="0" y="0"/>)"
+                R"(<a:ext cx="1000" cy="2000"/></dsp:txXfrm></dsp:sp></dsp:spTree></dsp:drawing>)"),
+            std::string::npos)
+      << diagram_drawing_xml(shapes);
+}
+
+// A shape of a diagram as a read of its drawing gives it: no id, and the text
+// rectangle and outline a read works out from a preset's geometry.
+std::string as_compared(model::ShapeElement shape) {
+  shape.id.clear();
+  shape.textRect.reset();
+  if (shape.preset != "custGeom") shape.paths.clear();
+  model::OpaqueElement holder;
+  holder.shapes = {std::move(shape)};
+  model::Slide slide;
+  slide.elements = {std::move(holder)};
+  return json::to_compact(model::serialize_slide(slide));
+}
+
+// A diagram written from its shapes draws every look the model holds of each
+// (a pasted diagram whose parts the package does not hold): the drawing reads
+// back as the shapes it was written from.
+TEST(SmartArtParts, ADrawingWrittenFromTheModelReadsBackWithEveryLook) {
+  struct Case {
+    std::string_view what;
+    void (*set)(model::ShapeElement&);
+  };
+  const Case cases[] = {
+      {"gradient and a line without colour",
+       [](model::ShapeElement& s) {
+         s.gradient = model::BackgroundGradient{{270.0, false, {{0.0, "#2C5D98"}, {80.0, "#3C7BC7"}, {100.0, "#3A7CCB"}}}, {}};
+         s.line = model::ShapeLine{std::nullopt, 9525, "solid"};
+       }},
+      {"colours of the theme, with transparency",
+       [](model::ShapeElement& s) {
+         s.fill = "accent2";
+         s.fillAlpha = 40;
+         s.line = model::ShapeLine{"lt1", 12700, "dash"};
+         s.lineAlpha = 75;
+       }},
+      {"colours linked to the theme through a modifier",
+       [](model::ShapeElement& s) {
+         s.fill = "#4472C4";
+         s.fillTheme = model::ThemeColorRef{"accent1", {{"lumMod", 100000}}, std::nullopt};
+         s.line = model::ShapeLine{"#ED7D31", 9525, "solid"};
+         s.lineTheme = model::ThemeColorRef{"accent2", {{"lumMod", 100000}}, std::nullopt};
+       }},
+      {"pattern", [](model::ShapeElement& s) { s.patternFill = model::PatternFill{"dkDnDiag", "#112233", "#FFFFFF"}; }},
+      {"text sizes and looks",
+       [](model::ShapeElement& s) {
+         s.text = "Big\nsmall";
+         s.runs = {model::TextRun{.text = "Big", .bold = true, .size = 28.0, .color = "#FF0000"},
+                   model::TextRun{.text = "\n"}, model::TextRun{.text = "small", .italic = true, .size = 9.0}};
+         s.align = model::ParagraphAlign::Right;
+         s.anchor = model::TextAnchor::Bottom;
+         s.body = model::TextBody{.insets = model::TextInsets{60960, 0, 60960, 0}, .wrap = false};
+       }},
+      {"turned, flipped and adjusted",
+       [](model::ShapeElement& s) {
+         s.preset = "roundRect";
+         s.adjust = {{"adj", "val 25000"}};
+         s.transform.rotation = 45.0;
+         s.flipH = true;
+       }},
+      {"own geometry", [](model::ShapeElement& s) {
+         s.preset = "custGeom";
+         s.paths = {{"M0 0 L100 0 L50 100 Z", true, true}};
+       }},
+  };
+  for (const Case& c : cases) {
+    model::OpaqueElement diagram = new_diagram({"one", "two"});
+    c.set(diagram.shapes[1]);
+    const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.what;
+    const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+    const model::OpaqueElement* back = opaque_at(read, 1);
+    ASSERT_TRUE(back) << c.what;
+    ASSERT_EQ(back->shapes.size(), 2u) << c.what;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(as_compared(back->shapes[i]), as_compared(diagram.shapes[i]))
+          << c.what << " shape " << i << "\n" << saved.part("/ppt/diagrams/drawing1.xml");
+    }
+  }
+}
+
+// A diagram written from its shapes relates the pictures its shapes are
+// filled with from its own drawing part; what the drawing cannot hold of a
+// shape (a picture the package lacks, a transparency nothing carries, a link)
+// is noted under the diagram's id.
+TEST(KeptParts, ADiagramsDrawingRelatesItsPicturesAndNotesWhatItCannotHold) {
+  DeckFixture fixture = chart_deck();
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(2, 2);
+  model::OpaqueElement diagram = new_diagram({"picture", "missing", "fill", "link", "outline"});
+  diagram.shapes[0].pictureFill = model::PictureFill{.mediaId = "/ppt/media/image1.png", .stretch = model::Crop{}};
+  diagram.shapes[1].pictureFill = model::PictureFill{.mediaId = "/ppt/media/image9.png"};
+  diagram.shapes[2].gradient = model::BackgroundGradient{{90.0, false, {{0.0, "#000000"}, {100.0, "#FFFFFF"}}}, {}};
+  diagram.shapes[2].fill = "#000000";
+  diagram.shapes[2].fillAlpha = 50;
+  diagram.shapes[3].link = model::UrlLink{"https://example.com/"};
+  diagram.shapes[4].line = model::ShapeLine{std::nullopt, 9525, "solid"};
+  diagram.shapes[4].lineAlpha = 30;
+  const Saved saved = testing::save_with(fixture, [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
+  const std::vector<LoadNote> notes = {{"slide1", "picture-fill-media-missing", "slide1-201"},
+                                       {"slide1", "fill", "slide1-201"},
+                                       {"slide1", "link", "slide1-201"},
+                                       {"slide1", "outline", "slide1-201"}};
+  EXPECT_EQ(saved.outcome.unsaved, notes);
+  const std::string rels = saved.part("/ppt/diagrams/_rels/drawing1.xml.rels");
+  EXPECT_NE(rels.find(R"(Id="rId1")"), std::string::npos) << rels;
+  EXPECT_NE(rels.find(R"(Target="../media/image1.png")"), std::string::npos) << rels;
+  const std::string drawing = saved.part("/ppt/diagrams/drawing1.xml");
+  EXPECT_NE(drawing.find(R"(<a:blip r:embed="rId1">)"), std::string::npos) << drawing;
+  const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+  const model::OpaqueElement* back = opaque_at(read, 1);
+  ASSERT_TRUE(back && back->shapes.size() == 5u);
+  ASSERT_TRUE(back->shapes[0].pictureFill);
+  EXPECT_EQ(back->shapes[0].pictureFill->mediaId, "/ppt/media/image1.png");
+  EXPECT_FALSE(back->shapes[1].pictureFill);
 }
 
 TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
