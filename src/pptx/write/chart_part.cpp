@@ -188,12 +188,39 @@ std::string title_paragraphs(const model::ChartView& chart) {
   return out;
 }
 
+// The c:layout of a part's box; empty without one.
+std::string box_layout_xml(const model::ChartView& chart, const std::string& part) {
+  auto found = chart.layout.find(part);
+  if (found == chart.layout.end()) return {};
+  const model::ChartBox& box = found->second;
+  const std::string_view mode = box.edge ? "edge" : "factor";
+  std::string out = "<c:layout><c:manualLayout>";
+  if (box.inner) out += "<c:layoutTarget val=\"inner\"/>";
+  append(out, "<c:xMode val=\"", mode, "\"/><c:yMode val=\"", mode, "\"/><c:x val=\"", chart_number(box.x),
+         "\"/><c:y val=\"", chart_number(box.y), "\"/>");
+  if (box.width) append(out, "<c:w val=\"", chart_number(*box.width), "\"/>");
+  if (box.height) append(out, "<c:h val=\"", chart_number(*box.height), "\"/>");
+  return out + "</c:manualLayout></c:layout>";
+}
+
+// The title with its text, its box and its look. A title without text of its
+// own that has a box or a look stands as the chart's automatic title; a read
+// takes the name of a single named series for that one, so there it stays
+// switched off, as it was where it came from.
 std::string title_xml(const model::ChartView& chart) {
-  if (!chart.title) return "<c:autoTitleDeleted val=\"1\"/>";
+  const bool placed = chart.layout.contains("title") || chart.text.contains("title");
+  if (!chart.title && !placed) return "<c:autoTitleDeleted val=\"1\"/>";
+  const std::string layout = box_layout_xml(chart, "title");
+  const std::string look = chart_text_props(chart, "title");
+  if (!chart.title) {
+    const bool named_alone = chart.series.size() == 1 && chart.series.front().name.has_value();
+    return fill("<c:title>{}<c:overlay val=\"0\"/>{}</c:title><c:autoTitleDeleted val=\"{}\"/>", layout, look,
+                named_alone ? "1" : "0");
+  }
   return fill("<c:title><c:tx><c:rich><a:bodyPr rot=\"0\" spcFirstLastPara=\"1\" vertOverflow=\"ellipsis\" vert=\"horz\" "
               "wrap=\"square\" anchor=\"ctr\" anchorCtr=\"1\"/><a:lstStyle/>{}</c:rich>"
-              "</c:tx><c:overlay val=\"0\"/>{}</c:title><c:autoTitleDeleted val=\"0\"/>",
-              title_paragraphs(chart), chart_text_props(chart, "title"));
+              "</c:tx>{}<c:overlay val=\"0\"/>{}</c:title><c:autoTitleDeleted val=\"0\"/>",
+              title_paragraphs(chart), layout, look);
 }
 
 // A value axis that keeps the range, step, number format and labels the model
@@ -434,9 +461,12 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
 
   std::string legend;
   if (chart.legend) {
-    legend = fill("<c:legend><c:legendPos val=\"{}\"/><c:overlay val=\"0\"/>{}</c:legend>", legend_position(*chart.legend),
-                  chart_text_props(chart, "legend"));
+    legend = fill("<c:legend><c:legendPos val=\"{}\"/>{}<c:overlay val=\"0\"/>{}</c:legend>",
+                  legend_position(*chart.legend), box_layout_xml(chart, "legend"), chart_text_props(chart, "legend"));
   }
+
+  std::string plot_layout = box_layout_xml(chart, "plot");
+  if (plot_layout.empty()) plot_layout = "<c:layout/>";
 
   std::string out;
   append(out,
@@ -444,7 +474,7 @@ std::optional<std::string> write_chart_part(const model::ChartView& chart) {
          "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">", style, "<c:chart>",
-         title_xml(chart), "<c:plotArea><c:layout/>", groups,
+         title_xml(chart), "<c:plotArea>", plot_layout, groups,
          "<c:catAx><c:axId val=\"111111111\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>",
          ticks, "<c:tickLblPos val=\"nextTo\"/>", category_line, chart_text_props(chart, "catAx", chart.categoryRotation),

@@ -132,6 +132,43 @@ TEST(ChartPart, TheTextLooksOfEveryRoleReadBack) {
   }
 }
 
+// The title reads back as the model holds it: its text, its box and its
+// look; an automatic title (no text of its own) with a box or a look stays a
+// title, as the boxes of the plot and the legend stay where they are.
+TEST(ChartPart, TitlesAndBoxesReadBack) {
+  const model::ChartBox box{0.25, 0.05, 0.5, 0.1, false, false};
+  const model::ChartBox inner{0.1, 0.2, 0.7, 0.6, true, true};
+  struct Case {
+    std::string_view what;
+    std::optional<std::string> title;
+    size_t series;
+    std::map<std::string, model::ChartBox> layout;
+    std::optional<model::ChartText> look;
+  };
+  const Case cases[] = {
+      {"a title of its own in a box", "Sales", 2, {{"title", box}, {"plot", inner}, {"legend", box}}, std::nullopt},
+      {"an automatic title with a look", std::nullopt, 2, {}, model::ChartText{.size = 20.0, .bold = true}},
+      {"an automatic title in a box", std::nullopt, 2, {{"title", box}}, std::nullopt},
+      {"a single series' title switched off, in a box", std::nullopt, 1, {{"title", box}},
+       model::ChartText{.italic = true}},
+      {"no title", std::nullopt, 2, {{"plot", inner}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    model::ChartView chart = sample_chart();
+    chart.series.resize(c.series);
+    chart.title = c.title;
+    chart.layout = c.layout;
+    if (c.look) chart.text["title"] = *c.look;
+    const std::optional<std::string> text = write_chart_part(chart);
+    ASSERT_TRUE(text);
+    const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
+    ASSERT_TRUE(read) << c.what;
+    EXPECT_EQ(read->title, chart.title) << c.what << "\n" << *text;
+    EXPECT_EQ(read->layout, chart.layout) << c.what << "\n" << *text;
+    EXPECT_EQ(read->text, chart.text) << c.what << "\n" << *text;
+  }
+}
+
 // The looks the model holds of a column chart's series, category labels and
 // title lines read back: series colours (a colour of the theme keeps its
 // link), the turn of the category labels, and each title line's size beside
