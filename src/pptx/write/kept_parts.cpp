@@ -11,7 +11,9 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/chart.h"
 #include "pptx/read/graphic_frame.h"
+#include "pptx/read/markup_queries.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/write/chart_part.h"
@@ -59,9 +61,50 @@ std::optional<std::string> source_slide_part(const SaveContext& context, std::st
   return std::nullopt;
 }
 
-// The element's origin in the source, found without a note on any failure.
-std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const SlideWriterContext& writers,
-                                              const model::OpaqueElement& element) {
+// The frame a shape node stands for: a graphic frame, or the branch of
+// alternate content that a read takes.
+opc::XmlNode frame_of(opc::XmlNode node) {
+  if (!node.has_name(opc::ns::kMarkupCompatibility, "AlternateContent")) return node;
+  opc::XmlNode frame = alternate_content_branch(node, "Choice");
+  return frame ? frame : alternate_content_branch(node, "Fallback");
+}
+
+// Whether the shape node is a graphic frame holding what the element holds.
+bool is_frame_of(opc::XmlNode node, model::OpaqueKind part) {
+  const opc::XmlNode frame = frame_of(node);
+  return frame.has_name(opc::ns::kPresentationML, "graphicFrame") && classify_graphic_frame(frame) == part;
+}
+
+// The source frame of the key in a slide's shape tree: the shape with that id,
+// or, where the slide gives the id to several shapes, the one graphic frame
+// among them that holds what the element holds; the null node otherwise.
+opc::XmlNode locate_frame(opc::XmlNode tree, std::string_view key, model::OpaqueKind part) {
+  auto index = index_source_shapes(tree);
+  if (index.ok()) {
+    auto found = index.value().find(key);
+    return found != index.value().end() ? found->second : opc::XmlNode();
+  }
+  opc::XmlNode only;
+  for (opc::XmlNode node : source_shapes_with_key(tree, key)) {
+    if (!is_frame_of(node, part)) continue;
+    if (only) return {};
+    only = node;
+  }
+  return only;
+}
+
+// The source slide that the element's origin names, read, with the key the
+// origin gives its frame there.
+struct OriginSlide {
+  std::string part;
+  std::string key;
+  opc::XmlDocument document;
+};
+
+// None, without a note, when the origin is no "{slide}-{key}" of a slide the
+// source lists, or that slide does not read.
+std::optional<OriginSlide> read_origin_slide(const SaveContext& context, const SlideWriterContext& writers,
+                                             const model::OpaqueElement& element) {
   std::string_view origin = element.id;
   if (auto found = writers.element_origins.find(element.id); found != writers.element_origins.end()) {
     origin = found->second;
@@ -74,11 +117,42 @@ std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const 
   if (!text.ok()) return std::nullopt;
   auto document = opc::parse_xml(text.value());
   if (!document.ok()) return std::nullopt;
-  const opc::XmlNode tree = find_sp_tree(document.value());
-  if (!tree) return std::nullopt;
-  auto index = index_source_shapes(tree);
-  if (!index.ok() || !index.value().contains(origin.substr(dash + 1))) return std::nullopt;
-  return SourceFrame{*part, std::string(origin.substr(dash + 1))};
+  return OriginSlide{std::move(*part), std::string(origin.substr(dash + 1)), std::move(document).value()};
+}
+
+// The element's origin in the source, found without a note on any failure.
+std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const SlideWriterContext& writers,
+                                              const model::OpaqueElement& element) {
+  std::optional<OriginSlide> origin = read_origin_slide(context, writers, element);
+  if (!origin) return std::nullopt;
+  const opc::XmlNode tree = find_sp_tree(origin->document);
+  if (!tree || !locate_frame(tree, origin->key, element.part)) return std::nullopt;
+  return SourceFrame{std::move(origin->part), std::move(origin->key)};
+}
+
+// Whether a chart the source holds under the element's origin (one of them,
+// where frames of the slide share its id) fills its chart area with a picture
+// or a texture, which no chart model holds: a chart written from the model in
+// its place does not keep it.
+bool origin_chart_area_is_picture(const SaveContext& context, const SlideWriterContext& writers,
+                                  const model::OpaqueElement& element) {
+  std::optional<OriginSlide> origin = read_origin_slide(context, writers, element);
+  if (!origin) return false;
+  const opc::XmlNode tree = find_sp_tree(origin->document);
+  auto relationships = opc::read_relationships(context.source, origin->part);
+  if (!tree || !relationships.ok()) return false;
+  for (opc::XmlNode node : source_shapes_with_key(tree, origin->key)) {
+    if (!is_frame_of(node, model::OpaqueKind::Chart)) continue;
+    const std::optional<std::string> target = chart_reference_target(relationships.value(), frame_of(node));
+    if (!target) continue;
+    auto text = opc::part_text(context.source, *target);
+    if (!text.ok()) continue;
+    auto chart = opc::parse_xml(text.value());
+    if (!chart.ok()) continue;
+    const opc::XmlNode area = opc::find_child(chart.value().root_element(), kChartNamespace, "spPr");
+    if (opc::find_child(area, opc::ns::kDrawingML, "blipFill")) return true;
+  }
+  return false;
 }
 
 // The first name "{dir}/{stem}{n}.{ext}" free in both packages.
@@ -220,12 +294,8 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, c
   const std::string text(SLIDES_TRY(package_step(opc::part_text(context.source, source.slide_part))));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(source.slide_part, text));
   const opc::XmlNode tree = find_sp_tree(document);
-  if (!tree) return left_out("opaque-origin");
-  auto index = index_source_shapes(tree);
-  if (!index.ok()) return left_out("opaque-origin");
-  auto found = index.value().find(source.key);
-  if (found == index.value().end()) return left_out("opaque-origin");
-  const opc::XmlNode frame = found->second;
+  const opc::XmlNode frame = tree ? locate_frame(tree, source.key, element.part) : opc::XmlNode();
+  if (!frame) return left_out("opaque-origin");
 
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.source, source.slide_part)));
@@ -431,8 +501,12 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
     return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
-  return create_from_model(context, prefixes, part, shape_id, location, element,
-                           writers.deck != nullptr ? &writers.deck->theme : nullptr);
+  auto made = SLIDES_TRY(create_from_model(context, prefixes, part, shape_id, location, element,
+                                           writers.deck != nullptr ? &writers.deck->theme : nullptr));
+  if (made && element.part == model::OpaqueKind::Chart && origin_chart_area_is_picture(context, writers, element)) {
+    record_fallback_note(context, location, "chart-area-fill", element.id);
+  }
+  return made;
 }
 
 }  // namespace slides::pptx

@@ -1,5 +1,6 @@
 #include "pptx/write/source_shapes.h"
 
+#include <optional>
 #include <vector>
 
 #include "opc/xml_lookup.h"
@@ -43,8 +44,12 @@ opc::XmlNode chosen_frame(opc::XmlNode block) {
 
 }  // namespace
 
-Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree) {
-  SourceShapeIndex index;
+namespace {
+
+// Visits every shape of the tree in document order with its key, a group's
+// own entry before its members'; a visit that answers false ends the walk.
+template <class Visit>
+void walk_source_shapes(opc::XmlNode tree, Visit visit) {
   std::vector<opc::XmlNode> stack;
   push_children(tree, stack);
   while (!stack.empty()) {
@@ -63,12 +68,35 @@ Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree) {
     } else {
       continue;
     }
-    std::string key = read_non_visual_properties(keyed).id;
-    if (index.contains(key)) return err(std::move(key));
-    index.emplace(std::move(key), node);
+    if (!visit(read_non_visual_properties(keyed).id, node)) return;
     if (node.local_name() == "grpSp") push_children(node, stack);
   }
+}
+
+}  // namespace
+
+Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree) {
+  SourceShapeIndex index;
+  std::optional<std::string> repeated;
+  walk_source_shapes(tree, [&](std::string key, opc::XmlNode node) {
+    if (index.contains(key)) {
+      repeated = std::move(key);
+      return false;
+    }
+    index.emplace(std::move(key), node);
+    return true;
+  });
+  if (repeated) return err(std::move(*repeated));
   return index;
+}
+
+std::vector<opc::XmlNode> source_shapes_with_key(opc::XmlNode tree, std::string_view key) {
+  std::vector<opc::XmlNode> found;
+  walk_source_shapes(tree, [&](const std::string& own, opc::XmlNode node) {
+    if (own == key) found.push_back(node);
+    return true;
+  });
+  return found;
 }
 
 opc::XmlNode outer_shape_node(opc::XmlNode node) {

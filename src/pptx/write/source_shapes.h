@@ -7,6 +7,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "opc/xml.h"
@@ -20,6 +22,10 @@ using SourceShapeIndex = std::map<std::string, opc::XmlNode, std::less<>>;
 // The shapes of the tree in document order, a group's own entry before its
 // members'. The error is the first id found twice.
 Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree);
+
+// Every shape of the tree whose id is the key, in document order (a slide may
+// give one id to several shapes).
+std::vector<opc::XmlNode> source_shapes_with_key(opc::XmlNode tree, std::string_view key);
 
 // The node whose whole range stands for the shape of an index entry: the
 // mc:AlternateContent around an ink content part, else the node itself.

@@ -671,6 +671,66 @@ TEST(KeptParts, ADiagramsDrawingRelatesItsPicturesAndNotesWhatItCannotHold) {
   EXPECT_FALSE(back->shapes[1].pictureFill);
 }
 
+// A frame whose slide gives its id to other shapes too is still found where
+// it is the one frame of its kind with that id, and copied with its parts.
+// Where two frames of the kind share the id, the copy is written from the
+// model, and a chart area filled with a picture, which no chart model holds,
+// is noted as not kept.
+TEST(KeptParts, AFrameWhoseIdTheSlideRepeatsIsCopiedWhereNoOtherFrameOfItsKindHasIt) {
+  const std::string other_shape = testing::placeholder_sp("4", "body");
+  const std::string second_chart =
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Chart 4"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="400" y="20"/><a:ext cx="300" cy="200"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
+      R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId3"/></a:graphicData></a:graphic>)"
+      R"(</p:graphicFrame>)";
+  struct Case {
+    std::string_view what;
+    std::string beside;
+    bool copied;
+    std::vector<LoadNote> notes;
+  };
+  const Case cases[] = {
+      {"another shape with the id", other_shape, true, {}},
+      {"another chart with the id", second_chart, false, {{"slide9", "chart-area-fill", "slide9-2"}}},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture = chart_deck();
+    fixture.replace("/ppt/slides/slide1.xml", "<p:graphicFrame>", c.beside + "<p:graphicFrame>");
+    fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId3", "chart", "../charts/chart4.xml"}});
+    fixture.parts["/ppt/charts/chart4.xml"] = testing::chart_space(
+        testing::bar_group("<c:grouping val=\"clustered\"/>" + testing::series("T", {"3"})), "", "",
+        R"(<c:spPr><a:blipFill><a:blip r:embed="rId9"/><a:tile/></a:blipFill></c:spPr>)");
+    fixture.replace("/[Content_Types].xml", "</Types>",
+                    R"(<Override PartName="/ppt/charts/chart4.xml" )"
+                    R"(ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/></Types>)");
+    const std::string source = testing::zip_of(fixture.package());
+    model::Deck deck = testing::read_deck_of(source);
+    const model::OpaqueElement* chart = nullptr;
+    for (const model::Element& element : deck.slides[0].elements) {
+      if (const auto* frame = std::get_if<model::OpaqueElement>(&element)) chart = chart ? chart : frame;
+    }
+    ASSERT_TRUE(chart && chart->chart) << c.what;
+    model::Slide copied = deck.slides[0];
+    copied.id = "slide9";
+    copied.elements = {*chart};
+    std::get<model::OpaqueElement>(copied.elements[0]).id = "slide9-2";
+    deck.slides.push_back(copied);
+    auto saved = save_deck(source, deck, {}, {{"slide9-2", "slide1-4"}});
+    ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+    EXPECT_EQ(saved.value().unsaved, c.notes) << c.what;
+    const opc::Package package = testing::open_zip(saved.value().bytes);
+    EXPECT_EQ(package.parts.contains("/ppt/charts/chart31.xml"), c.copied) << c.what;
+    EXPECT_EQ(package.parts.contains("/ppt/charts/chart1.xml"), !c.copied) << c.what;
+    const model::Deck read = testing::read_deck_of(saved.value().bytes);
+    ASSERT_EQ(read.slides.size(), 2u);
+    ASSERT_EQ(read.slides[1].elements.size(), 1u) << c.what;
+    const auto* back = std::get_if<model::OpaqueElement>(&read.slides[1].elements[0]);
+    ASSERT_TRUE(back && back->chart) << c.what;
+    EXPECT_EQ(back->chart->series, chart->chart->series) << c.what;
+  }
+}
+
 TEST(KeptParts, ACopiedChartFrameGetsItsOwnCopyOfTheChartParts) {
   const DeckFixture fixture = chart_deck();
   const std::string source = testing::zip_of(fixture.package());

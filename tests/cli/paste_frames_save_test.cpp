@@ -1,0 +1,284 @@
+// Charts and diagrams pasted from the snapshot of a deck: the session shows
+// them as they were given, and the saved deck reads back as the session shows
+// them. Where the package holds the frame's parts they are copied; elsewhere
+// the parts are written from what the model holds, and what they cannot hold
+// is reported as unsaved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/chart_markup.h"
+#include "pptx/read/fixture.h"
+#include "support/media_bytes.h"
+#include "support/test_support.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::snapshot_deck;
+using roundtrip::take;
+
+const std::string kDrawingShapes =
+    R"(<dsp:sp modelId="{1}"><dsp:nvSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>)"
+    R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="1800000" cy="2000000"/></a:xfrm>)"
+    R"(<a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 10000"/></a:avLst></a:prstGeom>)"
+    R"(<a:gradFill rotWithShape="0"><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"><a:shade val="51000"/></a:schemeClr>)"
+    R"(</a:gs><a:gs pos="100000"><a:schemeClr val="accent1"/></a:gs></a:gsLst><a:lin ang="16200000" scaled="0"/></a:gradFill>)"
+    R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="lt1"><a:alpha val="50000"/></a:schemeClr></a:solidFill></a:ln>)"
+    R"(</dsp:spPr><dsp:style><a:lnRef idx="2"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef><a:fillRef idx="1">)"
+    R"(<a:scrgbClr r="0" g="0" b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:effectRef>)"
+    R"(<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr lIns="60960" )"
+    R"(tIns="60960" rIns="60960" bIns="60960" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>)"
+    R"(<a:rPr lang="en-US" sz="2400" b="1"/><a:t>First</a:t></a:r></a:p></dsp:txBody><dsp:txXfrm><a:off x="0" y="0"/>)"
+    R"(<a:ext cx="1800000" cy="2000000"/></dsp:txXfrm></dsp:sp>)"
+    R"(<dsp:sp modelId="{2}"><dsp:nvSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>)"
+    R"(<a:xfrm><a:off x="2000000" y="800000"/><a:ext cx="400000" cy="400000"/></a:xfrm>)"
+    R"(<a:prstGeom prst="rightArrow"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="A5A5A5"><a:alpha val="60000"/>)"
+    R"(</a:srgbClr></a:solidFill></dsp:spPr><dsp:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="1200"/>)"
+    R"(<a:t>then</a:t></a:r></a:p></dsp:txBody></dsp:sp>)";
+
+// A slide holding a SmartArt frame "Diagram 4" (cNvPr id 5) of gradient,
+// outline, transparency and text sizes; with `repeated`, a box before it has
+// the frame's id too.
+DeckFixture diagram_deck(bool repeated) {
+  DeckFixture fixture;
+  const std::string box =
+      std::string(R"(<p:sp><p:nvSpPr><p:cNvPr id=")") + (repeated ? "5" : "6") +
+      R"(" name="Box"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/>)"
+      R"(</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:sp>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      box +
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="5" name="Diagram 4"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="1000" y="2000"/><a:ext cx="4000000" cy="2000000"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"><dgm:relIds )"
+      R"(xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" r:dm="rId10" r:lo="rId11" r:qs="rId12" )"
+      R"(r:cs="rId13"/></a:graphicData></a:graphic></p:graphicFrame>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+                   {{"rId10", "diagramData", "../diagrams/data1.xml"},
+                    {"rId11", "diagramLayout", "../diagrams/layout1.xml"},
+                    {"rId12", "diagramQuickStyle", "../diagrams/quickStyle1.xml"},
+                    {"rId13", "diagramColors", "../diagrams/colors1.xml"},
+                    {"rId14", "http://schemas.microsoft.com/office/2007/relationships/diagramDrawing",
+                     "../diagrams/drawing1.xml"}});
+  const std::string dgm = R"( xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram")";
+  const std::string a = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
+  const std::string dsp = R"( xmlns:dsp="http://schemas.microsoft.com/office/drawing/2008/diagram")";
+  fixture.parts["/ppt/diagrams/data1.xml"] =
+      "<dgm:dataModel" + dgm + a +
+      R"(><dgm:ptLst/><dgm:cxnLst/><dgm:bg/><dgm:whole/><dgm:extLst><a:ext uri="http://schemas.microsoft.com/office/drawing/2008/diagram">)"
+      "<dsp:dataModelExt" + dsp + R"( relId="rId14" minVer="12.0"/></a:ext></dgm:extLst></dgm:dataModel>)";
+  fixture.parts["/ppt/diagrams/layout1.xml"] = "<dgm:layoutDef" + dgm + "/>";
+  fixture.parts["/ppt/diagrams/quickStyle1.xml"] = "<dgm:styleDef" + dgm + "/>";
+  fixture.parts["/ppt/diagrams/colors1.xml"] = "<dgm:colorsDef" + dgm + "/>";
+  fixture.parts["/ppt/diagrams/drawing1.xml"] =
+      "<dsp:drawing" + dsp + a +
+      R"(><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>)" +
+      kDrawingShapes + "</dsp:spTree></dsp:drawing>";
+  return fixture;
+}
+
+// A slide holding a column chart of two series (cNvPr id 4) whose title is
+// the automatic one, with a box and a look of its own, and whose chart area
+// is filled with a picture; with `repeated`, a second chart has its id too.
+DeckFixture chart_deck(bool repeated) {
+  DeckFixture fixture;
+  const auto frame = [](std::string_view name, std::string_view relationship) {
+    return std::string(R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name=")") + std::string(name) +
+           R"("/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="10" y="20"/><a:ext cx="3000000" )"
+           R"(cy="2000000"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart">)"
+           R"(<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id=")" +
+           std::string(relationship) + R"("/></a:graphicData></a:graphic></p:graphicFrame>)";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(frame("Chart 3", "rId2") + (repeated ? frame("Chart 4", "rId3") : std::string()));
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+                   {{"rId2", "chart", "../charts/chart3.xml"}, {"rId3", "chart", "../charts/chart4.xml"}});
+  const std::string title =
+      R"(<c:title><c:layout><c:manualLayout><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="0.3"/><c:y val="0.02"/>)"
+      R"(</c:manualLayout></c:layout><c:overlay val="0"/><c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr>)"
+      R"(<a:defRPr sz="2000" b="1"/></a:pPr><a:endParaRPr lang="en-US"/></a:p></c:txPr></c:title>)"
+      R"(<c:autoTitleDeleted val="0"/>)";
+  const std::string bars =
+      pptx::testing::bar_group("<c:grouping val=\"clustered\"/>" + pptx::testing::series("S", {"1", "2"}) +
+                               pptx::testing::series("T", {"3", "4"}) + R"(<c:axId val="1"/><c:axId val="2"/>)") +
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="b"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)";
+  fixture.parts["/ppt/charts/chart3.xml"] = pptx::testing::chart_space(
+      bars, title, "",
+      R"(<c:spPr><a:blipFill><a:blip r:embed="rId1"/><a:tile tx="0" ty="0" sx="100000" sy="100000" flip="none" )"
+      R"(algn="tl"/></a:blipFill></c:spPr>)");
+  fixture.parts["/ppt/charts/_rels/chart3.xml.rels"] = pptx::testing::rels({{"rId1", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/charts/chart4.xml"] = pptx::testing::chart_space(bars);
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(2, 2);
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Override PartName="/ppt/charts/chart3.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>)"
+                  R"(<Override PartName="/ppt/charts/chart4.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/></Types>)");
+  return fixture;
+}
+
+Session session_of(const DeckFixture& fixture) {
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  auto session = open_session(zip.value(), "corpus", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return std::move(session).value();
+}
+
+Session blank_deck() {
+  Session session = new_session();
+  EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
+  return session;
+}
+
+// The graphic frames of the deck's first slide, as its snapshot gives them.
+std::vector<json::Value> frames_of(const json::Value& deck) {
+  std::vector<json::Value> frames;
+  for (const json::Value& element : deck.get("slides")->as_array().front().get("elements")->as_array()) {
+    if (element.get("kind")->as_string() == "opaque") frames.push_back(element);
+  }
+  return frames;
+}
+
+// The element as pasted: its own id and group left out.
+json::Value pasted_form(json::Value element) {
+  element.as_object().erase("id");
+  element.as_object().erase("groupId");
+  return element;
+}
+
+// Pastes each frame onto a new slide at the end of the session's deck; the
+// session must answer each as it was given.
+void paste_each_on_a_new_slide(Session& session, const std::vector<json::Value>& frames, const std::string& trail) {
+  for (const json::Value& frame : frames) {
+    const json::Value added = take(session, "slide_add", "{}");
+    const std::string slide = added.get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frame})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
+    EXPECT_EQ(pasted_form(pasted.get("elements")->as_array().front()), pasted_form(frame))
+        << trail << " " << json::to_compact(frame.get("id") != nullptr ? *frame.get("id") : json::Value());
+  }
+}
+
+// The parts of the package a save of the session writes, and its unsaved notes.
+std::pair<opc::Package, json::Value> saved_parts(Session& session) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved));
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  EXPECT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.value());
+  EXPECT_TRUE(package.ok());
+  return {package.ok() ? std::move(package).value() : opc::Package{}, *saved.get("unsaved")};
+}
+
+std::string part_of(const opc::Package& package, const std::string& name) {
+  auto found = package.parts.find(name);
+  return found == package.parts.end() ? std::string("<missing>") : std::string(found->second);
+}
+
+// A diagram pasted into a deck whose package lacks its parts is drawn from
+// what the session holds of its shapes: gradient, outline, transparency and
+// text sizes; the saved deck reads back as the session shows it.
+TEST(PasteFrames, ADiagramPastedIntoAnotherDeckDrawsTheLooksItShows) {
+  Session source = session_of(diagram_deck(false));
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].get("shapes")->as_array().size(), 2u);
+  Session session = blank_deck();
+  paste_each_on_a_new_slide(session, frames, "diagram into a new deck");
+  const auto [package, unsaved] = saved_parts(session);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  const std::string drawing = part_of(package, "/ppt/diagrams/drawing1.xml");
+  for (std::string_view look : {"<a:gradFill", R"(<a:ln w="12700">)", R"(<a:alpha val="50000"/>)",
+                                R"(<a:alpha val="60000"/>)", R"(<a:rPr b="1" sz="2400"/>)", R"(<a:rPr sz="1200"/>)",
+                                "roundRect", "rightArrow"}) {
+    EXPECT_NE(drawing.find(look), std::string::npos) << look << "\n" << drawing;
+  }
+  expect_save_keeps_deck(session, "a diagram pasted into a new deck");
+}
+
+// A diagram whose slide gives its id to another shape as well is pasted with
+// its own parts, which the package holds: its drawing is copied as it is.
+TEST(PasteFrames, ADiagramWhoseSlideRepeatsItsIdIsPastedWithItsParts) {
+  const DeckFixture fixture = diagram_deck(true);
+  Session session = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(session));
+  ASSERT_EQ(frames.size(), 1u);
+  paste_each_on_a_new_slide(session, frames, "diagram of a slide that repeats its id");
+  const auto [package, unsaved] = saved_parts(session);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  EXPECT_EQ(part_of(package, "/ppt/diagrams/drawing11.xml"), fixture.parts.at("/ppt/diagrams/drawing1.xml"));
+  expect_save_keeps_deck(session, "a diagram of a slide that repeats its id");
+}
+
+// A chart pasted into another deck keeps its title: the automatic one, with
+// its box and its look, stands in the saved chart. Pasted where its own parts
+// cannot be told apart from another chart's, the chart is written from the
+// model, and its chart area's picture, which the model does not hold, is
+// reported as not kept.
+TEST(PasteFrames, APastedChartKeepsItsTitleAndReportsTheChartAreaPicture) {
+  const DeckFixture fixture = chart_deck(false);
+  Session source = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  const json::Value& chart = *frames[0].get("chart");
+  ASSERT_TRUE(chart.get("text") != nullptr && chart.get("text")->get("title") != nullptr);
+  ASSERT_TRUE(chart.get("layout") != nullptr && chart.get("layout")->get("title") != nullptr);
+  Session elsewhere = blank_deck();
+  paste_each_on_a_new_slide(elsewhere, frames, "chart into a new deck");
+  const auto [package, unsaved] = saved_parts(elsewhere);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  EXPECT_NE(part_of(package, "/ppt/charts/chart1.xml").find("<c:title><c:layout>"), std::string::npos);
+  expect_save_keeps_deck(elsewhere, "a chart with an automatic title pasted into a new deck");
+
+  Session same = session_of(chart_deck(true));
+  const std::vector<json::Value> both = frames_of(snapshot_deck(same));
+  ASSERT_EQ(both.size(), 2u);
+  paste_each_on_a_new_slide(same, {both[0]}, "chart beside another of its id");
+  const auto [again, notes] = saved_parts(same);
+  ASSERT_EQ(notes.as_array().size(), 1u) << json::to_compact(notes);
+  EXPECT_EQ(*notes.as_array()[0].get("kind"), json::Value("chart-area-fill"));
+  EXPECT_NE(part_of(again, "/ppt/charts/chart1.xml"), "<missing>");
+}
+
+// Every chart and diagram of the corpus pasted into a new deck reads back as
+// the session shows it, or is reported as unsaved.
+TEST(PasteFrames, EveryCorpusFramePastedIntoANewDeckReadsBackAsShown) {
+  const std::vector<std::string> decks = slides::testing::corpus_decks();
+  if (decks.empty()) GTEST_SKIP() << "no shared corpus";
+  Session session = blank_deck();
+  size_t pasted = 0;
+  for (const std::string& path : decks) {
+    auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
+    if (!opened.ok()) continue;
+    const json::Value deck = snapshot_deck(opened.value());
+    for (const json::Value& slide : deck.get("slides")->as_array()) {
+      std::vector<json::Value> frames;
+      for (const json::Value& element : slide.get("elements")->as_array()) {
+        if (element.get("kind")->as_string() == "opaque") frames.push_back(element);
+      }
+      paste_each_on_a_new_slide(session, frames, path);
+      pasted += frames.size();
+    }
+  }
+  EXPECT_GT(pasted, 0u);
+  expect_save_keeps_deck(session, "every corpus frame pasted into a new deck");
+}
+
+}  // namespace
+}  // namespace slides::cli
