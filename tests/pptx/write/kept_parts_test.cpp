@@ -624,6 +624,7 @@ TEST(SmartArtParts, ADrawingWrittenFromTheModelReadsBackWithEveryLook) {
     model::OpaqueElement diagram = new_diagram({"one", "two"});
     c.set(diagram.shapes[1]);
     const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
+    testing::keep_saved_deck("diagram-drawn " + std::string(c.what), saved.outcome.bytes);
     EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.what;
     const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
     const model::OpaqueElement* back = opaque_at(read, 1);
@@ -653,6 +654,7 @@ TEST(KeptParts, ADiagramsDrawingRelatesItsPicturesAndNotesWhatItCannotHold) {
   diagram.shapes[4].line = model::ShapeLine{std::nullopt, 9525, "solid"};
   diagram.shapes[4].lineAlpha = 30;
   const Saved saved = testing::save_with(fixture, [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
+  testing::keep_saved_deck("diagram-pictures", saved.outcome.bytes);
   const std::vector<LoadNote> notes = {{"slide1", "picture-fill-media-missing", "slide1-201"},
                                        {"slide1", "fill", "slide1-201"},
                                        {"slide1", "link", "slide1-201"},
