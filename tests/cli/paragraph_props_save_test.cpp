@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -27,6 +26,7 @@ using roundtrip::ok;
 using roundtrip::params;
 using roundtrip::reply;
 using roundtrip::request;
+using roundtrip::saved_package;
 
 // The paragraph properties of the fixture's texts, by number.
 const std::vector<std::string> kProps = {
@@ -111,20 +111,6 @@ std::string fixture_bytes() {
   auto zip = opc::package_to_zip(fixture.package());
   EXPECT_TRUE(zip.ok());
   return zip.ok() ? zip.value() : std::string();
-}
-
-// The saved package of the session.
-opc::Package saved_package(Session& session) {
-  const json::Value saved = reply(session, request("deck_save", {}));
-  EXPECT_TRUE(ok(saved)) << json::to_compact(saved).substr(0, 600);
-  const json::Value* data = saved.get("data");
-  if (data == nullptr || !data->is_string()) return {};
-  auto bytes = base64::decode(data->as_string());
-  EXPECT_TRUE(bytes.ok());
-  if (!bytes.ok()) return {};
-  auto package = opc::open_package(bytes.value());
-  EXPECT_TRUE(package.ok());
-  return package.ok() ? std::move(package).value() : opc::Package{};
 }
 
 // Per paragraph of the first text body below the element of that cNvPr id in

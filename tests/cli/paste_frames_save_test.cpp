@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/base64.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -26,6 +25,8 @@ using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
 using roundtrip::reply;
 using roundtrip::request;
+using roundtrip::saved_package;
+using roundtrip::session_of;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
 
@@ -46,11 +47,17 @@ const std::string kDrawingShapes =
     R"(<a:xfrm><a:off x="2000000" y="800000"/><a:ext cx="400000" cy="400000"/></a:xfrm>)"
     R"(<a:prstGeom prst="rightArrow"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="A5A5A5"><a:alpha val="60000"/>)"
     R"(</a:srgbClr></a:solidFill></dsp:spPr><dsp:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="1200"/>)"
-    R"(<a:t>then</a:t></a:r></a:p></dsp:txBody></dsp:sp>)";
+    R"(<a:t>then</a:t></a:r></a:p></dsp:txBody></dsp:sp>)"
+    R"(<dsp:sp modelId="{3}"><dsp:nvSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>)"
+    R"(<a:xfrm><a:off x="2600000" y="0"/><a:ext cx="1400000" cy="2000000"/></a:xfrm>)"
+    R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="50000"/>)"
+    R"(<a:lumOff val="50000"/></a:schemeClr></a:solidFill></dsp:spPr><dsp:txBody><a:bodyPr/><a:lstStyle/><a:p>)"
+    R"(<a:r><a:rPr lang="en-US"/><a:t>Last</a:t></a:r></a:p></dsp:txBody></dsp:sp>)";
 
 // A slide holding a SmartArt frame "Diagram 4" (cNvPr id 5) of gradient,
-// outline, transparency and text sizes; with `repeated`, a box before it has
-// the frame's id too.
+// outline, transparency, text sizes and a colour made from the text colour;
+// with `repeated`, a box before it has the frame's id too. A second slide
+// draws with dark text colours turned light.
 DeckFixture diagram_deck(bool repeated) {
   DeckFixture fixture;
   const std::string box =
@@ -85,6 +92,19 @@ DeckFixture diagram_deck(bool repeated) {
       "<dsp:drawing" + dsp + a +
       R"(><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>)" +
       kDrawingShapes + "</dsp:spTree></dsp:drawing>";
+  // A second slide that maps the text and background colours the other way round.
+  fixture.parts["/ppt/presentation.xml"] =
+      pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
+  std::string dark = pptx::testing::slide_xml();
+  const std::string light = "<a:masterClrMapping/>";
+  dark.replace(dark.find(light), light.size(),
+               R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" )"
+               R"(accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" )"
+               R"(folHlink="folHlink"/>)");
+  fixture.parts["/ppt/slides/slide2.xml"] = dark;
+  fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+      pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
   return fixture;
 }
 
@@ -131,14 +151,6 @@ DeckFixture chart_deck(bool repeated) {
   return fixture;
 }
 
-Session session_of(const DeckFixture& fixture) {
-  auto zip = opc::package_to_zip(fixture.package());
-  EXPECT_TRUE(zip.ok());
-  auto session = open_session(zip.value(), "corpus", std::nullopt);
-  EXPECT_TRUE(session.ok());
-  return std::move(session).value();
-}
-
 Session blank_deck() {
   Session session = new_session();
   EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
@@ -175,17 +187,6 @@ void paste_each_on_a_new_slide(Session& session, const std::vector<json::Value>&
   }
 }
 
-// The parts of the package a save of the session writes, and its unsaved notes.
-std::pair<opc::Package, json::Value> saved_parts(Session& session) {
-  const json::Value saved = reply(session, request("deck_save", {}));
-  EXPECT_TRUE(ok(saved));
-  auto bytes = base64::decode(saved.get("data")->as_string());
-  EXPECT_TRUE(bytes.ok());
-  auto package = opc::open_package(bytes.value());
-  EXPECT_TRUE(package.ok());
-  return {package.ok() ? std::move(package).value() : opc::Package{}, *saved.get("unsaved")};
-}
-
 std::string part_of(const opc::Package& package, const std::string& name) {
   auto found = package.parts.find(name);
   return found == package.parts.end() ? std::string("<missing>") : std::string(found->second);
@@ -198,10 +199,11 @@ TEST(PasteFrames, ADiagramPastedIntoAnotherDeckDrawsTheLooksItShows) {
   Session source = session_of(diagram_deck(false));
   const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
   ASSERT_EQ(frames.size(), 1u);
-  ASSERT_EQ(frames[0].get("shapes")->as_array().size(), 2u);
+  ASSERT_EQ(frames[0].get("shapes")->as_array().size(), 3u);
   Session session = blank_deck();
   paste_each_on_a_new_slide(session, frames, "diagram into a new deck");
-  const auto [package, unsaved] = saved_parts(session);
+  json::Value unsaved;
+  const opc::Package package = saved_package(session, &unsaved);
   EXPECT_EQ(json::to_compact(unsaved), "[]");
   const std::string drawing = part_of(package, "/ppt/diagrams/drawing1.xml");
   for (std::string_view look : {"<a:gradFill", R"(<a:ln w="12700">)", R"(<a:alpha val="50000"/>)",
@@ -220,10 +222,44 @@ TEST(PasteFrames, ADiagramWhoseSlideRepeatsItsIdIsPastedWithItsParts) {
   const std::vector<json::Value> frames = frames_of(snapshot_deck(session));
   ASSERT_EQ(frames.size(), 1u);
   paste_each_on_a_new_slide(session, frames, "diagram of a slide that repeats its id");
-  const auto [package, unsaved] = saved_parts(session);
+  json::Value unsaved;
+  const opc::Package package = saved_package(session, &unsaved);
   EXPECT_EQ(json::to_compact(unsaved), "[]");
   EXPECT_EQ(part_of(package, "/ppt/diagrams/drawing11.xml"), fixture.parts.at("/ppt/diagrams/drawing1.xml"));
   expect_save_keeps_deck(session, "a diagram of a slide that repeats its id");
+}
+
+// A diagram pasted onto a slide that draws with other colours than its own
+// slide is drawn with the colours the session shows it in, where a copy of
+// its parts would take the other slide's; a theme colour that gives another
+// colour there is reported unsaved. Onto a slide of its own colours its parts
+// are copied.
+TEST(PasteFrames, ADiagramPastedOntoASlideOfOtherColoursKeepsTheColoursItShows) {
+  const DeckFixture fixture = diagram_deck(false);
+  for (const bool dark : {true, false}) {
+    Session session = session_of(fixture);
+    const json::Value deck = snapshot_deck(session);
+    const std::vector<json::Value> frames = frames_of(deck);
+    ASSERT_EQ(frames.size(), 1u);
+    const std::string slide = dark ? deck.get("slides")->as_array()[1].get("id")->as_string()
+                                   : take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frames[0]})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted));
+    const std::string id = pasted.get("elements")->as_array().front().get("id")->as_string();
+    json::Value unsaved;
+    const opc::Package package = saved_package(session, &unsaved);
+    // The colour made from the text colour shows as it was; the theme colour
+    // it was made from gives another one here, and is not kept.
+    EXPECT_EQ(json::to_compact(unsaved),
+              dark ? R"([{"kind":"theme-link","location":")" + slide + R"(","name":")" + id + R"("}])" : "[]");
+    EXPECT_EQ(part_of(package, "/ppt/diagrams/drawing11.xml") == fixture.parts.at("/ppt/diagrams/drawing1.xml"), !dark);
+    if (dark) {
+      const std::string drawing = part_of(package, "/ppt/diagrams/drawing2.xml");
+      EXPECT_NE(drawing.find(R"(<a:solidFill><a:srgbClr val="7F7F7F"/></a:solidFill>)"), std::string::npos) << drawing;
+    }
+    expect_save_keeps_deck(session, dark ? "a diagram pasted onto a dark slide" : "a diagram pasted onto a new slide");
+  }
 }
 
 // A chart pasted into another deck keeps its title: the automatic one, with
@@ -241,7 +277,8 @@ TEST(PasteFrames, APastedChartKeepsItsTitleAndReportsTheChartAreaPicture) {
   ASSERT_TRUE(chart.get("layout") != nullptr && chart.get("layout")->get("title") != nullptr);
   Session elsewhere = blank_deck();
   paste_each_on_a_new_slide(elsewhere, frames, "chart into a new deck");
-  const auto [package, unsaved] = saved_parts(elsewhere);
+  json::Value unsaved;
+  const opc::Package package = saved_package(elsewhere, &unsaved);
   EXPECT_EQ(json::to_compact(unsaved), "[]");
   EXPECT_NE(part_of(package, "/ppt/charts/chart1.xml").find("<c:title><c:layout>"), std::string::npos);
   expect_save_keeps_deck(elsewhere, "a chart with an automatic title pasted into a new deck");
@@ -250,7 +287,8 @@ TEST(PasteFrames, APastedChartKeepsItsTitleAndReportsTheChartAreaPicture) {
   const std::vector<json::Value> both = frames_of(snapshot_deck(same));
   ASSERT_EQ(both.size(), 2u);
   paste_each_on_a_new_slide(same, {both[0]}, "chart beside another of its id");
-  const auto [again, notes] = saved_parts(same);
+  json::Value notes;
+  const opc::Package again = saved_package(same, &notes);
   ASSERT_EQ(notes.as_array().size(), 1u) << json::to_compact(notes);
   EXPECT_EQ(*notes.as_array()[0].get("kind"), json::Value("chart-area-fill"));
   EXPECT_NE(part_of(again, "/ppt/charts/chart1.xml"), "<missing>");

@@ -566,14 +566,12 @@ TEST(SaveReopen, ATextTurnedIntoADiagramTakesItsAnimationsAway) {
   ASSERT_EQ(added.size(), 3u);
   take(session, "animation_trigger",
        R"({"slideId":")" + slide + R"(","animationId":")" + added[1].get("id")->as_string() + R"(","elementId":")" + text + R"("})");
-  const json::Value converted = take(session, "smartart_convert", on + text + R"("})");
-  const std::string diagram = converted.get("element")->get("id")->as_string();
+  take(session, "smartart_convert", on + text + R"("})");
   const json::Value shown = snapshot_deck(session);
   const json::Array& left = first_slide(shown).get("animations")->as_array();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(field(left[0], "id"), field(added[2], "id"));
   EXPECT_EQ(field(left[0], "elementId"), "\"" + other + "\"");
-  for (const json::Value& animation : left) EXPECT_NE(field(animation, "elementId"), "\"" + diagram + "\"");
   expect_save_keeps_deck(session, "a text with animations turned into a diagram");
 }
 

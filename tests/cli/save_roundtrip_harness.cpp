@@ -77,6 +77,28 @@ json::Value snapshot_deck(Session& session) {
   return deck ? *deck : json::Value(nullptr);
 }
 
+Session session_of(const pptx::testing::DeckFixture& fixture) {
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  auto session = open_session(zip.value(), "corpus", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return std::move(session).value();
+}
+
+opc::Package saved_package(Session& session, json::Value* unsaved) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved)) << json::to_compact(saved).substr(0, 600);
+  const json::Value* data = saved.get("data");
+  if (data == nullptr || !data->is_string()) return {};
+  if (unsaved != nullptr) *unsaved = *saved.get("unsaved");
+  auto bytes = base64::decode(data->as_string());
+  EXPECT_TRUE(bytes.ok());
+  if (!bytes.ok()) return {};
+  auto package = opc::open_package(bytes.value());
+  EXPECT_TRUE(package.ok());
+  return package.ok() ? std::move(package).value() : opc::Package{};
+}
+
 namespace {
 
 

@@ -13,6 +13,8 @@
 #include "base/json/value.h"
 #include "cli/session.h"
 #include "model/deck.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli::roundtrip {
 
@@ -33,6 +35,12 @@ std::vector<uint64_t> boundaries(const std::string& text);
 
 // The deck as the session shows it (deck_snapshot).
 json::Value snapshot_deck(Session& session);
+
+// A session on the fixture's package, named as a reopened save is.
+Session session_of(const pptx::testing::DeckFixture& fixture);
+// The package a save of the session writes, opened (empty, and a test failure,
+// where the save fails); its unsaved notes go to `unsaved` when given.
+opc::Package saved_package(Session& session, json::Value* unsaved = nullptr);
 
 // Every difference between the deck shown and the deck saved that no unsaved
 // note accounts for is a test failure; `trail` names the deck and its edits.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/base64.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -29,6 +28,8 @@ using roundtrip::ok;
 using roundtrip::take;
 using roundtrip::reply;
 using roundtrip::request;
+using roundtrip::saved_package;
+using roundtrip::session_of;
 
 // ---- deck parts ------------------------------------------------------------
 
@@ -188,25 +189,6 @@ DeckFixture outline_deck() {
 }
 
 // ---- sessions --------------------------------------------------------------
-
-Session session_of(const DeckFixture& fixture) {
-  auto zip = opc::package_to_zip(fixture.package());
-  EXPECT_TRUE(zip.ok());
-  auto session = open_session(zip.value(), "corpus", std::nullopt);
-  EXPECT_TRUE(session.ok());
-  return std::move(session).value();
-}
-
-// The parts of the package a save of the session writes.
-opc::Package saved_package(Session& session) {
-  const json::Value saved = reply(session, request("deck_save", {}));
-  EXPECT_TRUE(ok(saved));
-  auto bytes = base64::decode(saved.get("data")->as_string());
-  EXPECT_TRUE(bytes.ok());
-  auto package = opc::open_package(bytes.value());
-  EXPECT_TRUE(package.ok());
-  return package.ok() ? std::move(package).value() : opc::Package{};
-}
 
 struct Edit {
   std::string op;

@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+#include "catalogue/color_maps.h"
+#include "base/text.h"
+#include "model/chart_defaults.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -16,6 +19,7 @@
 #include "pptx/read/markup_queries.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
+#include "pptx/read/run_props.h"
 #include "pptx/write/chart_part.h"
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_equation.h"
@@ -34,10 +38,12 @@ namespace {
 
 constexpr std::string_view kOfficeRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Where the element's frame stands in the source package.
+// Where the element's frame stands in the source package, and the slide its
+// origin names.
 struct SourceFrame {
   std::string slide_part;
   std::string key;
+  std::string slide_id;
 };
 
 // The source slide part of the origin's slide id, when the source lists it.
@@ -96,6 +102,7 @@ opc::XmlNode locate_frame(opc::XmlNode tree, std::string_view key, model::Opaque
 // The source slide that the element's origin names, read, with the key the
 // origin gives its frame there.
 struct OriginSlide {
+  std::string id;
   std::string part;
   std::string key;
   opc::XmlDocument document;
@@ -117,7 +124,8 @@ std::optional<OriginSlide> read_origin_slide(const SaveContext& context, const S
   if (!text.ok()) return std::nullopt;
   auto document = opc::parse_xml(text.value());
   if (!document.ok()) return std::nullopt;
-  return OriginSlide{std::move(*part), std::string(origin.substr(dash + 1)), std::move(document).value()};
+  return OriginSlide{std::string(origin.substr(0, dash)), std::move(*part), std::string(origin.substr(dash + 1)),
+                     std::move(document).value()};
 }
 
 // The element's origin in the source, found without a note on any failure.
@@ -127,7 +135,78 @@ std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const 
   if (!origin) return std::nullopt;
   const opc::XmlNode tree = find_sp_tree(origin->document);
   if (!tree || !locate_frame(tree, origin->key, element.part)) return std::nullopt;
-  return SourceFrame{std::move(origin->part), std::move(origin->key)};
+  return SourceFrame{std::move(origin->part), std::move(origin->key), std::move(origin->id)};
+}
+
+// The theme colours a slide's markup draws with: its master's theme's, and
+// the colour mapping in force.
+struct SlideColors {
+  model::ThemeColors colors;
+  model::ColorMapping map;
+  bool operator==(const SlideColors&) const = default;
+};
+
+// None where the deck has no such slide.
+std::optional<SlideColors> slide_colors(const model::Deck* deck, std::string_view slide_id) {
+  if (deck == nullptr) return std::nullopt;
+  for (const model::Slide& slide : deck->slides) {
+    if (slide.id != slide_id) continue;
+    const model::Layout* layout = catalogue::layout_by_id(*deck, slide.layoutId);
+    const model::Theme& theme =
+        catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr);
+    return SlideColors{theme.colors, catalogue::effective_color_map(*deck, slide.layoutId, slide.colorMap)};
+  }
+  return std::nullopt;
+}
+
+// Leaves out a theme link that, read on the slide, gives another colour than
+// the one shown: the colour is then written as it is. Whether one was left out.
+bool drop_broken_link(std::optional<model::ThemeColorRef>& link, const std::optional<std::string>& shown,
+                      const SlideColors& slide) {
+  if (!link || !shown) return false;
+  model::ThemeColorRef mapped = *link;
+  if (mapped.scheme) mapped.slot = model::map_color_mapping_slot(slide.map, *mapped.scheme);
+  const std::optional<std::string> given = resolve_theme_color_ref(mapped, slide.colors);
+  if (given && text::ascii_iequals(*given, *shown)) return false;
+  link.reset();
+  return true;
+}
+
+void drop_broken_stop_links(std::vector<model::GradientStop>& stops, const SlideColors& slide) {
+  for (model::GradientStop& stop : stops) drop_broken_link(stop.colorTheme.value, stop.color, slide);
+}
+
+// The diagram's shapes with only the theme links that give, on the slide, the
+// colours the shapes show: a diagram pasted from a slide or deck of other
+// colours keeps those it was pasted with, and loses the links (noted
+// "theme-link" under the diagram's id where a link is seen).
+std::vector<model::ShapeElement> shapes_for_slide(SaveContext& context, std::string_view location,
+                                                  const model::OpaqueElement& element,
+                                                  const std::optional<SlideColors>& slide) {
+  std::vector<model::ShapeElement> shapes = element.shapes;
+  if (!slide) return shapes;
+  bool seen = false;
+  for (model::ShapeElement& shape : shapes) {
+    seen |= drop_broken_link(shape.fillTheme, shape.fill, *slide);
+    seen |= drop_broken_link(shape.lineTheme, shape.line ? shape.line->color : std::nullopt, *slide);
+    for (model::TextRun& run : shape.runs) seen |= drop_broken_link(run.colorTheme, run.color, *slide);
+    // The stops' links are not seen: they are kept for theme changes alone.
+    if (shape.gradient) drop_broken_stop_links(shape.gradient->gradient.stops, *slide);
+    if (shape.lineGradient) drop_broken_stop_links(shape.lineGradient->stops, *slide);
+  }
+  if (seen) record_fallback_note(context, location, "theme-link", element.id);
+  return shapes;
+}
+
+// Whether a diagram's parts copied from its origin draw with the colours the
+// session shows: the slide the copy goes to draws with the theme colours of
+// the origin's slide. Where they differ the copy's theme colours would turn to
+// the other slide's, while the session keeps those it was pasted with.
+bool copy_keeps_colors(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
+  auto origin = slide_colors(writers.deck, origin_slide);
+  if (!origin) origin = slide_colors(writers.base_deck, origin_slide);
+  const auto target = slide_colors(writers.deck, slide);
+  return !origin || !target || *origin == *target;
 }
 
 // Whether a chart the source holds under the element's origin (one of them,
@@ -423,10 +502,12 @@ SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_vie
 // relationships of their picture fills; its relationship id. What the drawing
 // cannot hold of a shape is noted under the diagram's id.
 SaveResult<std::string> write_diagram_drawing(SaveContext& context, std::string_view slide_part,
-                                              std::string_view location, const model::OpaqueElement& element) {
+                                              std::string_view location, const model::OpaqueElement& element,
+                                              const std::optional<SlideColors>& slide) {
   const std::string name = next_free_part_name(context, kDiagramDrawing.prefix);
+  const std::vector<model::ShapeElement> shapes = shapes_for_slide(context, location, element, slide);
   std::vector<std::optional<std::string>> pictures;
-  for (const model::ShapeElement& shape : element.shapes) {
+  for (const model::ShapeElement& shape : shapes) {
     pictures.push_back(SLIDES_TRY(picture_fill_relationship(context, name, shape.pictureFill.get(), location, element.id)));
     if (pictures.back()) claim_part(context, opc::rels_part_name(name));
     std::vector<std::string_view> unkept = unkept_shape_looks(shape, pictures.back().has_value());
@@ -436,15 +517,16 @@ SaveResult<std::string> write_diagram_drawing(SaveContext& context, std::string_
   }
   const StoredPart stored =
       SLIDES_TRY(store_named_part(context, slide_part, name, diagram_content_type(kDiagramDrawing),
-                                  diagram_relationship_type(kDiagramDrawing), diagram_drawing_xml(element.shapes, pictures)));
+                                  diagram_relationship_type(kDiagramDrawing), diagram_drawing_xml(shapes, pictures)));
   return stored.relationship_id;
 }
 
-SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, const markup::MarkupPrefixes& prefixes,
+SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, const SlideWriterContext& writers,
+                                                         const markup::MarkupPrefixes& prefixes,
                                                          std::string_view slide_part, uint32_t shape_id,
                                                          std::string_view location,
-                                                         const model::OpaqueElement& element,
-                                                         const model::Theme* theme) {
+                                                         const model::OpaqueElement& element) {
+  const model::Theme* theme = writers.deck != nullptr ? &writers.deck->theme : nullptr;
   auto left_out = [&]() {
     record_fallback_note(context, location, "opaque-origin", element.id);
     return std::optional<std::string>();
@@ -469,7 +551,8 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
     }
     case model::OpaqueKind::Smartart: {
       if (element.shapes.empty()) return left_out();
-      const std::string drawing = SLIDES_TRY(write_diagram_drawing(context, slide_part, location, element));
+      const std::string drawing = SLIDES_TRY(
+          write_diagram_drawing(context, slide_part, location, element, slide_colors(writers.deck, location)));
       DiagramRelationships ids;
       ids.data = SLIDES_TRY(
           write_diagram_part(context, slide_part, kDiagramData, write_default_smartart(element.shapes, drawing)));
@@ -498,11 +581,14 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
                                                           std::string_view part, uint32_t shape_id,
                                                           std::string_view location,
                                                           const model::OpaqueElement& element) {
+  // A diagram that has its shapes can be written as the session shows it
+  // where a copy would draw it in other colours; other frames are copied.
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
-    return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
+    const bool redrawn = element.part == model::OpaqueKind::Smartart && !element.shapes.empty() &&
+                         !copy_keeps_colors(writers, source->slide_id, location);
+    if (!redrawn) return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
-  auto made = SLIDES_TRY(create_from_model(context, prefixes, part, shape_id, location, element,
-                                           writers.deck != nullptr ? &writers.deck->theme : nullptr));
+  auto made = SLIDES_TRY(create_from_model(context, writers, prefixes, part, shape_id, location, element));
   if (made && element.part == model::OpaqueKind::Chart && origin_chart_area_is_picture(context, writers, element)) {
     record_fallback_note(context, location, "chart-area-fill", element.id);
   }
