@@ -1,13 +1,14 @@
 // Opaque elements written as new graphic frames: a frame traced back to the
-// source package is copied with the parts it refers to; otherwise a chart, a
+// source package is copied with the parts it refers to; otherwise, and for a
+// diagram whose copy would draw in another slide's theme colours, a chart, a
 // SmartArt diagram or an equation is built from the model.
 #include "pptx/write/kept_parts.h"
 
 #include <map>
 #include <set>
 
-#include "catalogue/color_maps.h"
 #include "base/text.h"
+#include "catalogue/color_maps.h"
 #include "model/chart_defaults.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -16,7 +17,6 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/chart.h"
 #include "pptx/read/graphic_frame.h"
-#include "pptx/read/markup_queries.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/read/run_props.h"
@@ -67,17 +67,9 @@ std::optional<std::string> source_slide_part(const SaveContext& context, std::st
   return std::nullopt;
 }
 
-// The frame a shape node stands for: a graphic frame, or the branch of
-// alternate content that a read takes.
-opc::XmlNode frame_of(opc::XmlNode node) {
-  if (!node.has_name(opc::ns::kMarkupCompatibility, "AlternateContent")) return node;
-  opc::XmlNode frame = alternate_content_branch(node, "Choice");
-  return frame ? frame : alternate_content_branch(node, "Fallback");
-}
-
 // Whether the shape node is a graphic frame holding what the element holds.
 bool is_frame_of(opc::XmlNode node, model::OpaqueKind part) {
-  const opc::XmlNode frame = frame_of(node);
+  const opc::XmlNode frame = shape_frame(node);
   return frame.has_name(opc::ns::kPresentationML, "graphicFrame") && classify_graphic_frame(frame) == part;
 }
 
@@ -222,7 +214,7 @@ bool origin_chart_area_is_picture(const SaveContext& context, const SlideWriterC
   if (!tree || !relationships.ok()) return false;
   for (opc::XmlNode node : source_shapes_with_key(tree, origin->key)) {
     if (!is_frame_of(node, model::OpaqueKind::Chart)) continue;
-    const std::optional<std::string> target = chart_reference_target(relationships.value(), frame_of(node));
+    const std::optional<std::string> target = chart_reference_target(relationships.value(), shape_frame(node));
     if (!target) continue;
     auto text = opc::part_text(context.source, *target);
     if (!text.ok()) continue;

@@ -36,16 +36,6 @@ opc::XmlNode choice_content_part(opc::XmlNode block) {
   return {};
 }
 
-// The frame that the reader takes from an alternate-content block.
-opc::XmlNode chosen_frame(opc::XmlNode block) {
-  opc::XmlNode frame = alternate_content_branch(block, "Choice");
-  return frame ? frame : alternate_content_branch(block, "Fallback");
-}
-
-}  // namespace
-
-namespace {
-
 // Visits every shape of the tree in document order with its key, a group's
 // own entry before its members'; a visit that answers false ends the walk.
 template <class Visit>
@@ -63,7 +53,7 @@ void walk_source_shapes(opc::XmlNode tree, Visit visit) {
         stack.push_back(part);
         continue;
       }
-      keyed = chosen_frame(node);
+      keyed = shape_frame(node);
       if (!keyed) continue;
     } else {
       continue;
@@ -97,6 +87,12 @@ std::vector<opc::XmlNode> source_shapes_with_key(opc::XmlNode tree, std::string_
     return true;
   });
   return found;
+}
+
+opc::XmlNode shape_frame(opc::XmlNode node) {
+  if (!node.has_name(kMarkupCompatibility, "AlternateContent")) return node;
+  opc::XmlNode frame = alternate_content_branch(node, "Choice");
+  return frame ? frame : alternate_content_branch(node, "Fallback");
 }
 
 opc::XmlNode outer_shape_node(opc::XmlNode node) {

@@ -27,6 +27,10 @@ Result<SourceShapeIndex, std::string> index_source_shapes(opc::XmlNode tree);
 // give one id to several shapes).
 std::vector<opc::XmlNode> source_shapes_with_key(opc::XmlNode tree, std::string_view key);
 
+// The frame a shape node stands for: the branch of an alternate-content block
+// that the reader takes (null when it has none), else the node itself.
+opc::XmlNode shape_frame(opc::XmlNode node);
+
 // The node whose whole range stands for the shape of an index entry: the
 // mc:AlternateContent around an ink content part, else the node itself.
 opc::XmlNode outer_shape_node(opc::XmlNode node);
