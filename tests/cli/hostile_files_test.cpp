@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "base/base64.h"
 #include "base/json/parse.h"
@@ -13,7 +14,9 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "opc/zip_builder.h"
+#include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/reader_types.h"
 
 namespace slides::cli {
 namespace {
@@ -329,6 +332,128 @@ TEST(HostileFiles, AnOldPackageMakesRoomForANewOne) {
   ASSERT_EQ(code_of(session.open("new.pptx", new_zip)), "ok");
   EXPECT_EQ(code_of(session.send(R"({"op":"media_get","params":{"mediaId":"/ppt/media/image2.png"}})")), "ok");
   EXPECT_EQ(code_of(session.send(media)), "media-not-found");
+}
+
+// ---- tables and charts: what their markup holds -------------------------------------------------
+
+// A table frame (shape id `id`, named "Table {id}") of `rows` (a:tr markup)
+// under `columns` grid columns a quarter inch wide.
+std::string table_frame(int id, size_t columns, const std::string& rows) {
+  std::string grid;
+  for (size_t c = 0; c < columns; ++c) grid += R"(<a:gridCol w="228600"/>)";
+  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=")" + std::to_string(id) + R"(" name="Table )" +
+         std::to_string(id) + R"("/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/>)"
+         R"(<a:ext cx="914400" cy="914400"/></p:xfrm><a:graphic><a:graphicData )"
+         R"(uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
+         grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// Rows of cells whose texts are "{row}.{column}".
+std::string text_rows(size_t rows, size_t columns) {
+  std::string out;
+  for (size_t r = 0; r < rows; ++r) {
+    out += R"(<a:tr h="370840">)";
+    for (size_t c = 0; c < columns; ++c) {
+      out += "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>" + std::to_string(r) + "." + std::to_string(c) +
+             "</a:t></a:r></a:p></a:txBody></a:tc>";
+    }
+    out += "</a:tr>";
+  }
+  return out;
+}
+
+const json::Array& elements_of(const json::Value& snapshot, size_t slide = 0) {
+  return snapshot.get("deck")->get("slides")->as_array().at(slide).get("elements")->as_array();
+}
+
+// The values of every series of a chart element, absent ones as none.
+std::vector<std::vector<std::optional<double>>> chart_values(const json::Value& element) {
+  std::vector<std::vector<std::optional<double>>> out;
+  for (const json::Value& series : element.get("chart")->get("series")->as_array()) {
+    std::vector<std::optional<double>> values;
+    for (const json::Value& v : series.get("values")->as_array()) {
+      values.push_back(v.is_null() ? std::nullopt : std::optional<double>(*v.to_f64()));
+    }
+    out.push_back(std::move(values));
+  }
+  return out;
+}
+
+// Rows without cells under a wide grid, and chart caches that declare a
+// million points and hold the last, ask for far more than their markup holds:
+// the tables and caches of one deck share one allowance, and what would pass
+// it is left out (tables) or ends early (caches) with a note. A deck of them
+// opens, snapshots small, takes edits and saves, and the other tables and
+// charts beside them read as they would alone.
+TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
+  std::string padded;
+  std::string empty_rows;
+  for (int r = 0; r < 1000; ++r) empty_rows += R"(<a:tr h="3700"/>)";
+  for (int t = 0; t < 10; ++t) padded += table_frame(10 + t, 1000, empty_rows);
+  DeckFixture tables;
+  tables.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(padded + table_frame(2, 2, text_rows(2, 2)));
+  std::vector<std::string> padded_notes;
+  for (int t = 0; t < 10; ++t) padded_notes.push_back("skipped slide1: table-too-large Table " + std::to_string(10 + t));
+
+  std::string sparse;
+  for (int s = 0; s < 64; ++s) {
+    sparse += "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:order val=\"" + std::to_string(s) +
+              "\"/><c:val><c:numRef><c:numCache><c:ptCount val=\"1048576\"/><c:pt idx=\"1048575\"><c:v>1</c:v>"
+              "</c:pt></c:numCache></c:numRef></c:val></c:ser>";
+  }
+  // The real chart comes after the sparse one: its blank between two points
+  // reads the same however little the sparse one left.
+  const DeckFixture charts = pptx::testing::chart_deck(
+      {pptx::testing::chart_space(pptx::testing::bar_group(sparse)),
+       pptx::testing::chart_space(pptx::testing::bar_group(pptx::testing::series("Sales", {"1", std::nullopt, "3"})))});
+
+  struct Case {
+    const char* label;
+    const DeckFixture& deck;
+    std::vector<std::string> warnings;
+    std::function<void(const json::Value& snapshot)> check;
+  };
+  const std::vector<Case> cases = {
+      {"ten tables of 1,000 rows without cells under 1,000 columns, beside a small one", tables, padded_notes,
+       [](const json::Value& snapshot) {
+         const json::Array& elements = elements_of(snapshot);
+         ASSERT_EQ(elements.size(), 1u);
+         EXPECT_EQ(json::to_compact(*elements[0].get("rows")->as_array().at(1).get("cells")->as_array().at(1).get("text")),
+                   R"("1.1")");
+       }},
+      {"64 series that each declare 1,048,576 points and hold the last, beside a real chart", charts,
+       {"approximated slide1: chart-cache-cut Chart 2"},
+       [](const json::Value& snapshot) {
+         const json::Array& elements = elements_of(snapshot);
+         ASSERT_EQ(elements.size(), 2u);
+         size_t slots = 0;
+         for (const auto& values : chart_values(elements[0])) slots += values.size();
+         EXPECT_LE(slots, pptx::kMaxLoadChartSpareSlots + 64 * (1 + pptx::kFreeSpareSlotsPerPoint));
+         EXPECT_EQ(chart_values(elements[1]), (std::vector<std::vector<std::optional<double>>>{{1.0, std::nullopt, 3.0}}));
+         EXPECT_LT(json::to_compact(snapshot).size(), size_t{16} << 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string zip = opc::package_to_zip(c.deck.package()).value();
+    Conversation session;
+    json::Value opened = session.open("bounded.pptx", zip);
+    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+    EXPECT_EQ(texts_of(*opened.get("warnings")), c.warnings);
+    c.check(session.send(R"({"op":"deck_snapshot"})"));
+    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    const std::string saved = session.save();
+    // The slide that holds them was not edited: its part is saved as it came.
+    const opc::Package saved_package = opc::open_package(saved).value();
+    EXPECT_EQ(opc::part_text(saved_package, "/ppt/slides/slide1.xml").value(), c.deck.parts.at("/ppt/slides/slide1.xml"));
+    Conversation reread;
+    json::Value again = reread.open("saved.pptx", saved);
+    ASSERT_EQ(code_of(again), "ok");
+    EXPECT_EQ(texts_of(*again.get("warnings")), c.warnings);
+    c.check(reread.send(R"({"op":"deck_snapshot"})"));
+    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  }
 }
 
 }  // namespace

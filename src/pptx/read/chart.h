@@ -38,12 +38,27 @@ using ChartThemeRefOf = std::function<std::optional<model::ThemeColorRef>(const 
 // The most slots one data cache gives, whatever its ptCount says.
 inline constexpr uint64_t kMaxChartCachePoints = 1048576;
 
+// The slots that data caches may hold beyond their c:pt elements (the empty
+// slots between and before their points), all caches together: every cache
+// of a read takes what it needs from here, and ends early once it runs out.
+// A load shares one among all its charts. Up to kFreeSpareSlotsPerPoint slots
+// per c:pt come free, so that data with blanks between its points reads the
+// same whatever the other caches took.
+inline constexpr uint64_t kFreeSpareSlotsPerPoint = 4;
+struct ChartSlotAllowance {
+  uint64_t spare_slots = kMaxChartCachePoints;
+  // Set when some cache ended early.
+  bool cut = false;
+};
+
 // ---- chart space and plot area ----------------------------------------------
 
 // The view of a chart part; none when the text does not parse, has no
 // c:chart/c:plotArea, no recognised chart group, or a main group without series.
+// Its caches share `allowance`, or one of their own when none is given.
 std::optional<model::ChartView> read_chart(std::string_view chart_text, const ChartColorOf& color_of,
-                                           const ChartThemeRefOf& theme_ref_of);
+                                           const ChartThemeRefOf& theme_ref_of,
+                                           ChartSlotAllowance* allowance = nullptr);
 
 // The kind text of a chart that read_chart does not represent: the local name of
 // the first plot-area child named "…Chart" (at least five letters) without
@@ -69,16 +84,19 @@ std::optional<ChartGroup> find_chart_group(opc::XmlNode plot_area);
 
 // A series whose colour (or a point's) is a theme colour keeps that link,
 // through `theme_ref_of` when it is given.
+// The cache readers below take the slots beyond their points from
+// `allowance` when one is given.
 std::vector<model::ChartSeries> read_chart_series_list(opc::XmlNode group, model::ChartKind kind,
                                                        const ChartColorOf& color_of,
-                                                       const ChartThemeRefOf& theme_ref_of);
+                                                       const ChartThemeRefOf& theme_ref_of,
+                                                       ChartSlotAllowance* allowance = nullptr);
 // The first c:numCache below the node: ptCount slots (capped, see the source),
 // each filled from the c:pt with that idx.
-std::vector<std::optional<double>> read_number_cache(opc::XmlNode node);
+std::vector<std::optional<double>> read_number_cache(opc::XmlNode node, ChartSlotAllowance* allowance = nullptr);
 // The first c:strCache below the node (else c:numCache): the point texts, empty
 // for absent points.
-std::vector<std::string> read_text_cache(opc::XmlNode node);
-std::vector<std::optional<double>> read_x_values(opc::XmlNode series);
+std::vector<std::string> read_text_cache(opc::XmlNode node, ChartSlotAllowance* allowance = nullptr);
+std::vector<std::optional<double>> read_x_values(opc::XmlNode series, ChartSlotAllowance* allowance = nullptr);
 std::vector<std::optional<std::string>> read_point_colors(opc::XmlNode series, size_t count,
                                                           const ChartColorOf& color_of);
 // The theme links of the point colours, slot for slot; empty when none has one.
@@ -108,7 +126,8 @@ model::ChartAxis compute_value_axis(model::ChartKind kind, std::optional<model::
 // after the first, of kind column, bar, line or area).
 std::vector<model::ChartLayer> read_chart_layers(opc::XmlNode plot_area, const ChartColorOf& color_of,
                                                  const ChartThemeRefOf& theme_ref_of,
-                                                 const std::optional<std::string>& first_axis_id);
+                                                 const std::optional<std::string>& first_axis_id,
+                                                 ChartSlotAllowance* allowance = nullptr);
 
 // ---- text looks and label settings ------------------------------------------
 

@@ -91,7 +91,8 @@ model::ChartAxis compute_value_axis(ChartKind kind, std::optional<ChartGrouping>
 
 std::vector<model::ChartLayer> read_chart_layers(XmlNode plot_area, const ChartColorOf& color_of,
                                                  const ChartThemeRefOf& theme_ref_of,
-                                                 const std::optional<std::string>& first_axis_id) {
+                                                 const std::optional<std::string>& first_axis_id,
+                                                 ChartSlotAllowance* allowance) {
   std::vector<model::ChartLayer> layers;
   bool first = true;
   for (XmlNode child : plot_area.element_children()) {
@@ -107,7 +108,7 @@ std::vector<model::ChartLayer> read_chart_layers(XmlNode plot_area, const ChartC
     }
     model::ChartLayer layer;
     layer.kind = *kind;
-    layer.series = read_chart_series_list(child, *kind, color_of, theme_ref_of);
+    layer.series = read_chart_series_list(child, *kind, color_of, theme_ref_of, allowance);
     if (*kind != ChartKind::Line) {
       std::optional<std::string_view> g = find_chart_child(child, "grouping").attribute("val");
       if (g && *g == "stacked") layer.grouping = ChartGrouping::Stacked;

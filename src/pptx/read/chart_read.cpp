@@ -146,7 +146,9 @@ std::optional<std::string> opaque_chart_kind_text(std::string_view chart_text) {
 }
 
 std::optional<model::ChartView> read_chart(std::string_view chart_text, const ChartColorOf& color_of,
-                                           const ChartThemeRefOf& theme_ref_of) {
+                                           const ChartThemeRefOf& theme_ref_of, ChartSlotAllowance* allowance) {
+  ChartSlotAllowance own;
+  if (allowance == nullptr) allowance = &own;
   auto parsed = opc::parse_xml(chart_text);
   if (!parsed.ok()) return std::nullopt;
   XmlNode root = parsed.value().root_element();
@@ -160,14 +162,14 @@ std::optional<model::ChartView> read_chart(std::string_view chart_text, const Ch
 
   model::ChartView view;
   view.kind = kind;
-  view.series = read_chart_series_list(group, kind, color_of, theme_ref_of);
+  view.series = read_chart_series_list(group, kind, color_of, theme_ref_of, allowance);
   if (view.series.empty()) return std::nullopt;
   std::optional<std::string> axis_id = find_value_axis_id(group, plot_area);
   if (is_kind(kind, {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Area})) {
-    view.combo = read_chart_layers(plot_area, color_of, theme_ref_of, axis_id);
+    view.combo = read_chart_layers(plot_area, color_of, theme_ref_of, axis_id, allowance);
   }
 
-  if (XmlNode cat = find_chart_child(find_chart_child(group, "ser"), "cat")) view.categories = read_text_cache(cat);
+  if (XmlNode cat = find_chart_child(find_chart_child(group, "ser"), "cat")) view.categories = read_text_cache(cat, allowance);
 
   XmlNode title = find_chart_child(chart, "title");
   std::optional<std::string> default_title;

@@ -33,9 +33,12 @@ std::optional<uint64_t> parse_index(std::string_view text) { return parse_unsign
 // supports is not allocated: it is cut to the larger of the number of c:pt
 // elements and the last index a c:pt fills (plus one), and never exceeds
 // kMaxChartCachePoints. So gaps between present points stay, while a huge
-// declared count over a handful of points costs nothing.
+// declared count over a handful of points costs nothing. Of the slots beyond
+// the number of c:pt elements, a few per point come free (blanks between the
+// points of real data); the rest come out of the allowance when one is given,
+// and the cache ends early where it runs out.
 template <class Slot, class Fill>
-std::vector<Slot> read_cache(XmlNode cache, Fill fill) {
+std::vector<Slot> read_cache(XmlNode cache, ChartSlotAllowance* allowance, Fill fill) {
   std::vector<Slot> out;
   std::optional<std::string_view> count_text = child_val(cache, "ptCount");
   std::optional<uint64_t> declared = count_text ? parse_index(*count_text) : std::nullopt;
@@ -50,7 +53,19 @@ std::vector<Slot> read_cache(XmlNode cache, Fill fill) {
     std::optional<uint64_t> idx = idx_text ? parse_index(*idx_text) : std::nullopt;
     if (idx && *idx < limit && find_chart_child(pt, "v")) needed = std::max(needed, *idx + 1);
   }
-  out.resize(static_cast<size_t>(std::min(limit, std::max(points, needed))));
+  uint64_t size = std::min(limit, std::max(points, needed));
+  if (allowance != nullptr && size > points) {
+    const uint64_t spare = size - points;
+    const uint64_t free = std::min(spare, points * kFreeSpareSlotsPerPoint);
+    if (spare - free > allowance->spare_slots) {
+      size = points + free + allowance->spare_slots;
+      allowance->spare_slots = 0;
+      allowance->cut = true;
+    } else {
+      allowance->spare_slots -= spare - free;
+    }
+  }
+  out.resize(static_cast<size_t>(size));
   for (XmlNode pt : cache.element_children()) {
     if (!pt.has_name(kChartNamespace, "pt")) continue;
     std::optional<std::string_view> idx_text = pt.attribute("idx");
@@ -81,25 +96,26 @@ std::optional<double> parse_chart_number(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<std::optional<double>> read_number_cache(XmlNode node) {
+std::vector<std::optional<double>> read_number_cache(XmlNode node, ChartSlotAllowance* allowance) {
   XmlNode cache = find_chart_descendant(node, "numCache");
   if (!cache) return {};
   return read_cache<std::optional<double>>(
-      cache, [](std::optional<double>& slot, const std::string& text) { slot = parse_chart_number(text); });
+      cache, allowance,
+      [](std::optional<double>& slot, const std::string& text) { slot = parse_chart_number(text); });
 }
 
-std::vector<std::string> read_text_cache(XmlNode node) {
+std::vector<std::string> read_text_cache(XmlNode node, ChartSlotAllowance* allowance) {
   XmlNode cache = find_chart_descendant(node, "strCache");
   if (!cache) cache = find_chart_descendant(node, "numCache");
   if (!cache) return {};
-  return read_cache<std::string>(cache, [](std::string& slot, const std::string& text) { slot = text; });
+  return read_cache<std::string>(cache, allowance, [](std::string& slot, const std::string& text) { slot = text; });
 }
 
-std::vector<std::optional<double>> read_x_values(XmlNode series) {
+std::vector<std::optional<double>> read_x_values(XmlNode series, ChartSlotAllowance* allowance) {
   XmlNode x = find_chart_child(series, "xVal");
   if (!x) return {};
-  if (find_chart_descendant(x, "numCache")) return read_number_cache(x);
-  size_t n = read_text_cache(x).size();
+  if (find_chart_descendant(x, "numCache")) return read_number_cache(x, allowance);
+  size_t n = read_text_cache(x, allowance).size();
   std::vector<std::optional<double>> out;
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) out.emplace_back(static_cast<double>(i + 1));
@@ -179,13 +195,13 @@ namespace {
 
 model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::string_view scatter_style,
                                    XmlNode group, const ChartColorOf& color_of,
-                                   const ChartThemeRefOf& theme_ref_of) {
+                                   const ChartThemeRefOf& theme_ref_of, ChartSlotAllowance* allowance) {
   using model::ChartKind;
   model::ChartSeries s;
   XmlNode values = find_chart_child(ser, kind == ChartKind::Scatter ? "yVal" : "val");
-  if (values) s.values = read_number_cache(values);
+  if (values) s.values = read_number_cache(values, allowance);
   if (XmlNode tx = find_chart_child(ser, "tx")) {
-    std::vector<std::string> texts = read_text_cache(tx);
+    std::vector<std::string> texts = read_text_cache(tx, allowance);
     if (!texts.empty() && !texts.front().empty()) s.name = texts.front();
   }
   s.color = read_shape_fill_color(ser, color_of);
@@ -195,7 +211,7 @@ model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::stri
     if (!s.points.empty()) s.pointThemes.value = read_point_themes(ser, s.points.size(), theme_ref_of);
   }
   if (kind == ChartKind::Scatter) {
-    s.x = read_x_values(ser);
+    s.x = read_x_values(ser, allowance);
     s.noLine = outline_is_off(ser) || scatter_style == "none" || scatter_style == "marker";
   }
 
@@ -229,12 +245,13 @@ model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::stri
 
 std::vector<model::ChartSeries> read_chart_series_list(XmlNode group, model::ChartKind kind,
                                                        const ChartColorOf& color_of,
-                                                       const ChartThemeRefOf& theme_ref_of) {
+                                                       const ChartThemeRefOf& theme_ref_of,
+                                                       ChartSlotAllowance* allowance) {
   std::string_view scatter_style = child_val(group, "scatterStyle").value_or("marker");
   std::vector<model::ChartSeries> out;
   for (XmlNode child : group.element_children()) {
     if (child.has_name(kChartNamespace, "ser")) {
-      out.push_back(read_one_series(child, kind, scatter_style, group, color_of, theme_ref_of));
+      out.push_back(read_one_series(child, kind, scatter_style, group, color_of, theme_ref_of, allowance));
     }
   }
   return out;

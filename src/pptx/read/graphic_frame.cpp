@@ -135,7 +135,7 @@ std::optional<std::string_view> chart_part_text(const ReadContext& context, XmlN
   return text.value();
 }
 
-ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame) {
+ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame, uint64_t& spare_slots) {
   ChartFrameReading reading;
   if (!context.package) return reading;
   std::optional<std::string> target = chart_reference_target(context_relationships(context), frame);
@@ -162,7 +162,9 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame) {
     return theme_slot_of_style_color(color, map);
   };
 
-  std::optional<model::ChartView> view = read_chart(chart_text, color_of, theme_ref_of);
+  ChartSlotAllowance allowance{spare_slots};
+  std::optional<model::ChartView> view = read_chart(chart_text, color_of, theme_ref_of, &allowance);
+  spare_slots = allowance.spare_slots;
   if (!view) return reading;
   const std::vector<std::string> accents = theme ? accent_palette(*theme) : std::vector<std::string>();
   if (overridden) view->palette = accents;
@@ -173,6 +175,7 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame) {
     }
   }
   reading.notes = chart_fidelity_notes(chart_text);
+  if (allowance.cut) reading.notes.emplace_back("chart-cache-cut");
   reading.view = std::move(view);
   return reading;
 }
@@ -224,7 +227,7 @@ void read_graphic_frame(const ReadContext& context, XmlNode node, const std::opt
       element.shapes = read_smartart_drawing(context, frame, name, notes);
       break;
     case model::OpaqueKind::Chart: {
-      ChartFrameReading chart = read_chart_frame(context, frame);
+      ChartFrameReading chart = read_chart_frame(context, frame, notes.chart_slots_left);
       if (chart.view) {
         for (const std::string& kind : chart.notes) record_fidelity_note(notes, context.owner_id, kind, name);
         element.chart = std::move(*chart.view);

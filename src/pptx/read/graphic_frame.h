@@ -50,12 +50,14 @@ std::optional<std::string> chart_reference_target(const std::vector<opc::Relatio
 std::optional<std::string_view> chart_part_text(const ReadContext& context, opc::XmlNode frame);
 
 // What a chart frame gives: the view (none when the chart is not represented
-// or its part cannot be read) and the kinds of its approximation notes.
+// or its part cannot be read) and the kinds of its approximation notes. Its
+// caches take the slots beyond their points from `spare_slots`; a cache that
+// ended early for want of them adds the note "chart-cache-cut".
 struct ChartFrameReading {
   std::optional<model::ChartView> view;
   std::vector<std::string> notes;
 };
-ChartFrameReading read_chart_frame(const ReadContext& context, opc::XmlNode frame);
+ChartFrameReading read_chart_frame(const ReadContext& context, opc::XmlNode frame, uint64_t& spare_slots);
 
 // The first relationship of the lists, in order, with exactly that Id and Type;
 // null when none has.

@@ -42,6 +42,14 @@ struct LoadNote {
   bool operator==(const LoadNote&) const = default;
 };
 
+// The most table cells, and chart cache slots beyond their points, that one
+// load reads (see LoadNotes). A cell of the model takes some 750 bytes, so the
+// cells of a whole load stay within a few hundred megabytes; a real deck holds
+// a small share of them (a table of 75 x 75 has 5,625). The spare slots are as
+// many as one cache may hold.
+inline constexpr uint64_t kMaxLoadTableCells = 250'000;
+inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 20;
+
 // The note holder of one load: what was dropped (skipped) and what was kept
 // only approximately (approximated), each in the order recorded. One exists per
 // load, owned by the presentation reader and lent to every reader.
@@ -52,6 +60,11 @@ struct LoadNote {
 struct LoadNotes {
   std::vector<LoadNote> skipped;
   std::vector<LoadNote> approximated;
+  // What the markup may still make the load hold, all parts together: the
+  // cells of the table grids read (rows padded to the grid included), and the
+  // chart cache slots beyond the points the caches list.
+  uint64_t table_cells_left = kMaxLoadTableCells;
+  uint64_t chart_slots_left = kMaxLoadChartSpareSlots;
   // Element id to the run defaults of its paragraphs (one per paragraph), kept
   // when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;

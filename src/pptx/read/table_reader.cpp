@@ -224,12 +224,14 @@ void read_table(const ReadContext& context, XmlNode frame, const std::optional<o
     record_fallback_note(notes, context.owner_id, "table-without-grid", nv.name);
     return;
   }
-  // The grid is padded to columns times rows cells: refuse sizes the markup
-  // alone cannot justify before allocating them.
-  if (table.columns.size() > kMaxTableCells / rows.size()) {
+  // Every row is padded to the grid, so a few bytes of markup can ask for any
+  // number of cells: the tables of one load share one allowance of cells, and
+  // a table that would pass it is left out before its cells are made.
+  if (table.columns.size() > notes.table_cells_left / rows.size()) {
     record_fallback_note(notes, context.owner_id, "table-too-large", nv.name);
     return;
   }
+  notes.table_cells_left -= static_cast<uint64_t>(table.columns.size()) * rows.size();
   if (placed.flip_h || placed.flip_v) note("flip");
 
   bool border_dropped = false;

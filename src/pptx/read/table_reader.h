@@ -13,11 +13,6 @@
 
 namespace slides::pptx {
 
-// Tables of more cells than this (grid columns times rows) are not read: the
-// grid would be padded to that size.
-inline constexpr uint64_t kMaxTableCells = 1'000'000;
-
-
 // Whether a line or fill element's fill shows: a solid, gradient or pattern
 // fill unless fully transparent, a picture fill always; not a:noFill, not
 // without a fill element.

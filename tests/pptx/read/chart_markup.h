@@ -67,6 +67,29 @@ inline std::optional<model::ThemeColorRef> plain_theme_ref_of(const drawingml::C
   return std::nullopt;
 }
 
+// A deck whose one slide shows each chart part in a graphic frame of its own
+// ("Chart 2", "Chart 3" …, parts /ppt/charts/chart1.xml …), after `tree_before`.
+inline DeckFixture chart_deck(const std::vector<std::string>& charts, std::string_view tree_before = "") {
+  DeckFixture deck;
+  std::string frames;
+  std::vector<Rel> relationships;
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string id = std::to_string(i + 2);
+    deck.parts["/ppt/charts/chart" + n + ".xml"] = charts[i];
+    relationships.push_back({"rIdC" + n, "chart", "../charts/chart" + n + ".xml"});
+    frames += R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=")" + id + R"(" name="Chart )" + id +
+              R"("/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/>)"
+              R"(<a:ext cx="4000000" cy="3000000"/></p:xfrm><a:graphic><a:graphicData )"
+              R"(uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
+              R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdC)" +
+              n + R"("/></a:graphicData></a:graphic></p:graphicFrame>)";
+  }
+  deck.parts["/ppt/slides/slide1.xml"] = slide_xml(std::string(tree_before) + frames);
+  deck.add_rels("/ppt/slides/_rels/slide1.xml.rels", relationships);
+  return deck;
+}
+
 inline std::optional<model::ChartView> read_plain_chart(std::string_view text) {
   return read_chart(text, plain_color_of, plain_theme_ref_of);
 }

@@ -55,6 +55,49 @@ TEST(ChartCaches, DeclaredCountDoesNotDriveAllocation) {
   EXPECT_TRUE(numbers_of("<c:numCache><c:ptCount val=\"999999999\"/></c:numCache>").empty());
 }
 
+// The slots a cache holds beyond its c:pt elements, past a few free ones per
+// point, come out of one allowance shared by the caches of a read; a cache
+// ends early where it runs out, and blanks between points that the free slots
+// cover read the same however little is left.
+TEST(ChartCaches, SlotsBeyondThePointsShareOneAllowance) {
+  auto cache = [](std::string_view points) {
+    return "<c:numCache><c:ptCount val=\"1048576\"/>" + std::string(points) + "</c:numCache>";
+  };
+  auto pt = [](int idx, int v) {
+    return "<c:pt idx=\"" + std::to_string(idx) + "\"><c:v>" + std::to_string(v) + "</c:v></c:pt>";
+  };
+  const std::optional<double> no;
+  struct Step {
+    std::string inner;
+    Values values;
+    uint64_t left;
+    bool cut;
+  };
+  const Step steps[] = {
+      // Nine slots beyond one point: four free, five from the allowance.
+      {cache(pt(9, 1)), {no, no, no, no, no, no, no, no, no, 1.0}, 1, false},
+      {cache(pt(0, 1) + pt(2, 3)), {1.0, no, 3.0}, 1, false},
+      // Eighteen beyond two points: eight free, one left of the ten wanted.
+      {cache(pt(0, 1) + pt(19, 2)), {1.0, no, no, no, no, no, no, no, no, no, no}, 0, true},
+      {cache(pt(0, 1) + pt(2, 3)), {1.0, no, 3.0}, 0, true},
+      {cache(pt(0, 1) + pt(1, 2) + pt(2, 3)), {1.0, 2.0, 3.0}, 0, true},
+      {cache(pt(1048575, 1)), {no, no, no, no, no}, 0, true},
+  };
+  ChartSlotAllowance allowance{6};
+  for (const Step& step : steps) {
+    auto doc = parse("<c:val" + testing::kChartNs + ">" + step.inner + "</c:val>");
+    EXPECT_EQ(read_number_cache(doc.root_element(), &allowance), step.values) << step.inner;
+    EXPECT_EQ(allowance.spare_slots, step.left) << step.inner;
+    EXPECT_EQ(allowance.cut, step.cut) << step.inner;
+  }
+  // Text caches draw on it too.
+  ChartSlotAllowance texts{1};
+  auto doc = parse("<c:cat" + testing::kChartNs + "><c:strCache><c:ptCount val=\"9\"/><c:pt idx=\"8\"><c:v>E</c:v>"
+                   "</c:pt></c:strCache></c:cat>");
+  EXPECT_EQ(read_text_cache(doc.root_element(), &texts), std::vector<std::string>(6));
+  EXPECT_TRUE(texts.cut);
+}
+
 TEST(ChartCaches, TextCachePrefersStrings) {
   auto doc = parse("<c:cat" + testing::kChartNs + "><c:numRef><c:numCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>1.50</c:v></c:pt></c:numCache></c:numRef>"
                    "<c:strRef><c:strCache><c:ptCount val=\"2\"/><c:pt idx=\"1\"><c:v>B</c:v></c:pt></c:strCache></c:strRef></c:cat>");

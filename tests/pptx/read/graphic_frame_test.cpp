@@ -289,6 +289,35 @@ TEST(GraphicFrame, AlternateContentBranches) {
   EXPECT_TRUE(f.notes.skipped.empty());
 }
 
+// The charts of one load, a chart part read again for every frame that shows
+// it included, share one allowance of cache slots beyond their points; a
+// frame whose cache ended early for want of it gets the note
+// "chart-cache-cut".
+TEST(GraphicFrame, ChartFramesOfOneLoadShareOneAllowanceOfCacheSlots) {
+  FrameFixture f;
+  EXPECT_EQ(f.notes.chart_slots_left, kMaxLoadChartSpareSlots);
+  // Ten slots for the point at index 9: nine beyond the one point, four of
+  // them free.
+  f.parts["/ppt/charts/chart1.xml"] = chart_part(testing::bar_group(
+      R"(<c:ser><c:val><c:numRef><c:numCache><c:ptCount val="10"/><c:pt idx="9"><c:v>7</c:v></c:pt></c:numCache>)"
+      R"(</c:numRef></c:val></c:ser>)"));
+  f.notes.chart_slots_left = 12;
+  struct Step {
+    size_t slots;
+    uint64_t left;
+    std::vector<LoadNote> notes;
+  };
+  const LoadNote cut{"slide1", "chart-cache-cut", "Frame 6"};
+  const Step steps[] = {{10, 7, {}}, {10, 2, {}}, {7, 0, {cut}}, {5, 0, {cut, cut}}};
+  for (const Step& step : steps) {
+    model::OpaqueElement e = f.read_one(graphic_frame(chart_data("rId2")));
+    ASSERT_TRUE(e.chart);
+    EXPECT_EQ(e.chart->series[0].values.size(), step.slots);
+    EXPECT_EQ(f.notes.chart_slots_left, step.left);
+    EXPECT_EQ(f.notes.approximated, step.notes);
+  }
+}
+
 TEST(GraphicFrame, ChartViewColoursAndNotes) {
   FrameFixture f;
   f.parts["/ppt/charts/chart1.xml"] = chart_part(

@@ -123,20 +123,50 @@ TEST(Table, DroppedTablesAndTheirNotes) {
   }
 }
 
-TEST(Table, OversizedGridIsSkippedBeforePadding) {
-  // 2000 columns by 600 rows would pad to 1,200,000 cells.
+// Rows without cells under a grid of that many columns.
+std::string padded_table(size_t rows, size_t columns) {
   std::string grid;
-  for (int i = 0; i < 2000; ++i) grid += R"(<a:gridCol w="1"/>)";
-  std::string rows;
-  for (int i = 0; i < 600; ++i) rows += "<a:tr/>";
+  for (size_t i = 0; i < columns; ++i) grid += R"(<a:gridCol w="1"/>)";
+  std::string list;
+  for (size_t i = 0; i < rows; ++i) list += "<a:tr/>";
+  return frame(list, grid);
+}
+
+// Every row is padded to the grid, so a few bytes of markup can ask for any
+// number of cells: the tables of one load share one allowance of cells, and a
+// table that would pass what is left of it is skipped before its cells are
+// made, while a smaller one after it is still read.
+TEST(Table, TablesOfOneLoadShareOneAllowanceOfCells) {
+  const LoadNote too_large{"slide1", "table-too-large", "Table 3"};
+  TableContext fresh;
+  EXPECT_EQ(fresh.notes.table_cells_left, kMaxLoadTableCells);
+  // More than a whole load's allowance in one grid.
+  EXPECT_FALSE(read(fresh, padded_table(kMaxLoadTableCells / 2000 + 1, 2000)));
+  EXPECT_EQ(fresh.notes.skipped, std::vector<LoadNote>{too_large});
+  EXPECT_EQ(fresh.notes.table_cells_left, kMaxLoadTableCells);
+
   TableContext t;
-  EXPECT_FALSE(read(t, frame(rows, grid)));
-  ASSERT_EQ(t.notes.skipped.size(), 1u);
-  EXPECT_EQ(t.notes.skipped[0].kind, "table-too-large");
-  // Just under the cap is read.
-  rows.resize(std::string("<a:tr/>").size() * 500);
-  TableContext t2;
-  EXPECT_TRUE(read(t2, frame(rows, grid)));
+  t.notes.table_cells_left = 100;
+  struct Step {
+    size_t rows, columns;
+    bool read;
+    uint64_t left;
+  };
+  const Step steps[] = {
+      {6, 10, true, 40},
+      {5, 9, false, 40},  // 45 cells, 40 left
+      {4, 10, true, 0},   // exactly what is left
+      {1, 1, false, 0},
+  };
+  for (const Step& step : steps) {
+    auto table = read(t, padded_table(step.rows, step.columns));
+    EXPECT_EQ(table.has_value(), step.read) << step.rows << "x" << step.columns;
+    if (table) {
+      EXPECT_EQ(table->rows.back().cells.size(), step.columns);
+    }
+    EXPECT_EQ(t.notes.table_cells_left, step.left) << step.rows << "x" << step.columns;
+  }
+  EXPECT_EQ(t.notes.skipped, (std::vector<LoadNote>{too_large, too_large}));
 }
 
 TEST(Table, SpansBordersFillsAndCellLayout) {
