@@ -57,6 +57,12 @@ constexpr int kMaxDecimals = 100;
 
 bool is_number(double v) { return !std::isnan(v); }
 
+// The value, or the finite number nearest to it (NaN stays).
+double within_doubles(double v) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  return v > kLargest ? kLargest : v < -kLargest ? -kLargest : v;
+}
+
 struct Range {
   double lowest = 0.0;
   double highest = 0.0;
@@ -162,19 +168,23 @@ std::string format_chart_number(double x, const std::optional<std::string>& code
 }
 
 ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings& settings) {
-  double lo = lowest < 0 ? lowest : 0.0;
-  double hi = highest > 0 ? highest : 0.0;
-  double span = hi - lo;
+  // Data near the ends of the double range (stack sums, padding, the span of
+  // -1e308 to 1e308) would pass beyond them; the axis stops at the largest
+  // finite numbers instead, since an infinite bound can be neither drawn nor
+  // written into the deck's JSON form.
+  double lo = lowest < 0 ? within_doubles(lowest) : 0.0;
+  double hi = highest > 0 ? within_doubles(highest) : 0.0;
+  double span = within_doubles(hi - lo);
 
   double hi_padded = 0.0;
   double lo_padded = 0.0;
   if (settings.horizontal) {
-    hi_padded = hi * 1.08;
-    lo_padded = lo * 1.08;
+    hi_padded = within_doubles(hi * 1.08);
+    lo_padded = within_doubles(lo * 1.08);
   } else {
     double pad = 0.05 * span;
-    hi_padded = hi + pad;
-    lo_padded = lo < 0 ? lo - pad : 0.0;
+    hi_padded = within_doubles(hi + pad);
+    lo_padded = lo < 0 ? within_doubles(lo - pad) : 0.0;
   }
   double top = settings.max ? *settings.max : hi_padded;
   double bottom = settings.min ? *settings.min : lo_padded;
@@ -190,7 +200,7 @@ ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings
       unit = p * (r <= 1 ? 1 : r <= 2 ? 2 : r <= 5 ? 5 : 10);
     }
   } else {
-    double d = top - bottom;
+    double d = within_doubles(top - bottom);
     if (d > 0 && std::isfinite(d)) {
       double p = std::pow(10.0, std::floor(std::log10(d / 10)));
       static constexpr double kFactors[] = {1, 2, 5};
@@ -198,15 +208,17 @@ ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings
       // decades of a finite range; the bound only guards odd inputs.
       for (int i = 0; i < 3 * 700; ++i) {
         double step = kFactors[i % 3] * std::pow(10.0, i / 3) * p;
+        if (!std::isfinite(step)) break;
         unit = step;
         if (std::ceil(top / step - 1e-9) - std::floor(bottom / step + 1e-9) <= 10) break;
       }
     }
   }
 
-  double max_candidate = settings.max ? *settings.max : std::ceil(hi_padded / unit - 1e-9) * unit;
-  double min = settings.min ? *settings.min : (lo < 0 ? std::floor(bottom / unit + 1e-9) * unit : 0.0);
-  double max = min < max_candidate ? max_candidate : min + unit;
+  double max_candidate = settings.max ? *settings.max : within_doubles(std::ceil(hi_padded / unit - 1e-9) * unit);
+  double min = settings.min ? *settings.min
+                            : (lo < 0 ? within_doubles(std::floor(bottom / unit + 1e-9) * unit) : 0.0);
+  double max = min < max_candidate ? max_candidate : within_doubles(min + unit);
 
   ChartAxis axis;
   axis.min = min;
@@ -217,6 +229,7 @@ ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings
   axis.noLine = settings.noLine;
   if (settings.ticks) {
     double steps = std::round((max - min) / unit);
+    if (!std::isfinite(max - min)) steps = std::round(max / unit - min / unit);
     uint64_t count = 1;
     if (std::isnan(steps) || steps < 1) {
       count = 1;
@@ -227,7 +240,7 @@ ChartAxis auto_axis_range(double lowest, double highest, const ValueAxisSettings
     }
     axis.ticks.reserve(count + 1);
     for (uint64_t i = 0; i <= count; ++i) {
-      axis.ticks.push_back(format_chart_number(min + static_cast<double>(i) * unit, settings.format));
+      axis.ticks.push_back(format_chart_number(within_doubles(min + static_cast<double>(i) * unit), settings.format));
     }
   }
   return axis;

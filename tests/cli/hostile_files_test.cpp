@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "base/base64.h"
@@ -452,6 +453,65 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
     ASSERT_EQ(code_of(again), "ok");
     EXPECT_EQ(texts_of(*again.get("warnings")), c.warnings);
     c.check(reread.send(R"({"op":"deck_snapshot"})"));
+    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  }
+}
+
+// A chart number that is no finite double (an infinity or NaN written out, a
+// number past the double range) reads as no number, and data near the ends of
+// the range gives a finite axis: the deck opens, takes edits and saves, with
+// the chart part as it came.
+TEST(HostileFiles, ChartNumbersBeyondTheDoubleRangeLeaveTheDeckSaveable) {
+  using pptx::testing::bar_group;
+  using pptx::testing::chart_space;
+  using pptx::testing::series;
+  const std::optional<double> no;
+  struct Case {
+    const char* label;
+    std::string chart;
+    std::vector<std::optional<double>> values;
+  };
+  const std::vector<Case> cases = {
+      {"inf", chart_space(bar_group(series("S", {"inf", "2"}))), {no, 2.0}},
+      {"-inf and nan", chart_space(bar_group(series("S", {"-inf", "nan", "2"}))), {no, no, 2.0}},
+      {"past the double range", chart_space(bar_group(series("S", {"1e309", "-1e309", "2"}))), {no, no, 2.0}},
+      {"a column span past the double range", chart_space(bar_group(series("S", {"1e308", "-1e308"}))),
+       {1e308, -1e308}},
+      {"a bar span past the double range", chart_space(bar_group(series("S", {"1e308", "-1e308"}), "bar")),
+       {1e308, -1e308}},
+      {"stacks past the double range",
+       chart_space(bar_group(R"(<c:grouping val="stacked"/>)" + series("S", {"1.5e308"}) + series("T", {"1.5e308"}))),
+       {1.5e308}},
+      {"an axis maximum of infinity and a layout at infinity",
+       chart_space(R"(<c:layout><c:manualLayout><c:x val="inf"/><c:y val="0.1"/></c:manualLayout></c:layout>)" +
+                   bar_group(series("S", {"1", "2"})) +
+                   R"(<c:valAx><c:axId val="2"/><c:scaling><c:max val="inf"/></c:scaling></c:valAx>)"),
+       {1.0, 2.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DeckFixture deck = pptx::testing::chart_deck({c.chart});
+    Conversation session;
+    ASSERT_EQ(code_of(session.open("numbers.pptx", opc::package_to_zip(deck.package()).value())), "ok");
+    const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+    const json::Value& chart = *elements_of(snapshot).at(0).get("chart");
+    EXPECT_EQ(chart_values(elements_of(snapshot).at(0)).at(0), c.values);
+    for (const char* bound : {"min", "max", "unit"}) {
+      const json::Value* number = chart.get("axis")->get(bound);
+      EXPECT_TRUE(number != nullptr && number->to_f64() && std::isfinite(*number->to_f64())) << bound;
+    }
+    EXPECT_EQ(chart.get("layout"), nullptr);
+    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    ASSERT_EQ(code_of(session.send(
+                  R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","transform":{"x":914400}}})")),
+              "ok");
+    const std::string saved = session.save();
+    ASSERT_FALSE(saved.empty());
+    const opc::Package saved_package = opc::open_package(saved).value();
+    EXPECT_EQ(opc::part_text(saved_package, "/ppt/charts/chart1.xml").value(), c.chart);
+    Conversation reread;
+    ASSERT_EQ(code_of(reread.open("saved.pptx", saved)), "ok");
+    EXPECT_EQ(chart_values(elements_of(reread.send(R"({"op":"deck_snapshot"})")).at(0)).at(0), c.values);
     EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
   }
 }

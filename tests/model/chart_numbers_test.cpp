@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/chart_numbers.h"
 
 namespace slides::model {
@@ -45,6 +48,44 @@ TEST(ChartAxisRange, AutoRangeWorkedResults) {
     EXPECT_EQ(axis.ticks.size(), c.labels) << c.lo << " " << c.hi;
   }
   EXPECT_EQ(auto_axis_range(1.8, 5, {}).ticks.back(), "6");
+}
+
+// Data near the ends of the double range (a span, a padding or a stack sum
+// past them) gives an axis of finite numbers that still covers the data: an
+// infinite bound could not be written into the deck's JSON form.
+TEST(ChartAxisRange, DataNearTheEndsOfTheDoubleRangeGiveFiniteAxes) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  ValueAxisSettings bar;
+  bar.horizontal = true;
+  ChartSeries big;
+  big.values = {1e308, -1e308};
+  struct Case {
+    const char* label;
+    ChartAxis axis;
+    double lowest, highest;
+  };
+  const Case cases[] = {
+      {"-1e308 to 1e308", auto_axis_range(-1e308, 1e308, {}), -1e308, 1e308},
+      {"-1e308 to 1e308, horizontal", auto_axis_range(-1e308, 1e308, bar), -1e308, 1e308},
+      {"0 to the largest", auto_axis_range(0, kLargest, {}), 0, kLargest},
+      {"the largest negative to 0, horizontal", auto_axis_range(-kLargest, 0, bar), -kLargest, 0},
+      {"stacks past the range",
+       data_value_axis(ChartKind::Column, ChartGrouping::Stacked, {big, big}, {}), -kLargest, kLargest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_TRUE(std::isfinite(c.axis.min) && std::isfinite(c.axis.max) && std::isfinite(c.axis.unit));
+    EXPECT_GT(c.axis.unit, 0);
+    EXPECT_LE(c.axis.min, c.lowest);
+    EXPECT_GE(c.axis.max, c.highest);
+    ASSERT_GE(c.axis.ticks.size(), 2u);
+    EXPECT_LE(c.axis.ticks.size(), 12u);
+    for (const std::string& tick : c.axis.ticks) EXPECT_EQ(tick.find("inf"), std::string::npos) << tick;
+  }
+  const ChartAxis wide = cases[0].axis;
+  EXPECT_DOUBLE_EQ(wide.min, -1.5e308);
+  EXPECT_DOUBLE_EQ(wide.max, 1.5e308);
+  EXPECT_DOUBLE_EQ(wide.unit, 5e307);
 }
 
 TEST(ChartNumbers, FormatCodes) {

@@ -111,7 +111,8 @@ std::optional<drawingml::Color> read_line_color(opc::XmlNode node);
 std::optional<std::string> read_resolved_line_color(opc::XmlNode node, const ChartColorOf& color_of);
 
 // Number texts of chart markup: the standard decimal conversion of the whole
-// text (no surrounding spaces), infinities and NaN included.
+// text (no surrounding spaces). A text that gives an infinity or NaN ("inf",
+// "nan", "1e309") is read as no number.
 std::optional<double> parse_chart_number(std::string_view text);
 
 // ---- value axes and layers ---------------------------------------------------

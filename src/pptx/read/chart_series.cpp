@@ -87,13 +87,18 @@ std::optional<double> parse_chart_number(std::string_view text) {
   if (body.empty() || body[0] == '+') return std::nullopt;
   double value = 0.0;
   auto result = std::from_chars(body.data(), body.data() + body.size(), value);
-  if (result.ec == std::errc() && result.ptr == body.data() + body.size()) return value;
-  if (result.ec == std::errc::result_out_of_range && result.ptr == body.data() + body.size()) {
+  if (result.ptr != body.data() + body.size()) return std::nullopt;
+  if (result.ec == std::errc::result_out_of_range) {
     // Out of range: the standard conversion gives infinity or zero with a sign.
     std::string copy(body);
-    return std::strtod(copy.c_str(), nullptr);
+    value = std::strtod(copy.c_str(), nullptr);
+  } else if (result.ec != std::errc()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  // An infinity or NaN (written out, or a number past the double range) is no
+  // number a chart can draw, and the deck's JSON form has no way to carry it.
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::vector<std::optional<double>> read_number_cache(XmlNode node, ChartSlotAllowance* allowance) {

@@ -197,7 +197,22 @@ TEST(ChartNumbers, ParseChartNumber) {
   EXPECT_EQ(parse_chart_number("1 "), std::nullopt);
   EXPECT_EQ(parse_chart_number(""), std::nullopt);
   EXPECT_EQ(parse_chart_number("abc"), std::nullopt);
-  EXPECT_TRUE(std::isinf(*parse_chart_number("inf")));
+}
+
+// An infinity or NaN, written out or past the double range, reads as no
+// number: the deck's JSON form cannot carry one, and a save goes through it.
+TEST(ChartNumbers, NonFiniteTextsAreNoNumbers) {
+  for (const char* text : {"inf", "-inf", "+inf", "INF", "infinity", "nan", "-nan", "NaN", "1e309", "-1e309",
+                           "1.8e308"}) {
+    EXPECT_EQ(parse_chart_number(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(parse_chart_number("1e308"), 1e308);
+  EXPECT_EQ(parse_chart_number("-1.7976931348623157e308"), -1.7976931348623157e308);
+  EXPECT_EQ(parse_chart_number("1e-400"), 0.0);  // below the range: zero
+  EXPECT_EQ(numbers_of("<c:numCache><c:ptCount val=\"4\"/><c:pt idx=\"0\"><c:v>inf</c:v></c:pt><c:pt idx=\"1\">"
+                       "<c:v>2</c:v></c:pt><c:pt idx=\"2\"><c:v>1e309</c:v></c:pt><c:pt idx=\"3\"><c:v>nan</c:v></c:pt>"
+                       "</c:numCache>"),
+            (Values{std::nullopt, 2.0, std::nullopt, std::nullopt}));
 }
 
 }  // namespace
