@@ -200,10 +200,11 @@ Check check_table_snapshot(const json::Object& object) {
   const json::Value* rows_value = object.find("rows");
   const json::Array* rows = rows_value != nullptr ? rows_value->if_array() : nullptr;
   if (rows == nullptr || rows->empty()) return "rows must be a non-empty list";
-  // The bound of the tables that table_insert makes holds for tables that
-  // come as snapshots too.
-  if (rows->size() > model::kMaxTableTracks || widths->size() > model::kMaxTableTracks) {
-    return fill("a table holds at most {} rows and {} columns", model::kMaxTableTracks, model::kMaxTableTracks);
+  // A snapshot may hold any table a deck can: one read from a file may run
+  // past 75 rows or columns. What it costs grows with its cells, so those are
+  // bounded by the largest table that table_insert makes.
+  if (widths->size() > model::kMaxTableCells / rows->size()) {
+    return fill("a table holds at most {} cells", model::kMaxTableCells);
   }
   double width_sum = -0.0;
   for (const json::Value& w : *widths) width_sum += *w.to_f64();

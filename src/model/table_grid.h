@@ -27,6 +27,9 @@ inline constexpr int64_t kMinColumnWidth = 208280;
 inline constexpr int64_t kMinRowHeight = 116841;
 // The most rows or columns that the table operations build.
 inline constexpr size_t kMaxTableTracks = 75;
+// The most cells of a table given whole (a pasted snapshot): as many as the
+// largest grid the table operations build.
+inline constexpr size_t kMaxTableCells = kMaxTableTracks * kMaxTableTracks;
 inline constexpr std::string_view kNewTableStyle = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
 
 // The columns (rows) a cell spans: its gridSpan (rowSpan) when at least 2, else 1.

@@ -516,5 +516,56 @@ TEST(HostileFiles, ChartNumbersBeyondTheDoubleRangeLeaveTheDeckSaveable) {
   }
 }
 
+// A table read from a deck may run past the 75 rows or columns that the table
+// operations build: its snapshot pastes (element_paste, slide_paste) up to as
+// many cells as the largest of those tables, and the row bound stays with
+// table_row_insert.
+TEST(TablesFromSnapshots, PasteUpToTheCellsOfTheLargestBuiltTable) {
+  DeckFixture deck;
+  deck.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(table_frame(2, 4, text_rows(80, 4)) + table_frame(3, 75, text_rows(76, 75)));
+  Conversation session;
+  ASSERT_EQ(code_of(session.open("tables.pptx", opc::package_to_zip(deck.package()).value())), "ok");
+  const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+  const json::Value& slide = snapshot.get("deck")->get("slides")->as_array().at(0);
+  const std::string tall = json::to_compact(elements_of(snapshot).at(0));
+  const std::string over = json::to_compact(elements_of(snapshot).at(1));
+  const std::string both = json::to_compact(slide);
+  std::string only_tall = both;
+  only_tall.erase(only_tall.find("," + over), over.size() + 1);
+  struct Case {
+    const char* label;
+    std::string request;
+    std::string code;  // and, for a refusal, its reason
+  };
+  const std::vector<Case> cases = {
+      {"80 x 4 pasted onto a slide", R"({"op":"element_paste","params":{"slideId":"slide1","elements":[)" + tall + "]}}",
+       "ok"},
+      {"80 x 4 on a pasted slide", R"({"op":"slide_paste","params":{"slides":[)" + only_tall + "]}}", "ok"},
+      {"76 x 75 pasted onto a slide",
+       R"({"op":"element_paste","params":{"slideId":"slide1","elements":[)" + over + "]}}",
+       "invalid-element: a table holds at most 5625 cells"},
+      {"76 x 75 on a pasted slide", R"({"op":"slide_paste","params":{"slides":[)" + both + "]}}",
+       "invalid-element: a table holds at most 5625 cells"},
+  };
+  for (const Case& c : cases) {
+    const json::Value reply = session.send(c.request);
+    const json::Value* reason = reply.get("reason");
+    EXPECT_EQ(code_of(reply) + (reason ? ": " + reason->as_string() : ""), c.code) << c.label;
+  }
+  // The pasted table: 80 rows, and no row can be inserted.
+  const json::Value after = session.send(R"({"op":"deck_snapshot"})");
+  const json::Value& pasted = elements_of(after).at(2);
+  ASSERT_EQ(pasted.get("rows")->as_array().size(), 80u);
+  const json::Value refused = session.send(R"({"op":"table_row_insert","params":{"slideId":"slide1","elementId":)" +
+                                           json::to_compact(*pasted.get("id")) + R"(,"index":0}})");
+  EXPECT_EQ(refused.get("reason") ? refused.get("reason")->as_string() : "", "a table holds at most 75 rows");
+  Conversation reread;
+  ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
+  const json::Value saved = reread.send(R"({"op":"deck_snapshot"})");
+  EXPECT_EQ(elements_of(saved, 0).at(2).get("rows")->as_array().size(), 80u);
+  EXPECT_EQ(elements_of(saved, 1).at(0).get("rows")->as_array().size(), 80u);
+}
+
 }  // namespace
 }  // namespace slides::cli

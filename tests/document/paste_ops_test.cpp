@@ -121,24 +121,30 @@ std::string table_snapshot(size_t rows, size_t columns) {
 
 std::string slide_snapshot(std::string_view layout, std::string_view elements = "[]", std::string_view extra = "");
 
-TEST(TableSnapshots, KeepTheBoundOfTheTablesThatTableInsertMakes) {
+// A table snapshot is bounded by its cells, as many as the largest grid that
+// table_insert makes, and not by its rows or columns: a table read from a deck
+// may have more than 75 of either.
+TEST(TableSnapshots, AreBoundedByTheCellsOfTheLargestTableThatTableInsertMakes) {
   CoreDocument document = testing::slides_document(2);
   const std::string layout = document.deck->slides[1].layoutId;
-  const std::string bound = "invalid-element: a table holds at most 75 rows and 75 columns";
+  const std::string bound = "invalid-element: a table holds at most 5625 cells";
   struct Case {
     std::string op;
     size_t rows, columns;
     std::string refusal;  // empty: accepted
   };
   const Case cases[] = {
-      {"element_paste", 76, 1, bound},
-      {"element_paste", 1, 76, bound},
-      {"element_paste", 600, 600, bound},
-      {"slide_paste", 76, 2, bound},
-      {"element_insert", 2, 76, bound},
-      {"element_insert", 2, 2, "invalid-element: a table is inserted by table_insert"},
+      {"element_paste", 80, 4, ""},
+      {"slide_paste", 80, 4, ""},
+      {"element_paste", 1, 200, ""},
       {"element_paste", 75, 75, ""},
       {"slide_paste", 75, 75, ""},
+      {"element_paste", 76, 75, bound},
+      {"element_paste", 1, 5626, bound},
+      {"element_paste", 600, 600, bound},
+      {"slide_paste", 5626, 1, bound},
+      {"element_insert", 2, 76, "invalid-element: a table is inserted by table_insert"},
+      {"element_insert", 76, 75, bound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(fill("{} {}x{}", c.op, c.rows, c.columns));
