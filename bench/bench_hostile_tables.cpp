@@ -3,8 +3,8 @@
 // resident memory, the processor time and the size of the snapshot's reply:
 // - tables of rows without a cell under a square grid, each row padded to the
 //   grid (Args: how many tables, and the side: ten of 1,000 x 1,000 in a 7 KB
-//   package, one of them, and ten of 500 x 500, the first of which takes all
-//   the cells one load reads);
+//   package, one of them, and ten of 300 x 300, the first of which takes
+//   nearly all the cells one load reads);
 // - a chart of 64 series whose caches each declare 1,048,576 points and hold
 //   only the last.
 // Run one case at a time (--benchmark_filter) for a resident peak of its own.
@@ -87,7 +87,7 @@ void BM_PaddedTables(benchmark::State& state) {
 BENCHMARK(BM_PaddedTables)
     ->Args({1, 1000})
     ->Args({10, 1000})
-    ->Args({10, 500})
+    ->Args({10, 300})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

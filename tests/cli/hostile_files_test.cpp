@@ -432,7 +432,7 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
          for (const auto& values : chart_values(elements[0])) slots += values.size();
          EXPECT_LE(slots, pptx::kMaxLoadChartSpareSlots + 64 * (1 + pptx::kFreeSpareSlotsPerPoint));
          EXPECT_EQ(chart_values(elements[1]), (std::vector<std::vector<std::optional<double>>>{{1.0, std::nullopt, 3.0}}));
-         EXPECT_LT(json::to_compact(snapshot).size(), size_t{16} << 20);
+         EXPECT_LT(json::to_compact(snapshot).size(), size_t{1} << 20);
        }},
   };
   for (const Case& c : cases) {

@@ -43,12 +43,13 @@ struct LoadNote {
 };
 
 // The most table cells, and chart cache slots beyond their points, that one
-// load reads (see LoadNotes). A cell of the model takes some 750 bytes, so the
-// cells of a whole load stay within a few hundred megabytes; a real deck holds
-// a small share of them (a table of 75 x 75 has 5,625). The spare slots are as
-// many as one cache may hold.
-inline constexpr uint64_t kMaxLoadTableCells = 250'000;
-inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 20;
+// load reads (see LoadNotes). A cell takes some 750 bytes of the model and as
+// much again in a session, so the cells of a whole load stay near 100 MB, and
+// a session can still copy them many times; a real deck holds a small share of
+// them (a table of 75 x 75 has 5,625 cells). Real data leaves few slots empty
+// beyond the ones that come free with its points.
+inline constexpr uint64_t kMaxLoadTableCells = 100'000;
+inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
 
 // The note holder of one load: what was dropped (skipped) and what was kept
 // only approximately (approximated), each in the order recorded. One exists per
