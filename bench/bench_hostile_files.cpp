@@ -10,12 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "base/base64.h"
 #include "base/json/write.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
@@ -26,25 +24,12 @@
 #include "png_file.h"
 #include "pptx/read/fixture.h"
 #include "raster/png.h"
+#include "session_open.h"
 
 namespace {
 
 using namespace slides;
 using opc::testing::RawEntry;
-
-// Seconds of processor time of the process: on a busy machine a steadier
-// measure than the wall clock.
-double cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-std::string open_line(const std::string& zip) {
-  json::Object params{{"name", json::Value("hostile.pptx")}, {"data", json::Value(base64::encode(zip))}};
-  json::Object request{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}};
-  return json::to_compact(json::Value(std::move(request)));
-}
 
 std::string fixture_zip(const pptx::testing::DeckFixture& fixture, std::vector<RawEntry> extra) {
   std::vector<RawEntry> entries;
@@ -62,7 +47,7 @@ void BM_MultiEntryPackageOpenedTwice(benchmark::State& state) {
   for (char& c : noise.content) c = static_cast<char>(random());
   extra.push_back(std::move(noise));
   const std::string zip = fixture_zip(pptx::testing::DeckFixture(), std::move(extra));
-  const std::string line = open_line(zip);
+  const std::string line = bench::deck_open_line(zip);
   double heap_peak = 0, resident_peak = 0;
   bool refused = false;
   for (auto _ : state) {
@@ -117,7 +102,7 @@ void BM_PictureCompressNoise4096(benchmark::State& state) {
   fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "image", "../media/image1.png"}});
   const std::string zip = fixture_zip(fixture, {RawEntry{"ppt/media/image1.png", png, /*deflate=*/false}});
   cli::Session session = cli::new_session();
-  json::Object opened = cli::handle_request_line(open_line(zip), session);
+  json::Object opened = cli::handle_request_line(bench::deck_open_line(zip), session);
   if (opened.find("code") != nullptr) {
     state.SkipWithError("the deck did not open");
     return;
@@ -125,10 +110,10 @@ void BM_PictureCompressNoise4096(benchmark::State& state) {
   double heap_peak = 0, seconds = 0, now = 0;
   for (auto _ : state) {
     bench::HeapPeak heap;
-    const double start = cpu_seconds();
+    const double start = bench::cpu_seconds();
     json::Object reply = cli::handle_request_line(
         R"({"op":"picture_compress","params":{"ppi":220,"discardCropped":true}})", session);
-    seconds = cpu_seconds() - start;
+    seconds = bench::cpu_seconds() - start;
     heap_peak = heap.bytes();
     if (const json::Value* total = reply.find("now")) now = static_cast<double>(total->as_uint());
     state.PauseTiming();

@@ -10,11 +10,9 @@
 // Run one case at a time (--benchmark_filter) for a resident peak of its own.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include "base/base64.h"
 #include "base/json/write.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
@@ -23,38 +21,27 @@
 #include "opc/package.h"
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
+#include "session_open.h"
 
 namespace {
 
 using namespace slides;
 
-double cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-std::string open_line(const std::string& zip) {
-  json::Object params{{"name", json::Value("hostile.pptx")}, {"data", json::Value(base64::encode(zip))}};
-  json::Object request{{"op", json::Value("deck_open")}, {"params", json::Value(std::move(params))}};
-  return json::to_compact(json::Value(std::move(request)));
-}
-
 // Opens the package in a new session and takes its snapshot, reporting what
 // that costs.
 void open_and_snapshot(benchmark::State& state, const std::string& zip) {
-  const std::string line = open_line(zip);
+  const std::string line = bench::deck_open_line(zip);
   double heap_peak = 0, seconds = 0, reply_bytes = 0;
   bool refused = false;
   for (auto _ : state) {
     cli::Session session = cli::new_session();
     bench::HeapPeak heap;
-    const double start = cpu_seconds();
+    const double start = bench::cpu_seconds();
     json::Object opened = cli::handle_request_line(line, session);
     refused = opened.find("code") != nullptr;
     json::Object snapshot = cli::handle_request_line(R"({"op":"deck_snapshot"})", session);
     reply_bytes = static_cast<double>(json::to_compact(json::Value(std::move(snapshot))).size());
-    seconds = cpu_seconds() - start;
+    seconds = bench::cpu_seconds() - start;
     heap_peak = heap.bytes();
   }
   state.counters["zip_KB"] = static_cast<double>(zip.size()) / 1e3;

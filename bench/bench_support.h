@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +13,14 @@
 #include <vector>
 
 namespace slides::bench {
+
+// The processor time of this process, in seconds: on a busy machine it counts
+// the work, not the time spent waiting for a processor.
+inline double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The peak resident memory of the process so far, in bytes.
 inline double peak_resident_bytes() {

@@ -352,14 +352,6 @@ inline size_t inflate_and_parse(std::string_view zip, std::string& buffer) {
   });
 }
 
-// The processor time of this process, in seconds: on a busy machine it counts
-// the work, not the time spent waiting for a processor.
-inline double cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The processor seconds of the fastest of `runs` runs of the work: the fastest
 // run is the one least disturbed by the rest of the machine.
 template <class Work>
