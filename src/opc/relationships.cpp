@@ -1,7 +1,9 @@
 #include "opc/relationships.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -281,16 +283,35 @@ XmlNode find_relationship_element(const XmlDocument& document, std::string_view 
 
 PackageResult<bool> remove_relationship(Package& package, std::string_view source,
                                         std::string_view id) {
+  return SLIDES_TRY(remove_relationships(package, source, std::span<const std::string_view>(&id, 1))) > 0;
+}
+
+PackageResult<size_t> remove_relationships(Package& package, std::string_view source,
+                                           std::span<const std::string_view> ids) {
   std::string rels_name = rels_part_name(source);
-  if (!has_part(package, rels_name)) return false;
+  if (ids.empty() || !has_part(package, rels_name)) return size_t{0};
   ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
-  XmlNode element = find_relationship_element(rels.document, id);
-  if (!element) return false;
+  // The elements of each Id in document order, the next one to go first.
+  std::unordered_map<std::string_view, std::deque<XmlNode>> by_id;
+  for (uint32_t i = 0; i < rels.document.node_count(); ++i) {
+    XmlNode node = rels.document.node(i);
+    if (!is_relationship_element(node)) continue;
+    if (auto written = node.attribute("Id")) by_id[*written].push_back(node);
+  }
   XmlPatch patch(rels.text);
-  patch_delete(patch, element.start(), element.end());
+  size_t removed = 0;
+  for (std::string_view id : ids) {
+    auto found = by_id.find(id);
+    if (found == by_id.end() || found->second.empty()) continue;
+    XmlNode element = found->second.front();
+    found->second.pop_front();
+    patch_delete(patch, element.start(), element.end());
+    ++removed;
+  }
+  if (removed == 0) return removed;
   std::string text = finish_patch(std::move(patch));
   put_part(package, std::move(rels.name), std::move(text));
-  return true;
+  return removed;
 }
 
 PackageResult<void> retarget_relationship(Package& package, std::string_view source,

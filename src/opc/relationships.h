@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -73,6 +74,11 @@ PackageResult<std::string> add_external_relationship(Package& package, std::stri
 // True when a relationship with the Id was removed.
 PackageResult<bool> remove_relationship(Package& package, std::string_view source,
                                         std::string_view id);
+// Removes, for each Id in turn, the first relationship with that Id still
+// there, as remove_relationship would one after another, in one reading of
+// the relationships part; gives how many went.
+PackageResult<size_t> remove_relationships(Package& package, std::string_view source,
+                                           std::span<const std::string_view> ids);
 
 // Points the relationship with the Id at another part; BadPart "связи {} нет"
 // when there is no such relationship.

@@ -287,6 +287,33 @@ TEST(Relationships, RemoveDeletesOnlyTheElement) {
   EXPECT_FALSE(has_part(package, "/ppt/_rels/other.xml.rels"));
 }
 
+// Many Ids removed in one reading: each takes the first relationship of its Id
+// still there, an Id named twice the second as well, and an Id with none left
+// takes nothing.
+TEST(Relationships, RemoveManyTakesTheFirstOfEachIdInTurn) {
+  const std::string a = "<Relationship Id=\"rId1\" Type=\"t\" Target=\"a.xml\"/>";
+  const std::string b = "<Relationship Id=\"rId2\" Type=\"t\" Target=\"b.xml\"></Relationship>";
+  const std::string c = "<Relationship Id=\"rId2\" Type=\"t\" Target=\"c.xml\"/>";
+  struct Case {
+    std::vector<std::string_view> ids;
+    size_t removed;
+    std::string left;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, a + b + c},
+      {{"rId9", "RID1"}, 0, a + b + c},
+      {{"rId2"}, 1, a + c},
+      {{"rId2", "rId2"}, 2, a},
+      {{"rId2", "rId9", "rId1", "rId2", "rId2"}, 3, ""},
+      {{"rId1", "rId1"}, 1, b + c},
+  };
+  for (const Case& test : cases) {
+    Package package = package_with_slide_rels(a + b + c);
+    EXPECT_EQ(remove_relationships(package, SLIDE, test.ids).value(), test.removed) << test.left;
+    EXPECT_EQ(text_of(package, SLIDE_RELS), rels_text(test.left)) << test.left;
+  }
+}
+
 TEST(Relationships, RetargetReplacesOnlyTheTargetValue) {
   Package package = package_with_slide_rels(
       "<Relationship Id=\"rId1\" Target = 'old.xml' Type=\"t\" TargetMode=\"Internal\"/>"

@@ -1,6 +1,9 @@
 #include "pptx/write/presentation_part.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -223,15 +226,18 @@ SaveResult<std::vector<uint64_t>> write_presentation_part(
     claim_part(context, presentation_part);
     claim_part(context, opc::rels_part_name(presentation_part));
     // The relationship of an entry dropped goes, unless a kept entry names it too.
-    auto kept_relationship = [&](const std::string& id) {
-      return std::any_of(kept.begin(), kept.end(), [&](size_t k) { return entries[k].relationship_id == id; });
-    };
-    for (size_t index : resolved) {
-      if (std::find(kept.begin(), kept.end(), index) != kept.end()) continue;
-      if (kept_relationship(entries[index].relationship_id)) continue;
-      SLIDES_TRY(package_step(opc::remove_relationship(context.output, presentation_part,
-                                                       entries[index].relationship_id)));
+    std::vector<bool> kept_entry(entries.size(), false);
+    std::unordered_set<std::string_view> kept_relationships;
+    for (size_t k : kept) {
+      kept_entry[k] = true;
+      kept_relationships.insert(entries[k].relationship_id);
     }
+    std::vector<std::string_view> dropped;
+    for (size_t index : resolved) {
+      if (kept_entry[index] || kept_relationships.contains(entries[index].relationship_id)) continue;
+      dropped.push_back(entries[index].relationship_id);
+    }
+    SLIDES_TRY(package_step(opc::remove_relationships(context.output, presentation_part, dropped)));
     std::string list_text = slide_list_text(part.text(), entries, items, ids, prefixes);
     new_list = place_slide_list(context, patch, root, entries, prefixes, list_text);
   }
