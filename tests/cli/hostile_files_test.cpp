@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/base64.h"
+#include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/envelope.h"
@@ -188,34 +189,56 @@ std::vector<std::string> seconds(const std::vector<std::pair<std::string, std::s
   return out;
 }
 
+// The slide parts of a saved package.
+size_t slide_part_count(std::string_view zip) {
+  const std::vector<std::string> names = entry_names(zip);
+  return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+    return name.starts_with("ppt/slides/slide") && name.ends_with(".xml");
+  });
+}
+
 // A slide list that names one slide part for three slides, through one
-// relationship or through three, reads as three slides with a note; a save
-// gives each slide a part of its own, so that no slide's edit shows on
-// another and no removal takes the others with it.
-TEST(HostileFiles, SlidesSharingOnePartAreSavedEachInAPartOfItsOwn) {
+// relationship or through three, reads as three slides with a note. A save
+// leaves the part shared by the slides that are unchanged and gives each
+// edited slide a part of its own, so that no slide's edit shows on another,
+// no removal takes the others with it, and no part is copied that nothing
+// changed.
+TEST(HostileFiles, SlidesSharingOnePartKeepItUntilEdited) {
   const std::string one_relationship =
       R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId2"/><p:sldId id="258" r:id="rId2"/>)";
   const std::string three_relationships =
       R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/><p:sldId id="258" r:id="rId5"/>)";
-  const std::string edit_first = R"({"op":"text_splice","params":{"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"new "}})";
-  const std::string edit_second = R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"new "}})";
+  auto edit = [](std::string_view slide) {
+    return fill(R"({"op":"text_splice","params":{"slideId":"{}","elementId":"{}-2","at":0,"insert":"new "}})",
+                slide, slide);
+  };
+  const std::string remove_first = R"({"op":"slide_remove","params":{"slideId":"slide1"}})";
   struct Case {
     const char* label;
     const std::string& list;
     std::vector<std::string> requests;
-    std::vector<std::string> texts;  // after the save, read again
+    std::vector<std::string> texts;   // after the save, read again
+    size_t parts;                     // slide parts the saved package holds
+    std::vector<std::string> shared;  // the slides read again that share the part of one before them
   };
   const std::vector<Case> cases = {
-      {"one relationship, the third removed", one_relationship, {R"({"op":"slide_remove","params":{"slideId":"slide3"}})"},
-       {"shared", "shared"}},
-      {"one relationship, the first removed", one_relationship, {R"({"op":"slide_remove","params":{"slideId":"slide1"}})"},
-       {"shared", "shared"}},
-      {"one relationship, the first edited", one_relationship, {edit_first}, {"new shared", "shared", "shared"}},
-      {"three relationships, the first edited", three_relationships, {edit_first}, {"new shared", "shared", "shared"}},
-      {"three relationships, the second edited", three_relationships, {edit_second}, {"shared", "new shared", "shared"}},
-      {"three relationships, the first removed", three_relationships,
-       {R"({"op":"slide_remove","params":{"slideId":"slide1"}})"}, {"shared", "shared"}},
-      {"three relationships, nothing changed", three_relationships, {}, {"shared", "shared", "shared"}},
+      {"one relationship, the third removed", one_relationship,
+       {R"({"op":"slide_remove","params":{"slideId":"slide3"}})"}, {"shared", "shared"}, 1, {"slide2"}},
+      {"one relationship, the first removed", one_relationship, {remove_first}, {"shared", "shared"}, 1, {"slide3"}},
+      {"one relationship, the first edited", one_relationship, {edit("slide1")}, {"new shared", "shared", "shared"},
+       2, {"slide3"}},
+      {"three relationships, the first edited", three_relationships, {edit("slide1")},
+       {"new shared", "shared", "shared"}, 2, {"slide3"}},
+      {"three relationships, the second edited", three_relationships, {edit("slide2")},
+       {"shared", "new shared", "shared"}, 2, {"slide3"}},
+      {"three relationships, the first removed", three_relationships, {remove_first}, {"shared", "shared"}, 1,
+       {"slide3"}},
+      {"three relationships, nothing changed", three_relationships, {}, {"shared", "shared", "shared"}, 1,
+       {"slide2", "slide3"}},
+      {"one relationship, all edited", one_relationship, {edit("slide1"), edit("slide2"), edit("slide3")},
+       {"new shared", "new shared", "new shared"}, 3, {}},
+      {"three relationships, the last two edited", three_relationships, {edit("slide2"), edit("slide3")},
+       {"shared", "new shared", "new shared"}, 3, {}},
   };
   for (const Case& c : cases) {
     DeckFixture fixture;
@@ -232,10 +255,16 @@ TEST(HostileFiles, SlidesSharingOnePartAreSavedEachInAPartOfItsOwn) {
         << c.label;
     for (const std::string& request : c.requests) ASSERT_EQ(code_of(session.send(request)), "ok") << request;
 
+    const std::string saved_zip = session.save();
+    EXPECT_EQ(slide_part_count(saved_zip), c.parts) << c.label;
     Conversation reread;
-    json::Value again = reread.open("saved.pptx", session.save());
+    json::Value again = reread.open("saved.pptx", saved_zip);
     ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
-    EXPECT_EQ(json::to_compact(*again.get("warnings")), "[]") << c.label;
+    std::vector<std::string> shared;
+    for (const std::string& slide : c.shared) {
+      shared.push_back("approximated " + slide + ": slide-part-shared /ppt/slides/slide1.xml");
+    }
+    EXPECT_EQ(texts_of(*again.get("warnings")), shared) << c.label;
     // The slides keep their ids: each keeps the number of its entry.
     const auto shown = slide_texts(session);
     const auto saved = slide_texts(reread);

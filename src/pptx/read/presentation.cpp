@@ -201,7 +201,8 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     }
     const std::string& target = *slide_list[i].target;
     // A part the list names again is read again as a slide of its own; a save
-    // gives that slide a part of its own, written from the deck.
+    // leaves the part shared while the slide is unchanged and gives it a part
+    // of its own, written from the deck, once it changes.
     if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
     if (!options.skip_slide || !options.skip_slide(target)) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {

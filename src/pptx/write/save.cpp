@@ -1,8 +1,11 @@
 #include "pptx/write/save.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -108,27 +111,97 @@ SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::str
   return source;
 }
 
-// The part of every slide of the deck: its source part, or a new one. A
-// source part that the list names for more than one slide stays with the
-// first slide of the deck that has it; every other gets a part of its own,
-// so that no slide's edit shows on another and no slide is lost with another.
-SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source) {
+// The source slide a slide of the deck is written against, and whether its
+// part must be written: the slide differs from the slide read from it (with
+// the pictures that the part places by their layout unpinned where those
+// boxes moved), or its layout relationship is stale.
+struct AgainstSource {
+  std::optional<model::Slide> unpinned;
+  const model::Slide* read = nullptr;
+  bool changed = false;
+
+  const model::Slide& base() const { return unpinned ? *unpinned : *read; }
+};
+
+SaveResult<AgainstSource> against_source(const SaveContext& context, const SlideWriterContext& writers,
+                                         const model::Deck& base, const model::Deck& deck,
+                                         const model::Slide& base_slide, const model::Slide& slide,
+                                         const std::string& part) {
+  AgainstSource out;
+  out.read = &base_slide;
+  out.unpinned = SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
+  out.changed = !(slide == out.base());
+  if (!out.changed) out.changed = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
+  return out;
+}
+
+// What the save does with one slide of the deck.
+struct SlidePlan {
+  // The source entry the slide was read from, when it is the first slide of
+  // the deck with that entry's id.
+  std::optional<size_t> entry;
+  // The slide keeps the entry's part, patched where it differs; otherwise it
+  // gets a part of its own.
+  bool keeps_part = false;
+  // The part is known to stay as it is for this slide.
+  bool left_alone = false;
+};
+
+// The plan of every slide of the deck, in deck order. A slide keeps the part
+// of its entry; where the list names one part for several slides, each of
+// them that is unchanged keeps it, left alone, and every changed one gets a
+// part of its own, so that no slide's edit shows on another and an unchanged
+// part stays shared, never copied; when all of them changed, the first keeps
+// the part.
+SaveResult<std::vector<SlidePlan>> plan_slides(const SaveContext& context, const SlideWriterContext& writers,
+                                               const model::Deck& base, const model::Deck& deck,
+                                               const SourceSlides& source) {
+  std::vector<SlidePlan> plans(deck.slides.size());
+  std::vector<bool> claimed(source.list.entries.size(), false);
+  // The slides of each source part, in deck order.
+  std::map<std::string_view, std::vector<size_t>> by_part;
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    const std::optional<size_t> index = source.existing(deck.slides[i].id);
+    if (!index || claimed[*index]) continue;
+    claimed[*index] = true;
+    plans[i].entry = index;
+    by_part[*source.list.entries[*index].target].push_back(i);
+  }
+  for (const auto& [part, slides] : by_part) {
+    if (slides.size() == 1) {
+      plans[slides.front()].keeps_part = true;
+      continue;
+    }
+    bool any_left_alone = false;
+    for (size_t i : slides) {
+      const model::Slide& slide = deck.slides[i];
+      const std::string& target = *source.list.entries[*plans[i].entry].target;
+      const AgainstSource compared =
+          SLIDES_TRY(against_source(context, writers, base, deck, *source.base_slide(slide.id), slide, target));
+      if (compared.changed) continue;
+      plans[i].keeps_part = plans[i].left_alone = true;
+      any_left_alone = true;
+    }
+    if (!any_left_alone) plans[slides.front()].keeps_part = true;
+  }
+  return plans;
+}
+
+// The part of every slide of the deck: its source part where its plan keeps
+// it, or a new one.
+SlidePartMap assign_slide_parts(const SaveContext& context, const model::Deck& deck, const SourceSlides& source,
+                                const std::vector<SlidePlan>& plans) {
   SlidePartMap parts;
-  std::set<std::string, std::less<>> kept;
   // The part names the map gives, each as often as it gives it; the search for
   // a new name goes on from the number it found last, unless a name has gone
   // from the map since (its slide's id came again), which may free a lower one.
   std::multiset<std::string, std::less<>> given;
   std::set<std::string, std::less<>> names;
   uint32_t from = 1;
-  for (const model::Slide& slide : deck.slides) {
-    std::string part;
-    if (auto index = source.existing(slide.id); index && !kept.contains(*source.list.entries[*index].target)) {
-      part = *source.list.entries[*index].target;
-      kept.insert(part);
-    } else {
-      part = new_slide_part_name(context.source, context.output, names, from);
-    }
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    const model::Slide& slide = deck.slides[i];
+    std::string part = plans[i].keeps_part ? *source.list.entries[*plans[i].entry].target
+                                           : new_slide_part_name(context.source, context.output, names, from);
     if (auto replaced = parts.find(slide.id); replaced != parts.end()) {
       given.erase(given.find(replaced->second));
       if (!given.contains(replaced->second)) {
@@ -152,12 +225,12 @@ struct WrittenSlides {
 };
 
 SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterContext& writers,
+                                      const model::Deck& base, const model::Deck& deck,
                                       const model::Slide& base_slide, const model::Slide& slide,
                                       const std::string& part, size_t entry, WrittenSlides& written) {
-  bool write = !(slide == base_slide);
-  if (!write) write = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
-  if (write) SLIDES_TRY(patch_slide(context, writers, part, base_slide, slide));
-  if (!(slide.comments == base_slide.comments)) written.comments.push_back(CommentTarget{part, &slide});
+  const AgainstSource compared = SLIDES_TRY(against_source(context, writers, base, deck, base_slide, slide, part));
+  if (compared.changed) SLIDES_TRY(patch_slide(context, writers, part, compared.base(), slide));
+  if (!(slide.comments == compared.base().comments)) written.comments.push_back(CommentTarget{part, &slide});
   written.items.push_back(SlideListItem{SlideListItem::Kept{entry}});
   written.slide_ids.push_back(slide.id);
   return {};
@@ -185,29 +258,26 @@ SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContex
 
 SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterContext& writers,
                                        std::string_view presentation_part, const model::Deck& base,
-                                       const model::Deck& deck, const SourceSlides& source) {
+                                       const model::Deck& deck, const SourceSlides& source,
+                                       const std::vector<SlidePlan>& plans) {
   WrittenSlides written;
-  std::vector<bool> kept(source.list.entries.size(), false);
-  for (const model::Slide& slide : deck.slides) {
-    auto index = source.existing(slide.id);
-    // A second slide with an id already written is a new slide, and so is a
-    // slide whose source part another slide keeps.
-    if (index && !kept[*index] && writers.slide_parts.at(slide.id) == *source.list.entries[*index].target) {
-      kept[*index] = true;
-      const std::string& part = *source.list.entries[*index].target;
-      const model::Slide& base_slide = *source.base_slide(slide.id);
-      const std::optional<model::Slide> unpinned =
-          SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
-      SLIDES_TRY(write_existing_slide(context, writers, unpinned ? *unpinned : base_slide, slide, part, *index,
-                                      written));
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    const model::Slide& slide = deck.slides[i];
+    const SlidePlan& plan = plans[i];
+    if (plan.left_alone) {
+      written.items.push_back(SlideListItem{SlideListItem::Kept{*plan.entry}});
+      written.slide_ids.push_back(slide.id);
+    } else if (plan.keeps_part) {
+      const std::string& part = *source.list.entries[*plan.entry].target;
+      SLIDES_TRY(write_existing_slide(context, writers, base, deck, *source.base_slide(slide.id), slide, part,
+                                      *plan.entry, written));
     } else {
-      // A slide read from an entry whose part another slide keeps keeps the
+      // A slide read from an entry whose part other slides keep keeps the
       // entry's number, which its id comes from, in a part of its own.
       std::optional<size_t> numbered_as;
-      if (index && !kept[*index] && source.list.entries[*index].id &&
-          sld_id_from_slide_id(slide.id) == *source.list.entries[*index].id) {
-        kept[*index] = true;
-        numbered_as = index;
+      if (plan.entry && source.list.entries[*plan.entry].id &&
+          sld_id_from_slide_id(slide.id) == *source.list.entries[*plan.entry].id) {
+        numbered_as = plan.entry;
       }
       SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, numbered_as, written));
     }
@@ -349,10 +419,13 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
 
   const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base, held.read_slides));
-  writers.slide_parts = assign_slide_parts(context, deck, source);
-  WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source));
+  const std::vector<SlidePlan> plans = SLIDES_TRY(plan_slides(context, writers, base, deck, source));
+  writers.slide_parts = assign_slide_parts(context, deck, source, plans);
+  WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans));
+  // Each part once, however many slides share it.
+  std::set<std::string_view> pruned;
   for (const auto& [slide_id, part] : writers.slide_parts) {
-    SLIDES_TRY(drop_unused_image_relationships(context, part));
+    if (pruned.insert(part).second) SLIDES_TRY(drop_unused_image_relationships(context, part));
   }
 
   const std::vector<uint64_t> numbers = SLIDES_TRY(write_presentation_part(
