@@ -87,7 +87,8 @@ int command_session(const std::optional<std::string>& open_path) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, bytes.error()));
       return 1;
     }
-    auto opened = open_session(std::move(bytes).value(), deck_name_hint(*open_path), std::nullopt);
+    auto opened = open_session(std::move(bytes).value(), deck_name_hint(*open_path), std::nullopt, {},
+                               session.size_limit);
     if (!opened.ok()) {
       print_line(STDERR_FILENO, fill("{}: {}", *open_path, pptx::display_read_error(opened.error())));
       return 1;

@@ -121,7 +121,7 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
   }
   opc::OpenLimits limits;
   limits.max_inflated_bytes = session.inflated_limit;
-  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, limits);
+  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, limits, session.size_limit);
   if (!opened.ok()) {
     if (released) restore_source_package(session);
     return err(open_failure_refusal(name_text, opened.error()));
@@ -273,7 +273,7 @@ void reserve_shape_numbers(document::CoreDocument& document, const pptx::SlideSh
 
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
-                                              const opc::OpenLimits& limits) {
+                                              const opc::OpenLimits& limits, uint64_t saved_limit) {
   // The archive stays open for the saves, which copy unchanged entries from it.
   // The shape ids each slide part uses are taken while the read has it parsed.
   // So are their image relationships that the markup does not use, which saves prune.
@@ -285,6 +285,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
     shape_numbers.add(slide_id, parsed);
     unused_images->add(part, parsed, relationships);
   };
+  options.read_again_limit = saved_limit - std::min<uint64_t>(saved_limit, bytes.size());
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();

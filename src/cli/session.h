@@ -115,10 +115,13 @@ Session new_session();
 
 // A session holding the document read from the package bytes, which it keeps,
 // opened within the limits; with `now` the date and time fields of the slides
-// show that time.
+// show that time. `saved_limit` is the most bytes its saves may hand out: the
+// slides that the slide list reads again from a part it named before, each
+// saved in a part of its own once it changes, must fit beside the package.
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
-                                              const opc::OpenLimits& limits = {});
+                                              const opc::OpenLimits& limits = {},
+                                              uint64_t saved_limit = UINT64_MAX);
 
 // "skipped {location}: {kind} {name}" for each skipped note, then the same with
 // "approximated" for each approximated one.

@@ -274,6 +274,120 @@ TEST(HostileFiles, SlidesSharingOnePartKeepItUntilEdited) {
   }
 }
 
+// The masters of a deck answer, then each layout as "master/layout".
+std::vector<std::string> masters_and_layouts(const json::Value& answer) {
+  std::vector<std::string> out;
+  const json::Value& deck = *answer.get("deck");
+  for (const json::Value& master : deck.get("masters")->as_array()) out.push_back(master.get("id")->as_string());
+  for (const json::Value& layout : deck.get("layouts")->as_array()) {
+    out.push_back(layout.get("masterId")->as_string() + "/" + layout.get("id")->as_string());
+  }
+  return out;
+}
+
+// A master or layout part that the lists name again is read once, with a
+// note, and stays as the package has it through a save. A slide part that the
+// list names again is read again for each entry, as a slide of its own that a
+// save writes in a part of its own once it changes: what those slides add
+// must fit in the room a save has beside the package, and in what the package
+// may inflate to; beyond either the open is refused, naming the part, and the
+// session goes on with the deck it had.
+TEST(HostileFiles, PartsNamedManyTimesAreReadOnceOrRefused) {
+  // A second entry of the master list, through the relationship `rid`, which
+  // is added with the target unless it is the first master's.
+  auto list_master_again = [](DeckFixture& f, const std::string& rid, const std::string& target) {
+    const std::string entry = R"(<p:sldMasterId id="2147483648" r:id="rId1"/>)";
+    f.replace("/ppt/presentation.xml", entry, entry + R"(<p:sldMasterId id="2147483650" r:id=")" + rid + "\"/>");
+    if (!target.empty()) f.add_rels("/ppt/_rels/presentation.xml.rels", {{rid, "slideMaster", target}});
+  };
+  const std::string layout_entry = R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)";
+  // Three slides of one part whose text makes it the largest part by far.
+  auto listed_thrice = [](DeckFixture& f) {
+    f.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(std::string(40000, 'x')));
+    f.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(
+        R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId2"/><p:sldId id="258" r:id="rId2"/>)");
+  };
+  DeckFixture thrice;
+  listed_thrice(thrice);
+  const std::string thrice_zip = fixture_zip(thrice, {});
+  const uint64_t thrice_inflated = opc::declared_inflated_bytes(thrice_zip).value();
+  const uint64_t read_again = 2 * thrice.parts.at("/ppt/slides/slide1.xml").size();
+  const std::string beyond_room =
+      fill("listed.pptx: часть /ppt/slides/slide1.xml повреждена: the slide list names it 3 times; read again for "
+           "each entry after the first, as a slide that a save writes in a part of its own once it changes, the "
+           "slides add {} bytes, more than the {} bytes there is room for",
+           read_again, read_again - 1);
+  const std::vector<std::string> slides_shared = {"approximated slide2: slide-part-shared /ppt/slides/slide1.xml",
+                                                  "approximated slide3: slide-part-shared /ppt/slides/slide1.xml"};
+  struct Case {
+    const char* label;
+    std::function<void(DeckFixture&)> build;
+    std::vector<std::string> warnings;  // or, with `refusal`, the open is refused
+    std::vector<std::string> read;      // masters_and_layouts of the deck opened
+    std::string refusal;
+    uint64_t size_limit = kSessionSizeLimit;
+    uint64_t inflated_limit = kSessionInflatedLimit;
+  };
+  const std::vector<Case> cases = {
+      {"a master listed twice through one relationship", [&](DeckFixture& f) { list_master_again(f, "rId1", ""); },
+       {"approximated presentation: master-part-shared /ppt/slideMasters/slideMaster1.xml"},
+       {"slideMaster1", "slideMaster1/slideLayout1"}},
+      {"a master listed through two relationships",
+       [&](DeckFixture& f) { list_master_again(f, "rId9", "slideMasters/slideMaster1.xml"); },
+       {"approximated presentation: master-part-shared /ppt/slideMasters/slideMaster1.xml"},
+       {"slideMaster1", "slideMaster1/slideLayout1"}},
+      {"a layout its master reaches through two relationships",
+       [&](DeckFixture& f) {
+         f.replace("/ppt/slideMasters/slideMaster1.xml", layout_entry,
+                   layout_entry + R"(<p:sldLayoutId id="2147483650" r:id="rId3"/>)");
+         f.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                    {{"rId3", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+       },
+       {"approximated slideMaster1: layout-part-shared /ppt/slideLayouts/slideLayout1.xml"},
+       {"slideMaster1", "slideMaster1/slideLayout1"}},
+      {"a layout that a second master reaches too",
+       [&](DeckFixture& f) {
+         list_master_again(f, "rId9", "slideMasters/slideMaster2.xml");
+         f.parts["/ppt/slideMasters/slideMaster2.xml"] = f.parts.at("/ppt/slideMasters/slideMaster1.xml");
+         f.parts["/ppt/slideMasters/_rels/slideMaster2.xml.rels"] =
+             f.parts.at("/ppt/slideMasters/_rels/slideMaster1.xml.rels");
+       },
+       {"approximated slideMaster2: layout-part-shared /ppt/slideLayouts/slideLayout1.xml"},
+       {"slideMaster1", "slideMaster2", "slideMaster1/slideLayout1"}},
+      {"a slide part listed thrice, within the room a save has", listed_thrice, slides_shared,
+       {"slideMaster1", "slideMaster1/slideLayout1"}, "", thrice_zip.size() + read_again},
+      {"a slide part listed thrice, beyond the room a save has", listed_thrice, {}, {}, beyond_room,
+       thrice_zip.size() + read_again - 1},
+      {"a slide part listed thrice, beyond what the package may inflate to", listed_thrice, {}, {}, beyond_room,
+       kSessionSizeLimit, thrice_inflated + read_again - 1},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    c.build(fixture);
+    Conversation session;
+    session.session.size_limit = c.size_limit;
+    session.session.inflated_limit = c.inflated_limit;
+    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    json::Value opened = session.open("listed.pptx", fixture_zip(fixture, {}));
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(code_of(opened), "open-unreadable") << c.label;
+      EXPECT_EQ(opened.get("reason") ? opened.get("reason")->as_string() : "", c.refusal) << c.label;
+      EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+      continue;
+    }
+    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    EXPECT_EQ(texts_of(*opened.get("warnings")), c.warnings) << c.label;
+    EXPECT_EQ(masters_and_layouts(opened), c.read) << c.label;
+    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    Conversation reread;
+    reread.session.size_limit = c.size_limit + 10000;
+    json::Value again = reread.open("saved.pptx", session.save());
+    ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
+    EXPECT_EQ(texts_of(*again.get("warnings")), c.warnings) << c.label;
+    EXPECT_EQ(masters_and_layouts(again), c.read) << c.label;
+  }
+}
+
 // What a package may inflate to is tied to what the host sent: every entry
 // counts towards what may inflate beyond the ratio, the compressed sizes must
 // be the archive's own, and a session holds no more inflated bytes than its

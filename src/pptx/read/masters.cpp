@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -158,9 +159,12 @@ std::vector<const opc::Relationship*> ordered_layouts(opc::XmlNode root, const s
   for (const opc::Relationship& r : rels) {
     if (text::ends_with(r.type, "/slideLayout")) out.push_back(&r);
   }
+  // The first position of each Id in the list.
+  std::unordered_map<std::string_view, size_t> position;
+  for (size_t i = 0; i < listed.size(); ++i) position.emplace(listed[i], i);
   auto rank = [&](const opc::Relationship* r) {
-    auto it = std::find(listed.begin(), listed.end(), r->id);
-    return it == listed.end() ? listed.size() : static_cast<size_t>(it - listed.begin());
+    auto it = position.find(r->id);
+    return it == position.end() ? listed.size() : it->second;
   };
   std::stable_sort(out.begin(), out.end(),
                    [&](const opc::Relationship* a, const opc::Relationship* b) { return rank(a) < rank(b); });
@@ -174,6 +178,11 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   const std::string& master_id = master.master.id;
   if (rel.target_mode != opc::TargetMode::Internal) {
     record_fallback_note(state.notes, master_id, "layout-outside-package", rel.id);
+    return;
+  }
+  // A layout that a relationship reaches again is the layout read already.
+  if (!state.layouts_reached.insert(rel.target).second) {
+    record_fidelity_note(state.notes, master_id, "layout-part-shared", rel.target);
     return;
   }
   auto doc = read_part_xml(state.package, rel.target);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,10 @@ struct ReadState {
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
   // Layout part name to its position in `layouts`.
   std::map<std::string, size_t, std::less<>> layout_index;
+  // The master and layout parts the read has come to: each is read once,
+  // however many entries or relationships name it.
+  std::set<std::string, std::less<>> masters_reached;
+  std::set<std::string, std::less<>> layouts_reached;
   std::map<std::string, std::unique_ptr<ThemeCacheEntry>, std::less<>> themes;
   std::string first_theme_part;
   drawingml::ColorMap default_color_map;

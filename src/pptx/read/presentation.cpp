@@ -72,6 +72,37 @@ ReadResult<T> fail(ReadError error) {
   return err(std::move(error));
 }
 
+// What the list reads again, within the limit: every entry that names a part
+// an entry before it named reads that part once more. Beyond the limit the
+// read is refused, naming the part the list names most often.
+ReadResult<void> check_slides_read_again(const opc::Package& package, const std::vector<ListEntry>& list,
+                                         uint64_t limit) {
+  uint64_t again = 0;
+  std::unordered_map<std::string_view, uint64_t> times;
+  for (const ListEntry& entry : list) {
+    if (!entry.target) continue;
+    auto part = package.parts.find(*entry.target);
+    if (part == package.parts.end()) continue;
+    if (++times[*entry.target] > 1) again += part->second.size();
+  }
+  if (again <= limit) return {};
+  std::string_view most;
+  uint64_t count = 0;
+  for (const ListEntry& entry : list) {
+    if (!entry.target) continue;
+    auto found = times.find(*entry.target);
+    if (found != times.end() && found->second > count) {
+      most = found->first;
+      count = found->second;
+    }
+  }
+  return err(ReadError::corrupt(
+      std::string(most), fill("the slide list names it {} times; read again for each entry after the first, as a "
+                              "slide that a save writes in a part of its own once it changes, the slides add {} "
+                              "bytes, more than the {} bytes there is room for",
+                              count, again, limit)));
+}
+
 // The content types part and the relationships parts, which every reader of
 // a package goes by, are refused with a document type declaration as the XML
 // reader refuses one in any part it parses, whether or not this read reaches
@@ -170,10 +201,19 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     if (slide_list[i].target) state.slide_targets[*slide_list[i].target] = slide_ids[i];
   }
 
+  if (auto checked = check_slides_read_again(package, slide_list, options.read_again_limit); !checked.ok()) {
+    return fail<LoadResult>(std::move(checked).error());
+  }
+
   for (const ListEntry& master :
        read_id_list(opc::find_child(root, ns::kPresentationML, "sldMasterIdLst"), "sldMasterId", *rels)) {
     if (!master.target) {
       record_fallback_note(state.notes, "presentation", "master-unresolved", master.rid);
+      continue;
+    }
+    // A master the list names again is the master read already.
+    if (!state.masters_reached.insert(*master.target).second) {
+      record_fidelity_note(state.notes, "presentation", "master-part-shared", *master.target);
       continue;
     }
     if (auto read = read_master_entry(state, *master.target); !read.ok()) {
@@ -276,7 +316,13 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
     if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
     package = std::move(opened).value();
   }
-  auto result = read_presentation(package, fallback_title, options);
+  // What the slides read again may add is what the package leaves of its limit.
+  uint64_t inflated = 0;
+  for (const auto& [name, part] : package.parts) inflated += part.size();
+  ReadOptions bounded = options;
+  bounded.read_again_limit =
+      std::min(options.read_again_limit, limits.max_inflated_bytes - std::min(inflated, limits.max_inflated_bytes));
+  auto result = read_presentation(package, fallback_title, bounded);
   if (!result.ok()) {
     if (auto twin = presentation_twin(package, left_out)) return fail<OpenedDeck>(std::move(*twin));
     return fail<OpenedDeck>(std::move(result).error());

@@ -2,6 +2,7 @@
 // typed deck with the notes of what was dropped or kept only approximately.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ struct ReadOptions {
   std::function<void(std::string_view slide_part, std::string_view slide_id, const opc::XmlDocument& parsed,
                      const std::vector<opc::Relationship>& relationships)>
       parsed_slide;
+  // The most bytes the slide list may read again: an entry that names a part
+  // an entry before it named reads the part once more, as a slide of its own
+  // that a save writes in a part of its own once it changes. A read beyond
+  // it is refused. (A session gives the room its saves have beside the
+  // package, so that no edit can make the deck one it cannot save.)
+  uint64_t read_again_limit = UINT64_MAX;
 };
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options);
@@ -45,9 +52,10 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title);
 
 // The same, handing back the opened package beside the result; the package
-// opens within the limits given. With `keep_archive` the archive stays open
-// beside it (for a save that copies entries from it), over `bytes`, which
-// must then outlive it.
+// opens within the limits given, and the slide list reads again no more than
+// the package leaves of what it may inflate to. With `keep_archive` the
+// archive stays open beside it (for a save that copies entries from it), over
+// `bytes`, which must then outlive it.
 struct OpenedDeck {
   LoadResult result;
   opc::Package package;
