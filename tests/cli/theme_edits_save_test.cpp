@@ -163,6 +163,49 @@ DeckFixture two_theme_deck() {
   return fixture;
 }
 
+// Masters each on a theme part of their own: master n (of the master list)
+// follows the theme part numbered `theme_of[n - 1]`, the presentation's theme
+// relationship names theme1.xml, and the presentation's relationships list the
+// masters in the order `listed` gives. Each master has a layout and a slide;
+// theme 3 is green and set in Century Gothic.
+DeckFixture several_masters_deck(const std::vector<int>& theme_of, const std::vector<int>& listed) {
+  const std::vector<std::string> green = {"000000", "FFFFFF", "3E3D2D", "CAF278", "94C954", "A3B2C1",
+                                          "A5A5A5", "F7C200", "5B9BD5", "70AD47", "E68200", "FFA94A"};
+  DeckFixture fixture;
+  std::string masters;
+  std::string slides;
+  std::vector<pptx::testing::Rel> relationships;
+  for (int n : listed) {
+    relationships.push_back({"rId" + std::to_string(n), "slideMaster", "slideMasters/slideMaster" + std::to_string(n) + ".xml"});
+  }
+  for (size_t i = 0; i < theme_of.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string theme = std::to_string(theme_of[i]);
+    masters += "<p:sldMasterId id=\"" + std::to_string(2147483648 + 100 * (i + 1)) + "\" r:id=\"rId" + n + "\"/>";
+    slides += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId1" + n + "\"/>";
+    relationships.push_back({"rId1" + n, "slide", "slides/slide" + n + ".xml"});
+    fixture.parts["/ppt/theme/theme" + n + ".xml"] =
+        i == 0   ? theme_part("First", kFirstColors, "Calibri Light", "Calibri")
+        : i == 2 ? theme_part("Austin", green, "Century Gothic", "Century Gothic")
+                 : theme_part("Other " + n, kSecondColors, "Georgia", "Verdana");
+    fixture.parts["/ppt/slideMasters/slideMaster" + n + ".xml"] = master_part(filled_shape(9, "accent1"));
+    fixture.parts["/ppt/slideMasters/_rels/slideMaster" + n + ".xml.rels"] =
+        rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout" + n + ".xml"},
+              {"rId2", "theme", "../theme/theme" + theme + ".xml"}});
+    fixture.parts["/ppt/slideLayouts/slideLayout" + n + ".xml"] = layout_part("Layout " + n, "");
+    fixture.parts["/ppt/slideLayouts/_rels/slideLayout" + n + ".xml.rels"] =
+        rels({{"rId1", "slideMaster", "../slideMasters/slideMaster" + n + ".xml"}});
+    fixture.parts["/ppt/slides/slide" + n + ".xml"] = slide_part("Title " + n);
+    fixture.parts["/ppt/slides/_rels/slide" + n + ".xml.rels"] =
+        rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout" + n + ".xml"}});
+  }
+  relationships.push_back({"rId200", "theme", "theme/theme1.xml"});
+  fixture.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(slides);
+  fixture.replace("/ppt/presentation.xml", R"(<p:sldMasterId id="2147483648" r:id="rId1"/>)", masters);
+  fixture.parts["/ppt/_rels/presentation.xml.rels"] = rels(relationships);
+  return fixture;
+}
+
 // The one-theme deck whose presentation's default text style names a font:
 // "+mn-lt" (the theme's body font) or a font by name.
 DeckFixture default_text_style_deck(std::string_view face) {
@@ -249,6 +292,56 @@ TEST(ThemeEditsSave, FontAndColourEditsKeepEachMastersOwnTheme) {
     EXPECT_TRUE(saved.parts.contains("/ppt/theme/theme2.xml"));
     EXPECT_EQ(saved.parts.at("/ppt/slideMasters/_rels/slideMaster2.xml.rels"),
               two_theme_deck().parts.at("/ppt/slideMasters/_rels/slideMaster2.xml.rels"));
+  }
+}
+
+// On a deck of several masters each on a theme part of its own, an edit of
+// the deck theme's fonts or colours reaches the deck theme's part alone,
+// whichever master the presentation's relationships list first and whichever
+// part each master follows: every other theme part and every master's
+// relationships stay as they were, and the session's master themes too.
+TEST(ThemeEditsSave, DeckThemeEditsWriteEachThemeIntoItsOwnPart) {
+  struct Layout {
+    const char* name;
+    std::vector<int> theme_of;
+    std::vector<int> listed;
+  };
+  const Layout layouts[] = {
+      {"in order", {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}},
+      {"master 3 listed first", {1, 2, 3, 4, 5, 6, 7}, {3, 1, 2, 4, 5, 6, 7}},
+      {"themes 3 and 5 swapped, listed backwards", {1, 2, 5, 4, 3, 6, 7}, {7, 6, 5, 4, 3, 2, 1}},
+      {"themes shared, master 2 listed first", {1, 2, 2, 1, 5, 6, 7}, {2, 1, 3, 4, 5, 6, 7}},
+  };
+  const Edit edits[] = {{"fonts_replace", R"({"from":"Calibri","to":"Verdana"})"},
+                        {"theme_fonts", R"({"fontsId":"arial"})"},
+                        {"theme_colors", R"({"colorsId":"blue"})"}};
+  for (const Layout& layout : layouts) {
+    const DeckFixture fixture = several_masters_deck(layout.theme_of, layout.listed);
+    for (const Edit& edit : edits) {
+      const std::string trail = std::string(layout.name) + ": " + edit.op;
+      SCOPED_TRACE(trail);
+      Session session = session_of(fixture);
+      const model::Deck before = *session.document.deck;
+      ASSERT_EQ(before.theme.id, "theme1");
+      take(session, edit.op, edit.params);
+      const model::Deck& after = *session.document.deck;
+      EXPECT_EQ(after.masterThemes, before.masterThemes);
+      EXPECT_NE(after.theme, before.theme);
+      const opc::Package saved = saved_package(session);
+      EXPECT_NE(saved.parts.at("/ppt/theme/theme1.xml"), fixture.parts.at("/ppt/theme/theme1.xml"));
+      for (size_t n = 2; n <= layout.theme_of.size(); ++n) {
+        const std::string theme = "/ppt/theme/theme" + std::to_string(n) + ".xml";
+        // A part no master follows any more leaves the package.
+        if (saved.parts.contains(theme)) {
+          EXPECT_EQ(saved.parts.at(theme), fixture.parts.at(theme)) << theme;
+        }
+      }
+      for (size_t n = 1; n <= layout.theme_of.size(); ++n) {
+        const std::string master_rels = "/ppt/slideMasters/_rels/slideMaster" + std::to_string(n) + ".xml.rels";
+        EXPECT_EQ(saved.parts.at(master_rels), fixture.parts.at(master_rels)) << master_rels;
+      }
+      expect_save_keeps_deck(session, trail);
+    }
   }
 }
 

@@ -514,9 +514,15 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
   const std::vector<std::string> master_parts = slide_master_targets(relationships);
+  // The deck's theme is the part of the master the read took first (the
+  // master list's first), which the relationships need not list first: each
+  // other master's theme part is its own.
+  const std::string* first_master =
+      base.masters.empty() ? nullptr : master_part_of(master_parts, base.masters.front().id);
+  if (first_master == nullptr && !master_parts.empty()) first_master = &master_parts.front();
   std::optional<std::string> theme_part;
-  if (!master_parts.empty()) {
-    theme_part = SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, master_parts[0], "/theme")));
+  if (first_master != nullptr) {
+    theme_part = SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, *first_master, "/theme")));
   }
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
   const bool design_change = deck.theme.id != base.theme.id && design != nullptr;
