@@ -345,8 +345,12 @@ bool replace_font(std::optional<std::string>& font, const std::string& from, con
   return true;
 }
 
+// A run whose font is replaced names it from then on: it no longer follows
+// the theme font it was marked with, which its theme still gives as before.
 void replace_fonts_in_runs(std::vector<model::TextRun>& runs, const std::string& from, const std::string& to) {
-  for (model::TextRun& run : runs) replace_font(run.font, from, to);
+  for (model::TextRun& run : runs) {
+    if (replace_font(run.font, from, to)) run.fontTheme.reset();
+  }
 }
 
 void replace_fonts_on_slide(model::Slide& slide, const std::string& from, const std::string& to) {

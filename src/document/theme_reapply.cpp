@@ -131,9 +131,35 @@ void refresh_inherited_looks(model::Deck& deck) {
   }
 }
 
+// The old design's title layouts (keyed by their background, or named so)
+// take the new design's title background.
+void restyle_title_layouts(model::Deck& deck, const model::Theme& old) {
+  const std::optional<std::string> old_title = title_key(old);
+  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+  std::optional<std::string> new_title;
+  if (design != nullptr && design->title_slide) new_title = std::string(design->title_slide->background_slot);
+  for (model::Layout& layout : deck.layouts) {
+    if (layout.layoutType != std::optional<std::string>("title")) continue;
+    const bool keyed = old_title && layout.background && upper(through_colors(old.colors, *layout.background)) == *old_title;
+    if (!keyed && layout.name != "Title Slide") continue;
+    // The colour of the design's slot, linked to it, as a package's layout reads.
+    layout.background.reset();
+    layout.backgroundTheme.value.reset();
+    if (new_title) {
+      if (auto color = drawingml::theme_color_by_slot(deck.theme.colors, *new_title)) {
+        layout.background = *color;
+        layout.backgroundTheme.value = model::ThemeColorRef{*new_title, {}, std::nullopt};
+      } else {
+        layout.background = new_title;
+      }
+    }
+    layout.backgroundGradient.reset();
+    layout.backgroundPicture.reset();
+  }
+}
+
 void install_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const model::Theme old = deck.theme;
-  const std::optional<std::string> old_title = title_key(old);
   // A design or background change puts every master on the new theme. An edit
   // of the theme's own colours or fonts (no background request) reaches the
   // masters on it alone and keeps their colour maps: a master on a theme of
@@ -157,29 +183,10 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
   }
+  if (request) restyle_title_layouts(deck, old);
+  // What the placeholders pass on follows the theme under the colour maps in
+  // force once the title layouts have their new backgrounds.
   refresh_inherited_looks(deck);
-  if (!request) return;
-  const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
-  std::optional<std::string> new_title;
-  if (design != nullptr && design->title_slide) new_title = std::string(design->title_slide->background_slot);
-  for (model::Layout& layout : deck.layouts) {
-    if (layout.layoutType != std::optional<std::string>("title")) continue;
-    const bool keyed = old_title && layout.background && upper(through_colors(old.colors, *layout.background)) == *old_title;
-    if (!keyed && layout.name != "Title Slide") continue;
-    // The colour of the design's slot, linked to it, as a package's layout reads.
-    layout.background.reset();
-    layout.backgroundTheme.value.reset();
-    if (new_title) {
-      if (auto color = drawingml::theme_color_by_slot(deck.theme.colors, *new_title)) {
-        layout.background = *color;
-        layout.backgroundTheme.value = model::ThemeColorRef{*new_title, {}, std::nullopt};
-      } else {
-        layout.background = new_title;
-      }
-    }
-    layout.backgroundGradient.reset();
-    layout.backgroundPicture.reset();
-  }
 }
 
 void refresh_text_look(model::TextElement& text, const InheritedLook& old, const InheritedLook& now,
@@ -267,12 +274,41 @@ void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& re
   retheme(fill->color, ref);
 }
 
-// The deck's table styles, read under the first master's colour map, follow
-// the new theme as they would when read again under it.
-void refresh_table_styles(model::Deck& deck, const model::ThemeColors& old_colors) {
-  const model::ColorMapping mapping =
-      master_color_map(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
-  const Retheme retheme{mapping, old_colors, deck.theme.colors};
+// The colour map the table styles are read under: the first master's.
+model::ColorMapping table_styles_map(const model::Deck& deck) {
+  return master_color_map(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
+}
+
+template <class T>
+void follow_value(T& value, const T& was, const T& now) {
+  if (value == was) value = now;
+}
+
+// The deck's table styles follow the new theme as they would when read again
+// under it: the styles the package's part gives under the old theme and under
+// the new one, each value taking the new one where it is still the old one.
+// Without the part's text, their fills follow the theme colours they were
+// read from.
+void refresh_table_styles(model::Deck& deck, const model::Theme& old_theme, const model::ColorMapping& old_map) {
+  const model::ColorMapping mapping = table_styles_map(deck);
+  if (const std::shared_ptr<const std::string>& source = deck.tableStylesSource.value) {
+    std::vector<model::TableStyle> was = pptx::table_styles_under(*source, pptx::style_theme_of(old_theme), old_map);
+    std::vector<model::TableStyle> now = pptx::table_styles_under(*source, pptx::style_theme_of(deck.theme), mapping);
+    if (was.size() != deck.tableStyles.size() || now.size() != was.size()) return;
+    for (size_t i = 0; i < now.size(); ++i) {
+      model::TableStyle& style = deck.tableStyles[i];
+      if (style.id != was[i].id) continue;
+      follow_value(style.background, was[i].background, now[i].background);
+      follow_value(style.backgroundGradient, was[i].backgroundGradient, now[i].backgroundGradient);
+      follow_value(style.backgroundEffects, was[i].backgroundEffects, now[i].backgroundEffects);
+      const auto parts = model::table_style_part_slots(style.parts);
+      const auto parts_was = model::table_style_part_slots(was[i].parts);
+      const auto parts_now = model::table_style_part_slots(now[i].parts);
+      for (size_t p = 0; p < parts.size(); ++p) follow_value(*parts[p], *parts_was[p], *parts_now[p]);
+    }
+    return;
+  }
+  const Retheme retheme{mapping, old_theme.colors, deck.theme.colors};
   for (model::TableStyle& style : deck.tableStyles) {
     refresh_style_fill(style.background, retheme);
     for (std::optional<model::TableStylePart>* part : model::table_style_part_slots(style.parts)) {
@@ -582,9 +618,10 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const StyledTrees styled = styled_trees(shape_trees(deck));
   const std::vector<TreeLook> trees_were = tree_looks(deck);
 
-  const model::ThemeColors old_deck_colors = deck.theme.colors;
+  const model::Theme old_theme = deck.theme;
+  const model::ColorMapping old_table_map = table_styles_map(deck);
   install_theme(deck, std::move(theme), request);
-  refresh_table_styles(deck, old_deck_colors);
+  refresh_table_styles(deck, old_theme, old_table_map);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));
   refresh_trees(deck, trees_were);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ struct Deck {
   // What the presentation's default text style gives the text of a text box.
   // Kept for what text boxes inherit: not compared, not in JSON.
   Uncompared<TextBoxDefaults> textBoxDefaults;
+  // The text of the package's table styles part that tableStyles were read
+  // from, for reading them again under a new theme as a package holding it
+  // reads them. Shared by copies; not compared, not in JSON.
+  Uncompared<std::shared_ptr<const std::string>> tableStylesSource;
   SLIDES_RECORD_MEMBERS(Deck)
 };
 inline auto describe(Tag<Deck>) {

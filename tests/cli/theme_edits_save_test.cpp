@@ -6,12 +6,14 @@
 // style; text outlines inherited from a master and with a compound line.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "catalogue/format_schemes.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "opc/package.h"
@@ -51,6 +53,10 @@ std::string theme_part(std::string_view name, const std::vector<std::string>& co
   };
   set_font("<a:majorFont>", major);
   set_font("<a:minorFont>", minor);
+  // The third effect style glows in the placeholder colour.
+  const std::string plain = "<a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>";
+  out.replace(out.find(plain), plain.size(),
+              R"(<a:effectStyle><a:effectLst><a:glow rad="63500"><a:schemeClr val="phClr"/></a:glow></a:effectLst></a:effectStyle></a:effectStyleLst>)");
   return out;
 }
 
@@ -120,11 +126,22 @@ std::string layout_part(std::string_view name, std::string_view tree) {
                 std::string(tree));
 }
 
+// A shape that takes its fill, outline, effects and font from the theme
+// through style references.
+std::string styled_shape(int id) {
+  return pptx::testing::placeholder_sp(
+      std::to_string(id), "", paragraph("Styled"),
+      "<p:spPr>" + box(5000000, 100000) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
+      R"(<p:style><a:lnRef idx="2"><a:schemeClr val="accent2"><a:shade val="50000"/></a:schemeClr></a:lnRef>)"
+      R"(<a:fillRef idx="3"><a:schemeClr val="accent2"/></a:fillRef><a:effectRef idx="3"><a:schemeClr val="accent2"/></a:effectRef>)"
+      R"(<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)");
+}
+
 std::string slide_part(std::string_view title, std::string_view tree = "") {
   return pptx::testing::slide_xml(
       pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph(title)) +
       pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Body text")) + text_box(4, "A text box") +
-      filled_shape(5, "bg2", "", "In a shape") + std::string(tree));
+      filled_shape(5, "bg2", "", "In a shape") + styled_shape(6) + std::string(tree));
 }
 
 // One master on its own theme with a layout and a slide on it: its shapes and
@@ -206,6 +223,54 @@ DeckFixture several_masters_deck(const std::vector<int>& theme_of, const std::ve
   return fixture;
 }
 
+// A table style that takes its background, borders and fills from the theme's
+// format scheme (fillRef, lnRef, effectRef), and its header fill from a tinted
+// theme colour.
+const std::string kThemedTableStyles =
+    R"(<a:tblStyleLst xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" def="{3C2FFA5D-87B4-456A-9821-1D502468CF0F}">)"
+    R"(<a:tblStyle styleId="{3C2FFA5D-87B4-456A-9821-1D502468CF0F}" styleName="Themed Style 1 - Accent 1">)"
+    R"(<a:tblBg><a:fillRef idx="2"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="3"><a:schemeClr val="accent1"/></a:effectRef></a:tblBg>)"
+    R"(<a:wholeTbl><a:tcTxStyle><a:fontRef idx="minor"/><a:schemeClr val="dk1"/></a:tcTxStyle><a:tcStyle><a:tcBdr>)"
+    R"(<a:left><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef></a:left><a:right><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef></a:right>)"
+    R"(<a:insideH><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef></a:insideH></a:tcBdr><a:fill><a:noFill/></a:fill></a:tcStyle></a:wholeTbl>)"
+    R"(<a:band1H><a:tcStyle><a:tcBdr/><a:fill><a:solidFill><a:schemeClr val="accent1"><a:tint val="40000"/></a:schemeClr></a:solidFill></a:fill></a:tcStyle></a:band1H>)"
+    R"(<a:firstRow><a:tcTxStyle b="on"/><a:tcStyle><a:tcBdr><a:bottom><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef></a:bottom></a:tcBdr>)"
+    R"(<a:fillRef idx="3"><a:schemeClr val="accent1"/></a:fillRef></a:tcStyle></a:firstRow></a:tblStyle></a:tblStyleLst>)";
+
+std::string themed_table(int id) {
+  std::string rows;
+  for (int r = 0; r < 3; ++r) {
+    rows += R"(<a:tr h="370840">)";
+    for (int c = 0; c < 2; ++c) {
+      rows += R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>)" + paragraph("cell") + "</a:txBody><a:tcPr/></a:tc>";
+    }
+    rows += "</a:tr>";
+  }
+  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=")" + std::to_string(id) +
+         R"(" name="Table"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr>)"
+         R"(<p:xfrm><a:off x="300000" y="3000000"/><a:ext cx="4000000" cy="1112520"/></p:xfrm><a:graphic>)"
+         R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr firstRow="1" bandRow="1">)"
+         R"(<a:tableStyleId>{3C2FFA5D-87B4-456A-9821-1D502468CF0F}</a:tableStyleId></a:tblPr><a:tblGrid><a:gridCol w="2000000"/>)"
+         R"(<a:gridCol w="2000000"/></a:tblGrid>)" +
+         rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// The one-theme deck whose looks come from the theme in every way a design
+// change moves: its layout, "Title Slide", takes its background from the
+// theme's background fills (bgRef), its slide holds a table whose style takes
+// its borders, fills and background from the theme's format scheme, and its
+// styled shape glows in the theme's third effect style.
+DeckFixture theme_looks_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = layout_part("Title Slide", filled_shape(7, "tx2"));
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="Title Slide">)",
+                  R"(<p:cSld name="Title Slide"><p:bg><p:bgRef idx="1002"><a:schemeClr val="bg2"/></p:bgRef></p:bg>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", themed_table(20));
+  fixture.parts["/ppt/tableStyles.xml"] = kThemedTableStyles;
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "tableStyles", "tableStyles.xml"}});
+  return fixture;
+}
+
 // The one-theme deck whose presentation's default text style names a font:
 // "+mn-lt" (the theme's body font) or a font by name.
 DeckFixture default_text_style_deck(std::string_view face) {
@@ -246,6 +311,8 @@ const Edit kThemeEdits[] = {
     {"theme_apply", R"({"themeId":"dark-gradient"})"},
     {"theme_apply", R"({"themeId":"office-theme"})"},
     {"theme_apply", R"({"themeId":"berlin"})"},
+    {"theme_apply", R"({"themeId":"dune"})"},
+    {"theme_apply", R"({"themeId":"archway"})"},
 };
 
 // Every theme-wide edit, on each deck: what the session shows is what the
@@ -257,6 +324,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"two themes", two_theme_deck()},
       {"default text font by name", default_text_style_deck("Calibri")},
       {"default text font of the theme", default_text_style_deck("+mn-lt")},
+      {"looks from the theme", theme_looks_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
@@ -342,6 +410,63 @@ TEST(ThemeEditsSave, DeckThemeEditsWriteEachThemeIntoItsOwnPart) {
       }
       expect_save_keeps_deck(session, trail);
     }
+  }
+}
+
+// What the session shows after a theme-wide edit is what the new theme gives
+// (the saved deck reads the same, TheSavedDeckIsTheDeckShown checks that):
+// the effects, fill and outline a shape takes through its style references,
+// the background a layout takes from the theme's background fills, the table
+// style's borders and fills from its format scheme, the text colours of a
+// design's title slide, and a font replaced in runs that followed a theme of
+// their master's own.
+TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
+  const auto styled = [](const model::Deck& deck, size_t slide) -> const model::ShapeElement& {
+    return std::get<model::ShapeElement>(deck.slides[slide].elements[4]);
+  };
+  struct Case {
+    const char* what;
+    DeckFixture deck;
+    Edit edit;
+    std::function<void(const model::Deck&)> check;
+  };
+  const Case cases[] = {
+      {"the design's third effect style, not the old glow", theme_looks_deck(),
+       {"theme_apply", R"({"themeId":"archway"})"},
+       [&](const model::Deck& deck) {
+         const std::optional<model::ShapeEffects> effects = styled(deck, 0).effects;
+         ASSERT_TRUE(effects.has_value());
+         EXPECT_FALSE(effects->glow.has_value());
+         EXPECT_TRUE(effects->shadow.has_value());
+       }},
+      {"the layout's background of the theme's bg2", theme_looks_deck(), {"theme_colors", R"({"colorsId":"blue"})"},
+       [](const model::Deck& deck) { EXPECT_EQ(deck.layouts[0].background, "#DBEFF9"); }},
+      {"the table style's borders of the design's lines", theme_looks_deck(),
+       {"theme_apply", R"({"themeId":"berlin"})"},
+       [](const model::Deck& deck) {
+         const std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(deck.theme);
+         ASSERT_TRUE(formats.has_value());
+         const std::optional<model::TableStylePart>& whole = deck.tableStyles.at(0).parts.wholeTbl;
+         ASSERT_TRUE(whole.has_value() && whole->borders.left.has_value());
+         EXPECT_EQ(whole->borders.left->width, formats->lines.at(0).width);
+       }},
+      {"the design's title slide text colours", theme_looks_deck(), {"theme_apply", R"({"themeId":"dune"})"},
+       [](const model::Deck& deck) {
+         EXPECT_EQ(std::get<model::TextElement>(deck.slides[0].elements[0]).style.color, "#F0EDE6");
+       }},
+      {"a replaced font named in runs that followed their own master's theme", two_theme_deck(),
+       {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},
+       [&](const model::Deck& deck) {
+         const model::TextRun& run = styled(deck, 1).runs.at(0);
+         EXPECT_EQ(run.font, "Tahoma");
+         EXPECT_FALSE(run.fontTheme.has_value());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = session_of(c.deck);
+    take(session, c.edit.op, c.edit.params);
+    c.check(*session.document.deck);
   }
 }
 

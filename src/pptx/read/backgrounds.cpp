@@ -87,12 +87,15 @@ std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument
                                                           const drawingml::ColorMap& map,
                                                           const std::optional<std::string>& color) {
   if (!color) return std::nullopt;
-  opc::XmlNode bg_pr = opc::find_child(find_bg(document), ns::kPresentationML, "bgPr");
-  if (!bg_pr) return std::nullopt;
-  std::optional<drawingml::DrawingFill> fill = drawingml::find_fill(bg_pr);
-  const auto* solid = fill ? std::get_if<drawingml::SolidFill>(&*fill) : nullptr;
-  if (solid == nullptr) return std::nullopt;
-  return linked_theme_color(solid->color, *color, theme.colors, map);
+  const opc::XmlNode bg = find_bg(document);
+  std::optional<drawingml::Color> drawn;
+  if (opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr")) {
+    drawn = drawingml::fill_color_for_ref(theme, drawingml::find_fill(bg_pr), std::nullopt);
+  } else if (opc::XmlNode bg_ref = opc::find_child(bg, ns::kPresentationML, "bgRef")) {
+    drawn = drawingml::fill_color_for_ref(theme, std::nullopt, drawingml::read_style_ref(bg_ref));
+  }
+  if (!drawn) return std::nullopt;
+  return linked_theme_color(*drawn, *color, theme.colors, map);
 }
 
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
@@ -111,8 +114,8 @@ ParsedBackground read_background(const opc::XmlDocument& document, const Backgro
       std::optional<int64_t> alpha;
       std::optional<drawingml::DrawingFill> fill = fill_without_alpha(bg_pr, &alpha);
       if (fill && std::holds_alternative<drawingml::SolidFill>(*fill)) out.alpha = alpha;
-      out.colorTheme = background_theme_link(document, *context.theme, *context.color_map, out.color);
     }
+    out.colorTheme = background_theme_link(document, *context.theme, *context.color_map, out.color);
     return out;
   }
 

@@ -61,9 +61,11 @@ using BackgroundColorOutcome = std::variant<NoBackground, BackgroundColor, Backg
 BackgroundColorOutcome read_background_color(const opc::XmlDocument& document, const drawingml::ParsedTheme& theme,
                                              const drawingml::ColorMap& map, bool keep_slot = false);
 
-// The theme colour that a solid background (p:bgPr) resolved to `color` was
-// given as: a scheme colour naming a theme slot, with its modifiers. None for
-// any other background or a colour the reference does not give back.
+// The theme colour that a solid background resolved to `color` was given as:
+// a scheme colour naming a theme slot, with its modifiers, in its p:bgPr or,
+// through a p:bgRef, in the theme's solid background fill with the
+// reference's colour in place of the placeholder colour. None for any other
+// background or a colour the reference does not give back.
 std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument& document,
                                                           const drawingml::ParsedTheme& theme,
                                                           const drawingml::ColorMap& map,

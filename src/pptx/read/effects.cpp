@@ -76,26 +76,30 @@ void remove_alpha_transforms(drawingml::Color& color) {
   std::erase_if(color.modifiers, [](const drawingml::ColorModifier& m) { return m.name == "alpha"; });
 }
 
-std::optional<EffectColor> read_effect_color(const ReadContext& context, opc::XmlNode effect,
-                                             const std::optional<drawingml::Color>& reference, std::string_view name,
-                                             LoadNotes& notes) {
-  std::optional<drawingml::Color> color = drawingml::read_child_color(effect);
-  if (!color) return std::nullopt;
-  if (reference) drawingml::substitute_placeholder_color(*color, *reference);
+std::optional<EffectColor> resolve_effect_color(const ReadContext& context, drawingml::Color color,
+                                                const std::optional<drawingml::Color>& reference) {
+  if (reference) drawingml::substitute_placeholder_color(color, *reference);
   EffectColor out;
-  for (const drawingml::ColorModifier& m : color->modifiers) {
+  for (const drawingml::ColorModifier& m : color.modifiers) {
     if (m.name == "alpha") {
       out.alpha = m.val / 1000;
       break;
     }
   }
-  remove_alpha_transforms(*color);
-  auto resolved = resolve_context_color(context, *color);
-  if (!resolved.ok()) {
-    record_fidelity_note(notes, context.owner_id, "effect-color", name);
-    return std::nullopt;
-  }
+  remove_alpha_transforms(color);
+  auto resolved = resolve_context_color(context, color);
+  if (!resolved.ok()) return std::nullopt;
   out.color = std::move(resolved).value();
+  return out;
+}
+
+std::optional<EffectColor> read_effect_color(const ReadContext& context, opc::XmlNode effect,
+                                             const std::optional<drawingml::Color>& reference, std::string_view name,
+                                             LoadNotes& notes) {
+  std::optional<drawingml::Color> color = drawingml::read_child_color(effect);
+  if (!color) return std::nullopt;
+  std::optional<EffectColor> out = resolve_effect_color(context, std::move(*color), reference);
+  if (!out) record_fidelity_note(notes, context.owner_id, "effect-color", name);
   return out;
 }
 

@@ -34,6 +34,11 @@ std::optional<EffectColor> read_effect_color(const ReadContext& context, opc::Xm
                                              const std::optional<drawingml::Color>& reference, std::string_view name,
                                              LoadNotes& notes);
 
+// The same for a colour given as a value (an effect style's, say): none when
+// it does not resolve.
+std::optional<EffectColor> resolve_effect_color(const ReadContext& context, drawingml::Color color,
+                                                const std::optional<drawingml::Color>& reference);
+
 // Drops every "alpha" modifier of the colour, keeping the others in order.
 void remove_alpha_transforms(drawingml::Color& color);
 

@@ -226,6 +226,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   TableStylesReading table_styles = read_deck_table_styles(state, *rels);
   deck.tableStyles = std::move(table_styles.styles);
+  deck.tableStylesSource.value = std::move(table_styles.source);
   const TableStyleNoteMap table_style_notes = std::move(table_styles.notes);
   state.table_styles = &deck.tableStyles;
   state.table_style_notes = &table_style_notes;

@@ -171,6 +171,9 @@ struct ReadContext {
   const TableStyleNoteMap* table_style_notes = nullptr;
   // The a:effectStyle elements of the theme's a:effectStyleLst, in order.
   std::vector<opc::XmlNode> theme_effect_styles;
+  // Where the theme is a model theme rather than a part read: its effect
+  // styles, in place of the elements above.
+  const std::vector<model::ThemeEffectStyle>* theme_effect_records = nullptr;
   // The colour map in force for the part (a drawingml::ColorMap: scheme colour
   // name to theme slot).
   const std::map<std::string, std::string, std::less<>>* color_map = nullptr;

@@ -7,9 +7,11 @@
 #include "catalogue/format_schemes.h"
 #include "drawingml/color_map.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/effects.h"
 #include "pptx/read/outline.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
+#include "pptx/read/table_styles.h"
 
 namespace slides::pptx {
 
@@ -127,60 +129,8 @@ void styled_line(const ReadContext& context, const model::ThemeLookSources& sour
   if (sources.lineDash) out.lineDash = line->dash.value_or("solid");
 }
 
-// An effect colour as the reader takes it from the effect style written for
-// it: the reference's colour for phClr, the alpha apart.
-std::optional<std::pair<std::string, int64_t>> effect_color(const ReadContext& context, const model::StyleColor& color,
-                                                             const std::optional<drawingml::Color>& reference) {
-  drawingml::Color drawn = drawing_color(color);
-  if (reference) drawingml::substitute_placeholder_color(drawn, *reference);
-  int64_t alpha = 0;
-  for (const drawingml::ColorModifier& m : drawn.modifiers) {
-    if (m.name == "alpha") {
-      alpha = m.val / 1000;
-      break;
-    }
-  }
-  std::erase_if(drawn.modifiers, [](const drawingml::ColorModifier& m) { return m.name == "alpha"; });
-  auto resolved = resolve_context_color(context, drawn);
-  if (!resolved.ok()) return std::nullopt;
-  return std::pair{std::move(resolved).value(), alpha};
-}
-
 int64_t whole_degrees(double degrees) {
   return opc::round_saturating(static_cast<double>(opc::round_saturating(degrees * 60000.0)) / 60000.0) % 360;
-}
-
-std::optional<model::ShapeEffects> styled_effects(const ReadContext& context, const std::vector<model::ThemeEffectStyle>& styles,
-                                                  const model::StyleReference& source) {
-  if (source.idx < 1 || static_cast<uint64_t>(source.idx) > styles.size()) return std::nullopt;
-  const model::ThemeEffectStyle& style = styles[static_cast<size_t>(source.idx - 1)];
-  const std::optional<drawingml::Color> reference = drawing_style_ref(source).color;
-  model::ShapeEffects out;
-  if (style.glow) {
-    if (auto color = effect_color(context, style.glow->color, reference)) {
-      out.glow = model::ShapeGlow{std::move(color->first), color->second, style.glow->radius};
-    }
-  }
-  if (style.shadow) {
-    if (auto color = effect_color(context, style.shadow->color, reference)) {
-      model::ShapeShadow shadow;
-      shadow.kind = style.shadow->kind == "inner" ? model::ShadowKind::Inner : model::ShadowKind::Outer;
-      shadow.color = std::move(color->first);
-      shadow.alpha = color->second;
-      shadow.blur = style.shadow->blur;
-      shadow.distance = style.shadow->distance;
-      shadow.direction = whole_degrees(style.shadow->direction);
-      out.shadow = std::move(shadow);
-    }
-  }
-  if (style.reflection) {
-    model::ShapeReflection reflection = *style.reflection;
-    reflection.direction.reset();
-    out.reflection = reflection;
-  }
-  out.softEdges = style.softEdges;
-  if (!out.shadow && !out.reflection && !out.glow && !out.softEdges) return std::nullopt;
-  return out;
 }
 
 template <class E>
@@ -196,7 +146,11 @@ void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
   if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
   model::ShapeLine& line = *element.line;
   if (!next.hasLine) {
-    if (sources.lineColor && line.color == previous.lineColor) element.line.reset();
+    if (sources.lineColor && line.color == previous.lineColor) {
+      element.line.reset();
+      element.lineTheme.reset();
+      element.lineAlpha.reset();
+    }
     return;
   }
   if (sources.lineColor && line.color == previous.lineColor) {
@@ -235,6 +189,39 @@ drawingml::StyleRef drawing_style_ref(const model::StyleReference& reference) {
   drawingml::StyleRef out;
   out.idx = reference.idx;
   if (reference.color) out.color = drawing_color(*reference.color);
+  return out;
+}
+
+std::optional<model::ShapeEffects> styled_effects(const ReadContext& context, const std::vector<model::ThemeEffectStyle>& styles,
+                                                  const model::StyleReference& source) {
+  if (source.idx < 1 || static_cast<uint64_t>(source.idx) > styles.size()) return std::nullopt;
+  const model::ThemeEffectStyle& style = styles[static_cast<size_t>(source.idx - 1)];
+  const std::optional<drawingml::Color> reference = drawing_style_ref(source).color;
+  model::ShapeEffects out;
+  if (style.glow) {
+    if (auto color = resolve_effect_color(context, drawing_color(style.glow->color), reference)) {
+      out.glow = model::ShapeGlow{std::move(color->color), color->alpha, style.glow->radius};
+    }
+  }
+  if (style.shadow) {
+    if (auto color = resolve_effect_color(context, drawing_color(style.shadow->color), reference)) {
+      model::ShapeShadow shadow;
+      shadow.kind = style.shadow->kind == "inner" ? model::ShadowKind::Inner : model::ShadowKind::Outer;
+      shadow.color = std::move(color->color);
+      shadow.alpha = color->alpha;
+      shadow.blur = style.shadow->blur;
+      shadow.distance = style.shadow->distance;
+      shadow.direction = whole_degrees(style.shadow->direction);
+      out.shadow = std::move(shadow);
+    }
+  }
+  if (style.reflection) {
+    model::ShapeReflection reflection = *style.reflection;
+    reflection.direction.reset();
+    out.reflection = reflection;
+  }
+  out.softEdges = style.softEdges;
+  if (!out.shadow && !out.reflection && !out.glow && !out.softEdges) return std::nullopt;
   return out;
 }
 
@@ -297,20 +284,39 @@ StyleTheme style_theme_of(const model::Theme& theme) {
   return out;
 }
 
-StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
-                         const model::ColorMapping& mapping, bool keep_slots) {
-  const drawingml::ColorMap map = color_map_of(mapping);
+namespace {
+
+// A context that reads under a model theme and a colour map.
+ReadContext model_theme_context(const StyleTheme& theme, const drawingml::ColorMap& map, bool keep_slots) {
   ReadContext context;
   context.theme = &theme.parsed;
   context.theme_colors = &theme.parsed.colors;
   context.main_theme_colors = &theme.parsed.colors;
+  context.theme_effect_records = &theme.effects;
   context.color_map = &map;
   context.keep_slots = keep_slots;
+  return context;
+}
+
+}  // namespace
+
+StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
+                         const model::ColorMapping& mapping, bool keep_slots) {
+  const drawingml::ColorMap map = color_map_of(mapping);
+  const ReadContext context = model_theme_context(theme, map, keep_slots);
   StyledLooks out;
   if (sources.fill) styled_fill(context, *sources.fill, out);
   if (sources.line) styled_line(context, sources, out);
   if (sources.effects) out.effects = styled_effects(context, theme.effects, *sources.effects);
   return out;
+}
+
+std::vector<model::TableStyle> table_styles_under(std::string_view source, const StyleTheme& theme,
+                                                 const model::ColorMapping& mapping) {
+  const drawingml::ColorMap map = color_map_of(mapping);
+  ReadContext context = model_theme_context(theme, map, true);
+  context.owner_id = "tableStyles";
+  return read_table_styles_text(source, context);
 }
 
 void restyle_element(model::ShapeElement& element, const StyledLooks& previous, const StyledLooks& next) {

@@ -67,6 +67,19 @@ struct StyledLooks {
 StyledLooks styled_looks(const model::ThemeLookSources& sources, const StyleTheme& theme,
                          const model::ColorMapping& mapping, bool keep_slots);
 
+// The effects an effect style of the list gives through a reference, as the
+// reader takes them from the effect style written for it; none for an index
+// outside the list or a style without effects.
+std::optional<model::ShapeEffects> styled_effects(const ReadContext& context,
+                                                  const std::vector<model::ThemeEffectStyle>& styles,
+                                                  const model::StyleReference& source);
+
+// The table styles of a table styles part's text read under a model theme and
+// the colour map of the first master, as a package holding that theme reads
+// them.
+std::vector<model::TableStyle> table_styles_under(std::string_view source, const StyleTheme& theme,
+                                                 const model::ColorMapping& mapping);
+
 // The element's looks replaced by `next` wherever they still are what
 // `previous` gives (a look edited since it was read stays).
 void restyle_element(model::ShapeElement& element, const StyledLooks& previous, const StyledLooks& next);

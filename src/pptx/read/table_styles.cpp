@@ -15,6 +15,7 @@
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::pptx {
 
@@ -210,7 +211,12 @@ void read_background(const ReadContext& context, XmlNode background, model::Tabl
   bool past_the_end = false;
   XmlNode effect_ref = opc::find_child(background, ns::kDrawingML, "effectRef");
   drawingml::StyleRef reference = effect_ref ? drawingml::read_style_ref(effect_ref) : drawingml::StyleRef{};
-  if (effect_ref && reference.idx >= 1) {
+  if (effect_ref && reference.idx >= 1 && context.theme_effect_records != nullptr) {
+    // A model theme gives its effect styles as records.
+    if (std::optional<model::StyleReference> model_reference = model_style_reference(reference)) {
+      style.backgroundEffects = styled_effects(context, *context.theme_effect_records, *model_reference);
+    }
+  } else if (effect_ref && reference.idx >= 1) {
     const std::vector<XmlNode>& styles = context.theme_effect_styles;
     if (static_cast<uint64_t>(reference.idx) > styles.size()) {
       kinds.emplace_back(kBackgroundEffectKind);
@@ -328,6 +334,27 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
   return out;
 }
 
+namespace {
+
+// The styles of the part's parsed text, with their notes.
+void read_style_elements(const opc::XmlDocument& document, const ReadContext& context, TableStylesReading& reading,
+                         LoadNotes& notes) {
+  std::vector<XmlNode> elements;
+  collect_table_style_elements(document.root_element(), elements);
+  for (XmlNode element : elements) {
+    std::optional<std::string_view> id = element.attribute("styleId");
+    if (!id || !is_braced_guid(*id) || !element.attribute("styleName")) {
+      record_fallback_note(notes, kLocation, "table-style-invalid", id.value_or(""));
+      continue;
+    }
+    TableStyleNoteEntry entry;
+    reading.styles.push_back(read_style(context, element, entry));
+    reading.notes.styles.insert_or_assign(std::string(*id), std::move(entry));
+  }
+}
+
+}  // namespace
+
 TableStylesReading read_table_styles(const opc::Package& package,
                                      const std::vector<opc::Relationship>& presentation_relationships,
                                      const ReadContext& context, LoadNotes& notes) {
@@ -343,25 +370,24 @@ TableStylesReading read_table_styles(const opc::Package& package,
     record_fallback_note(notes, kLocation, "table-styles-unreadable", part);
     return reading;
   }
-  auto document = opc::parse_xml(text.value());
+  auto source = std::make_shared<const std::string>(text.value());
+  auto document = opc::parse_xml(*source);
   if (!document.ok()) {
     record_fallback_note(notes, kLocation, "table-styles-unreadable", part);
     return reading;
   }
-
-  std::vector<XmlNode> elements;
-  collect_table_style_elements(document.value().root_element(), elements);
-  for (XmlNode element : elements) {
-    std::optional<std::string_view> id = element.attribute("styleId");
-    if (!id || !is_braced_guid(*id) || !element.attribute("styleName")) {
-      record_fallback_note(notes, kLocation, "table-style-invalid", id.value_or(""));
-      continue;
-    }
-    TableStyleNoteEntry entry;
-    reading.styles.push_back(read_style(context, element, entry));
-    reading.notes.styles.insert_or_assign(std::string(*id), std::move(entry));
-  }
+  read_style_elements(document.value(), context, reading, notes);
+  reading.source = std::move(source);
   return reading;
+}
+
+std::vector<model::TableStyle> read_table_styles_text(std::string_view text, const ReadContext& context) {
+  auto document = opc::parse_xml(text);
+  if (!document.ok()) return {};
+  TableStylesReading reading;
+  LoadNotes notes;
+  read_style_elements(document.value(), context, reading, notes);
+  return std::move(reading.styles);
 }
 
 TableStylesReading read_deck_table_styles(ReadState& state, const std::vector<opc::Relationship>& presentation_relationships) {

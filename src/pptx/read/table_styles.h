@@ -2,6 +2,7 @@
 // the note kinds that each style leaves for the tables that use it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct ReadState;
 struct TableStylesReading {
   std::vector<model::TableStyle> styles;
   TableStyleNoteMap notes;
+  // The text of the part read; none when there was none to read.
+  std::shared_ptr<const std::string> source;
 };
 
 // Reads the target of the first internal "/tableStyles" relationship among the
@@ -35,6 +38,10 @@ struct TableStylesReading {
 TableStylesReading read_table_styles(const opc::Package& package,
                                      const std::vector<opc::Relationship>& presentation_relationships,
                                      const ReadContext& context, LoadNotes& notes);
+
+// The styles of a table styles part's text read in the context, as
+// read_table_styles reads them; notes go nowhere. None when the text is no XML.
+std::vector<model::TableStyle> read_table_styles_text(std::string_view text, const ReadContext& context);
 
 // read_table_styles in the context the presentation reader gives table styles:
 // the first master's colour map, the main theme with its effect styles and the

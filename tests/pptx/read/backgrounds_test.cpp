@@ -41,8 +41,10 @@ TEST(Backgrounds, SolidWithAlpha) {
   EXPECT_FALSE(bg.unresolved);
 }
 
-// A solid background given as a theme colour keeps that colour, modifiers and
-// all (alpha aside), so that it can follow a new theme; nothing else keeps one.
+// A solid background given as a theme colour, in its own fill or through a
+// reference to the theme's solid background fill, keeps that colour,
+// modifiers and all (alpha aside), so that it can follow a new theme; nothing
+// else keeps one.
 TEST(Backgrounds, ThemeColourLinks) {
   Env e = env();
   const model::ThemeColorRef tinted{"accent2", {model::ColorOp{"lumMod", 40000}, model::ColorOp{"lumOff", 60000}}, std::nullopt};
@@ -65,7 +67,12 @@ TEST(Backgrounds, ThemeColourLinks) {
        true, std::nullopt},
       {"rgb colour", R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="123456"/></a:solidFill></p:bgPr></p:bg>)", false,
        std::nullopt},
+      // A reference to a solid fill of the placeholder colour is the reference's colour.
       {"style reference", R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="accent2"/></p:bgRef></p:bg>)", false,
+       model::ThemeColorRef{"accent2", {}, std::nullopt}},
+      {"style reference through the map", R"(<p:bg><p:bgRef idx="1002"><a:schemeClr val="bg2"/></p:bgRef></p:bg>)",
+       false, model::ThemeColorRef{"lt2", {}, "bg2"}},
+      {"style reference in rgb", R"(<p:bg><p:bgRef idx="1001"><a:srgbClr val="123456"/></p:bgRef></p:bg>)", false,
        std::nullopt},
   };
   for (const Case& c : cases) {
