@@ -179,9 +179,27 @@ void for_each_element(json::Value& elements, void (*visit)(json::Object&)) {
   }
 }
 
+json::Array* array_member(json::Object& object, std::string_view key) {
+  json::Value* value = object.find(key);
+  return value != nullptr ? value->if_array() : nullptr;
+}
+
+// An outline without a colour draws nothing: it equals no outline.
+void drop_colourless_outline(json::Value* look) {
+  json::Object* fields = look != nullptr ? look->if_object() : nullptr;
+  const json::Value* outline = fields != nullptr ? fields->find("outline") : nullptr;
+  if (outline != nullptr && outline->is_object() && member(outline->as_object(), "color").is_null()) {
+    fields->erase("outline");
+  }
+}
+
 void normal_element(json::Object& element) {
   if (const json::Value* title = element.find("title"); title && title->is_string() && default_frame_name(title->as_string())) {
     element.erase("title");
+  }
+  drop_colourless_outline(element.find("style"));
+  if (json::Array* runs = array_member(element, "runs")) {
+    for (json::Value& run : *runs) drop_colourless_outline(&run);
   }
   const json::Value* style = element.find("style");
   if (style != nullptr && style->is_object() && element.contains("runs")) normal_text_looks(element);
@@ -197,11 +215,6 @@ void by_sequence(json::Array& animations) {
   };
   std::stable_sort(animations.begin(), animations.end(),
                    [&](const json::Value& a, const json::Value& b) { return key(a) < key(b); });
-}
-
-json::Array* array_member(json::Object& object, std::string_view key) {
-  json::Value* value = object.find(key);
-  return value != nullptr ? value->if_array() : nullptr;
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ const FormCase kCases[] = {
     {"PlainRunsAreTheText",
      slide_with(text_box(R"({})", R"([{"text":"a"},{"text":"b"}])")),
      slide_with(R"({"id":"slide1-2","kind":"text","text":"ab","style":{}})"), true},
+    // An outline without a colour draws nothing, as no outline does.
+    {"ColourlessOutlineIsNone",
+     slide_with(text_box(R"({"outline":{"width":9525,"dash":"solid"}})", R"([{"text":"ab"}])")),
+     slide_with(text_box(R"({})", R"([{"text":"ab"}])")), true},
+    {"ColouredOutlineCounts",
+     slide_with(text_box(R"({"outline":{"color":"#FF0000","width":9525,"dash":"solid"}})", R"([{"text":"ab"}])")),
+     slide_with(text_box(R"({})", R"([{"text":"ab"}])")), false},
     // An empty layout name reads back as the layout's id.
     {"EmptyLayoutNameIsItsId", R"({"layouts":[{"id":"layout3","name":""}]})",
      R"({"layouts":[{"id":"layout3","name":"layout3"}]})", true},

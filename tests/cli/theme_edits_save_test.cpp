@@ -526,5 +526,26 @@ TEST(ThemeEditsSave, OutlinesReadBackAsShownAndKeepWhatTheModelDoesNotHold) {
   }
 }
 
+// A run outline without a colour is an outline 9525 EMU wide that draws
+// nothing: a text reads it as its outline, and a fonts_replace that rewrites
+// the run keeps it.
+TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
+  for (const std::string outline : {"<a:ln><a:noFill/></a:ln>", R"(<a:ln w="9525"><a:noFill/></a:ln>)"}) {
+    SCOPED_TRACE(outline);
+    DeckFixture fixture = one_theme_deck();
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+        text_box(4, "Outlined", outline + R"(<a:latin typeface="Calibri"/>)"));
+    Session session = session_of(fixture);
+    const auto style = [&] { return std::get<model::TextElement>(session.document.deck->slides[0].elements[0]).style; };
+    EXPECT_EQ(style().outline, (model::ShapeLine{std::nullopt, 9525, "solid"}));
+    take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    EXPECT_EQ(style().fontFamily, "Tahoma");
+    EXPECT_EQ(style().outline, (model::ShapeLine{std::nullopt, 9525, "solid"}));
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find(R"(<a:ln w="9525"><a:noFill/></a:ln><a:latin typeface="Tahoma"/>)"), std::string::npos) << slide;
+    expect_save_keeps_deck(session, outline);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

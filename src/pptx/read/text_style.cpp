@@ -123,13 +123,7 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
   }
   style.colorTheme = level_color_theme(context, chain, style.color);
 
-  // A bare <a:ln><a:noFill/></a:ln> states that the text has no outline,
-  // whatever it inherits; an outline with a width or dash and no fill is one
-  // without colour.
-  const auto cancels = [](const drawingml::LineProps& line) {
-    return !line.width && !line.dash && line.fill && std::holds_alternative<drawingml::NoFill>(*line.fill);
-  };
-  if (with_line && !cancels(*with_line->line)) {
+  if (with_line) {
     const drawingml::LineProps& line = *with_line->line;
     model::ShapeLine outline;
     if (line.fill) {

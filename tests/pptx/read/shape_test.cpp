@@ -276,8 +276,8 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
       // A shaded theme colour is no slot: it is resolved either way.
       {run(shaded), true, model::ShapeLine{"#203864", 12700, "solid"}},
       {run(bare), true, model::ShapeLine{std::nullopt, 12700, "solid"}},
-      // Without width, dash or fill, an outline states that there is none.
-      {run("<a:ln><a:noFill/></a:ln>"), true, std::nullopt},
+      // An outline without width is 9525 EMU wide, whatever its fill.
+      {run("<a:ln><a:noFill/></a:ln>"), true, model::ShapeLine{std::nullopt, 9525, "solid"}},
       {end(green), true, model::ShapeLine{"#00FF00", 12700, "solid"}},
       {end(accent1), true, model::ShapeLine{"accent1", 25400, "solid"}},
       {end(""), true, std::nullopt},
@@ -305,9 +305,11 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
             (model::ShapeLine{"#00FF00", 12700, "solid"}));
   Read typed = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>x</a:t></a:r></a:p>", R"(<p:ph idx="1"/>)"), sources);
   EXPECT_EQ(std::get<model::TextElement>(typed.elements.at(0)).style.outline, inherited);
-  // Runs that state no outline hide the one the layout gives.
-  Read cancelled = read(c, sp("<p:spPr/>", run("<a:ln><a:noFill/></a:ln>"), R"(<p:ph idx="1"/>)"), sources);
-  EXPECT_EQ(std::get<model::TextElement>(cancelled.elements.at(0)).style.outline, std::nullopt);
+  // Runs with an outline of their own, without colour, show it in place of the
+  // layout's.
+  Read cleared = read(c, sp("<p:spPr/>", run("<a:ln><a:noFill/></a:ln>"), R"(<p:ph idx="1"/>)"), sources);
+  EXPECT_EQ(std::get<model::TextElement>(cleared.elements.at(0)).style.outline,
+            (model::ShapeLine{std::nullopt, 9525, "solid"}));
 }
 
 // The gradient of a text's letters, as its first run or, in an empty body,
