@@ -115,7 +115,18 @@ void drop_redundant_color_maps(model::Deck& deck) {
   inherited.clear();
   for (const model::Slide& slide : deck.slides) inherited.push_back(effective_color_map(deck, slide.layoutId, std::nullopt));
   for (size_t i = 0; i < deck.slides.size(); ++i) {
-    if (deck.slides[i].colorMap == inherited[i]) deck.slides[i].colorMap.reset();
+    model::Slide& slide = deck.slides[i];
+    if (slide.colorMap != inherited[i]) continue;
+    slide.statedColorMap.value = std::move(slide.colorMap);
+    slide.colorMap.reset();
+  }
+}
+
+void restore_stated_color_maps(model::Deck& deck) {
+  for (model::Slide& slide : deck.slides) {
+    const std::optional<model::ColorMapping>& stated = slide.statedColorMap.value;
+    if (slide.colorMap || !stated) continue;
+    if (!(*stated == effective_color_map(deck, slide.layoutId, std::nullopt))) slide.colorMap = stated;
   }
 }
 

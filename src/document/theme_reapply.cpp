@@ -27,15 +27,35 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, slide_master(deck, slide));
 }
 
+// The colour a placeholder inherits on a slide with a colour map of its own:
+// the theme colour its binding passes on, named by its scheme name (tx1 say),
+// through the slide's map, as a read of the slide resolves it. None where the
+// slide has no map of its own or the colour names no mapped scheme colour.
+std::optional<std::pair<std::string, std::optional<model::ThemeColorRef>>> slide_mapped_color(
+    const model::Deck& deck, const model::Slide& slide, const PlaceholderRef& ref) {
+  if (!slide.colorMap) return std::nullopt;
+  const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
+  if (!passed || !passed->style.colorTheme || !passed->style.colorTheme->scheme) return std::nullopt;
+  model::ThemeColorRef mapped = *passed->style.colorTheme;
+  mapped.slot = model::map_color_mapping_slot(*slide.colorMap, *mapped.scheme);
+  std::optional<std::string> color = pptx::resolve_theme_color_ref(mapped, slide_theme(deck, slide).colors);
+  if (!color) return std::nullopt;
+  return std::pair{std::move(*color), pptx::style_color_link(std::move(mapped))};
+}
+
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
   InheritedLook look;
   if (text.placeholder) {
     const model::PlaceholderKind kind = *text.placeholder;
     look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
-    model::TextStyle inherited =
-        resolve_text_style(deck, PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), kind});
+    const PlaceholderRef ref{slide.layoutId, text.placeholderIdx.value_or(0), kind};
+    model::TextStyle inherited = resolve_text_style(deck, ref);
     look.color = std::move(inherited.color);
     look.colorTheme = std::move(inherited.colorTheme);
+    if (auto mapped = slide_mapped_color(deck, slide, ref)) {
+      look.color = std::move(mapped->first);
+      look.colorTheme = std::move(mapped->second);
+    }
   } else {
     const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
@@ -621,6 +641,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const model::Theme old_theme = deck.theme;
   const model::ColorMapping old_table_map = table_styles_map(deck);
   install_theme(deck, std::move(theme), request);
+  // A slide whose part states the map it inherited before shows that map
+  // where it now inherits another, as the part reads back.
+  catalogue::restore_stated_color_maps(deck);
   refresh_table_styles(deck, old_theme, old_table_map);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));

@@ -143,6 +143,10 @@ struct Slide {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
+  // The colour map the slide's part states where it equals the one the slide
+  // inherits (colorMap then leaves it out): the part keeps stating it when what
+  // the slide inherits changes. Neither written to JSON nor compared.
+  Uncompared<std::optional<ColorMapping>> statedColorMap;
   SLIDES_RECORD_MEMBERS(Slide)
 };
 inline auto describe(Tag<Slide>) {

@@ -13,7 +13,9 @@
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
+#include "catalogue/theme_layouts.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "opc/package.h"
@@ -271,6 +273,16 @@ DeckFixture theme_looks_deck() {
   return fixture;
 }
 
+// The one-theme deck whose layout title is a rounded box filled with a tinted
+// theme colour, which the slide's title, stating no fill or geometry, shows.
+DeckFixture filled_layout_title_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/>)",
+                  R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                  R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="20000"/><a:lumOff val="80000"/></a:schemeClr></a:solidFill></p:spPr>)");
+  return fixture;
+}
+
 // The one-theme deck whose presentation's default text style names a font:
 // "+mn-lt" (the theme's body font) or a font by name.
 DeckFixture default_text_style_deck(std::string_view face) {
@@ -325,6 +337,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"default text font by name", default_text_style_deck("Calibri")},
       {"default text font of the theme", default_text_style_deck("+mn-lt")},
       {"looks from the theme", theme_looks_deck()},
+      {"layout title filled", filled_layout_title_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
@@ -454,6 +467,13 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
        [](const model::Deck& deck) {
          EXPECT_EQ(std::get<model::TextElement>(deck.slides[0].elements[0]).style.color, "#F0EDE6");
        }},
+      {"the layout title's fill in the new theme's colour", filled_layout_title_deck(),
+       {"theme_colors", R"({"colorsId":"blue"})"},
+       [](const model::Deck& deck) {
+         const auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
+         EXPECT_EQ(title.fill, catalogue::resolve_slot_color(
+                                   "accent1", {{"lumMod", 20000}, {"lumOff", 80000}}, deck.theme.colors));
+       }},
       {"a replaced font named in runs that followed their own master's theme", two_theme_deck(),
        {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},
        [&](const model::Deck& deck) {
@@ -467,6 +487,29 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
     Session session = session_of(c.deck);
     take(session, c.edit.op, c.edit.params);
     c.check(*session.document.deck);
+  }
+}
+
+// A slide whose part states the colour map it inherits (the read leaves it
+// out) keeps stating it when a design gives its master another map: the
+// session shows the slide's map, and its title in the colour that map gives,
+// as the saved slide reads back.
+TEST(ThemeEditsSave, ASlidesStatedColourMapOutlivesItsMastersNewMap) {
+  const std::string light = R"(<a:overrideClrMapping bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>)";
+  for (const char* design : {"berlin", "office-theme"}) {
+    SCOPED_TRACE(design);
+    DeckFixture fixture = one_theme_deck();
+    fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>", light);
+    Session session = session_of(fixture);
+    ASSERT_FALSE(session.document.deck->slides[0].colorMap.has_value());
+    take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+    const model::Deck& deck = *session.document.deck;
+    const model::ColorMapping stated{"lt1", "dk1", "lt2", "dk2"};
+    if (!(catalogue::master_color_map(deck, &deck.masters[0]) == stated)) {
+      EXPECT_EQ(deck.slides[0].colorMap, stated);
+    }
+    EXPECT_EQ(std::get<model::TextElement>(deck.slides[0].elements[0]).style.color, deck.theme.colors.dk1);
+    expect_save_keeps_deck(session, design);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "pptx/read/body_props.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/shape_tree_services.h"
 #include "pptx/read/text_levels.h"
@@ -101,9 +103,10 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
     t.body = read_body_properties(opc::find_child(child, ns::kPresentationML, "txBody"));
     if (opc::XmlNode sp_pr = opc::find_child(child, ns::kPresentationML, "spPr")) {
       NonVisualProperties nv = read_non_visual_properties(child);
-      ShapeFillReading fill =
-          read_shape_fill(context, sp_pr, opc::find_child(child, ns::kPresentationML, "style"), nv.name, notes);
+      const opc::XmlNode style = opc::find_child(child, ns::kPresentationML, "style");
+      ShapeFillReading fill = read_shape_fill(context, sp_pr, style, nv.name, notes);
       t.fill = std::move(fill.fill);
+      t.fillTheme = theme_color_of(context, effective_fill_color(context_theme(context), sp_pr, style), t.fill);
       t.fillAlpha = fill.fillAlpha;
       t.gradient = std::move(fill.gradient);
       t.pictureFill = std::move(fill.pictureFill);

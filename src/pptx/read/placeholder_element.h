@@ -26,6 +26,8 @@ struct PlaceholderTemplate {
   std::vector<drawingml::CharacterProperties> levels;
   BodyProperties body;
   std::optional<std::string> fill;
+  // The theme colour the fill was given as, when it reproduces it.
+  std::optional<model::ThemeColorRef> fillTheme;
   std::optional<int64_t> fillAlpha;
   std::optional<model::BackgroundGradient> gradient;
   model::Box<model::PictureFill> pictureFill;

@@ -227,9 +227,11 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     if (geometry->preset != "rect") e.preset = geometry->preset;
     e.paths = geometry->paths;
   }
+  const PlaceholderTemplate* drawn_by = nullptr;
   if (!e.fill && !e.gradient && !e.pictureFill && !geometry) {
     for (const PlaceholderTemplate* t : templates) {
       if (t->preset.empty() && !t->fill) continue;
+      drawn_by = t;
       e.preset = t->preset;
       e.paths = t->paths;
       e.fill = t->fill;
@@ -241,6 +243,9 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   theme_refs(context, c, e);
+  // A fill shown from the layout or master follows the theme colour it was
+  // given as there, as the slide reads it again under a new theme.
+  if (drawn_by != nullptr) e.themeLooks.value.ownFill = drawn_by->fillTheme;
   e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
