@@ -82,7 +82,11 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   element.inherited = inside;
   std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
   element.style = resolve_text_style(deck, ref);
-  if (auto passed = passed_on_look(deck, ref)) element.body = std::move(passed->body);
+  if (auto passed = passed_on_look(deck, ref)) {
+    element.body = std::move(passed->body);
+    // Stating no geometry or fill of its own, it shows what it binds to has.
+    if (passed->drawn) model::show_visual(element, std::move(*passed->drawn));
+  }
   return model::Element(std::move(element));
 }
 

@@ -1,5 +1,6 @@
 #include "model/element.h"
 #include "model/element_owner.h"
+#include "model/slide.h"
 
 #include <utility>
 
@@ -78,6 +79,21 @@ bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t en
   uint64_t paragraphs = 1;
   for (char c : *text) paragraphs += c == '\n';
   return end < paragraphs;
+}
+
+std::optional<PlaceholderVisual> visual_of(const TextElement& element) {
+  if (element.preset.empty() && !element.fill && !element.gradient && !element.pictureFill) return std::nullopt;
+  return PlaceholderVisual{element.preset, element.paths, element.fill, element.fillAlpha, element.gradient,
+                           element.pictureFill};
+}
+
+void show_visual(TextElement& element, PlaceholderVisual visual) {
+  element.preset = std::move(visual.preset);
+  element.paths = std::move(visual.paths);
+  element.fill = std::move(visual.fill);
+  element.fillAlpha = visual.fillAlpha;
+  element.gradient = std::move(visual.gradient);
+  element.pictureFill = std::move(visual.pictureFill);
 }
 
 }  // namespace slides::model

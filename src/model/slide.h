@@ -81,6 +81,26 @@ inline auto describe(Tag<MasterTextStyles>) {
                    field("body", &M::body).omit_empty(), field("other", &M::other).omit_empty());
 }
 
+// The outline shape and fill of a layout or master placeholder that a slide
+// placeholder bound to it shows when it states neither of its own: its
+// preset ("" for a rectangle) and paths, its fill colour, transparency,
+// gradient or picture.
+struct PlaceholderVisual {
+  std::string preset;
+  std::vector<ShapePath> paths;
+  std::optional<std::string> fill;
+  std::optional<int64_t> fillAlpha;
+  std::optional<BackgroundGradient> gradient;
+  Box<PictureFill> pictureFill;
+  bool operator==(const PlaceholderVisual&) const = default;
+};
+
+// A text element's own geometry and fill; none when it has neither (a
+// rectangle counts as no geometry).
+std::optional<PlaceholderVisual> visual_of(const TextElement& element);
+// Gives the element that geometry and fill.
+void show_visual(TextElement& element, PlaceholderVisual visual);
+
 // What a slide placeholder bound to a layout or master placeholder shows when
 // it states nothing of its own: the text look, alignment, anchor and body
 // properties that the placeholder, the master's placeholder of its type and the
@@ -93,9 +113,9 @@ struct PassedOnLook {
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
   std::optional<TextBody> body;
-  // A geometry or a fill colour of its own, which a slide placeholder bound
-  // to it that states neither shows.
-  bool drawn = false;
+  // The geometry and fill of the first bound placeholder that has either;
+  // none when none has.
+  std::optional<PlaceholderVisual> drawn;
   bool operator==(const PassedOnLook&) const = default;
 };
 

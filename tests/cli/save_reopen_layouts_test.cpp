@@ -237,30 +237,89 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   expect_save_keeps_deck(session, "back to the section layout");
 }
 
-// An empty body placeholder added by a layout change or a new slide, on a
-// layout whose body placeholder is filled, shows no fill and reads back
-// without one.
-TEST(LayoutSaveReopen, AnEmptyPlaceholderOnAFilledLayoutPlaceholderReadsBackUnfilled) {
-  const std::string filled_body = placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
-                                                 R"(<p:spPr><a:solidFill><a:srgbClr val="FFFF99"/></a:solidFill></p:spPr>)");
-  const std::string bytes =
-      deck_of({{"Title Only", placeholder_sp("2", R"(<p:ph type="title"/>)")},
-               {"Title and Content", placeholder_sp("2", R"(<p:ph type="title"/>)") + filled_body}},
-              placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")));
-  Session session = open(bytes);
-  const json::Value before = snapshot_deck(session);
-  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
-  take(session, "slide_add", R"({"layoutId":")" + layout_id(before, 1) + R"("})");
-  const json::Value shown = snapshot_deck(session);
-  const json::Value saved = saved_deck(session);
-  ASSERT_TRUE(saved.is_object());
-  for (const auto& [slide, element] : {std::pair<size_t, size_t>{0, 1}, {1, 1}}) {
-    EXPECT_EQ(field(shown, slide, element, "placeholder"), R"("body")");
-    EXPECT_EQ(field(shown, slide, element, "fill"), "-");
-    EXPECT_EQ(field(saved, slide, element, "fill"), "-") << slide;
-    EXPECT_EQ(field(saved, slide, element, "preset"), field(shown, slide, element, "preset"));
+// The parts of the package a save of the session writes.
+opc::Package saved_package(Session& session) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved));
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  EXPECT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.ok() ? bytes.value() : std::string());
+  EXPECT_TRUE(package.ok());
+  return package.ok() ? std::move(package).value() : opc::Package{};
+}
+
+// The p:spPr of the slide part's shape of that id.
+std::string shape_properties(const opc::Package& package, std::string_view part, std::string_view id) {
+  const std::string* text = nullptr;
+  if (auto found = package.parts.find(part); found != package.parts.end()) text = &found->second.str();
+  if (text == nullptr) return "<no part>";
+  const size_t shape = text->find("<p:cNvPr id=\"" + std::string(id) + "\"");
+  const size_t from = text->find("<p:spPr", shape);
+  if (shape == std::string::npos || from == std::string::npos) return "<no shape>";
+  const size_t empty = text->find("/>", from);
+  const size_t closed = text->find("</p:spPr>", from);
+  if (empty != std::string::npos && text->find('>', from) == empty + 1) return text->substr(from, empty + 2 - from);
+  return text->substr(from, closed + 9 - from);
+}
+
+// An empty body placeholder that a new slide, a layout change or a reset
+// gives a slide, on a layout whose body placeholder is a filled rounded
+// rectangle, shows that fill and geometry and leaves them to the layout in the
+// file: an added one is written <p:spPr/>, a rebound one keeps no geometry or
+// fill of its own, a reset one loses the fill it had.
+TEST(LayoutSaveReopen, AnEmptyPlaceholderOnAFilledLayoutPlaceholderShowsItsFillAndShape) {
+  const std::string filled_body = placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+      R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FFFF99"/></a:solidFill></p:spPr>)");
+  const std::string filled_layout = placeholder_sp("2", R"(<p:ph type="title"/>)") + filled_body;
+  const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"));
+  const std::string own_fill = placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", text_body("Body"),
+      R"(<p:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)");
+  struct Case {
+    std::string name;
+    std::string deck;
+    std::string op;
+    std::string params;  // {layout} stands for the second layout's id
+    size_t slide;        // where the body shows afterwards
+    std::string part;    // the saved part that holds it
+  };
+  const std::vector<Case> cases = {
+      {"added by a new slide", deck_of({{"Title Only", placeholder_sp("2", R"(<p:ph type="title"/>)")},
+                                        {"Filled", filled_layout}}, title),
+       "slide_add", R"({"layoutId":"{layout}"})", 1, "/ppt/slides/slide2.xml"},
+      {"added by a layout change", deck_of({{"Title Only", placeholder_sp("2", R"(<p:ph type="title"/>)")},
+                                            {"Filled", filled_layout}}, title),
+       "slide_apply_layout", R"({"slideId":"slide1","layoutId":"{layout}"})", 0, "/ppt/slides/slide1.xml"},
+      {"rebound by a layout change", deck_of({{"Plain", kContentTree}, {"Filled", filled_layout}},
+                                             title + placeholder_sp("3", R"(<p:ph idx="1"/>)")),
+       "slide_apply_layout", R"({"slideId":"slide1","layoutId":"{layout}"})", 0, "/ppt/slides/slide1.xml"},
+      {"reset", deck_of({{"Filled", filled_layout}, {"Plain", kContentTree}}, title + own_fill), "slide_reset",
+       R"({"slideIds":["slide1"]})", 0, "/ppt/slides/slide1.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = open(c.deck);
+    std::string params = c.params;
+    if (const size_t at = params.find("{layout}"); at != std::string::npos) {
+      params.replace(at, 8, layout_id(snapshot_deck(session), 1));
+    }
+    take(session, c.op, params);
+    const json::Value shown = snapshot_deck(session);
+    ASSERT_EQ(field(shown, c.slide, 1, "placeholder"), R"("body")");
+    EXPECT_EQ(field(shown, c.slide, 1, "fill"), R"("#FFFF99")");
+    EXPECT_EQ(field(shown, c.slide, 1, "preset"), R"("roundRect")");
+    const std::string id = json::to_compact(*elements_of(shown, c.slide).at(1).get("id"));
+    const std::string shape_id = id.substr(id.find('-') + 1, id.size() - id.find('-') - 2);
+    const std::string written = shape_properties(saved_package(session), c.part, shape_id);
+    ASSERT_EQ(written.rfind("<p:spPr", 0), 0u) << written;
+    EXPECT_EQ(written.find("Geom"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Fill"), std::string::npos) << written;
+    if (c.op == "slide_add") {
+      EXPECT_EQ(written, "<p:spPr/>");
+    }
+    expect_save_keeps_deck(session, c.name);
   }
-  expect_save_keeps_deck(session, "filled layout placeholder");
 }
 
 // slide_reset clears the look of a body's runs; the file keeps none of it,

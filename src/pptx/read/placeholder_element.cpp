@@ -1,7 +1,5 @@
 #include "pptx/read/placeholder_element.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
@@ -90,6 +88,14 @@ std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context
 
 }  // namespace
 
+std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates) {
+  for (const PlaceholderTemplate* t : templates) {
+    if (t->preset.empty() && !t->fill) continue;
+    return model::PlaceholderVisual{t->preset, t->paths, t->fill, t->fillAlpha, t->gradient, t->pictureFill};
+  }
+  return std::nullopt;
+}
+
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
                                    const TextStyleLevels* master_style, bool title) {
   std::vector<const drawingml::CharacterProperties*> chain;
@@ -119,8 +125,7 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
   look.align = align.value_or(model::ParagraphAlign::Left);
   look.anchor = anchor.value_or(model::TextAnchor::Top);
   look.body = text_body_from_body_properties(merge_body_properties(BodyProperties{}, templates));
-  look.drawn = std::any_of(templates.begin(), templates.end(),
-                           [](const PlaceholderTemplate* t) { return !t->preset.empty() || t->fill.has_value(); });
+  look.drawn = bound_visual(templates);
   return look;
 }
 

@@ -78,6 +78,10 @@ std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(c
 // template that sets it (the autofit as one unit).
 BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates);
 
+// The geometry and fill a slide placeholder that states neither of its own
+// takes from the templates it binds to: the first that has either.
+std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates);
+
 // What a slide placeholder bound to the templates (layout's first) shows when
 // it states nothing of its own: the text look of their level-1 run defaults
 // and the master style of its type, their alignment, anchor and body

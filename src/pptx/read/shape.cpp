@@ -229,15 +229,10 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   const PlaceholderTemplate* drawn_by = nullptr;
   if (!e.fill && !e.gradient && !e.pictureFill && !geometry) {
+    if (std::optional<model::PlaceholderVisual> visual = bound_visual(templates)) model::show_visual(e, std::move(*visual));
     for (const PlaceholderTemplate* t : templates) {
       if (t->preset.empty() && !t->fill) continue;
       drawn_by = t;
-      e.preset = t->preset;
-      e.paths = t->paths;
-      e.fill = t->fill;
-      e.fillAlpha = t->fillAlpha;
-      e.gradient = t->gradient;
-      e.pictureFill = t->pictureFill;
       break;
     }
   }

@@ -160,7 +160,10 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     // leaves the outline to the layout.
     std::string geometry = text.preset.empty() ? std::string() : write_geometry(nested, text.preset, {}, text.paths);
     std::string own_fill = fill_markup;
-    if (stated.undrawn && text.preset.empty() && fill_markup.empty()) {
+    if (stated.visual == VisualUse::PassedOn) {
+      geometry.clear();
+      own_fill.clear();
+    } else if (stated.visual == VisualUse::Undrawn) {
       geometry = write_geometry(nested, "rect", {}, {});
       own_fill = "<" + a + "noFill/>";
     }

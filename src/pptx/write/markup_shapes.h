@@ -58,6 +58,17 @@ std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElemen
 std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
                             std::optional<std::string_view> picture_relationship_id = std::nullopt);
 
+// How a placeholder's geometry and fill stand to what its binding passes on,
+// which a read gives a placeholder that states neither of its own.
+enum class VisualUse {
+  // Its own, stated as they are (all an element that is no placeholder has).
+  Own,
+  // The ones passed on: it states neither and leaves them to the binding.
+  PassedOn,
+  // None where the binding passes some on: it states a rectangle without fill.
+  Undrawn,
+};
+
 // What a new placeholder's runs state of its style where it is other than
 // what the placeholder inherits; each none where it inherits its own.
 struct StatedLook {
@@ -66,9 +77,7 @@ struct StatedLook {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<std::string> font;
-  // It shows no geometry or fill of its own where what it binds to would give
-  // it one: a rectangle without fill is stated.
-  bool undrawn = false;
+  VisualUse visual = VisualUse::Own;
   bool operator==(const StatedLook&) const = default;
 };
 

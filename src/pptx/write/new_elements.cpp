@@ -78,8 +78,13 @@ struct ElementWriter {
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
-    const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
-    if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
+    markup::StatedLook stated = stated_look(text);
+    // A fill passed on by the layout is the layout's to write.
+    std::optional<std::string> rid;
+    if (stated.visual != markup::VisualUse::PassedOn) {
+      rid = SLIDES_TRY(fill_relationship(text.pictureFill.get(), text.id));
+      if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
+    }
     if (line_alpha_uncarried(text)) note("outline", text.id);
     // A style outline, gradient or effect list over fields alone has no run a
     // package read takes it from; runs with fills of their own can leave the
@@ -98,13 +103,13 @@ struct ElementWriter {
         text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text,
                                  writers.text_box_align);
     return std::optional<std::string>(
-        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, stated_look(text)));
+        markup::write_new_text_element(prefixes, id, text, attributes, change, rid, std::move(stated)));
   }
 
   markup::StatedLook stated_look(const model::TextElement& text) const {
     markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt};
     if (!text.placeholder) return out;
-    out.undrawn = writers.deck != nullptr && shows_undrawn(*writers.deck, slide.layoutId, text);
+    if (writers.deck != nullptr) out.visual = placeholder_visual_use(*writers.deck, slide.layoutId, text);
     // Bold and italic, on or off, where the placeholder would show another
     // setting or none: a copied placeholder whose text was turned off keeps
     // it off. Its typeface where the placeholder would show another.
@@ -238,13 +243,15 @@ std::span<const std::string_view> select_locks_of(std::string_view local_name) {
 
 }  // namespace
 
-bool shows_undrawn(const model::Deck& deck, std::string_view layout_id, const model::TextElement& element) {
-  if (!element.placeholder || element.fill || element.gradient || element.pictureFill || !element.preset.empty()) {
-    return false;
-  }
+markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_view layout_id,
+                                         const model::TextElement& element) {
+  if (!element.placeholder) return markup::VisualUse::Own;
   const std::optional<model::PassedOnLook> look = document::passed_on_look(
       deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
-  return look && look->drawn;
+  if (!look || !look->drawn) return markup::VisualUse::Own;
+  const std::optional<model::PlaceholderVisual> own = model::visual_of(element);
+  if (!own) return markup::VisualUse::Undrawn;
+  return *own == *look->drawn ? markup::VisualUse::PassedOn : markup::VisualUse::Own;
 }
 
 InkColor ink_color(const SlideWriterContext& writers, const std::string& color) {

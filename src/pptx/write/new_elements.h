@@ -16,6 +16,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_picture.h"
 #include "pptx/write/markup_prefixes.h"
+#include "pptx/write/markup_shapes.h"
 #include "pptx/write/shape_patch_input.h"
 
 namespace slides::pptx {
@@ -27,9 +28,10 @@ SaveResult<std::optional<std::string>> write_media_parts(SaveContext& context, c
                                                          uint32_t id, const model::Slide& slide,
                                                          const model::Element& element);
 
-// Whether a placeholder element without geometry or fill of its own binds on
-// the layout to a placeholder that passes one on, which a read would give it.
-bool shows_undrawn(const model::Deck& deck, std::string_view layout_id, const model::TextElement& element);
+// How a placeholder's geometry and fill stand to what its binding on the
+// layout passes on.
+markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_view layout_id,
+                                            const model::TextElement& element);
 
 // The p:ph attributes of a new placeholder: copied from the layout's
 // placeholder of the kind with the same idx (else its first of the kind);

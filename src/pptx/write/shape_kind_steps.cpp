@@ -346,7 +346,18 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   }
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
-  if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths)) {
+  const markup::VisualUse visual = step.input.writers.deck != nullptr
+                                       ? placeholder_visual_use(*step.input.writers.deck, step.input.layout_id, n)
+                                       : markup::VisualUse::Own;
+  if (visual == markup::VisualUse::PassedOn) {
+    // It shows what its binding passes on: a geometry or fill of its own that
+    // it showed instead gives way to them.
+    if (own_geometry_or_fill(step.node) && model::visual_of(b) != model::visual_of(n)) {
+      patch_geometry(step, std::string());
+      patch_fill_element(step.context, step.patch, step.node, std::nullopt, step.target());
+      clear_style_reference(step.patch, step.node, "fillRef");
+    }
+  } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths)) {
     patch_geometry(step, n.preset.empty() ? std::string()
                                           : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
   }
@@ -382,8 +393,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   // On another layout a placeholder whose markup leaves its geometry and
   // fill to the layout states its own, or that it has none.
   const bool left_to_layout = n.placeholder && relaid(step) && !own_geometry_or_fill(step.node);
-  if (left_to_layout && step.input.writers.deck != nullptr &&
-      shows_undrawn(*step.input.writers.deck, step.input.layout_id, n)) {
+  if (visual == markup::VisualUse::PassedOn) {
+    // Left to its binding above.
+  } else if (left_to_layout && visual == markup::VisualUse::Undrawn) {
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());

@@ -143,6 +143,38 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
             std::string::npos);
 }
 
+// A placeholder's geometry and fill: its own are stated; those its binding
+// passes on are left to it, whatever they are; none where the binding passes
+// some on is stated as a rectangle without fill.
+TEST(MarkupShapes, PlaceholdersStateTheGeometryAndFillTheirBindingDoesNotGive) {
+  model::TextElement t = text_box();
+  t.inherited = true;
+  t.placeholder = model::PlaceholderKind::Body;
+  struct Case {
+    std::string name;
+    std::string preset;
+    std::optional<std::string> fill;
+    VisualUse use;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"own", "roundRect", std::string("#FFFF99"), VisualUse::Own,
+       R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FFFF99"/></a:solidFill></p:spPr>)"},
+      {"passed on", "roundRect", std::string("#FFFF99"), VisualUse::PassedOn, "<p:spPr/>"},
+      {"undrawn", "", std::nullopt, VisualUse::Undrawn,
+       R"(<p:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"},
+  };
+  for (const Case& c : cases) {
+    t.preset = c.preset;
+    t.fill = c.fill;
+    StatedLook stated;
+    stated.visual = c.use;
+    const std::string markup =
+        write_new_text_element(MarkupPrefixes{}, 3, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt, stated);
+    EXPECT_NE(markup.find("</p:nvSpPr>" + c.expected + "<p:txBody>"), std::string::npos) << c.name << "\n" << markup;
+  }
+}
+
 // An empty placeholder states a colour other than the one it inherits on its
 // empty run, as the theme colour it follows where it follows one.
 TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
