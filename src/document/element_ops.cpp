@@ -85,7 +85,7 @@ model::Element build_inserted(const model::Deck& deck, const model::Slide& slide
     text.transform = box;
     text.text = string_or_empty(snapshot, "text");
     text.body = std::move(body);
-    text.style = text_box_style(deck, slide);
+    text.style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
     return text;
   }
   if (kind == "ink") {

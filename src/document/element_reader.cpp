@@ -131,7 +131,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.anchor = text_anchor_from_value(object.find("anchor")).value_or(model::TextAnchor::Top);
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
-  element.style = text_box_style(*document.deck, slide);
+  element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
   hoist_element_paragraph_align(element);
   return element;
 }

@@ -451,12 +451,24 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
   return slide_text_box_ink(deck, layout_id, slide_map).color;
 }
 
-model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
-  model::TextStyle style = resolve_text_style(deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
-  TextBoxInk ink = slide_text_box_ink(deck, slide.layoutId, slide.colorMap);
+model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
+                                const std::optional<model::ColorMapping>& slide_map) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
+  const model::Theme& theme = catalogue::theme_of(deck, master);
+  model::TextStyle style;
+  style.fontSize = kDefaultFontSize;
+  const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
+  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
+  TextBoxInk ink = slide_text_box_ink(deck, layout_id, slide_map);
   style.color = std::move(ink.color);
   style.colorTheme = std::move(ink.colorTheme);
   return style;
+}
+
+model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
+  return text_box_style(deck, slide.layoutId, slide.colorMap);
 }
 
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -482,9 +494,6 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   style.fontSize = ref.kind ? resolved_font_size(deck, layout, own_master, ref).value_or(kDefaultFontSize)
                             : kDefaultFontSize;
   const model::Master* master = own_master;
-  // A text box draws with the theme of its slide's master.
-  const model::Layout* slide_layout = ref.kind ? nullptr : find_layout(deck, ref.layoutId);
-  if (slide_layout != nullptr) master = catalogue::master_of_layout(deck, *slide_layout);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::Theme& theme = catalogue::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
@@ -509,19 +518,6 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
         style.fontFamily = pptx::resolve_typeface(theme.fonts, *source->font);
       }
     }
-  }
-  if (!ref.kind) {
-    // A text box takes its font and colour from nothing but the
-    // presentation's defaults: the typeface of its default text style (a
-    // theme font names the theme's), and the text colour tx1 through the map
-    // in force on its slide.
-    if (const std::optional<std::string>& face = deck.textBoxDefaults.value.font) {
-      style.fontFamily = pptx::resolve_typeface(theme.fonts, *face);
-    }
-    TextBoxInk ink = slide_text_box_ink(deck, ref.layoutId, std::nullopt);
-    style.color = std::move(ink.color);
-    style.colorTheme = std::move(ink.colorTheme);
-    return style;
   }
   // The design's colour, and the theme colour it is, as a package that states
   // it in the layout's list style reads it.

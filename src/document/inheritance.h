@@ -111,8 +111,9 @@ std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model:
                                                                     model::PlaceholderKind kind);
 
 // The look a text element shows for its placeholder reference. A reference
-// without kind stands for a text box on a slide of its layout (of the deck's
-// first master without one).
+// without kind gives the look of a new text box: the body font of the theme of
+// the deck's first master, the default size and the design's body text colour
+// (the theme's dk1 for a theme that is no built-in design).
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);
 
 // The colour of text in a text box that nothing of its own colours, under a
@@ -131,7 +132,13 @@ TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, cons
 // master.
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
                            const std::optional<model::ColorMapping>& slide_map);
-// The look of a text box on the slide.
+// The look a package read gives a text box on a slide of the layout that
+// states nothing of its own: the typeface the presentation's default text
+// style names (a theme font names that of the theme of the layout's master,
+// whose body font stands in without one), the default size, and the colour of
+// `text_box_color` under the slide's own map or the layout's.
+model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
+                                const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);

@@ -6,6 +6,7 @@
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/text_slice.h"
+#include "catalogue/theme_catalogue.h"
 #include "drawingml/color_map.h"
 #include "document_fixture.h"
 
@@ -368,9 +369,9 @@ TEST(ColorMaps, FollowSlideLayoutMasterAndBackgroundStyle) {
   EXPECT_FALSE(layout_own_color_map(deck, deck.layouts[1]));
 }
 
-// A text box takes its colour from nothing but the presentation's defaults:
-// the text colour tx1 through the map in force on its slide, as a package
-// read gives it, whatever the design's placeholders show.
+// A text box read from a package takes its colour from nothing but the
+// presentation's defaults: the text colour tx1 through the map in force on its
+// slide, whatever the design's placeholders show.
 TEST(TextBoxStyle, ShowsTheTextColourOfTheMapInForceOnItsSlide) {
   const model::ColorMapping dark{"dk1", "lt1", "dk2", "lt2"};
   struct Case {
@@ -403,28 +404,70 @@ TEST(TextBoxStyle, ShowsTheTextColourOfTheMapInForceOnItsSlide) {
     EXPECT_EQ(style.color, expected);
     EXPECT_FALSE(style.colorTheme);
     EXPECT_EQ(style.fontFamily, deck.theme.fonts.minor);
-    if (!c.slide_map) {
-      EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{c.layout}).color, expected);
+  }
+}
+
+// A new text box shows the look of the first master whatever its slide: the
+// body font of that master's theme, 18 points, no flags, and the design's body
+// text colour as it is (the theme's dk1 for a theme that is no built-in
+// design), neither the presentation's default text style nor the slide's
+// colour map changing it.
+TEST(TextBoxStyle, ANewTextBoxShowsTheFirstMastersLook) {
+  const model::ColorMapping dark{"dk1", "lt1", "dk2", "lt2"};
+  struct Case {
+    std::string name;
+    std::string theme;
+    std::string layout;
+    bool own_theme;  // the deck's theme renamed: no built-in design
+  };
+  const std::vector<Case> cases = {
+      {"the dark title layout of a light design", "dune", "title", false},
+      {"a content layout of a dark design", "graphite", "title-and-content", false},
+      {"no layout", "dune", "", false},
+      {"a theme of the deck's own", "dune", "title", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreDocument document = empty_document(testing::test_catalogue);
+    run_value(document, "deck_new", fill(R"({"themeId":"{}"})", c.theme));
+    ASSERT_TRUE(document.deck);
+    model::Deck deck = *document.deck;
+    deck.textBoxDefaults.value = model::TextBoxDefaults{std::string("Comic Sans MS"), std::string("accent2")};
+    if (c.own_theme) deck.theme.id = "own";
+    const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
+    ASSERT_EQ(design == nullptr, c.own_theme);
+    const std::string expected = design != nullptr ? std::string(design->body_color) : deck.theme.colors.dk1;
+    for (const std::optional<model::ColorMapping>& map : {std::optional<model::ColorMapping>(), std::optional(dark)}) {
+      model::Deck on_slide = deck;
+      if (map) {
+        for (model::Layout& layout : on_slide.layouts) layout.colorMap = map;
+      }
+      const model::TextStyle style = resolve_text_style(on_slide, PlaceholderRef{c.layout, 0, std::nullopt});
+      model::TextStyle wanted;
+      wanted.fontFamily = deck.theme.fonts.minor;
+      wanted.fontSize = 18.0;
+      wanted.color = expected;
+      EXPECT_EQ(style, wanted);
     }
   }
 }
 
-// A text box made in the session shows what the saved package reads back: on
-// the dark title slide of a light design its text is light, and a pasted
-// text keeps the colour its runs give it where that differs.
-TEST(TextBoxStyle, InsertedAndPastedTextBoxesFollowTheirSlide) {
+// An inserted or pasted text box shows the look of a new text box, on the
+// dark title slide of a light design too; a pasted text keeps the colour its
+// runs give it where that differs.
+TEST(TextBoxStyle, InsertedAndPastedTextBoxesShowTheLookOfANewTextBox) {
   CoreDocument document = empty_document(testing::test_catalogue);
   run_value(document, "deck_new", R"({"themeId":"dune"})");
   ASSERT_TRUE(document.deck);
-  const std::string light = document.deck->theme.colors.lt1;
-  const std::string dark = document.deck->theme.colors.dk1;
-  ASSERT_NE(light, dark);
+  const std::string shown = resolve_text_style(*document.deck, PlaceholderRef{}).color;
+  const std::string dark = "#010203";
+  ASSERT_NE(shown, dark);
   const std::string box = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
   const json::Value inserted = run_value(document, "element_insert",
                                          fill(R"({"slideId":"slide2","element":{"kind":"text","text":"",{}}})", box));
   ASSERT_TRUE(param(inserted, "element") != nullptr);
   EXPECT_EQ(testing::compact(param(*param(inserted, "element"), "style")),
-            fill(R"({"color":"{}","fontFamily":"{}","fontSize":18.0})", light, document.deck->theme.fonts.minor));
+            fill(R"({"color":"{}","fontFamily":"{}","fontSize":18.0})", shown, document.deck->theme.fonts.minor));
   const json::Value pasted = run_value(
       document, "element_paste",
       fill(R"({"slideId":"slide2","elements":[{"kind":"text","text":"",{},)"
@@ -433,7 +476,7 @@ TEST(TextBoxStyle, InsertedAndPastedTextBoxesFollowTheirSlide) {
   const json::Value* elements = param(pasted, "elements");
   ASSERT_TRUE(elements != nullptr && elements->is_array() && elements->as_array().size() == 1);
   const json::Value& text = elements->as_array()[0];
-  EXPECT_EQ(testing::compact(param(*param(text, "style"), "color")), fill(R"("{}")", light));
+  EXPECT_EQ(testing::compact(param(*param(text, "style"), "color")), fill(R"("{}")", shown));
   EXPECT_EQ(testing::compact(param(text, "runs")), fill(R"([{"color":"{}","size":24.0,"text":""}])", dark));
 }
 

@@ -769,19 +769,29 @@ TEST(ThemeOps, FontAndColourEditsKeepEveryMastersOwnTheme) {
   }
 }
 
-// A text box draws with the theme of its slide's master, and with the font
-// the presentation's default text style names when it names one.
+// A text box read from a package draws with the theme of its slide's master,
+// and with the font the presentation's default text style names when it names
+// one. A new text box takes the body font of the first master's theme,
+// whatever the slide and the default text style.
 TEST(ThemeOps, TextBoxesInheritTheFontsOfTheirMastersThemeAndDefaultTextStyle) {
   TwoThemes two;
   model::Deck& deck = *two.document.deck;
-  const PlaceholderRef box_on_spare{"spare-layout", 0, std::nullopt};
-  const PlaceholderRef box_on_first{deck.layouts.front().id, 0, std::nullopt};
-  EXPECT_EQ(resolve_text_style(deck, box_on_spare).fontFamily, "Verdana");
-  EXPECT_EQ(resolve_text_style(deck, box_on_first).fontFamily, deck.theme.fonts.minor);
+  const std::string first_layout = deck.layouts.front().id;
+  const auto read_font = [&deck](std::string_view layout) {
+    return text_box_style(deck, layout, std::nullopt).fontFamily;
+  };
+  const auto new_font = [&deck](std::string_view layout) {
+    return resolve_text_style(deck, PlaceholderRef{layout, 0, std::nullopt}).fontFamily;
+  };
+  EXPECT_EQ(read_font("spare-layout"), "Verdana");
+  EXPECT_EQ(read_font(first_layout), deck.theme.fonts.minor);
   deck.textBoxDefaults.value.font = "+mj-lt";
-  EXPECT_EQ(resolve_text_style(deck, box_on_spare).fontFamily, "Georgia");
+  EXPECT_EQ(read_font("spare-layout"), "Georgia");
   deck.textBoxDefaults.value.font = "Comic Sans MS";
-  EXPECT_EQ(resolve_text_style(deck, box_on_first).fontFamily, "Comic Sans MS");
+  EXPECT_EQ(read_font(first_layout), "Comic Sans MS");
+  for (std::string_view layout : {std::string_view("spare-layout"), std::string_view(first_layout)}) {
+    EXPECT_EQ(new_font(layout), deck.theme.fonts.minor) << layout;
+  }
 }
 
 // The shapes of layouts and masters follow the theme colours they were read

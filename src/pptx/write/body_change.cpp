@@ -69,8 +69,9 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
                                                      const model::TextElement& element) {
   if (deck == nullptr) return std::nullopt;
-  const uint32_t idx = element.placeholder ? element.placeholderIdx.value_or(0) : 0;
-  return document::resolve_text_style(*deck, document::PlaceholderRef{layout_id, idx, element.placeholder});
+  if (!element.placeholder) return document::text_box_style(*deck, layout_id, std::nullopt);
+  return document::resolve_text_style(
+      *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
 }
 
 std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,

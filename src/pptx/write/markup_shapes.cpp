@@ -16,11 +16,11 @@ namespace {
 
 constexpr std::string_view kNoGrp[] = {"noGrp"};
 
-std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, std::string_view paragraphs) {
+std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, std::string_view paragraphs,
+                      const DefaultRunLooks& defaults = {}) {
   const std::string& p = nested.p;
-  const std::string& a = nested.a;
-  return "<" + p + "txBody>" + std::string(body_pr) + "<" + a + "lstStyle/>" + std::string(paragraphs) + "</" + p +
-         "txBody>";
+  return "<" + p + "txBody>" + std::string(body_pr) + list_style_stating_off(nested.a, defaults) +
+         std::string(paragraphs) + "</" + p + "txBody>";
 }
 
 std::string text_element_fill(const MarkupPrefixes& nested, const model::TextElement& text,
@@ -86,13 +86,33 @@ std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElemen
   return write_outline(nested, *shape.line, look);
 }
 
+std::string list_style_stating_off(std::string_view a, const DefaultRunLooks& defaults) {
+  const std::string p(a);
+  std::string levels;
+  for (size_t i = 0; i < defaults.size() && i < 9; ++i) {
+    const DefaultRunLook& look = defaults[i];
+    if (look == DefaultRunLook{}) continue;
+    std::string attributes;
+    if (look.bold) attributes += " b=\"0\"";
+    if (look.italic) attributes += " i=\"0\"";
+    if (look.underline) attributes += " u=\"none\"";
+    if (look.caps) attributes += " cap=\"none\"";
+    const std::string level = p + "lvl" + std::to_string(i + 1) + "pPr";
+    levels += "<" + level + "><" + p + "defRPr" + attributes;
+    levels += look.outline ? "><" + p + "ln><" + p + "noFill/></" + p + "ln></" + p + "defRPr>" : "/>";
+    levels += "</" + level + ">";
+  }
+  if (levels.empty()) return "<" + p + "lstStyle/>";
+  return "<" + p + "lstStyle>" + levels + "</" + p + "lstStyle>";
+}
+
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align) {
   if (align == model::ParagraphAlign::Left) return {};
   return "<" + std::string(a) + "pPr algn=\"" + std::string(align_token(align)) + "\"/>";
 }
 
 std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
-                            std::optional<std::string_view> picture_relationship_id) {
+                            std::optional<std::string_view> picture_relationship_id, const DefaultRunLooks& defaults) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
 
@@ -108,7 +128,7 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
          write_xfrm_with_flips(nested, shape.transform, shape.flipH, shape.flipV) + write_geometry(nested, shape) +
          write_element_fill(nested, shape, picture_relationship_id) + outline + write_effect_list(nested, shape.effects) +
          "</" + p + "spPr>" + theme_link_style(nested, shape.fillTheme, shape.line ? shape.lineTheme : std::nullopt) +
-         text_body(nested, body_pr, shape_paragraphs(nested, shape)) + "</" + p + "sp>";
+         text_body(nested, body_pr, shape_paragraphs(nested, shape), defaults) + "</" + p + "sp>";
 }
 
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
@@ -180,7 +200,8 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + geometry +
            (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
     out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
-    out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs);
+    out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs,
+                     stated.defaults);
   }
   return out + "</" + p + "sp>";
 }

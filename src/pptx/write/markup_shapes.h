@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/box.h"
 #include "model/element.h"
@@ -33,6 +34,26 @@ struct TextBodyChange {
   bool operator==(const TextBodyChange&) const = default;
 };
 
+// What the presentation's default text style gives the runs of a text box or
+// a shape at one list level that state none of their own, of what the model
+// does not take from it: bold, italic, an underline, capitals and a drawn
+// outline, each on or not.
+struct DefaultRunLook {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool caps = false;
+  bool outline = false;
+  bool operator==(const DefaultRunLook&) const = default;
+};
+// Those of the list levels, level 1 first.
+using DefaultRunLooks = std::vector<DefaultRunLook>;
+
+// The a:lstStyle of a new text body that states off, level by level, what the
+// defaults give: b="0", i="0", u="none", cap="none" and <a:ln><a:noFill/></a:ln>;
+// <a:lstStyle/> where they give nothing.
+std::string list_style_stating_off(std::string_view a, const DefaultRunLooks& defaults);
+
 // <a:pPr algn="…"/> of an element alignment; empty for left.
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
 
@@ -54,9 +75,11 @@ std::string shape_paragraphs(const MarkupPrefixes& nested, const model::ShapeEle
 std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElement& shape);
 
 // The p:sp of a new shape with shape id `id`; its picture fill is written only
-// when the caller gives the fill's relationship id.
+// when the caller gives the fill's relationship id. Its runs state off what
+// `defaults` would add to them.
 std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::ShapeElement& shape,
-                            std::optional<std::string_view> picture_relationship_id = std::nullopt);
+                            std::optional<std::string_view> picture_relationship_id = std::nullopt,
+                            const DefaultRunLooks& defaults = {});
 
 // How a placeholder's geometry and fill stand to what its binding passes on,
 // which a read gives a placeholder that states neither of its own.
@@ -78,6 +101,8 @@ struct StatedLook {
   std::optional<bool> italic;
   std::optional<std::string> font;
   VisualUse visual = VisualUse::Own;
+  // What a text box's list style states off.
+  DefaultRunLooks defaults;
   bool operator==(const StatedLook&) const = default;
 };
 

@@ -74,7 +74,7 @@ struct ElementWriter {
   SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
     for (std::string_view kind : unkept_shape_looks(shape, rid.has_value())) note(kind, shape.id);
-    return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid));
+    return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid, writers.default_run_looks));
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
@@ -108,7 +108,17 @@ struct ElementWriter {
 
   markup::StatedLook stated_look(const model::TextElement& text) const {
     markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt};
-    if (!text.placeholder) return out;
+    if (!text.placeholder) {
+      // What the text box's style shows itself needs no stating off.
+      out.defaults = writers.default_run_looks;
+      for (markup::DefaultRunLook& look : out.defaults) {
+        look.bold = look.bold && text.style.bold != true;
+        look.italic = look.italic && text.style.italic != true;
+        look.caps = look.caps && text.style.caps != true;
+        look.outline = look.outline && !text.style.outline;
+      }
+      return out;
+    }
     if (writers.deck != nullptr) out.visual = placeholder_visual_use(*writers.deck, slide.layoutId, text);
     // Bold and italic, on or off, where the placeholder would show another
     // setting or none: a copied placeholder whose text was turned off keeps

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/deck.h"
+#include "pptx/write/markup_shapes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -47,6 +48,8 @@ struct SlideWriterContext {
   // The alignment of a text box paragraph that states none: the level-1
   // alignment of the presentation's default text style, else left.
   model::ParagraphAlign text_box_align = model::ParagraphAlign::Left;
+  // What its levels give the runs of text boxes and shapes.
+  markup::DefaultRunLooks default_run_looks;
   // Layout id (the base name of its part) to layout part name.
   TextKeyedMap<std::string> layout_parts;
   // Pasted or duplicated element id to the id of the element first copied.

@@ -52,14 +52,27 @@ std::vector<std::string> theme_color_values(const model::ThemeColors& c) {
           c.accent3, c.accent4, c.accent5, c.accent6, c.hlink,   c.folHlink};
 }
 
-// The level-1 alignment of the presentation's default text style, which a
-// read gives text box paragraphs that state none.
-SaveResult<model::ParagraphAlign> default_text_align(const opc::Package& output, std::string_view presentation_part) {
+// The presentation's default text style, as a read gives it the text of text
+// boxes and shapes that state nothing of their own: the level-1 alignment of
+// text box paragraphs, and the run look of each level.
+SaveResult<void> read_text_defaults(SlideWriterContext& context, const opc::Package& output,
+                                    std::string_view presentation_part) {
   const std::string_view text = SLIDES_TRY(package_step(opc::part_text(output, presentation_part)));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(presentation_part, text));
   const opc::XmlNode style =
       opc::find_child(document.root_element(), opc::ns::kPresentationML, "defaultTextStyle");
-  return read_text_style_levels(style).align.value_or(model::ParagraphAlign::Left);
+  const TextStyleLevels levels = read_text_style_levels(style);
+  context.text_box_align = levels.align.value_or(model::ParagraphAlign::Left);
+  for (const drawingml::CharacterProperties& level : levels.levels) {
+    markup::DefaultRunLook look;
+    look.bold = level.bold == true;
+    look.italic = level.italic == true;
+    look.underline = level.underline == true;
+    look.caps = level.cap == "all" || level.cap == "small";
+    look.outline = level.line && !(level.line->fill && std::holds_alternative<drawingml::NoFill>(*level.line->fill));
+    context.default_run_looks.push_back(look);
+  }
+  return {};
 }
 
 }  // namespace
@@ -82,7 +95,7 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::str
     }
   }
   context.theme_colors = theme_color_values(deck.theme.colors);
-  context.text_box_align = SLIDES_TRY(default_text_align(output, presentation_part));
+  SLIDES_TRY(read_text_defaults(context, output, presentation_part));
   context.deck = &deck;
   return context;
 }

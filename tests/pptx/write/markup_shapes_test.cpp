@@ -175,6 +175,38 @@ TEST(MarkupShapes, PlaceholdersStateTheGeometryAndFillTheirBindingDoesNotGive) {
   }
 }
 
+// The list style of a new text box or shape states off, level by level, what
+// the presentation's default text style would add to its runs.
+TEST(MarkupShapes, ListStylesStateOffWhatTheDefaultsAdd) {
+  DefaultRunLook bold_italic;
+  bold_italic.bold = bold_italic.italic = true;
+  DefaultRunLook marked;
+  marked.underline = marked.caps = marked.outline = true;
+  struct Case {
+    DefaultRunLooks defaults;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "<a:lstStyle/>"},
+      {{DefaultRunLook{}, DefaultRunLook{}}, "<a:lstStyle/>"},
+      {{bold_italic}, R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="0" i="0"/></a:lvl1pPr></a:lstStyle>)"},
+      {{DefaultRunLook{}, marked, bold_italic},
+       R"(<a:lstStyle><a:lvl2pPr><a:defRPr u="none" cap="none"><a:ln><a:noFill/></a:ln></a:defRPr></a:lvl2pPr>)"
+       R"(<a:lvl3pPr><a:defRPr b="0" i="0"/></a:lvl3pPr></a:lstStyle>)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(list_style_stating_off("a:", c.defaults), c.expected);
+    const std::string shape = write_new_shape(MarkupPrefixes{}, 4, rect_shape(), std::nullopt, c.defaults);
+    EXPECT_NE(shape.find("/>" + c.expected + "<a:p>"), std::string::npos) << shape;
+    StatedLook stated;
+    stated.defaults = c.defaults;
+    const std::string box =
+        write_new_text_element(MarkupPrefixes{}, 5, text_box(), std::nullopt, TextBodyChange{}, std::nullopt, stated);
+    EXPECT_NE(box.find("/>" + c.expected + "<a:p>"), std::string::npos) << box;
+    EXPECT_TRUE(testing::reads_as_xml(box));
+  }
+}
+
 // An empty placeholder states a colour other than the one it inherits on its
 // empty run, as the theme colour it follows where it follows one.
 TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
