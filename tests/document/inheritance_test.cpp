@@ -369,6 +369,14 @@ TEST(ColorMaps, FollowSlideLayoutMasterAndBackgroundStyle) {
   EXPECT_FALSE(layout_own_color_map(deck, deck.layouts[1]));
 }
 
+// A new deck on a built-in design.
+model::Deck design_deck(std::string_view theme) {
+  CoreDocument document = empty_document(testing::test_catalogue);
+  run_value(document, "deck_new", fill(R"({"themeId":"{}"})", theme));
+  EXPECT_TRUE(document.deck);
+  return document.deck ? *document.deck : model::Deck{};
+}
+
 // A text box read from a package takes its colour from nothing but the
 // presentation's defaults: the text colour tx1 through the map in force on its
 // slide, whatever the design's placeholders show.
@@ -391,10 +399,7 @@ TEST(TextBoxStyle, ShowsTheTextColourOfTheMapInForceOnItsSlide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoreDocument document = empty_document(testing::test_catalogue);
-    run_value(document, "deck_new", fill(R"({"themeId":"{}"})", c.theme));
-    ASSERT_TRUE(document.deck);
-    model::Deck deck = *document.deck;
+    const model::Deck deck = design_deck(c.theme);
     const std::string expected = *drawingml::theme_color_by_slot(deck.theme.colors, c.slot);
     EXPECT_EQ(text_box_color(deck, c.layout, c.slide_map), expected);
     model::Slide slide;
@@ -428,10 +433,7 @@ TEST(TextBoxStyle, ANewTextBoxShowsTheFirstMastersLook) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoreDocument document = empty_document(testing::test_catalogue);
-    run_value(document, "deck_new", fill(R"({"themeId":"{}"})", c.theme));
-    ASSERT_TRUE(document.deck);
-    model::Deck deck = *document.deck;
+    model::Deck deck = design_deck(c.theme);
     deck.textBoxDefaults.value = model::TextBoxDefaults{std::string("Comic Sans MS"), std::string("accent2")};
     if (c.own_theme) deck.theme.id = "own";
     const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
