@@ -117,17 +117,32 @@ const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSl
   return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
 }
 
+// A theme colour takes the new colour of its slot under the mapping in force.
+void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
+                        const model::ColorMapping& mapping) {
+  if (!link) return;
+  model::ThemeColorRef ref = mapped_ref(*link, mapping);
+  if (auto resolved = pptx::resolve_theme_color_ref(ref, theme.colors)) {
+    color = std::move(*resolved);
+    link = std::move(ref);
+  }
+}
+
 // What a placeholder passes on follows the theme: a theme font names the new
-// font, a theme colour the new colour of its slot under the mapping in force.
+// font, a theme colour (of the text, the fill or a gradient stop) the new
+// colour of its slot under the mapping in force.
 void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
   std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
   if (!look) return;
   if (look->fontTheme) look->style.fontFamily = theme_font(theme.fonts, *look->fontTheme);
-  if (!look->style.colorTheme) return;
-  model::ThemeColorRef ref = mapped_ref(*look->style.colorTheme, mapping);
-  if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
-    look->style.color = *color;
-    look->style.colorTheme = std::move(ref);
+  follow_theme_color(look->style.color, look->style.colorTheme, theme, mapping);
+  if (!look->drawn) return;
+  model::PlaceholderVisual& drawn = *look->drawn;
+  if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
+  if (drawn.gradient) {
+    for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
+      follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
+    }
   }
 }
 

@@ -92,6 +92,8 @@ struct PlaceholderVisual {
   std::optional<int64_t> fillAlpha;
   std::optional<BackgroundGradient> gradient;
   Box<PictureFill> pictureFill;
+  // The theme colour the fill follows, for a theme change; not compared.
+  Uncompared<std::optional<ThemeColorRef>> fillTheme;
   bool operator==(const PlaceholderVisual&) const = default;
 };
 

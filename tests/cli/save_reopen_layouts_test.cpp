@@ -322,6 +322,31 @@ TEST(LayoutSaveReopen, AnEmptyPlaceholderOnAFilledLayoutPlaceholderShowsItsFillA
   }
 }
 
+// A change of the theme's colours reaches the fill that a body placeholder
+// shows of its layout's, on a slide read and on a new one, as the file draws
+// it from the layout.
+TEST(LayoutSaveReopen, ALayoutFillAPlaceholderShowsFollowsTheThemeColours) {
+  const std::string filled_layout =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                     R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                     R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill></p:spPr>)");
+  Session session = open(deck_of({{"Filled", filled_layout}},
+                                 placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                                     placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"))));
+  take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+  const json::Value before = snapshot_deck(session);
+  take(session, "theme_colors", R"({"colorsId":"blue"})");
+  const json::Value after = snapshot_deck(session);
+  const std::string accent1 = json::to_compact(*after.get("theme")->get("colors")->get("accent1"));
+  ASSERT_NE(accent1, json::to_compact(*before.get("theme")->get("colors")->get("accent1")));
+  for (size_t slide = 0; slide < 2; ++slide) {
+    EXPECT_EQ(field(before, slide, 1, "preset"), R"("roundRect")") << slide;
+    EXPECT_EQ(field(after, slide, 1, "fill"), accent1) << slide;
+  }
+  expect_save_keeps_deck(session, "theme colours over a layout's fill");
+}
+
 // slide_reset clears the look of a body's runs; the file keeps none of it,
 // whether the runs differed in size, typeface, flags or a line break.
 TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {

@@ -91,7 +91,8 @@ std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context
 std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates) {
   for (const PlaceholderTemplate* t : templates) {
     if (t->preset.empty() && !t->fill) continue;
-    return model::PlaceholderVisual{t->preset, t->paths, t->fill, t->fillAlpha, t->gradient, t->pictureFill};
+    return model::PlaceholderVisual{t->preset,   t->paths,       t->fill,       t->fillAlpha,
+                                    t->gradient, t->pictureFill, {t->fillTheme}};
   }
   return std::nullopt;
 }

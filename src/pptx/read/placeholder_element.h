@@ -26,11 +26,11 @@ struct PlaceholderTemplate {
   std::vector<drawingml::CharacterProperties> levels;
   BodyProperties body;
   std::optional<std::string> fill;
-  // The theme colour the fill was given as, when it reproduces it.
-  std::optional<model::ThemeColorRef> fillTheme;
   std::optional<int64_t> fillAlpha;
   std::optional<model::BackgroundGradient> gradient;
   model::Box<model::PictureFill> pictureFill;
+  // The theme colour its own solid fill was written as.
+  std::optional<model::ThemeColorRef> fillTheme;
   std::string preset;  // empty when it has no geometry
   std::vector<model::ShapePath> paths;
   std::optional<uint32_t> idx;

@@ -227,20 +227,13 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     if (geometry->preset != "rect") e.preset = geometry->preset;
     e.paths = geometry->paths;
   }
-  const PlaceholderTemplate* drawn_by = nullptr;
-  if (!e.fill && !e.gradient && !e.pictureFill && !geometry) {
-    if (std::optional<model::PlaceholderVisual> visual = bound_visual(templates)) model::show_visual(e, std::move(*visual));
-    for (const PlaceholderTemplate* t : templates) {
-      if (t->preset.empty() && !t->fill) continue;
-      drawn_by = t;
-      break;
-    }
-  }
+  std::optional<model::PlaceholderVisual> passed_on;
+  if (!e.fill && !e.gradient && !e.pictureFill && !geometry) passed_on = bound_visual(templates);
+  if (passed_on) model::show_visual(e, *passed_on);
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   theme_refs(context, c, e);
-  // A fill shown from the layout or master follows the theme colour it was
-  // given as there, as the slide reads it again under a new theme.
-  if (drawn_by != nullptr) e.themeLooks.value.ownFill = drawn_by->fillTheme;
+  // A fill passed on follows the theme colour its layout or master wrote it as.
+  if (passed_on && !e.themeLooks.value.ownFill) e.themeLooks.value.ownFill = passed_on->fillTheme.value;
   e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
