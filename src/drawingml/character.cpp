@@ -50,10 +50,6 @@ bool same_run(const CharacterProperties& a, const CharacterProperties& b) {
          a.underline == b.underline && a.underline_style == b.underline_style && a.cap == b.cap;
 }
 
-// A line draws unless its fill is noFill; a line without a fill child draws.
-bool draws(const std::optional<LineProps>& line) {
-  return line && !(line->fill && std::holds_alternative<NoFill>(*line->fill));
-}
 
 std::optional<Color> uniform_gradient_color(XmlNode grad_fill) {
   auto grad = read_gradient_fill(grad_fill);
@@ -66,6 +62,10 @@ std::optional<Color> uniform_gradient_color(XmlNode grad_fill) {
 }
 
 }  // namespace
+
+bool draws(const std::optional<LineProps>& line) {
+  return line && !(line->fill && std::holds_alternative<NoFill>(*line->fill));
+}
 
 bool modifiers_equal(const std::vector<ColorModifier>& a, const std::vector<ColorModifier>& b) { return a == b; }
 

@@ -42,6 +42,10 @@ CharacterProperties read_character_properties(opc::XmlNode node);
 std::vector<CharacterProperties> collect_run_properties(opc::XmlNode node, bool fields = false);
 RunPropertiesSummary summarize_run_properties(opc::XmlNode node);
 
+// Whether a text outline draws: unless its fill is noFill (a line without a
+// fill child draws).
+bool draws(const std::optional<LineProps>& line);
+
 // A fontRef: latin "+mj-lt" for idx "major", "+mn-lt" for "minor", and its colour.
 CharacterProperties read_font_ref(opc::XmlNode node);
 

@@ -31,7 +31,7 @@ SaveResult<std::optional<std::string>> write_media_parts(SaveContext& context, c
 // How a placeholder's geometry and fill stand to what its binding on the
 // layout passes on.
 markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_view layout_id,
-                                            const model::TextElement& element);
+                                         const model::TextElement& element);
 
 // The p:ph attributes of a new placeholder: copied from the layout's
 // placeholder of the kind with the same idx (else its first of the kind);

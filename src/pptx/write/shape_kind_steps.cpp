@@ -391,16 +391,16 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   }
 
   // On another layout a placeholder whose markup leaves its geometry and
-  // fill to the layout states its own, or that it has none.
+  // fill to the layout states its own, or that it has none; one that shows
+  // what its binding passes on leaves them to it (above).
   const bool left_to_layout = n.placeholder && relaid(step) && !own_geometry_or_fill(step.node);
-  if (visual == markup::VisualUse::PassedOn) {
-    // Left to its binding above.
-  } else if (left_to_layout && visual == markup::VisualUse::Undrawn) {
+  if (left_to_layout && visual == markup::VisualUse::Undrawn) {
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
-  } else if (text_fill_changed(b, n) || step.input.restates(n.fill) ||
-             (left_to_layout && (n.fill || n.gradient || n.pictureFill))) {
+  } else if (visual != markup::VisualUse::PassedOn &&
+             (text_fill_changed(b, n) || step.input.restates(n.fill) ||
+              (left_to_layout && (n.fill || n.gradient || n.pictureFill)))) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";

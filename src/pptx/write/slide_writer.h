@@ -48,7 +48,8 @@ struct SlideWriterContext {
   // The alignment of a text box paragraph that states none: the level-1
   // alignment of the presentation's default text style, else left.
   model::ParagraphAlign text_box_align = model::ParagraphAlign::Left;
-  // What its levels give the runs of text boxes and shapes.
+  // What the levels of that style give the runs of text boxes and shapes
+  // that state none of their own.
   markup::DefaultRunLooks default_run_looks;
   // Layout id (the base name of its part) to layout part name.
   TextKeyedMap<std::string> layout_parts;

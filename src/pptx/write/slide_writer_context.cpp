@@ -2,8 +2,8 @@
 
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
-
 #include "document/shared.h"
+#include "drawingml/character.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/part_access.h"
@@ -69,7 +69,7 @@ SaveResult<void> read_text_defaults(SlideWriterContext& context, const opc::Pack
     look.italic = level.italic == true;
     look.underline = level.underline == true;
     look.caps = level.cap == "all" || level.cap == "small";
-    look.outline = level.line && !(level.line->fill && std::holds_alternative<drawingml::NoFill>(*level.line->fill));
+    look.outline = drawingml::draws(level.line);
     context.default_run_looks.push_back(look);
   }
   return {};
