@@ -577,11 +577,12 @@ TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLoo
     const json::Value shown = snapshot_deck(session);
     const json::Value saved = saved_deck(session);
     ASSERT_TRUE(saved.is_object());
+    // An outline without a colour draws nothing, so only a coloured one counts.
     for (size_t element = 1; element < 4; ++element) {
       for (std::string_view key : {"runs", "style"}) {
         const std::string look = field(saved, 0, element, key);
         for (std::string_view on : {R"("bold":true)", R"("italic":true)", R"("underline":true)", R"("caps":true)",
-                                    R"("cap":"all")", R"("outline":{"color")", "Arial"}) {
+                                    R"("cap":"all")", R"("outline":{"color":")", "Arial"}) {
           EXPECT_EQ(look.find(on), std::string::npos) << element << " " << key << " " << look;
         }
       }
