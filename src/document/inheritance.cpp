@@ -276,7 +276,13 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
-  if (own != nullptr && own->passedOn.value) return own->passedOn.value;
+  if (own != nullptr && own->passedOn.value) {
+    // A placeholder of another kind bound by idx shows what the read gave it.
+    for (const auto& [kind, look] : own->passedOnAs.value) {
+      if (kind == *ref.kind) return look;
+    }
+    return own->passedOn.value;
+  }
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const MasterBinding binding = master != nullptr ? master_binding(*master, *ref.kind) : MasterBinding{};
   if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
@@ -539,11 +545,17 @@ namespace {
 struct LevelFlags {
   std::optional<bool> bold;
   std::optional<bool> italic;
-  std::optional<bool> caps;
+  std::optional<model::TextCap> cap;
   bool operator==(const LevelFlags&) const = default;
 };
 
 using BindingFlags = std::array<LevelFlags, 9>;
+
+std::optional<model::TextCap> level_cap(const model::LevelStyle& level) {
+  if (!level.caps) return std::nullopt;
+  if (*level.caps) return model::TextCap::All;
+  return level.smallCaps.value ? model::TextCap::Small : model::TextCap::None;
+}
 
 // The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -555,7 +567,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
       LevelFlags& flags = out[level.level];
       if (!flags.bold) flags.bold = level.bold;
       if (!flags.italic) flags.italic = level.italic;
-      if (!flags.caps) flags.caps = level.caps;
+      if (!flags.cap) flags.cap = level_cap(level);
     }
   }
   return out;
@@ -569,8 +581,27 @@ std::optional<bool> pinned_flag(std::optional<bool> level, std::optional<bool> s
   return std::nullopt;
 }
 
-std::optional<model::TextCap> pinned_cap(std::optional<bool> level, std::optional<bool> style) {
-  if (level == true) return model::TextCap::All;
+bool shows_capitals(std::optional<model::TextCap> cap) {
+  return cap == model::TextCap::All || cap == model::TextCap::Small;
+}
+
+std::optional<model::TextCap> pinned_cap(std::optional<model::TextCap> level, std::optional<bool> style) {
+  if (shows_capitals(level)) return level;
+  if (style == true) return model::TextCap::None;
+  return std::nullopt;
+}
+
+// What a run stating no flag of its own must say so as to show what its level
+// gives, where the element's style does not show it already: a run without a
+// flag shows the style's.
+std::optional<bool> shown_flag(std::optional<bool> level, std::optional<bool> style) {
+  if ((level == true) == (style == true)) return std::nullopt;
+  return level == true;
+}
+
+std::optional<model::TextCap> shown_cap(std::optional<model::TextCap> level, std::optional<bool> style) {
+  if (level == model::TextCap::All && style == true) return std::nullopt;
+  if (shows_capitals(level)) return level;
   if (style == true) return model::TextCap::None;
   return std::nullopt;
 }
@@ -578,6 +609,30 @@ std::optional<model::TextCap> pinned_cap(std::optional<bool> level, std::optiona
 template <class T>
 void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std::optional<T>& now) {
   if (value == was) value = now;
+}
+
+// The element's runs cut so that each piece lies in one paragraph, each piece
+// handed to `edit` with the list level of its paragraph (at most 8).
+template <class Edit>
+void edit_runs_by_level(model::TextElement& element, Edit edit) {
+  const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  std::vector<model::TextRun> runs;
+  size_t paragraph = 0;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    // A run is cut after each line feed, so that each piece lies in one paragraph.
+    size_t start = 0;
+    do {
+      const size_t feed = run.text.find('\n', start);
+      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(start, end - start);
+      edit(piece, paragraph < formats.size() ? std::min<size_t>(formats[paragraph].level, 8) : 0);
+      runs.push_back(std::move(piece));
+      if (feed != std::string::npos) ++paragraph;
+      start = end;
+    } while (start < run.text.size());
+  }
+  element.runs = normalize_runs(element.text, std::move(runs));
 }
 
 }  // namespace
@@ -593,29 +648,24 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
       old_style.caps == element.style.caps) {
     return;
   }
-  const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
-  std::vector<model::TextRun> runs;
-  size_t paragraph = 0;
-  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
-    // A run is cut after each line feed, so that each piece lies in one paragraph.
-    size_t start = 0;
-    do {
-      const size_t feed = run.text.find('\n', start);
-      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
-      model::TextRun piece = run;
-      piece.text = run.text.substr(start, end - start);
-      const size_t level = paragraph < formats.size() ? std::min<size_t>(formats[paragraph].level, 8) : 0;
-      follow_pin(piece.bold, pinned_flag(was[level].bold, old_style.bold),
-                 pinned_flag(now[level].bold, element.style.bold));
-      follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
-                 pinned_flag(now[level].italic, element.style.italic));
-      follow_pin(piece.cap, pinned_cap(was[level].caps, old_style.caps), pinned_cap(now[level].caps, element.style.caps));
-      runs.push_back(std::move(piece));
-      if (feed != std::string::npos) ++paragraph;
-      start = end;
-    } while (start < run.text.size());
-  }
-  element.runs = normalize_runs(element.text, std::move(runs));
+  const model::TextStyle& style = element.style;
+  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
+    follow_pin(piece.bold, pinned_flag(was[level].bold, old_style.bold), shown_flag(now[level].bold, style.bold));
+    follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
+               shown_flag(now[level].italic, style.italic));
+    follow_pin(piece.cap, pinned_cap(was[level].cap, old_style.caps), shown_cap(now[level].cap, style.caps));
+  });
+}
+
+void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {
+  if (element.text.empty()) return;
+  const BindingFlags flags = binding_flags(deck, ref);
+  const model::TextStyle& style = element.style;
+  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
+    if (!piece.bold) piece.bold = shown_flag(flags[level].bold, style.bold);
+    if (!piece.italic) piece.italic = shown_flag(flags[level].italic, style.italic);
+    if (!piece.cap) piece.cap = shown_cap(flags[level].cap, style.caps);
+  });
 }
 
 std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> defaults,
@@ -625,17 +675,13 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
   const BindingFlags was = binding_flags(old_deck, old_ref);
   const BindingFlags now = binding_flags(new_deck, new_ref);
   if (was == now) return defaults;
-  const auto cap_of = [](std::optional<bool> caps) -> std::optional<model::TextCap> {
-    if (!caps) return std::nullopt;
-    return *caps ? model::TextCap::All : model::TextCap::None;
-  };
   if (defaults.size() < levels.size()) defaults.resize(levels.size());
   for (size_t p = 0; p < defaults.size(); ++p) {
     const size_t level = p < levels.size() ? std::min<size_t>(levels[p], 8) : 0;
     model::TextRun& entry = defaults[p];
     follow_pin(entry.bold, was[level].bold, now[level].bold);
     follow_pin(entry.italic, was[level].italic, now[level].italic);
-    follow_pin(entry.cap, cap_of(was[level].caps), cap_of(now[level].caps));
+    follow_pin(entry.cap, was[level].cap, now[level].cap);
   }
   return defaults;
 }

@@ -50,6 +50,16 @@ std::string inherited_placeholder_string(const model::Deck& deck, std::string_vi
 std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                                        model::PlaceholderKind kind);
 
+// Hands `edit` every look a layout or master placeholder passes on: to slide
+// placeholders of its kind, and of each other kind bound to it by idx (with
+// that kind).
+template <class Edit>
+void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
+  if (!placeholder.passedOn.value || !placeholder.kind) return;
+  edit(*placeholder.passedOn.value, *placeholder.kind);
+  for (auto& [kind, look] : placeholder.passedOnAs.value) edit(look, kind);
+}
+
 // What a slide placeholder of the reference is passed on, bound as a package
 // binds it: the layout's placeholder (one that was not read passes on its
 // master's of the kind, with its own size, alignment and anchor laid over),
@@ -147,14 +157,21 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
 
-// A placeholder's runs as a package read gives them on its binding: bold,
-// italic and capitals that the level styles of the old binding (the layout's
-// placeholder, the master's of its kind and the master's text style) pinned
-// on runs stating none of their own become what the new binding's pin, each
-// judged against the element's style before (`old_style`) and after.
+// A placeholder's runs on a new binding: bold, italic and capitals that the
+// level styles of the old binding (the layout's placeholder, the master's of
+// its kind and the master's text style) pinned on runs stating none of their
+// own, as a read pins them (judged against the element's style before,
+// `old_style`), become what the new binding's level gives where the
+// element's style does not show it already.
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref);
+
+// Runs stating no bold, italic or capitals of their own take what the level
+// styles of the binding give their paragraph, where the element's style does
+// not show it already (small capitals, a level whose flags are not the first
+// level's), as the text reads back from a package.
+void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // The run defaults a read takes from the level styles of a placeholder's
 // binding (per paragraph: bold, italic and capitals), re-based from the old

@@ -51,20 +51,25 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
     for (model::Placeholder& placeholder : layout.placeholders) {
-      if (!placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
+      if (!placeholder.kind) continue;
       const std::optional<model::LevelStyle> level = first_level_style(placeholder.levels);
       const bool own_size = level && level->size;
       const bool own_align = level && level->align;
-      if (!own_size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
-      if (!own_align) follow(placeholder.align, was.align, now.align);
-      follow(placeholder.anchor, was.anchor, now.anchor);
-      std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
-      if (!own || !old_look) continue;
-      if (now.fontSize != was.fontSize && !own_size) {
-        follow(own->style.fontSize, old_look->style.fontSize, look.style.fontSize);
+      if (master_placeholder_of_kind(master, *placeholder.kind) == &now) {
+        if (!own_size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
+        if (!own_align) follow(placeholder.align, was.align, now.align);
+        follow(placeholder.anchor, was.anchor, now.anchor);
       }
-      if (now.align != was.align && !own_align) follow(own->align, old_look->align, look.align);
-      if (now.anchor != was.anchor) follow(own->anchor, old_look->anchor, look.anchor);
+      if (!old_look) continue;
+      // Each look it passes on that binds to this master placeholder follows.
+      edit_passed_on_looks(placeholder, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
+        if (master_placeholder_of_kind(master, kind) != &now) return;
+        if (now.fontSize != was.fontSize && !own_size) {
+          follow(own.style.fontSize, old_look->style.fontSize, look.style.fontSize);
+        }
+        if (now.align != was.align && !own_align) follow(own.align, old_look->align, look.align);
+        if (now.anchor != was.anchor) follow(own.anchor, old_look->anchor, look.anchor);
+      });
     }
   }
 }

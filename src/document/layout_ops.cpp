@@ -470,12 +470,12 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
   }
   // What the placeholder passes on follows its own size, alignment and anchor.
-  if (auto& look = placeholder.passedOn.value) {
-    const model::PassedOnLook fallback = fallback_look(deck, target, *placeholder.kind);
-    if (key_of(params, "fontSize")) look->style.fontSize = placeholder.fontSize.value_or(fallback.style.fontSize);
-    if (key_of(params, "align")) look->align = placeholder.align.value_or(fallback.align);
-    if (key_of(params, "anchor")) look->anchor = placeholder.anchor.value_or(fallback.anchor);
-  }
+  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, PlaceholderKind kind) {
+    const model::PassedOnLook fallback = fallback_look(deck, target, kind);
+    if (key_of(params, "fontSize")) look.style.fontSize = placeholder.fontSize.value_or(fallback.style.fontSize);
+    if (key_of(params, "align")) look.align = placeholder.align.value_or(fallback.align);
+    if (key_of(params, "anchor")) look.anchor = placeholder.anchor.value_or(fallback.anchor);
+  });
   return placeholder;
 }
 

@@ -304,7 +304,9 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const s
   element->link = old.link;
   element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
-  element->runs = with_level_sizes(deck, PlaceholderRef{layout_id, idx, kind}, *element);
+  const PlaceholderRef ref{layout_id, idx, kind};
+  element->runs = with_level_sizes(deck, ref, *element);
+  pin_level_flags(*element, deck, ref);
   return built;
 }
 

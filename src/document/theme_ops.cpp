@@ -132,7 +132,9 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
   const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
     if (a.size() != b.size()) return true;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (!(a[i].passedOn.value == b[i].passedOn.value)) return true;
+      if (!(a[i].passedOn.value == b[i].passedOn.value) || !(a[i].passedOnAs.value == b[i].passedOnAs.value)) {
+        return true;
+      }
     }
     return false;
   };

@@ -132,18 +132,18 @@ void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>&
 // font, a theme colour (of the text, the fill or a gradient stop) the new
 // colour of its slot under the mapping in force.
 void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
-  std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
-  if (!look) return;
-  if (look->fontTheme) look->style.fontFamily = theme_font(theme.fonts, *look->fontTheme);
-  follow_theme_color(look->style.color, look->style.colorTheme, theme, mapping);
-  if (!look->drawn) return;
-  model::PlaceholderVisual& drawn = *look->drawn;
-  if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
-  if (drawn.gradient) {
-    for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
-      follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
+  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
+    if (look.fontTheme) look.style.fontFamily = theme_font(theme.fonts, *look.fontTheme);
+    follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
+    if (!look.drawn) return;
+    model::PlaceholderVisual& drawn = *look.drawn;
+    if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
+    if (drawn.gradient) {
+      for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
+        follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
+      }
     }
-  }
+  });
 }
 
 // The masters' text styles and the looks their and the layouts' placeholders

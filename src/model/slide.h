@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/animation.h"
@@ -52,6 +53,9 @@ struct LevelStyle {
   // The theme font that `font` stands for when the level names one (+mj, +mn):
   // kept so that the level follows the theme's fonts; neither in JSON nor compared.
   Uncompared<std::optional<ThemeFontSlot>> fontTheme;
+  // Small capitals (`caps` is then false): what runs of the level show, kept
+  // beside the flag; neither in JSON nor compared.
+  Uncompared<bool> smallCaps;
   bool operator==(const LevelStyle&) const = default;
 };
 inline auto describe(Tag<LevelStyle>) {
@@ -138,6 +142,11 @@ struct Placeholder {
   // What a slide placeholder bound to it shows; none for a placeholder that
   // was not read from a package (it then passes on its master's).
   Uncompared<std::optional<PassedOnLook>> passedOn;
+  // What a slide placeholder of another kind bound to a read layout's
+  // placeholder by its idx shows, where that is not `passedOn`: a package
+  // read binds it with the master's placeholder and text style of its own
+  // kind.
+  Uncompared<std::vector<std::pair<PlaceholderKind, PassedOnLook>>> passedOnAs;
   bool operator==(const Placeholder&) const = default;
 };
 inline auto describe(Tag<Placeholder>) {

@@ -230,10 +230,14 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   expect_save_keeps_deck(session, "to the content layout");
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
   const json::Value back = snapshot_deck(session);
+  // The title's style shows the bold capitals the section layout gives: its
+  // runs do not state them again.
+  EXPECT_EQ(field(back, 0, 0, "runs"), "-");
+  EXPECT_EQ(field(back, 0, 0, "style"), field(before, 0, 0, "style"));
   saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());
-  EXPECT_EQ(field(back, 0, 0, "runs"), field(saved, 0, 0, "runs"));
   EXPECT_EQ(field(back, 0, 0, "style"), field(saved, 0, 0, "style"));
+  // The read pins them on the runs again: each character shows the same look.
   expect_save_keeps_deck(session, "back to the section layout");
 }
 

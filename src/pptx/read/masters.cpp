@@ -122,30 +122,49 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
   return out;
 }
 
+// What a slide placeholder of a type shows bound to a template: the template
+// with the master's placeholder of that type (for a layout's) and the
+// master's text style of that type, as a slide's binding reads them.
+model::PassedOnLook look_bound_as(const ReadContext& context, const PlaceholderTemplate& bound_template,
+                                  const std::vector<PlaceholderTemplate>* master_templates,
+                                  const MasterTextDefaults& styles, std::string_view type) {
+  std::vector<const PlaceholderTemplate*> bound{&bound_template};
+  const TextStyleLevels* style = &style_for_type(styles, type);
+  if (master_templates != nullptr) {
+    PlaceholderMatch match = match_placeholder(*master_templates, type, std::nullopt);
+    if (const PlaceholderTemplate* const* parent = std::get_if<const PlaceholderTemplate*>(&match)) {
+      bound.push_back(*parent);
+    } else if (std::holds_alternative<AmbiguousBinding>(match)) {
+      bound.clear();
+      style = nullptr;
+    }
+  }
+  return passed_on_look(context, bound, style, type == "title");
+}
+
 // Gives each model placeholder of a part what a slide placeholder bound to it
 // shows: the part's placeholder shapes and templates run in step, shapes of no
 // kind having no model placeholder; a layout's shapes bind to the master's
-// placeholder of their type as a slide's would.
+// placeholder of their type as a slide's would, and, for a slide placeholder
+// of another kind bound by idx, to the master's of that kind.
 void attach_passed_on_looks(const ReadContext& context, const std::vector<PlaceholderShape>& shapes,
                             const std::vector<PlaceholderTemplate>& templates,
                             const std::vector<PlaceholderTemplate>* master_templates,
                             const MasterTextDefaults& styles, std::vector<model::Placeholder>& placeholders) {
+  static constexpr std::string_view kSlideTypes[] = {"title", "subTitle", "body", "pic", "dt", "ftr", "sldNum"};
   size_t next = 0;
   for (size_t i = 0; i < shapes.size() && i < templates.size() && next < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
-    std::vector<const PlaceholderTemplate*> bound{&templates[i]};
-    const TextStyleLevels* style = &style_for_type(styles, type);
-    if (master_templates != nullptr) {
-      PlaceholderMatch match = match_placeholder(*master_templates, type, std::nullopt);
-      if (const PlaceholderTemplate* const* parent = std::get_if<const PlaceholderTemplate*>(&match)) {
-        bound.push_back(*parent);
-      } else if (std::holds_alternative<AmbiguousBinding>(match)) {
-        bound.clear();
-        style = nullptr;
-      }
+    model::Placeholder& placeholder = placeholders[next++];
+    placeholder.passedOn.value = look_bound_as(context, templates[i], master_templates, styles, type);
+    if (master_templates == nullptr) continue;
+    for (std::string_view other : kSlideTypes) {
+      if (other == type) continue;
+      model::PassedOnLook look = look_bound_as(context, templates[i], master_templates, styles, other);
+      if (look == *placeholder.passedOn.value) continue;
+      placeholder.passedOnAs.value.emplace_back(*placeholder_kind_from_type(other), std::move(look));
     }
-    placeholders[next++].passedOn.value = passed_on_look(context, bound, style, type == "title");
   }
 }
 

@@ -98,7 +98,10 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
     out.font = props.latin;
     out.bold = props.bold;
     out.italic = props.italic;
-    if (props.cap) out.caps = *props.cap == "all";
+    if (props.cap) {
+      out.caps = *props.cap == "all";
+      out.smallCaps.value = *props.cap == "small";
+    }
   }
   model::LevelStyle empty;
   empty.level = out.level;

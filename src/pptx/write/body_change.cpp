@@ -14,12 +14,24 @@ namespace {
 struct PlaceholderDefaults {
   std::optional<model::ParagraphAlign> align = model::ParagraphAlign::Left;
   std::optional<model::TextAnchor> anchor = model::TextAnchor::Top;
+  // Body properties: none for the defaults.
+  std::optional<model::TextBody> body;
 };
 
-PlaceholderDefaults placeholder_defaults(std::span<const LayoutPlaceholderEntry> placeholders,
+// What a text element shows on a slide of the layout without a look of its
+// own: for a placeholder what its binding passes on, as the deck works it out;
+// without the deck what the layout's placeholder entries give.
+PlaceholderDefaults placeholder_defaults(const model::Deck* deck,
+                                         std::span<const LayoutPlaceholderEntry> placeholders,
                                          std::string_view layout_id, const model::TextElement& element,
                                          model::ParagraphAlign text_box_align) {
-  if (!element.placeholder) return PlaceholderDefaults{text_box_align, model::TextAnchor::Top};
+  if (!element.placeholder) return PlaceholderDefaults{text_box_align, model::TextAnchor::Top, std::nullopt};
+  if (deck != nullptr) {
+    const document::PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
+    const auto [align, anchor] = document::inherited_placeholder_look(*deck, ref);
+    std::optional<model::PassedOnLook> passed = document::passed_on_look(*deck, ref);
+    return PlaceholderDefaults{align, anchor, passed ? std::move(passed->body) : std::nullopt};
+  }
   const int32_t idx = element.placeholderIdx ? static_cast<int32_t>(*element.placeholderIdx) : -1;
   const LayoutPlaceholderEntry* found = nullptr;
   for (const LayoutPlaceholderEntry& e : placeholders) {
@@ -33,7 +45,7 @@ PlaceholderDefaults placeholder_defaults(std::span<const LayoutPlaceholderEntry>
     if (e.layout_id == layout_id && e.kind == *element.placeholder) found = &e;
   }
   if (!found) return {};
-  return PlaceholderDefaults{found->align, found->anchor};
+  return PlaceholderDefaults{found->align, found->anchor, std::nullopt};
 }
 
 std::optional<model::TextBody> body_of_change(const std::optional<model::TextBody>& base,
@@ -87,12 +99,15 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
   return !shown || (shown->color == element.style.color && shown->colorTheme == element.style.colorTheme);
 }
 
-markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
-                                                SlideLayouts layouts, const model::TextElement* base,
-                                                const model::TextElement& next, model::ParagraphAlign text_box_align) {
-  const PlaceholderDefaults defaults = placeholder_defaults(placeholders, layouts.next, next, text_box_align);
+markup::TextBodyChange text_element_body_change(const SlideWriterContext& writers, SlideLayouts layouts,
+                                                const model::TextElement* base, const model::TextElement& next) {
+  const std::span<const LayoutPlaceholderEntry> placeholders = writers.layout_placeholders;
+  const PlaceholderDefaults defaults =
+      placeholder_defaults(writers.deck, placeholders, layouts.next, next, writers.text_box_align);
   const PlaceholderDefaults before =
-      base ? placeholder_defaults(placeholders, layouts.base, *base, text_box_align) : defaults;
+      base ? placeholder_defaults(writers.base_deck != nullptr ? writers.base_deck : writers.deck, placeholders,
+                                  layouts.base, *base, writers.text_box_align)
+           : defaults;
   markup::TextBodyChange change;
   if (!base || base->anchor != next.anchor || before.anchor != defaults.anchor) {
     if (defaults.anchor == next.anchor) {
@@ -101,7 +116,15 @@ markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholde
       change.anchor = std::optional<std::string>(std::string(markup::anchor_token(next.anchor)));
     }
   }
-  change.body = body_of_change(base ? base->body : std::nullopt, next.body);
+  change.inheritedBody = defaults.body;
+  if (!base) {
+    // A new text states what it does not inherit.
+    if (next.body != defaults.body) change.body = next.body.value_or(model::TextBody{});
+  } else if (before.body != defaults.body) {
+    change.body = next.body.value_or(model::TextBody{});
+  } else {
+    change.body = body_of_change(base->body, next.body);
+  }
   const std::vector<model::ParagraphAlign> aligns = paragraph_aligns(next);
   if (!base || paragraph_aligns(*base) != aligns || before.align != defaults.align) {
     markup::AlignTokens tokens;

@@ -51,14 +51,14 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
                            const model::TextElement& element);
 
 // The text body change of a text element against its base element (none for a
-// new element). An alignment or anchor that the element keeps is written
-// again when the look its placeholder inherits differs between the layouts; a
-// placeholder's size is to be stated where the saved layout gives another. A
-// text box's paragraphs take `text_box_align` where they state none.
-markup::TextBodyChange text_element_body_change(std::span<const LayoutPlaceholderEntry> placeholders,
-                                                SlideLayouts layouts, const model::TextElement* base,
-                                                const model::TextElement& next,
-                                                model::ParagraphAlign text_box_align = model::ParagraphAlign::Left);
+// new element). An alignment, anchor or body properties that the element
+// keeps are written again when what its placeholder inherits differs between
+// the layouts (read from the decks of the context where it has them, as a
+// package read binds the placeholder); a placeholder's size is to be stated
+// where the saved layout gives another. A text box's paragraphs take the
+// context's `text_box_align` where they state none.
+markup::TextBodyChange text_element_body_change(const SlideWriterContext& writers, SlideLayouts layouts,
+                                                const model::TextElement* base, const model::TextElement& next);
 
 // A shape's change: its body properties only.
 markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next);

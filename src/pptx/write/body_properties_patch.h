@@ -4,6 +4,8 @@
 // keeps its bytes.
 #pragma once
 
+#include <optional>
+
 #include "model/text.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
@@ -11,10 +13,13 @@
 
 namespace slides::pptx {
 
-// Insets, columns, direction and wrap as attributes (a default value removes
-// the attribute); every autofit child goes and the body's own takes the place
-// of the first one (else after a:prstTxWarp, else first).
+// Insets, columns, direction and wrap as attributes (a value the text shows
+// without it removes the attribute: `inherited`, what a placeholder's binding
+// gives, else the default); every autofit child goes and the body's own, where
+// it is not the inherited one, takes the place of the first one (else after
+// a:prstTxWarp, else first).
 void patch_body_properties(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode body_properties,
-                           const model::TextBody& body);
+                           const model::TextBody& body,
+                           const std::optional<model::TextBody>& inherited = std::nullopt);
 
 }  // namespace slides::pptx

@@ -23,46 +23,88 @@ std::string_view vertical_token(model::TextVertical vertical) {
   return "horz";
 }
 
-std::string write_autofit(const MarkupPrefixes& prefixes, const std::optional<model::TextBody>& body) {
-  if (!body || !body->autofit || *body->autofit == model::TextAutofit::None) return {};
+model::TextInsets insets_of(const std::optional<model::TextBody>& body) {
+  if (body && body->insets) return *body->insets;
+  return model::TextInsets{kDefaultInsetX, kDefaultInsetY, kDefaultInsetX, kDefaultInsetY};
+}
+
+uint32_t column_count_of(const std::optional<model::TextBody>& body) {
+  return body && body->columns ? body->columns->count : 1;
+}
+
+int64_t column_spacing_of(const std::optional<model::TextBody>& body) {
+  return body && body->columns ? body->columns->spacing : 0;
+}
+
+model::TextVertical vertical_of(const std::optional<model::TextBody>& body) {
+  return body && body->vertical ? *body->vertical : model::TextVertical::Horz;
+}
+
+bool wrap_of(const std::optional<model::TextBody>& body) { return !body || body->wrap != false; }
+
+namespace {
+
+// The autofit of a body as a package states it: its kind, font scale and
+// line-spacing reduction (the last two only for shrink).
+struct AutofitLook {
+  model::TextAutofit kind = model::TextAutofit::None;
+  uint32_t scale = 100000;
+  uint32_t reduction = 0;
+  bool operator==(const AutofitLook&) const = default;
+};
+
+AutofitLook autofit_of(const std::optional<model::TextBody>& body) {
+  AutofitLook out;
+  if (!body || !body->autofit) return out;
+  out.kind = *body->autofit;
+  if (out.kind == model::TextAutofit::Shrink) {
+    out.scale = body->fontScale.value_or(100000);
+    out.reduction = body->lineSpacingReduction.value_or(0);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string write_autofit(const MarkupPrefixes& prefixes, const std::optional<model::TextBody>& body,
+                          const std::optional<model::TextBody>& inherited) {
+  const AutofitLook own = autofit_of(body);
+  if (own == autofit_of(inherited)) return {};
   const std::string& a = prefixes.a;
-  if (*body->autofit == model::TextAutofit::Resize) return "<" + a + "spAutoFit/>";
+  if (own.kind == model::TextAutofit::None) return "<" + a + "noAutofit/>";
+  if (own.kind == model::TextAutofit::Resize) return "<" + a + "spAutoFit/>";
   std::string out = "<" + a + "normAutofit";
-  const uint32_t scale = body->fontScale.value_or(100000);
-  const uint32_t reduction = body->lineSpacingReduction.value_or(0);
-  if (scale != 100000) out += " fontScale=\"" + std::to_string(scale) + "\"";
-  if (reduction != 0) out += " lnSpcReduction=\"" + std::to_string(reduction) + "\"";
+  if (own.scale != 100000) out += " fontScale=\"" + std::to_string(own.scale) + "\"";
+  if (own.reduction != 0) out += " lnSpcReduction=\"" + std::to_string(own.reduction) + "\"";
   return out + "/>";
 }
 
 std::string write_body_pr(const MarkupPrefixes& prefixes, std::string_view leading, std::string_view anchor,
-                          const std::optional<model::TextBody>& body, bool square_wrap) {
+                          const std::optional<model::TextBody>& body, bool square_wrap,
+                          const std::optional<model::TextBody>& inherited) {
   const std::string& a = prefixes.a;
   std::string attributes = std::string(leading) + std::string(anchor);
-  if (!body) {
-    if (square_wrap) attributes += " wrap=\"square\"";
-    return "<" + a + "bodyPr" + attributes + "/>";
+  const model::TextInsets insets = insets_of(body);
+  const model::TextInsets shown = insets_of(inherited);
+  inset(attributes, "lIns", insets.left, shown.left);
+  inset(attributes, "tIns", insets.top, shown.top);
+  inset(attributes, "rIns", insets.right, shown.right);
+  inset(attributes, "bIns", insets.bottom, shown.bottom);
+  const uint32_t columns = column_count_of(body);
+  if (columns != column_count_of(inherited)) attributes += " numCol=\"" + std::to_string(columns) + "\"";
+  const int64_t spacing = column_spacing_of(body);
+  if (spacing != column_spacing_of(inherited)) attributes += " spcCol=\"" + i64_to_string(spacing) + "\"";
+  const model::TextVertical vertical = vertical_of(body);
+  if (vertical != vertical_of(inherited)) {
+    attributes += " vert=\"" + std::string(vertical_token(vertical)) + "\"";
   }
-  const model::TextInsets insets =
-      body->insets.value_or(model::TextInsets{kDefaultInsetX, kDefaultInsetY, kDefaultInsetX, kDefaultInsetY});
-  inset(attributes, "lIns", insets.left, kDefaultInsetX);
-  inset(attributes, "tIns", insets.top, kDefaultInsetY);
-  inset(attributes, "rIns", insets.right, kDefaultInsetX);
-  inset(attributes, "bIns", insets.bottom, kDefaultInsetY);
-  const unsigned columns = body->columns ? body->columns->count : 1;
-  if (columns != 1) attributes += " numCol=\"" + std::to_string(columns) + "\"";
-  if (body->columns && body->columns->spacing != 0) {
-    attributes += " spcCol=\"" + i64_to_string(body->columns->spacing) + "\"";
-  }
-  if (body->vertical && *body->vertical != model::TextVertical::Horz) {
-    attributes += " vert=\"" + std::string(vertical_token(*body->vertical)) + "\"";
-  }
-  if (body->wrap == false) {
+  const bool wrap = wrap_of(body);
+  if (!wrap && wrap_of(inherited)) {
     attributes += " wrap=\"none\"";
-  } else if (square_wrap) {
+  } else if (wrap && (square_wrap || !wrap_of(inherited))) {
     attributes += " wrap=\"square\"";
   }
-  const std::string autofit = write_autofit(prefixes, body);
+  const std::string autofit = write_autofit(prefixes, body, inherited);
   if (autofit.empty()) return "<" + a + "bodyPr" + attributes + "/>";
   return "<" + a + "bodyPr" + attributes + ">" + autofit + "</" + a + "bodyPr>";
 }

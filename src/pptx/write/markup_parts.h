@@ -48,8 +48,10 @@ struct SlideSwitches {
   bool hides_master_shapes = false;
 };
 
+// Its colour map: the p:clrMapOvr given, else the master's mapping.
 std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
-                                 std::string_view transition, std::string_view timing);
+                                 std::string_view transition, std::string_view timing,
+                                 std::string_view color_map_override = {});
 
 // The whole text of a new notes slide with its slide image and notes shapes;
 // the notes shape takes its position from its master, or from the box given.

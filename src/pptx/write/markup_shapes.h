@@ -23,6 +23,9 @@ struct TextBodyChange {
   model::Settable<std::string> anchor;
   // The body properties that a:bodyPr is to be brought in line with; none: unchanged.
   std::optional<model::TextBody> body;
+  // What a placeholder shows of body properties without its own: its
+  // binding's (none: the defaults, as for any other text).
+  std::optional<model::TextBody> inheritedBody;
   // One optional algn token per paragraph; none: unchanged.
   std::optional<AlignTokens> align;
   // A placeholder whose text is written states its style's size even where

@@ -122,6 +122,12 @@ void remove_size_attribute(std::vector<KeptAttribute>& attributes) {
   std::erase_if(attributes, [](const KeptAttribute& a) { return a.name == "sz"; });
 }
 
+bool remove_flag_attributes(std::vector<KeptAttribute>& attributes, const RunFlags& flags) {
+  return std::erase_if(attributes, [&](const KeptAttribute& a) {
+           return (flags.bold && a.name == "b") || (flags.italic && a.name == "i") || (flags.caps && a.name == "cap");
+         }) > 0;
+}
+
 void remove_replaced_run_children(std::vector<KeptChild>& children, bool color_given, bool font_given) {
   if (color_given) remove_fill_entries(children);
   if (font_given) remove_children(children, [](std::string_view name) { return name == "latin"; });

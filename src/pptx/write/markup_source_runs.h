@@ -75,6 +75,15 @@ std::vector<std::optional<std::string>> run_props_texts(std::span<const std::opt
 // ---- removal rules on kept markup ---------------------------------------------
 
 void remove_size_attribute(std::vector<KeptAttribute>& attributes);
+// Bold, italic and capitals, each chosen or not.
+struct RunFlags {
+  bool bold = false;
+  bool italic = false;
+  bool caps = false;
+  bool operator==(const RunFlags&) const = default;
+};
+// Removes the kept b, i and cap attributes of the chosen flags; whether there was one.
+bool remove_flag_attributes(std::vector<KeptAttribute>& attributes, const RunFlags& flags);
 // Fills when a colour is given, "latin" when a font is given.
 void remove_replaced_run_children(std::vector<KeptChild>& children, bool color_given, bool font_given);
 void remove_fill_entries(std::vector<KeptChild>& children);

@@ -100,8 +100,7 @@ struct ElementWriter {
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =
-        text_element_body_change(writers.layout_placeholders, {slide.layoutId, slide.layoutId}, nullptr, text,
-                                 writers.text_box_align);
+        text_element_body_change(writers, {slide.layoutId, slide.layoutId}, nullptr, text);
     return std::optional<std::string>(
         markup::write_new_text_element(prefixes, id, text, attributes, change, rid, std::move(stated)));
   }

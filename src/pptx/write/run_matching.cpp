@@ -22,13 +22,27 @@ std::optional<T> against_base(const std::optional<T>& own, const std::optional<T
   return own.value_or(fallback);
 }
 
-model::TextRun matched_run(const model::TextRun& run, const model::TextRun& base, std::string piece) {
+// What a run shows of the style where it states nothing of its own.
+struct StyleFlags {
+  bool bold = false;
+  bool italic = false;
+  model::TextCap cap = model::TextCap::None;
+};
+
+StyleFlags flags_of(const model::TextStyle* style) {
+  if (style == nullptr) return {};
+  return {style->bold.value_or(false), style->italic.value_or(false),
+          style->caps == true ? model::TextCap::All : model::TextCap::None};
+}
+
+model::TextRun matched_run(const model::TextRun& run, const model::TextRun& base, const StyleFlags& shown,
+                           std::string piece) {
   model::TextRun out = run;
   out.text = std::move(piece);
-  out.bold = against_base(run.bold, base.bold, false);
-  out.italic = against_base(run.italic, base.italic, false);
+  out.bold = against_base(run.bold ? run.bold : shown.bold, base.bold, false);
+  out.italic = against_base(run.italic ? run.italic : shown.italic, base.italic, false);
   if (run.underlineStyle == base.underlineStyle) out.underline = against_base(run.underline, base.underline, false);
-  out.cap = against_base(run.cap, base.cap, model::TextCap::None);
+  out.cap = against_base(run.cap ? run.cap : shown.cap, base.cap, model::TextCap::None);
   return out;
 }
 
@@ -78,10 +92,11 @@ bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
 }  // namespace
 
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
-                                       std::span<const model::TextRun> runs) {
+                                       std::span<const model::TextRun> runs, const model::TextStyle* style) {
   auto entry = table.find(element_id);
   if (entry == table.end()) return std::vector<model::TextRun>(runs.begin(), runs.end());
   const std::vector<model::TextRun>& base = entry->second;
+  const StyleFlags shown = flags_of(style);
   const model::TextRun empty;
   std::vector<model::TextRun> out;
   size_t paragraph = 0;
@@ -91,7 +106,7 @@ std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_vi
     for (size_t k = 0; k < pieces.size(); ++k) {
       if (k > 0) ++paragraph;
       const model::TextRun& b = paragraph < base.size() ? base[paragraph] : empty;
-      out.push_back(matched_run(run, b, std::string(pieces[k])));
+      out.push_back(matched_run(run, b, shown, std::string(pieces[k])));
     }
     if (!run.text.empty() && run.text.back() == '\n') ++paragraph;
   }

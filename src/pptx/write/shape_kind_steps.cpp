@@ -213,13 +213,37 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
          (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
 }
 
-// A placeholder's text size is stated by its runs: a new size rewrites them;
-// an empty text's colour by its paragraph end.
+// Whether the bold, italic or capitals of a text's style changed.
+bool style_flags_changed(const model::TextStyle& b, const model::TextStyle& n) {
+  return b.bold != n.bold || b.italic != n.italic || b.caps != n.caps;
+}
+
+// A placeholder's text size and its bold, italic and capitals are stated by
+// its runs: a new one rewrites them; an empty text's colour by its paragraph
+// end.
 bool text_changed(const model::TextElement& b, const model::TextElement& n, bool state_color) {
   return state_color || b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
          !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
-         (n.placeholder && b.style.fontSize != n.style.fontSize) || empty_text_color_changed(b, n);
+         (n.placeholder && (b.style.fontSize != n.style.fontSize || style_flags_changed(b.style, n.style))) ||
+         empty_text_color_changed(b, n);
+}
+
+// The bold, italic and capitals the runs of a rewritten text state in place
+// of the source runs' own: those the style no longer shows as the source did,
+// and those a paragraph's level gives (a run then states where it differs,
+// and an own "off" of the source would hide what it inherits).
+markup::RunFlags restated_flags(const BaseRunTable& defaults, const model::TextElement& b,
+                                const model::TextElement& n) {
+  markup::RunFlags out{b.style.bold != n.style.bold, b.style.italic != n.style.italic, b.style.caps != n.style.caps};
+  if (auto entry = defaults.find(n.id); entry != defaults.end()) {
+    for (const model::TextRun& base : entry->second) {
+      out.bold = out.bold || base.bold == true;
+      out.italic = out.italic || base.italic == true;
+      out.caps = out.caps || base.cap == model::TextCap::All || base.cap == model::TextCap::Small;
+    }
+  }
+  return out;
 }
 
 // A style change that the text markup does not carry: anything but the font,
@@ -370,13 +394,14 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
-    const std::vector<model::TextRun> runs = match_runs(run_defaults(step, b, n), n.id, n.text, written);
+    const BaseRunTable defaults = run_defaults(step, b, n);
+    const std::vector<model::TextRun> runs = match_runs(defaults, n.id, n.text, written, &n.style);
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
     const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n),
-                        inherited && inherited->outline};
+                        inherited && inherited->outline, restated_flags(defaults, b, n)};
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

@@ -173,8 +173,7 @@ struct TreePatcher {
     markup::TextBodyChange change;
     if (const auto* b = std::get_if<model::TextElement>(&base_element)) {
       if (const auto* m = std::get_if<model::TextElement>(&element)) {
-        change = text_element_body_change(writers.layout_placeholders, {base.layoutId, slide.layoutId}, b, *m,
-                                          writers.text_box_align);
+        change = text_element_body_change(writers, {base.layoutId, slide.layoutId}, b, *m);
       }
     } else if (const auto* bs = std::get_if<model::ShapeElement>(&base_element)) {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);

@@ -14,6 +14,8 @@
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/markup_parts.h"
+#include "pptx/read/color_map_override.h"
+#include "pptx/write/layout_markup.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/notes_slide.h"
 #include "pptx/write/shape_ids.h"
@@ -134,6 +136,26 @@ SaveResult<void> patch_background(SaveContext& context, const SlideWriterContext
   return {};
 }
 
+// The colour map the slide states, where its part states another: the
+// slide's own, else the master's mapping (its layout's then applies).
+SaveResult<void> patch_color_map(SaveContext& context, std::string_view part, const model::Slide& slide) {
+  const std::string text = SLIDES_TRY(output_text(context, part));
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
+  if (color_map_override(document) == slide.colorMap) return {};
+  const opc::XmlNode root = document.root_element();
+  const std::string markup_text = write_color_map_override(markup::prefixes_of_root(root), slide.colorMap);
+  opc::XmlPatch patch(text);
+  if (opc::XmlNode existing = opc::find_child(root, kPresentationML, "clrMapOvr")) {
+    opc::patch_replace(patch, existing.start(), existing.end(), markup_text);
+  } else if (opc::XmlNode common = opc::find_child(root, kPresentationML, "cSld")) {
+    opc::patch_insert(patch, common.end(), markup_text);
+  } else {
+    return {};
+  }
+  opc::put_part(context.output, std::string(part), opc::finish_patch(std::move(patch)));
+  return {};
+}
+
 // Whether the master's shapes show: the root's showMasterSp switch.
 SaveResult<void> patch_master_shapes_switch(SaveContext& context, std::string_view part, const model::Slide& slide) {
   const std::string text = SLIDES_TRY(output_text(context, part));
@@ -249,6 +271,10 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
     SLIDES_TRY(patch_background(context, writers, part, slide));
   }
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
+  // On another layout an override the part states may no longer be the slide's.
+  if (!(slide.colorMap == base.colorMap) || slide.layoutId != base.layoutId) {
+    SLIDES_TRY(patch_color_map(context, part, slide));
+  }
   ShapeIdMap ids;
   // A slide on another layout may have to write out looks the old layout gave.
   if (slide.hidden != base.hidden || slide.layoutId != base.layoutId || !(slide.elements == base.elements)) {
@@ -290,7 +316,8 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   note_unwritten_background(context, writers, slide);
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
-                                             transition.value_or(std::string()), timing));
+                                             transition.value_or(std::string()), timing,
+                                             write_color_map_override(markup::default_prefixes(), slide.colorMap)));
   SLIDES_TRY(set_output_content_type(context, part, kSlideContentType));
   if (!slide.notes.empty()) SLIDES_TRY(write_notes_slide(context, presentation_part, part, slide, ""));
   return add_output_relationship(context, presentation_part, relationship_type("slide"), part);

@@ -38,7 +38,7 @@ std::string anchor_attribute(const markup::TextBodyChange& change) {
 }
 
 std::string new_body_properties(const markup::MarkupPrefixes& nested, const markup::TextBodyChange& change) {
-  return markup::write_body_pr(nested, "", anchor_attribute(change), change.body, false);
+  return markup::write_body_pr(nested, "", anchor_attribute(change), change.body, false, change.inheritedBody);
 }
 
 // The element's source text with its algn set (or removed).
@@ -282,6 +282,9 @@ struct ParagraphsWriter {
     const bool new_font = unnamed_font && !vary.font;
     if (new_font) vary.font = true;
     run_template = markup::restyle_run_template(std::move(run_template), vary.size, vary.font, vary.color, text.style);
+    // The runs say what there is to say of bold, italic and capitals where the
+    // source runs' own setting of them gives way.
+    const bool flags = markup::remove_flag_attributes(run_template.attributes, text.restated);
     run_template = markup::apply_text_outline(std::move(run_template), nested, text.style, text.cancelOutline);
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
@@ -320,7 +323,7 @@ struct ParagraphsWriter {
     const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr, run_template);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
     return styled_paragraphs(ppr, run_template, run_properties,
-                             typeface.has_value() || old_size || new_size || new_font || mixed, end, breaks);
+                             typeface.has_value() || old_size || new_size || new_font || mixed || flags, end, breaks);
   }
 
   // Per character of the new text, for a line feed that stands where the
@@ -462,7 +465,7 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
   if (opc::XmlNode existing = opc::find_child(body, kDrawingML, "bodyPr")) {
     opc::XmlPatch own(source);
     if (change.anchor) markup::patch_attribute(own, existing, "anchor", *change.anchor);
-    if (change.body) patch_body_properties(own, nested, existing, *change.body);
+    if (change.body) patch_body_properties(own, nested, existing, *change.body, change.inheritedBody);
     body_properties = opc::render_patch_range(own, existing.start(), existing.end());
   } else {
     body_properties = new_body_properties(nested, change);
@@ -496,7 +499,7 @@ void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const mar
   const markup::MarkupPrefixes nested = markup::nested_prefixes(prefixes);
   if (opc::XmlNode existing = opc::find_child(body, kDrawingML, "bodyPr")) {
     if (change.anchor) markup::patch_attribute(patch, existing, "anchor", *change.anchor);
-    if (change.body) patch_body_properties(patch, nested, existing, *change.body);
+    if (change.body) patch_body_properties(patch, nested, existing, *change.body, change.inheritedBody);
   } else if ((change.anchor && *change.anchor) || change.body) {
     opc::patch_insert(patch, body.start() + opc::element_open_text(patch.source(), body).size(),
                       new_body_properties(nested, change));

@@ -40,6 +40,10 @@ struct BodyText {
   // A style without an outline, on a text that would inherit one, is stated
   // by the runs as no outline.
   bool cancelOutline = false;
+  // The bold, italic and capitals that the source runs' own setting of
+  // gives way to what the runs state (the runs then say all there is to say
+  // of them).
+  markup::RunFlags restated;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

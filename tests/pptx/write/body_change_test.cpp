@@ -32,17 +32,24 @@ const std::vector<LayoutPlaceholderEntry> kLayout = {
     {"slideLayout1", 2, model::PlaceholderKind::Body, model::ParagraphAlign::Right, model::TextAnchor::Bottom},
     {"slideLayout2", 7, model::PlaceholderKind::Body, std::nullopt, std::nullopt}};
 
+// A writer context that knows the layouts by their placeholder entries alone.
+SlideWriterContext context_of(const std::vector<LayoutPlaceholderEntry>& entries) {
+  SlideWriterContext writers;
+  writers.layout_placeholders = entries;
+  return writers;
+}
+
 TEST(BodyChange, AlignmentsOffTheDefaultAreWritten) {
   // A text box's default is left: centred to left removes every algn.
-  const markup::TextBodyChange left = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, nullptr, text("a\nb"));
+  const markup::TextBodyChange left = text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, nullptr, text("a\nb"));
   model::TextElement centred = text("a\nb", model::ParagraphAlign::Center);
-  const markup::TextBodyChange change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &centred, text("a\nb"));
+  const markup::TextBodyChange change = text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, &centred, text("a\nb"));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{std::nullopt, std::nullopt})));
   EXPECT_EQ(left.align, change.align);
   // Equal alignments over a different number of paragraphs are written again.
   const model::TextElement one = text("a");
-  EXPECT_TRUE(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &one, text("a\nb")).align);
-  EXPECT_FALSE(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &one, text("a")).align);
+  EXPECT_TRUE(text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, &one, text("a\nb")).align);
+  EXPECT_FALSE(text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, &one, text("a")).align);
 }
 
 TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
@@ -50,7 +57,7 @@ TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
   model::TextElement next = base;
   next.anchor = model::TextAnchor::Middle;
   next.align = model::ParagraphAlign::Right;
-  markup::TextBodyChange change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &base, next);
+  markup::TextBodyChange change = text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, &base, next);
   // The layout's anchor is middle: the anchor goes, rather than being written.
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"r"})));
@@ -58,13 +65,13 @@ TEST(BodyChange, APlaceholderTakesItsLayoutsLook) {
   // No entry with the idx: the first of the kind on the layout gives the look.
   model::TextElement other = placeholder(model::PlaceholderKind::Body, 9);
   other.anchor = model::TextAnchor::Middle;
-  change = text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, nullptr, other);
+  change = text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, nullptr, other);
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>())));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
 
   // A layout entry without looks gives no default: every value is written.
   model::TextElement bare = placeholder(model::PlaceholderKind::Body, 7);
-  change = text_element_body_change(kLayout, {"slideLayout2", "slideLayout2"}, nullptr, bare);
+  change = text_element_body_change(context_of(kLayout), {"slideLayout2", "slideLayout2"}, nullptr, bare);
   EXPECT_EQ(change.anchor, (model::Settable<std::string>(std::optional<std::string>("t"))));
   EXPECT_EQ(change.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"l"})));
 }
@@ -75,15 +82,15 @@ TEST(BodyChange, AKeptLookIsWrittenAgainUnderALayoutThatPassesOnAnother) {
   model::TextElement base = placeholder(model::PlaceholderKind::Body, 1);
   base.align = model::ParagraphAlign::Center;
   base.anchor = model::TextAnchor::Middle;
-  markup::TextBodyChange moved = text_element_body_change(kLayout, {"slideLayout1", "slideLayout2"}, &base, base);
+  markup::TextBodyChange moved = text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout2"}, &base, base);
   EXPECT_EQ(moved.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{"ctr"})));
   EXPECT_EQ(moved.anchor, (model::Settable<std::string>(std::optional<std::string>("ctr"))));
   // And back: the layout gives the look again, so the own one goes.
-  markup::TextBodyChange back = text_element_body_change(kLayout, {"slideLayout2", "slideLayout1"}, &base, base);
+  markup::TextBodyChange back = text_element_body_change(context_of(kLayout), {"slideLayout2", "slideLayout1"}, &base, base);
   EXPECT_EQ(back.align, (std::optional<markup::AlignTokens>(markup::AlignTokens{std::nullopt})));
   EXPECT_EQ(back.anchor, (model::Settable<std::string>(std::optional<std::string>())));
   // The same layout, the same look: nothing to write.
-  EXPECT_TRUE(body_change_empty(text_element_body_change(kLayout, {"slideLayout1", "slideLayout1"}, &base, base)));
+  EXPECT_TRUE(body_change_empty(text_element_body_change(context_of(kLayout), {"slideLayout1", "slideLayout1"}, &base, base)));
 }
 
 // A placeholder states its size where the layout placeholder it binds to (of
@@ -115,7 +122,7 @@ TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
   for (const Case& c : cases) {
     model::TextElement element = c.element;
     element.style.fontSize = c.size;
-    const markup::TextBodyChange change = text_element_body_change(layout, {c.layout, c.layout}, &element, element);
+    const markup::TextBodyChange change = text_element_body_change(context_of(layout), {c.layout, c.layout}, &element, element);
     EXPECT_EQ(change.size, c.stated) << (element.placeholder ? static_cast<int>(*element.placeholder) : -1) << " "
                                      << element.placeholderIdx.value_or(0) << " " << c.size << " " << c.layout;
   }
