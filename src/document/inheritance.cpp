@@ -271,6 +271,31 @@ model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Mas
 
 }  // namespace
 
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  return ref;
+}
+
+namespace {
+
+// A master placeholder's look on a slide of a layout whose colour map is not
+// the master's: a theme colour it names by its scheme name takes the slot the
+// layout's map gives that name, as a read of the slide resolves it.
+model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck& deck, const model::Layout& layout,
+                                     const model::Master& master) {
+  if (!look.style.colorTheme || !look.style.colorTheme->scheme) return look;
+  const model::ColorMapping map = effective_color_map(deck, layout.id, std::nullopt);
+  if (map == master_color_map(deck, &master)) return look;
+  model::ThemeColorRef ref = mapped_ref(*look.style.colorTheme, map);
+  if (auto color = pptx::resolve_theme_color_ref(ref, catalogue::theme_of(deck, &master).colors)) {
+    look.style.color = *color;
+    look.style.colorTheme = std::move(ref);
+  }
+  return look;
+}
+
+}  // namespace
+
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
@@ -291,13 +316,30 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
-  model::PassedOnLook look = *parent->passedOn.value;
+  model::PassedOnLook look = under_layout_map(*parent->passedOn.value, deck, *layout, *master);
   if (own != nullptr) {
     if (own->fontSize) look.style.fontSize = *own->fontSize;
     if (own->align) look.align = *own->align;
     if (own->anchor) look.anchor = *own->anchor;
   }
   return look;
+}
+
+void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                            const std::optional<model::ColorMapping>& slide_map) {
+  if (!slide_map || !element.placeholder) return;
+  const std::optional<model::PassedOnLook> passed =
+      passed_on_look(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  if (!passed || !passed->style.colorTheme || !passed->style.colorTheme->scheme) return;
+  if (element.style.color != passed->style.color) return;
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return;
+  model::ThemeColorRef ref = mapped_ref(*passed->style.colorTheme, effective_color_map(deck, layout_id, slide_map));
+  const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout));
+  if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
+    element.style.color = *color;
+    element.style.colorTheme = pptx::style_color_link(std::move(ref));
+  }
 }
 
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
@@ -640,8 +682,9 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref) {
-  // An empty text has no character to pin a flag on: its style shows its look.
-  if (element.text.empty()) return;
+  // An empty text has no character to pin a flag on: its style shows its
+  // look; the flags a read gave its paragraph end follow like a run's.
+  if (element.text.empty() && element.runs.empty()) return;
   const BindingFlags was = binding_flags(old_deck, old_ref);
   const BindingFlags now = binding_flags(new_deck, new_ref);
   if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&

@@ -50,6 +50,10 @@ std::string inherited_placeholder_string(const model::Deck& deck, std::string_vi
 std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                                        model::PlaceholderKind kind);
 
+// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
+// mapping gives that name, as a package read under it does.
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping);
+
 // Hands `edit` every look a layout or master placeholder passes on: to slide
 // placeholders of its kind, and of each other kind bound to it by idx (with
 // that kind).
@@ -65,6 +69,13 @@ void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
 // master's of the kind, with its own size, alignment and anchor laid over),
 // else the master's placeholder of the kind. None when neither has a look.
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref);
+
+// A placeholder on a slide with a colour map of its own shows the colour its
+// binding passes on by a scheme name (tx1, bg1, ...) in the slot the slide's
+// map gives that name, as a read of the slide resolves it; its style takes
+// that colour where it shows the binding's. Nothing changes without a map.
+void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                            const std::optional<model::ColorMapping>& slide_map);
 
 // A placeholder's body properties when its binding passes on `now` instead of
 // `was`: each property it still shows of `was` follows `now`; one it set

@@ -285,9 +285,10 @@ std::vector<model::TextRun> with_level_sizes(const model::Deck& deck, const Plac
 }
 
 // The element a slide placeholder becomes when its slide is reset, or none when it stays as it is.
-std::optional<model::Element> reset_placeholder(const model::Deck& deck, const std::string& layout_id,
+std::optional<model::Element> reset_placeholder(const model::Deck& deck, const model::Slide& slide,
                                                 const std::vector<PlaceholderKey>& keys, std::vector<uint32_t>& used,
                                                 const model::TextElement& old) {
+  const std::string& layout_id = slide.layoutId;
   const PlaceholderKind kind = *old.placeholder;
   uint32_t idx = 0;
   if (is_matched_kind(kind)) {
@@ -306,6 +307,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const s
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
   const PlaceholderRef ref{layout_id, idx, kind};
   element->runs = with_level_sizes(deck, ref, *element);
+  follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
   pin_level_flags(*element, deck, ref);
   return built;
 }
@@ -323,7 +325,7 @@ DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, co
   for (const model::Element& element : slide.elements) {
     const auto* text = std::get_if<model::TextElement>(&element);
     std::optional<model::Element> reset;
-    if (text != nullptr && text->placeholder) reset = reset_placeholder(deck, slide.layoutId, keys, used, *text);
+    if (text != nullptr && text->placeholder) reset = reset_placeholder(deck, slide, keys, used, *text);
     out.push_back(reset ? std::move(*reset) : element);
   }
   for (const PlaceholderKey& key : keys) {
@@ -331,6 +333,9 @@ DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, co
     // Built before the id is taken, so that a layout without a box uses up no number.
     auto added = new_placeholder_element(deck, slide.layoutId, key.idx, key.kind, std::string(), std::string());
     if (!added) continue;
+    if (auto* text = std::get_if<model::TextElement>(&*added)) {
+      follow_slide_color_map(*text, deck, slide.layoutId, slide.colorMap);
+    }
     auto id = new_element_id(document, slide.id, false);
     if (!id.ok()) return err(std::move(id).error());
     model::element_id(*added) = std::move(id).value();

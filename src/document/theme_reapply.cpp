@@ -106,13 +106,6 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
-// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
-// new mapping gives that name, as a package read under it does.
-model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
-  return ref;
-}
-
 const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
   return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
 }

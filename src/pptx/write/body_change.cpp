@@ -139,8 +139,14 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
   }
   if (next.placeholder) {
     const LayoutPlaceholderEntry* bound = bound_layout_placeholder(placeholders, layouts.next, next);
-    change.size = bound == nullptr || bound->font_size != next.style.fontSize;
-    change.font = bound == nullptr || bound->font != next.style.fontFamily;
+    // What it inherits there, for its own kind (a layout placeholder of
+    // another kind may bind it by idx).
+    const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, layouts.next, next);
+    const double size = shown ? shown->fontSize : bound != nullptr ? bound->font_size : 0.0;
+    const std::string_view font = shown ? std::string_view(shown->fontFamily)
+                                        : bound != nullptr ? std::string_view(bound->font) : std::string_view();
+    change.size = bound == nullptr || size != next.style.fontSize;
+    change.font = bound == nullptr || font != next.style.fontFamily;
   }
   return change;
 }

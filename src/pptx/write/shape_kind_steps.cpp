@@ -232,7 +232,8 @@ bool text_changed(const model::TextElement& b, const model::TextElement& n, bool
 // The bold, italic and capitals the runs of a rewritten text state in place
 // of the source runs' own: those the style no longer shows as the source did,
 // and those a paragraph's level gives (a run then states where it differs,
-// and an own "off" of the source would hide what it inherits).
+// and an own "off" of the source would hide what it inherits). A style that
+// turns one off keeps the source's own setting.
 markup::RunFlags restated_flags(const BaseRunTable& defaults, const model::TextElement& b,
                                 const model::TextElement& n) {
   markup::RunFlags out{b.style.bold != n.style.bold, b.style.italic != n.style.italic, b.style.caps != n.style.caps};
@@ -243,6 +244,9 @@ markup::RunFlags restated_flags(const BaseRunTable& defaults, const model::TextE
       out.caps = out.caps || base.cap == model::TextCap::All || base.cap == model::TextCap::Small;
     }
   }
+  out.bold = out.bold && n.style.bold != false;
+  out.italic = out.italic && n.style.italic != false;
+  out.caps = out.caps && n.style.caps != false;
   return out;
 }
 
@@ -270,6 +274,14 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
     written.colorTheme = n.style.colorTheme;
   }
   return !(written == n.style);
+}
+
+// An empty placeholder shows the size and typeface it inherits: its paragraph
+// end carries neither for a read.
+bool empty_text_look_unwritten(const KindStep& step, const model::TextElement& n) {
+  if (!n.placeholder || !n.text.empty() || !n.runs.empty()) return false;
+  const std::optional<model::TextStyle> shown = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+  return shown && (shown->fontSize != n.style.fontSize || shown->fontFamily != n.style.fontFamily);
 }
 
 // The gradient and effects of a text's style are carried by its runs; a text
@@ -411,7 +423,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
                               inherited->colorTheme == n.style.colorTheme;
   // A style colour beside a gradient has no place of its own in the markup.
   if ((!n.placeholder && style_change_unwritten(b, n, state_color, inherits_color)) || runless_style_change(b, n) ||
-      gradient_unshown || markup::style_color_beside_gradient(n.style)) {
+      gradient_unshown || markup::style_color_beside_gradient(n.style) || empty_text_look_unwritten(step, n)) {
     step.note("text-style");
   }
 
