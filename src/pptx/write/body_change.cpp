@@ -138,15 +138,13 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     change.align = std::move(tokens);
   }
   if (next.placeholder) {
+    // Bound by idx to a layout placeholder of another kind, a read takes the
+    // master's text style of its own kind: it states its size and typeface
+    // as it does where nothing binds it.
     const LayoutPlaceholderEntry* bound = bound_layout_placeholder(placeholders, layouts.next, next);
-    // What it inherits there, for its own kind (a layout placeholder of
-    // another kind may bind it by idx).
-    const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, layouts.next, next);
-    const double size = shown ? shown->fontSize : bound != nullptr ? bound->font_size : 0.0;
-    const std::string_view font = shown ? std::string_view(shown->fontFamily)
-                                        : bound != nullptr ? std::string_view(bound->font) : std::string_view();
-    change.size = bound == nullptr || size != next.style.fontSize;
-    change.font = bound == nullptr || font != next.style.fontFamily;
+    const bool own_kind = bound != nullptr && bound->kind == *next.placeholder;
+    change.size = !own_kind || bound->font_size != next.style.fontSize;
+    change.font = !own_kind || bound->font != next.style.fontFamily;
   }
   return change;
 }

@@ -135,12 +135,15 @@ struct ElementWriter {
   }
 
   // The text size a new placeholder states: its own where its layout's
-  // placeholder gives another, and always where none of the layout's binds
-  // it (a package read then takes the size from the master).
+  // placeholder gives another, and always where none of the layout's of its
+  // kind binds it (a package read then takes the size from the master's text
+  // style of its kind).
   std::optional<double> stated_size(const model::TextElement& text) const {
     if (!text.placeholder) return std::nullopt;
     const LayoutPlaceholderEntry* bound = bound_entry(text);
-    if (bound != nullptr && bound->font_size == text.style.fontSize) return std::nullopt;
+    if (bound != nullptr && bound->kind == *text.placeholder && bound->font_size == text.style.fontSize) {
+      return std::nullopt;
+    }
     return text.style.fontSize;
   }
 

@@ -94,7 +94,8 @@ TEST(BodyChange, AKeptLookIsWrittenAgainUnderALayoutThatPassesOnAnother) {
 }
 
 // A placeholder states its size where the layout placeholder it binds to (of
-// its idx whatever the kind, else of its kind) gives another, or none binds it.
+// its idx whatever the kind, else of its kind) gives another, or is of
+// another kind, or none binds it.
 TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
   std::vector<LayoutPlaceholderEntry> layout = kLayout;
   layout[0].font_size = 28.0;
@@ -108,8 +109,9 @@ TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
   const Case cases[] = {
       {placeholder(model::PlaceholderKind::Body, 1), 28.0, "slideLayout1", false},
       {placeholder(model::PlaceholderKind::Body, 1), 32.0, "slideLayout1", true},
-      // A subtitle of idx 2 binds to the body of idx 2.
-      {placeholder(model::PlaceholderKind::Subtitle, 2), 32.0, "slideLayout1", false},
+      // A subtitle of idx 2 binds to the body of idx 2, but a read gives it
+      // the master's text style of a subtitle: its size is stated.
+      {placeholder(model::PlaceholderKind::Subtitle, 2), 32.0, "slideLayout1", true},
       {placeholder(model::PlaceholderKind::Subtitle, 2), 28.0, "slideLayout1", true},
       // No idx: the first of its kind.
       {placeholder(model::PlaceholderKind::Body, std::nullopt), 28.0, "slideLayout1", false},
