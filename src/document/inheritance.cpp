@@ -374,6 +374,55 @@ std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck,
   return own;
 }
 
+namespace {
+
+// The placeholder of a list a read binds: the one of the idx (when there is
+// one) whatever its kind, else the only one of the kind, else among several of
+// the kind the single one whose idx is the wanted one. `ambiguous` where
+// several are.
+struct ReadBinding {
+  const model::Placeholder* bound = nullptr;
+  bool ambiguous = false;
+};
+
+ReadBinding read_binding(const std::vector<model::Placeholder>& list, std::optional<uint32_t> idx,
+                         model::PlaceholderKind kind) {
+  if (idx) {
+    for (const model::Placeholder& p : list) {
+      if (p.idx == *idx) return {&p, false};
+    }
+  }
+  std::vector<const model::Placeholder*> candidates;
+  for (const model::Placeholder& p : list) {
+    if (p.kind == kind) candidates.push_back(&p);
+  }
+  if (candidates.size() <= 1) return {candidates.empty() ? nullptr : candidates.front(), false};
+  const model::Placeholder* found = nullptr;
+  for (const model::Placeholder* p : candidates) {
+    if (p->idx != idx.value_or(0)) continue;
+    if (found != nullptr) return {nullptr, true};
+    found = p;
+  }
+  return {found, found == nullptr};
+}
+
+}  // namespace
+
+ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                             model::PlaceholderKind kind) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return {};
+  const std::optional<uint32_t> own_idx = idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const ReadBinding on_layout = read_binding(layout->placeholders, own_idx, kind);
+  const ReadBinding on_master = master != nullptr ? read_binding(master->placeholders, std::nullopt, kind) : ReadBinding{};
+  if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
+  for (const model::Placeholder* bound : {on_layout.bound, on_master.bound}) {
+    if (bound != nullptr && bound->transform) return {true, false};
+  }
+  return {};
+}
+
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
                                                           uint32_t idx, model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);

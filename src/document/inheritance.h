@@ -84,6 +84,18 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now);
 
+// How a package read binds a slide placeholder of (idx, kind) on the layout:
+// the layout's placeholder of its idx, else the only one of its kind (among
+// several the one whose idx is its own), then the master's of its kind
+// likewise. Where several are equally bound nothing is (`ambiguous`); `box`
+// when one bound gives the placeholder a box.
+struct ReadPlacement {
+  bool box = false;
+  bool ambiguous = false;
+};
+ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                             model::PlaceholderKind kind);
+
 // The layout placeholder a slide placeholder binds to, as a package binds it:
 // the one with its idx whatever its kind, else one of its kind.
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);

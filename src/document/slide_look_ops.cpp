@@ -205,6 +205,14 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   edited.layoutId = layout_id;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
+  // A placeholder that a package read of the slide gives no box keeps its own.
+  for (model::Element& element : edited.elements) {
+    auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || !text->inherited || !text->placeholder) continue;
+    if (!read_placement(deck, layout_id, text->placeholderIdx.value_or(0), *text->placeholder).box) {
+      text->inherited = false;
+    }
+  }
   // Its colours that follow the colour map and theme in force follow the new layout's.
   const model::Layout* was = find_layout(deck, old_layout);
   follow_slide_colors(edited,

@@ -149,6 +149,11 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
   return change;
 }
 
+bool placed_by_layout(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element) {
+  if (!element.inherited || !element.placeholder || deck == nullptr) return element.inherited;
+  return document::read_placement(*deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder).box;
+}
+
 markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next) {
   markup::TextBodyChange change;
   change.body = body_of_change(base.body, next.body);

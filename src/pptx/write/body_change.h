@@ -60,6 +60,12 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
 markup::TextBodyChange text_element_body_change(const SlideWriterContext& writers, SlideLayouts layouts,
                                                 const model::TextElement* base, const model::TextElement& next);
 
+// Whether a text element's box is left to its layout in the markup: it is
+// inherited, and a read of the saved slide binds a placeholder that gives it
+// a box (without the deck, whenever it is inherited). One that nothing gives a
+// box, or that binds ambiguously, states its own box so that it reads back.
+bool placed_by_layout(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element);
+
 // A shape's change: its body properties only.
 markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next);
 

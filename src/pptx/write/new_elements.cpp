@@ -101,6 +101,12 @@ struct ElementWriter {
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
     const markup::TextBodyChange change =
         text_element_body_change(writers, {slide.layoutId, slide.layoutId}, nullptr, text);
+    if (text.inherited && !placed_by_layout(writers.deck, slide.layoutId, text)) {
+      model::TextElement placed = text;
+      placed.inherited = false;
+      return std::optional<std::string>(
+          markup::write_new_text_element(prefixes, id, placed, attributes, change, rid, stated_look(text)));
+    }
     return std::optional<std::string>(
         markup::write_new_text_element(prefixes, id, text, attributes, change, rid, std::move(stated)));
   }

@@ -119,6 +119,13 @@ bool style_color_to_state(const KindStep& step, const model::TextElement& b, con
   return changed || inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
 }
 
+// Whether a read of the saved slide binds the placeholder to several of its
+// layout's or master's equally: it then shows none of their looks.
+bool bound_ambiguously(const SlideWriterContext& writers, std::string_view layout_id, const model::TextElement& n) {
+  return n.placeholder && writers.deck != nullptr &&
+         document::read_placement(*writers.deck, layout_id, n.placeholderIdx.value_or(0), *n.placeholder).ambiguous;
+}
+
 // Whether the shape's p:spPr states a geometry or a fill of its own.
 bool own_geometry_or_fill(opc::XmlNode node) {
   const opc::XmlNode sp_pr = opc::find_child(node, kPresentationML, "spPr");
@@ -370,8 +377,10 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
 }
 
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  if (b.placeholder != n.placeholder) step.note("placeholder");
-  if (!n.inherited) {
+  if (b.placeholder != n.placeholder || (relaid(step) && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
+    step.note("placeholder");
+  }
+  if (!placed_by_layout(step.input.writers.deck, step.input.layout_id, n)) {
     if (b.inherited || transform_changed(b.transform, n.transform, step.target())) {
       patch_element_xfrm(step.context, step.patch, step.prefixes, step.node, n.transform, std::nullopt, step.target());
     }

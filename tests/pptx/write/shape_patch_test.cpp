@@ -557,10 +557,10 @@ TEST(ShapePatch, TextElementSteps) {
     text.inherited = true;
     text.style.fontSize = 40;
   });
+  // Its layout and master give a title no box here: it keeps its own, so
+  // that a read does not drop it.
   EXPECT_EQ(placeholder.after(),
-            replaced(placeholder.before,
-                     R"(<a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)",
-                     ""));
+            replaced(placeholder.before, R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)", ""));
   EXPECT_TRUE(placeholder.notes().empty());
 
   // A text without runs has nowhere to carry a gradient or effects of its style.
