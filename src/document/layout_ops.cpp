@@ -445,24 +445,9 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
       return err(document_error("invalid-element", "no frame to change: give a whole transform"));
     }
   }
-  if (const json::Value* size = key_of(params, "fontSize")) {
-    placeholder.fontSize = json_number(size);
-    // A layout subtitle cleared on a master with no sized subtitle shows on its
-    // slides the size of the master's body placeholder, which a package read
-    // passes on to no subtitle: where a read would give them another size (the
-    // master's text style's, else the default), the subtitle keeps that size
-    // as its own, so that its saved part states it.
-    const model::Master* master = target.master ? nullptr : master_of_target(deck, target);
-    if (master != nullptr && !placeholder.fontSize) {
-      model::Placeholder shown = placeholder;
-      fill_unbound_subtitle_size(shown, *master);
-      model::Placeholder read = placeholder;
-      fill_master_text_look(read, *master);
-      if (shown.fontSize && *shown.fontSize != read.fontSize.value_or(pptx::kDefaultFontSize)) {
-        placeholder.fontSize = shown.fontSize;
-      }
-    }
-  }
+  // A cleared size is none; where its slides show a size a read of the
+  // saved layout would not give them, the layout's part states it.
+  if (const json::Value* size = key_of(params, "fontSize")) placeholder.fontSize = json_number(size);
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
   }

@@ -625,5 +625,238 @@ TEST(LayoutSaveReopen, APastedChartKeepsSeriesColoursLabelRotationAndTitleLook) 
   EXPECT_EQ(json::to_compact(chart_saved), chart_shown);
 }
 
+
+// The text of a part of the package a save of the session writes.
+std::string saved_part(Session& session, const std::string& part) {
+  const json::Value saved = reply(session, request("deck_save", {}));
+  EXPECT_TRUE(ok(saved));
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  if (!bytes.ok()) return {};
+  auto package = opc::open_package(bytes.value());
+  if (!package.ok() || !package.value().parts.contains(part)) return {};
+  return package.value().parts.at(part);
+}
+
+// A placeholder shape whose a:bodyPr is given.
+std::string placeholder_with_body_pr(std::string_view id, std::string_view ph, std::string_view body_pr,
+                                     std::string_view body, std::string_view sp_pr = "<p:spPr/>") {
+  std::string out = placeholder_sp(id, ph, body, sp_pr);
+  return out.replace(out.find("<a:bodyPr/>"), 11, body_pr);
+}
+
+// A title placeholder whose first list level has the attributes and the
+// a:defRPr given.
+std::string styled_title(std::string_view default_run_properties, std::string_view level_attributes = "") {
+  return placeholder_sp("2", R"(<p:ph type="title"/>)",
+                        "<a:lstStyle><a:lvl1pPr" + std::string(level_attributes) + ">" +
+                            std::string(default_run_properties) + "</a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>");
+}
+
+// slide_reset drops the bold, italic and capitals the runs set themselves, in
+// the file as in the session, and pins nothing against what the layout gives:
+// a title whose layout sets bold capitals reads back bold "WELCOME PAGE";
+// small capitals, which a style cannot show, the session's runs state.
+TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
+  struct Case {
+    std::string level;
+    std::string run;
+    std::string runs;
+  };
+  const Case cases[] = {
+      {R"(b="1" cap="all")", R"(b="0" cap="none")", "-"},
+      {"", R"(b="0" i="1")", "-"},
+      {R"(cap="small")", "", R"([{"cap":"small","text":"Welcome page"}])"},
+  };
+  for (const Case& c : cases) {
+    const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                             text_body("Welcome page", R"(<a:rPr lang="en-US" )" + c.run + "/>"));
+    Session session = open(deck_of({{"Title Only", styled_title("<a:defRPr " + c.level + "/>")}}, title));
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 0, "runs"), c.runs) << c.level << " " << c.run;
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    for (std::string_view pinned : {R"( b="0")", R"( i="1")", R"( cap="none")"}) {
+      EXPECT_EQ(slide.find(pinned), std::string::npos) << c.level << " " << c.run << "\n" << slide;
+    }
+    expect_save_keeps_deck(session, "reset " + c.level + " " + c.run);
+  }
+}
+
+// slide_apply_layout onto a layout whose title is centred, small capitals and
+// Georgia and whose body shrinks its text to 85 % from the top: the file
+// draws what the session shows, and back on the plain layout both lose it.
+TEST(LayoutSaveReopen, ALayoutsCapitalsTypefaceAlignmentAndFontScaleFollowTheSlide) {
+  const std::string styled =
+      styled_title(R"(<a:defRPr cap="small"><a:latin typeface="Georgia"/></a:defRPr>)", R"( algn="ctr")") +
+      placeholder_with_body_pr("3", R"(<p:ph idx="1"/>)",
+                               R"(<a:bodyPr anchor="t"><a:normAutofit fontScale="85000" lnSpcReduction="10000"/></a:bodyPr>)",
+                               "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Agenda")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Point"));
+  std::string bytes = deck_of({{"Plain", kContentTree}, {"Styled", styled}}, slide);
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(field(shown, 0, 0, "runs"), R"([{"cap":"small","text":"Agenda"}])");
+  EXPECT_EQ(field(shown, 0, 0, "align"), R"("center")");
+  EXPECT_NE(field(shown, 0, 0, "style").find(R"("fontFamily":"Georgia")"), std::string::npos);
+  EXPECT_EQ(field(shown, 0, 1, "body"), R"({"autofit":"shrink","fontScale":85000,"lineSpacingReduction":10000})");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"runs", "align", "anchor", "body"}) {
+    EXPECT_EQ(field(saved, 0, 0, key), field(shown, 0, 0, key)) << key;
+    EXPECT_EQ(field(saved, 0, 1, key), field(shown, 0, 1, key)) << key;
+  }
+  expect_save_keeps_deck(session, "to the styled layout");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+  const json::Value back = snapshot_deck(session);
+  EXPECT_EQ(field(back, 0, 0, "runs"), "-");
+  EXPECT_EQ(field(back, 0, 1, "body"), "-");
+  expect_save_keeps_deck(session, "back to the plain layout");
+}
+
+// A new deck's subtitle holding the slide number, put on the content layout,
+// binds by its idx to the body placeholder, whose kind is not its own: it
+// reads back at the size the session shows.
+TEST(LayoutSaveReopen, AnOrphanedSubtitleKeepsItsSizeOnANewDeck) {
+  Session session = new_session();
+  const json::Value deck = *take(session, "deck_new", "{}").get("deck");
+  const std::string slide = deck.get("slides")->as_array().at(0).get("id")->as_string();
+  const json::Value& subtitle = elements_of(deck, 0).at(1);
+  take(session, "field_insert",
+       R"({"slideId":")" + slide + R"(","elementId":")" + subtitle.get("id")->as_string() +
+           R"(","field":"slidenum","at":0})");
+  take(session, "slide_apply_layout", R"({"slideId":")" + slide + R"(","layoutId":"title-and-content"})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  // The size sits in the field's run properties: compared in the normal form.
+  EXPECT_EQ(field(roundtrip::normal_form(saved), 0, 1, "style"), field(roundtrip::normal_form(shown), 0, 1, "style"));
+  expect_save_keeps_deck(session, "new deck, slide number in the subtitle");
+}
+
+// A duplicated slide keeps its title's top anchor and no autofit where the
+// master's title is centred and shrinks its text, and its own colour map.
+TEST(LayoutSaveReopen, ADuplicateKeepsItsAnchorAutofitAndColourMap) {
+  const std::string master_tree =
+      placeholder_with_body_pr("2", R"(<p:ph type="title"/>)", R"(<a:bodyPr anchor="ctr"><a:normAutofit/></a:bodyPr>)",
+                               "<a:lstStyle/><a:p><a:endParaRPr/></a:p>", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox);
+  const std::string title = placeholder_with_body_pr("2", R"(<p:ph type="title"/>)",
+                                                     R"(<a:bodyPr anchor="t"><a:noAutofit/></a:bodyPr>)",
+                                                     text_body("Top"));
+  auto package = opc::open_package(deck_of({{"Title and Content", kContentTree}}, title,
+                                           "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
+  ASSERT_TRUE(package.ok());
+  std::string slide_xml = package.value().parts.at("/ppt/slides/slide1.xml");
+  slide_xml.replace(slide_xml.find("<a:masterClrMapping/>"), 21, kDarkMap);
+  opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide_xml);
+  Session session = open(opc::package_to_zip(package.value()).value());
+  take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const json::Value shown = snapshot_deck(session);
+  for (std::string_view key : {"anchor", "body", "style"}) {
+    EXPECT_EQ(field(shown, 1, 0, key), field(shown, 0, 0, key)) << key;
+  }
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"anchor", "body", "style"}) {
+    EXPECT_EQ(field(saved, 1, 0, key), field(shown, 1, 0, key)) << key;
+  }
+  EXPECT_EQ(json::to_compact(*saved.get("slides")->as_array().at(1).get("colorMap")),
+            json::to_compact(*shown.get("slides")->as_array().at(1).get("colorMap")));
+  expect_save_keeps_deck(session, "duplicate");
+}
+
+// Placeholders a read of the saved slide could not place on their layout
+// still read back: two bodies without idx, which a read binds to neither of
+// the new layout's two such bodies, and a slide number on a layout and master
+// without one. The bodies' looks, which such a read does not give them, are
+// reported unsaved.
+TEST(LayoutSaveReopen, PlaceholdersWithoutABoxOnTheirLayoutReadBack) {
+  const std::string body = R"(<p:ph type="body"/>)";
+  const std::string number = R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)";
+  const std::string numbered = placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", body) +
+                               placeholder_sp("4", number, "", box(8610600, 6356350, 2743200, 365125));
+  const std::string two_bodies = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                 placeholder_sp("3", body, "", box(838200, 1825625, 5000000, 4351338)) +
+                                 placeholder_sp("4", body, "", box(6000000, 1825625, 5000000, 4351338));
+  const std::string slide =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) + placeholder_sp("3", body, text_body("One")) +
+      placeholder_sp("5", body, text_body("Two")) +
+      placeholder_sp("4", number,
+                     R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)"
+                     R"(<a:rPr lang="en-US"/><a:t>1</a:t></a:fld></a:p>)");
+  Session session = open(deck_of({{"Numbered", numbered}, {"Two Bodies", two_bodies}}, slide));
+  const json::Value before = snapshot_deck(session);
+  ASSERT_EQ(elements_of(before, 0).size(), 4u);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  ASSERT_EQ(elements_of(shown, 0).size(), 4u);
+  // Neither the bodies nor the number take a box from the layout now.
+  for (size_t element = 1; element < 4; ++element) EXPECT_EQ(field(shown, 0, element, "inherited"), "false") << element;
+  const json::Value saved = reply(session, request("deck_save", {}));
+  const std::string unsaved = json::to_compact(*saved.get("unsaved"));
+  for (size_t element = 1; element < 3; ++element) {
+    EXPECT_NE(unsaved.find(elements_of(shown, 0).at(element).get("id")->as_string()), std::string::npos) << unsaved;
+  }
+  const json::Value reread = saved_deck(session);
+  ASSERT_TRUE(reread.is_object());
+  ASSERT_EQ(elements_of(reread, 0).size(), elements_of(shown, 0).size());
+  for (size_t element = 0; element < 4; ++element) {
+    for (std::string_view key : {"placeholder", "transform", "inherited", "text"}) {
+      EXPECT_EQ(field(reread, 0, element, key), field(shown, 0, element, key)) << element << " " << key;
+    }
+  }
+  EXPECT_EQ(field(reread, 0, 3, "style"), field(shown, 0, 3, "style"));
+}
+
+// placeholder_update with a null fontSize answers the cleared size; where
+// the slides then show a size that a read of the saved layout would not give
+// them (a subtitle on a master without one, whose body placeholder's size the
+// session shows), the layout's part states it.
+TEST(LayoutSaveReopen, AClearedPlaceholderSizeIsStatedByTheLayoutWhereItsSlidesNeedIt) {
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     kBodyBox);
+  const std::string sized = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)";
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", sized, kBodyBox) +
+                             placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", sized, kBodyBox);
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Sub")) +
+                            placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", text_body("Body"));
+  const std::string text_styles =
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="3200"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  for (std::string_view kind : {"subtitle", "body"}) {
+    Session session = open(deck_of({{"Title Slide", layout}}, slide, text_styles, master_tree));
+    const json::Value answer =
+        take(session, "placeholder_update",
+             R"({"target":{"kind":"layout","id":")" + layout_id(snapshot_deck(session), 0) + R"("},"kind":")" +
+                 std::string(kind) + R"(","fontSize":null})");
+    EXPECT_TRUE(answer.get("placeholder")->get("fontSize")->is_null()) << kind;
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    for (size_t element = 0; element < 2; ++element) {
+      EXPECT_EQ(field(saved, 0, element, "style"), field(shown, 0, element, "style")) << kind << " " << element;
+    }
+    expect_save_keeps_deck(session, "cleared " + std::string(kind) + " size");
+  }
+  // A new deck's title layout: its subtitle shows the master body's 28 points.
+  Session fresh = new_session();
+  take(fresh, "deck_new", "{}");
+  const json::Value answer = take(fresh, "placeholder_update",
+                                  R"({"target":{"kind":"layout","id":"title"},"kind":"subtitle","fontSize":null})");
+  EXPECT_TRUE(answer.get("placeholder")->get("fontSize")->is_null());
+  const json::Value shown = snapshot_deck(fresh);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos);
+  const json::Value saved = saved_deck(fresh);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(saved, 0, 1, "style"), field(shown, 0, 1, "style"));
+}
+
 }  // namespace
 }  // namespace slides::cli

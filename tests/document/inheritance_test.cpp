@@ -257,11 +257,10 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
 }
 
 // Clearing the size of a layout placeholder leaves it none, and a new slide
-// on the layout shows its master's body placeholder's size; a subtitle, which
-// a package read gives nothing of the master's body placeholder, keeps that
-// size as its own where its master has no sized subtitle and a read would give
-// its slides another size (its master's text style's, else the default).
-TEST(PlaceholderUpdate, AClearedLayoutSizeIsNoneButASubtitleKeepsTheSizeItsSlidesShow) {
+// on the layout shows its master's body placeholder's size, a subtitle too
+// (where a read would give its slides another size, the layout's saved part
+// states it).
+TEST(PlaceholderUpdate, AClearedLayoutSizeIsNoneAndItsSlidesShowTheMastersBodySize) {
   using K = model::PlaceholderKind;
   const struct {
     K kind;
@@ -270,8 +269,8 @@ TEST(PlaceholderUpdate, AClearedLayoutSizeIsNoneButASubtitleKeepsTheSizeItsSlide
     const char* size;
     double shown;
   } cases[] = {
-      {K::Subtitle, "subtitle", std::nullopt, "28.0", 28.0},
-      {K::Subtitle, "subtitle", 32.0, "28.0", 28.0},
+      {K::Subtitle, "subtitle", std::nullopt, "null", 28.0},
+      {K::Subtitle, "subtitle", 32.0, "null", 28.0},
       {K::Subtitle, "subtitle", 28.0, "null", 28.0},
       {K::Body, "body", std::nullopt, "null", 28.0},
       {K::Body, "body", 32.0, "null", 28.0},

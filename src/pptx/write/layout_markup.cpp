@@ -4,6 +4,7 @@
 #include "catalogue/theme_layouts.h"
 #include "document/inheritance.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/text_style.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_paragraph.h"
@@ -137,11 +138,42 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
       xfrm, p, p, a, anchor, a, write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
 }
 
+namespace {
+
+// The size slides of a layout placeholder without a size of its own read
+// from its part: what the master's placeholder of its kind passes on (its
+// own size where it was not read from a package), else the first level of
+// the master's text style of its kind, else the default.
+double read_inherited_size(const model::Deck& deck, const model::Layout& layout, PlaceholderKind kind) {
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  if (master == nullptr) return pptx::kDefaultFontSize;
+  if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
+    if (parent->passedOn.value) return parent->passedOn.value->style.fontSize;
+    if (parent->fontSize) return *parent->fontSize;
+  }
+  const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
+  return first && first->size ? *first->size : pptx::kDefaultFontSize;
+}
+
+}  // namespace
+
+std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
+  std::vector<model::Placeholder> out = layout.placeholders;
+  for (model::Placeholder& placeholder : out) {
+    if (placeholder.fontSize || !placeholder.kind) continue;
+    const double shown =
+        document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, placeholder.kind})
+            .fontSize;
+    if (shown != read_inherited_size(deck, layout, *placeholder.kind)) placeholder.fontSize = shown;
+  }
+  return out;
+}
+
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
                                             const model::Layout& layout) {
   std::string out;
   uint32_t id = 2;
-  for (const model::Placeholder& placeholder : layout.placeholders) {
+  for (const model::Placeholder& placeholder : placeholders_as_saved(deck, layout)) {
     out += write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
                                    layout_placeholder_look(deck, layout, placeholder));
   }

@@ -157,8 +157,8 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
     return {};
   }
   const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
-  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, now.placeholders, now.id,
-                                  added_looks(run.deck, now));
+  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, placeholders_as_saved(run.deck, now),
+                                  now.id, added_looks(run.deck, now));
 }
 
 // The source layout as its part reads back in the saved deck: its own shapes
@@ -372,7 +372,8 @@ SaveResult<void> add_new_layouts(Run& run) {
       SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
       if (!(source.layout->placeholders == layout.placeholders)) {
         SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
-                                            layout.placeholders, layout.id, added_looks(run.deck, layout)));
+                                            placeholders_as_saved(run.deck, layout), layout.id,
+                                            added_looks(run.deck, layout)));
       }
     } else {
       SLIDES_TRY(store_layout(run, part, layout));
