@@ -707,6 +707,15 @@ void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std:
 template <class Edit>
 void edit_runs_by_level(model::TextElement& element, Edit edit) {
   const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  if (element.text.empty()) {
+    // An empty text's one run is its paragraph end's, where a read puts what
+    // its level gives.
+    model::TextRun end = element.runs.empty() ? model::TextRun{} : std::move(element.runs.front());
+    end.text.clear();
+    edit(end, formats.empty() ? 0 : std::min<size_t>(formats.front().level, 8));
+    element.runs = normalize_runs(element.text, {std::move(end)});
+    return;
+  }
   std::vector<model::TextRun> runs;
   size_t paragraph = 0;
   for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
@@ -731,9 +740,6 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref) {
-  // An empty text has no character to pin a flag on: its style shows its
-  // look; the flags a read gave its paragraph end follow like a run's.
-  if (element.text.empty() && element.runs.empty()) return;
   const BindingFlags was = binding_flags(old_deck, old_ref);
   const BindingFlags now = binding_flags(new_deck, new_ref);
   if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
@@ -750,7 +756,6 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
 }
 
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {
-  if (element.text.empty()) return;
   const BindingFlags flags = binding_flags(deck, ref);
   const model::TextStyle& style = element.style;
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {

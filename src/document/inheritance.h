@@ -193,7 +193,8 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
 // Runs stating no bold, italic or capitals of their own take what the level
 // styles of the binding give their paragraph, where the element's style does
 // not show it already (small capitals, a level whose flags are not the first
-// level's), as the text reads back from a package.
+// level's), as the text reads back from a package; an empty text's paragraph
+// end likewise.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // The run defaults a read takes from the level styles of a placeholder's

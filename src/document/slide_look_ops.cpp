@@ -213,13 +213,9 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       text->inherited = false;
     }
   }
-  // Its colours that follow the colour map and theme in force follow the new layout's.
-  const model::Layout* was = find_layout(deck, old_layout);
-  follow_slide_colors(edited,
-                      catalogue::theme_of(deck, was != nullptr ? catalogue::master_of_layout(deck, *was) : nullptr),
-                      catalogue::effective_color_map(deck, old_layout, slide.colorMap),
-                      catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout)),
-                      catalogue::effective_color_map(deck, layout_id, slide.colorMap));
+  // Its text boxes' inherited looks and its colours that follow the colour
+  // map and theme in force follow the new layout's.
+  follow_slide_master(edited, deck, slide, deck);
   // The animations of a placeholder that went with the old layout go too.
   drop_orphan_animations(edited);
   uint64_t rev = deck.rev;

@@ -1,5 +1,6 @@
 #include "document/theme_reapply.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -617,10 +618,16 @@ void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const
   const model::Theme& new_theme = slide_theme(new_deck, slide);
   const model::ColorMapping old_map = catalogue::effective_color_map(old_deck, old_slide.layoutId, old_slide.colorMap);
   const model::ColorMapping new_map = catalogue::effective_color_map(new_deck, slide.layoutId, slide.colorMap);
-  for (size_t e = 0; e < slide.elements.size() && e < old_slide.elements.size(); ++e) {
-    auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
-    const auto* old_text = std::get_if<model::TextElement>(&old_slide.elements[e]);
-    if (text == nullptr || old_text == nullptr || text->placeholder) continue;
+  // Each text box is paired with itself on the old slide by its id: a layout
+  // change adds and drops placeholders around it.
+  for (model::Element& element : slide.elements) {
+    auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || text->placeholder) continue;
+    const auto old = std::find_if(old_slide.elements.begin(), old_slide.elements.end(), [&](const model::Element& e) {
+      return model::element_id(e) == text->id;
+    });
+    const auto* old_text = old != old_slide.elements.end() ? std::get_if<model::TextElement>(&*old) : nullptr;
+    if (old_text == nullptr || old_text->placeholder) continue;
     refresh_text_look(*text, inherited_look(old_deck, old_slide, *old_text), inherited_look(new_deck, slide, *text),
                       old_theme.colors, new_theme.colors, new_map);
   }

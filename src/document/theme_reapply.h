@@ -64,10 +64,10 @@ struct BackgroundRequest {
 void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, const model::ColorMapping& old_map,
                          const model::Theme& new_theme, const model::ColorMapping& new_map);
 
-// A slide put on a layout of another master by a structural theme change
-// (`old_slide` in `old_deck` is the slide before it): its text boxes'
-// inherited looks and, as `follow_slide_colors` brings them, its colours
-// follow the new master's theme and colour map.
+// A slide put on another layout, of another master by a structural theme
+// change or by the user (`old_slide` in `old_deck` is the slide before it):
+// its text boxes' inherited looks and, as `follow_slide_colors` brings them,
+// its colours follow the new layout's theme and colour map.
 void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const model::Slide& old_slide,
                          const model::Deck& new_deck);
 

@@ -94,7 +94,8 @@ bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
                                        std::span<const model::TextRun> runs, const model::TextStyle* style) {
   auto entry = table.find(element_id);
-  if (entry == table.end()) return std::vector<model::TextRun>(runs.begin(), runs.end());
+  // A text without characters shows no flag: its paragraph end states none.
+  if (entry == table.end() || text.empty()) return std::vector<model::TextRun>(runs.begin(), runs.end());
   const std::vector<model::TextRun>& base = entry->second;
   const StyleFlags shown = flags_of(style);
   const model::TextRun empty;
