@@ -6,6 +6,7 @@
 // style; text outlines inherited from a master and with a compound line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -588,6 +589,21 @@ TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
     EXPECT_NE(slide.find(R"(<a:ln w="9525"><a:noFill/></a:ln><a:latin typeface="Tahoma"/>)"), std::string::npos) << slide;
     expect_save_keeps_deck(session, outline);
   }
+}
+
+// A slide put on a layout of another master: its text box takes the typeface
+// and text colour of that master's theme and colour map, in the session as in
+// the file, and so do its placeholders.
+TEST(ThemeEditsSave, ATextBoxOnALayoutOfAnotherMasterTakesItsTheme) {
+  Session session = session_of(two_theme_deck());
+  const json::Value moved = take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  const json::Array& elements = moved.get("slide")->get("elements")->as_array();
+  const auto box = std::find_if(elements.begin(), elements.end(),
+                                [](const json::Value& e) { return e.get("id")->as_string() == "slide1-4"; });
+  ASSERT_NE(box, elements.end());
+  EXPECT_EQ(box->get("style")->get("fontFamily")->as_string(), "Verdana");
+  EXPECT_EQ(box->get("style")->get("color")->as_string(), "#F0F0F0");
+  expect_save_keeps_deck(session, "slide on the second master's layout");
 }
 
 }  // namespace
