@@ -124,6 +124,16 @@ std::string field(const json::Value& deck, size_t slide, size_t element, std::st
   return value != nullptr ? json::to_compact(*value) : "-";
 }
 
+// Each of the fields of each of the elements of the first slide is the same in both decks.
+void expect_same_fields(const json::Value& expected, const json::Value& actual, std::initializer_list<size_t> elements,
+                        std::initializer_list<std::string_view> keys) {
+  for (size_t element : elements) {
+    for (std::string_view key : keys) {
+      EXPECT_EQ(field(actual, 0, element, key), field(expected, 0, element, key)) << element << " " << key;
+    }
+  }
+}
+
 const std::string kDarkMap =
     R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" )"
     R"(accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>)";
@@ -221,12 +231,7 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   json::Value saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());
   // Compared in the normal form: a look may sit in the runs or in the style.
-  const json::Value moved_form = roundtrip::normal_form(moved);
-  const json::Value saved_form = roundtrip::normal_form(saved);
-  for (std::string_view key : {"runs", "style"}) {
-    EXPECT_EQ(field(moved_form, 0, 0, key), field(saved_form, 0, 0, key)) << key;
-    EXPECT_EQ(field(moved_form, 0, 1, key), field(saved_form, 0, 1, key)) << key;
-  }
+  expect_same_fields(roundtrip::normal_form(moved), roundtrip::normal_form(saved), {0, 1}, {"runs", "style"});
   expect_save_keeps_deck(session, "to the content layout");
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
   const json::Value back = snapshot_deck(session);
@@ -704,10 +709,7 @@ TEST(LayoutSaveReopen, ALayoutsCapitalsTypefaceAlignmentAndFontScaleFollowTheSli
   EXPECT_EQ(field(shown, 0, 1, "body"), R"({"autofit":"shrink","fontScale":85000,"lineSpacingReduction":10000})");
   const json::Value saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());
-  for (std::string_view key : {"runs", "align", "anchor", "body"}) {
-    EXPECT_EQ(field(saved, 0, 0, key), field(shown, 0, 0, key)) << key;
-    EXPECT_EQ(field(saved, 0, 1, key), field(shown, 0, 1, key)) << key;
-  }
+  expect_same_fields(shown, saved, {0, 1}, {"runs", "align", "anchor", "body"});
   expect_save_keeps_deck(session, "to the styled layout");
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
   const json::Value back = snapshot_deck(session);
@@ -804,11 +806,7 @@ TEST(LayoutSaveReopen, PlaceholdersWithoutABoxOnTheirLayoutReadBack) {
   const json::Value reread = saved_deck(session);
   ASSERT_TRUE(reread.is_object());
   ASSERT_EQ(elements_of(reread, 0).size(), elements_of(shown, 0).size());
-  for (size_t element = 0; element < 4; ++element) {
-    for (std::string_view key : {"placeholder", "transform", "inherited", "text"}) {
-      EXPECT_EQ(field(reread, 0, element, key), field(shown, 0, element, key)) << element << " " << key;
-    }
-  }
+  expect_same_fields(shown, reread, {0, 1, 2, 3}, {"placeholder", "transform", "inherited", "text"});
   EXPECT_EQ(field(reread, 0, 3, "style"), field(shown, 0, 3, "style"));
 }
 
@@ -840,9 +838,8 @@ TEST(LayoutSaveReopen, AClearedPlaceholderSizeIsStatedByTheLayoutWhereItsSlidesN
     const json::Value shown = snapshot_deck(session);
     const json::Value saved = saved_deck(session);
     ASSERT_TRUE(saved.is_object());
-    for (size_t element = 0; element < 2; ++element) {
-      EXPECT_EQ(field(saved, 0, element, "style"), field(shown, 0, element, "style")) << kind << " " << element;
-    }
+    SCOPED_TRACE(std::string(kind));
+    expect_same_fields(shown, saved, {0, 1}, {"style"});
     expect_save_keeps_deck(session, "cleared " + std::string(kind) + " size");
   }
   // A new deck's title layout: its subtitle shows the master body's 28 points.
