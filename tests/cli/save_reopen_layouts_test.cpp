@@ -414,6 +414,61 @@ TEST(LayoutSaveReopen, ANewPlaceholderBindsToTheLayoutPlaceholderItShows) {
   }
 }
 
+// A layout placeholder reads back with the idx the session gave it, which
+// slides bind to: an idx given up by a placeholder removed in the same
+// session is taken again, and a copy of a layout is not made from a layout
+// whose part holds a placeholder the model does not list (here a chart
+// placeholder with the idx of the copy's picture).
+TEST(LayoutSaveReopen, LayoutPlaceholdersKeepTheIdxTheSessionGives) {
+  const std::string chart = placeholder_sp("2", R"(<p:ph type="chart" idx="10"/>)", "", box(1, 2, 3, 4));
+  const std::string picture = placeholder_sp("2", R"(<p:ph type="pic" idx="10"/>)", "", box(5, 6, 7, 8));
+  struct Case {
+    std::string name;
+    std::vector<std::string> steps;  // op and params, {layout} for the layout's id and {copy} for the copy's
+    size_t layout;                   // the layout whose placeholders are checked: the first, or the last
+    std::string idx;
+  };
+  const Case cases[] = {
+      {"body removed, picture inserted",
+       {"placeholder_remove", R"({"layoutId":"{layout}","kind":"body"})", "placeholder_insert",
+        R"({"layoutId":"{layout}","kind":"picture"})"},
+       0, "[0,1]"},
+      {"picture layout copied and its placeholder moved",
+       {"layout_duplicate", R"({"layoutId":"{picture}"})", "placeholder_update",
+        R"({"target":{"kind":"layout","id":"{copy}"},"kind":"picture","transform":{"x":50}})"},
+       3, "[10]"},
+  };
+  for (const Case& c : cases) {
+    Session session = open(deck_of({{"Title and Content", kContentTree}, {"Chart", chart}, {"Picture", picture}},
+                                   placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                                       placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"))));
+    const json::Value opened = snapshot_deck(session);
+    std::string copy;
+    for (size_t n = 0; n + 1 < c.steps.size(); n += 2) {
+      std::string params = c.steps[n + 1];
+      for (const auto& [key, value] : {std::pair<std::string, std::string>{"{layout}", layout_id(opened, 0)},
+                                       {"{picture}", layout_id(opened, 2)}, {"{copy}", copy}}) {
+        if (const size_t at = params.find(key); at != std::string::npos) params.replace(at, key.size(), value);
+      }
+      const json::Value answer = take(session, c.steps[n], params);
+      if (const json::Value* layout = answer.get("layout")) copy = layout->get("id")->as_string();
+    }
+    const auto idx_of = [&](const json::Value& deck) {
+      json::Array list;
+      const json::Array& layouts = deck.get("layouts")->as_array();
+      const json::Value& layout = c.layout < layouts.size() ? layouts[c.layout] : layouts.back();
+      for (const json::Value& placeholder : layout.get("placeholders")->as_array()) list.push_back(*placeholder.get("idx"));
+      return json::to_compact(json::Value(std::move(list)));
+    };
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(idx_of(shown), c.idx) << c.name;
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object()) << c.name;
+    EXPECT_EQ(idx_of(saved), c.idx) << c.name;
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 // A slide and elements copied within the deck keep their runs' language, the
 // theme colour their outline takes from its style, and a title's own
 // typeface where its layout gives another.

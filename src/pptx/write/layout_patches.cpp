@@ -28,12 +28,16 @@ struct ShapeOfPlaceholder {
   PlaceholderKind kind = PlaceholderKind::Body;
 };
 
+opc::XmlNode ph_of(opc::XmlNode shape) {
+  const opc::XmlNode nv = find_nv_child(shape);
+  const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
+  return properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
+}
+
 std::vector<ShapeOfPlaceholder> placeholder_shapes(opc::XmlNode tree) {
   std::vector<ShapeOfPlaceholder> out;
   for (opc::XmlNode child : tree.element_children()) {
-    const opc::XmlNode nv = find_nv_child(child);
-    const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
-    const opc::XmlNode ph = properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
+    const opc::XmlNode ph = ph_of(child);
     if (!ph) continue;
     if (const std::optional<PlaceholderKind> kind = placeholder_kind_from_type(placeholder_type(ph))) out.push_back({child, *kind});
   }
@@ -147,9 +151,7 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
 
 // A shape paired with a placeholder of another idx takes that idx (none for 0).
 void edit_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx) {
-  const opc::XmlNode nv = find_nv_child(shape);
-  const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
-  const opc::XmlNode ph = properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
+  const opc::XmlNode ph = ph_of(shape);
   if (!ph) return;
   patch_attribute(patch, ph, "idx", idx == 0 ? std::nullopt : std::optional<std::string>(std::to_string(idx)));
 }
@@ -208,12 +210,20 @@ std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Pl
   return pairs;
 }
 
+// One idx less among the used ones: a shape that no longer holds it gives it up.
+void give_up_idx(std::vector<uint32_t>& used, uint32_t idx) {
+  if (idx == 0) return;
+  if (auto found = std::find(used.begin(), used.end(), idx); found != used.end()) used.erase(found);
+}
+
 // Records the edits of every kind; returns the shapes of added placeholders.
+// An added placeholder keeps its idx unless a shape that stays in the tree
+// holds it: the idx of shapes removed or given another idx here are free.
 std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
                               const AddedPlaceholderLook& added_look) {
-  std::string added;
+  std::vector<const model::Placeholder*> unpaired;
   for (PlaceholderKind kind : kind_order(before, now)) {
     std::vector<size_t> old_positions;
     for (size_t n = 0; n < before.size(); ++n) {
@@ -227,7 +237,6 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
     // old shapes left over are removed, new placeholders added.
     const std::vector<std::optional<size_t>> pairs = pair_placeholders(before, old_positions, fresh);
     std::vector<bool> kept(old_positions.size(), false);
-    std::vector<const model::Placeholder*> unpaired;
     for (size_t n = 0; n < fresh.size(); ++n) {
       if (!pairs[n]) {
         unpaired.push_back(fresh[n]);
@@ -236,30 +245,37 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
       kept[*pairs[n]] = true;
       const size_t position = old_positions[*pairs[n]];
       const model::Placeholder& old = before[position];
-      if (!(old == *fresh[n])) edit_shape(patch, shapes[position].shape, prefixes, old, *fresh[n]);
+      if (old == *fresh[n]) continue;
+      edit_shape(patch, shapes[position].shape, prefixes, old, *fresh[n]);
+      if (old.idx != fresh[n]->idx) {
+        give_up_idx(numbers.used_idx, old.idx);
+        if (fresh[n]->idx != 0) numbers.used_idx.push_back(fresh[n]->idx);
+      }
     }
     for (size_t n = 0; n < old_positions.size(); ++n) {
       if (kept[n]) continue;
       const opc::XmlNode shape = shapes[old_positions[n]].shape;
       opc::patch_delete(patch, shape.start(), shape.end());
+      give_up_idx(numbers.used_idx, before[old_positions[n]].idx);
     }
-    for (const model::Placeholder* each : unpaired) {
-      const model::Placeholder& placeholder = *each;
-      std::optional<uint32_t> forced;
-      if (placeholder.idx != 0) {
-        auto& used = numbers.used_idx;
-        if (std::find(used.begin(), used.end(), placeholder.idx) == used.end()) {
-          used.push_back(placeholder.idx);
-        } else {
-          const uint32_t largest = *std::max_element(used.begin(), used.end());
-          forced = largest == UINT32_MAX ? largest : largest + 1;
-          used.push_back(*forced);
-        }
+  }
+  std::string added;
+  for (const model::Placeholder* each : unpaired) {
+    const model::Placeholder& placeholder = *each;
+    std::optional<uint32_t> forced;
+    if (placeholder.idx != 0) {
+      auto& used = numbers.used_idx;
+      if (std::find(used.begin(), used.end(), placeholder.idx) == used.end()) {
+        used.push_back(placeholder.idx);
+      } else {
+        const uint32_t largest = *std::max_element(used.begin(), used.end());
+        forced = largest == UINT32_MAX ? largest : largest + 1;
+        used.push_back(*forced);
       }
-      const PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
-      added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
-      if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
     }
+    const PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
+    added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
+    if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
   }
   return added;
 }
@@ -298,6 +314,17 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
     return;
   }
   opc::patch_insert(patch, source.find('>', element.start()) + 1, fragment);
+}
+
+bool holds_only_model_placeholders(opc::XmlNode root) {
+  const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld");
+  const opc::XmlNode tree = common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
+  if (!tree) return false;
+  for (opc::XmlNode child : tree.element_children()) {
+    const opc::XmlNode ph = ph_of(child);
+    if (ph && !placeholder_kind_from_type(placeholder_type(ph))) return false;
+  }
+  return true;
 }
 
 SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,

@@ -34,6 +34,11 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
                                           const std::vector<model::Placeholder>& now, std::string_view id,
                                           const AddedPlaceholderLook& added_look = {});
 
+// The part's shape tree holds no placeholder shape of a kind the model has no
+// placeholder for (a chart, table or media placeholder, say): its placeholder
+// shapes are those its model list names. False without a shape tree.
+bool holds_only_model_placeholders(opc::XmlNode root);
+
 // Makes the layout part's p:bg follow the layout's background picture,
 // gradient or colour; the picture gets an image relationship of the part, and
 // image relationships the part's markup no longer names are dropped.

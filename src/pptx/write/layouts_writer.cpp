@@ -96,6 +96,9 @@ struct Run {
   TextKeyedMap<std::string> added;
   std::vector<std::string> taken;
   std::vector<std::string> renumber;
+  // Whether a layout part, in the source package or the output, holds only
+  // the placeholder shapes its model list names.
+  std::map<std::pair<const opc::Package*, std::string>, bool> plain_parts;
 };
 
 SaveResult<void> store_layout(Run& run, const std::string& part, const model::Layout& layout) {
@@ -286,16 +289,30 @@ bool placeholders_patchable(const std::vector<model::Placeholder>& a, const std:
   return std::includes(x.begin(), x.end(), y.begin(), y.end()) || std::includes(y.begin(), y.end(), x.begin(), x.end());
 }
 
-bool serves_as_template(const Run& run, const model::Layout& candidate, const model::Layout& layout, Likeness likeness) {
-  const bool placeholders = likeness == Likeness::Same ? candidate.placeholders == layout.placeholders
-                                                       : placeholders_patchable(candidate.placeholders, layout.placeholders);
-  return placeholders && layouts_core_equal(candidate, carrying_id(layout, candidate.id)) &&
-         find_in(run.indexes.layouts, candidate.id) != nullptr;
+// The part holds no placeholder shape beside those of the model's list: a
+// chart or table placeholder, say, whose idx a placeholder patched into a
+// copy could not take, and which the new layout does not have.
+bool plain_part(Run& run, const opc::Package& package, const std::string& part) {
+  auto [entry, fresh] = run.plain_parts.try_emplace({&package, part}, false);
+  if (fresh) {
+    auto parsed = read_parsed_part(package, part);
+    entry->second = parsed.ok() && holds_only_model_placeholders(parsed.value().root());
+  }
+  return entry->second;
 }
 
-const model::Layout* template_for(const Run& run, const model::Layout& layout, Likeness likeness) {
+bool serves_as_template(Run& run, const opc::Package& package, const model::Layout& candidate,
+                        const model::Layout& layout, Likeness likeness) {
+  const bool placeholders = likeness == Likeness::Same ? candidate.placeholders == layout.placeholders
+                                                       : placeholders_patchable(candidate.placeholders, layout.placeholders);
+  if (!placeholders || !layouts_core_equal(candidate, carrying_id(layout, candidate.id))) return false;
+  const std::string* part = find_in(run.indexes.layouts, candidate.id);
+  return part != nullptr && (likeness == Likeness::Same || plain_part(run, package, *part));
+}
+
+const model::Layout* template_for(Run& run, const model::Layout& layout, Likeness likeness) {
   for (const model::Layout& candidate : run.base.layouts) {
-    if (serves_as_template(run, candidate, layout, likeness)) return &candidate;
+    if (serves_as_template(run, run.context.source.get(), candidate, layout, likeness)) return &candidate;
   }
   return nullptr;
 }
@@ -303,10 +320,10 @@ const model::Layout* template_for(const Run& run, const model::Layout& layout, L
 // A layout of the package that the deck now shows equal to the new one, its
 // part already brought in line by this save: the source of a copy made after
 // the layout was edited (a page size change rescales every layout).
-const model::Layout* edited_template_for(const Run& run, const model::Layout& layout, Likeness likeness) {
+const model::Layout* edited_template_for(Run& run, const model::Layout& layout, Likeness likeness) {
   for (const model::Layout& candidate : run.deck.layouts) {
     if (candidate.id == layout.id || twin_of(run.base.layouts, candidate) == nullptr) continue;
-    if (serves_as_template(run, candidate, layout, likeness)) return &candidate;
+    if (serves_as_template(run, run.context.output, candidate, layout, likeness)) return &candidate;
   }
   return nullptr;
 }
@@ -317,7 +334,7 @@ struct Template {
   const opc::Package* package = nullptr;
 };
 
-Template closest_template(const Run& run, const model::Layout& layout) {
+Template closest_template(Run& run, const model::Layout& layout) {
   for (Likeness likeness : {Likeness::Same, Likeness::Patchable}) {
     if (const model::Layout* source = template_for(run, layout, likeness)) return {source, &run.context.source.get()};
     if (const model::Layout* edited = edited_template_for(run, layout, likeness)) return {edited, &run.context.output};

@@ -105,6 +105,38 @@ TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
   }
 }
 
+// An added placeholder keeps its idx where the only shape that held it is
+// removed or renumbered by the same patch (slides bind to a layout's
+// placeholders by idx); a shape that stays, of a kind the model does not
+// list, still pushes it past the largest idx in use.
+TEST(PlaceholderPatcher, AnIdxGivenUpInThePatchIsFreeForAnAddedPlaceholder) {
+  const std::string body1 = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>");
+  const std::string body2 = testing::placeholder_sp("3", R"(<p:ph type="body" idx="2"/>)", "<a:p/>");
+  const std::string chart = testing::placeholder_sp("4", R"(<p:ph type="chart" idx="7"/>)", "<a:p/>");
+  struct Case {
+    std::string name;
+    std::string tree;
+    std::vector<model::Placeholder> before;
+    std::vector<model::Placeholder> now;
+    std::string added;
+  };
+  const Case cases[] = {
+      {"a removed body's idx", body1 + body2, {placeholder(K::Body, 1), placeholder(K::Body, 2)},
+       {placeholder(K::Body, 2), placeholder(K::Picture, 1)}, R"(<p:ph type="pic" idx="1"/>)"},
+      {"the only body removed", body1, {placeholder(K::Body, 1)}, {placeholder(K::Picture, 1)},
+       R"(<p:ph type="pic" idx="1"/>)"},
+      {"a renumbered body's old idx", body1, {placeholder(K::Body, 1)},
+       {placeholder(K::Body, 3), placeholder(K::Picture, 1)}, R"(<p:ph type="pic" idx="1"/>)"},
+      {"an idx a chart placeholder keeps", body1 + chart, {placeholder(K::Body, 1)},
+       {placeholder(K::Body, 1), placeholder(K::Picture, 7)}, R"(<p:ph type="pic" idx="8"/>)"},
+  };
+  for (const Case& c : cases) {
+    const Patched patched = patch_shapes(c.tree, c.before, c.now);
+    EXPECT_NE(patched.text.find(c.added), std::string::npos) << c.name << ": " << patched.text;
+    EXPECT_TRUE(patched.notes.empty()) << c.name;
+  }
+}
+
 TEST(PlaceholderPatcher, ARemovedPlaceholderTakesItsOwnShape) {
   const std::string tree = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>") +
                            testing::placeholder_sp("3", R"(<p:ph type="body" idx="2"/>)", "<a:p/>") +

@@ -274,6 +274,48 @@ TEST(LayoutsWriter, ACopyWithEditedPlaceholdersKeepsItsSourcesShapes) {
   }
 }
 
+// A new layout is no patched copy of a layout whose part holds a placeholder
+// of a kind the model does not list: the copy would keep that shape, and a
+// placeholder added with its idx would take another. A layout whose part
+// holds only listed placeholders serves instead; without one, the layout is
+// written whole.
+TEST(LayoutsWriter, APatchedCopyComesFromAPartWithOnlyTheListedPlaceholders) {
+  const std::string chart = testing::placeholder_sp("3", R"(<p:ph type="chart" idx="10"/>)", "<a:p/>", kTitleBox);
+  const std::string picture = testing::placeholder_sp("4", R"(<p:ph type="pic" idx="10"/>)", "<a:p/>", kTitleBox);
+  for (const bool with_picture_layout : {false, true}) {
+    DeckFixture fixture = two_layouts();
+    fixture.replace(kLayout2, "</p:spTree>", chart + "</p:spTree>");
+    if (with_picture_layout) {
+      fixture.parts[kLayout3] = testing::layout_xml("Picture", picture);
+      fixture.parts["/ppt/slideLayouts/_rels/slideLayout3.xml.rels"] =
+          testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+      fixture.add_rels(kMasterRels, {{"rId4", "slideLayout", "../slideLayouts/slideLayout3.xml"}});
+    }
+    model::Layout wanted;
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      model::Layout copy = *layout_named(deck, "Blank");
+      ASSERT_TRUE(copy.placeholders.empty());
+      copy.id = "copied";
+      copy.name = "Picture copy";
+      model::Placeholder placeholder;
+      placeholder.kind = model::PlaceholderKind::Picture;
+      placeholder.idx = 10;
+      placeholder.transform = model::Transform{1, 2, 3, 4, 0};
+      copy.placeholders.push_back(placeholder);
+      wanted = copy;
+      deck.layouts.push_back(copy);
+    });
+    const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
+    EXPECT_EQ(copied.find("chart"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find(R"(name="Placeholder 4")") != std::string::npos, with_picture_layout) << copied;
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.layouts.back().id, "copied");
+    ASSERT_EQ(back.layouts.back().placeholders.size(), 1u) << copied;
+    EXPECT_EQ(back.layouts.back().placeholders[0].idx, 10u) << copied;
+    EXPECT_EQ(back.layouts.back().placeholders[0].transform, wanted.placeholders[0].transform);
+  }
+}
+
 // A copy taken before its source layout was edited is a copy of the source
 // package's part, not of the part this save patched.
 TEST(LayoutsWriter, ACopyTakenBeforeAnEditKeepsTheSourceLook) {
