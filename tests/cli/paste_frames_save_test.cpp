@@ -262,6 +262,47 @@ TEST(PasteFrames, ADiagramPastedOntoASlideOfOtherColoursKeepsTheColoursItShows) 
   }
 }
 
+// A pasted diagram's parts are copied only where the copy draws what the
+// session shows: its origin as the package holds it, under the colours of the
+// slide the copy goes to, has the pasted shapes. A diagram that keeps its
+// colours while a theme change since turns the copy's, and another diagram
+// that carries the id of the package's (one pasted from another deck), are
+// written from the model; a diagram pasted after the change is still copied.
+TEST(PasteFrames, ADiagramIsCopiedOnlyWhereTheCopyDrawsWhatTheSessionShows) {
+  const DeckFixture fixture = diagram_deck(false);
+  const std::string colours = R"({"colorsId":"blue"})";
+  struct Case {
+    std::string name;
+    bool colours_before;
+    bool colours_after;
+    bool other_diagram;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"colours changed after the paste", false, true, false, false},
+      {"colours changed before the paste", true, false, false, true},
+      {"another diagram of the same id", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(fixture);
+    if (c.colours_before) take(session, "theme_colors", colours);
+    std::vector<json::Value> frames = frames_of(snapshot_deck(session));
+    ASSERT_EQ(frames.size(), 1u);
+    if (c.other_diagram) {
+      json::Value& shape = frames[0].as_object()["shapes"].as_array().front();
+      shape.as_object().insert_or_assign("fill", json::Value("#123456"));
+      shape.as_object().erase("gradient");
+    }
+    paste_each_on_a_new_slide(session, frames, c.name);
+    if (c.colours_after) take(session, "theme_colors", colours);
+    const opc::Package package = saved_package(session, nullptr);
+    EXPECT_EQ(part_of(package, "/ppt/diagrams/drawing11.xml") == fixture.parts.at("/ppt/diagrams/drawing1.xml"),
+              c.copied)
+        << c.name;
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 // A chart pasted into another deck keeps its title: the automatic one, with
 // its box and its look, stands in the saved chart. Pasted where its own parts
 // cannot be told apart from another chart's, the chart is written from the

@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "catalogue/color_maps.h"
+#include "document/theme_reapply.h"
 #include "model/chart_defaults.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -138,17 +139,33 @@ struct SlideColors {
   bool operator==(const SlideColors&) const = default;
 };
 
+// The theme and colour mapping a slide's markup draws with.
+struct SlideTheme {
+  const model::Theme* theme = nullptr;
+  model::ColorMapping map;
+};
+
+SlideTheme theme_of_slide(const model::Deck& deck, const model::Slide& slide) {
+  const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
+  const model::Theme& theme =
+      catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
+  return SlideTheme{&theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
+}
+
+const model::Slide* find_slide(const model::Deck* deck, std::string_view slide_id) {
+  if (deck == nullptr) return nullptr;
+  for (const model::Slide& slide : deck->slides) {
+    if (slide.id == slide_id) return &slide;
+  }
+  return nullptr;
+}
+
 // None where the deck has no such slide.
 std::optional<SlideColors> slide_colors(const model::Deck* deck, std::string_view slide_id) {
-  if (deck == nullptr) return std::nullopt;
-  for (const model::Slide& slide : deck->slides) {
-    if (slide.id != slide_id) continue;
-    const model::Layout* layout = catalogue::layout_by_id(*deck, slide.layoutId);
-    const model::Theme& theme =
-        catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr);
-    return SlideColors{theme.colors, catalogue::effective_color_map(*deck, slide.layoutId, slide.colorMap)};
-  }
-  return std::nullopt;
+  const model::Slide* slide = find_slide(deck, slide_id);
+  if (slide == nullptr) return std::nullopt;
+  const SlideTheme drawn = theme_of_slide(*deck, *slide);
+  return SlideColors{drawn.theme->colors, drawn.map};
 }
 
 // Leaves out a theme link that, read on the slide, gives another colour than
@@ -199,6 +216,40 @@ bool copy_keeps_colors(const SlideWriterContext& writers, std::string_view origi
   if (!origin) origin = slide_colors(writers.base_deck, origin_slide);
   const auto target = slide_colors(writers.deck, slide);
   return !origin || !target || *origin == *target;
+}
+
+// The drawn shapes without the ids a read makes up for them.
+std::vector<model::ShapeElement> without_ids(std::vector<model::ShapeElement> shapes) {
+  for (model::ShapeElement& shape : shapes) shape.id.clear();
+  return shapes;
+}
+
+// Whether a diagram's parts copied from its origin draw the shapes the session
+// shows: the origin as the source holds it, its theme colours and style looks
+// brought from the theme and colour map of its slide there to those of the
+// slide the copy goes to, shows the diagram's shapes. A diagram pasted from a
+// slide of other colours, or kept in its colours while a theme change since
+// turned the copy's, is not. Where the source deck has no such diagram, the
+// colours of the two slides decide.
+bool copy_draws_as_shown(const SlideWriterContext& writers, const SourceFrame& source, std::string_view slide,
+                         const model::OpaqueElement& element) {
+  const auto base = writers.base_slides.find(source.slide_id);
+  const model::Slide* target = find_slide(writers.deck, slide);
+  const model::Element* read = nullptr;
+  if (base != writers.base_slides.end() && target != nullptr && writers.base_deck != nullptr) {
+    const std::string id = source.slide_id + "-" + source.key;
+    for (const model::Element& each : base->second->elements) {
+      if (model::element_id(each) == id && std::holds_alternative<model::OpaqueElement>(each)) read = &each;
+    }
+  }
+  if (read == nullptr) return copy_keeps_colors(writers, source.slide_id, slide);
+  const SlideTheme was = theme_of_slide(*writers.base_deck, *base->second);
+  const SlideTheme is = theme_of_slide(*writers.deck, *target);
+  std::vector<model::Element> copy{*read};
+  if (!(*was.theme == *is.theme) || !(was.map == is.map)) {
+    document::follow_tree_theme(*writers.deck, copy, *was.theme, was.map, *is.theme, is.map);
+  }
+  return without_ids(std::get<model::OpaqueElement>(copy.front()).shapes) == without_ids(element.shapes);
 }
 
 // Whether a chart the source holds under the element's origin (one of them,
@@ -577,7 +628,7 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
   // where a copy would draw it in other colours; other frames are copied.
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
     const bool redrawn = element.part == model::OpaqueKind::Smartart && !element.shapes.empty() &&
-                         !copy_keeps_colors(writers, source->slide_id, location);
+                         !copy_draws_as_shown(writers, *source, location, element);
     if (!redrawn) return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
   auto made = SLIDES_TRY(create_from_model(context, writers, prefixes, part, shape_id, location, element));

@@ -419,6 +419,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
 
   const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base, held.read_slides));
+  writers.base_slides = source.base_slides;
   const std::vector<SlidePlan> plans = SLIDES_TRY(plan_slides(context, writers, base, deck, source));
   writers.slide_parts = assign_slide_parts(context, deck, source, plans);
   WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans));

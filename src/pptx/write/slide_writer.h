@@ -61,6 +61,8 @@ struct SlideWriterContext {
   // defaults of each paragraph, by element id.
   TextKeyedMap<model::TextRun> default_runs;
   TextKeyedMap<std::vector<model::TextRun>> base_runs;
+  // The slides as read from the source, by id (the first of each id).
+  TextKeyedMap<const model::Slide*> base_slides;
 };
 
 // The context with the presentation part, the layout parts (from the masters'
