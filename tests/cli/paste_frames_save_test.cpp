@@ -14,6 +14,7 @@
 #include "opc/package.h"
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/presentation.h"
 #include "support/media_bytes.h"
 #include "support/test_support.h"
 
@@ -333,6 +334,42 @@ TEST(PasteFrames, APastedChartKeepsItsTitleAndReportsTheChartAreaPicture) {
   ASSERT_EQ(notes.as_array().size(), 1u) << json::to_compact(notes);
   EXPECT_EQ(*notes.as_array()[0].get("kind"), json::Value("chart-area-fill"));
   EXPECT_NE(part_of(again, "/ppt/charts/chart1.xml"), "<missing>");
+}
+
+// A chart pasted from a slide whose colour map turns the text colour light
+// (its axis names tx1, which gave lt1 there) and written from the model shows
+// its axis in the colour the session shows, not the one tx1 gives on the new
+// slide; the link that would turn it is reported unsaved. A link that gives
+// the shown colour on the new slide is kept.
+TEST(PasteFrames, APastedChartKeepsTheAxisColourItShowsUnderAnotherColourMap) {
+  Session source = session_of(chart_deck(false));
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  struct Case {
+    std::string color;
+    std::string slot;
+    bool kept;
+  };
+  for (const Case& c : {Case{"#FFFFFF", "lt1", false}, Case{"#000000", "dk1", true}}) {
+    json::Value frame = frames[0];
+    json::Object& chart = frame.as_object()["chart"].as_object();
+    chart.insert_or_assign("axisColor", json::Value(c.color));
+    chart.insert_or_assign("axisTheme",
+                           json::Value(json::Object{{"scheme", json::Value("tx1")}, {"slot", json::Value(c.slot)}}));
+    Session session = blank_deck();
+    paste_each_on_a_new_slide(session, {frame}, "a chart whose axis gave " + c.slot);
+    json::Value unsaved;
+    const opc::Package package = saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved).find("theme-link") == std::string::npos, c.kept) << json::to_compact(unsaved);
+    auto zip = opc::package_to_zip(package);
+    ASSERT_TRUE(zip.ok());
+    auto read = pptx::read_deck(zip.value(), "deck");
+    ASSERT_TRUE(read.ok());
+    const auto* pasted = std::get_if<model::OpaqueElement>(&read.value().deck.slides.back().elements.back());
+    ASSERT_TRUE(pasted != nullptr && pasted->chart);
+    EXPECT_EQ(pasted->chart->axisColor, c.color) << c.slot;
+    expect_save_keeps_deck(session, "a chart whose axis gave " + c.slot);
+  }
 }
 
 // Every chart and diagram of the corpus pasted into a new deck reads back as

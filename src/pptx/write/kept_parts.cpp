@@ -207,6 +207,26 @@ std::vector<model::ShapeElement> shapes_for_slide(SaveContext& context, std::str
   return shapes;
 }
 
+// The chart with only the theme links that give, on the slide, the colours it
+// shows: a chart pasted from a slide or deck of other colours keeps those it
+// was pasted with, and loses the links (noted "theme-link" under the chart's
+// id where a link is seen).
+model::ChartView chart_for_slide(SaveContext& context, std::string_view location, const model::OpaqueElement& element,
+                                 const std::optional<SlideColors>& slide) {
+  model::ChartView chart = *element.chart;
+  if (!slide) return chart;
+  bool seen = drop_broken_link(chart.axisTheme, chart.axisColor, *slide);
+  seen |= drop_broken_link(chart.gridTheme, chart.gridColor, *slide);
+  for (auto& [role, text] : chart.text) seen |= drop_broken_link(text.colorTheme, text.color, *slide);
+  // The series' links are not seen: they are kept for theme changes alone.
+  for (model::ChartSeries& series : chart.series) drop_broken_link(series.colorTheme.value, series.color, *slide);
+  for (model::ChartLayer& layer : chart.combo) {
+    for (model::ChartSeries& series : layer.series) drop_broken_link(series.colorTheme.value, series.color, *slide);
+  }
+  if (seen) record_fallback_note(context, location, "theme-link", element.id);
+  return chart;
+}
+
 // Whether a diagram's parts copied from its origin draw with the colours the
 // session shows: the slide the copy goes to draws with the theme colours of
 // the origin's slide. Where they differ the copy's theme colours would turn to
@@ -577,14 +597,15 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
   switch (element.part) {
     case model::OpaqueKind::Chart: {
       if (!element.chart) return left_out();
-      std::optional<std::string> chart = write_chart_part(*element.chart);
+      const model::ChartView view = chart_for_slide(context, location, element, slide_colors(writers.deck, location));
+      std::optional<std::string> chart = write_chart_part(view);
       if (!chart) return left_out();
       const StoredPart stored = SLIDES_TRY(store_part(
           context, slide_part, "/ppt/charts/chart", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
           std::string(kOfficeRelationships) + "/chart", std::move(*chart)));
       // A palette no chart style gives from the deck theme comes from the
       // chart's own theme override.
-      const ChartPalettePlan plan = chart_palette_plan(*element.chart);
+      const ChartPalettePlan plan = chart_palette_plan(view);
       if (plan.accents && theme != nullptr) {
         SLIDES_TRY(store_part(context, stored.name, "/ppt/theme/themeOverride", kThemeOverrideContentType,
                               kThemeOverrideRelationship, write_chart_theme_override(*theme, *plan.accents)));
