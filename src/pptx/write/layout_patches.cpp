@@ -184,11 +184,11 @@ std::vector<PlaceholderKind> kind_order(const std::vector<model::Placeholder>& b
 }
 
 // For each new placeholder of a kind, the index into the old positions of the
-// kind whose shape it takes: the first unpaired one with its idx, else the next
-// unpaired one in order; none when every old shape is taken.
+// kind whose shape it takes: the first unpaired one with its idx, else (by
+// rank) the next unpaired one in order; none when every old shape is taken.
 std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Placeholder>& before,
                                                      const std::vector<size_t>& old_positions,
-                                                     const std::vector<const model::Placeholder*>& fresh) {
+                                                     const std::vector<const model::Placeholder*>& fresh, bool by_rank) {
   std::vector<std::optional<size_t>> pairs(fresh.size());
   std::vector<bool> taken(old_positions.size(), false);
   for (size_t n = 0; n < fresh.size(); ++n) {
@@ -200,7 +200,7 @@ std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Pl
     }
   }
   size_t next = 0;
-  for (size_t n = 0; n < fresh.size(); ++n) {
+  for (size_t n = 0; by_rank && n < fresh.size(); ++n) {
     if (pairs[n]) continue;
     while (next < old_positions.size() && taken[next]) ++next;
     if (next == old_positions.size()) break;
@@ -208,6 +208,71 @@ std::vector<std::optional<size_t>> pair_placeholders(const std::vector<model::Pl
     taken[next] = true;
   }
   return pairs;
+}
+
+// For each placeholder of the new list, the position in the old list of the
+// placeholder whose shape it takes; none where it gets a new shape.
+using Pairing = std::vector<std::optional<size_t>>;
+
+Pairing pair_by_kind(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
+                     bool by_rank) {
+  Pairing out(now.size());
+  for (PlaceholderKind kind : kind_order(before, now)) {
+    std::vector<size_t> old_positions;
+    for (size_t n = 0; n < before.size(); ++n) {
+      if (kind_of(before[n]) == kind) old_positions.push_back(n);
+    }
+    std::vector<size_t> new_positions;
+    std::vector<const model::Placeholder*> fresh;
+    for (size_t n = 0; n < now.size(); ++n) {
+      if (kind_of(now[n]) != kind) continue;
+      new_positions.push_back(n);
+      fresh.push_back(&now[n]);
+    }
+    const std::vector<std::optional<size_t>> pairs = pair_placeholders(before, old_positions, fresh, by_rank);
+    for (size_t n = 0; n < fresh.size(); ++n) {
+      if (pairs[n]) out[new_positions[n]] = old_positions[*pairs[n]];
+    }
+  }
+  return out;
+}
+
+// The new list's positions in the order the patched part lists them: the
+// kept shapes where they stand, the added ones after them, kind by kind.
+std::vector<size_t> patched_order(const Pairing& pairing, const std::vector<model::Placeholder>& before,
+                                  const std::vector<model::Placeholder>& now) {
+  std::vector<std::pair<size_t, size_t>> kept;
+  for (size_t n = 0; n < now.size(); ++n) {
+    if (pairing[n]) kept.emplace_back(*pairing[n], n);
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<size_t> out;
+  for (const auto& [old_position, n] : kept) out.push_back(n);
+  for (PlaceholderKind kind : kind_order(before, now)) {
+    for (size_t n = 0; n < now.size(); ++n) {
+      if (!pairing[n] && kind_of(now[n]) == kind) out.push_back(n);
+    }
+  }
+  return out;
+}
+
+bool in_list_order(const std::vector<size_t>& order) {
+  for (size_t n = 0; n < order.size(); ++n) {
+    if (order[n] != n) return false;
+  }
+  return true;
+}
+
+// A placeholder keeps the shape of its idx; the others of a kind take the old
+// shapes left over in order, unless the part would then list the placeholders
+// in another order than the model (a placeholder removed and another of its
+// kind added, which the list holds last, would take the old one's place): they
+// then get new shapes.
+Pairing pair_shapes(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
+  Pairing pairing = pair_by_kind(before, now, true);
+  if (in_list_order(patched_order(pairing, before, now))) return pairing;
+  Pairing by_idx = pair_by_kind(before, now, false);
+  return in_list_order(patched_order(by_idx, before, now)) ? by_idx : pairing;
 }
 
 // One idx less among the used ones: a shape that no longer holds it gives it up.
@@ -223,45 +288,29 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
                               const AddedPlaceholderLook& added_look) {
-  std::vector<const model::Placeholder*> unpaired;
-  for (PlaceholderKind kind : kind_order(before, now)) {
-    std::vector<size_t> old_positions;
-    for (size_t n = 0; n < before.size(); ++n) {
-      if (kind_of(before[n]) == kind) old_positions.push_back(n);
-    }
-    std::vector<const model::Placeholder*> fresh;
-    for (const model::Placeholder& placeholder : now) {
-      if (kind_of(placeholder) == kind) fresh.push_back(&placeholder);
-    }
-    // A placeholder keeps the shape of its idx (the others pair up in order);
-    // old shapes left over are removed, new placeholders added.
-    const std::vector<std::optional<size_t>> pairs = pair_placeholders(before, old_positions, fresh);
-    std::vector<bool> kept(old_positions.size(), false);
-    for (size_t n = 0; n < fresh.size(); ++n) {
-      if (!pairs[n]) {
-        unpaired.push_back(fresh[n]);
-        continue;
-      }
-      kept[*pairs[n]] = true;
-      const size_t position = old_positions[*pairs[n]];
-      const model::Placeholder& old = before[position];
-      if (old == *fresh[n]) continue;
-      edit_shape(patch, shapes[position].shape, prefixes, old, *fresh[n]);
-      if (old.idx != fresh[n]->idx) {
-        give_up_idx(numbers.used_idx, old.idx);
-        if (fresh[n]->idx != 0) numbers.used_idx.push_back(fresh[n]->idx);
-      }
-    }
-    for (size_t n = 0; n < old_positions.size(); ++n) {
-      if (kept[n]) continue;
-      const opc::XmlNode shape = shapes[old_positions[n]].shape;
-      opc::patch_delete(patch, shape.start(), shape.end());
-      give_up_idx(numbers.used_idx, before[old_positions[n]].idx);
+  const Pairing pairing = pair_shapes(before, now);
+  std::vector<bool> kept(before.size(), false);
+  for (size_t n = 0; n < now.size(); ++n) {
+    if (!pairing[n]) continue;
+    kept[*pairing[n]] = true;
+    const model::Placeholder& old = before[*pairing[n]];
+    if (old == now[n]) continue;
+    edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n]);
+    if (old.idx != now[n].idx) {
+      give_up_idx(numbers.used_idx, old.idx);
+      if (now[n].idx != 0) numbers.used_idx.push_back(now[n].idx);
     }
   }
+  for (size_t n = 0; n < before.size(); ++n) {
+    if (kept[n]) continue;
+    opc::patch_delete(patch, shapes[n].shape.start(), shapes[n].shape.end());
+    give_up_idx(numbers.used_idx, before[n].idx);
+  }
   std::string added;
-  for (const model::Placeholder* each : unpaired) {
-    const model::Placeholder& placeholder = *each;
+  const std::vector<size_t> order = patched_order(pairing, before, now);
+  for (size_t n : order) {
+    if (pairing[n]) continue;
+    const model::Placeholder& placeholder = now[n];
     std::optional<uint32_t> forced;
     if (placeholder.idx != 0) {
       auto& used = numbers.used_idx;

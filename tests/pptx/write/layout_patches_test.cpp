@@ -159,6 +159,38 @@ TEST(PlaceholderPatcher, ARemovedPlaceholderTakesItsOwnShape) {
   }
 }
 
+// A placeholder that no old shape holds by its idx takes the next old shape
+// of its kind only where the part then lists the placeholders in the model's
+// order; one the list holds after shapes that stay (a placeholder removed and
+// one of its kind inserted again, which goes last) gets a new shape after them.
+TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
+  const std::string tree = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>") +
+                           testing::placeholder_sp("3", R"(<p:ph type="dt" idx="10"/>)", "<a:p/>") +
+                           testing::placeholder_sp("4", R"(<p:ph type="ftr" idx="11"/>)", "<a:p/>");
+  const std::vector<model::Placeholder> before{placeholder(K::Body, 1), placeholder(K::Date, 10),
+                                               placeholder(K::Footer, 11)};
+  struct Case {
+    std::string name;
+    std::vector<model::Placeholder> now;
+    std::vector<std::string> order;  // the placeholders' idx in the patched part, in order
+  };
+  const Case cases[] = {
+      {"the date last", {placeholder(K::Body, 1), placeholder(K::Footer, 11), placeholder(K::Date, 2)},
+       {R"(idx="1")", R"(idx="11")", R"(idx="2")"}},
+      {"the date in its place", {placeholder(K::Body, 1), placeholder(K::Date, 2), placeholder(K::Footer, 11)},
+       {R"(idx="1")", R"(idx="2")", R"(idx="11")"}},
+  };
+  for (const Case& c : cases) {
+    const Patched patched = patch_shapes(tree, before, c.now);
+    size_t at = 0;
+    for (const std::string& idx : c.order) {
+      at = patched.text.find(idx, at);
+      ASSERT_NE(at, std::string::npos) << c.name << ": " << idx << " in order\n" << patched.text;
+    }
+    EXPECT_EQ(patched.text.find(R"(idx="10")"), std::string::npos) << c.name;
+  }
+}
+
 const std::string kLayoutRels = "/ppt/slideLayouts/_rels/slideLayout1.xml.rels";
 const std::string kImage = "/ppt/media/image1.png";
 
