@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "pptx/write/save_fixture.h"
 
 namespace slides::pptx {
@@ -34,6 +35,19 @@ Patched patch_shapes(const std::string& tree, const std::vector<model::Placehold
 }
 
 using K = model::PlaceholderKind;
+
+// A shape tree of one placeholder shape per placeholder, in order, with ids from 2.
+std::string shapes_of(const std::vector<model::Placeholder>& placeholders) {
+  std::string tree;
+  for (size_t n = 0; n < placeholders.size(); ++n) {
+    const std::string_view type = placeholders[n].kind == K::Date     ? "dt"
+                                  : placeholders[n].kind == K::Footer ? "ftr"
+                                                                      : "body";
+    tree += testing::placeholder_sp(std::to_string(n + 2),
+                                    fill(R"(<p:ph type="{}" idx="{}"/>)", type, placeholders[n].idx), "<a:p/>");
+  }
+  return tree;
+}
 
 TEST(PlaceholderPatcher, EditsOnlyWhatChangedAndRefusesShapesThatDoNotLineUp) {
   const std::string body = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)",
@@ -110,8 +124,8 @@ TEST(PlaceholderPatcher, AddedShapesTakeFreeIdsAndIdx) {
 // placeholders by idx); a shape that stays, of a kind the model does not
 // list, still pushes it past the largest idx in use.
 TEST(PlaceholderPatcher, AnIdxGivenUpInThePatchIsFreeForAnAddedPlaceholder) {
-  const std::string body1 = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>");
-  const std::string body2 = testing::placeholder_sp("3", R"(<p:ph type="body" idx="2"/>)", "<a:p/>");
+  const std::string body1 = shapes_of({placeholder(K::Body, 1)});
+  const std::string body2 = shapes_of({placeholder(K::Body, 1), placeholder(K::Body, 2)});
   const std::string chart = testing::placeholder_sp("4", R"(<p:ph type="chart" idx="7"/>)", "<a:p/>");
   struct Case {
     std::string name;
@@ -121,7 +135,7 @@ TEST(PlaceholderPatcher, AnIdxGivenUpInThePatchIsFreeForAnAddedPlaceholder) {
     std::string added;
   };
   const Case cases[] = {
-      {"a removed body's idx", body1 + body2, {placeholder(K::Body, 1), placeholder(K::Body, 2)},
+      {"a removed body's idx", body2, {placeholder(K::Body, 1), placeholder(K::Body, 2)},
        {placeholder(K::Body, 2), placeholder(K::Picture, 1)}, R"(<p:ph type="pic" idx="1"/>)"},
       {"the only body removed", body1, {placeholder(K::Body, 1)}, {placeholder(K::Picture, 1)},
        R"(<p:ph type="pic" idx="1"/>)"},
@@ -138,11 +152,9 @@ TEST(PlaceholderPatcher, AnIdxGivenUpInThePatchIsFreeForAnAddedPlaceholder) {
 }
 
 TEST(PlaceholderPatcher, ARemovedPlaceholderTakesItsOwnShape) {
-  const std::string tree = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>") +
-                           testing::placeholder_sp("3", R"(<p:ph type="body" idx="2"/>)", "<a:p/>") +
-                           testing::placeholder_sp("4", R"(<p:ph type="body" idx="3"/>)", "<a:p/>");
   const std::vector<model::Placeholder> before{placeholder(K::Body, 1), placeholder(K::Body, 2),
                                                placeholder(K::Body, 3)};
+  const std::string tree = shapes_of(before);
   struct Case {
     std::vector<model::Placeholder> now;
     std::string gone;
@@ -164,11 +176,9 @@ TEST(PlaceholderPatcher, ARemovedPlaceholderTakesItsOwnShape) {
 // order; one the list holds after shapes that stay (a placeholder removed and
 // one of its kind inserted again, which goes last) gets a new shape after them.
 TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
-  const std::string tree = testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:p/>") +
-                           testing::placeholder_sp("3", R"(<p:ph type="dt" idx="10"/>)", "<a:p/>") +
-                           testing::placeholder_sp("4", R"(<p:ph type="ftr" idx="11"/>)", "<a:p/>");
   const std::vector<model::Placeholder> before{placeholder(K::Body, 1), placeholder(K::Date, 10),
                                                placeholder(K::Footer, 11)};
+  const std::string tree = shapes_of(before);
   struct Case {
     std::string name;
     std::vector<model::Placeholder> now;

@@ -41,6 +41,14 @@ DeckFixture two_layouts() {
   return fixture;
 }
 
+model::Placeholder placeholder_of(model::PlaceholderKind kind, uint32_t idx, model::Transform transform) {
+  model::Placeholder out;
+  out.kind = kind;
+  out.idx = idx;
+  out.transform = transform;
+  return out;
+}
+
 model::Layout* layout_named(model::Deck& deck, std::string_view name) {
   for (model::Layout& layout : deck.layouts) {
     if (layout.name == name) return &layout;
@@ -142,11 +150,7 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
     fresh.name = "Fresh & new";
     fresh.masterId = copy.masterId;
     fresh.layoutType = "obj";
-    model::Placeholder body;
-    body.kind = model::PlaceholderKind::Body;
-    body.idx = 1;
-    body.transform = model::Transform{1, 2, 3, 4, 0};
-    fresh.placeholders.push_back(body);
+    fresh.placeholders.push_back(placeholder_of(model::PlaceholderKind::Body, 1, model::Transform{1, 2, 3, 4, 0}));
     deck.layouts.push_back(fresh);
   });
   const std::string copied = saved.part("/ppt/slideLayouts/copied.xml");
@@ -297,11 +301,7 @@ TEST(LayoutsWriter, APatchedCopyComesFromAPartWithOnlyTheListedPlaceholders) {
       ASSERT_TRUE(copy.placeholders.empty());
       copy.id = "copied";
       copy.name = "Picture copy";
-      model::Placeholder placeholder;
-      placeholder.kind = model::PlaceholderKind::Picture;
-      placeholder.idx = 10;
-      placeholder.transform = model::Transform{1, 2, 3, 4, 0};
-      copy.placeholders.push_back(placeholder);
+      copy.placeholders.push_back(placeholder_of(model::PlaceholderKind::Picture, 10, model::Transform{1, 2, 3, 4, 0}));
       wanted = copy;
       deck.layouts.push_back(copy);
     });
