@@ -43,7 +43,10 @@ template <class E>
 void sync_fill_and_line(E& base, const E& next) {
   const model::ThemeLookSources& own = base.themeLooks.value;
   const model::ThemeLookSources& next_own = next.themeLooks.value;
-  if (theme_refs_match(base.fillTheme, next.fillTheme) || theme_refs_match(own.ownFill, next_own.ownFill)) {
+  // Only a colour that both sides have can have followed the theme: a fill
+  // the element no longer has is a change of its own.
+  if (base.fill && next.fill &&
+      (theme_refs_match(base.fillTheme, next.fillTheme) || theme_refs_match(own.ownFill, next_own.ownFill))) {
     base.fill = next.fill;
   }
   if (base.line && next.line &&

@@ -141,6 +141,10 @@ TEST(ShapePatch, OwnThemeColoursThatOnlyFollowTheThemeAreNoChange) {
     stop.colorTheme.value.reset();
   });
   EXPECT_NE(set_stop.after().find(R"(<a:srgbClr val="123456"/>)"), std::string::npos);
+  // A fill taken away (a gradient set and then cleared leaves the link to
+  // the old colour behind) is no theme change: the shape draws no fill.
+  auto removed = save_slide(own, [](model::Slide& s) { element_of<model::ShapeElement>(s, "slide1-2").fill.reset(); });
+  EXPECT_EQ(removed.after(), replaced(removed.before, "<a:solidFill>" + shaded + "</a:solidFill><a:ln", "<a:noFill/><a:ln"));
 }
 
 TEST(ShapePatch, ShapeGeometryFillOutlineAndText) {
