@@ -237,7 +237,8 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   const model::ThemeColorRef text{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
   if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     look.style.color = *color;
-    look.style.colorTheme = pptx::style_color_link(text);
+    // What passes on keeps the link, so that a slide's colour map can follow.
+    look.style.colorTheme = text;
   }
   if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
     if (first->color && *first->color != look.style.color) {
@@ -328,14 +329,23 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map) {
   if (!slide_map || !element.placeholder) return;
-  const std::optional<model::PassedOnLook> passed =
-      passed_on_look(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
-  if (!passed || !passed->style.colorTheme || !passed->style.colorTheme->scheme) return;
-  if (element.style.color != passed->style.color) return;
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return;
-  model::ThemeColorRef ref = mapped_ref(*passed->style.colorTheme, effective_color_map(deck, layout_id, slide_map));
   const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout));
+  const std::optional<model::PassedOnLook> passed =
+      passed_on_look(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  model::ThemeColorRef link;
+  if (!passed) {
+    // Nothing passes a look on: the text shows the text colour tx1 through
+    // the colour map in force, as a read of the slide gives it.
+    link = model::ThemeColorRef{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+    if (element.style.color != pptx::resolve_theme_color_ref(link, theme.colors)) return;
+  } else {
+    if (!passed->style.colorTheme || !passed->style.colorTheme->scheme) return;
+    if (element.style.color != passed->style.color) return;
+    link = *passed->style.colorTheme;
+  }
+  model::ThemeColorRef ref = mapped_ref(std::move(link), effective_color_map(deck, layout_id, slide_map));
   if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
     element.style.color = *color;
     element.style.colorTheme = pptx::style_color_link(std::move(ref));

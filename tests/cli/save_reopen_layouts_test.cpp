@@ -798,6 +798,37 @@ TEST(LayoutSaveReopen, AnOrphanedSubtitleKeepsItsSizeOnANewDeck) {
   expect_save_keeps_deck(session, "new deck, slide number in the subtitle");
 }
 
+// A body placeholder added to a layout whose master has none shows on a slide
+// with its own dark colour map the text colour that map gives, in the
+// session as in the saved deck: with no placeholder to pass a look on, the
+// master's text style and its text colour tx1 reach it through the slide's
+// map, as they reach a placeholder bound to nothing.
+TEST(LayoutSaveReopen, ABodyAddedToALayoutOfAMasterWithoutOneTakesTheSlidesColourMap) {
+  const std::string master_tree = placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox);
+  const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Dark"));
+  const std::string title_only = placeholder_sp("2", R"(<p:ph type="title"/>)");
+  auto package = opc::open_package(deck_of({{"Title Only", title_only}, {"Other", title_only}}, title,
+                                           "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
+  ASSERT_TRUE(package.ok());
+  std::string slide_xml = package.value().parts.at("/ppt/slides/slide1.xml");
+  slide_xml.replace(slide_xml.find("<a:masterClrMapping/>"), 21, kDarkMap);
+  opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide_xml);
+  Session session = open(opc::package_to_zip(package.value()).value());
+  const json::Value before = snapshot_deck(session);
+  const std::string other = layout_id(before, 1);
+  take(session, "placeholder_insert",
+       R"({"layoutId":")" + other +
+           R"(","kind":"body","transform":{"x":838200,"y":1825625,"width":10515600,"height":4351338,"rotation":0}})");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + other + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  ASSERT_EQ(field(shown, 0, 1, "placeholder"), R"("body")");
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("color":"#FFFFFF")"), std::string::npos) << field(shown, 0, 1, "style");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(saved, 0, 1, "style"), field(shown, 0, 1, "style"));
+  expect_save_keeps_deck(session, "a body added to a layout of a master without one");
+}
+
 // A duplicated slide keeps its title's top anchor and no autofit where the
 // master's title is centred and shrinks its text, and its own colour map.
 TEST(LayoutSaveReopen, ADuplicateKeepsItsAnchorAutofitAndColourMap) {
