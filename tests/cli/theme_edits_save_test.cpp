@@ -607,4 +607,52 @@ TEST(ThemeEditsSave, ATextBoxOnALayoutOfAnotherMasterTakesItsTheme) {
 }
 
 }  // namespace
+// fonts_replace rewrites runs whose flags stand against what their level
+// gives: a title or body run stated regular under a bold level stays regular,
+// one stating nothing under it stays bold, in the session as in the file.
+TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
+  struct Case {
+    std::string name;
+    std::string level;     // the master's level that becomes bold
+    std::string title;     // the run properties of the slide's title
+    std::string body;      // the run properties of the slide's body
+  };
+  const std::string calibri = R"(<a:latin typeface="Calibri"/>)";
+  const std::vector<Case> cases = {
+      {"a regular title under a bold title style", R"(<a:defRPr sz="4400">)", R"(b="0">)" + calibri, ">" + calibri},
+      {"a regular body under a bold body style", R"(<a:defRPr sz="2800">)", ">" + calibri, R"(b="0">)" + calibri},
+      {"runs stating nothing under a bold body style", R"(<a:defRPr sz="2800">)", ">" + calibri, ">" + calibri},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = one_theme_deck();
+    std::string bold = c.level;
+    bold.insert(bold.size() - 1, R"( b="1")");
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", c.level, bold);
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+        pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US" )" + c.title + "</a:rPr><a:t>Title</a:t></a:r></a:p>") +
+        pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US" )" + c.body + "</a:rPr><a:t>Body</a:t></a:r></a:p>"));
+    Session session = session_of(fixture);
+    const json::Value before = roundtrip::snapshot_deck(session);
+    take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    const json::Value after = roundtrip::snapshot_deck(session);
+    const auto bold_of = [](const json::Value& deck, size_t element) {
+      const json::Value& e = deck.get("slides")->as_array().at(0).get("elements")->as_array().at(element);
+      const json::Value* runs = e.get("runs");
+      const json::Value* run_bold = runs != nullptr ? runs->as_array().at(0).get("bold") : nullptr;
+      const json::Value* style_bold = e.get("style")->get("bold");
+      if (run_bold != nullptr) return run_bold->as_bool();
+      return style_bold != nullptr && style_bold->as_bool();
+    };
+    for (size_t element : {0u, 1u}) {
+      EXPECT_EQ(bold_of(after, element), bold_of(before, element)) << element;
+      const json::Value& e = after.get("slides")->as_array().at(0).get("elements")->as_array().at(element);
+      EXPECT_NE(json::to_compact(e).find("Tahoma"), std::string::npos) << json::to_compact(e);
+    }
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 }  // namespace slides::cli
