@@ -30,6 +30,7 @@
 #include "pptx/write/new_elements.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/smartart_parts.h"
 #include "pptx/write/source_shapes.h"
 
@@ -131,78 +132,17 @@ std::optional<SourceFrame> probe_source_frame(const SaveContext& context, const 
   return SourceFrame{std::move(origin->part), std::move(origin->key), std::move(origin->id)};
 }
 
-// The theme colours a slide's markup draws with: its master's theme's, and
-// the colour mapping in force.
-struct SlideColors {
-  model::ThemeColors colors;
-  model::ColorMapping map;
-  bool operator==(const SlideColors&) const = default;
-};
-
-// The theme and colour mapping a slide's markup draws with.
-struct SlideTheme {
-  const model::Theme* theme = nullptr;
-  model::ColorMapping map;
-};
-
-SlideTheme theme_of_slide(const model::Deck& deck, const model::Slide& slide) {
-  const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
-  const model::Theme& theme =
-      catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
-  return SlideTheme{&theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
-}
-
-const model::Slide* find_slide(const model::Deck* deck, std::string_view slide_id) {
-  if (deck == nullptr) return nullptr;
-  for (const model::Slide& slide : deck->slides) {
-    if (slide.id == slide_id) return &slide;
-  }
-  return nullptr;
-}
-
-// None where the deck has no such slide.
-std::optional<SlideColors> slide_colors(const model::Deck* deck, std::string_view slide_id) {
-  const model::Slide* slide = find_slide(deck, slide_id);
-  if (slide == nullptr) return std::nullopt;
-  const SlideTheme drawn = theme_of_slide(*deck, *slide);
-  return SlideColors{drawn.theme->colors, drawn.map};
-}
-
-// Leaves out a theme link that, read on the slide, gives another colour than
-// the one shown: the colour is then written as it is. Whether one was left out.
-bool drop_broken_link(std::optional<model::ThemeColorRef>& link, const std::optional<std::string>& shown,
-                      const SlideColors& slide) {
-  if (!link || !shown) return false;
-  model::ThemeColorRef mapped = *link;
-  if (mapped.scheme) mapped.slot = model::map_color_mapping_slot(slide.map, *mapped.scheme);
-  const std::optional<std::string> given = resolve_theme_color_ref(mapped, slide.colors);
-  if (given && text::ascii_iequals(*given, *shown)) return false;
-  link.reset();
-  return true;
-}
-
-void drop_broken_stop_links(std::vector<model::GradientStop>& stops, const SlideColors& slide) {
-  for (model::GradientStop& stop : stops) drop_broken_link(stop.colorTheme.value, stop.color, slide);
-}
-
 // The diagram's shapes with only the theme links that give, on the slide, the
-// colours the shapes show: a diagram pasted from a slide or deck of other
-// colours keeps those it was pasted with, and loses the links (noted
+// colours and typefaces the shapes show: a diagram pasted from a slide or deck
+// of another theme keeps those it was pasted with, and loses the links (noted
 // "theme-link" under the diagram's id where a link is seen).
 std::vector<model::ShapeElement> shapes_for_slide(SaveContext& context, std::string_view location,
                                                   const model::OpaqueElement& element,
-                                                  const std::optional<SlideColors>& slide) {
+                                                  const std::optional<SlideLinks>& slide) {
   std::vector<model::ShapeElement> shapes = element.shapes;
   if (!slide) return shapes;
   bool seen = false;
-  for (model::ShapeElement& shape : shapes) {
-    seen |= drop_broken_link(shape.fillTheme, shape.fill, *slide);
-    seen |= drop_broken_link(shape.lineTheme, shape.line ? shape.line->color : std::nullopt, *slide);
-    for (model::TextRun& run : shape.runs) seen |= drop_broken_link(run.colorTheme, run.color, *slide);
-    // The stops' links are not seen: they are kept for theme changes alone.
-    if (shape.gradient) drop_broken_stop_links(shape.gradient->gradient.stops, *slide);
-    if (shape.lineGradient) drop_broken_stop_links(shape.lineGradient->stops, *slide);
-  }
+  for (model::ShapeElement& shape : shapes) seen |= drop_broken_links(shape, *slide);
   if (seen) record_fallback_note(context, location, "theme-link", element.id);
   return shapes;
 }
@@ -212,16 +152,16 @@ std::vector<model::ShapeElement> shapes_for_slide(SaveContext& context, std::str
 // was pasted with, and loses the links (noted "theme-link" under the chart's
 // id where a link is seen).
 model::ChartView chart_for_slide(SaveContext& context, std::string_view location, const model::OpaqueElement& element,
-                                 const std::optional<SlideColors>& slide) {
+                                 const std::optional<SlideLinks>& slide) {
   model::ChartView chart = *element.chart;
   if (!slide) return chart;
-  bool seen = drop_broken_link(chart.axisTheme, chart.axisColor, *slide);
-  seen |= drop_broken_link(chart.gridTheme, chart.gridColor, *slide);
-  for (auto& [role, text] : chart.text) seen |= drop_broken_link(text.colorTheme, text.color, *slide);
+  bool seen = drop_broken_link(chart.axisTheme, chart.axisColor, slide->colors);
+  seen |= drop_broken_link(chart.gridTheme, chart.gridColor, slide->colors);
+  for (auto& [role, text] : chart.text) seen |= drop_broken_link(text.colorTheme, text.color, slide->colors);
   // The series' links are not seen: they are kept for theme changes alone.
-  for (model::ChartSeries& series : chart.series) drop_broken_link(series.colorTheme.value, series.color, *slide);
+  for (model::ChartSeries& series : chart.series) drop_broken_link(series.colorTheme.value, series.color, slide->colors);
   for (model::ChartLayer& layer : chart.combo) {
-    for (model::ChartSeries& series : layer.series) drop_broken_link(series.colorTheme.value, series.color, *slide);
+    for (model::ChartSeries& series : layer.series) drop_broken_link(series.colorTheme.value, series.color, slide->colors);
   }
   if (seen) record_fallback_note(context, location, "theme-link", element.id);
   return chart;
@@ -232,10 +172,10 @@ model::ChartView chart_for_slide(SaveContext& context, std::string_view location
 // the origin's slide. Where they differ the copy's theme colours would turn to
 // the other slide's, while the session keeps those it was pasted with.
 bool copy_keeps_colors(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
-  auto origin = slide_colors(writers.deck, origin_slide);
-  if (!origin) origin = slide_colors(writers.base_deck, origin_slide);
-  const auto target = slide_colors(writers.deck, slide);
-  return !origin || !target || *origin == *target;
+  auto origin = slide_links(writers.deck, origin_slide);
+  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
+  const auto target = slide_links(writers.deck, slide);
+  return !origin || !target || origin->colors == target->colors;
 }
 
 // The drawn shapes without the ids a read makes up for them.
@@ -566,7 +506,7 @@ SaveResult<std::string> write_diagram_part(SaveContext& context, std::string_vie
 // cannot hold of a shape is noted under the diagram's id.
 SaveResult<std::string> write_diagram_drawing(SaveContext& context, std::string_view slide_part,
                                               std::string_view location, const model::OpaqueElement& element,
-                                              const std::optional<SlideColors>& slide) {
+                                              const std::optional<SlideLinks>& slide) {
   const std::string name = next_free_part_name(context, kDiagramDrawing.prefix);
   const std::vector<model::ShapeElement> shapes = shapes_for_slide(context, location, element, slide);
   std::vector<std::optional<std::string>> pictures;
@@ -597,7 +537,7 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
   switch (element.part) {
     case model::OpaqueKind::Chart: {
       if (!element.chart) return left_out();
-      const model::ChartView view = chart_for_slide(context, location, element, slide_colors(writers.deck, location));
+      const model::ChartView view = chart_for_slide(context, location, element, slide_links(writers.deck, location));
       std::optional<std::string> chart = write_chart_part(view);
       if (!chart) return left_out();
       const StoredPart stored = SLIDES_TRY(store_part(
@@ -616,7 +556,7 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
     case model::OpaqueKind::Smartart: {
       if (element.shapes.empty()) return left_out();
       const std::string drawing = SLIDES_TRY(
-          write_diagram_drawing(context, slide_part, location, element, slide_colors(writers.deck, location)));
+          write_diagram_drawing(context, slide_part, location, element, slide_links(writers.deck, location)));
       DiagramRelationships ids;
       ids.data = SLIDES_TRY(
           write_diagram_part(context, slide_part, kDiagramData, write_default_smartart(element.shapes, drawing)));

@@ -18,6 +18,7 @@
 #include "pptx/write/markup_text.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/slide_theme_links.h"
 
 namespace slides::pptx {
 
@@ -71,13 +72,28 @@ struct ElementWriter {
     return picture_fill_relationship(context, part, fill, slide.id, element_id);
   }
 
-  SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& shape) {
+  // The element with only the theme links that give, on the slide, the looks
+  // it shows: one pasted from a slide of another theme or colour map keeps
+  // the colours and typefaces it was pasted with, and loses the links (noted
+  // "theme-link" under its id).
+  template <class E>
+  E linked_for_slide(const E& element) {
+    E own = element;
+    if (writers.deck != nullptr && drop_broken_links(own, links_of_slide(*writers.deck, slide))) {
+      note("theme-link", own.id);
+    }
+    return own;
+  }
+
+  SaveResult<std::optional<std::string>> operator()(const model::ShapeElement& given) {
+    const model::ShapeElement shape = linked_for_slide(given);
     const std::optional<std::string> rid = SLIDES_TRY(fill_relationship(shape.pictureFill.get(), shape.id));
     for (std::string_view kind : unkept_shape_looks(shape, rid.has_value())) note(kind, shape.id);
     return std::optional<std::string>(markup::write_new_shape(prefixes, id, shape, rid, writers.default_run_looks));
   }
 
-  SaveResult<std::optional<std::string>> operator()(const model::TextElement& text) {
+  SaveResult<std::optional<std::string>> operator()(const model::TextElement& given) {
+    const model::TextElement text = linked_for_slide(given);
     markup::StatedLook stated = stated_look(text);
     // A fill passed on by the layout is the layout's to write.
     std::optional<std::string> rid;
