@@ -374,6 +374,12 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
   return out;
 }
 
+void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
+                   const std::optional<model::PassedOnLook>& now) {
+  if (!was || !was->drawn || model::visual_of(element) != was->drawn) return;
+  model::show_visual(element, now && now->drawn ? *now->drawn : model::PlaceholderVisual{});
+}
+
 const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
   return catalogue::theme_design_variant(theme.id, theme.variant);
 }

@@ -85,6 +85,14 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now);
 
+// A placeholder's geometry and fill when its binding passes on `now` instead
+// of `was`: where it shows what `was` passes on (a package read gives it that
+// when its part states neither), it shows what `now` passes on, or none
+// (a binding without a look passes on none); geometry or a fill of its own
+// stays.
+void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
+                   const std::optional<model::PassedOnLook>& now);
+
 // How a package read binds a slide placeholder of (idx, kind) on the layout:
 // the layout's placeholder of its idx, else the only one of its kind (among
 // several the one whose idx is its own), then the master's of its kind

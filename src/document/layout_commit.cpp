@@ -103,10 +103,12 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, PlaceholderRef{old_layout, idx, kind}, new_deck,
                           PlaceholderRef{new_layout, idx, kind});
-  // Body properties still equal to those the old binding passed on follow the new one.
+  // Body properties, geometry and fill still equal to those the old binding
+  // passed on follow the new one.
   const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
   element.body = rebased_body(element.body, old_look, new_look);
+  rebase_visual(element, old_look, new_look);
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
   follow(element.align, old_align, new_align);

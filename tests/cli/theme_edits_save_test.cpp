@@ -286,6 +286,20 @@ DeckFixture filled_layout_title_deck() {
   return fixture;
 }
 
+// The deck above whose layout is "Title Slide", which a design of the built-in
+// Office layouts replaces by one of its own, passing on no fill or geometry;
+// with `own_fill`, the slide's title states a fill of its own.
+DeckFixture replaced_filled_layout_title_deck(bool own_fill) {
+  DeckFixture fixture = filled_layout_title_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="First layout">)",
+                  R"(<p:cSld name="Title Slide">)");
+  if (own_fill) {
+    fixture.replace("/ppt/slides/slide1.xml", R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/>)",
+                    R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr><a:solidFill><a:srgbClr val="C00000"/></a:solidFill></p:spPr>)");
+  }
+  return fixture;
+}
+
 // The one-theme deck whose presentation's default text style names a font:
 // "+mn-lt" (the theme's body font) or a font by name.
 DeckFixture default_text_style_deck(std::string_view face) {
@@ -525,6 +539,30 @@ TEST(ThemeEditsSave, ASlidesStatedColourMapOutlivesItsMastersNewMap) {
     }
     EXPECT_EQ(std::get<model::TextElement>(deck.slides[0].elements[0]).style.color, deck.theme.colors.dk1);
     expect_save_keeps_deck(session, design);
+  }
+}
+
+// A design that puts a slide on a new layout: the slide's title showed the
+// rounded box and fill its old layout passed on and shows what the new one
+// passes on, nothing; a fill the title states itself stays. The saved slide
+// reads back so.
+TEST(ThemeEditsSave, ASlideTitleShowsTheGeometryAndFillOfItsNewLayout) {
+  for (const bool own_fill : {false, true}) {
+    for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+      const std::string trail = std::string(design) + (own_fill ? ", title filled itself" : "");
+      SCOPED_TRACE(trail);
+      Session session = session_of(replaced_filled_layout_title_deck(own_fill));
+      const auto title = [&]() -> const model::TextElement& {
+        return std::get<model::TextElement>(session.document.deck->slides[0].elements[0]);
+      };
+      ASSERT_EQ(title().preset, own_fill ? "" : "roundRect");
+      take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+      ASSERT_EQ(session.document.deck->layouts.front().name, "Title Slide");
+      EXPECT_EQ(title().preset, "");
+      EXPECT_TRUE(title().paths.empty());
+      EXPECT_EQ(title().fill, own_fill ? std::optional<std::string>("#C00000") : std::nullopt);
+      expect_save_keeps_deck(session, trail);
+    }
   }
 }
 
