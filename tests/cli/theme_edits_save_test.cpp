@@ -300,6 +300,26 @@ DeckFixture replaced_filled_layout_title_deck(bool own_fill) {
   return fixture;
 }
 
+const std::string kDarkOverride =
+    R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>)";
+
+// The one-theme deck whose master has no title placeholder and whose layout,
+// "Blank", has one and the dark colour map; its slide states that map too (a
+// read leaves it out) and its title a box of its own. A design of the
+// built-in Office layouts puts the slide on its own "Blank", where the title
+// binds to nothing and takes the master's title style, tx1, through the
+// slide's map.
+DeckFixture dark_blank_layout_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<p:ph type="title"/>)", R"(<p:ph type="dt" idx="10"/>)");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="First layout">)", R"(<p:cSld name="Blank">)");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "<a:masterClrMapping/>", kDarkOverride);
+  fixture.replace("/ppt/slides/slide1.xml", R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/>)",
+                  R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr>)" + box(838200, 365125) + "</p:spPr>");
+  fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>", kDarkOverride);
+  return fixture;
+}
+
 // The one-theme deck whose presentation's default text style names a font:
 // "+mn-lt" (the theme's body font) or a font by name.
 DeckFixture default_text_style_deck(std::string_view face) {
@@ -563,6 +583,27 @@ TEST(ThemeEditsSave, ASlideTitleShowsTheGeometryAndFillOfItsNewLayout) {
       EXPECT_EQ(title().fill, own_fill ? std::optional<std::string>("#C00000") : std::nullopt);
       expect_save_keeps_deck(session, trail);
     }
+  }
+}
+
+// A design that leaves a slide's title bound to nothing, on a slide with a
+// colour map of its own: the title shows the master's title colour tx1
+// through the slide's map, the theme's lt1, as the saved slide reads back.
+TEST(ThemeEditsSave, ATitleLeftUnboundByADesignShowsItsSlidesColourMap) {
+  for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+    SCOPED_TRACE(design);
+    Session session = session_of(dark_blank_layout_deck());
+    const auto title = [&]() -> const model::TextElement& {
+      return std::get<model::TextElement>(session.document.deck->slides[0].elements[0]);
+    };
+    ASSERT_EQ(title().placeholder, model::PlaceholderKind::Title);
+    ASSERT_EQ(title().style.color, "#FFFFFF");
+    take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+    const model::Deck& deck = *session.document.deck;
+    ASSERT_EQ(title().placeholder, model::PlaceholderKind::Title);
+    EXPECT_EQ(title().style.color, deck.theme.colors.lt1);
+    EXPECT_EQ(title().style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
+    expect_save_keeps_deck(session, design);
   }
 }
 
