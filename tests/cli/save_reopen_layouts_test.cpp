@@ -829,6 +829,31 @@ TEST(LayoutSaveReopen, ABodyAddedToALayoutOfAMasterWithoutOneTakesTheSlidesColou
   expect_save_keeps_deck(session, "a body added to a layout of a master without one");
 }
 
+// A body that the new layout binds by another idx (its idx 1 is a picture
+// placeholder there, its body is idx 2) is saved with that idx, so that a read
+// binds it where the session shows it.
+TEST(LayoutSaveReopen, ABodyOnALayoutThatNumbersItsBodyOtherwiseTakesItsIdx) {
+  const std::string picture_tree = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                   placeholder_sp("3", R"(<p:ph type="pic" idx="1"/>)", "", kTitleBox) +
+                                   placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", "", kBodyBox);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"));
+  Session session = open(deck_of({{"Title and Content", kContentTree}, {"Picture with Caption", picture_tree}}, slide));
+  const std::string picture_layout = layout_id(snapshot_deck(session), 1);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + picture_layout + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  ASSERT_EQ(field(shown, 0, 1, "text"), R"("Body")");
+  EXPECT_EQ(field(shown, 0, 1, "placeholderIdx"), "2");
+  const std::string part = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+  EXPECT_NE(part.find(R"(<p:ph idx="2"/>)"), std::string::npos) << part;
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"placeholderIdx", "transform", "text"}) {
+    EXPECT_EQ(field(saved, 0, 1, key), field(shown, 0, 1, key)) << key;
+  }
+  expect_save_keeps_deck(session, "a body bound by another idx");
+}
+
 // A duplicated slide keeps its title's top anchor and no autofit where the
 // master's title is centred and shrinks its text, and its own colour map.
 TEST(LayoutSaveReopen, ADuplicateKeepsItsAnchorAutofitAndColourMap) {

@@ -13,6 +13,7 @@
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/relationship_lookups.h"
+#include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
 
 namespace slides::pptx {
@@ -27,12 +28,6 @@ struct ShapeOfPlaceholder {
   opc::XmlNode shape;
   PlaceholderKind kind = PlaceholderKind::Body;
 };
-
-opc::XmlNode ph_of(opc::XmlNode shape) {
-  const opc::XmlNode nv = find_nv_child(shape);
-  const opc::XmlNode properties = nv ? opc::find_child(nv, ns::kPresentationML, "nvPr") : opc::XmlNode();
-  return properties ? opc::find_child(properties, ns::kPresentationML, "ph") : opc::XmlNode();
-}
 
 std::vector<ShapeOfPlaceholder> placeholder_shapes(opc::XmlNode tree) {
   std::vector<ShapeOfPlaceholder> out;
@@ -149,16 +144,9 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   edit_level_one(patch, level, prefixes, before, now);
 }
 
-// A shape paired with a placeholder of another idx takes that idx (none for 0).
-void edit_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx) {
-  const opc::XmlNode ph = ph_of(shape);
-  if (!ph) return;
-  patch_attribute(patch, ph, "idx", idx == 0 ? std::nullopt : std::optional<std::string>(std::to_string(idx)));
-}
-
 void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
                 const model::Placeholder& before, const model::Placeholder& now) {
-  if (before.idx != now.idx) edit_idx(patch, shape, now.idx);
+  if (before.idx != now.idx) patch_placeholder_idx(patch, shape, now.idx);
   if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
   if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
     edit_text_body(patch, body, prefixes, before, now);

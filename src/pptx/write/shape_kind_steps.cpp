@@ -379,6 +379,10 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (b.placeholder != n.placeholder || (relaid(step) && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
     step.note("placeholder");
+  } else if (n.placeholder && n.placeholderIdx && b.placeholderIdx != n.placeholderIdx &&
+             *n.placeholderIdx != document::kNoIdx) {
+    // Bound to another placeholder of its layout: a read binds it by the idx.
+    patch_placeholder_idx(step.patch, step.node, *n.placeholderIdx);
   }
   if (!placed_by_layout(step.input.writers.deck, step.input.layout_id, n)) {
     if (b.inherited || transform_changed(b.transform, n.transform, step.target())) {

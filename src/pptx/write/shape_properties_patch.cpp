@@ -61,6 +61,18 @@ std::vector<std::string_view> unkept_shape_looks(const model::ShapeElement& shap
 
 opc::XmlNode cnvpr_of(opc::XmlNode node) { return opc::find_child_by_name(find_nv_child(node), "cNvPr"); }
 
+opc::XmlNode ph_of(opc::XmlNode shape) {
+  const opc::XmlNode nv = find_nv_child(shape);
+  const opc::XmlNode properties = nv ? opc::find_child(nv, opc::ns::kPresentationML, "nvPr") : opc::XmlNode();
+  return properties ? opc::find_child(properties, opc::ns::kPresentationML, "ph") : opc::XmlNode();
+}
+
+void patch_placeholder_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx) {
+  const opc::XmlNode ph = ph_of(shape);
+  if (!ph) return;
+  markup::patch_attribute(patch, ph, "idx", idx == 0 ? std::nullopt : std::optional<std::string>(std::to_string(idx)));
+}
+
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,
                         const std::optional<std::string>& fill, const NoteTarget& target) {
   const opc::XmlNode sp_pr = shape_properties(node);
