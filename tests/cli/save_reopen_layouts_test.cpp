@@ -141,6 +141,17 @@ const std::string kDarkMap =
 const std::string kContentTree =
     placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", R"(<p:ph idx="1"/>)");
 
+// The deck opened with its slide on a dark colour map of its own.
+Session open_on_dark_slide(const std::string& bytes) {
+  auto package = opc::open_package(bytes);
+  EXPECT_TRUE(package.ok());
+  if (!package.ok()) return open(bytes);
+  std::string slide_xml = package.value().parts.at("/ppt/slides/slide1.xml");
+  slide_xml.replace(slide_xml.find("<a:masterClrMapping/>"), 21, kDarkMap);
+  opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide_xml);
+  return open(opc::package_to_zip(package.value()).value());
+}
+
 // A slide moved onto a layout whose colour map swaps light and dark keeps
 // every colour it shows: fills and outlines given as bg1, bg2, tx1, tx2, the
 // text of a text box and of a title that names tx2, and its background.
@@ -807,13 +818,8 @@ TEST(LayoutSaveReopen, ABodyAddedToALayoutOfAMasterWithoutOneTakesTheSlidesColou
   const std::string master_tree = placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox);
   const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Dark"));
   const std::string title_only = placeholder_sp("2", R"(<p:ph type="title"/>)");
-  auto package = opc::open_package(deck_of({{"Title Only", title_only}, {"Other", title_only}}, title,
-                                           "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
-  ASSERT_TRUE(package.ok());
-  std::string slide_xml = package.value().parts.at("/ppt/slides/slide1.xml");
-  slide_xml.replace(slide_xml.find("<a:masterClrMapping/>"), 21, kDarkMap);
-  opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide_xml);
-  Session session = open(opc::package_to_zip(package.value()).value());
+  Session session = open_on_dark_slide(deck_of({{"Title Only", title_only}, {"Other", title_only}}, title,
+                                                "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
   const json::Value before = snapshot_deck(session);
   const std::string other = layout_id(before, 1);
   take(session, "placeholder_insert",
@@ -864,13 +870,8 @@ TEST(LayoutSaveReopen, ADuplicateKeepsItsAnchorAutofitAndColourMap) {
   const std::string title = placeholder_with_body_pr("2", R"(<p:ph type="title"/>)",
                                                      R"(<a:bodyPr anchor="t"><a:noAutofit/></a:bodyPr>)",
                                                      text_body("Top"));
-  auto package = opc::open_package(deck_of({{"Title and Content", kContentTree}}, title,
-                                           "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
-  ASSERT_TRUE(package.ok());
-  std::string slide_xml = package.value().parts.at("/ppt/slides/slide1.xml");
-  slide_xml.replace(slide_xml.find("<a:masterClrMapping/>"), 21, kDarkMap);
-  opc::put_part(package.value(), "/ppt/slides/slide1.xml", slide_xml);
-  Session session = open(opc::package_to_zip(package.value()).value());
+  Session session = open_on_dark_slide(
+      deck_of({{"Title and Content", kContentTree}}, title, "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree));
   take(session, "slide_duplicate", R"({"slideId":"slide1"})");
   const json::Value shown = snapshot_deck(session);
   for (std::string_view key : {"anchor", "body", "style"}) {
