@@ -381,7 +381,6 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
         auto fresh = new_placeholder_element(deck, slide.layoutId, footer_idx(kind), kind, std::move(id).value(), "");
         auto* text = fresh ? std::get_if<model::TextElement>(&*fresh) : nullptr;
         if (text == nullptr) continue;
-        text->style.color = inherited_placeholder_string(deck, slide.layoutId, footer_idx(kind), kind);
         show(*text, plan);
         elements.push_back(std::move(*fresh));
       }

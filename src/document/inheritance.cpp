@@ -219,6 +219,12 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
 
 namespace {
 
+// The text colour tx1 that the master's text styles name, through the colour
+// map in force on the layout's slides.
+model::ThemeColorRef text_color_ref(const model::Deck& deck, std::string_view layout_id) {
+  return model::ThemeColorRef{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+}
+
 // A placeholder that binds to nothing on its layout and master shows the first
 // level of the master's text style of its kind over the designed look; as a
 // package reads it, its size is that level's or the default size, whatever
@@ -234,7 +240,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   // Its colour is the level's, else the text colour tx1 that the master's
   // text styles name, through the colour map in force on the layout's slides.
   const model::Theme& theme = catalogue::theme_of(deck, &master);
-  const model::ThemeColorRef text{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+  const model::ThemeColorRef text = text_color_ref(deck, layout_id);
   if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     look.style.color = *color;
     // What passes on keeps the link, so that a slide's colour map can follow.
@@ -277,6 +283,25 @@ model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapp
   return ref;
 }
 
+void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
+                        const model::ColorMapping& mapping) {
+  if (!link) return;
+  model::ThemeColorRef ref = mapped_ref(*link, mapping);
+  if (auto resolved = pptx::resolve_theme_color_ref(ref, theme.colors)) {
+    color = std::move(*resolved);
+    link = std::move(ref);
+  }
+}
+
+std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
+                                        const model::ColorMapping& slide_map) {
+  if (!link.scheme) return std::nullopt;
+  model::ThemeColorRef ref = mapped_ref(link, slide_map);
+  std::optional<std::string> color = pptx::resolve_theme_color_ref(ref, theme.colors);
+  if (!color) return std::nullopt;
+  return TextInk{std::move(*color), pptx::style_color_link(std::move(ref))};
+}
+
 namespace {
 
 // A master placeholder's look on a slide of a layout whose colour map is not
@@ -287,11 +312,7 @@ model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck
   if (!look.style.colorTheme || !look.style.colorTheme->scheme) return look;
   const model::ColorMapping map = effective_color_map(deck, layout.id, std::nullopt);
   if (map == master_color_map(deck, &master)) return look;
-  model::ThemeColorRef ref = mapped_ref(*look.style.colorTheme, map);
-  if (auto color = pptx::resolve_theme_color_ref(ref, catalogue::theme_of(deck, &master).colors)) {
-    look.style.color = *color;
-    look.style.colorTheme = std::move(ref);
-  }
+  follow_theme_color(look.style.color, look.style.colorTheme, catalogue::theme_of(deck, &master), map);
   return look;
 }
 
@@ -338,17 +359,15 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
   if (!passed) {
     // Nothing passes a look on: the text shows the text colour tx1 through
     // the colour map in force, as a read of the slide gives it.
-    link = model::ThemeColorRef{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+    link = text_color_ref(deck, layout_id);
     if (element.style.color != pptx::resolve_theme_color_ref(link, theme.colors)) return;
   } else {
-    if (!passed->style.colorTheme || !passed->style.colorTheme->scheme) return;
-    if (element.style.color != passed->style.color) return;
+    if (!passed->style.colorTheme || element.style.color != passed->style.color) return;
     link = *passed->style.colorTheme;
   }
-  model::ThemeColorRef ref = mapped_ref(std::move(link), effective_color_map(deck, layout_id, slide_map));
-  if (auto color = pptx::resolve_theme_color_ref(ref, theme.colors)) {
-    element.style.color = *color;
-    element.style.colorTheme = pptx::style_color_link(std::move(ref));
+  if (std::optional<TextInk> ink = slide_mapped_ink(link, theme, *slide_map)) {
+    element.style.color = std::move(ink->color);
+    element.style.colorTheme = std::move(ink->colorTheme);
   }
 }
 
@@ -531,11 +550,11 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
                       kind == model::PlaceholderKind::Title);
 }
 
-TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
+TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
   const std::optional<std::string>& named = deck.textBoxDefaults.value.colorScheme;
   const std::string scheme = named.value_or("tx1");
   const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
-  TextBoxInk ink;
+  TextInk ink;
   if (std::optional<std::string> color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     ink.color = std::move(*color);
     if (named) ink.colorTheme = pptx::style_color_link(text);
@@ -547,7 +566,7 @@ TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, cons
 
 namespace {
 
-TextBoxInk slide_text_box_ink(const model::Deck& deck, std::string_view layout_id,
+TextInk slide_text_box_ink(const model::Deck& deck, std::string_view layout_id,
                               const std::optional<model::ColorMapping>& slide_map) {
   const model::Layout* layout = find_layout(deck, layout_id);
   const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
@@ -574,7 +593,7 @@ model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout
   style.fontSize = kDefaultFontSize;
   const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
   style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
-  TextBoxInk ink = slide_text_box_ink(deck, layout_id, slide_map);
+  TextInk ink = slide_text_box_ink(deck, layout_id, slide_map);
   style.color = std::move(ink.color);
   style.colorTheme = std::move(ink.colorTheme);
   return style;

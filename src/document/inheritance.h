@@ -54,6 +54,25 @@ std::string inherited_placeholder_font(const model::Deck& deck, std::string_view
 // mapping gives that name, as a package read under it does.
 model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping);
 
+// A colour with a theme link takes the colour of the link's slot under the
+// mapping, and the link that slot; unchanged without a link or where the
+// theme has no such slot.
+void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
+                        const model::ColorMapping& mapping);
+
+// A text colour and the theme link a style keeps for it.
+struct TextInk {
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+};
+
+// The colour a placeholder shows on a slide with a colour map of its own of
+// the theme colour its binding passes on by a scheme name (tx1, bg1, ...):
+// that name's slot under the slide's map, as a read of the slide resolves it.
+// None where the link names no scheme colour or the theme has no such slot.
+std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
+                                        const model::ColorMapping& slide_map);
+
 // Hands `edit` every look a layout or master placeholder passes on: to slide
 // placeholders of its kind, and of each other kind bound to it by idx (with
 // that kind).
@@ -163,11 +182,7 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
 // presentation's default text style names, else the text colour tx1, through
 // the map; with the theme colour it follows where the default text style
 // names it and the link says more than the usual tx1.
-struct TextBoxInk {
-  std::string color;
-  std::optional<model::ThemeColorRef> colorTheme;
-};
-TextBoxInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
+TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
 
 // That colour on a slide of the layout: through the colour map in force on the
 // slide (its own map, else its layout's), against the theme of the layout's

@@ -196,7 +196,6 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     auto fresh = new_placeholder_element(deck, layout_id, key.idx, key.kind, std::move(id).value(), "");
     if (!fresh) continue;
     if (auto* text = std::get_if<model::TextElement>(&*fresh)) {
-      text->style.color = inherited_placeholder_string(deck, layout_id, key.idx, key.kind);
       follow_slide_color_map(*text, deck, layout_id, slide.colorMap);
     }
     added.push_back(std::move(*fresh));

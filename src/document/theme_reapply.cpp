@@ -28,22 +28,6 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
   return catalogue::theme_of(deck, slide_master(deck, slide));
 }
 
-// The colour a placeholder inherits on a slide with a colour map of its own:
-// the theme colour its binding passes on, named by its scheme name (tx1 say),
-// through the slide's map, as a read of the slide resolves it. None where the
-// slide has no map of its own or the colour names no mapped scheme colour.
-std::optional<std::pair<std::string, std::optional<model::ThemeColorRef>>> slide_mapped_color(
-    const model::Deck& deck, const model::Slide& slide, const PlaceholderRef& ref) {
-  if (!slide.colorMap) return std::nullopt;
-  const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
-  if (!passed || !passed->style.colorTheme || !passed->style.colorTheme->scheme) return std::nullopt;
-  model::ThemeColorRef mapped = *passed->style.colorTheme;
-  mapped.slot = model::map_color_mapping_slot(*slide.colorMap, *mapped.scheme);
-  std::optional<std::string> color = pptx::resolve_theme_color_ref(mapped, slide_theme(deck, slide).colors);
-  if (!color) return std::nullopt;
-  return std::pair{std::move(*color), pptx::style_color_link(std::move(mapped))};
-}
-
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
   InheritedLook look;
   if (text.placeholder) {
@@ -53,9 +37,14 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     model::TextStyle inherited = resolve_text_style(deck, ref);
     look.color = std::move(inherited.color);
     look.colorTheme = std::move(inherited.colorTheme);
-    if (auto mapped = slide_mapped_color(deck, slide, ref)) {
-      look.color = std::move(mapped->first);
-      look.colorTheme = std::move(mapped->second);
+    // On a slide with a colour map of its own, a scheme colour its binding
+    // passes on shows through that map, as a read of the slide resolves it.
+    const std::optional<model::PassedOnLook> passed = slide.colorMap ? passed_on_look(deck, ref) : std::nullopt;
+    if (passed && passed->style.colorTheme) {
+      if (auto ink = slide_mapped_ink(*passed->style.colorTheme, slide_theme(deck, slide), *slide.colorMap)) {
+        look.color = std::move(ink->color);
+        look.colorTheme = std::move(ink->colorTheme);
+      }
     }
   } else {
     const model::TextStyle style = text_box_style(deck, slide);
@@ -109,17 +98,6 @@ std::optional<std::string> title_key(const model::Theme& theme) {
 
 const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
   return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
-}
-
-// A theme colour takes the new colour of its slot under the mapping in force.
-void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
-                        const model::ColorMapping& mapping) {
-  if (!link) return;
-  model::ThemeColorRef ref = mapped_ref(*link, mapping);
-  if (auto resolved = pptx::resolve_theme_color_ref(ref, theme.colors)) {
-    color = std::move(*resolved);
-    link = std::move(ref);
-  }
 }
 
 // What a placeholder passes on follows the theme: a theme font names the new
@@ -528,7 +506,7 @@ void refresh_background(Background& owner, const Retheme& retheme) {
 InheritedLook tree_text_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& mapping) {
   InheritedLook look;
   look.font = theme.fonts.minor;
-  TextBoxInk ink = text_box_ink(deck, theme, mapping);
+  TextInk ink = text_box_ink(deck, theme, mapping);
   look.color = std::move(ink.color);
   look.colorTheme = std::move(ink.colorTheme);
   look.major = theme.fonts.major;

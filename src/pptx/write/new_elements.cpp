@@ -121,7 +121,7 @@ struct ElementWriter {
       model::TextElement placed = text;
       placed.inherited = false;
       return std::optional<std::string>(
-          markup::write_new_text_element(prefixes, id, placed, attributes, change, rid, stated_look(text)));
+          markup::write_new_text_element(prefixes, id, placed, attributes, change, rid, std::move(stated)));
     }
     return std::optional<std::string>(
         markup::write_new_text_element(prefixes, id, text, attributes, change, rid, std::move(stated)));
