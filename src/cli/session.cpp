@@ -17,6 +17,7 @@
 #include "document/date_fields.h"
 #include "document/history.h"
 #include "document/media_store.h"
+#include "document/media_in_use.h"
 #include "document/media_uploads.h"
 #include "document/opened_slides.h"
 #include "model/media_length.h"
@@ -309,8 +310,19 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   document::prepare_requests(session.document);
   reserve_shape_numbers(session.document, shape_numbers);
   // The media of the source package: pastes may name them, and new media names must not take theirs.
+  bool elsewhere = false;
   for (const auto& [name, part] : deck.package.parts) {
     if (text::starts_with(name, "/ppt/media/")) session.document.package_parts.insert(name);
+    else elsewhere = elsewhere || !(text::ends_with(name, ".xml") || text::ends_with(name, ".rels"));
+  }
+  // A picture or a sound may show a part the package holds elsewhere (a PDF
+  // among the embeddings): pastes of the deck's own elements name those too.
+  if (elsewhere && session.document.deck) {
+    model::FormScan scan = document::media_name_scan();
+    model::scan_json(scan, *session.document.deck);
+    for (std::string_view name : scan.texts()) {
+      if (deck.package.parts.contains(name)) session.document.package_parts.insert(std::string(name));
+    }
   }
   MacroProjectState project = read_macro_project(deck.package);
   // The archive reads from the bytes' own buffer, which moving the string keeps.

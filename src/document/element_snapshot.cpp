@@ -1,6 +1,7 @@
 #include "document/element_snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/format.h"
 #include "document/look_params.h"
@@ -242,7 +243,7 @@ Check check_table_snapshot(const json::Object& object) {
   return std::nullopt;
 }
 
-Check check_opaque_snapshot(const json::Object& object) {
+Check check_opaque_snapshot(const json::Object& object, SnapshotUse use) {
   if (!is_string_among(object.find("part"), kOpaqueKinds)) return fill("part must be one of {}", join_names(kOpaqueKinds));
   for (std::string_view key : {"title", "preview"}) {
     if (const json::Value* text = object.find(key); text != nullptr && !text->is_string()) {
@@ -256,7 +257,7 @@ Check check_opaque_snapshot(const json::Object& object) {
     for (const json::Value& shape : *list) {
       const json::Value* kind = shape.get("kind");
       if (!shape.is_object() || kind == nullptr || !kind->is_string() || kind->as_string() != "shape" ||
-          check_element_snapshot(shape) || parse_element_fields(shape)) {
+          check_element_snapshot(shape, use) || parse_element_fields(shape, use)) {
         return std::string(kShapesReason);
       }
     }
@@ -314,12 +315,31 @@ Check check_ink_snapshot(const json::Object& object) {
 
 constexpr std::string_view kRunsReason = "runs must be fragments with known text properties covering the text";
 
-bool run_passes(const json::Object& run, std::string& joined) {
+// The language, size, spacing and baseline of a pasted run as a read gives
+// them: a language tag of any form ("x-none", or empty), and a size, spacing
+// and baseline beyond what a text format sets.
+bool pasted_run_values_pass(json::Object& rest) {
+  if (auto lang = rest.take("lang"); lang && !lang->is_string()) return false;
+  if (auto size = rest.take("size")) {
+    const std::optional<double> d = size->is_number() ? size->to_f64() : std::nullopt;
+    if (!d || !std::isfinite(*d) || *d <= 0) return false;
+  }
+  for (std::string_view key : {"spacing", "baseline"}) {
+    if (auto value = rest.take(key)) {
+      const std::optional<double> d = value->is_number() ? value->to_f64() : std::nullopt;
+      if (!d || !std::isfinite(*d)) return false;
+    }
+  }
+  return true;
+}
+
+bool run_passes(const json::Object& run, std::string& joined, SnapshotUse use) {
   const std::string* text = string_at(run, "text");
   if (text == nullptr) return false;
   joined += *text;
   json::Object rest = run;
   rest.erase("text");
+  if (use == SnapshotUse::Pasted && !pasted_run_values_pass(rest)) return false;
   if (auto field = rest.take("field"); field && !field->is_string()) return false;
   if (auto alpha = rest.take("colorAlpha")) {
     auto n = integer_value(*alpha);
@@ -385,11 +405,14 @@ Check check_picture_fields(const json::Object& object) {
   return std::nullopt;
 }
 
-Check check_text_fields(const json::Object& object) {
+Check check_text_fields(const json::Object& object, SnapshotUse use) {
   static constexpr std::string_view kSnapshotKinds[] = {"title", "subtitle", "body", "date", "footer", "number"};
+  // A read gives a picture placeholder that holds no picture as a text.
+  static constexpr std::string_view kPastedKinds[] = {"title", "subtitle", "body", "date", "footer", "number", "picture"};
   const json::Value* placeholder = object.find("placeholder");
   const bool is_placeholder = placeholder != nullptr && !placeholder->is_null();
-  if (is_placeholder && !is_string_among(placeholder, kSnapshotKinds)) {
+  if (is_placeholder &&
+      !(use == SnapshotUse::Pasted ? is_string_among(placeholder, kPastedKinds) : is_string_among(placeholder, kSnapshotKinds))) {
     return "placeholder must be title, subtitle, body, date, footer, number or null";
   }
   if (const json::Value* paragraphs = object.find("paragraphs")) {
@@ -414,14 +437,17 @@ Check check_text_fields(const json::Object& object) {
 
 }  // namespace
 
-Check check_element_snapshot(const json::Value& value) {
+Check check_element_snapshot(const json::Value& value, SnapshotUse use) {
   const json::Object* object = value.if_object();
   if (object == nullptr) return "element must be an object";
   const json::Value* kind_value = object->find("kind");
   if (!is_string_among(kind_value, kKinds)) return fill("unknown kind {}", value_as_text(kind_value));
   const std::string& kind = kind_value->as_string();
-  const bool line = kind == "shape" && is_line_like(*object);
-  if (auto bad = parse_transform_param(object->find("transform"), true, line)) return bad;
+  // A pasted element stands in the box the session showed it in: a read
+  // gives flat shapes, text boxes and pictures, and connectors whose ends meet.
+  const bool pasted = use == SnapshotUse::Pasted;
+  const bool line = pasted || (kind == "shape" && is_line_like(*object));
+  if (auto bad = parse_transform_param(object->find("transform"), true, line, pasted)) return bad;
   if (const json::Value* alt = object->find("altText"); alt != nullptr && !alt->is_string()) {
     return "altText must be a string";
   }
@@ -430,13 +456,13 @@ Check check_element_snapshot(const json::Value& value) {
     return "hidden and noSelect must be booleans";
   }
   if (kind == "table") return check_table_snapshot(*object);
-  if (kind == "opaque") return check_opaque_snapshot(*object);
+  if (kind == "opaque") return check_opaque_snapshot(*object, use);
   if (kind == "ink") return check_ink_snapshot(*object);
   if (kind == "shape") return check_shape_snapshot(*object);
   return check_text_or_picture_snapshot(*object, kind == "text");
 }
 
-Check parse_element_fields(const json::Value& value) {
+Check parse_element_fields(const json::Value& value, SnapshotUse use) {
   const json::Object* object = value.if_object();
   if (object == nullptr) return "element must be an object";
   const std::string* kind_text = string_at(*object, "kind");
@@ -450,7 +476,9 @@ Check parse_element_fields(const json::Value& value) {
   }
   if (shape_or_text) {
     const std::string* text = string_at(*object, "text");
-    if (auto bad = check_runs_param(object->find("runs"), text != nullptr ? *text : std::string_view())) return bad;
+    if (auto bad = check_runs_param(object->find("runs"), text != nullptr ? *text : std::string_view(), use)) {
+      return bad;
+    }
   } else if (kind == "table") {
     const json::Value* rows = object->find("rows");
     if (rows != nullptr && rows->is_array()) {
@@ -460,7 +488,7 @@ Check parse_element_fields(const json::Value& value) {
         for (const json::Value& cell : cells->as_array()) {
           const json::Value* text = cell.get("text");
           std::string_view cell_text = text != nullptr && text->is_string() ? std::string_view(text->as_string()) : "";
-          if (auto bad = check_runs_param(cell.get("runs"), cell_text)) return bad;
+          if (auto bad = check_runs_param(cell.get("runs"), cell_text, use)) return bad;
         }
       }
     }
@@ -476,7 +504,7 @@ Check parse_element_fields(const json::Value& value) {
     if (auto bad = check_picture_fields(*object)) return bad;
   }
   if (kind == "text") {
-    if (auto bad = check_text_fields(*object)) return bad;
+    if (auto bad = check_text_fields(*object, use)) return bad;
   }
   if (kind == "shape" || kind == "picture" || kind == "opaque") {
     if (present_and_not_bool(*object, "flipH") || present_and_not_bool(*object, "flipV")) {
@@ -492,14 +520,14 @@ Check parse_element_fields(const json::Value& value) {
   return std::nullopt;
 }
 
-Check check_runs_param(const json::Value* runs, std::string_view text) {
+Check check_runs_param(const json::Value* runs, std::string_view text, SnapshotUse use) {
   if (runs == nullptr) return std::nullopt;
   const json::Array* list = runs->if_array();
   if (list == nullptr) return std::string(kRunsReason);
   std::string joined;
   for (const json::Value& run : *list) {
     const json::Object* object = run.if_object();
-    if (object == nullptr || !run_passes(*object, joined)) return std::string(kRunsReason);
+    if (object == nullptr || !run_passes(*object, joined, use)) return std::string(kRunsReason);
   }
   if (joined != text) return std::string(kRunsReason);
   return std::nullopt;

@@ -15,15 +15,22 @@
 
 namespace slides::document {
 
+// What a snapshot stands for: a new element a host makes, or an element a
+// session showed, pasted. A pasted one takes whatever a read of a deck gives:
+// a box of no width or height (a flat shape or text box, a connector whose
+// ends meet), a picture placeholder, and runs in the language, size, spacing
+// and baseline a file states.
+enum class SnapshotUse { New, Pasted };
+
 // The structure of a snapshot: kind, transform, flags and the fields of its kind.
-Check check_element_snapshot(const json::Value& value);
+Check check_element_snapshot(const json::Value& value, SnapshotUse use = SnapshotUse::New);
 // The optional fields of a snapshot that passed check_element_snapshot: link,
 // runs, line, alignment, picture crop and media, placeholder look, flips, effects.
-Check parse_element_fields(const json::Value& value);
+Check parse_element_fields(const json::Value& value, SnapshotUse use = SnapshotUse::New);
 
 // The runs of an element against its text: every run a fragment with known
 // text properties, together covering the text exactly.
-Check check_runs_param(const json::Value* runs, std::string_view text);
+Check check_runs_param(const json::Value* runs, std::string_view text, SnapshotUse use = SnapshotUse::New);
 // The anchor, insets, vertical text and paragraphs of a text box or table cell.
 Check parse_anchor_insets(const json::Object& object);
 // "textRect": missing, null, or four numbers.

@@ -6,6 +6,9 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "document/media_store.h"
+#include "document/opened_slides.h"
+#include "model/json_read.h"
+#include "model/json_write.h"
 #include "model/picture.h"
 
 namespace slides::document {
@@ -53,12 +56,17 @@ DocResult<std::vector<MediaUpload>> parse_media_uploads(const json::Value* media
       upload.extension = sniff->extension;
       upload.isMedia = true;
     } else {
-      auto sniff = model::sniff_picture_format(upload.bytes);
-      if (!sniff) {
+      // A pasted picture may show any picture part a deck holds: a metafile
+      // or a PDF too, which no picture is placed anew from.
+      if (auto sniff = model::sniff_picture_format(upload.bytes)) {
+        upload.contentType = sniff->contentType;
+        upload.extension = sniff->extension;
+      } else if (auto part = model::sniff_picture_part_format(upload.bytes)) {
+        upload.contentType = part->contentType;
+        upload.extension = part->extension;
+      } else {
         return err(document_error("picture-format-unknown", fill("{}: not a png, jpeg or gif picture", media_id)));
       }
-      upload.contentType = sniff->contentType;
-      upload.extension = sniff->extension;
     }
     uploads.push_back(std::move(upload));
   }
@@ -141,6 +149,64 @@ std::optional<std::string> unmeasured_picture_media(const CoreDocument& document
 }
 
 DocResult<std::string> new_animation_id(CoreDocument& document) { return take_next_id(document, "anim"); }
+
+namespace {
+
+// What a copy of a frame's parts shows wherever it stands: the frame without
+// its id, group, place, flips and flags, which a copy takes from the model,
+// and without the ids a read makes up for a diagram's shapes.
+std::optional<model::OpaqueElement> frame_content(const json::Value& value) {
+  auto read = model::from_json<model::Element>(value);
+  if (!read.ok()) return std::nullopt;
+  auto* frame = std::get_if<model::OpaqueElement>(&read.value());
+  if (frame == nullptr) return std::nullopt;
+  model::OpaqueElement content = std::move(*frame);
+  content.id.clear();
+  content.groupId.reset();
+  content.transform = model::Transform{};
+  content.flipH = false;
+  content.flipV = false;
+  content.altText.reset();
+  content.decorative.reset();
+  content.hidden.reset();
+  content.noSelect.reset();
+  for (model::ShapeElement& shape : content.shapes) shape.id.clear();
+  return content;
+}
+
+const model::Element* element_of_slide(const model::Slide* slide, std::string_view id) {
+  if (slide == nullptr) return nullptr;
+  for (const model::Element& element : slide->elements) {
+    if (model::element_id(element) == id) return &element;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot) {
+  const json::Value* id = snapshot.get("id");
+  if (!document.deck || id == nullptr || !id->is_string()) return false;
+  const std::string& source_id = id->as_string();
+  const size_t dash = source_id.find('-');
+  if (dash == std::string::npos) return false;
+  const std::string_view slide_id = std::string_view(source_id).substr(0, dash);
+  const model::Deck& deck = *document.deck;
+  const model::Element* held = nullptr;
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.id == slide_id) held = element_of_slide(&slide, source_id);
+    if (held != nullptr) break;
+  }
+  if (held == nullptr && document.openedSlides) {
+    held = element_of_slide(document.openedSlides->find(slide_id, deck), source_id);
+  }
+  if (held == nullptr || !std::holds_alternative<model::OpaqueElement>(*held)) return false;
+  // Both sides are read from their JSON form, so that what the form does not
+  // carry counts on neither.
+  const std::optional<model::OpaqueElement> pasted = frame_content(snapshot);
+  const std::optional<model::OpaqueElement> shown = frame_content(model::to_json(*held));
+  return pasted && shown && *pasted == *shown;
+}
 
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
   auto found = document.opaque_origins.find(source_id);

@@ -49,4 +49,12 @@ DocResult<std::string> new_animation_id(CoreDocument& document);
 // The source element a copied opaque element goes back to.
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
 
+// Whether the pasted snapshot of an opaque element is a copy of the frame its
+// "id" names in this document: a graphic frame of the same kind showing the
+// same content as the session holds it (where it stands left aside), on a
+// slide of the deck, or on a slide as opened when the deck no longer holds
+// that id. A snapshot of another deck may name an id of this one that holds
+// something else.
+bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot);
+
 }  // namespace slides::document

@@ -93,7 +93,7 @@ bool is_color_param(const json::Value* value) {
 
 // ---- transforms ---------------------------------------------------------------------
 
-Check parse_transform_param(const json::Value* value, bool required, bool line) {
+Check parse_transform_param(const json::Value* value, bool required, bool line, bool point) {
   const json::Object* object = value != nullptr ? value->if_object() : nullptr;
   if (object == nullptr) return "transform must be an object";
   for (std::string_view key : kTransformKeys) {
@@ -108,7 +108,7 @@ Check parse_transform_param(const json::Value* value, bool required, bool line) 
       if (*d < 0 || (*d == 0 && !line)) return std::string("width and height must be positive");
     }
   }
-  if (line) {
+  if (line && !point) {
     auto w = number(object->find("width"));
     auto h = number(object->find("height"));
     if (w && *w == 0 && h && *h == 0) return std::string("a line needs a width or a height");

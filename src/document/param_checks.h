@@ -53,7 +53,9 @@ bool is_color_param(const json::Value* value);
 // A colour text as a string parameter would pass is_color_param.
 bool is_color_text(std::string_view text);
 
-Check parse_transform_param(const json::Value* value, bool required, bool line);
+// With `line`, a width or a height may be 0, not both; with `point` as well,
+// both may be (a connector whose ends meet).
+Check parse_transform_param(const json::Value* value, bool required, bool line, bool point = false);
 Check check_transform_param(const json::Value* value);
 model::Transform merge_transform_param(model::Transform base, const json::Value* object);
 

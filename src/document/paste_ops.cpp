@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -18,6 +19,7 @@
 #include "document/slide_order_ops.h"
 #include "document/text_case.h"
 #include "drawingml/preset_gallery.h"
+#include "drawingml/preset_geometry.h"
 #include "model/deck_json.h"
 
 namespace slides::document {
@@ -32,30 +34,20 @@ std::string text_or_empty(const json::Value& object, std::string_view key) {
   return value != nullptr && value->is_string() ? value->as_string() : std::string();
 }
 
-// The checks every pasted element snapshot passes, in order.
+// The checks every pasted element snapshot passes, in order. A paste takes
+// what a session showed: a shape of any preset geometry a read gives, the
+// gallery's or not, and a connector or line with the fill or text its file
+// gave it (the shape keeps them as the session shows them).
 std::optional<DocumentError> check_pasted_element(const json::Value& snapshot) {
-  if (auto bad = check_element_snapshot(snapshot)) return invalid_element(std::move(*bad));
+  if (auto bad = check_element_snapshot(snapshot, SnapshotUse::Pasted)) return invalid_element(std::move(*bad));
   const std::string kind = text_or_empty(snapshot, "kind");
   const std::string preset = text_or_empty(snapshot, "preset");
-  if (kind == "shape" && preset != "custGeom") {
-    auto row = drawingml::find_shape_preset(preset);
-    if (!row) return document_error("preset-not-found", fill("no shape preset {}", preset));
-    if (!row->drawable) {
-      return document_error("preset-not-implemented", fill("shape preset {} is catalogued but not drawable yet", preset));
-    }
-    if (row->line_like) {
-      const json::Value* fill_value = snapshot.get("fill");
-      if (fill_value != nullptr && !fill_value->is_null()) {
-        return document_error("fill-not-applicable", fill("{} is stroke-only", preset));
-      }
-      const json::Value* text = snapshot.get("text");
-      if (text == nullptr || !text->is_string() || !text->as_string().empty()) {
-        return document_error("text-not-applicable", fill("{} is stroke-only", preset));
-      }
-    }
+  if (kind == "shape" && preset != "custGeom" && !drawingml::find_shape_preset(preset) &&
+      drawingml::find_preset_geometry(preset) == nullptr) {
+    return document_error("preset-not-found", fill("no shape preset {}", preset));
   }
   if (auto bad = check_transform_param(snapshot.get("transform"))) return invalid_element(std::move(*bad));
-  if (auto bad = parse_element_fields(snapshot)) return invalid_element(std::move(*bad));
+  if (auto bad = parse_element_fields(snapshot, SnapshotUse::Pasted)) return invalid_element(std::move(*bad));
   return std::nullopt;
 }
 
@@ -131,6 +123,18 @@ std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
   return std::nullopt;
 }
 
+// The ids of the slide snapshot's graphic frames that are copies of the
+// frames those ids name in this document.
+std::set<std::string> copied_frames_of(const CoreDocument& document, const json::Value& snapshot) {
+  std::set<std::string> ids;
+  for (const json::Value& element : snapshot.get("elements")->as_array()) {
+    if (text_or_empty(element, "kind") == "opaque" && pastes_frame_of_document(document, element)) {
+      ids.insert(element.get("id")->as_string());
+    }
+  }
+  return ids;
+}
+
 }  // namespace
 
 // ---- element_paste ---------------------------------------------------------------------------
@@ -185,10 +189,8 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         group = known->second;
       }
     }
-    if (text_or_empty(snapshot, "kind") == "opaque") {
-      if (const json::Value* source = snapshot.get("id"); source != nullptr && source->is_string()) {
-        record_opaque_origin(document, id.value(), source->as_string());
-      }
+    if (text_or_empty(snapshot, "kind") == "opaque" && pastes_frame_of_document(document, snapshot)) {
+      record_opaque_origin(document, id.value(), snapshot.get("id")->as_string());
     }
     model::Element element = parse_slide_snapshot(document, open_deck(document).slides[slide_index.value()], snapshot,
                                                   std::move(id).value(), std::move(group));
@@ -310,17 +312,20 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     placed.push_back(std::move(copy));
   }
   std::vector<model::Slide> slides;
+  std::vector<std::set<std::string>> copied_frames;
   for (const json::Value& snapshot : placed) {
     auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
     slides.push_back(std::move(slide).value());
+    copied_frames.push_back(copied_frames_of(document, snapshot));
   }
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   IdCountersMark counters(document);
   std::vector<SlidePtr> renumbered;
-  for (model::Slide& slide : slides) {
+  for (size_t i = 0; i < slides.size(); ++i) {
+    model::Slide& slide = slides[i];
     rename_media_ids(slide, renames);
-    auto copy = renumber_slide(document, std::move(slide), counters);
+    auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
     if (!copy.ok()) {
       counters.restore(document);
       return err(std::move(copy).error());

@@ -60,7 +60,8 @@ json::Value slide_ids_value(const model::Deck& deck) {
   return json::Value(std::move(ids));
 }
 
-DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters) {
+DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters,
+                                       const std::set<std::string>* copied_frames) {
   auto slide_id = take_next_id(document, "slide");
   if (!slide_id.ok()) return err(std::move(slide_id).error());
   slide.id = std::move(slide_id).value();
@@ -84,7 +85,8 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
   }
   for (const auto& [old_id, new_id] : elements) {
     const model::Element* copy = model::find_element(slide.elements, new_id);
-    if (copy != nullptr && std::holds_alternative<model::OpaqueElement>(*copy)) {
+    if (copy != nullptr && std::holds_alternative<model::OpaqueElement>(*copy) &&
+        (copied_frames == nullptr || copied_frames->contains(old_id))) {
       record_opaque_origin(document, new_id, old_id);
     }
   }

@@ -2,6 +2,8 @@
 // that makes a copied slide new in the deck.
 #pragma once
 
+#include <set>
+
 #include "document/core_document.h"
 #include "document/id_counters.h"
 #include "document/operations.h"
@@ -58,7 +60,11 @@ json::Object commit_transition(CoreDocument& document, size_t index, model::Tran
 // opaque elements go back to their source and placeholder text keeps its font.
 // Refuses only when the document has used up its numbers; the copy's element
 // counter goes into `counters` before it changes, so the caller can give the ids back.
-DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters);
+// With `copied_frames`, only the opaque elements of those old ids are copies of
+// their source (a pasted slide's frames that this document holds); without,
+// every one is (a slide of the deck itself).
+DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters,
+                                       const std::set<std::string>* copied_frames = nullptr);
 
 // The ids of the deck's slides as a JSON list.
 json::Value slide_ids_value(const model::Deck& deck);

@@ -146,6 +146,24 @@ std::optional<PictureSniff> sniff_picture_format(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::optional<PicturePartSniff> sniff_picture_part_format(std::string_view bytes) {
+  if (bytes.size() >= 44 && *read_le32(bytes, 0) == 1 && bytes.substr(40, 4) == " EMF") {
+    return PicturePartSniff{"image/x-emf", "emf"};
+  }
+  // A placeable metafile, or a plain one: its type (in memory or on disk), a
+  // header of nine words and a version of 1.0 or 3.0.
+  if (starts_with(bytes, "\xD7\xCD\xC6\x9A")) return PicturePartSniff{"image/x-wmf", "wmf"};
+  if (bytes.size() >= 18) {
+    const uint16_t type = *read_le16(bytes, 0);
+    const uint16_t version = *read_le16(bytes, 4);
+    if ((type == 1 || type == 2) && *read_le16(bytes, 2) == 9 && (version == 0x0100 || version == 0x0300)) {
+      return PicturePartSniff{"image/x-wmf", "wmf"};
+    }
+  }
+  if (starts_with(bytes, "%PDF-")) return PicturePartSniff{"application/pdf", "pdf"};
+  return std::nullopt;
+}
+
 std::optional<MediaSniff> sniff_media_format(std::string_view bytes) {
   if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") {
     const std::string_view brand = bytes.substr(8, 4);

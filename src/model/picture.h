@@ -61,6 +61,16 @@ inline constexpr int64_t kSoundIconSide = 812800;
 inline constexpr int64_t kWidestPlacedPicture = 7772400;
 
 std::optional<PictureSniff> sniff_picture_format(std::string_view bytes);
+
+// A picture part that a deck holds and a picture shows, though no picture is
+// placed anew from it: an EMF or WMF metafile ("image/x-emf", "image/x-wmf")
+// or a PDF ("application/pdf"), with its extension.
+struct PicturePartSniff {
+  std::string_view contentType;
+  std::string_view extension;
+  bool operator==(const PicturePartSniff&) const = default;
+};
+std::optional<PicturePartSniff> sniff_picture_part_format(std::string_view bytes);
 std::optional<MediaSniff> sniff_media_format(std::string_view bytes);
 
 // The natural size of a BMP, EMF, placeable WMF, PNG, JPEG or GIF picture.

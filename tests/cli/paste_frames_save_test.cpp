@@ -372,6 +372,164 @@ TEST(PasteFrames, APastedChartKeepsTheAxisColourItShowsUnderAnotherColourMap) {
   }
 }
 
+// The chart deck with a line chart of its own title and values in place of
+// the column chart, under the same frame id: another deck's chart that a
+// snapshot names by an id the chart deck gives to its column chart.
+DeckFixture line_chart_deck() {
+  DeckFixture fixture = chart_deck(false);
+  const std::string title =
+      R"(<c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Rising line</a:t></a:r>)"
+      R"(</a:p></c:rich></c:tx><c:overlay val="0"/></c:title><c:autoTitleDeleted val="0"/>)";
+  const std::string line =
+      R"(<c:lineChart><c:grouping val="standard"/><c:varyColors val="0"/>)" +
+      pptx::testing::series("L", {"5", "7", "6"}) +
+      R"(<c:marker val="1"/><c:axId val="1"/><c:axId val="2"/></c:lineChart>)"
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="b"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)";
+  fixture.parts["/ppt/charts/chart3.xml"] = pptx::testing::chart_space(line, title);
+  fixture.parts.erase("/ppt/charts/_rels/chart3.xml.rels");
+  return fixture;
+}
+
+// A deck whose first slide holds a text box under cNvPr id 5, the id the
+// diagram deck gives its diagram.
+DeckFixture text_deck() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="Words"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="500000" y="500000"/><a:ext cx="4000000" cy="800000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>)"
+      R"(</a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/>)"
+      R"(<a:t>Words of the target</a:t></a:r></a:p></p:txBody></p:sp>)");
+  return fixture;
+}
+
+// The layouts of a deck as a paste names them.
+json::Value layouts_of(const json::Value& deck) {
+  json::Array layouts;
+  for (const json::Value& layout : deck.get("layouts")->as_array()) {
+    json::Object descriptor{{"id", *layout.get("id")}, {"name", *layout.get("name")}};
+    if (const json::Value* type = layout.get("layoutType")) descriptor.insert_or_assign("layoutType", *type);
+    layouts.emplace_back(std::move(descriptor));
+  }
+  return json::Value(std::move(layouts));
+}
+
+// Pastes the source deck's first slide into the session, its graphic frame
+// onto a new slide with element_paste or the whole slide with slide_paste; the
+// frame as the session answers it.
+json::Value paste_first_frame(Session& session, const json::Value& source, bool whole_slide) {
+  const json::Value& slide = source.get("slides")->as_array().front();
+  if (whole_slide) {
+    json::Object params{{"slides", json::Value(json::Array{slide})}, {"layouts", layouts_of(source)}};
+    const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
+    EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+    if (!ok(pasted)) return json::Value();
+    for (const json::Value& element : pasted.get("slides")->as_array().front().get("elements")->as_array()) {
+      if (element.get("kind")->as_string() == "opaque") return element;
+    }
+    return json::Value();
+  }
+  const std::vector<json::Value> frames = frames_of(source);
+  EXPECT_EQ(frames.size(), 1u);
+  if (frames.empty()) return json::Value();
+  const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+  json::Object params{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{frames[0]})}};
+  const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+  return ok(pasted) ? pasted.get("elements")->as_array().front() : json::Value();
+}
+
+// The element of this id in a deck snapshot; null when there is none.
+json::Value element_of(const json::Value& deck, const std::string& id) {
+  for (const json::Value& slide : deck.get("slides")->as_array()) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      if (*element.get("id") == json::Value(id)) return element;
+    }
+  }
+  return json::Value();
+}
+
+json::Value reopened_deck(const opc::Package& package) {
+  auto zip = opc::package_to_zip(package);
+  if (!zip.ok()) return json::Value();
+  auto reopened = open_session(zip.value(), "saved", std::nullopt);
+  if (!reopened.ok()) return json::Value();
+  return snapshot_deck(reopened.value());
+}
+
+// A chart or a diagram pasted from another deck whose snapshot names it by an
+// id that this deck gives to a frame of other content (a column chart where a
+// line chart is pasted) or to a text box is no copy of what this deck holds
+// under that id: it is written from the model and reads back as the session
+// shows it, and the deck's own element keeps its parts. Pasted from its own
+// deck, the frame's parts are still copied, also after its own element was
+// cut away.
+TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderItsId) {
+  struct Case {
+    std::string name;
+    DeckFixture source;
+    DeckFixture target;
+    std::string own_part;     // the target's part that its own element refers to
+    std::string copied_part;  // where a copy of the source's part would go
+    bool copied;
+    bool cut;
+  };
+  const DeckFixture charts = chart_deck(false);
+  const DeckFixture diagrams = diagram_deck(false);
+  const Case cases[] = {
+      {"a line chart onto a column chart's id", line_chart_deck(), charts, "/ppt/charts/chart3.xml",
+       "/ppt/charts/chart31.xml", false, false},
+      {"a diagram onto a text box's id", diagrams, text_deck(), "/ppt/slides/slide1.xml",
+       "/ppt/diagrams/drawing11.xml", false, false},
+      {"a chart of the deck itself", charts, charts, "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", true,
+       false},
+      {"a chart of the deck itself, cut and pasted", charts, charts, "/ppt/charts/chart3.xml",
+       "/ppt/charts/chart31.xml", true, true},
+      {"a diagram of the deck itself", diagrams, diagrams, "/ppt/diagrams/drawing1.xml",
+       "/ppt/diagrams/drawing11.xml", true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool whole_slide : {false, true}) {
+      const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
+      Session source = session_of(c.source);
+      const json::Value source_deck = snapshot_deck(source);
+      const json::Value shown_frame = frames_of(source_deck).front();
+      Session session = session_of(c.target);
+      const json::Value before = snapshot_deck(session);
+      // The target gives the frame's id to an element of its own.
+      const std::string own_id = shown_frame.get("id")->as_string();
+      ASSERT_TRUE(element_of(before, own_id).is_object()) << trail;
+      if (c.cut) take(session, "element_remove", R"({"slideId":"slide1","elementId":")" + own_id + R"("})");
+      const json::Value pasted = paste_first_frame(session, source_deck, whole_slide);
+      ASSERT_TRUE(pasted.is_object()) << trail;
+      EXPECT_EQ(pasted_form(pasted), pasted_form(shown_frame)) << trail;
+      const json::Value shown = snapshot_deck(session);
+      json::Value unsaved;
+      const opc::Package package = saved_package(session, &unsaved);
+      // The deck's own element keeps its part, and the pasted frame is a copy
+      // of that part only where it is that element.
+      if (!c.cut) {
+        EXPECT_EQ(part_of(package, c.own_part), c.target.parts.at(c.own_part)) << trail;
+        size_t alike = 0;
+        for (const auto& [name, bytes] : package.parts) alike += bytes == c.target.parts.at(c.own_part) ? 1 : 0;
+        EXPECT_EQ(alike, c.copied ? 2u : 1u) << trail;
+      }
+      const std::string source_part = c.copied_part.find("chart") != std::string::npos ? "/ppt/charts/chart3.xml"
+                                                                                        : "/ppt/diagrams/drawing1.xml";
+      EXPECT_EQ(part_of(package, c.copied_part) == c.source.parts.at(source_part), c.copied)
+          << trail << " " << json::to_compact(unsaved);
+      const json::Value reopened = reopened_deck(package);
+      ASSERT_TRUE(reopened.is_object()) << trail;
+      const std::string pasted_id = pasted.get("id")->as_string();
+      EXPECT_EQ(pasted_form(element_of(reopened, pasted_id)), pasted_form(element_of(shown, pasted_id))) << trail;
+      if (!c.cut) EXPECT_EQ(element_of(reopened, own_id), element_of(before, own_id)) << trail;
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
 // Every chart and diagram of the corpus pasted into a new deck reads back as
 // the session shows it, or is reported as unsaved.
 TEST(PasteFrames, EveryCorpusFramePastedIntoANewDeckReadsBackAsShown) {

@@ -77,7 +77,8 @@ TEST(ElementPaste, GivesFreshIdsGroupsAndStoredMedia) {
 TEST(ElementPaste, RefusesBeforeStoringAnything) {
   CoreDocument document = testing::slides_document(2);
   const std::string data = base64::encode(png_bytes());
-  const std::string line = R"({"kind":"shape","preset":"line","transform":{"x":0,"y":0,"width":0,"height":10,"rotation":0},"fill":null,"text":"x"})";
+  // A line with text pastes (a read gives one); a preset no geometry knows does not.
+  const std::string line = R"({"kind":"shape","preset":"zigzag","transform":{"x":0,"y":0,"width":0,"height":10,"rotation":0},"fill":null,"text":"x"})";
   expect_refusals(
       document, "element_paste",
       {
@@ -95,7 +96,7 @@ TEST(ElementPaste, RefusesBeforeStoringAnything) {
           {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
                 R"({"kind":"text"})", data),
            "invalid-element: transform must be an object"},
-          {fill(R"({"slideId":"slide3","elements":[{}]})", line), "text-not-applicable: line is stroke-only"},
+          {fill(R"({"slideId":"slide3","elements":[{}]})", line), "preset-not-found: no shape preset zigzag"},
           {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
                 picture("other"), data),
            "media-not-found: the document holds no media of a package: other"},

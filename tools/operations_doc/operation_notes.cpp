@@ -524,7 +524,8 @@ const Notes& operation_notes() {
            "Adds elements from snapshots to a slide, with fresh ids.",
            {
                {"slideId", "string", Required, kSlide},
-               {"elements", "array", Required, "element snapshots, as element_insert takes them"},
+               {"elements", "array", Required,
+                "element snapshots, as deck_snapshot shows them or element_insert takes them"},
                {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: base64 bytes of media the snapshots name "
                                             "that the document does not hold"},
            },
