@@ -46,8 +46,10 @@ DocResult<std::vector<MediaUpload>> parse_media_uploads(const json::Value* media
       }
     }
     if (linked != nullptr) {
+      // A pasted link may play any sound or video part a deck holds.
       auto sniff = model::sniff_media_format(upload.bytes);
-      if (!sniff || sniff->kind != *linked->kind) {
+      if (!sniff || sniff->kind != *linked->kind) sniff = model::sniff_media_part_format(upload.bytes, *linked->kind);
+      if (!sniff) {
         return err(document_error("media-format-unknown",
                                   fill("{}: not {}", media_id,
                                        *linked->kind == "video" ? "an mp4 or mov video" : "an mp3, m4a or wav sound")));
@@ -174,12 +176,21 @@ std::optional<model::OpaqueElement> frame_content(const json::Value& value) {
   return content;
 }
 
-const model::Element* element_of_slide(const model::Slide* slide, std::string_view id) {
-  if (slide == nullptr) return nullptr;
+// Whether the slide holds a graphic frame of the id showing the content; a
+// slide may give its id to other shapes as well.
+bool slide_shows_frame(const model::Slide* slide, std::string_view id, const model::OpaqueElement& content,
+                       bool& seen) {
+  if (slide == nullptr) return false;
   for (const model::Element& element : slide->elements) {
-    if (model::element_id(element) == id) return &element;
+    if (model::element_id(element) != id) continue;
+    seen = true;
+    if (!std::holds_alternative<model::OpaqueElement>(element)) continue;
+    // Read from its JSON form, as the pasted one is, so that what the form
+    // does not carry counts on neither side.
+    const std::optional<model::OpaqueElement> shown = frame_content(model::to_json(element));
+    if (shown && *shown == content) return true;
   }
-  return nullptr;
+  return false;
 }
 
 }  // namespace
@@ -191,21 +202,16 @@ bool pastes_frame_of_document(const CoreDocument& document, const json::Value& s
   const size_t dash = source_id.find('-');
   if (dash == std::string::npos) return false;
   const std::string_view slide_id = std::string_view(source_id).substr(0, dash);
-  const model::Deck& deck = *document.deck;
-  const model::Element* held = nullptr;
-  for (const model::Slide& slide : deck.slides) {
-    if (slide.id == slide_id) held = element_of_slide(&slide, source_id);
-    if (held != nullptr) break;
-  }
-  if (held == nullptr && document.openedSlides) {
-    held = element_of_slide(document.openedSlides->find(slide_id, deck), source_id);
-  }
-  if (held == nullptr || !std::holds_alternative<model::OpaqueElement>(*held)) return false;
-  // Both sides are read from their JSON form, so that what the form does not
-  // carry counts on neither.
   const std::optional<model::OpaqueElement> pasted = frame_content(snapshot);
-  const std::optional<model::OpaqueElement> shown = frame_content(model::to_json(*held));
-  return pasted && shown && *pasted == *shown;
+  if (!pasted) return false;
+  const model::Deck& deck = *document.deck;
+  bool seen = false;
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.id == slide_id && slide_shows_frame(&slide, source_id, *pasted, seen)) return true;
+  }
+  // A frame cut from its slide since: the slide as opened holds it.
+  return !seen && document.openedSlides &&
+         slide_shows_frame(document.openedSlides->find(slide_id, deck), source_id, *pasted, seen);
 }
 
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {

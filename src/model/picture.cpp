@@ -182,6 +182,34 @@ std::optional<MediaSniff> sniff_media_format(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::optional<MediaSniff> sniff_media_part_format(std::string_view bytes, std::string_view kind) {
+  const bool video = kind == "video";
+  if (!video && kind != "audio") return std::nullopt;
+  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") {
+    return video ? MediaSniff{"video", "video/mp4", "mp4"} : MediaSniff{"audio", "audio/mp4", "m4a"};
+  }
+  if (starts_with(bytes, std::string_view("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16))) {
+    return video ? MediaSniff{"video", "video/x-ms-wmv", "wmv"} : MediaSniff{"audio", "audio/x-ms-wma", "wma"};
+  }
+  if (video) {
+    if (bytes.size() >= 12 && starts_with(bytes, "RIFF") && bytes.substr(8, 4) == "AVI ") {
+      return MediaSniff{"video", "video/x-msvideo", "avi"};
+    }
+    const std::string_view pack("\x00\x00\x01\xBA", 4);
+    const std::string_view sequence("\x00\x00\x01\xB3", 4);
+    if (starts_with(bytes, pack) || starts_with(bytes, sequence)) {
+      return MediaSniff{"video", "video/mpeg", "mpg"};
+    }
+    return std::nullopt;
+  }
+  const bool aiff = bytes.size() >= 12 && (bytes.substr(8, 4) == "AIFF" || bytes.substr(8, 4) == "AIFC");
+  if (aiff && starts_with(bytes, "FORM")) {
+    return MediaSniff{"audio", "audio/x-aiff", "aiff"};
+  }
+  if (starts_with(bytes, "MThd")) return MediaSniff{"audio", "audio/midi", "mid"};
+  return std::nullopt;
+}
+
 std::optional<NaturalSize> picture_natural_size(std::string_view bytes) {
   if (starts_with(bytes, "BM")) return bmp_natural_size(bytes);
   if (bytes.size() >= 4 && *read_le32(bytes, 0) == 1) return emf_natural_size(bytes);

@@ -72,6 +72,10 @@ struct PicturePartSniff {
 };
 std::optional<PicturePartSniff> sniff_picture_part_format(std::string_view bytes);
 std::optional<MediaSniff> sniff_media_format(std::string_view bytes);
+// A sound or video part that a deck holds and a media link plays, though none
+// is inserted anew from it, as the link's kind ("video" or "audio") takes it:
+// Windows Media (ASF), AVI, MPEG, AIFF or MIDI, or an MP4 container of either kind.
+std::optional<MediaSniff> sniff_media_part_format(std::string_view bytes, std::string_view kind);
 
 // The natural size of a BMP, EMF, placeable WMF, PNG, JPEG or GIF picture.
 std::optional<NaturalSize> picture_natural_size(std::string_view bytes);

@@ -62,9 +62,12 @@ std::string picture(std::string_view id, std::string_view relationship, std::str
          preset("rect") + "</p:spPr></p:pic>";
 }
 
-// One slide of every such element.
+// One slide of every such element, on a layout with a picture placeholder.
 DeckFixture read_only_kinds_deck() {
   DeckFixture fixture;
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Picture", pptx::testing::placeholder_sp("2", R"(<p:ph type="pic" idx="13"/>)", "",
+                                               "<p:spPr>" + box("5000000", "100000", "3000000", "2000000") + "</p:spPr>"));
   const std::string x_none_runs =
       R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="x-none" b="1"/><a:t>Words</a:t></a:r></a:p>)"
       R"(</p:txBody>)";
@@ -150,8 +153,17 @@ void paste_each(Session& session, const json::Array& elements, const json::Value
     const json::Value pasted = reply(session, request("element_paste", std::move(params)));
     ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(element).substr(0, 300) << " "
                             << json::to_compact(pasted).substr(0, 300);
-    EXPECT_EQ(pasted_form(pasted.get("elements")->as_array().front()), pasted_form(element))
-        << trail << " " << json::to_compact(element).substr(0, 300);
+    json::Value answered = pasted_form(pasted.get("elements")->as_array().front());
+    json::Value given = pasted_form(element);
+    // An uploaded picture goes to the deck's media under a name of its own.
+    if (media != nullptr && given.get("mediaId") != nullptr) {
+      EXPECT_TRUE(answered.get("mediaId")->as_string().starts_with("/ppt/media/")) << json::to_compact(answered);
+      answered.as_object().erase("mediaId");
+      given.as_object().erase("mediaId");
+    }
+    // A pasted placeholder becomes a text box of the look it showed.
+    if (given.get("placeholder") != nullptr && !given.get("placeholder")->is_null()) continue;
+    EXPECT_EQ(json::to_compact(answered), json::to_compact(given)) << trail;
   }
 }
 

@@ -169,6 +169,7 @@ std::vector<json::Value> frames_of(const json::Value& deck) {
 
 // The element as pasted: its own id and group left out.
 json::Value pasted_form(json::Value element) {
+  if (!element.is_object()) return element;
   element.as_object().erase("id");
   element.as_object().erase("groupId");
   return element;
@@ -393,6 +394,23 @@ DeckFixture line_chart_deck() {
   return fixture;
 }
 
+// The chart deck with a bar chart (bars across) of its own values in place of
+// the column chart, under the same frame id.
+DeckFixture bar_chart_deck() {
+  DeckFixture fixture = chart_deck(false);
+  const std::string bars =
+      pptx::testing::bar_group("<c:grouping val=\"clustered\"/>" + pptx::testing::series("B", {"9", "3", "5"}) +
+                                   R"(<c:axId val="1"/><c:axId val="2"/>)",
+                               "bar") +
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="l"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="b"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)";
+  fixture.parts["/ppt/charts/chart3.xml"] = pptx::testing::chart_space(bars);
+  fixture.parts.erase("/ppt/charts/_rels/chart3.xml.rels");
+  return fixture;
+}
+
 // A deck whose first slide holds a text box under cNvPr id 5, the id the
 // diagram deck gives its diagram.
 DeckFixture text_deck() {
@@ -451,6 +469,20 @@ json::Value element_of(const json::Value& deck, const std::string& id) {
   return json::Value();
 }
 
+// The graphic frame of the deck's last slide as pasted, without the ids a
+// read makes up for a diagram's shapes; null when it has none.
+json::Value last_frame(const json::Value& deck) {
+  for (const json::Value& element : deck.get("slides")->as_array().back().get("elements")->as_array()) {
+    if (element.get("kind")->as_string() != "opaque") continue;
+    json::Value frame = pasted_form(element);
+    if (json::Value* shapes = frame.as_object().find("shapes"); shapes != nullptr && shapes->is_array()) {
+      for (json::Value& shape : shapes->as_array()) shape.as_object().erase("id");
+    }
+    return frame;
+  }
+  return json::Value();
+}
+
 json::Value reopened_deck(const opc::Package& package) {
   auto zip = opc::package_to_zip(package);
   if (!zip.ok()) return json::Value();
@@ -461,9 +493,10 @@ json::Value reopened_deck(const opc::Package& package) {
 
 // A chart or a diagram pasted from another deck whose snapshot names it by an
 // id that this deck gives to a frame of other content (a column chart where a
-// line chart is pasted) or to a text box is no copy of what this deck holds
-// under that id: it is written from the model and reads back as the session
-// shows it, and the deck's own element keeps its parts. Pasted from its own
+// bar or line chart is pasted) or to a text box is no copy of what this deck
+// holds under that id: it is written from the model and reads back as the
+// session shows it (a line chart, which the model does not write, is reported
+// unsaved), and the deck's own element keeps its parts. Pasted from its own
 // deck, the frame's parts are still copied, also after its own element was
 // cut away.
 TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderItsId) {
@@ -475,20 +508,23 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
     std::string copied_part;  // where a copy of the source's part would go
     bool copied;
     bool cut;
+    bool written;  // whether the model can write the pasted frame (no line charts)
   };
   const DeckFixture charts = chart_deck(false);
   const DeckFixture diagrams = diagram_deck(false);
   const Case cases[] = {
+      {"a bar chart onto a column chart's id", bar_chart_deck(), charts, "/ppt/charts/chart3.xml",
+       "/ppt/charts/chart31.xml", false, false, true},
       {"a line chart onto a column chart's id", line_chart_deck(), charts, "/ppt/charts/chart3.xml",
-       "/ppt/charts/chart31.xml", false, false},
+       "/ppt/charts/chart31.xml", false, false, false},
       {"a diagram onto a text box's id", diagrams, text_deck(), "/ppt/slides/slide1.xml",
-       "/ppt/diagrams/drawing11.xml", false, false},
+       "/ppt/diagrams/drawing11.xml", false, false, true},
       {"a chart of the deck itself", charts, charts, "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", true,
-       false},
+       false, true},
       {"a chart of the deck itself, cut and pasted", charts, charts, "/ppt/charts/chart3.xml",
-       "/ppt/charts/chart31.xml", true, true},
+       "/ppt/charts/chart31.xml", true, true, true},
       {"a diagram of the deck itself", diagrams, diagrams, "/ppt/diagrams/drawing1.xml",
-       "/ppt/diagrams/drawing11.xml", true, false},
+       "/ppt/diagrams/drawing11.xml", true, false, true},
   };
   for (const Case& c : cases) {
     for (const bool whole_slide : {false, true}) {
@@ -522,9 +558,19 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
           << trail << " " << json::to_compact(unsaved);
       const json::Value reopened = reopened_deck(package);
       ASSERT_TRUE(reopened.is_object()) << trail;
-      const std::string pasted_id = pasted.get("id")->as_string();
-      EXPECT_EQ(pasted_form(element_of(reopened, pasted_id)), pasted_form(element_of(shown, pasted_id))) << trail;
-      if (!c.cut) EXPECT_EQ(element_of(reopened, own_id), element_of(before, own_id)) << trail;
+      // The pasted frame, on the last slide, reads back as the session shows
+      // it; a line chart, which the model cannot write, is reported unsaved.
+      if (c.written) {
+        EXPECT_EQ(json::to_compact(last_frame(reopened)), json::to_compact(last_frame(shown))) << trail;
+      } else {
+        const std::string note = R"({"kind":"opaque-origin","location":")" +
+                                 shown.get("slides")->as_array().back().get("id")->as_string() + R"(","name":")" +
+                                 pasted.get("id")->as_string() + R"("})";
+        EXPECT_NE(json::to_compact(unsaved).find(note), std::string::npos) << trail << " " << json::to_compact(unsaved);
+      }
+      if (!c.cut) {
+        EXPECT_EQ(json::to_compact(element_of(reopened, own_id)), json::to_compact(element_of(before, own_id))) << trail;
+      }
       expect_save_keeps_deck(session, trail);
     }
   }
