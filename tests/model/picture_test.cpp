@@ -62,6 +62,51 @@ TEST(PictureRecognition, SoundAndVideoKinds) {
   for (const Case& c : cases) EXPECT_EQ(sniff_media_format(c.bytes), c.sniff) << c.name;
 }
 
+// The parts a deck's pictures and media links show that no picture or media
+// is inserted from: metafiles and PDFs, and sounds and videos of other forms,
+// taken as the link's kind asks.
+TEST(PictureRecognition, PartsADeckShows) {
+  const std::string plain_wmf = le16(1) + le16(9) + le16(0x0300) + std::string(12, '\0');
+  struct PictureCase {
+    std::string name;
+    std::string bytes;
+    std::optional<PicturePartSniff> sniff;
+  };
+  const PictureCase pictures[] = {
+      {"emf", emf_bytes(0, 0, 99, 49, 0, 0, 2000, 1000), PicturePartSniff{"image/x-emf", "emf"}},
+      {"emf without its signature", emf_bytes(0, 0, 99, 49, 0, 0, 2000, 1000).replace(40, 4, " EMX"), std::nullopt},
+      {"placeable wmf", wmf_bytes(0, 0, 1440, 720, 1440), PicturePartSniff{"image/x-wmf", "wmf"}},
+      {"plain wmf", plain_wmf, PicturePartSniff{"image/x-wmf", "wmf"}},
+      {"plain wmf of another version", std::string(plain_wmf).replace(4, 2, le16(0x0200)), std::nullopt},
+      {"pdf", "%PDF-1.7\n", PicturePartSniff{"application/pdf", "pdf"}},
+      {"png", png_bytes(1, 1), std::nullopt},
+      {"text", "hello, world", std::nullopt},
+  };
+  for (const PictureCase& c : pictures) EXPECT_EQ(sniff_picture_part_format(c.bytes), c.sniff) << c.name;
+
+  const std::string asf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+  struct MediaCase {
+    std::string name;
+    std::string bytes;
+    std::string kind;
+    std::optional<MediaSniff> sniff;
+  };
+  const MediaCase media[] = {
+      {"wmv", asf, "video", MediaSniff{"video", "video/x-ms-wmv", "wmv"}},
+      {"wma", asf, "audio", MediaSniff{"audio", "audio/x-ms-wma", "wma"}},
+      {"avi", std::string("RIFF\0\0\0\0AVI ", 12), "video", MediaSniff{"video", "video/x-msvideo", "avi"}},
+      {"avi as a sound", std::string("RIFF\0\0\0\0AVI ", 12), "audio", std::nullopt},
+      {"mpeg", std::string("\0\0\x01\xBA", 4), "video", MediaSniff{"video", "video/mpeg", "mpg"}},
+      {"aiff", std::string("FORM\0\0\0\0AIFF", 12), "audio", MediaSniff{"audio", "audio/x-aiff", "aiff"}},
+      {"midi", "MThd", "audio", MediaSniff{"audio", "audio/midi", "mid"}},
+      {"mp4 played as a sound", mp4_bytes("isom", ""), "audio", MediaSniff{"audio", "audio/mp4", "m4a"}},
+      {"m4a played as a video", mp4_bytes("M4A ", ""), "video", MediaSniff{"video", "video/mp4", "mp4"}},
+      {"an unknown kind", asf, "picture", std::nullopt},
+      {"text", "hello, world", "video", std::nullopt},
+  };
+  for (const MediaCase& c : media) EXPECT_EQ(sniff_media_part_format(c.bytes, c.kind), c.sniff) << c.name;
+}
+
 TEST(PictureRecognition, NaturalSizes) {
   struct Case {
     std::string name;
