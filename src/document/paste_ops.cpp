@@ -320,6 +320,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   std::vector<SlidePtr> renumbered;
   for (model::Slide& slide : slides) {
     rename_media_ids(slide, renames);
+    own_unpassed_boxes(open_deck(document), slide);
     auto copy = renumber_slide(document, std::move(slide), counters);
     if (!copy.ok()) {
       counters.restore(document);
