@@ -11,6 +11,12 @@ left out (`slides[*].elements[*].style.italic`).
   tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
   tools/sweep/sweep.py --program build/slides --list-ops
 
+slide_paste and element_paste_other paste from other decks given: every slide of each deck (with the source's
+layouts as descriptors and the bytes of the media it names, as a client copying between two sessions sends them) at
+the end of a deck, and every element of each deck onto a new slide of another deck. Each deck goes into
+--paste-sources others (6 by default; all others when fewer are given), drawn with a fixed seed, one of another page
+size where there is one. Refusals are counted apart, by operation, code and reason.
+
 The figures per operation and the classes with an example each go to OUT/summary.md; every instance with its
 differences to OUT/results.jsonl. Exit status 1 when an instance differs outside form (or crashed), else 0.
 """
