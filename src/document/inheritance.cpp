@@ -453,9 +453,19 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
   const ReadBinding on_master = master != nullptr ? read_binding(master->placeholders, std::nullopt, kind) : ReadBinding{};
   if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
   for (const model::Placeholder* bound : {on_layout.bound, on_master.bound}) {
-    if (bound != nullptr && bound->transform) return {true, false};
+    if (bound != nullptr && bound->transform) return {true, false, bound->transform};
   }
   return {};
+}
+
+void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide) {
+  for (model::Element& element : slide.elements) {
+    auto* text = std::get_if<model::TextElement>(&element);
+    if (text == nullptr || !text->placeholder || !text->inherited) continue;
+    const ReadPlacement placement =
+        read_placement(deck, slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder);
+    if (placement.at != text->transform) text->inherited = false;
+  }
 }
 
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,

@@ -116,13 +116,19 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
 // the layout's placeholder of its idx, else the only one of its kind (among
 // several the one whose idx is its own), then the master's of its kind
 // likewise. Where several are equally bound nothing is (`ambiguous`); `box`
-// when one bound gives the placeholder a box.
+// when one bound gives the placeholder a box, `at` that box.
 struct ReadPlacement {
   bool box = false;
   bool ambiguous = false;
+  std::optional<model::Transform> at;
 };
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind);
+
+// The placeholders of a slide brought in from elsewhere (another deck, other
+// layouts) that show a box their layout here does not pass on: the box is
+// theirs, no longer inherited, so that the slide draws it where it is shown.
+void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide);
 
 // The layout placeholder a slide placeholder binds to, as a package binds it:
 // the one with its idx whatever its kind, else one of its kind.

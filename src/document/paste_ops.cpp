@@ -325,6 +325,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
     rename_media_ids(slide, renames);
+    own_unpassed_boxes(open_deck(document), slide);
     auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
     if (!copy.ok()) {
       counters.restore(document);

@@ -11,6 +11,12 @@ left out (`slides[*].elements[*].style.italic`).
   tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
   tools/sweep/sweep.py --program build/slides --list-ops
 
+slide_paste and element_paste_other paste from other decks given: every slide of each deck (with the source's
+layouts as descriptors and the bytes of the media it names, as a client copying between two sessions sends them) at
+the end of a deck, and every element of each deck onto a new slide of another deck. Each deck goes into
+--paste-sources others (6 by default; all others when fewer are given), drawn with a fixed seed, one of another page
+size where there is one. Refusals are counted apart, by operation, code and reason.
+
 The figures per operation and the classes with an example each go to OUT/summary.md; every instance with its
 differences to OUT/results.jsonl. Exit status 1 when an instance differs outside form (or crashed), else 0.
 """
@@ -242,6 +248,126 @@ def inst_element_insert_shape(deck, session):
     return [(s["id"], [("element_insert", {"slideId": s["id"], "element": element})]) for s in deck.get("slides", [])]
 
 
+# ---------------------------------------------------------------------------
+# Pastes from other decks, as a client copying between two sessions sends them: the snapshots as deck_open gives
+# them, the source deck's layouts as descriptors and the bytes of every media the snapshots name. main sets which
+# decks each deck takes slides and elements from (PASTE_SOURCES, by path); the deck being swept is CURRENT_DECK.
+
+PASTE_SOURCES = {}
+CURRENT_DECK = None
+
+
+def page_size(path):
+    """The deck's page size from its presentation part, or None."""
+    import re
+    import zipfile
+    try:
+        with zipfile.ZipFile(path) as z:
+            text = z.read("ppt/presentation.xml").decode("utf-8", "replace")
+    except (OSError, KeyError, zipfile.BadZipFile):
+        return None
+    m = re.search(r"<p:sldSz\b[^>]*>", text)
+    if not m:
+        return None
+    size = dict(re.findall(r'(cx|cy)="(\d+)"', m.group(0)))
+    return (size.get("cx"), size.get("cy"))
+
+
+def choose_paste_sources(decks, count, seed=56):
+    """For every deck the decks it takes pastes from: each deck goes into `count` others (all others when fewer),
+    drawn at random with a fixed seed, one of them of another page size where the given decks have one."""
+    import random
+    sources = {d: [] for d in decks}
+    sizes = {d: page_size(d) for d in decks}
+    for d in decks:
+        others = sorted(o for o in decks if o != d)
+        rng = random.Random(f"{seed}:{os.path.basename(d)}")
+        if len(others) <= count:
+            targets = others
+        else:
+            other_size = [o for o in others if sizes[o] != sizes[d]]
+            first = [rng.choice(other_size)] if other_size else []
+            rest = [o for o in others if o not in first]
+            targets = first + rng.sample(rest, count - len(first))
+        for t in targets:
+            sources[t].append(d)
+    return sources
+
+
+def media_ids_in(value, out=None):
+    """Every media id a snapshot names, in order, each once."""
+    out = [] if out is None else out
+    if isinstance(value, dict):
+        for k, v in value.items():
+            if k == "mediaId" and isinstance(v, str):
+                if v not in out:
+                    out.append(v)
+            else:
+                media_ids_in(v, out)
+    elif isinstance(value, list):
+        for v in value:
+            media_ids_in(v, out)
+    return out
+
+
+def open_source(session, path):
+    """The source deck's snapshot as deck_open gives it and a function handing out its media as uploads."""
+    data = base64.b64encode(open(path, "rb").read()).decode()
+    opened = session.call("deck_open", {"name": os.path.basename(path), "data": data})
+    if not opened.get("ok"):
+        return None, None
+    cache = {}
+
+    def uploads(snapshot):
+        out = []
+        for media_id in media_ids_in(snapshot):
+            if media_id not in cache:
+                got = session.call("media_get", {"mediaId": media_id})
+                cache[media_id] = got.get("data") if got.get("ok") else None
+            if cache[media_id] is not None:
+                out.append({"mediaId": media_id, "data": cache[media_id]})
+        return out
+    return opened["deck"], uploads
+
+
+def inst_slide_paste(deck, session):
+    """Every slide of each source deck pasted at the end of this one, with the source's layouts and media."""
+    out = []
+    for path in PASTE_SOURCES.get(CURRENT_DECK, []):
+        source, uploads = open_source(session, path)
+        if source is None:
+            continue
+        layouts = [{k: l[k] for k in ("id", "name", "layoutType") if k in l} for l in source.get("layouts", [])]
+        for slide in source.get("slides", []):
+            params = {"slides": [slide], "layouts": layouts}
+            media = uploads(slide)
+            if media:
+                params["media"] = media
+            out.append((f"{os.path.basename(path)}:{slide.get('id')}", [("slide_paste", params)]))
+    return out
+
+
+def inst_element_paste_other(deck, session):
+    """Each element of each source deck's slides onto a new slide of this deck's first layout, with its media."""
+    out = []
+    if not deck.get("layouts"):
+        return out
+    layout = deck["layouts"][0]["id"]
+    for path in PASTE_SOURCES.get(CURRENT_DECK, []):
+        source, uploads = open_source(session, path)
+        if source is None:
+            continue
+        for slide in source.get("slides", []):
+            for element in slide.get("elements", []):
+                params = {"slideId": "@new", "elements": [element]}
+                media = uploads(element)
+                if media:
+                    params["media"] = media
+                out.append((f"{os.path.basename(path)}:{element.get('id')}",
+                            [("slide_add", {"layoutId": layout}), ("element_paste", params)]))
+    return out
+
+
 OPERATIONS = collections.OrderedDict([
     ("theme_apply", inst_theme_apply),
     ("theme_colors", inst_theme_colors),
@@ -254,6 +380,8 @@ OPERATIONS = collections.OrderedDict([
     ("element_paste", inst_element_paste),
     ("element_insert_text", inst_element_insert_text),
     ("element_insert_shape", inst_element_insert_shape),
+    ("slide_paste", inst_slide_paste),
+    ("element_paste_other", inst_element_paste_other),
 ])
 
 
@@ -296,7 +424,9 @@ def run_instance(session, name, data, requests, normal_form):
 
 
 def sweep_deck(job):
+    global CURRENT_DECK
     path, ops, program, forms_dir, timeout, limit = job
+    CURRENT_DECK = path
     sys.path.insert(0, forms_dir)
     from deck_forms import normal_form  # the one form both sides are compared in
     name = os.path.basename(path)
@@ -360,11 +490,12 @@ def summarise(records, out_dir):
     lines += ["", "## Classes (instances, decks, an example)", ""]
     for (op, cls), c in sorted(classes.items(), key=lambda kv: (kv[0][0], -kv[1]["count"])):
         lines.append(f"- `{op}` `{cls}`: {c['count']} instances, {len(c['decks'])} decks; e.g. {c['example']}")
-    refusals = collections.Counter((r["op"], r.get("code")) for r in records if r["status"].endswith("refused"))
+    refusals = collections.Counter((r["op"], r.get("code"), str(r.get("reason"))[:100]) for r in records
+                                   if r["status"].endswith("refused"))
     if refusals:
-        lines += ["", "## Refusals", ""]
-        for (op, code), n in sorted(refusals.items(), key=lambda kv: -kv[1]):
-            lines.append(f"- `{op}` {code}: {n}")
+        lines += ["", "## Refusals (operation, code, reason)", ""]
+        for (op, code, reason), n in sorted(refusals.items(), key=lambda kv: -kv[1]):
+            lines.append(f"- `{op}` {code} \"{reason}\": {n}")
     text = "\n".join(lines) + "\n"
     with open(os.path.join(out_dir, "summary.md"), "w") as f:
         f.write(text)
@@ -381,6 +512,8 @@ def main():
     ap.add_argument("--timeout", type=float, default=120.0, help="seconds a reply may take")
     ap.add_argument("--limit", type=int, default=0, help="at most this many instances per operation and deck")
     ap.add_argument("--forms", default=DEFAULT_FORMS, help="the folder of deck_forms.py")
+    ap.add_argument("--paste-sources", type=int, default=6,
+                    help="slide_paste, element_paste_other: each deck is pasted into this many others")
     ap.add_argument("--list-ops", action="store_true")
     args = ap.parse_args()
     if args.list_ops:
@@ -393,7 +526,8 @@ def main():
     if not os.path.exists(os.path.join(args.forms, "deck_forms.py")):
         ap.error(f"no deck_forms.py in {args.forms} (--forms)")
     os.makedirs(args.out, exist_ok=True)
-    jobs = [(d, ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit) for d in args.decks]
+    PASTE_SOURCES.update(choose_paste_sources([os.path.abspath(d) for d in args.decks], args.paste_sources))
+    jobs = [(os.path.abspath(d), ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit) for d in args.decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
         for deck_records in pool.imap_unordered(sweep_deck, jobs):

@@ -1,0 +1,199 @@
+// Placeholders of slides pasted from a deck of another page size and other
+// layouts: the session shows them in the boxes and looks they had where they
+// were copied, and the saved deck draws them there. Pasted back into their own
+// deck they take their layout's boxes and looks, and the file states nothing
+// of its own for them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::snapshot_deck;
+
+constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
+constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
+
+// A 4:3 deck whose master places a title and a body and whose title style is
+// bold 40 pt, body 28 pt; its one layout (Title and Content) places nothing
+// itself; its slide has a title and a body placed by the master.
+DeckFixture four_by_three_deck() {
+  DeckFixture fixture;
+  fixture.replace("/ppt/presentation.xml", R"(<p:sldSz cx="12192000" cy="6858000"/>)",
+                  R"(<p:sldSz cx="9144000" cy="6858000" type="screen4x3"/>)");
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                    "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                                    "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/>",
+                  R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4000" b="1"/></a:lvl1pPr></p:titleStyle>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr></p:bodyStyle>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title and Content", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                                         pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", R"( type="obj")");
+  const std::string text = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", text + "Pasted title</a:t></a:r></a:p>") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", text + "Pasted body</a:t></a:r></a:p>"));
+  return fixture;
+}
+
+Session blank_deck() {
+  Session session = new_session();
+  EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
+  return session;
+}
+
+json::Value slide_paste(Session& session, const json::Value& slide, const json::Value* layouts) {
+  json::Array descriptors;
+  if (layouts != nullptr) {
+    for (const json::Value& layout : layouts->as_array()) {
+      json::Object d{{"id", *layout.get("id")}, {"name", *layout.get("name")}};
+      if (const json::Value* type = layout.get("layoutType")) d.insert_or_assign("layoutType", *type);
+      descriptors.emplace_back(std::move(d));
+    }
+  }
+  json::Object params{{"slides", json::Value(json::Array{slide})}};
+  if (layouts != nullptr) params.insert_or_assign("layouts", json::Value(std::move(descriptors)));
+  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
+  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  return pasted;
+}
+
+// The placeholders of a slide of the deck: kind, box and the title's look.
+struct Shown {
+  std::string kind;
+  std::string transform;
+  std::string bold;
+  std::string size;
+};
+
+std::vector<Shown> placeholders_of(const json::Value& deck, const std::string& slide_id) {
+  std::vector<Shown> out;
+  for (const json::Value& slide : deck.get("slides")->as_array()) {
+    if (slide.get("id")->as_string() != slide_id) continue;
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      const json::Value* kind = element.get("placeholder");
+      if (kind == nullptr || !kind->is_string()) continue;
+      const json::Value* style = element.get("style");
+      const auto look = [style](std::string_view key) {
+        const json::Value* v = style != nullptr ? style->get(key) : nullptr;
+        return v != nullptr ? json::to_compact(*v) : std::string("null");
+      };
+      out.push_back({kind->as_string(), json::to_compact(*element.get("transform")), look("bold"), look("fontSize")});
+    }
+  }
+  return out;
+}
+
+// The part of the saved package that holds the text.
+std::string part_holding(const opc::Package& package, std::string_view text) {
+  for (const auto& [name, part] : package.parts) {
+    const std::string bytes(part);
+    if (name.starts_with("/ppt/slides/slide") && bytes.find(text) != std::string::npos) return bytes;
+  }
+  return "<none>";
+}
+
+json::Value reopened_deck(const opc::Package& package) {
+  auto zip = opc::package_to_zip(package);
+  EXPECT_TRUE(zip.ok());
+  auto session = open_session(zip.value(), "reopened", std::nullopt);
+  EXPECT_TRUE(session.ok());
+  return session.ok() ? snapshot_deck(session.value()) : json::Value(nullptr);
+}
+
+// A 4:3 slide pasted into a 16:9 deck of other layouts keeps the master's
+// 4:3 boxes and its bold 40 pt title and 28 pt body; the saved deck draws them
+// so and reads back as the session shows it.
+TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
+  Session source = session_of(four_by_three_deck());
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  const std::vector<Shown> copied = placeholders_of(from, slide.get("id")->as_string());
+  ASSERT_EQ(copied.size(), 2u);
+  EXPECT_EQ(copied[0].bold, "true");
+  EXPECT_EQ(copied[0].size, "40.0");
+
+  Session session = blank_deck();
+  const json::Value pasted = slide_paste(session, slide, from.get("layouts"));
+  const std::string id = pasted.get("slides")->as_array().front().get("id")->as_string();
+  const std::vector<Shown> shown = placeholders_of(snapshot_deck(session), id);
+  ASSERT_EQ(shown.size(), copied.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].transform, copied[i].transform) << shown[i].kind;
+    EXPECT_EQ(shown[i].bold, copied[i].bold) << shown[i].kind;
+    EXPECT_EQ(shown[i].size, copied[i].size) << shown[i].kind;
+  }
+
+  const opc::Package package = saved_package(session);
+  const std::string part = part_holding(package, "Pasted title");
+  EXPECT_NE(part.find(kTitleBox), std::string::npos) << part;
+  EXPECT_NE(part.find(kBodyBox), std::string::npos) << part;
+  const json::Value reopened = reopened_deck(package);
+  ASSERT_NE(reopened.get("slides"), nullptr);
+  std::vector<Shown> read;
+  for (const json::Value& s : reopened.get("slides")->as_array()) {
+    for (const json::Value& e : s.get("elements")->as_array()) {
+      if (e.get("text") != nullptr && e.get("text")->is_string() && e.get("text")->as_string().starts_with("Pasted")) {
+        read = placeholders_of(reopened, s.get("id")->as_string());
+        break;
+      }
+    }
+    if (!read.empty()) break;
+  }
+  ASSERT_EQ(read.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(read[i].transform, shown[i].transform) << shown[i].kind;
+    EXPECT_EQ(read[i].bold, shown[i].bold) << shown[i].kind;
+    EXPECT_EQ(read[i].size, shown[i].size) << shown[i].kind;
+  }
+  expect_save_keeps_deck(session, "a 4:3 slide pasted into a 16:9 deck");
+}
+
+// Pasted into its own deck the slide takes its layout's boxes and sizes: the
+// file states no box and no size for its placeholders, as for the slide it
+// was copied from.
+TEST(PastePlaceholders, ASlidePastedIntoItsOwnDeckStatesNothingOfItsOwn) {
+  Session session = session_of(four_by_three_deck());
+  const json::Value deck = snapshot_deck(session);
+  json::Value slide = deck.get("slides")->as_array().front();
+  slide_paste(session, slide, nullptr);
+  slide_paste(session, slide, deck.get("layouts"));
+  const opc::Package package = saved_package(session);
+  size_t pasted = 0;
+  for (const auto& [name, part] : package.parts) {
+    const std::string bytes(part);
+    if (!name.starts_with("/ppt/slides/slide") || name == "/ppt/slides/slide1.xml" ||
+        bytes.find("Pasted title") == std::string::npos) {
+      continue;
+    }
+    ++pasted;
+    const std::string shapes = bytes.substr(bytes.find("<p:sp>"));
+    EXPECT_EQ(shapes.find("<a:xfrm"), std::string::npos) << name << "\n" << bytes;
+    EXPECT_EQ(shapes.find(" sz=\""), std::string::npos) << name << "\n" << bytes;
+  }
+  EXPECT_EQ(pasted, 2u);
+  expect_save_keeps_deck(session, "a slide pasted into its own deck");
+}
+
+}  // namespace
+}  // namespace slides::cli
