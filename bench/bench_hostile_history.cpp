@@ -1,6 +1,7 @@
 // What a long run of slide steps costs a session's history, with the time and
 // the peak of the heap each takes: 8,000 slide_add steps in one history_batch,
-// and 8,000 slide_add requests one after another, on a new deck with as many
+// the same with every slide put after the first one, and 8,000 slide_add
+// requests one after another, on a new deck with as many
 // sections as the argument: none (for comparison), one holding every slide,
 // or that one and an empty one after it.
 // Run one case at a time (--benchmark_filter) for a resident peak of its own.
@@ -79,6 +80,19 @@ void BM_SlideAddsInOneBatch(benchmark::State& state) {
   serve_measured(state, {line});
 }
 BENCHMARK(BM_SlideAddsInOneBatch)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each new slide put after the first one: in the middle of the first
+// section's list, not at the end of the deck.
+void BM_SlideAddsAfterTheFirstInOneBatch(benchmark::State& state) {
+  std::string line = R"({"op":"history_batch","params":{"steps":[)";
+  for (int i = 0; i < kSlides; ++i) {
+    line += i == 0 ? "" : ",";
+    line += R"({"op":"slide_add","params":{"after":"slide2"}})";
+  }
+  line += "]}}";
+  serve_measured(state, {line});
+}
+BENCHMARK(BM_SlideAddsAfterTheFirstInOneBatch)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SlideAddsOneByOne(benchmark::State& state) {
   serve_measured(state, std::vector<std::string>(kSlides, R"({"op":"slide_add"})"));

@@ -55,14 +55,20 @@ const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& sli
 
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,
 // commits it and answers {"element"}. A replaced element's id goes with it:
-// nothing that names it is pointed at the new one, and its animations, with
-// those it triggers, go as a removal takes them.
+// its animations, with those it triggers, go as a removal takes them. Only
+// the comments pinned to it stay pinned, to the element in its place, where
+// they stood: a comment is about the place on the slide, which has not moved.
 DocResult<json::Object> commit_new_element(CoreDocument& document, size_t slide_index, model::Element element,
                                            std::optional<size_t> replaced = std::nullopt) {
   model::Slide edited = open_deck(document).slides[slide_index];
   json::Object answer;
   answer.insert_or_assign("element", element_value(element));
   if (replaced) {
+    const std::string old_id(model::element_id(edited.elements[*replaced]));
+    const std::string new_id(model::element_id(element));
+    for (model::Comment& comment : edited.comments) {
+      if (comment.elementId == old_id) comment.elementId = new_id;
+    }
     edited.elements[*replaced] = std::move(element);
     drop_orphan_animations(edited);
   } else {

@@ -95,7 +95,10 @@ PreparedSectionEdits::PreparedSectionEdits(const change::SetSections& change, st
     size_t room = runs_[first].ids->size();
     size_t next = first;
     for (; next < runs_.size() && runs_[next].ids == runs_[first].ids; ++next) room += runs_[next].replacement.size();
-    runs_[first].ids->reserve(room);
+    // Grown by half at least, so that a run of steps that each add an id to
+    // a long list does not move the whole list every time.
+    Ids& ids = *runs_[first].ids;
+    if (room > ids.capacity()) ids.reserve(std::max(room, ids.capacity() + ids.capacity() / 2));
     first = next;
   }
 }

@@ -119,20 +119,149 @@ std::vector<std::string> order_after(const model::Deck& deck, const DeckChange& 
   return slide_ids_of(scratch.slides);
 }
 
+// Where the slide at `index` of the deck stands in the sections, found from
+// the lengths of the sections: the section and the place in its list; none
+// when that place does not hold the slide's id.
+struct SectionPlace {
+  size_t section = 0, at = 0;
+};
+std::optional<SectionPlace> section_place(const model::Deck& deck, size_t index) {
+  if (index >= deck.slides.size()) return std::nullopt;
+  size_t start = 0;
+  for (size_t s = 0; s < deck.sections.size(); ++s) {
+    const std::vector<std::string>& ids = deck.sections[s].slideIds;
+    if (index - start < ids.size()) {
+      if (ids[index - start] != deck.slides[index].id) return std::nullopt;
+      return SectionPlace{s, index - start};
+    }
+    start += ids.size();
+  }
+  return std::nullopt;
+}
+
+using SectionEdits = std::vector<change::SectionSlidesEdit>;
+
+// The edits of slides put in at `index`, each placed after the slide before
+// them (or at the very start): they join that slide's section right after it.
+std::optional<SectionEdits> inserted_edits(const model::Deck& deck, size_t index, std::vector<std::string> ids,
+                                           const std::vector<Placement>& placements) {
+  if (index > deck.slides.size() || ids.empty() || placements.size() != ids.size()) return std::nullopt;
+  std::optional<std::string_view> anchor;
+  if (index > 0) anchor = deck.slides[index - 1].id;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const Placement& placement = placements[i];
+    if (placement.slideId != ids[i] || placement.anchor.has_value() != anchor.has_value() ||
+        (anchor && *placement.anchor != *anchor)) {
+      return std::nullopt;
+    }
+  }
+  SectionPlace place;
+  if (index > 0) {
+    const std::optional<SectionPlace> before = section_place(deck, index - 1);
+    if (!before) return std::nullopt;
+    place = SectionPlace{before->section, before->at + 1};
+  }
+  const size_t length = deck.sections[place.section].slideIds.size();
+  return SectionEdits{{place.section, length, place.at, {}, std::move(ids)}};
+}
+
+// The edits of one slide taken out of the list.
+std::optional<SectionEdits> removed_edits(const model::Deck& deck, size_t index) {
+  const std::optional<SectionPlace> place = section_place(deck, index);
+  if (!place) return std::nullopt;
+  const std::vector<std::string>& ids = deck.sections[place->section].slideIds;
+  return SectionEdits{{place->section, ids.size(), place->at, {ids[place->at]}, {}}};
+}
+
+// The edits of the slide at `from` moved to `to`, placed by the slide that
+// stood at `to`: it joins that slide's section, after it when it moved
+// forward, before it when it moved back. Within one section a move is told
+// as the regrouping tells it: a slide moved by one place forward or back is
+// the first slide of the pair gone to its end.
+std::optional<SectionEdits> moved_edits(const model::Deck& deck, size_t from, size_t to,
+                                        const std::vector<Placement>& placements) {
+  if (from == to) return placements.empty() ? std::optional<SectionEdits>(SectionEdits{}) : std::nullopt;
+  if (from >= deck.slides.size() || to >= deck.slides.size() || placements.size() != 1 ||
+      placements[0].slideId != deck.slides[from].id || placements[0].anchor != deck.slides[to].id) {
+    return std::nullopt;
+  }
+  const std::optional<SectionPlace> leaving = section_place(deck, from);
+  const std::optional<SectionPlace> anchor = section_place(deck, to);
+  if (!leaving || !anchor) return std::nullopt;
+  const std::string& id = deck.slides[from].id;
+  const size_t left_length = deck.sections[leaving->section].slideIds.size();
+  const size_t length = deck.sections[anchor->section].slideIds.size();
+  if (leaving->section != anchor->section) {
+    const size_t at = from < to ? anchor->at + 1 : anchor->at;
+    change::SectionSlidesEdit out{leaving->section, left_length, leaving->at, {id}, {}};
+    change::SectionSlidesEdit in{anchor->section, length, at, {}, {id}};
+    if (from < to) return SectionEdits{std::move(out), std::move(in)};
+    return SectionEdits{std::move(in), std::move(out)};
+  }
+  const size_t section = anchor->section;
+  const std::vector<std::string>& ids = deck.sections[section].slideIds;
+  size_t first = std::min(leaving->at, anchor->at);
+  size_t last = std::max(leaving->at, anchor->at);
+  if (from < to || last - first == 1) {
+    return SectionEdits{{section, length, first, {ids[first]}, {}}, {section, length, last + 1, {}, {ids[first]}}};
+  }
+  return SectionEdits{{section, length, first, {}, {id}}, {section, length, last, {id}, {}}};
+}
+
+// The edits of the sections for a change that inserts, removes or moves
+// slides, worked out on the runs of ids it changes alone, as the regrouping
+// of every section would give them; none for another change, or when the
+// sections do not hold the slide list in order where the change is, which
+// the regrouping of every section then sorts out.
+std::optional<SectionEdits> local_section_edits(const model::Deck& deck, const DeckChange& change,
+                                                const std::vector<Placement>& placements) {
+  // Sections that together hold as many ids as there are slides.
+  size_t held = 0;
+  for (const model::Section& section : deck.sections) held += section.slideIds.size();
+  if (held != deck.slides.size()) return std::nullopt;
+  if (const auto* insert = std::get_if<change::InsertSlide>(&change.kind)) {
+    if (!insert->slide) return std::nullopt;
+    return inserted_edits(deck, insert->index, {insert->slide->id}, placements);
+  }
+  if (const auto* inserts = std::get_if<change::InsertSlides>(&change.kind)) {
+    std::vector<std::string> ids;
+    ids.reserve(inserts->slides.size());
+    for (const SlidePtr& slide : inserts->slides) {
+      if (!slide) return std::nullopt;
+      ids.push_back(slide->id);
+    }
+    return inserted_edits(deck, inserts->index, std::move(ids), placements);
+  }
+  if (const auto* remove = std::get_if<change::RemoveSlide>(&change.kind)) {
+    if (!placements.empty()) return std::nullopt;
+    return removed_edits(deck, remove->index);
+  }
+  if (const auto* move = std::get_if<change::MoveSlide>(&change.kind)) {
+    return moved_edits(deck, move->from, move->to, placements);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 uint64_t commit_slide_list_change(CoreDocument& document, DeckChange change, const std::vector<Placement>& placements) {
   const model::Deck& deck = open_deck(document);
   // Without sections or custom shows there is nothing to keep in step with the new order.
   if (deck.sections.empty() && deck.customShows.empty()) return commit_change(document, std::move(change));
-  const std::vector<std::string> order = order_after(deck, change);
+  // The whole new order only where the change's own places do not tell it.
+  std::optional<std::vector<std::string>> order;
+  if (!deck.customShows.empty()) order = order_after(deck, change);
   if (!deck.sections.empty()) {
+    std::optional<SectionEdits> edits = local_section_edits(deck, change, placements);
+    if (!edits) {
+      if (!order) order = order_after(deck, change);
+      edits = section_slide_edits(deck.sections, regroup_sections(deck.sections, *order, placements));
+    }
     auto inner = std::make_shared<const DeckChange>(std::move(change));
-    change = DeckChange{change::SetSections{
-        std::move(inner), deck.sections.size(),
-        section_slide_edits(deck.sections, regroup_sections(deck.sections, order, placements))}};
+    change = DeckChange{change::SetSections{std::move(inner), deck.sections.size(), std::move(*edits)}};
   }
-  std::vector<model::CustomShow> shows = filter_custom_shows(deck.customShows, order);
+  if (deck.customShows.empty()) return commit_change(document, std::move(change));
+  std::vector<model::CustomShow> shows = filter_custom_shows(deck.customShows, *order);
   if (shows == deck.customShows) return commit_change(document, std::move(change));
   change::Batch batch;
   batch.changes.push_back(std::move(change));

@@ -90,22 +90,26 @@ TEST(GraphicFrames, ConvertingTextIntoSmartArt) {
   for (const Refusal& r : refusals) EXPECT_EQ(probe(document, "smartart_convert", r.params), r.expected) << r.params;
 }
 
-// The diagram does not take the converted text's place in what names the
-// text: the animations of the text and those it triggers go, and comments
-// pinned to it stay on the slide at their point or the origin, as a removal
-// of the text leaves them.
-TEST(GraphicFrames, ConvertedTextLeavesItsAnimationsAndCommentsAsARemovalDoes) {
+// The diagram does not take the converted text's place in its animations:
+// those of the text and those it triggers go, as a removal of the text takes
+// them. The comments pinned to the text stay pinned, to the diagram in its
+// place, where they stood (a removal leaves them on the slide at their point
+// or the origin), and an undo pins them to the text again (probe undoes and
+// redoes each step too).
+TEST(GraphicFrames, ConvertedTextLeavesItsAnimationsAsARemovalDoesAndKeepsItsCommentsPinned) {
   struct Outcome {
     std::vector<std::pair<std::string, std::optional<std::string>>> animations;
-    std::vector<model::Comment> comments;
+    std::vector<model::Comment> comments, undone;
   };
-  auto run = [](std::string_view op) {
+  const std::vector<model::Comment> pinned = {
+      model::Comment{.id = "cm1", .elementId = "slide2-20"},
+      model::Comment{.id = "cm2", .elementId = "slide2-20", .position = model::SlidePoint{5, 6}},
+      model::Comment{.id = "cm3", .elementId = "slide2-21"}};
+  auto run = [&pinned](std::string_view op) {
     CoreDocument document = edit_document({text_box("slide2-20", "First\nSecond", {10, 20, 9144000, 1000000, 0}),
                                            shape("slide2-21", "x")});
     model::Slide& slide = document.deck->slides[0];
-    slide.comments = {model::Comment{.id = "cm1", .elementId = "slide2-20"},
-                      model::Comment{.id = "cm2", .elementId = "slide2-20", .position = model::SlidePoint{5, 6}},
-                      model::Comment{.id = "cm3", .elementId = "slide2-21"}};
+    slide.comments = pinned;
     slide.animations = {model::Animation{.id = "anim1", .elementId = "slide2-20"},
                         model::Animation{.id = "anim2", .elementId = "slide2-21"},
                         model::Animation{.id = "anim3", .elementId = "slide2-21"},
@@ -117,6 +121,8 @@ TEST(GraphicFrames, ConvertedTextLeavesItsAnimationsAndCommentsAsARemovalDoes) {
       outcome.animations.emplace_back(animation.id, animation.triggeredBy);
     }
     outcome.comments = document.deck->slides[0].comments;
+    EXPECT_TRUE(apply_request(document, "history_undo", testing::parse("{}")).ok()) << op;
+    outcome.undone = document.deck->slides[0].comments;
     return outcome;
   };
   const Outcome removed = run("element_remove");
@@ -124,14 +130,21 @@ TEST(GraphicFrames, ConvertedTextLeavesItsAnimationsAndCommentsAsARemovalDoes) {
   using Kept = std::vector<std::pair<std::string, std::optional<std::string>>>;
   EXPECT_EQ(removed.animations, (Kept{{"anim3", std::nullopt}}));
   EXPECT_EQ(converted.animations, removed.animations);
-  EXPECT_EQ(converted.comments, removed.comments);
+  ASSERT_EQ(removed.comments.size(), 3u);
+  EXPECT_EQ(removed.comments[0].elementId, std::nullopt);
+  EXPECT_EQ(removed.comments[0].position, std::optional<model::SlidePoint>(model::SlidePoint{0, 0}));
+  EXPECT_EQ(removed.comments[1].elementId, std::nullopt);
+  EXPECT_EQ(removed.comments[1].position, std::optional<model::SlidePoint>(model::SlidePoint{5, 6}));
+  EXPECT_EQ(removed.comments[2].elementId, std::optional<std::string>("slide2-21"));
   const std::vector<model::Comment>& comments = converted.comments;
   ASSERT_EQ(comments.size(), 3u);
-  EXPECT_EQ(comments[0].elementId, std::nullopt);
-  EXPECT_EQ(comments[0].position, std::optional<model::SlidePoint>(model::SlidePoint{0, 0}));
-  EXPECT_EQ(comments[1].elementId, std::nullopt);
+  EXPECT_EQ(comments[0].elementId, std::optional<std::string>("slide2-22"));
+  EXPECT_EQ(comments[0].position, std::nullopt);
+  EXPECT_EQ(comments[1].elementId, std::optional<std::string>("slide2-22"));
   EXPECT_EQ(comments[1].position, std::optional<model::SlidePoint>(model::SlidePoint{5, 6}));
-  EXPECT_EQ(comments[2].elementId, std::optional<std::string>("slide2-21"));
+  EXPECT_EQ(comments[2], pinned[2]);
+  EXPECT_EQ(converted.undone, pinned);
+  EXPECT_EQ(removed.undone, pinned);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "document/history.h"
+#include "document/section_edits.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document_fixture.h"
@@ -222,6 +226,128 @@ TEST(CommitSlideListChange, KeepsWhatItChangedOfTheSectionsAndUndoesExactly) {
     EXPECT_EQ(state(document), before) << label;
     run_value(document, "history_redo");
     EXPECT_EQ(state(document), after) << label;
+  }
+}
+
+std::string edits_text(const std::vector<change::SectionSlidesEdit>& edits) {
+  std::string out;
+  for (const change::SectionSlidesEdit& edit : edits) {
+    out += std::to_string(edit.section) + "/" + std::to_string(edit.listSize) + "@" + std::to_string(edit.at) + " -";
+    for (const std::string& id : edit.removed) out += id + ",";
+    out += " +";
+    for (const std::string& id : edit.inserted) out += id + ",";
+    out += "; ";
+  }
+  return out;
+}
+
+// A step regroups only the section runs it changes: on sections cut at every
+// kind of boundary (empty sections first, between and last, one section
+// holding everything), each slide_add, slide_remove, slide_reorder and
+// slide_duplicate leaves the sections and records the edits that regrouping
+// every section would, and undoes and redoes exactly.
+TEST(CommitSlideListChange, RegroupsOnlyTheRunsAStepChangesAsAWholeRegroupingWould) {
+  std::mt19937 random(57);
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  for (int round = 0; round < 60; ++round) {
+    CoreDocument document = testing::slides_document(7);
+    // Cut the seven slides into up to five sections, some of them empty.
+    const size_t count = 1 + pick(5);
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < count; ++i) cuts.push_back(pick(8));
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(7);
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+      model::Section section{"sec" + std::to_string(90 + i), "S", {}};
+      for (size_t j = start; j < cuts[i]; ++j) section.slideIds.push_back(document.deck->slides[j].id);
+      start = cuts[i];
+      document.deck->sections.push_back(std::move(section));
+    }
+    for (int step = 0; step < 12; ++step) {
+      const model::Deck& deck = *document.deck;
+      const std::vector<model::Section> before_sections = deck.sections;
+      const std::string before = state(document);
+      const std::string& some = deck.slides[pick(deck.slides.size())].id;
+      std::vector<Placement> placements;
+      std::string op, params, label;
+      switch (pick(5)) {
+        case 0:
+          op = "slide_add";
+          params = R"({"after":")" + some + R"("})";
+          placements.push_back({"", some});
+          break;
+        case 1:
+          op = "slide_add";
+          params = "{}";
+          placements.push_back({"", deck.slides.back().id});
+          break;
+        case 2: {
+          if (deck.slides.size() < 2) continue;
+          op = "slide_remove";
+          params = R"({"slideId":")" + some + R"("})";
+          break;
+        }
+        case 3: {
+          const size_t to = pick(deck.slides.size());
+          op = "slide_reorder";
+          params = R"({"slideId":")" + some + R"(","index":)" + std::to_string(to) + "}";
+          if (deck.slides[to].id != some) placements.push_back({some, deck.slides[to].id});
+          break;
+        }
+        default:
+          op = "slide_duplicate";
+          params = R"({"slideId":")" + some + R"("})";
+          placements.push_back({"", some});
+          break;
+      }
+      label = "round " + std::to_string(round) + " " + op + " " + params + " on " + sections_text(deck);
+      const size_t steps = document.undo.size();
+      run_value(document, op, params);
+      ASSERT_EQ(document.undo.size(), steps + 1) << label;
+      const std::vector<std::string> order = document_slide_ids(document);
+      // A new slide's id is the one the old list lacks.
+      for (Placement& placement : placements) {
+        if (!placement.slideId.empty()) continue;
+        for (const std::string& id : order) {
+          if (std::none_of(before_sections.begin(), before_sections.end(), [&id](const model::Section& s) {
+                return std::find(s.slideIds.begin(), s.slideIds.end(), id) != s.slideIds.end();
+              })) {
+            placement.slideId = id;
+          }
+        }
+      }
+      const std::vector<model::Section> expected = regroup_sections(before_sections, order, placements);
+      ASSERT_EQ(document.deck->sections, expected) << label;
+      const auto* recorded = std::get_if<change::SetSections>(&document.undo.back().change.kind);
+      ASSERT_NE(recorded, nullptr) << label;
+      EXPECT_EQ(edits_text(recorded->edits), edits_text(section_slide_edits(before_sections, expected))) << label;
+      const std::string after = state(document);
+      run_value(document, "history_undo");
+      ASSERT_EQ(state(document), before) << label;
+      run_value(document, "history_redo");
+      ASSERT_EQ(state(document), after) << label;
+    }
+  }
+}
+
+// Sections that do not hold the slide list in order where a step changes it
+// are regrouped whole, as before.
+TEST(CommitSlideListChange, RegroupsSectionsThatDoNotHoldTheListWhole) {
+  const std::vector<model::Section> cases[] = {
+      {{"a", "A", {"slide2", "slide3"}}, {"b", "B", {"slide4"}}},
+      {{"a", "A", {"slide3", "slide2"}}, {"b", "B", {"slide5", "slide4"}}},
+  };
+  for (const std::vector<model::Section>& sections : cases) {
+    CoreDocument document = four_slide_document();
+    document.deck->sections = sections;
+    model::Deck held;
+    held.sections = sections;
+    const std::string label = sections_text(held);
+    run_value(document, "slide_add", R"({"after":"slide3"})");
+    const std::vector<model::Section> expected =
+        regroup_sections(sections, document_slide_ids(document), {{"slide6", "slide3"}});
+    EXPECT_EQ(document.deck->sections, expected) << label;
   }
 }
 

@@ -1,5 +1,9 @@
 #include "pptx/write/notes_slide.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -71,15 +75,87 @@ SaveResult<void> patch_notes_slide(SaveContext& context, const std::string& part
   return {};
 }
 
+// The slide parts of the deck that relate each notes slide in the output.
+SaveResult<std::map<std::string, PartNameSet, std::less<>>> find_notes_slide_owners(const SaveContext& context,
+                                                                                    const SlidePartMap& slide_parts) {
+  std::map<std::string, PartNameSet, std::less<>> owners;
+  PartNameSet seen;
+  for (const auto& [slide_id, part] : slide_parts) {
+    if (!seen.insert(part).second || !opc::has_part(context.output, opc::rels_part_name(part))) continue;
+    const std::vector<opc::Relationship> relationships =
+        SLIDES_TRY(package_step(opc::read_relationships(context.output, part)));
+    if (std::optional<std::string> notes = opc::relationship_target_by_type(relationships, "/notesSlide")) {
+      owners[*notes].insert(part);
+    }
+  }
+  return owners;
+}
+
+// A copy of the notes slide, in its folder and with its relationships, for
+// the slide part alone: the copy relates the slide, and the slide's notes
+// relationship leads to it. Gives the copy's name.
+SaveResult<std::string> own_notes_slide(SaveContext& context, std::string_view slide_part, const std::string& shared) {
+  const size_t slash = shared.rfind('/');
+  const std::string name = next_free_part_name(context, shared.substr(0, slash + 1) + "notesSlide");
+  std::string text(SLIDES_TRY(package_step(opc::part_bytes(context.output, shared))));
+  const std::string shared_rels = opc::rels_part_name(shared);
+  std::optional<std::string> rels;
+  if (opc::has_part(context.output, shared_rels)) {
+    rels.emplace(SLIDES_TRY(package_step(opc::part_bytes(context.output, shared_rels))));
+  }
+  claim_part(context, name);
+  opc::put_part(context.output, name, std::move(text));
+  if (rels) {
+    // Targets are written relative to the folder, which the copy shares.
+    const std::string copy_rels = opc::rels_part_name(name);
+    claim_part(context, copy_rels);
+    opc::put_part(context.output, copy_rels, std::move(*rels));
+    const std::vector<opc::Relationship> relationships =
+        SLIDES_TRY(package_step(opc::read_relationships(context.output, name)));
+    for (const opc::Relationship& r : relationships) {
+      if (r.target_mode != opc::TargetMode::Internal || !r.type.ends_with("/slide")) continue;
+      if (r.target != slide_part) {
+        SLIDES_TRY(package_step(opc::retarget_relationship(context.output, name, r.id, slide_part)));
+      }
+      break;
+    }
+  }
+  claim_part(context, opc::CONTENT_TYPES_PART);
+  SLIDES_TRY(set_output_content_type(context, name, kNotesSlideContentType));
+  const std::vector<opc::Relationship> relationships =
+      SLIDES_TRY(package_step(opc::read_relationships(context.output, slide_part)));
+  for (const opc::Relationship& r : relationships) {
+    if (r.target_mode != opc::TargetMode::Internal || !r.type.ends_with("/notesSlide")) continue;
+    SLIDES_TRY(package_step(opc::retarget_relationship(context.output, slide_part, r.id, name)));
+    break;
+  }
+  return name;
+}
+
 }  // namespace
 
 SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presentation_part,
-                                   std::string_view slide_part, const model::Slide& slide,
-                                   std::string_view base_notes) {
+                                   const SlidePartMap& slide_parts, std::string_view slide_part,
+                                   const model::Slide& slide, std::string_view base_notes) {
   claim_part(context, opc::rels_part_name(slide_part));
   const std::optional<std::string> existing =
       SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, slide_part, "/notesSlide")));
-  if (existing) return patch_notes_slide(context, *existing, slide, base_notes);
+  if (existing) {
+    // A notes slide that other slides relate too keeps their notes: this
+    // slide's new text goes into a copy of its own.
+    if (!context.notes_slide_owners) {
+      context.notes_slide_owners = SLIDES_TRY(find_notes_slide_owners(context, slide_parts));
+    }
+    auto& owners = *context.notes_slide_owners;
+    PartNameSet& sharing = owners[*existing];
+    const bool shared = std::any_of(sharing.begin(), sharing.end(),
+                                    [slide_part](const std::string& part) { return part != slide_part; });
+    if (!shared) return patch_notes_slide(context, *existing, slide, base_notes);
+    if (auto mine = sharing.find(slide_part); mine != sharing.end()) sharing.erase(mine);
+    const std::string own = SLIDES_TRY(own_notes_slide(context, slide_part, *existing));
+    owners[own].insert(std::string(slide_part));
+    return patch_notes_slide(context, own, slide, base_notes);
+  }
   if (slide.notes.empty()) return {};
   return create_notes_slide(context, presentation_part, slide_part, slide);
 }

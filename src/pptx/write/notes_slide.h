@@ -15,9 +15,11 @@ inline constexpr std::string_view kNotesSlideContentType =
 
 // Writes the slide's notes; `base_notes` is the notes text the source gives
 // the slide (empty for a new slide). A notes slide without a body placeholder
-// is noted ("notes-body-missing").
+// is noted ("notes-body-missing"). A notes slide that other slides of the
+// deck (their parts among `slide_parts`) relate too stays theirs as it is:
+// the slide gets a copy of its own, which takes the new text.
 SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presentation_part,
-                                   std::string_view slide_part, const model::Slide& slide,
-                                   std::string_view base_notes);
+                                   const SlidePartMap& slide_parts, std::string_view slide_part,
+                                   const model::Slide& slide, std::string_view base_notes);
 
 }  // namespace slides::pptx

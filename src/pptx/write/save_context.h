@@ -120,6 +120,10 @@ struct SaveContext {
   std::map<std::string, opc::RelationshipsEditor, std::less<>> relationships;
   // What the read of the source found of its slide parts' image relationships, when the caller kept it.
   const UnusedImageRelationships* unused_images = nullptr;
+  // The slide parts of the deck that relate each notes slide, found once, when
+  // the notes writer first patches one, and kept up as it gives slides notes
+  // slides of their own.
+  std::optional<std::map<std::string, PartNameSet, std::less<>>> notes_slide_owners;
 };
 
 // Appends a writer note; the save reports it as "unsaved".

@@ -265,7 +265,7 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   claim_part(context, opc::rels_part_name(part));
   SLIDES_TRY(patch_layout_relationship(context, writers, part, base, slide));
   if (slide.notes != base.notes) {
-    SLIDES_TRY(write_notes_slide(context, writers.presentation_part, part, slide, base.notes));
+    SLIDES_TRY(write_notes_slide(context, writers.presentation_part, writers.slide_parts, part, slide, base.notes));
   }
   if (background_changed(base, slide) || background_remapped(writers, base, slide)) {
     SLIDES_TRY(patch_background(context, writers, part, slide));
@@ -319,7 +319,9 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
                                              transition.value_or(std::string()), timing,
                                              write_color_map_override(markup::default_prefixes(), slide.colorMap)));
   SLIDES_TRY(set_output_content_type(context, part, kSlideContentType));
-  if (!slide.notes.empty()) SLIDES_TRY(write_notes_slide(context, presentation_part, part, slide, ""));
+  if (!slide.notes.empty()) {
+    SLIDES_TRY(write_notes_slide(context, presentation_part, writers.slide_parts, part, slide, ""));
+  }
   return add_output_relationship(context, presentation_part, relationship_type("slide"), part);
 }
 

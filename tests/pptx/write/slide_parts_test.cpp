@@ -270,6 +270,71 @@ TEST(NotesSlides, AnEditChangesOnlyTheParagraphsOfTheBodyPlaceholder) {
   EXPECT_EQ(testing::read_deck_of(emptied.outcome.bytes).slides.at(0).notes, "");
 }
 
+// Three slides whose parts all relate one notes slide, its notes "alt".
+DeckFixture sharing_notes() {
+  DeckFixture fixture = testing::three_slides();
+  fixture.parts["/ppt/notesSlides/notesSlide1.xml"] =
+      "<p:notes" + testing::kNs + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+      "</p:nvGrpSpPr><p:grpSpPr/>" + kNotesBody + "</p:spTree></p:cSld><!-- kept --></p:notes>";
+  fixture.add_rels(testing::kSlideRels, {{"rId2", "notesSlide", "../notesSlides/notesSlide1.xml"}});
+  fixture.add_rels("/ppt/slides/_rels/slide3.xml.rels", {{"rId2", "notesSlide", "../notesSlides/notesSlide1.xml"}});
+  return fixture;
+}
+
+// A notes slide that several slides relate stays theirs: a slide whose notes
+// change (or are cleared) gets a copy of its own with its new text, and the
+// others keep the part as it was; notes that do not change stay shared, and
+// when every slide changes its notes the last one keeps the part.
+TEST(NotesSlides, ANotesSlideSharedBySlidesStaysTheirsWhenOneChanges) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const DeckFixture fixture = sharing_notes();
+  const std::string shared = "/ppt/notesSlides/notesSlide1.xml";
+  const std::string copy = "/ppt/notesSlides/notesSlide2.xml";
+  const std::string copy2 = "/ppt/notesSlides/notesSlide3.xml";
+  struct Case {
+    std::string name;
+    std::vector<std::string> notes;  // what the slides' notes become
+    std::vector<std::string> slide_notes_parts;
+  };
+  const std::vector<Case> cases = {
+      {"the second changed", {"alt", "neu", "alt"}, {shared, copy, shared}},
+      {"the second cleared", {"alt", "", "alt"}, {shared, copy, shared}},
+      {"none changed", {"alt", "alt", "alt"}, {shared, shared, shared}},
+      {"all changed", {"eins", "zwei", "drei"}, {copy, copy2, shared}},
+  };
+  const std::vector<std::string> slide_parts = {testing::kSlidePart, "/ppt/slides/slide2.xml", "/ppt/slides/slide3.xml"};
+  for (const Case& c : cases) {
+    const testing::Saved saved = save_with(fixture, [&c](model::Deck& deck) {
+      for (size_t i = 0; i < 3; ++i) deck.slides.at(i).notes = c.notes[i];
+      deck.slides.at(1).hidden = true;
+    });
+    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.name;
+    const model::Deck back = testing::read_deck_of(saved.outcome.bytes);
+    ASSERT_EQ(back.slides.size(), 3u) << c.name;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(back.slides[i].notes, c.notes[i]) << c.name << " " << i;
+      auto target = opc::relationship_target_by_type(saved.package, slide_parts[i], "/notesSlide");
+      ASSERT_TRUE(target.ok()) << c.name;
+      EXPECT_EQ(target->value_or("none"), c.slide_notes_parts[i]) << c.name << " " << i;
+    }
+    // The slides that keep the shared part keep its text as it was.
+    if (c.slide_notes_parts[0] == shared) {
+      EXPECT_EQ(saved.part(shared), fixture.parts.at(shared)) << c.name;
+      EXPECT_EQ(saved.part(copy2), "<missing>") << c.name;
+    }
+    if (c.name == "none changed") {
+      EXPECT_EQ(saved.part(copy), "<missing>");
+    }
+    // A copy keeps what the part held besides the text, and leads back to its own slide.
+    for (size_t i = 0; i < 3; ++i) {
+      if (c.slide_notes_parts[i] == shared) continue;
+      const std::string written = saved.part(c.slide_notes_parts[i]);
+      EXPECT_NE(written.find("<!-- kept -->"), std::string::npos) << c.name;
+      EXPECT_EQ(relationships_of(saved, c.slide_notes_parts[i]), (Pairs{{"/slide", slide_parts[i]}})) << c.name;
+    }
+  }
+}
+
 TEST(NotesSlides, WithoutABodyPlaceholderTheNotesAreNoted) {
   const DeckFixture fixture = with_notes("");
   const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.at(0).notes = "lost"; });
