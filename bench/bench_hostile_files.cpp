@@ -17,6 +17,7 @@
 #include "base/json/write.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
+#include "cli/saving.h"
 #include "cli/session.h"
 #include "heap_peak.h"
 #include "opc/package.h"
@@ -127,6 +128,35 @@ void BM_PictureCompressNoise4096(benchmark::State& state) {
   state.counters["peak_rss_MB"] = bench::peak_resident_bytes() / 1e6;
 }
 BENCHMARK(BM_PictureCompressNoise4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Argument: how many unused image relationships the slide holds, each naming
+// the one picture of the package.
+void BM_SaveDroppingUnusedImageRelationships(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  pptx::testing::DeckFixture fixture;
+  std::vector<pptx::testing::Rel> images;
+  for (int i = 0; i < count; ++i) images.push_back({"rIdI" + std::to_string(i), "image", "../media/image1.png"});
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", images);
+  const std::string zip = fixture_zip(fixture, {RawEntry{"ppt/media/image1.png", "png", /*deflate=*/false}});
+  double heap_peak = 0, seconds = 0, saved = 0;
+  bool refused = false;
+  for (auto _ : state) {
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    auto outcome = cli::replay_conversation(zip, "images.pptx", "");
+    seconds = bench::cpu_seconds() - start;
+    heap_peak = heap.bytes();
+    refused = !outcome.ok();
+    saved = refused ? 0 : static_cast<double>(outcome.value().bytes.size());
+  }
+  state.counters["zip_KB"] = static_cast<double>(zip.size()) / 1e3;
+  state.counters["save_s"] = seconds;
+  state.counters["heap_peak_MB"] = heap_peak / 1e6;
+  state.counters["saved_KB"] = saved / 1e3;
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["peak_rss_MB"] = bench::peak_resident_bytes() / 1e6;
+}
+BENCHMARK(BM_SaveDroppingUnusedImageRelationships)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

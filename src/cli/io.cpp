@@ -110,26 +110,82 @@ ssize_t read_some(int fd, char* buffer, size_t size) {
 constexpr size_t kFirstPiece = size_t{1} << 16;
 constexpr size_t kLargestPiece = size_t{1} << 26;
 
+// How many more bytes the UTF-8 character that ends the text needs, read
+// from its last bytes (at most four, the last one last): 0 when it is whole or
+// is no character at all.
+size_t bytes_to_finish_character(std::string_view last) {
+  for (size_t back = 1; back <= last.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(last[last.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const size_t length = (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 1;
+    return length > back ? length - back : 0;
+  }
+  return 0;
+}
+
 // Reads what comes from the descriptor (all of a pipe's or a device's bytes, or
 // what a file gained while it was read) after `data`, up to the bound in all.
-Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes) {
+// No more than one byte past the bound is ever read: the byte that shows the
+// input runs on. With a line bound, reading stops once a line holds one byte
+// more than the bound and the UTF-8 character that byte is part of is whole.
+Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes,
+                                           std::optional<uint64_t> max_line) {
   if (data.size() > max_bytes) return err(input_runs_on(max_bytes));
   std::vector<std::string> pieces;
   uint64_t total = data.size();
+  // Once a line has run on past the line bound: the bytes still to be read.
+  std::optional<uint64_t> still;
+  // What came before already may hold such a line: what follows it goes.
+  for (size_t start = 0; max_line && start < data.size();) {
+    const size_t lf = std::min(data.find('\n', start), data.size());
+    if (lf - start > *max_line) {
+      const size_t through = start + static_cast<size_t>(*max_line) + 1;
+      const std::string_view read_through = std::string_view(data).substr(0, through);
+      const size_t missing = bytes_to_finish_character(read_through.substr(through - std::min<size_t>(through, 4)));
+      data.resize(std::min(data.size(), through + missing));
+      still = through + missing - data.size();
+      break;
+    }
+    start = lf + 1;
+  }
+  // The bytes of the last line so far, before any line feed.
+  const size_t last_lf = data.rfind('\n');
+  uint64_t line = last_lf == std::string::npos ? data.size() : data.size() - last_lf - 1;
+  // The last bytes read, for the character a line that runs on ends with.
+  std::string last(data.substr(data.size() - std::min<size_t>(data.size(), 4)));
   size_t next = kFirstPiece;
   for (;;) {
-    std::string piece(next, '\0');
+    // Room for the byte past the bound, and no more.
+    std::string piece(static_cast<size_t>(std::min<uint64_t>(next, max_bytes + 1 - total)), '\0');
     size_t filled = 0;
     bool ended = false;
     while (filled < piece.size()) {
-      ssize_t n = read_some(fd, piece.data() + filled, piece.size() - filled);
+      uint64_t wanted = piece.size() - filled;
+      if (still) wanted = std::min(wanted, *still);
+      else if (max_line) wanted = std::min(wanted, *max_line + 1 - line);
+      if (wanted == 0) {
+        ended = true;
+        break;
+      }
+      ssize_t n = read_some(fd, piece.data() + filled, static_cast<size_t>(wanted));
       if (n < 0) return err(system_error_text(errno));
       if (n == 0) {
         ended = true;
         break;
       }
-      filled += static_cast<size_t>(n);
+      const std::string_view came(piece.data() + filled, static_cast<size_t>(n));
+      filled += came.size();
       if (total + filled > max_bytes) return err(input_runs_on(max_bytes));
+      if (still) {
+        *still -= came.size();
+        continue;
+      }
+      if (!max_line) continue;
+      const size_t lf = came.rfind('\n');
+      line = lf == std::string_view::npos ? line + came.size() : came.size() - lf - 1;
+      last.append(came.substr(came.size() - std::min<size_t>(came.size(), 4)));
+      last.erase(0, last.size() - std::min<size_t>(last.size(), 4));
+      if (line > *max_line) still = bytes_to_finish_character(last);
     }
     piece.resize(filled);
     total += filled;
@@ -199,7 +255,7 @@ Result<void, std::string> read_up_to(int fd, std::string& data, size_t count) {
 // `named_fifo`: the path names a FIFO of the file system, which may have no
 // writer at all (a pipe that the path leads to through a link has one).
 Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms,
-                                                FirstBytes first_bytes) {
+                                                FirstBytes first_bytes, std::optional<uint64_t> max_line) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
@@ -227,18 +283,19 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
       return data;
     }
   }
-  return read_rest(fd, std::move(data), max_bytes);
+  // (A regular file's lines are all read: it ends.)
+  return read_rest(fd, std::move(data), max_bytes, S_ISREG(info.st_mode) ? std::nullopt : max_line);
 }
 
 }  // namespace
 
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms,
-                                                 FirstBytes first_bytes) {
+                                                 FirstBytes first_bytes, std::optional<uint64_t> max_line) {
   struct stat link {};
   const bool named_fifo = ::lstat(path.c_str(), &link) == 0 && S_ISFIFO(link.st_mode);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return err(system_error_text(errno));
-  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes);
+  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes, max_line);
   ::close(fd);
   return read;
 }
@@ -274,6 +331,20 @@ struct Destination {
 // would. A link that leads nowhere names the file it would create.
 constexpr int kMostLinksFollowed = 40;
 
+// A link in a sticky folder that anyone may write to (such as /tmp) is followed
+// only as the kernel follows protected links there: when the link is the
+// user's own or the folder owner's. Another user's link there could lead a
+// save to replace any file the user may write.
+Result<void, std::string> may_follow_link(const std::string& link, const struct stat& link_info) {
+  struct stat folder {};
+  if (::stat(split_path(link).first.c_str(), &folder) != 0) return err(system_error_text(errno));
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  if (!shared || link_info.st_uid == ::geteuid() || link_info.st_uid == folder.st_uid) return {};
+  return err(fill("a symbolic link that another user owns in a sticky folder anyone may write to: a save does not "
+                  "follow it, and leaves the link and the file it leads to as they are ({})",
+                  system_error_text(EACCES)));
+}
+
 // The permissions a new file gets: 0666 less the umask.
 mode_t new_file_permissions() {
   mode_t mask = ::umask(0);
@@ -298,6 +369,7 @@ Result<Destination, std::string> resolve_destination(const std::string& path) {
                       kind_of_file(info.st_mode)));
     }
     if (followed == kMostLinksFollowed) return err(system_error_text(ELOOP));
+    SLIDES_TRY(may_follow_link(at, info));
     std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     for (;;) {
       ssize_t n = ::readlink(at.c_str(), target.data(), target.size());

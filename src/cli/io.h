@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,17 +92,24 @@ struct FirstBytes {
 // caller reads (`first_bytes`) is read no further: those bytes are all that
 // comes back, for the caller's reader to refuse as it refuses any such bytes.
 // A FIFO of the file system that no writer opens within `fifo_wait_ms` is
-// refused.
+// refused. No input is read more than one byte past the bound. With
+// `max_line`, such an input (text whose every line the caller refuses past
+// that many bytes) is read no further than the first line that holds one byte
+// more, to the end of the UTF-8 character that byte is part of: what follows
+// could change nothing of the caller's refusal.
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes,
                                                  int fifo_wait_ms = kFifoWaitMilliseconds,
-                                                 FirstBytes first_bytes = {});
+                                                 FirstBytes first_bytes = {},
+                                                 std::optional<uint64_t> max_line = std::nullopt);
 // Writes a whole file so that the path shows either its old content or all of
 // the new one: the bytes go to a temporary file in the same folder, which is
 // flushed to the disk and then renamed over the path. A failure removes the
 // temporary file and leaves the path as it was. Only a regular file is
 // replaced: anything else at the path (a folder, a FIFO, a socket, a device) is
 // refused and left alone. A symbolic link stays in place and the file it leads
-// to is written (or created, when it leads nowhere). A replaced file's
+// to is written (or created, when it leads nowhere), except a link in a sticky
+// folder that anyone may write to which neither the user nor the folder's
+// owner owns: that is refused, as the kernel refuses to follow it. A replaced file's
 // permission bits carry over, without set-user-ID, set-group-ID and sticky; a
 // new file gets 0666 less the umask. The error is the system's text, or the
 // refusal's.

@@ -110,7 +110,9 @@ int command_session(const std::optional<std::string>& open_path) {
 int command_save(const std::string& source, const std::string& destination, const std::optional<std::string>& ops) {
   std::string conversation;
   if (ops) {
-    auto read = read_whole_file(*ops, opc::MAX_PACKAGE_FILE_BYTES);
+    // A line longer than a request line is refused by the replay, whatever
+    // follows it: a stream is read no further.
+    auto read = read_whole_file(*ops, opc::MAX_PACKAGE_FILE_BYTES, kFifoWaitMilliseconds, {}, kMaxRequestLine);
     if (!read.ok()) {
       print_line(STDERR_FILENO, read.error());
       return 1;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +234,147 @@ TEST(InputFiles, StreamsThatCannotBeginAPackageAreRefusedAtOnce) {
   auto piped = run_slides({"snapshot", "/dev/stdin"}, deck);
   EXPECT_EQ(piped.exit_code, 0) << piped.err;
   EXPECT_EQ(piped.out, run_slides({"snapshot", temp_file("stdin", deck)}).out);
+}
+
+// A named pipe whose writer sends `prefix` and then `repeated` over and over
+// until the reader goes away, counting what it sent.
+class EndlessFifo {
+ public:
+  EndlessFifo(const std::string& name, std::string prefix, std::string repeated)
+      : path_((temp_dir() / name).string()) {
+    std::filesystem::remove(path_);
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+    writer_ = std::thread([this, prefix = std::move(prefix), repeated = std::move(repeated)] {
+      int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      capacity_ = static_cast<uint64_t>(std::max(0, ::fcntl(fd, F_GETPIPE_SZ)));
+      std::string body;
+      while (body.size() < (size_t{1} << 16)) body += repeated;
+      for (std::string_view rest = prefix;;) {
+        if (rest.empty()) rest = body;
+        ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n <= 0) break;  // the reader went away: EPIPE
+        sent_ += static_cast<uint64_t>(n);
+        rest.remove_prefix(static_cast<size_t>(n));
+      }
+      ::close(fd);
+    });
+  }
+  ~EndlessFifo() {
+    finish();
+    std::filesystem::remove(path_);
+  }
+  const std::string& path() const { return path_; }
+  // Waits for the writer to stop, once the reader has gone, and gives what it
+  // sent. (A reader that never came: opening and closing the read end lets it go.)
+  uint64_t finish() {
+    if (writer_.joinable()) {
+      int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+      writer_.join();
+    }
+    return sent_;
+  }
+  // The most the pipe held unread when the reader went.
+  uint64_t capacity() const { return capacity_; }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+  std::atomic<uint64_t> sent_ = 0;
+  std::atomic<uint64_t> capacity_ = 0;
+};
+
+// The bytes this process has read through read() so far; none where the
+// system does not tell.
+std::optional<uint64_t> bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// An input that never ends is read no more than one byte past the bound, a
+// stream that begins like a package too; a text whose line runs on past the
+// line bound no further than that line's next byte, to the end of its character.
+TEST(InputFiles, ThatNeverEndAreReadNoFurtherThanTheirBound) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  const cli::FirstBytes package{opc::PACKAGE_START_BYTES, opc::may_begin_package};
+  const std::string zip_start("PK\3\4", 4);
+  const std::string runs_on = "the input runs on past the 1000003 bytes the program reads from one file";
+  struct Case {
+    const char* label;
+    std::string prefix, repeated;
+    cli::FirstBytes first_bytes;
+    std::optional<uint64_t> max_line;
+    std::string expected;  // the refusal, or the text read
+    bool refused;
+  };
+  const std::string lines = "{}\n{\"op\":\"slide_add\"}\n";
+  const std::vector<Case> cases = {
+      {"a package's start, then zeros", zip_start, std::string(1, '\0'), package, std::nullopt, runs_on, true},
+      {"short lines that never end", "", "{}\n", {}, 100, runs_on, true},
+      {"a line that runs on", lines, "x", {}, 1000, lines + std::string(1001, 'x'), false},
+      {"a line that runs on, cut inside a character", lines, "я", {}, 1000,
+       lines + [] { std::string t; for (int i = 0; i < 501; ++i) t += "я"; return t; }(), false},
+      {"a line of four-byte characters that runs on", "{}\n", "\xF0\x9F\x98\x80", {}, 1001,
+       "{}\n" + [] { std::string t; for (int i = 0; i < 251; ++i) t += "\xF0\x9F\x98\x80"; return t; }(), false},
+  };
+  const uint64_t bound = 1000003;
+  for (const Case& c : cases) {
+    EndlessFifo fifo("endless", c.prefix, c.repeated);
+    auto read = cli::read_whole_file(fifo.path(), bound, 5000, c.first_bytes, c.max_line);
+    const uint64_t taken = read.ok() ? read.value().size() : bound + 1;
+    const uint64_t sent = fifo.finish();
+    EXPECT_EQ(read.ok(), !c.refused) << c.label;
+    EXPECT_EQ(read.ok() ? read.value() : read.error(), c.expected) << c.label;
+    EXPECT_GE(sent, taken) << c.label;
+    // The first look at a FIFO takes up to 4 KiB, some of which may go unused.
+    EXPECT_LE(sent, taken + fifo.capacity() + 4096) << c.label;
+  }
+  // What the reader took of the device, counted by the system.
+  for (std::optional<uint64_t> max_line : {std::optional<uint64_t>(), std::optional<uint64_t>(bound + 10)}) {
+    const std::optional<uint64_t> before = bytes_read_so_far();
+    auto read = cli::read_whole_file("/dev/zero", bound, 50, {}, max_line);
+    const std::optional<uint64_t> after = bytes_read_so_far();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), runs_on);
+    // (Reading the count itself counts a few bytes too.)
+    if (before && after) {
+      EXPECT_GE(*after - *before, bound + 1);
+      EXPECT_LE(*after - *before, bound + 1 + 4096);
+    }
+  }
+  ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
+// A conversation whose line runs on past the longest request line is read no
+// further than that: the replay refuses the line as it would the whole.
+TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLine) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  pptx::testing::DeckFixture fixture;
+  const std::string good = temp_file("conversation-source.pptx", opc::package_to_zip(fixture.package()).value());
+  const std::string out = (temp_dir() / "conversation-out.pptx").string();
+  std::filesystem::remove(out);
+  const std::string first = "{\"op\":\"slide_add\"}\n";
+  EndlessFifo fifo("conversation", first, "x");
+  auto run = run_slides({"save", good, out, "--ops", fifo.path()});
+  const uint64_t sent = fifo.finish();
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  const uint64_t limit = uint64_t{1} << 27;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "строка 2: invalid-request строка запроса длиннее " + std::to_string(limit) + " байт\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_LE(sent, first.size() + limit + 1 + fifo.capacity());
 }
 
 TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {

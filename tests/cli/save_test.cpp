@@ -515,6 +515,85 @@ TEST(AtomicWrite, ReplacedFilesKeepTheirPermissionBitsAndLinksStayLinks) {
   ::umask(mask);
 }
 
+// In a sticky folder that anyone may write to, a link is followed only when it
+// is the user's own or the folder owner's, as the kernel follows protected
+// links; elsewhere links are followed whoever owns them. A link that is not
+// followed is refused: it, the file it leads to and the folder stay as they were.
+TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowed) {
+  const uid_t me = ::geteuid();
+  const uid_t other = me + 4242;
+  const std::string refusal =
+      "a symbolic link that another user owns in a sticky folder anyone may write to: a save does not follow it, "
+      "and leaves the link and the file it leads to as they are (Permission denied (os error 13))";
+  struct Case {
+    const char* label;
+    mode_t shared_mode;      // of the folder that holds out.pptx
+    uid_t shared_owner;      // of that folder
+    uid_t link_owner;        // of out.pptx, a link to ../target/deck.pptx
+    uid_t second_link_owner; // 0: that link leads to the file; else to a link of this owner beside it
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link in a sticky world-writable folder", 01777, me, other, 0, false},
+      {"the user's own link there", 01777, me, me, 0, true},
+      {"the folder owner's link there", 01777, other, other, 0, true},
+      {"another user's link in a folder the user does not own", 01777, other + 1, other, 0, false},
+      {"another user's link in a world-writable folder that is not sticky", 0777, me, other, 0, true},
+      {"another user's link in a sticky folder only its owner may write to", 01755, me, other, 0, true},
+      {"the user's link to another user's link there", 01777, me, me, other, false},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    const std::string shared = folder.file("shared");
+    const std::string target = folder.file("target");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    write(target + "/deck.pptx", "old");
+    const std::string out = shared + "/out.pptx";
+    std::string leads_to = "../target/deck.pptx";
+    if (c.second_link_owner != 0) {
+      ASSERT_EQ(::symlink("../target/deck.pptx", (shared + "/next").c_str()), 0);
+      leads_to = "next";
+    }
+    ASSERT_EQ(::symlink(leads_to.c_str(), out.c_str()), 0);
+    if (::lchown(out.c_str(), c.link_owner, static_cast<gid_t>(-1)) != 0 ||
+        (c.second_link_owner != 0 &&
+         ::lchown((shared + "/next").c_str(), c.second_link_owner, static_cast<gid_t>(-1)) != 0) ||
+        ::chown(shared.c_str(), c.shared_owner, static_cast<gid_t>(-1)) != 0) {
+      GTEST_SKIP() << "files cannot be given to another user here";
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), c.shared_mode), 0);
+    auto written = write_file_atomically(out, "new");
+    const auto entries = [](const std::string& path) {
+      return std::distance(std::filesystem::directory_iterator(path), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(written.ok(), c.followed) << c.label;
+    if (!written.ok()) {
+      EXPECT_EQ(written.error(), refusal) << c.label;
+    }
+    EXPECT_EQ(slides::testing::read_file(target + "/deck.pptx"), c.followed ? "new" : "old") << c.label;
+    EXPECT_EQ(type_at(out), S_IFLNK) << c.label;
+    EXPECT_EQ(entries(target), 1) << c.label << ": a temporary file was left";
+    EXPECT_EQ(entries(shared), c.second_link_owner != 0 ? 2 : 1) << c.label;
+    ::chmod(shared.c_str(), 0755);
+  }
+  // The save command names the destination and the refusal, and exits 1.
+  Folder folder;
+  write(folder.file("in.pptx"), kSource);
+  write(folder.file("deck.pptx"), "old");
+  ASSERT_EQ(::mkdir(folder.file("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(folder.file("shared").c_str(), 01777), 0);
+  const std::string out = folder.file("shared/out.pptx");
+  ASSERT_EQ(::symlink("../deck.pptx", out.c_str()), 0);
+  ASSERT_EQ(::lchown(out.c_str(), other, static_cast<gid_t>(-1)), 0);
+  auto run = slides::testing::run_slides({"save", folder.file("in.pptx"), out});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, out + ": " + refusal + "\n");
+  EXPECT_EQ(slides::testing::read_file(folder.file("deck.pptx")), "old");
+  ::chmod(folder.file("shared").c_str(), 0755);
+}
+
 TEST(AtomicWrite, TheLongestNameAFolderTakesCanBeSaved) {
   Folder folder;
   const long longest = ::pathconf(folder.path.c_str(), _PC_NAME_MAX);

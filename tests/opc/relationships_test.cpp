@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -311,6 +312,56 @@ TEST(Relationships, RemoveManyTakesTheFirstOfEachIdInTurn) {
     Package package = package_with_slide_rels(a + b + c);
     EXPECT_EQ(remove_relationships(package, SLIDE, test.ids).value(), test.removed) << test.left;
     EXPECT_EQ(text_of(package, SLIDE_RELS), rels_text(test.left)) << test.left;
+  }
+}
+
+// Removing many Ids in one reading leaves the bytes that removing them one
+// after another leaves: each element's own bytes go and the whitespace between
+// elements stays, wherever the elements stand and however many go.
+TEST(Relationships, RemoveManyLeavesWhatRemovingOneAtATimeLeaves) {
+  // The elements, numbered rId1 to rId5 (rId3 twice), each after its own whitespace.
+  const std::vector<std::string> elements = {
+      "<Relationship Id=\"rId1\" Type=\"t\" Target=\"a.xml\"/>",
+      "<Relationship Id=\"rId2\" Type=\"t\" Target=\"b.xml\"></Relationship>",
+      "<Relationship Id=\"rId3\" Type=\"t\" Target=\"c.xml\"/>",
+      "<Relationship Id=\"rId3\" Type=\"t\" Target=\"d.xml\"/>",
+      "<Relationship Target=\"e.xml\" Id=\"rId5\" Type=\"t\" />",
+  };
+  const std::vector<std::string> spaces = {"\n  ", "", "\n\t", " ", "\r\n  "};
+  auto text_without = [&](const std::vector<size_t>& gone) {
+    std::string text;
+    for (size_t i = 0; i < elements.size(); ++i) {
+      text += spaces[i];
+      if (std::find(gone.begin(), gone.end(), i) == gone.end()) text += elements[i];
+    }
+    return rels_text(text + "\n");
+  };
+  struct Case {
+    const char* label;
+    std::vector<std::string_view> ids;
+    std::vector<size_t> gone;  // the elements that go, by position
+  };
+  const std::vector<Case> cases = {
+      {"first", {"rId1"}, {0}},
+      {"middle", {"rId2"}, {1}},
+      {"last", {"rId5"}, {4}},
+      {"adjacent", {"rId2", "rId1"}, {0, 1}},
+      {"first and last", {"rId5", "rId1"}, {0, 4}},
+      {"an Id held twice, named twice", {"rId3", "rId3"}, {2, 3}},
+      {"an Id held twice, named once", {"rId3"}, {2}},
+      {"all", {"rId1", "rId2", "rId3", "rId3", "rId5"}, {0, 1, 2, 3, 4}},
+      {"all and more", {"rId5", "rId3", "rId9", "rId2", "rId3", "rId1", "rId1"}, {0, 1, 2, 3, 4}},
+      {"none there", {"rId4", "rid1"}, {}},
+  };
+  std::string all;
+  for (size_t i = 0; i < elements.size(); ++i) all += spaces[i] + elements[i];
+  for (const Case& c : cases) {
+    Package at_once = package_with_slide_rels(all + "\n");
+    Package one_by_one = at_once;
+    EXPECT_EQ(remove_relationships(at_once, SLIDE, c.ids).value(), c.gone.size()) << c.label;
+    for (std::string_view id : c.ids) ASSERT_TRUE(remove_relationship(one_by_one, SLIDE, id).ok()) << c.label;
+    EXPECT_EQ(text_of(at_once, SLIDE_RELS), text_of(one_by_one, SLIDE_RELS)) << c.label;
+    EXPECT_EQ(text_of(at_once, SLIDE_RELS), text_without(c.gone)) << c.label;
   }
 }
 

@@ -196,10 +196,11 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
   claim_part(context, opc::rels_part_name(target.slide_part));
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, target.slide_part)));
+  std::vector<std::string_view> old_comments;
   for (const opc::Relationship& relationship : relationships) {
-    if (!relationship.type.ends_with("/comments")) continue;
-    SLIDES_TRY(package_step(opc::remove_relationship(context.output, target.slide_part, relationship.id)));
+    if (relationship.type.ends_with("/comments")) old_comments.push_back(relationship.id);
   }
+  SLIDES_TRY(package_step(opc::remove_relationships(context.output, target.slide_part, old_comments)));
   if (target.slide->comments.empty()) return {};
 
   const std::string slide_number = SLIDES_TRY(slide_number_id(context, presentation, target.slide_part));

@@ -6,7 +6,10 @@
 // layouts changed get their sldLayoutIdLst rebuilt.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -246,7 +249,16 @@ void take_over_renamed(Run& run) {
   }
 }
 
+// The relationships a master drops, removed from its relationships part in one
+// go: `left` is what is left of them after those taken so far.
+struct MasterDrops {
+  std::string master;
+  std::vector<opc::Relationship> left;
+  std::vector<std::string> ids;
+};
+
 SaveResult<void> remove_dropped(Run& run) {
+  std::vector<MasterDrops> drops;
   for (const model::Layout& old : run.base.layouts) {
     if (twin_of(run.deck.layouts, old) != nullptr || contains(run.taken, old.id)) continue;
     const std::string* part = find_in(run.indexes.layouts, old.id);
@@ -255,14 +267,28 @@ SaveResult<void> remove_dropped(Run& run) {
       record_fallback_note(run.context, old.id, "layouts", "");
       continue;
     }
-    const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, *master)));
-    for (const opc::Relationship& relationship : relationships) {
+    auto of_master = std::find_if(drops.begin(), drops.end(), [&](const MasterDrops& d) { return d.master == *master; });
+    if (of_master == drops.end()) {
+      drops.push_back({*master, SLIDES_TRY(package_step(opc::read_relationships(run.context.output, *master))), {}});
+      of_master = std::prev(drops.end());
+    }
+    // Each relationship to the layout takes the first one left of its Id, as
+    // a removal by Id does.
+    std::vector<opc::Relationship>& left = of_master->left;
+    const std::vector<opc::Relationship> before = left;
+    for (const opc::Relationship& relationship : before) {
       if (relationship.target_mode != opc::TargetMode::Internal || relationship.target != *part) continue;
-      SLIDES_TRY(package_step(opc::remove_relationship(run.context.output, *master, relationship.id)));
+      of_master->ids.push_back(relationship.id);
+      auto first = std::find_if(left.begin(), left.end(), [&](const opc::Relationship& r) { return r.id == relationship.id; });
+      if (first != left.end()) left.erase(first);
     }
     claim_part(run.context, *master);
     claim_part(run.context, opc::rels_part_name(*master));
     add_once(run.renumber, *master);
+  }
+  for (const MasterDrops& dropped : drops) {
+    const std::vector<std::string_view> ids(dropped.ids.begin(), dropped.ids.end());
+    SLIDES_TRY(package_step(opc::remove_relationships(run.context.output, dropped.master, ids)));
   }
   return {};
 }

@@ -1,6 +1,8 @@
 #include "pptx/write/master_list.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -74,10 +76,11 @@ SaveResult<void> write_master_list(SaveContext& context, std::string_view presen
   opc::XmlPatch patch(part.text());
   opc::patch_replace(patch, entries.front().element.start(), entries.back().element.end(), text);
   opc::put_part(context.output, part.name, opc::finish_patch(std::move(patch)));
+  std::vector<std::string_view> dropped;
   for (const MasterIdEntry& entry : entries) {
-    if (std::find(wanted.begin(), wanted.end(), entry.key) != wanted.end()) continue;
-    SLIDES_TRY(package_step(opc::remove_relationship(context.output, presentation_part, entry.relationship_id)));
+    if (std::find(wanted.begin(), wanted.end(), entry.key) == wanted.end()) dropped.push_back(entry.relationship_id);
   }
+  SLIDES_TRY(package_step(opc::remove_relationships(context.output, presentation_part, dropped)));
   claim_part(context, presentation_part);
   claim_part(context, opc::rels_part_name(presentation_part));
   return {};

@@ -113,11 +113,10 @@ SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::stri
     if (!document.ok()) return {};
     unused = unreferenced_relationship_ids(relationships, image_type, *document);
   }
-  bool removed = false;
-  for (const std::string& id : unused) {
-    removed = SLIDES_TRY(package_step(opc::remove_relationship(context.output, part_name, id))) || removed;
+  const std::vector<std::string_view> ids(unused.begin(), unused.end());
+  if (SLIDES_TRY(package_step(opc::remove_relationships(context.output, part_name, ids))) > 0) {
+    claim_part(context, opc::rels_part_name(part_name));
   }
-  if (removed) claim_part(context, opc::rels_part_name(part_name));
   return {};
 }
 

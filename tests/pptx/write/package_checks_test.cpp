@@ -68,6 +68,45 @@ TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
   }
 }
 
+// The unused image relationships of a part go together, each element's own
+// bytes only: the whitespace between elements and every relationship kept stay
+// as they were, wherever the unused ones stand.
+TEST(ImageRelationships, AllUnusedGoAndNothingElse) {
+  const std::string image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+  auto element = [&](const std::string& id, const std::string& type) {
+    return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"../media/image1.png\"/>";
+  };
+  // Which of six image relationships the slide uses.
+  const std::vector<std::vector<bool>> cases = {
+      {false, false, false, false, false, false}, {true, false, false, false, false, false},
+      {false, false, true, true, false, false},   {false, true, false, true, false, true},
+      {true, true, true, true, true, false},      {true, true, true, true, true, true},
+  };
+  for (const std::vector<bool>& used : cases) {
+    std::string tree, all, left;
+    for (size_t i = 0; i < used.size(); ++i) {
+      const std::string id = "rIdI" + std::to_string(i);
+      const std::string space = i % 2 == 0 ? "\n  " : "";
+      all += space + element(id, image);
+      left += space + (used[i] ? element(id, image) : "");
+      if (used[i]) tree += R"(<p:pic><p:blipFill><a:blip r:embed=")" + id + R"("/></p:blipFill></p:pic>)";
+    }
+    const std::string layout =
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)"
+        R"(slideLayout" Target="../slideLayouts/slideLayout1.xml"/>)";
+    auto rels = [&](const std::string& images) {
+      return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + images +
+             "\n  " + layout + "\n</Relationships>";
+    };
+    DeckFixture fixture = with_pictures(tree);
+    fixture.parts[std::string(kSlideRels)] = rels(all);
+    SaveContext context = context_of(fixture.package());
+    ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
+    EXPECT_EQ(std::string(opc::part_bytes(context.output, kSlideRels).value()), rels(left));
+  }
+}
+
 TEST(ImageRelationships, PartsWithoutImagesOrThatDoNotParseAreLeftAlone) {
   for (std::string_view text : {std::string_view("<p:sld"), std::string_view("not xml at all")}) {
     DeckFixture fixture = with_pictures("");
