@@ -767,7 +767,8 @@ TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) 
     json::Value opened = session.open("comments.pptx", opc::package_to_zip(f.package()).value());
     ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
     EXPECT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{});
-    const json::Array& comments = comments_of(session.send(R"({"op":"deck_snapshot"})"));
+    const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+    const json::Array& comments = comments_of(snapshot);
     ASSERT_EQ(comments.size(), 2u);
     EXPECT_EQ(comments[0].get("author")->as_string(), "Ann");
     EXPECT_EQ(comments[0].get("replies")->as_array().size(), 1u);
@@ -777,7 +778,8 @@ TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) 
               "ok");
     Conversation reread;
     ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
-    const json::Array& saved = comments_of(reread.send(R"({"op":"deck_snapshot"})"));
+    const json::Value reread_snapshot = reread.send(R"({"op":"deck_snapshot"})");
+    const json::Array& saved = comments_of(reread_snapshot);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].get("replies")->as_array().size(), 1u);
   }

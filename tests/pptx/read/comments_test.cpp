@@ -165,7 +165,7 @@ TEST(Comments, AnchorsAmongManyElementsAndAPartNamedTwice) {
            R"("/></ac:deMkLst><p188:pos x="1" y="2"/></p188:cm>)";
   }
   const std::string part = modern(cms);
-  Read r = read({{"a.xml", part}, {"a.xml", part}});
+  Read r = read({{"a.xml", part}, {"a.xml", part}}, elements);
   ASSERT_EQ(r.comments.size(), 700u);
   std::vector<LoadNote> missing;
   for (size_t k = 0; k < r.comments.size(); ++k) {
