@@ -60,7 +60,14 @@ int command_snapshot(const std::string& path) {
     print_line(STDERR_FILENO, fill("{}: {}", path, bytes.error()));
     return 1;
   }
-  auto result = pptx::read_deck(bytes.value(), deck_name_hint(path));
+  // The slide list reads again no more than a session opening the file would.
+  pptx::ReadOptions options;
+  options.read_again_limit = slide_read_again_room(bytes->size());
+  auto result = [&]() -> pptx::ReadResult<pptx::LoadResult> {
+    auto opened = pptx::open_deck(bytes.value(), deck_name_hint(path), {}, false, options);
+    if (!opened.ok()) return err(std::move(opened).error());
+    return std::move(opened.value().result);
+  }();
   // The file's bytes are not needed while the report is printed.
   std::string().swap(bytes.value());
   if (!result.ok()) {

@@ -107,6 +107,7 @@ std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_v
                                           const std::vector<opc::Relationship>& relationships) {
     unused_images.add(part, parsed, relationships);
   };
+  options.read_again_limit = slide_read_again_room(source.size());
   auto opened = pptx::open_deck(source, name_hint, {}, true, options);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
   const pptx::OpenedDeck& deck = opened.value();
@@ -165,7 +166,7 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, s
   if (conversation.empty()) {
     if (auto saved = save_as_read(source, name_hint)) return std::move(*saved);
   }
-  auto opened = open_session(std::move(source), name_hint, std::nullopt);
+  auto opened = open_session(std::move(source), name_hint, std::nullopt, {}, kSessionSizeLimit);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
   Session session = std::move(opened).value();
   const std::vector<std::string_view> lines = conversation_lines(conversation);

@@ -272,6 +272,10 @@ void reserve_shape_numbers(document::CoreDocument& document, const pptx::SlideSh
 
 }  // namespace
 
+uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit) {
+  return saved_limit - std::min(saved_limit, package_bytes);
+}
+
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits, uint64_t saved_limit) {
@@ -286,7 +290,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
     shape_numbers.add(slide_id, parsed);
     unused_images->add(part, parsed, relationships);
   };
-  options.read_again_limit = saved_limit - std::min<uint64_t>(saved_limit, bytes.size());
+  options.read_again_limit = slide_read_again_room(bytes.size(), saved_limit);
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();

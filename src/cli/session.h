@@ -113,6 +113,12 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op);
 
 Session new_session();
 
+// What the slide list of a package of `package_bytes` may read again when the
+// saves of its deck hand out at most `saved_limit` bytes: the room they have
+// beside the package. The commands that read or save a file take the bound a
+// session opening it takes.
+uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit = kSessionSizeLimit);
+
 // A session holding the document read from the package bytes, which it keeps,
 // opened within the limits; with `now` the date and time fields of the slides
 // show that time. `saved_limit` is the most bytes its saves may hand out: the

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "base/base64.h"
 #include "base/format.h"
@@ -19,6 +23,7 @@
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/reader_types.h"
+#include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
@@ -708,6 +713,192 @@ TEST(TablesFromSnapshots, PasteUpToTheCellsOfTheLargestBuiltTable) {
   const json::Value saved = reread.send(R"({"op":"deck_snapshot"})");
   EXPECT_EQ(elements_of(saved, 0).at(2).get("rows")->as_array().size(), 80u);
   EXPECT_EQ(elements_of(saved, 1).at(0).get("rows")->as_array().size(), 80u);
+}
+
+// The comments of a slide, as the snapshot shows them.
+const json::Array& comments_of(const json::Value& snapshot, size_t slide = 0) {
+  static const json::Array none;
+  const json::Value* comments = snapshot.get("deck")->get("slides")->as_array().at(slide).get("comments");
+  return comments != nullptr ? comments->as_array() : none;
+}
+
+const std::string kLegacyCommentNs =
+    R"( xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:p15="http://schemas.microsoft.com/office/powerpoint/2012/main")";
+
+// A legacy comments part of `count` comments by author 0, numbered from 1, the
+// last a reply to the first.
+std::string legacy_comments(int count, size_t padding = 0) {
+  std::string out = "<p:cmLst" + kLegacyCommentNs + ">";
+  for (int i = 1; i <= count; ++i) {
+    std::string reply;
+    if (i == count && count > 1) {
+      reply = R"(<p:extLst><p:ext uri="{C676402C-5697-4E1C-873F-D02D1690AC5C}"><p15:threadingInfo timeZoneBias="0">)"
+              R"(<p15:parentCm authorId="0" idx="1"/></p15:threadingInfo></p:ext></p:extLst>)";
+    }
+    out += R"(<p:cm authorId="0" dt="2024-01-01T00:00:00.000" idx=")" + std::to_string(i) +
+           R"("><p:pos x="10" y="10"/><p:text>comment )" + std::to_string(i) + std::string(padding, 'x') +
+           "</p:text>" + reply + "</p:cm>";
+  }
+  return out + "</p:cmLst>";
+}
+
+// A slide that relates the comments part, with the authors the presentation relates.
+void add_comments(DeckFixture& f, const std::string& part, const std::string& text, int relationships) {
+  f.parts[part] = text;
+  f.parts["/ppt/commentAuthors.xml"] =
+      "<p:cmAuthorLst" + kLegacyCommentNs + R"(><p:cmAuthor id="0" name="Ann" initials="A" lastIdx="9" clrIdx="0"/></p:cmAuthorLst>)";
+  f.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "commentAuthors", "commentAuthors.xml"}});
+  std::vector<pptx::testing::Rel> rels;
+  for (int i = 0; i < relationships; ++i) rels.push_back({"rIdM" + std::to_string(i), "comments", ".." + part.substr(4)});
+  f.add_rels("/ppt/slides/_rels/slide1.xml.rels", rels);
+}
+
+// A part that many relationships name gives what it holds once for the slide
+// that names it, whatever the number of its relationships; read again for
+// other slides or other frames, it takes its bytes from one allowance of the
+// load, and beyond it the reader leaves it with a note: the deck opens with
+// all it can hold, takes edits and saves, and the save keeps the part.
+TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) {
+  // One slide relating one comments part 2,000 times: its comments, once.
+  {
+    DeckFixture f;
+    add_comments(f, "/ppt/comments/comment1.xml", legacy_comments(3), 2000);
+    Conversation session;
+    json::Value opened = session.open("comments.pptx", opc::package_to_zip(f.package()).value());
+    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+    EXPECT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{});
+    const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+    const json::Array& comments = comments_of(snapshot);
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_EQ(comments[0].get("author")->as_string(), "Ann");
+    EXPECT_EQ(comments[0].get("replies")->as_array().size(), 1u);
+    // The slide's comments, rewritten after a deletion, are the ones it showed.
+    ASSERT_EQ(code_of(session.send(
+                  R"({"op":"comment_delete","params":{"slideId":"slide1","commentId":"slide1-c2"}})")),
+              "ok");
+    Conversation reread;
+    ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
+    const json::Value reread_snapshot = reread.send(R"({"op":"deck_snapshot"})");
+    const json::Array& saved = comments_of(reread_snapshot);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].get("replies")->as_array().size(), 1u);
+  }
+
+  // One comments part of some 1.2 MB that forty slides share (one slide part
+  // the slide list names forty times), and one chart part of 20,000 points that
+  // sixty frames of one slide draw through one relationship.
+  DeckFixture shared_comments;
+  add_comments(shared_comments, "/ppt/comments/comment1.xml", legacy_comments(4000, 200), 1);
+  std::string list;
+  for (int i = 0; i < 40; ++i) list += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId2\"/>";
+  shared_comments.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(list);
+
+  std::vector<std::optional<std::string>> points;
+  for (int i = 0; i < 20000; ++i) points.push_back(std::to_string(i % 977) + ".25");
+  DeckFixture charts = pptx::testing::chart_deck(
+      {pptx::testing::chart_space(pptx::testing::bar_group(pptx::testing::series("Sales", points)))});
+  std::string frames;
+  for (int i = 0; i < 60; ++i) {
+    const std::string id = std::to_string(i + 2);
+    frames += R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=")" + id + R"(" name="Chart )" + id +
+              R"("/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/>)"
+              R"(<a:ext cx="4000000" cy="3000000"/></p:xfrm><a:graphic><a:graphicData )"
+              R"(uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
+              R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdC1"/>)"
+              R"(</a:graphicData></a:graphic></p:graphicFrame>)";
+  }
+  charts.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(frames);
+
+  struct Case {
+    const char* label;
+    const DeckFixture& deck;
+    std::string part;
+    size_t readers;  // the slides or frames that name it
+    std::function<bool(const json::Value& snapshot, size_t reader)> holds;
+    std::function<std::string(size_t reader)> note;
+    std::vector<std::string> other_warnings;
+  };
+  std::vector<std::string> slides_shared;
+  for (int i = 2; i <= 40; ++i) slides_shared.push_back(fill("approximated slide{}: slide-part-shared /ppt/slides/slide1.xml", i));
+  const std::vector<Case> cases = {
+      {"a comments part forty slides share", shared_comments, "/ppt/comments/comment1.xml", 40,
+       [](const json::Value& snapshot, size_t slide) {
+         const json::Array& comments = comments_of(snapshot, slide);
+         if (comments.empty()) return false;
+         EXPECT_EQ(comments.size(), 3999u);
+         return true;
+       },
+       [](size_t slide) { return fill("skipped slide{}: part-read-again /ppt/comments/comment1.xml", slide + 1); },
+       slides_shared},
+      {"a chart part sixty frames draw", charts, "/ppt/charts/chart1.xml", 60,
+       [](const json::Value& snapshot, size_t frame) {
+         const json::Value& element = elements_of(snapshot).at(frame);
+         if (element.get("chart") == nullptr || element.get("chart")->is_null()) return false;
+         EXPECT_EQ(chart_values(element).at(0).size(), 20000u);
+         return true;
+       },
+       [](size_t) { return std::string("skipped slide1: part-read-again /ppt/charts/chart1.xml"); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const size_t read = 1 + pptx::kMaxLoadReadAgainBytes / c.deck.parts.at(c.part).size();
+    ASSERT_LT(read, c.readers);
+    std::vector<std::string> warnings;
+    for (size_t i = read; i < c.readers; ++i) warnings.push_back(c.note(i));
+    warnings.insert(warnings.end(), c.other_warnings.begin(), c.other_warnings.end());
+    auto check = [&](Conversation& session, const json::Value& opened) {
+      ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+      EXPECT_EQ(texts_of(*opened.get("warnings")), warnings);
+      const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+      for (size_t i = 0; i < c.readers; ++i) EXPECT_EQ(c.holds(snapshot, i), i < read) << i;
+    };
+    const std::string zip = opc::package_to_zip(c.deck.package()).value();
+    Conversation session;
+    check(session, session.open("shared.pptx", zip));
+    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    const std::string saved = session.save();
+    const opc::Package saved_package = opc::open_package(saved).value();
+    EXPECT_EQ(opc::part_text(saved_package, c.part).value(), c.deck.parts.at(c.part));
+    Conversation reread;
+    check(reread, reread.open("saved.pptx", saved));
+  }
+}
+
+// The commands that read or save a file read the slide list again no more
+// than a session opening the file would: a slide part of some 40 KB that the
+// list names 2,000 times is refused by each, naming the part.
+TEST(HostileFiles, CommandsBoundWhatTheSlideListReadsAgainAsASessionDoes) {
+  DeckFixture f;
+  f.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(std::string(40000, 'x')));
+  std::string list;
+  for (int i = 0; i < 2000; ++i) list += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId2\"/>";
+  f.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(list);
+  const std::string zip = fixture_zip(f, {});
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/slides-listed-" +
+                             std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string deck = folder + "/listed.pptx";
+  {
+    std::ofstream out(deck, std::ios::binary);
+    out << zip;
+  }
+  const std::string refusal = fill(
+      "{}: часть /ppt/slides/slide1.xml повреждена: the slide list names it 2000 times; read again for each entry "
+      "after the first, as a slide that a save writes in a part of its own once it changes, the slides add {} bytes, "
+      "more than the {} bytes there is room for\n",
+      deck, 1999 * f.parts.at("/ppt/slides/slide1.xml").size(), kSessionSizeLimit - zip.size());
+  const testing::ProgramRun snapshot = testing::run_slides({"snapshot", deck});
+  EXPECT_EQ(snapshot.exit_code, 1);
+  EXPECT_EQ(snapshot.out, "");
+  EXPECT_EQ(snapshot.err, refusal);
+  const testing::ProgramRun save = testing::run_slides({"save", deck, folder + "/saved.pptx"});
+  EXPECT_EQ(save.exit_code, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/saved.pptx"));
+  EXPECT_EQ(save.err, refusal.substr(deck.size() + 2));
+  Conversation session;
+  EXPECT_EQ(code_of(session.open("listed.pptx", zip)), "open-unreadable");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "pptx/read/comments.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "base/format.h"
 #include "base/text.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/animations.h"
 #include "pptx/read/part_access.h"
 
 namespace slides::pptx {
@@ -52,6 +54,13 @@ struct Reader {
   const CommentAuthors& authors;
   LoadNotes& notes;
   uint64_t counter = 0;
+  // The slide's elements by id, made when the first anchor is looked up.
+  std::optional<ElementIndex> index{};
+
+  bool is_element(std::string_view id) {
+    if (!index) index.emplace(elements);
+    return index->find(id) != nullptr;
+  }
 
   std::string next_id() { return fill("{}-c{}", slide_id, ++counter); }
 
@@ -97,7 +106,7 @@ struct Reader {
       bool anchored = false;
       if (anchor) {
         std::string key = fill("{}-{}", slide_id, *anchor);
-        if (model::find_element(elements, key)) {
+        if (is_element(key)) {
           comment.elementId = std::move(key);
           anchored = true;
         } else {
@@ -126,8 +135,9 @@ struct Reader {
   }
 
   void read_legacy(opc::XmlNode root, std::vector<model::Comment>& out) {
-    // Index in `out` and key (author id, idx) of this part's top-level comments.
-    std::vector<std::pair<size_t, std::pair<std::string, std::string>>> keys;
+    // Key (author id, idx) of this part's top-level comments to the index in
+    // `out` of the first comment with that key.
+    std::map<std::pair<std::string, std::string>, size_t> keys;
     for (opc::XmlNode cm : root.element_children()) {
       if (!cm.has_name(ns::kPresentationML, "cm")) continue;
       std::pair<std::string, std::string> key{attribute_text(cm, "authorId"), attribute_text(cm, "idx")};
@@ -144,14 +154,14 @@ struct Reader {
       opc::XmlNode text_node = opc::find_child(cm, ns::kPresentationML, "text");
       std::string text = text_node ? opc::element_text(text_node).value_or("") : std::string();
       if (parent) {
-        auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.second == *parent; });
+        auto it = keys.find(*parent);
         if (it != keys.end()) {
-          out[it->first].replies.push_back(model::CommentReply{std::move(id), std::move(name), std::move(created),
-                                                               std::move(text)});
+          out[it->second].replies.push_back(model::CommentReply{std::move(id), std::move(name), std::move(created),
+                                                                std::move(text)});
           continue;
         }
       }
-      keys.emplace_back(out.size(), std::move(key));
+      keys.emplace(std::move(key), out.size());
       model::Comment comment;
       comment.id = std::move(id);
       comment.author = std::move(name);
@@ -177,21 +187,39 @@ CommentAuthors read_comment_authors(const opc::Package& package,
                                     const std::vector<opc::Relationship>& presentation_relationships,
                                     LoadNotes& notes) {
   CommentAuthors out;
-  for (const opc::Relationship& rel : presentation_relationships) {
-    if (rel.target_mode != opc::TargetMode::Internal) continue;
-    std::map<std::string, std::string, std::less<>>* map = nullptr;
-    if (rel.type == kModernAuthorsType) {
-      map = &out.modern;
-    } else if (text::ends_with(rel.type, "/commentAuthors")) {
-      map = &out.legacy;
-    } else {
+  auto map_of = [&out](const opc::Relationship& rel) -> std::map<std::string, std::string, std::less<>>* {
+    if (rel.target_mode != opc::TargetMode::Internal) return nullptr;
+    if (rel.type == kModernAuthorsType) return &out.modern;
+    if (text::ends_with(rel.type, "/commentAuthors")) return &out.legacy;
+    return nullptr;
+  };
+  // A part that several relationships name fills its list once, where the last
+  // of them names it: a later part's entries take the place of an earlier
+  // one's, so that is where its entries land when every relationship reads it.
+  std::map<std::pair<const void*, std::string_view>, size_t> last;
+  for (size_t i = 0; i < presentation_relationships.size(); ++i) {
+    const opc::Relationship& rel = presentation_relationships[i];
+    if (const auto* map = map_of(rel)) last[{map, rel.target}] = i;
+  }
+  // Whether each part parses, for the note of every relationship naming one that does not.
+  std::map<std::string_view, bool> readable;
+  for (size_t i = 0; i < presentation_relationships.size(); ++i) {
+    const opc::Relationship& rel = presentation_relationships[i];
+    std::map<std::string, std::string, std::less<>>* map = map_of(rel);
+    if (map == nullptr) continue;
+    const bool fills = last.at({map, rel.target}) == i;
+    auto known = readable.find(rel.target);
+    if (!fills && known != readable.end()) {
+      if (!known->second) record_fallback_note(notes, "presentation", "comment-part", rel.target);
       continue;
     }
     auto doc = read_part_xml(package, rel.target);
+    readable[rel.target] = doc.ok();
     if (!doc.ok()) {
       record_fallback_note(notes, "presentation", "comment-part", rel.target);
       continue;
     }
+    if (!fills) continue;
     for (opc::XmlNode entry : doc->root_element().element_children()) {
       std::optional<std::string_view> id = entry.attribute("id");
       std::optional<std::string_view> name = entry.attribute("name");
@@ -207,8 +235,14 @@ std::vector<model::Comment> read_comments(const opc::Package& package,
                                           const CommentAuthors& authors, LoadNotes& notes) {
   std::vector<model::Comment> out;
   Reader reader{slide_id, elements, authors, notes};
+  // A part that several of the slide's relationships name holds the slide's
+  // comments once: it is read at the first of them.
+  std::set<std::string_view> read;
   for (const opc::Relationship& rel : slide_relationships) {
     if (rel.target_mode != opc::TargetMode::Internal || !text::ends_with(rel.type, "/comments")) continue;
+    if (!read.insert(rel.target).second) continue;
+    // Another slide's relationships may name the part as well.
+    if (!take_part_read(notes, package, rel.target, slide_id)) continue;
     auto doc = read_part_xml(package, rel.target);
     if (!doc.ok()) {
       record_fallback_note(notes, slide_id, "comment-part", rel.target);

@@ -34,7 +34,10 @@ CommentAuthors read_comment_authors(const opc::Package& package,
 // The comments of one slide from every comments part its relationships reach,
 // in order; ids run "{slide id}-c1", "-c2" … over comments and replies alike. A
 // comments part that is missing, not text or not XML is skipped with a
-// "comment-part" note naming it; the slide's other comment parts are read.
+// "comment-part" note naming it; the slide's other comment parts are read. A
+// part is read once however many of the slide's relationships name it; one
+// that other slides read before is read again within the load's allowance
+// (take_part_read).
 std::vector<model::Comment> read_comments(const opc::Package& package,
                                           const std::vector<opc::Relationship>& slide_relationships,
                                           std::string_view slide_id, const std::vector<model::Element>& elements,

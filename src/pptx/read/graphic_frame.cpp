@@ -222,11 +222,19 @@ void read_graphic_frame(const ReadContext& context, XmlNode node, const std::opt
     if (r && r->target_mode == opc::TargetMode::Internal) element.preview = r->target;
   }
 
+  bool chart_left_unread = false;
   switch (element.part) {
     case model::OpaqueKind::Smartart:
       element.shapes = read_smartart_drawing(context, frame, name, notes);
       break;
     case model::OpaqueKind::Chart: {
+      // A chart part that other frames read before is read again within the load's allowance.
+      const std::optional<std::string> target =
+          context.package ? chart_reference_target(context_relationships(context), frame) : std::nullopt;
+      if (target && !take_part_read(notes, *context.package, *target, context.owner_id)) {
+        chart_left_unread = true;
+        break;
+      }
       ChartFrameReading chart = read_chart_frame(context, frame, notes.chart_slots_left);
       if (chart.view) {
         for (const std::string& kind : chart.notes) record_fidelity_note(notes, context.owner_id, kind, name);
@@ -242,7 +250,8 @@ void read_graphic_frame(const ReadContext& context, XmlNode node, const std::opt
   }
 
   if (!element.chart && !element.preview && element.shapes.empty()) {
-    element.reason = reason_without_view(context, frame, element.part);
+    element.reason =
+        chart_left_unread ? model::OpaqueReason(model::NoPreviewReason{}) : reason_without_view(context, frame, element.part);
   }
   out.emplace_back(std::move(element));
 }

@@ -66,7 +66,9 @@ const opc::Relationship* relationship_by_id_and_type(const std::vector<const std
 
 // The shapes of the drawing part of a SmartArt frame; none, with a
 // "smartart-drawing-missing" or "smartart-drawing-unreadable" note, when the
-// drawing cannot be found or read.
+// drawing cannot be found or read; none, with the note of take_part_read, when
+// its data or drawing part, read before in the load, is beyond the allowance
+// for reading parts again.
 std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& context, opc::XmlNode frame,
                                                        std::string_view frame_name, LoadNotes& notes);
 

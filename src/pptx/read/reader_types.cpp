@@ -9,6 +9,20 @@ void record_fallback_note(LoadNotes& notes, std::string_view location, std::stri
   notes.skipped.push_back(LoadNote{std::string(location), std::string(kind), std::string(name)});
 }
 
+bool take_part_read(LoadNotes& notes, const opc::Package& package, std::string_view part,
+                    std::string_view location) {
+  auto found = package.parts.find(part);
+  if (found == package.parts.end()) return true;
+  if (notes.parts_read.insert(std::string(part)).second) return true;
+  const uint64_t size = found->second.size();
+  if (size <= notes.read_again_left) {
+    notes.read_again_left -= size;
+    return true;
+  }
+  record_fallback_note(notes, location, "part-read-again", part);
+  return false;
+}
+
 void record_fidelity_note(LoadNotes& notes, std::string_view location, std::string_view kind,
                           std::string_view name) {
   notes.approximated.push_back(LoadNote{std::string(location), std::string(kind), std::string(name)});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,12 @@ struct LoadNote {
 // beyond the ones that come free with its points.
 inline constexpr uint64_t kMaxLoadTableCells = 100'000;
 inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
+// The most bytes of markup that one load reads again from parts it has read
+// before: a chart, comments or diagram drawing part that several relationships
+// name gives each of them a copy of what it holds, so a part named thousands
+// of times would make thousands of copies. A real deck names such a part once,
+// or a few times at most.
+inline constexpr uint64_t kMaxLoadReadAgainBytes = uint64_t{32} << 20;
 
 // The note holder of one load: what was dropped (skipped) and what was kept
 // only approximately (approximated), each in the order recorded. One exists per
@@ -66,6 +73,10 @@ struct LoadNotes {
   // chart cache slots beyond the points the caches list.
   uint64_t table_cells_left = kMaxLoadTableCells;
   uint64_t chart_slots_left = kMaxLoadChartSpareSlots;
+  // What the slide readers may still read again of the parts they reach through
+  // relationships (see take_part_read), and the parts they have read so far.
+  uint64_t read_again_left = kMaxLoadReadAgainBytes;
+  std::set<std::string, std::less<>> parts_read;
   // Element id to the run defaults of its paragraphs (one per paragraph), kept
   // when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
@@ -79,6 +90,15 @@ void record_fallback_note(LoadNotes& notes, std::string_view location, std::stri
 // Appends a note to the approximated list.
 void record_fidelity_note(LoadNotes& notes, std::string_view location, std::string_view kind,
                           std::string_view name);
+
+// Whether a part that a slide reader reaches through a relationship may be read
+// now: its first read in the load may, and every later read takes the part's
+// bytes from the load's allowance (LoadNotes::read_again_left). A read beyond
+// the allowance must not happen: the note "part-read-again" naming the part is
+// recorded at `location` among the skipped notes, and false returned. A part
+// the package lacks costs nothing (its reader notes that on its own).
+bool take_part_read(LoadNotes& notes, const opc::Package& package, std::string_view part,
+                    std::string_view location);
 
 // Why a package could not be read at all. Everything short of these becomes a
 // note and the read goes on.

@@ -25,7 +25,7 @@ namespace {
 using opc::XmlNode;
 
 // Where the search for the drawing part ended.
-enum class DrawingLookup { Found, Missing };
+enum class DrawingLookup { Found, Missing, LeftUnread };
 
 struct DrawingPart {
   DrawingLookup lookup = DrawingLookup::Missing;
@@ -37,7 +37,7 @@ XmlNode first_child_named(XmlNode node, std::string_view local) { return opc::fi
 // The drawing part of the frame's diagram: r:dm of its dgm:relIds names the
 // data part, whose dataModelExt relId names the drawing relationship (of the
 // data part, else of the part holding the frame).
-DrawingPart find_drawing_part(const ReadContext& context, XmlNode frame) {
+DrawingPart find_drawing_part(const ReadContext& context, XmlNode frame, LoadNotes& notes) {
   DrawingPart missing;
   XmlNode rel_ids;
   if (frame.has_name(kDiagramNamespace, "relIds")) rel_ids = frame;
@@ -58,6 +58,9 @@ DrawingPart find_drawing_part(const ReadContext& context, XmlNode frame) {
   }
   if (!data_rel || data_rel->target_mode != opc::TargetMode::Internal) return missing;
   const std::string& data_part = data_rel->target;
+  if (!take_part_read(notes, *context.package, data_part, context.owner_id)) {
+    return DrawingPart{DrawingLookup::LeftUnread, {}};
+  }
 
   auto data_text = opc::part_text(*context.package, data_part);
   if (!data_text.ok()) return missing;
@@ -169,7 +172,8 @@ const opc::Relationship* relationship_by_id_and_type(const std::vector<const std
 std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& context, XmlNode frame,
                                                        std::string_view frame_name, LoadNotes& notes) {
   std::vector<model::ShapeElement> shapes;
-  DrawingPart part = find_drawing_part(context, frame);
+  DrawingPart part = find_drawing_part(context, frame, notes);
+  if (part.lookup == DrawingLookup::LeftUnread) return shapes;
   if (part.lookup == DrawingLookup::Missing) {
     record_fidelity_note(notes, context.owner_id, "smartart-drawing-missing", frame_name);
     return shapes;
@@ -178,6 +182,7 @@ std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& contex
     record_fidelity_note(notes, context.owner_id, "smartart-drawing-unreadable", frame_name);
     return std::vector<model::ShapeElement>{};
   };
+  if (!take_part_read(notes, *context.package, part.name, context.owner_id)) return shapes;
   auto text = opc::part_text(*context.package, part.name);
   if (!text.ok()) return unreadable();
   auto doc = opc::parse_xml(text.value());

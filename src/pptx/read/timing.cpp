@@ -96,8 +96,12 @@ std::vector<MediaTiming> read_media_timing(opc::XmlNode slide_root) {
 
 void apply_media_timing(const std::vector<MediaTiming>& timings, std::string_view slide_id,
                         std::vector<model::Element>& elements) {
+  if (timings.empty()) return;
+  // The index points into the list as it stands; the loop changes no element's place.
+  const ElementIndex index(elements);
   for (const MediaTiming& timing : timings) {
-    model::Element* element = model::find_element(elements, fill("{}-{}", slide_id, timing.spid));
+    const model::Element* found = index.find(fill("{}-{}", slide_id, timing.spid));
+    model::Element* element = found ? &elements[static_cast<size_t>(found - elements.data())] : nullptr;
     auto* picture = element ? std::get_if<model::PictureElement>(element) : nullptr;
     if (!picture || !picture->media) continue;
     model::MediaLink& link = *picture->media;

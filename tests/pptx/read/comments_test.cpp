@@ -125,5 +125,92 @@ TEST(Comments, BrokenPartsAreSkippedAndTheOthersRead) {
                                                     {"slide1", "comment-part", "/ppt/comments/authors2.xml"}}));
 }
 
+// A reply goes to the first comment of its parent's key among the comments
+// before it; two replies naming one parent both go to it, in order, and a reply
+// whose parent comes only later stands as a comment of its own.
+TEST(Comments, LegacyRepliesFindTheFirstParentOfTheirKey) {
+  auto cm = [](std::string_view idx, std::string_view text, std::string_view parent = "") {
+    std::string ext;
+    if (!parent.empty()) {
+      ext = R"(<p:extLst><p:ext><p15:threadingInfo><p15:parentCm authorId="0" idx=")" + std::string(parent) +
+            R"("/></p15:threadingInfo></p:ext></p:extLst>)";
+    }
+    return R"(<p:cm authorId="0" idx=")" + std::string(idx) + R"(">)" + ext + "<p:text>" + std::string(text) +
+           "</p:text></p:cm>";
+  };
+  Read r = read({{"comment1.xml", legacy(cm("5", "early reply", "1") + cm("1", "first") + cm("1", "same key") +
+                                         cm("2", "reply a", "1") + cm("3", "reply b", "1") +
+                                         cm("4", "reply to a reply", "2"))}});
+  ASSERT_EQ(r.comments.size(), 4u);
+  EXPECT_EQ(r.comments[0].text, "early reply");
+  EXPECT_EQ(r.comments[1].text, "first");
+  EXPECT_EQ(r.comments[2].text, "same key");
+  EXPECT_EQ(r.comments[3].text, "reply to a reply");
+  ASSERT_EQ(r.comments[1].replies.size(), 2u);
+  EXPECT_EQ(r.comments[1].replies[0].text, "reply a");
+  EXPECT_EQ(r.comments[1].replies[1].text, "reply b");
+  EXPECT_TRUE(r.comments[2].replies.empty());
+  EXPECT_EQ(r.comments[3].id, "slide1-c6");
+}
+
+// Anchors are found among the slide's elements by id, the first of an id as
+// any other; a part that the slide names twice holds its comments once.
+TEST(Comments, AnchorsAmongManyElementsAndAPartNamedTwice) {
+  std::vector<model::Element> elements;
+  for (int i = 2; i < 2000; ++i) elements.push_back(shape("slide1-" + std::to_string(i)));
+  elements.push_back(shape("slide1-7"));
+  std::string cms;
+  for (int i = 0; i < 2100; i += 3) {
+    cms += R"(<p188:cm authorId="{1}"><ac:deMkLst><ac:spMk id=")" + std::to_string(i) +
+           R"("/></ac:deMkLst><p188:pos x="1" y="2"/></p188:cm>)";
+  }
+  const std::string part = modern(cms);
+  Read r = read({{"a.xml", part}, {"a.xml", part}}, elements);
+  ASSERT_EQ(r.comments.size(), 700u);
+  std::vector<LoadNote> missing;
+  for (size_t k = 0; k < r.comments.size(); ++k) {
+    const int i = static_cast<int>(k) * 3;
+    const std::string id = "slide1-" + std::to_string(i);
+    if (i >= 2 && i < 2000) {
+      EXPECT_EQ(r.comments[k].elementId, id);
+      EXPECT_EQ(r.comments[k].position, std::nullopt);
+    } else {
+      EXPECT_EQ(r.comments[k].elementId, std::nullopt) << id;
+      EXPECT_EQ(r.comments[k].position, (model::SlidePoint{1, 2}));
+      missing.push_back({"slide1", "comment-anchor", std::to_string(i)});
+    }
+  }
+  EXPECT_EQ(r.notes.approximated, missing);
+  EXPECT_TRUE(r.notes.skipped.empty());
+}
+
+// Authors parts that several relationships name give the names that reading
+// each relationship in turn would leave: the part named last decides an id
+// that two parts hold. A part that does not read is noted for each naming.
+TEST(Comments, AuthorsPartsNamedSeveralTimes) {
+  DeckFixture deck;
+  const std::string modern_type = "http://schemas.microsoft.com/office/2018/10/relationships/authors";
+  deck.add_rels("/ppt/_rels/presentation.xml.rels",
+                {{"rId7", modern_type, "a.xml"},
+                 {"rId8", modern_type, "b.xml"},
+                 {"rId9", modern_type, "broken.xml"},
+                 {"rId10", modern_type, "a.xml"},
+                 {"rId11", "commentAuthors", "a.xml"},
+                 {"rId12", modern_type, "broken.xml"},
+                 {"rId13", modern_type, "b.xml"},
+                 {"rId14", modern_type, "c.xml"}});
+  auto authors_part = [](std::string entries) { return "<p188:authorLst" + std::string(kModernNs) + ">" + entries + "</p188:authorLst>"; };
+  deck.parts["/ppt/a.xml"] = authors_part(R"(<p188:author id="{1}" name="A1"/><p188:author id="{2}" name="A2"/><p188:author id="{3}" name="A3"/>)");
+  deck.parts["/ppt/b.xml"] = authors_part(R"(<p188:author id="{2}" name="B2"/><p188:author id="{2}" name="B2 again"/>)");
+  deck.parts["/ppt/c.xml"] = authors_part(R"(<p188:author id="{3}" name="C3"/>)");
+  deck.parts["/ppt/broken.xml"] = "<p188:authorLst";
+  LoadNotes notes;
+  const CommentAuthors authors = read_comment_authors(deck.package(), "/ppt/presentation.xml", notes);
+  EXPECT_EQ(authors.modern, (std::map<std::string, std::string, std::less<>>{{"{1}", "A1"}, {"{2}", "B2 again"}, {"{3}", "C3"}}));
+  EXPECT_EQ(authors.legacy, (std::map<std::string, std::string, std::less<>>{{"{1}", "A1"}, {"{2}", "A2"}, {"{3}", "A3"}}));
+  EXPECT_EQ(notes.skipped, (std::vector<LoadNote>{{"presentation", "comment-part", "/ppt/broken.xml"},
+                                                  {"presentation", "comment-part", "/ppt/broken.xml"}}));
+}
+
 }  // namespace
 }  // namespace slides::pptx

@@ -258,5 +258,26 @@ TEST(MediaTiming, ReadAndApplied) {
   EXPECT_EQ(elements[1], before[1]);
 }
 
+// Where several elements share an id, a media node's settings go to the first
+// of them, and only when it is a movie: a later movie of the same id is left
+// as it is. Two nodes for one movie apply in document order, the last winning.
+TEST(MediaTiming, TheFirstElementOfAnIdTakesTheSettings) {
+  auto node = [](std::string_view vol, std::string_view spid) {
+    return "<p:video><p:cMediaNode vol=\"" + std::string(vol) + "\"><p:cTn/><p:tgtEl><p:spTgt spid=\"" +
+           std::string(spid) + "\"/></p:tgtEl></p:cMediaNode></p:video>";
+  };
+  auto m = document("p:sld", "<p:timing><p:tnLst><p:par><p:cTn><p:childTnLst>" + node("10", "3") + node("20", "3") +
+                                 node("30", "4") + "</p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>");
+  const std::vector<MediaTiming> timings = read_media_timing(m.root());
+  ASSERT_EQ(timings.size(), 3u);
+  std::vector<model::Element> elements = {movie("slide1-3"), movie("slide1-3"), shape("slide1-4"), movie("slide1-4")};
+  const std::vector<model::Element> before = elements;
+  apply_media_timing(timings, "slide1", elements);
+  EXPECT_EQ(std::get<model::PictureElement>(elements[0]).media->volume, 20u);
+  EXPECT_EQ(elements[1], before[1]);
+  EXPECT_EQ(elements[2], before[2]);
+  EXPECT_EQ(elements[3], before[3]);
+}
+
 }  // namespace
 }  // namespace slides::pptx
