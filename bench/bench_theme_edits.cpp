@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/format.h"
 #include "base/json/write.h"
 #include "bench_support.h"
 #include "cli/envelope.h"
@@ -54,7 +53,8 @@ void BM_ThemeEditGrown(benchmark::State& state) {
     state.SkipWithError("no corpus");
     return;
   }
-  const std::string line = fill(R"({{"op":"{}","author":"bench","params":{}}})", edit.op, edit.params);
+  const std::string line =
+      R"({"op":")" + std::string(edit.op) + R"(","author":"bench","params":)" + std::string(edit.params) + "}";
   std::vector<double> edits;
   for (auto _ : state) {
     state.PauseTiming();
