@@ -325,7 +325,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->passedOn.value) {
     // A placeholder of another kind bound by idx shows what the read gave it.
-    for (const auto& [kind, look] : own->passedOnAs.value) {
+    for (const auto& [kind, look] : own->passedOnAs.value.looks()) {
       if (kind == *ref.kind) return look;
     }
     return own->passedOn.value;

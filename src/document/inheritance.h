@@ -80,7 +80,7 @@ template <class Edit>
 void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
   if (!placeholder.passedOn.value || !placeholder.kind) return;
   edit(*placeholder.passedOn.value, *placeholder.kind);
-  for (auto& [kind, look] : placeholder.passedOnAs.value) edit(look, kind);
+  for (auto& [kind, look] : placeholder.passedOnAs.value.edit()) edit(look, kind);
 }
 
 // What a slide placeholder of the reference is passed on, bound as a package

@@ -266,6 +266,29 @@ void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& rethe
   for (model::GradientStop& stop : stops) retheme(stop.color, stop.colorTheme.value);
 }
 
+// The colours of an element's own effects (shadow, glow, fill overlay) that
+// were written as theme colours.
+void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme& retheme) {
+  if (!effects) return;
+  if (effects->shadow) retheme(effects->shadow->color, effects->shadow->colorTheme.value);
+  if (effects->glow) retheme(effects->glow->color, effects->glow->colorTheme.value);
+  if (effects->fillOverlay) {
+    retheme(effects->fillOverlay->color, effects->fillOverlay->colorTheme.value);
+    if (effects->fillOverlay->gradient) refresh_stops(effects->fillOverlay->gradient->stops, retheme);
+  }
+}
+
+// The two tones of a duotone recolouring that were written as theme colours.
+template <class Recolored>
+void refresh_duotone(Recolored& recolored, const Retheme& retheme) {
+  if (!recolored.duotone) return;
+  for (size_t i = 0; i < 2; ++i) retheme((*recolored.duotone)[i], recolored.duotoneTheme.value[i]);
+}
+
+void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& retheme) {
+  if (fill) refresh_duotone(*fill, retheme);
+}
+
 // A table style fill linked to the theme: a slot name stays a slot name (the
 // one the new mapping gives), a colour text takes the new theme's colour,
 // each only where it still is what the old theme gave.
@@ -346,6 +369,8 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
   }
   if (element.gradient) refresh_stops(element.gradient->gradient.stops, retheme);
   if (element.lineGradient) refresh_stops(element.lineGradient->stops, retheme);
+  refresh_effects(element.effects, retheme);
+  refresh_picture_fill(element.pictureFill, retheme);
 }
 
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
@@ -388,6 +413,8 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
     if (picture->line) retheme(picture->line->color, picture->themeLooks.value.ownLine);
     if (picture->lineGradient) refresh_stops(picture->lineGradient->stops, retheme);
+    refresh_effects(picture->effects, retheme);
+    if (picture->recolor) refresh_duotone(*picture->recolor, retheme);
   } else if (auto* table = std::get_if<model::TableElement>(&element)) {
     for (model::TableRow& row : table->rows) {
       for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);
@@ -499,6 +526,7 @@ template <class Background>
 void refresh_background(Background& owner, const Retheme& retheme) {
   retheme(owner.background, owner.backgroundTheme.value);
   if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
+  if (owner.backgroundPicture) refresh_duotone(*owner.backgroundPicture, retheme);
 }
 
 // The look a text box of a layout or master inherits under the tree's theme

@@ -153,6 +153,9 @@ struct PictureFill {
   std::optional<PictureTile> tile;
   std::optional<int64_t> alpha;
   std::optional<ColorPair> duotone;
+  // The theme colours the two tones were written as, where they are theme
+  // colours: kept so that they follow the theme; neither in JSON nor compared.
+  Uncompared<std::array<std::optional<ThemeColorRef>, 2>> duotoneTheme;
   bool operator==(const PictureFill&) const = default;
 };
 
@@ -169,6 +172,8 @@ struct ColorChange {
 struct PictureRecolor {
   bool grayscale = false;
   std::optional<ColorPair> duotone;
+  // As PictureFill's.
+  Uncompared<std::array<std::optional<ThemeColorRef>, 2>> duotoneTheme;
   std::optional<double> brightness;
   std::optional<double> contrast;
   std::optional<ColorChange> colorChange;
@@ -187,6 +192,9 @@ struct ShapeShadow {
   int64_t direction = 0;
   std::optional<int64_t> scaleX;
   std::optional<int64_t> scaleY;
+  // The theme colour `color` was written as, where it is one (kept so that it
+  // follows the theme; neither in JSON nor compared).
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
   bool operator==(const ShapeShadow&) const = default;
 };
 
@@ -203,6 +211,8 @@ struct ShapeGlow {
   std::string color;
   int64_t alpha = 0;
   int64_t radius = 0;
+  // As ShapeShadow's.
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
   bool operator==(const ShapeGlow&) const = default;
 };
 
@@ -217,6 +227,8 @@ struct FillOverlay {
   std::optional<std::string> color;
   std::optional<int64_t> alpha;
   std::optional<ShapeGradient> gradient;
+  // As ShapeShadow's, for `color`.
+  Uncompared<std::optional<ThemeColorRef>> colorTheme;
   bool operator==(const FillOverlay&) const = default;
 };
 

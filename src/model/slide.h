@@ -1,7 +1,9 @@
 // Slides, layouts and masters, and the records they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,6 +127,46 @@ struct PassedOnLook {
   bool operator==(const PassedOnLook&) const = default;
 };
 
+// The looks a placeholder passes on to slide placeholders of other kinds, each
+// with its kind.
+using KindLooks = std::vector<std::pair<PlaceholderKind, PassedOnLook>>;
+
+// Works out, once and on first ask, the looks a read layout's placeholders
+// pass on to slide placeholders of other kinds: few slides bind a placeholder
+// of another kind, so a read does not pay for them. Immutable once made, and
+// shared by the copies of the layout.
+class KindLooksSource {
+ public:
+  virtual ~KindLooksSource() = default;
+  // The looks of the layout's placeholder at `index` (its position among the
+  // layout's placeholders as read).
+  virtual const KindLooks& looks(size_t index) const = 0;
+};
+
+// The looks of other kinds a placeholder passes on: still to be worked out by
+// a source, or held (once edited, or for a placeholder made in a session).
+struct PassedOnAs {
+  std::shared_ptr<const KindLooksSource> source;
+  size_t index = 0;
+  KindLooks held;
+
+  const KindLooks& looks() const { return source ? source->looks(index) : held; }
+  // The looks to edit in place: worked out first where they are still to be.
+  KindLooks& edit() {
+    if (source) {
+      held = source->looks(index);
+      source.reset();
+    }
+    return held;
+  }
+  // Two still to be worked out by one source for one placeholder are alike
+  // without working them out.
+  bool operator==(const PassedOnAs& other) const {
+    if (source && source == other.source && index == other.index) return true;
+    return looks() == other.looks();
+  }
+};
+
 // A placeholder of a layout or master: what slide placeholders with the same
 // idx inherit.
 struct Placeholder {
@@ -145,8 +187,8 @@ struct Placeholder {
   // What a slide placeholder of another kind bound to a read layout's
   // placeholder by its idx shows, where that is not `passedOn`: a package
   // read binds it with the master's placeholder and text style of its own
-  // kind.
-  Uncompared<std::vector<std::pair<PlaceholderKind, PassedOnLook>>> passedOnAs;
+  // kind. Worked out on first ask.
+  Uncompared<PassedOnAs> passedOnAs;
   bool operator==(const Placeholder&) const = default;
 };
 inline auto describe(Tag<Placeholder>) {

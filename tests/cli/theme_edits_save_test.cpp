@@ -23,6 +23,7 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "support/media_bytes.h"
 
 namespace slides::cli {
 namespace {
@@ -357,6 +358,61 @@ std::string linked_shape(int id) {
       R"(<a:schemeClr val="lt1"/></a:fontRef></p:style>)");
 }
 
+// A shape filled, outlined, glowing, shadowed and overlaid in theme colours of
+// its own (no style references).
+std::string effect_shape(int id) {
+  return pptx::testing::placeholder_sp(
+      std::to_string(id), "", paragraph("Effects"),
+      "<p:spPr>" + box(6000000, 200000 * id) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)"
+      R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill>)"
+      R"(<a:ln w="12700"><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="75000"/></a:schemeClr></a:solidFill></a:ln>)"
+      R"(<a:effectLst><a:fillOverlay blend="mult"><a:solidFill><a:schemeClr val="accent5"/></a:solidFill></a:fillOverlay>)"
+      R"(<a:glow rad="63500"><a:schemeClr val="accent3"><a:alpha val="40000"/></a:schemeClr></a:glow>)"
+      R"(<a:outerShdw blurRad="40000" dist="20000" dir="5400000" rotWithShape="0"><a:schemeClr val="accent4"/></a:outerShdw>)"
+      R"(</a:effectLst></p:spPr>)");
+}
+
+// A picture recoloured in two tones, the first a theme colour.
+std::string duotone_picture(int id) {
+  return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) +
+         R"(" name="Picture"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId7"><a:duotone>)"
+         R"(<a:schemeClr val="accent1"><a:shade val="45000"/></a:schemeClr><a:srgbClr val="FFFFFF"/></a:duotone></a:blip>)"
+         R"(<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>)" +
+         box(300000, 4000000) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)";
+}
+
+// The one-theme deck with the looks a theme-wide edit moves on every level:
+// shapes of the master, the layout and the slide with fill, outline, glow,
+// shadow and fill overlay in theme colours of their own; a layout body whose
+// list style names the theme's heading font and a theme colour for its first
+// two levels, which the slide's body uses; a text box of the heading font; a
+// slide background of a theme colour and a layout background of a gradient of
+// theme colours; a picture recoloured in a theme colour.
+DeckFixture theme_classes_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>", effect_shape(11) + "</p:spTree>");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>", effect_shape(12) + "</p:spTree>");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml",
+                  R"(<p:ph idx="1"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/>)",
+                  R"(<p:ph idx="1"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>)"
+                  R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                  R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:schemeClr val="accent3"/></a:solidFill><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl2pPr></a:lstStyle>)");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="First layout">)",
+                  R"(<p:cSld name="First layout"><p:bg><p:bgPr><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+                  R"(<a:gs pos="100000"><a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill><a:effectLst/></p:bgPr></p:bg>)");
+  std::string slide = slide_part("First title", effect_shape(21) + text_box(22, "Heading font", R"(<a:latin typeface="+mj-lt"/>)") +
+                                                    duotone_picture(23));
+  const std::string body = paragraph("Body text");
+  slide.replace(slide.find(body), body.size(),
+                body + R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = slide;
+  fixture.replace("/ppt/slides/slide1.xml", "<p:cSld>",
+                  R"(<p:cSld><p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent6"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId7", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(4, 4);
+  return fixture;
+}
+
 // ---- sessions --------------------------------------------------------------
 
 struct Edit {
@@ -387,6 +443,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"default text font of the theme", default_text_style_deck("+mn-lt")},
       {"looks from the theme", theme_looks_deck()},
       {"layout title filled", filled_layout_title_deck()},
+      {"theme colours and fonts on every level", theme_classes_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {

@@ -5,6 +5,7 @@
 #include "drawingml/color_map.h"
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 
@@ -90,6 +91,7 @@ std::optional<EffectColor> resolve_effect_color(const ReadContext& context, draw
   auto resolved = resolve_context_color(context, color);
   if (!resolved.ok()) return std::nullopt;
   out.color = std::move(resolved).value();
+  if (!reference) out.link = own_theme_color(context, color, out.color);
   return out;
 }
 
@@ -134,6 +136,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       if (!color) continue;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
+      shadow.colorTheme.value = std::move(color->link);
       shadow.blur = whole_or(effect, "blurRad", 0);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
@@ -151,13 +154,14 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       shadow.preset = preset;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
+      shadow.colorTheme.value = std::move(color->link);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
       out.shadow = std::move(shadow);
     } else if (kind == "glow") {
       auto color = read_effect_color(context, effect, reference, name, notes);
       if (!color) continue;
-      out.glow = model::ShapeGlow{std::move(color->color), color->alpha, whole_or(effect, "rad", 0)};
+      out.glow = model::ShapeGlow{std::move(color->color), color->alpha, whole_or(effect, "rad", 0), {color->link}};
     } else if (kind == "softEdge") {
       out.softEdges = model::ShapeSoftEdges{whole_or(effect, "rad", 0)};
     } else if (kind == "reflection") {
@@ -187,6 +191,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
         }
         overlay.color = std::move(color->color);
         overlay.alpha = color->alpha;
+        overlay.colorTheme.value = std::move(color->link);
       } else if (first.has_name(opc::ns::kDrawingML, "gradFill")) {
         auto gradient = read_linear_gradient(context, effect, "fill", name, notes);
         if (!gradient) {

@@ -29,6 +29,9 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
 struct EffectColor {
   std::string color;
   int64_t alpha = 100;
+  // The theme colour it was written as, for a colour of its own (not a
+  // style reference's placeholder colour).
+  std::optional<model::ThemeColorRef> link;
 };
 std::optional<EffectColor> read_effect_color(const ReadContext& context, opc::XmlNode effect,
                                              const std::optional<drawingml::Color>& reference, std::string_view name,

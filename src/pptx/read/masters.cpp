@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 
 #include "base/format.h"
@@ -142,31 +143,81 @@ model::PassedOnLook look_bound_as(const ReadContext& context, const PlaceholderT
   return passed_on_look(context, bound, style, type == "title");
 }
 
+// The seven kinds of slide placeholder, by type.
+constexpr std::string_view kSlideTypes[] = {"title", "subTitle", "body", "pic", "dt", "ftr", "sldNum"};
+
 // Gives each model placeholder of a part what a slide placeholder bound to it
 // shows: the part's placeholder shapes and templates run in step, shapes of no
 // kind having no model placeholder; a layout's shapes bind to the master's
-// placeholder of their type as a slide's would, and, for a slide placeholder
-// of another kind bound by idx, to the master's of that kind.
-void attach_passed_on_looks(const ReadContext& context, const std::vector<PlaceholderShape>& shapes,
-                            const std::vector<PlaceholderTemplate>& templates,
-                            const std::vector<PlaceholderTemplate>* master_templates,
-                            const MasterTextDefaults& styles, std::vector<model::Placeholder>& placeholders) {
-  static constexpr std::string_view kSlideTypes[] = {"title", "subTitle", "body", "pic", "dt", "ftr", "sldNum"};
-  size_t next = 0;
-  for (size_t i = 0; i < shapes.size() && i < templates.size() && next < placeholders.size(); ++i) {
+// placeholder of their type as a slide's would. Answers, per model
+// placeholder given a look, the position of its template.
+std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std::vector<PlaceholderShape>& shapes,
+                                           const std::vector<PlaceholderTemplate>& templates,
+                                           const std::vector<PlaceholderTemplate>* master_templates,
+                                           const MasterTextDefaults& styles,
+                                           std::vector<model::Placeholder>& placeholders) {
+  std::vector<size_t> template_of;
+  for (size_t i = 0; i < shapes.size() && i < templates.size() && template_of.size() < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
-    model::Placeholder& placeholder = placeholders[next++];
-    placeholder.passedOn.value = look_bound_as(context, templates[i], master_templates, styles, type);
-    if (master_templates == nullptr) continue;
-    for (std::string_view other : kSlideTypes) {
-      if (other == type) continue;
-      model::PassedOnLook look = look_bound_as(context, templates[i], master_templates, styles, other);
-      if (look == *placeholder.passedOn.value) continue;
-      placeholder.passedOnAs.value.emplace_back(*placeholder_kind_from_type(other), std::move(look));
+    placeholders[template_of.size()].passedOn.value = look_bound_as(context, templates[i], master_templates, styles, type);
+    template_of.push_back(i);
+  }
+  return template_of;
+}
+
+// The looks a read layout's placeholders pass on to slide placeholders of
+// other kinds bound to them by idx, each bound with the master's placeholder
+// and text style of its own kind, where that is not what the placeholder
+// passes on to its own kind. Worked out for the whole layout on first ask, in
+// the layout's context as read.
+class LayoutKindLooks final : public model::KindLooksSource {
+ public:
+  LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
+                  std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, std::vector<size_t> template_of,
+                  std::vector<std::string> types, drawingml::ColorMap color_map, std::string owner_id)
+      : master_(std::move(master)),
+        templates_(std::move(templates)),
+        template_of_(std::move(template_of)),
+        types_(std::move(types)),
+        color_map_(std::move(color_map)),
+        owner_id_(std::move(owner_id)) {}
+
+  const model::KindLooks& looks(size_t index) const override {
+    std::call_once(once_, [this] { work_out(); });
+    static const model::KindLooks none;
+    return index < looks_.size() ? looks_[index] : none;
+  }
+
+ private:
+  void work_out() const {
+    ReadContext context;
+    context.owner_id = owner_id_;
+    context.theme = &master_->theme;
+    context.theme_colors = &master_->theme.colors;
+    context.color_map = &color_map_;
+    looks_.resize(template_of_.size());
+    for (size_t p = 0; p < template_of_.size(); ++p) {
+      const PlaceholderTemplate& bound = (*templates_)[template_of_[p]];
+      const model::PassedOnLook own = look_bound_as(context, bound, &master_->templates, master_->styles, types_[p]);
+      for (std::string_view other : kSlideTypes) {
+        if (other == types_[p]) continue;
+        model::PassedOnLook look = look_bound_as(context, bound, &master_->templates, master_->styles, other);
+        if (look == own) continue;
+        looks_[p].emplace_back(*placeholder_kind_from_type(other), std::move(look));
+      }
     }
   }
-}
+
+  std::shared_ptr<const MasterKindInputs> master_;
+  std::shared_ptr<const std::vector<PlaceholderTemplate>> templates_;
+  std::vector<size_t> template_of_;
+  std::vector<std::string> types_;
+  drawingml::ColorMap color_map_;
+  std::string owner_id_;
+  mutable std::once_flag once_;
+  mutable std::vector<model::KindLooks> looks_;
+};
 
 // The layout relationships of a master in reading order: those listed in
 // p:sldLayoutIdLst in list order, then the others in relationship order.
@@ -232,12 +283,25 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
 
   ReadContext context = shape_context(state, layout.id, theme, master.theme_part, entry->color_map, *rels);
   context.master = &master;
-  entry->templates = placeholder_templates(context, tree, entry->placeholder_shapes, state.notes);
+  entry->templates = std::make_shared<const std::vector<PlaceholderTemplate>>(
+      placeholder_templates(context, tree, entry->placeholder_shapes, state.notes));
   layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
   layout.placeholders =
       layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
-  attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates, &master.templates, master.styles,
-                         layout.placeholders);
+  std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
+                                                           &master.templates, master.styles, layout.placeholders);
+  if (!template_of.empty()) {
+    const size_t count = template_of.size();
+    std::vector<std::string> types;
+    types.reserve(template_of.size());
+    for (size_t i : template_of) types.push_back(entry->placeholder_shapes[i].type);
+    auto source = std::make_shared<const LayoutKindLooks>(master.kind_inputs, entry->templates, std::move(template_of),
+                                                          std::move(types), entry->color_map, layout.id);
+    for (size_t p = 0; p < count; ++p) {
+      layout.placeholders[p].passedOnAs.value.source = source;
+      layout.placeholders[p].passedOnAs.value.index = p;
+    }
+  }
   layout.colorMap = read_color_map_override(*doc);
   layout.name = read_csld_name(*doc).value_or(layout.id);
   layout.masterId = master_id;
@@ -373,6 +437,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   state.add_part_kind("master");
 
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
+  entry->kind_inputs = std::make_shared<const MasterKindInputs>(MasterKindInputs{entry->templates, entry->styles, theme.parsed});
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));
@@ -385,7 +450,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
 
 PlaceholderSources placeholder_sources(const ReadContext& context) {
   PlaceholderSources sources;
-  if (context.layout) sources.layout = &context.layout->templates;
+  if (context.layout) sources.layout = context.layout->templates.get();
   if (context.master) {
     sources.master = &context.master->templates;
     sources.title_style = &context.master->styles.title;

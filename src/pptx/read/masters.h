@@ -25,6 +25,16 @@
 
 namespace slides::pptx {
 
+// What the looks a layout's placeholders pass on to slide placeholders of
+// other kinds are worked out from, kept past the read (see
+// model::KindLooksSource): the master's templates and text styles and its
+// theme.
+struct MasterKindInputs {
+  std::vector<PlaceholderTemplate> templates;
+  MasterTextDefaults styles;
+  drawingml::ParsedTheme theme;
+};
+
 struct MasterEntry {
   model::Master master;
   std::vector<PlaceholderShape> placeholder_shapes;
@@ -33,13 +43,15 @@ struct MasterEntry {
   MasterTextDefaults styles;
   std::string theme_part;
   drawingml::ColorMap color_map;  // as read, before resolution
+  std::shared_ptr<const MasterKindInputs> kind_inputs;
 };
 
 struct LayoutEntry {
   std::string part_name;
   model::Layout layout;
   std::vector<PlaceholderShape> placeholder_shapes;
-  std::vector<PlaceholderTemplate> templates;
+  // Shared with what works out the looks of other kinds its placeholders pass on.
+  std::shared_ptr<const std::vector<PlaceholderTemplate>> templates;
   drawingml::ColorMap color_map;  // its own override, or its master's
   bool background_approximated = false;
   size_t master_index = 0;

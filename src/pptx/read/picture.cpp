@@ -160,6 +160,8 @@ std::optional<model::PictureRecolor> read_recolor(const ReadContext& context, op
     std::optional<std::string> first = resolved(context, blip->duotone->first);
     std::optional<std::string> second = resolved(context, blip->duotone->second);
     if (first && second) {
+      recolor.duotoneTheme.value = {own_theme_color(context, blip->duotone->first, first),
+                                    own_theme_color(context, blip->duotone->second, second)};
       recolor.duotone = model::ColorPair{std::move(*first), std::move(*second)};
     } else {
       unresolved = true;

@@ -144,6 +144,8 @@ Result<model::PictureFill, std::string> read_picture_fill(const drawingml::BlipF
     auto second = drawingml::resolve_color(theme.colors, fill.duotone->second, map);
     if (!first.ok() || !second.ok()) return err(std::string("duotone"));
     out.duotone = model::ColorPair{std::move(first).value(), std::move(second).value()};
+    out.duotoneTheme.value = {linked_theme_color(fill.duotone->first, (*out.duotone)[0], theme.colors, map),
+                              linked_theme_color(fill.duotone->second, (*out.duotone)[1], theme.colors, map)};
   }
   const drawingml::SrcRect& src = fill.src_rect;
   if (any_edge(src.l, src.t, src.r, src.b)) out.crop = shares(src.l, src.t, src.r, src.b);

@@ -288,5 +288,61 @@ TEST(Masters, PlainTextColourPassesOnItsThemeLink) {
   EXPECT_EQ(look->style.colorTheme->slot, "dk1");
 }
 
+// What a layout's placeholder passes on to a slide placeholder of another kind
+// bound to it by idx is worked out on first ask, after the read and its
+// package are gone: it is what the read gave such a slide placeholder, and the
+// copies of the deck share it until one of them edits its own.
+TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/>",
+            R"(<p:txStyles><p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></p:bodyStyle>)");
+  // The master's body placeholder colours what its kind shows; nothing on the
+  // master binds a subtitle.
+  f.replace(kMaster, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)",
+                                                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
+                                                     R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="30" cy="40"/></a:xfrm></p:spPr>)"));
+  f.replace(kLayout, "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                                                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p/>)",
+                                                     R"(<p:spPr><a:xfrm><a:off x="5" y="6"/><a:ext cx="70" cy="80"/></a:xfrm></p:spPr>)"));
+  f.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
+            "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="subTitle" idx="1"/>)", "<a:p/>"));
+  model::Deck deck;
+  model::TextStyle shown;
+  {
+    LoadResult r = read_ok(f);
+    ASSERT_EQ(r.deck.slides[0].elements.size(), 1u);
+    shown = std::get<model::TextElement>(r.deck.slides[0].elements[0]).style;
+    deck = r.deck;
+  }
+  ASSERT_EQ(deck.layouts[0].placeholders.size(), 1u);
+  model::PassedOnAs& others = deck.layouts[0].placeholders[0].passedOnAs.value;
+  EXPECT_NE(others.source, nullptr);
+  const model::Deck copy = deck;
+
+  const auto subtitle_look = [](const model::KindLooks& looks) -> const model::PassedOnLook* {
+    for (const auto& [kind, look] : looks) {
+      if (kind == model::PlaceholderKind::Subtitle) return &look;
+    }
+    return nullptr;
+  };
+  const model::PassedOnLook* look = subtitle_look(others.looks());
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->style, shown);
+  EXPECT_EQ(look->style.fontSize, 20.0);
+  EXPECT_NE(look->style, deck.layouts[0].placeholders[0].passedOn.value->style);
+  // No look of the placeholder's own kind among them.
+  for (const auto& entry : others.looks()) EXPECT_NE(entry.first, model::PlaceholderKind::Body);
+
+  for (auto& [kind, edited] : others.edit()) edited.style.color = "#123456";
+  EXPECT_EQ(others.source, nullptr);
+  EXPECT_EQ(subtitle_look(others.looks())->style.color, "#123456");
+  const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].passedOnAs.value;
+  ASSERT_NE(subtitle_look(kept.looks()), nullptr);
+  EXPECT_EQ(subtitle_look(kept.looks())->style, shown);
+  EXPECT_FALSE(others == kept);
+}
+
 }  // namespace
 }  // namespace slides::pptx

@@ -1,0 +1,99 @@
+// Theme-wide edits (theme_colors, theme_fonts, theme_apply) on a real deck
+// grown long (see grown_deck.h), against a snapshot of the same deck: a
+// deck-wide edit should cost no more than reading and printing the deck
+// (goal: x_snapshot at most 1). Each iteration opens the deck afresh outside
+// the timed part, so that every request changes the deck from as read.
+// Medians in processor time.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/write.h"
+#include "bench_support.h"
+#include "cli/envelope.h"
+#include "cli/load_report.h"
+#include "cli/session.h"
+#include "grown_deck.h"
+#include "pptx/read/presentation.h"
+
+namespace {
+
+using namespace slides;
+
+struct ThemeEdit {
+  std::string_view op;
+  std::string_view params;
+};
+
+constexpr ThemeEdit kEdits[] = {
+    {"theme_colors", R"({"colorsId":"blue"})"},
+    {"theme_fonts", R"({"fontsId":"arial"})"},
+    {"theme_apply", R"({"themeId":"berlin"})"},
+};
+
+// The fastest of a few snapshots of the deck: read, then printed as the
+// snapshot command prints it.
+double snapshot_seconds(const std::string& zip) {
+  return bench::best_seconds(3, [&] {
+    auto result = pptx::read_deck(zip, "bench");
+    if (result.ok()) benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  });
+}
+
+// range(0) slides, range(1) the edit of kEdits.
+void BM_ThemeEditGrown(benchmark::State& state) {
+  const int slides = static_cast<int>(state.range(0));
+  const ThemeEdit& edit = kEdits[state.range(1)];
+  state.SetLabel(std::string(edit.op));
+  const bench::GrownDeck& grown = bench::grown_deck(slides);
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const std::string line =
+      R"({"op":")" + std::string(edit.op) + R"(","author":"bench","params":)" + std::string(edit.params) + "}";
+  std::vector<double> edits;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<cli::Session> session;
+    {
+      auto opened = cli::open_session(grown.zip, "bench", std::nullopt);
+      if (!opened.ok()) {
+        state.SkipWithError("the deck does not open");
+        return;
+      }
+      session.emplace(std::move(opened).value());
+    }
+    state.ResumeTiming();
+    const double start = bench::cpu_seconds();
+    json::Object reply = cli::handle_request_line(line, *session);
+    edits.push_back(bench::cpu_seconds() - start);
+    if (reply.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(reply)).c_str());
+      return;
+    }
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  const double snapshot = snapshot_seconds(grown.zip);
+  state.counters["edit_ms"] = bench::median(edits) * 1e3;
+  state.counters["snapshot_ms"] = snapshot * 1e3;
+  state.counters["x_snapshot"] = bench::median(edits) / snapshot;
+}
+BENCHMARK(BM_ThemeEditGrown)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Args({500, 2})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({5000, 2})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
