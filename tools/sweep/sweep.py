@@ -160,6 +160,7 @@ def without_places(deck, places):
 
 STYLE_FALLBACK = {"size": "fontSize", "font": "fontFamily", "bold": "bold", "italic": "italic"}
 NOT_DRAWN = set("\n\r\v\u2028\u2029")
+FLAGS_OFF = ("bold", "italic", "underline", "strike", "fillNone")
 
 
 def is_east_asian(ch):
@@ -190,6 +191,9 @@ def character_looks(element):
             look["color"] = style["color"]
             if style.get("colorTheme") is not None:
                 look["colorTheme"] = style["colorTheme"]
+        for key in FLAGS_OFF:  # a flag nothing sets is off
+            if look.get(key) is False:
+                look.pop(key)
         for ch in run.get("text") or "":
             if ch in NOT_DRAWN:
                 continue
