@@ -191,6 +191,10 @@ def character_looks(element):
             look["color"] = style["color"]
             if style.get("colorTheme") is not None:
                 look["colorTheme"] = style["colorTheme"]
+        if "cap" not in look and style.get("caps"):
+            look["cap"] = "all"
+        if look.get("cap") == "none":
+            look.pop("cap")
         for key in FLAGS_OFF:  # a flag nothing sets is off
             if look.get(key) is False:
                 look.pop(key)
@@ -232,7 +236,7 @@ def per_character(deck):
                 looks[key] = ranges
             e.pop("runs", None)
             if isinstance(e.get("style"), dict):
-                for k in set(STYLE_FALLBACK.values()) | {"color", "colorTheme"}:
+                for k in set(STYLE_FALLBACK.values()) | {"color", "colorTheme", "caps"}:
                     e["style"].pop(k, None)
             e["looks"] = looks
     for owner in (deck.get("slides") or []) + (deck.get("layouts") or []) + (deck.get("masters") or []):
