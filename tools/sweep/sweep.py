@@ -245,6 +245,19 @@ def per_character(deck):
     return deck
 
 
+def inherited_maps_form(deck):
+    """A slide's colour map that equals the one its layout puts in force (the layout's own, else its master's) is
+    the same look as none: the slide states nothing the layout does not."""
+    masters = {m.get("id"): m for m in deck.get("masters") or [] if isinstance(m, dict)}
+    layouts = {l.get("id"): l for l in deck.get("layouts") or [] if isinstance(l, dict)}
+    for slide in deck.get("slides") or []:
+        layout = layouts.get(slide.get("layoutId")) or {}
+        in_force = layout.get("colorMap") or (masters.get(layout.get("masterId")) or {}).get("colorMap")
+        if slide.get("colorMap") is not None and slide.get("colorMap") == in_force:
+            slide.pop("colorMap")
+    return deck
+
+
 def first_latin_font(deck):
     fonts = (deck.get("theme") or {}).get("fonts") or {}
     for key in ("minor", "major"):
@@ -453,8 +466,8 @@ def run_instance(session, name, data, requests, normal_form):
     reopened = session.call("deck_open", {"name": name, "data": saved["data"]})
     if not reopened.get("ok"):
         return {"status": "reopen-refused", "code": reopened.get("code"), "reason": reopened.get("reason")}
-    a = per_character(normal_form(strip(before.get("deck"))))
-    b = per_character(normal_form(strip(reopened.get("deck"))))
+    a = inherited_maps_form(per_character(normal_form(strip(before.get("deck")))))
+    b = inherited_maps_form(per_character(normal_form(strip(reopened.get("deck")))))
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
     if found and unsaved:
