@@ -377,7 +377,13 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
 }
 
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  if (b.placeholder != n.placeholder || (relaid(step) && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
+  // A placeholder that a read binds to none of several equal ones of its
+  // layout reads back without the look the session gives it: relaid, or
+  // given another inherited look (a reset).
+  const bool look_rebound = relaid(step) || !(b.style == n.style && b.body == n.body && b.anchor == n.anchor &&
+                                               b.inherited == n.inherited);
+  if (b.placeholder != n.placeholder ||
+      (look_rebound && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
     step.note("placeholder");
   } else if (n.placeholder && n.placeholderIdx && b.placeholderIdx != n.placeholderIdx &&
              *n.placeholderIdx != document::kNoIdx) {
