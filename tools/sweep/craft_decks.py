@@ -11,6 +11,21 @@ Each variant rewrites a copy of a base deck's package:
 - filled-placeholders: every layout placeholder without a geometry or fill of its own gets a rounded rectangle
   and a theme fill.
 - all: all of the above together.
+- theme-shapes: a rounded shape (fill, line, glow, shadow and fill overlay in theme colours, text in tx2) and a
+  connector in a theme colour on every master, layout and slide.
+- theme-table-styles: a table style of the package's own whose borders and fills are theme colours; a table of it,
+  or of the built-in accent style, on every slide.
+- theme-font-lists: theme fonts (+mj-lt, +mj-ea, +mj-cs) in the masters' body levels and the layout placeholders'
+  list styles; a text in +mn-lt with Japanese and Arabic characters on every slide; East Asian and complex-script
+  typefaces in the themes.
+- backgrounds: theme fills, gradients of theme colours and pictures (one recoloured) behind masters, layouts and
+  slides.
+- duotone: a picture recoloured in two theme colours on every layout and slide.
+- title-lt1: the masters' titles in lt1 on a dark background; every slide's title with a box of its own.
+- two-bodies: a layout with a title and two body placeholders without idx, with autofit and insets; a slide on it.
+- table-placeholder: a layout whose idx 1 is a table placeholder; a slide on it.
+- slide-numbers: slide numbers on the masters, on every layout and on every slide.
+- every-kind: every kind together (default-bold aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
 
