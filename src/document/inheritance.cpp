@@ -395,7 +395,11 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
 
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
                    const std::optional<model::PassedOnLook>& now) {
-  if (!was || !was->drawn || model::visual_of(element) != was->drawn) return;
+  // Nothing passed on shows as nothing: an element without geometry or fill
+  // shows what the new binding passes on, as a read of its part gives it.
+  const std::optional<model::PlaceholderVisual> shown = model::visual_of(element);
+  const bool shows_was = was && was->drawn ? shown == was->drawn : !shown;
+  if (!shows_was || (!shown && !(now && now->drawn))) return;
   model::show_visual(element, now && now->drawn ? *now->drawn : model::PlaceholderVisual{});
 }
 

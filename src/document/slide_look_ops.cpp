@@ -102,7 +102,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (element.inherited) {
     fresh = new_placeholder_element(deck, new_layout, key.idx, key.kind, element.id, element.text);
   }
-  if (fresh && std::holds_alternative<model::TextElement>(*fresh)) {
+  const bool rebuilt = fresh && std::holds_alternative<model::TextElement>(*fresh);
+  if (rebuilt) {
     result = std::get<model::TextElement>(std::move(*fresh));
     result.runs = element.runs;
     result.paragraphs = element.paragraphs;
@@ -118,6 +119,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
       passed_on_look(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
   const auto now = passed_on_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
   if (was && now) result.body = rebased_body(element.body, was, now);
+  // So do the geometry and fill it still shows of the old one.
+  if (!rebuilt) rebase_visual(result, was, now);
   result.align = align;
   result.anchor = anchor;
   keep_own_style_color_link(deck, element, old_layout, bound, result.style);
@@ -170,13 +173,10 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     } else if (!text->text.empty()) {
       model::TextElement orphan = *text;
       orphan.inherited = false;
-      orphan.fill.reset();
-      orphan.fillAlpha.reset();
-      orphan.gradient.reset();
-      orphan.pictureFill = std::nullopt;
       keep_own_style_color_link(deck, *text, old_layout,
                                 resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), orphan.style);
-      // What it still shows of its old binding follows the one a package gives it on the new layout.
+      // What it still shows of its old binding (its geometry and fill among
+      // them) follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
       elements.push_back(std::move(orphan));
     }

@@ -971,5 +971,118 @@ TEST(LayoutSaveReopen, AClearedPlaceholderSizeIsStatedByTheLayoutWhereItsSlidesN
   EXPECT_EQ(field(saved, 0, 1, "style"), field(shown, 0, 1, "style"));
 }
 
+// A rounded, filled layout title passes its geometry and fill on to a slide
+// title with a box of its own; put on another layout whose title is rounded
+// and filled otherwise, or plain, the title shows the new layout's geometry
+// and fill, and the file draws them: never the fill without its geometry. A
+// subtitle that the new layout binds by its idx to a rounded, filled body
+// shows that body's geometry and fill.
+TEST(LayoutSaveReopen, ARelaidPlaceholderShowsTheGeometryAndFillOfItsNewBinding) {
+  auto rounded = [](std::string_view colour, std::string_view xfrm) {
+    return "<p:spPr>" + std::string(xfrm) + R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill>)" +
+           R"(<a:srgbClr val=")" + std::string(colour) + R"("/></a:solidFill></p:spPr>)";
+  };
+  const std::string own_box =
+      R"(<a:xfrm><a:off x="685800" y="304800"/><a:ext cx="7772400" cy="1143000"/></a:xfrm>)";
+  const std::string first =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", rounded("DCE6F2", "")) +
+      placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", "", kBodyBox);
+  const std::string other_round =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                     rounded("FFE699", R"(<a:xfrm><a:off x="838200" y="365125"/><a:ext cx="10515600" cy="2325563"/></a:xfrm>)")) +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)", "", rounded("C6E0B4", ""));
+  const std::string plain = kContentTree;
+  const std::string slide =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"), "<p:spPr>" + own_box + "</p:spPr>") +
+      placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Subtitle"), kBodyBox);
+  const std::string bytes =
+      deck_of({{"Rounded", first}, {"Other Rounded", other_round}, {"Plain", plain}}, slide);
+  struct Case {
+    size_t layout;
+    std::string title_fill;
+    std::string subtitle_fill;
+  };
+  const Case cases[] = {{1, R"("#FFE699")", R"("#C6E0B4")"}, {2, "-", "-"}};
+  for (const Case& c : cases) {
+    Session session = open(bytes);
+    take(session, "slide_apply_layout",
+         R"({"slideId":"slide1","layoutId":")" + layout_id(snapshot_deck(session), c.layout) + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 0, "fill"), c.title_fill) << c.layout;
+    EXPECT_EQ(field(shown, 0, 1, "fill"), c.subtitle_fill) << c.layout;
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    expect_same_fields(shown, saved, {0, 1}, {"preset", "fill", "transform"});
+    expect_save_keeps_deck(session, "relaid onto layout " + std::to_string(c.layout));
+  }
+}
+
+// A slide added on a layout with two body placeholders without idx, and a
+// slide on it reset: the session shows each body the layout's autofit, insets
+// and size, which a read of the file, binding neither, does not give them;
+// the save declares them.
+TEST(LayoutSaveReopen, BodiesThatAReadBindsToNoneOfTwoEqualOnesAreDeclared) {
+  const std::string body = R"(<p:ph type="body"/>)";
+  const std::string fit = R"(<a:bodyPr lIns="182880" tIns="137160" anchor="ctr"><a:normAutofit/></a:bodyPr>)";
+  const std::string sized = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="3200"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)";
+  const std::string two_bodies =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_with_body_pr("3", body, fit, sized, box(838200, 1825625, 5000000, 4351338)) +
+      placeholder_with_body_pr("4", body, fit, sized, box(6000000, 1825625, 5000000, 4351338));
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", body, text_body("One"), box(838200, 1825625, 5000000, 4351338));
+  for (std::string_view op : {"slide_add", "slide_reset"}) {
+    Session session = open(deck_of({{"Two Bodies", two_bodies}}, slide));
+    const std::string layout = layout_id(snapshot_deck(session), 0);
+    const json::Value answer = op == "slide_add"
+                                   ? take(session, "slide_add", R"({"layoutId":")" + layout + R"("})")
+                                   : take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value shown = snapshot_deck(session);
+    const size_t index = op == "slide_add" ? 1 : 0;
+    const json::Array& elements = shown.get("slides")->as_array().at(index).get("elements")->as_array();
+    const json::Value saved = reply(session, request("deck_save", {}));
+    ASSERT_TRUE(ok(saved));
+    const std::string unsaved = json::to_compact(*saved.get("unsaved"));
+    for (const json::Value& element : elements) {
+      if (element.get("placeholder") == nullptr || element.get("placeholder")->as_string() != "body") continue;
+      EXPECT_NE(unsaved.find(element.get("id")->as_string()), std::string::npos) << op << " " << unsaved;
+    }
+    expect_save_keeps_deck(session, std::string(op) + " on two bodies without idx");
+  }
+}
+
+// placeholder_update of a master's date placeholder (its own size 12 pt and
+// left alignment, where the master's other text style says 18 pt): a layout
+// date placeholder that states neither gets the new alignment written, never
+// the 18 pt of the text style, and a slide's date shows the new size in the
+// session and in the file.
+TEST(LayoutSaveReopen, AMasterPlaceholderUpdatePinsNoStaleSizeOnItsLayouts) {
+  const std::string date = R"(<p:ph type="dt" sz="half" idx="2"/>)";
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox) +
+      placeholder_sp("4", date,
+                     R"(<a:lstStyle><a:lvl1pPr algn="l"><a:defRPr sz="1200"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     box(457200, 6356350, 2133600, 365125));
+  const std::string layout_date = R"(<p:ph type="dt" sz="half" idx="10"/>)";
+  const std::string layout = kContentTree + placeholder_sp("4", layout_date, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("4", layout_date, text_body("16 December"));
+  const std::string text_styles =
+      R"(<p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:otherStyle>)";
+  Session session = open(deck_of({{"Title and Content", layout}}, slide, text_styles, master_tree));
+  ASSERT_NE(field(snapshot_deck(session), 0, 1, "style").find(R"("fontSize":12.0)"), std::string::npos);
+  take(session, "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"date","fontSize":13,"align":"center"})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":13.0)"), std::string::npos) << field(shown, 0, 1, "style");
+  const std::string part = saved_part(session, "/ppt/slideLayouts/slideLayout1.xml");
+  EXPECT_EQ(part.find(R"(sz="1800")"), std::string::npos) << part;
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  expect_same_fields(shown, saved, {1}, {"style", "align"});
+  expect_save_keeps_deck(session, "a master date placeholder's size and alignment");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -11,6 +11,21 @@ Each variant rewrites a copy of a base deck's package:
 - filled-placeholders: every layout placeholder without a geometry or fill of its own gets a rounded rectangle
   and a theme fill.
 - all: all of the above together.
+- theme-shapes: a rounded shape (fill, line, glow, shadow and fill overlay in theme colours, text in tx2) and a
+  connector in a theme colour on every master, layout and slide.
+- theme-table-styles: a table style of the package's own whose borders and fills are theme colours; a table of it,
+  or of the built-in accent style, on every slide.
+- theme-font-lists: theme fonts (+mj-lt, +mj-ea, +mj-cs) in the masters' body levels and the layout placeholders'
+  list styles; a text in +mn-lt with Japanese and Arabic characters on every slide; East Asian and complex-script
+  typefaces in the themes.
+- backgrounds: theme fills, gradients of theme colours and pictures (one recoloured) behind masters, layouts and
+  slides.
+- duotone: a picture recoloured in two theme colours on every layout and slide.
+- title-lt1: the masters' titles in lt1 on a dark background; every slide's title with a box of its own.
+- two-bodies: a layout with a title and two body placeholders without idx, with autofit and insets; a slide on it.
+- table-placeholder: a layout whose idx 1 is a table placeholder; a slide on it.
+- slide-numbers: slide numbers on the masters, on every layout and on every slide.
+- every-kind: every kind together (default-bold aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
 
@@ -20,8 +35,10 @@ the shared corpus. The decks are written to DIR as BASE--VARIANT.pptx; they are 
 import argparse
 import os
 import re
+import struct
 import sys
 import zipfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "corpus", "decks"))
@@ -245,14 +262,399 @@ def filled_placeholders(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", fill, t, flags=re.S))
 
 
+# ---------------------------------------------------------------------------
+# Kinds of deck whose looks come through the theme and the placeholder chain.
+
+SLIDE_CT = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"
+TABLE_STYLES_CT = "application/vnd.openxmlformats-officedocument.presentationml.tableStyles+xml"
+IMAGE_TYPE = REL_NS + "/image"
+CRAFT_TABLE_STYLE = "{4F5A2C1E-55AA-4B7C-9D21-5C0FFEE55A01}"
+
+
+def png_8x8():
+    """An 8 x 8 opaque PNG, orange above and blue below."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + (b"\xf0\x80\x20" if y < 4 else b"\x20\x60\xd0") * 8 for y in range(8))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def parts(pkg, pattern):
+    return sorted((n for n in pkg.names if re.match(pattern, n)), key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
+
+
+def slides_of(pkg):
+    return parts(pkg, r"ppt/slides/slide\d+\.xml$")
+
+
+def layouts_of(pkg):
+    return parts(pkg, r"ppt/slideLayouts/slideLayout\d+\.xml$")
+
+
+def masters_of(pkg):
+    return parts(pkg, r"ppt/slideMasters/slideMaster\d+\.xml$")
+
+
+def themes_of(pkg):
+    return parts(pkg, r"ppt/theme/theme\d+\.xml$")
+
+
+def free_id(text):
+    return max([int(x) for x in re.findall(r'<p:cNvPr\b[^>]*\bid="(\d+)"', text)] or [1]) + 1
+
+
+def add_to_tree(pkg, name, xml_of_id):
+    """Appends shapes to a part's shape tree; xml_of_id(first free id) gives them."""
+    t = pkg.text(name)
+    at = t.rfind("</p:spTree>")
+    if at < 0:
+        return
+    pkg.put(name, t[:at] + xml_of_id(free_id(t)) + t[at:])
+
+
+def add_relationship(pkg, part, rel_type, target):
+    name = rels_name(part)
+    if name in pkg.parts:
+        r = pkg.text(name)
+    else:
+        r = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://schemas.'
+             'openxmlformats.org/package/2006/relationships"></Relationships>')
+    used = set(re.findall(r'\bId="([^"]*)"', r))
+    n = 1
+    while f"rIdC{n}" in used:
+        n += 1
+    rid = f"rIdC{n}"
+    pkg.put(name, r.replace("</Relationships>", f'<Relationship Id="{rid}" Type="{rel_type}" Target="{target}"/>'
+                            "</Relationships>"))
+    return rid
+
+
+def craft_image(pkg):
+    """The package's crafted picture part (made once)."""
+    name = "ppt/media/craft55.png"
+    if name not in pkg.parts:
+        pkg.put(name, png_8x8())
+        ct = pkg.text("[Content_Types].xml")
+        if 'Extension="png"' not in ct:
+            pkg.put("[Content_Types].xml", ct.replace("<Default ", '<Default Extension="png" ContentType="image/png"/>'
+                                                      "<Default ", 1))
+    return "../media/craft55.png"
+
+
+def theme_shape(first, label):
+    """A rounded shape and a connector with theme colours in their fill, line, glow, shadow and fill overlay, and
+    text in a theme colour."""
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Themed {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="457200" y="5486400"/><a:ext cx="1828800" cy="685800"/></a:xfrm>'
+            '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent2"><a:lumMod '
+            'val="75000"/></a:schemeClr></a:solidFill><a:ln w="38100"><a:solidFill><a:schemeClr val="accent1"/>'
+            '</a:solidFill></a:ln><a:effectLst><a:glow rad="63500"><a:schemeClr val="accent3"><a:alpha val="40000"/>'
+            '</a:schemeClr></a:glow><a:outerShdw blurRad="50800" dist="38100" dir="2700000"><a:schemeClr val="accent4">'
+            '<a:alpha val="60000"/></a:schemeClr></a:outerShdw><a:fillOverlay blend="mult"><a:solidFill><a:schemeClr '
+            'val="accent5"/></a:solidFill></a:fillOverlay></a:effectLst></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>'
+            f'<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill></a:rPr><a:t>{label}'
+            '</a:t></a:r></a:p></p:txBody></p:sp>'
+            f'<p:cxnSp><p:nvCxnSpPr><p:cNvPr id="{first + 1}" name="Themed line {label}"/><p:cNvCxnSpPr/><p:nvPr/>'
+            '</p:nvCxnSpPr><p:spPr><a:xfrm><a:off x="2514600" y="5829300"/><a:ext cx="1371600" cy="0"/></a:xfrm>'
+            '<a:prstGeom prst="line"><a:avLst/></a:prstGeom><a:ln w="28575"><a:solidFill><a:schemeClr val="accent6">'
+            '<a:shade val="50000"/></a:schemeClr></a:solidFill></a:ln></p:spPr></p:cxnSp>')
+
+
+def theme_shapes(pkg):
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: theme_shape(first, os.path.basename(n)[:-4]))
+
+
+TABLE_STYLE = (f'<a:tblStyle styleId="{CRAFT_TABLE_STYLE}" styleName="Crafted Theme Borders"><a:wholeTbl><a:tcTxStyle>'
+               '<a:fontRef idx="minor"/><a:schemeClr val="dk2"/></a:tcTxStyle><a:tcStyle><a:tcBdr>' +
+               "".join(f'<a:{side}><a:ln w="19050"><a:solidFill><a:schemeClr val="dk2"/></a:solidFill></a:ln></a:{side}>'
+                       for side in ("left", "right", "top", "bottom", "insideH", "insideV")) +
+               '</a:tcBdr><a:fill><a:solidFill><a:schemeClr val="accent2"><a:tint val="40000"/></a:schemeClr>'
+               '</a:solidFill></a:fill></a:tcStyle></a:wholeTbl><a:firstRow><a:tcTxStyle b="on"><a:fontRef idx="minor"/>'
+               '<a:schemeClr val="lt1"/></a:tcTxStyle><a:tcStyle><a:tcBdr><a:bottom><a:ln w="38100"><a:solidFill>'
+               '<a:schemeClr val="accent1"/></a:solidFill></a:ln></a:bottom></a:tcBdr><a:fill><a:solidFill><a:schemeClr '
+               'val="accent2"/></a:solidFill></a:fill></a:tcStyle></a:firstRow></a:tblStyle>')
+
+
+def table_frame(first, style_id):
+    cell = '<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>{}</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>'
+    rows = "".join('<a:tr h="370840">' + cell.format(f"r{r}c1") + cell.format(f"r{r}c2") + "</a:tr>" for r in range(3))
+    return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{first}" name="Themed table"/><p:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off '
+            'x="4572000" y="4572000"/><a:ext cx="3657600" cy="1112520"/></p:xfrm><a:graphic><a:graphicData '
+            'uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr firstRow="1" bandRow="1">'
+            f'<a:tableStyleId>{style_id}</a:tableStyleId></a:tblPr><a:tblGrid><a:gridCol w="1828800"/><a:gridCol '
+            f'w="1828800"/></a:tblGrid>{rows}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>')
+
+
+def theme_table_styles(pkg):
+    """A table style of the package's own whose borders and fills are theme colours, and a table of it (and one of
+    the built-in accent style) on every slide."""
+    name = "ppt/tableStyles.xml"
+    if name not in pkg.parts:
+        pkg.put(name, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<a:tblStyleLst xmlns:a="http://'
+                'schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"/>')
+        pkg.add_override(name, TABLE_STYLES_CT)
+        pr = pkg.text("ppt/_rels/presentation.xml.rels")
+        pkg.put("ppt/_rels/presentation.xml.rels", pr.replace("</Relationships>", '<Relationship Id="rIdCraftTs" '
+                f'Type="{REL_NS}/tableStyles" Target="tableStyles.xml"/></Relationships>'))
+    t = pkg.text(name)
+    if CRAFT_TABLE_STYLE not in t:
+        t = re.sub(r"<a:tblStyleLst\b([^>]*?)/>", r"<a:tblStyleLst\1></a:tblStyleLst>", t)
+        pkg.put(name, t.replace("</a:tblStyleLst>", TABLE_STYLE + "</a:tblStyleLst>"))
+    for i, slide in enumerate(slides_of(pkg)):
+        style = CRAFT_TABLE_STYLE if i % 2 == 0 else "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
+        add_to_tree(pkg, slide, lambda first, s=style: table_frame(first, s))
+
+
+def theme_font_lists(pkg):
+    """Theme fonts named in list styles and runs: the master's body levels and each layout placeholder's list style
+    name the major font (+mj-lt) and the East Asian and complex-script slots; each slide gets a text in +mn-lt with
+    East Asian and Arabic characters; the themes name East Asian and complex-script typefaces."""
+    for theme in themes_of(pkg):
+        t = pkg.text(theme)
+        for slot, ea, cs in (("majorFont", "MS Mincho", "Times New Roman"), ("minorFont", "MS Gothic", "Arial")):
+            t = re.sub(rf'(<a:{slot}>.*?<a:ea typeface=")[^"]*"', rf'\g<1>{ea}"', t, count=1, flags=re.S)
+            t = re.sub(rf'(<a:{slot}>.*?<a:cs typeface=")[^"]*"', rf'\g<1>{cs}"', t, count=1, flags=re.S)
+        pkg.put(theme, t)
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        body = re.search(r"<p:bodyStyle>.*?</p:bodyStyle>", m, re.S)
+        if body:
+            b = re.sub(r'<a:latin typeface="[^"]*"', '<a:latin typeface="+mj-lt"', body.group(0), count=2)
+            m = m.replace(body.group(0), b, 1)
+        pkg.put(master, m)
+    for layout in layouts_of(pkg):
+        t = pkg.text(layout)
+
+        def lst(match):
+            sp = match.group(0)
+            if not re.search(r'<p:ph\b(?![^>]*type="(title|ctrTitle|dt|ftr|sldNum)")', sp):
+                return sp
+            style = ('<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/><a:ea typeface="+mj-ea"/>'
+                     '<a:cs typeface="+mj-cs"/></a:defRPr></a:lvl1pPr></a:lstStyle>')
+            return re.sub(r"<a:lstStyle\s*/>|<a:lstStyle>.*?</a:lstStyle>", style, sp, count=1, flags=re.S)
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", lst, t, flags=re.S))
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Theme font text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4572000"/><a:ext cx="3657600" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p><a:r>'
+            '<a:rPr lang="en-US"><a:latin typeface="+mn-lt"/><a:ea typeface="+mn-ea"/><a:cs typeface="+mn-cs"/>'
+            '</a:rPr><a:t>Latin text </a:t></a:r><a:r><a:rPr lang="ja-JP" altLang="en-US"><a:latin typeface="+mj-lt"/>'
+            '<a:ea typeface="+mj-ea"/></a:rPr><a:t>日本語の文</a:t></a:r><a:r><a:rPr lang="ar-SA"><a:cs '
+            'typeface="+mn-cs"/></a:rPr><a:t> نص عربي</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
+def backgrounds(pkg):
+    """Backgrounds with theme fills and pictures: the master a theme fill reference, the layouts in turn a theme
+    colour, a gradient of theme colours and a picture; the slides in turn a theme colour and a tinted picture."""
+    def set_bg(name, bg):
+        t = pkg.text(name)
+        t = re.sub(r"<p:bg>.*?</p:bg>", "", t, count=1, flags=re.S)
+        t = re.sub(r"(<p:cSld\b[^>]*>)", r"\g<1>" + bg, t, count=1)
+        pkg.put(name, t)
+    for master in masters_of(pkg):
+        set_bg(master, '<p:bg><p:bgRef idx="1002"><a:schemeClr val="bg2"/></p:bgRef></p:bg>')
+    for i, layout in enumerate(layouts_of(pkg)):
+        if i % 3 == 0:
+            set_bg(layout, '<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent3"><a:lumMod val="40000"/><a:lumOff '
+                   'val="60000"/></a:schemeClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>')
+        elif i % 3 == 1:
+            set_bg(layout, '<p:bg><p:bgPr><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="bg1"/>'
+                   '</a:gs><a:gs pos="100000"><a:schemeClr val="accent1"><a:tint val="50000"/></a:schemeClr></a:gs>'
+                   '</a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill><a:effectLst/></p:bgPr></p:bg>')
+        else:
+            rid = add_relationship(pkg, layout, IMAGE_TYPE, craft_image(pkg))
+            set_bg(layout, f'<p:bg><p:bgPr><a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="{rid}"/><a:srcRect/>'
+                   '<a:stretch><a:fillRect/></a:stretch></a:blipFill><a:effectLst/></p:bgPr></p:bg>')
+    for i, slide in enumerate(slides_of(pkg)):
+        if i % 2 == 0:
+            set_bg(slide, '<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent4"><a:lumMod val="20000"/><a:lumOff '
+                   'val="80000"/></a:schemeClr></a:solidFill><a:effectLst/></p:bgPr></p:bg>')
+        else:
+            rid = add_relationship(pkg, slide, IMAGE_TYPE, craft_image(pkg))
+            set_bg(slide, f'<p:bg><p:bgPr><a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="{rid}"><a:duotone>'
+                   '<a:schemeClr val="accent2"><a:shade val="45000"/></a:schemeClr><a:schemeClr val="bg1"/></a:duotone>'
+                   '</a:blip><a:stretch><a:fillRect/></a:stretch></a:blipFill><a:effectLst/></p:bgPr></p:bg>')
+
+
+def duotone_pictures(pkg):
+    """A picture recoloured in two theme colours on every slide and layout."""
+    for name in layouts_of(pkg) + slides_of(pkg):
+        rid = add_relationship(pkg, name, IMAGE_TYPE, craft_image(pkg))
+        add_to_tree(pkg, name, lambda first, r=rid: (
+            f'<p:pic><p:nvPicPr><p:cNvPr id="{first}" name="Duotone picture"/><p:cNvPicPr><a:picLocks noChangeAspect='
+            f'"1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="{r}"><a:duotone><a:schemeClr '
+            'val="accent1"><a:shade val="45000"/><a:satMod val="135000"/></a:schemeClr><a:schemeClr val="lt2"/>'
+            '</a:duotone></a:blip><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x="6400800" '
+            'y="457200"/><a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+            '</p:spPr></p:pic>'))
+
+
+def title_light(pkg):
+    """The masters' titles in lt1 on a dark master background; every slide's title has a box of its own."""
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        title = re.search(r"<p:titleStyle>.*?</p:titleStyle>", m, re.S)
+        if title:
+            t = re.sub(r'(<a:lvl1pPr\b.*?<a:defRPr\b[^>]*>\s*<a:solidFill>\s*<a:schemeClr val=")[^"]*"',
+                       r'\g<1>lt1"', title.group(0), count=1, flags=re.S)
+            m = m.replace(title.group(0), t, 1)
+        m = re.sub(r"<p:bg>.*?</p:bg>", "", m, count=1, flags=re.S)
+        m = re.sub(r"(<p:cSld\b[^>]*>)", r'\g<1><p:bg><p:bgPr><a:solidFill><a:schemeClr val="tx2"/></a:solidFill>'
+                   r'<a:effectLst/></p:bgPr></p:bg>', m, count=1)
+        pkg.put(master, m)
+    for slide in slides_of(pkg):
+        t = pkg.text(slide)
+
+        def own_box(match):
+            sp = match.group(0)
+            if not re.search(r'<p:ph\b[^>]*type="(title|ctrTitle)"', sp) or "<a:xfrm" in sp:
+                return sp
+            box = '<a:xfrm><a:off x="685800" y="304800"/><a:ext cx="7772400" cy="1143000"/></a:xfrm>'
+            if re.search(r"<p:spPr\s*/>", sp):
+                return re.sub(r"<p:spPr\s*/>", "<p:spPr>" + box + "</p:spPr>", sp, count=1)
+            return re.sub(r"(<p:spPr\b[^>]*>)", r"\g<1>" + box, sp, count=1)
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", own_box, t, flags=re.S))
+
+
+def add_layout(pkg, master, body, name):
+    """A new layout of the master holding body (the shapes after the group properties); returns its part name."""
+    n = pkg.numbered("ppt/slideLayouts", "slideLayout") + 1
+    part = f"ppt/slideLayouts/slideLayout{n}.xml"
+    pkg.put(part, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<p:sldLayout xmlns:a="http://schemas.'
+            'openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+            f'relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" preserve="1" '
+            f'userDrawn="1"><p:cSld name="{name}"><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/>'
+            '<p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/><a:chOff x="0" y="0"/>'
+            f'<a:chExt cx="0" cy="0"/></a:xfrm></p:grpSpPr>{body}</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/>'
+            '</p:clrMapOvr></p:sldLayout>')
+    pkg.put(rels_name(part), '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://'
+            f'schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{REL_NS}/slideMaster" '
+            f'Target="../slideMasters/{os.path.basename(master)}"/></Relationships>')
+    pkg.add_override(part, LAYOUT_CT)
+    rid = add_relationship(pkg, master, REL_NS + "/slideLayout", f"../slideLayouts/slideLayout{n}.xml")
+    m = pkg.text(master)
+    entry = f'<p:sldLayoutId id="{highest_list_id(pkg) + 1}" r:id="{rid}"/>'
+    if "</p:sldLayoutIdLst>" in m:
+        m = m.replace("</p:sldLayoutIdLst>", entry + "</p:sldLayoutIdLst>", 1)
+    else:
+        m = re.sub(r"(</p:clrMap>|<p:clrMap\b[^>]*/>)", r"\g<1><p:sldLayoutIdLst>" + entry + "</p:sldLayoutIdLst>", m, count=1)
+    pkg.put(master, m)
+    return part
+
+
+def add_slide(pkg, layout, body):
+    """A new slide on the layout holding body; appended to the slide list."""
+    n = pkg.numbered("ppt/slides", "slide") + 1
+    part = f"ppt/slides/slide{n}.xml"
+    pkg.put(part, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<p:sld xmlns:a="http://schemas.'
+            'openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+            'relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:cSld><p:spTree>'
+            '<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>'
+            f'{body}</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>')
+    pkg.put(rels_name(part), '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://'
+            f'schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{REL_NS}/slideLayout" '
+            f'Target="../slideLayouts/{os.path.basename(layout)}"/></Relationships>')
+    pkg.add_override(part, SLIDE_CT)
+    rid = add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/slide", f"slides/slide{n}.xml")
+    p = pkg.text("ppt/presentation.xml")
+    ids = [int(x) for x in re.findall(r'<p:sldId\b[^>]*\bid="(\d+)"', p)]
+    entry = f'<p:sldId id="{max(ids or [255]) + 1}" r:id="{rid}"/>'
+    if "</p:sldIdLst>" in p:
+        p = p.replace("</p:sldIdLst>", entry + "</p:sldIdLst>", 1)
+    else:
+        p = re.sub(r"(</p:sldMasterIdLst>)", r"\g<1><p:sldIdLst>" + entry + "</p:sldIdLst>", p, count=1)
+    pkg.put("ppt/presentation.xml", p)
+    return part
+
+
+def ph_shape(sid, name, ph, box=None, body_pr="<a:bodyPr/>", text=None, lst="<a:lstStyle/>"):
+    sp_pr = (f'<p:spPr><a:xfrm><a:off x="{box[0]}" y="{box[1]}"/><a:ext cx="{box[2]}" cy="{box[3]}"/></a:xfrm></p:spPr>'
+             if box else "<p:spPr/>")
+    paragraph = f'<a:p><a:r><a:rPr lang="en-US"/><a:t>{text}</a:t></a:r></a:p>' if text else '<a:p><a:endParaRPr lang="en-US"/></a:p>'
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr><p:nvPr>'
+            f'{ph}</p:nvPr></p:nvSpPr>{sp_pr}<p:txBody>{body_pr}{lst}{paragraph}</p:txBody></p:sp>')
+
+
+def two_bodies(pkg):
+    """A layout of the first master with a title and two body placeholders without idx, each with autofit and insets
+    of its own; a slide on it."""
+    master = masters_of(pkg)[0]
+    fit = ('<a:bodyPr lIns="182880" tIns="137160" rIns="182880" bIns="137160" anchor="ctr"><a:normAutofit/></a:bodyPr>')
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Text Placeholder 2", '<p:ph type="body"/>', (457200, 1600200, 4038600, 4525963), fit,
+                                 "Left body") +
+                        ph_shape(4, "Text Placeholder 3", '<p:ph type="body"/>', (4648200, 1600200, 4038600, 4525963), fit,
+                                 "Right body"), "Two Bodies")
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Two bodies") +
+              ph_shape(3, "Text 2", '<p:ph type="body"/>', text="First body text") +
+              ph_shape(4, "Text 3", '<p:ph type="body"/>', text="Second body text"))
+
+
+def table_placeholder(pkg):
+    """A layout of the first master whose idx 1 is a table placeholder (and no body); a slide on it."""
+    master = masters_of(pkg)[0]
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Table Placeholder 2", '<p:ph type="tbl" idx="1"/>', (457200, 1600200, 8229600, 2286000),
+                                 text="Click icon to add table"), "Title and Table")
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="A table placeholder"))
+
+
+def slide_numbers(pkg):
+    """Slide numbers on the masters (a small right-aligned one where a master lacks it), on every layout and on
+    every slide, as fields."""
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        if 'type="sldNum"' not in m:
+            at = m.rfind("</p:spTree>")
+            lst = ('<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="1000"><a:solidFill><a:schemeClr val="accent1"/>'
+                   '</a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle>')
+            sp = ph_shape(free_id(m), "Slide Number Placeholder", '<p:ph type="sldNum" sz="quarter" idx="4"/>',
+                          (6553200, 6356350, 2133600, 365125), '<a:bodyPr anchor="ctr"/>', None, lst)
+            m = m[:at] + sp + m[at:]
+            pkg.put(master, m)
+    for layout in layouts_of(pkg):
+        if 'type="sldNum"' in pkg.text(layout):
+            continue
+        add_to_tree(pkg, layout, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Slide Number Placeholder"/><p:cNvSpPr><a:spLocks noGrp="1"/>'
+            '</p:cNvSpPr><p:nvPr><p:ph type="sldNum" sz="quarter" idx="12"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody>'
+            '<a:bodyPr/><a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr '
+            'lang="en-US"/><a:t>‹#›</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>'))
+    for i, slide in enumerate(slides_of(pkg)):
+        if 'type="sldNum"' in pkg.text(slide):
+            continue
+        add_to_tree(pkg, slide, lambda first, n=i + 1: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Slide Number Placeholder"/><p:cNvSpPr><a:spLocks noGrp="1"/>'
+            '</p:cNvSpPr><p:nvPr><p:ph type="sldNum" sz="quarter" idx="12"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody>'
+            '<a:bodyPr/><a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr '
+            f'lang="en-US"/><a:t>{n}</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
     "default-bold": [lambda p: default_style(p, italic=False, bold=True, arial=False)],
     "color-map-override": [color_map_override],
     "filled-placeholders": [filled_placeholders],
+    "theme-shapes": [theme_shapes],
+    "theme-table-styles": [theme_table_styles],
+    "theme-font-lists": [theme_font_lists],
+    "backgrounds": [backgrounds],
+    "duotone": [duotone_pictures],
+    "title-lt1": [title_light],
+    "two-bodies": [two_bodies],
+    "table-placeholder": [table_placeholder],
+    "slide-numbers": [slide_numbers],
 }
-VARIANTS["all"] = [f for v in list(VARIANTS.values()) for f in v if f is not VARIANTS["default-bold"][0]]
+# "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
+FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
+VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
+VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items()) if k not in ("default-bold", "all", "multi-master")
+                          for f in v] + [multi_master]
 
 
 def main():

@@ -159,6 +159,111 @@ def without_places(deck, places):
     return out
 
 
+# ---------------------------------------------------------------------------
+# Text compared per drawn character: each character's look (its run's, else its element's), as ranges of one value
+# per look key. Run boundaries and the look of a line break are form; an East Asian or complex-script typeface
+# counts only for the characters of that script.
+
+STYLE_FALLBACK = {"size": "fontSize", "font": "fontFamily", "bold": "bold", "italic": "italic"}
+NOT_DRAWN = set("\n\r\v\u2028\u2029")
+FLAGS_OFF = ("bold", "italic", "underline", "strike", "fillNone")
+
+
+def is_east_asian(ch):
+    c = ord(ch)
+    return (0x1100 <= c <= 0x11FF or 0x2E80 <= c <= 0x9FFF or 0xA960 <= c <= 0xA97F or 0xAC00 <= c <= 0xD7FF
+            or 0xF900 <= c <= 0xFAFF or 0xFE30 <= c <= 0xFE4F or 0xFF00 <= c <= 0xFFEF or c >= 0x20000)
+
+
+def is_complex_script(ch):
+    c = ord(ch)
+    return (0x0590 <= c <= 0x08FF or 0x0900 <= c <= 0x0DFF or 0x0E00 <= c <= 0x0FFF or 0x1000 <= c <= 0x109F
+            or 0x1780 <= c <= 0x17FF or 0xFB1D <= c <= 0xFDFF or 0xFE70 <= c <= 0xFEFF)
+
+
+def character_looks(element):
+    """The drawn characters of a text element or shape with each one's look: [(char, {key: value})]."""
+    style = element.get("style") if isinstance(element.get("style"), dict) else {}
+    runs = [r for r in element.get("runs") or [] if isinstance(r, dict)]
+    if not runs:
+        runs = [{"text": element.get("text") or ""}]
+    out = []
+    for run in runs:
+        look = {k: v for k, v in run.items() if k != "text" and v is not None}
+        for key, style_key in STYLE_FALLBACK.items():
+            if key not in look and style.get(style_key) is not None:
+                look[key] = style[style_key]
+        if "color" not in look and style.get("color") is not None:
+            look["color"] = style["color"]
+            if style.get("colorTheme") is not None:
+                look["colorTheme"] = style["colorTheme"]
+        if "cap" not in look and style.get("caps"):
+            look["cap"] = "all"
+        if look.get("cap") == "none":
+            look.pop("cap")
+        for key in FLAGS_OFF:  # a flag nothing sets is off
+            if look.get(key) is False:
+                look.pop(key)
+        for ch in run.get("text") or "":
+            if ch in NOT_DRAWN:
+                continue
+            mine = dict(look)
+            if not is_east_asian(ch):
+                mine.pop("eastAsianFont", None)
+            if not is_complex_script(ch):
+                mine.pop("complexFont", None)
+            out.append((ch, mine))
+    return out
+
+
+def per_character(deck):
+    """The deck with each text's runs and the text looks of its style replaced by `looks`: per look key, the ranges
+    of drawn characters ([start, end, value]) that share one value. A text without drawn characters keeps its style."""
+    def walk(elements):
+        for e in elements or []:
+            if not isinstance(e, dict):
+                continue
+            walk(e.get("elements"))
+            if "runs" not in e and not isinstance(e.get("style"), dict):
+                continue
+            chars = character_looks(e)
+            if not chars:
+                continue
+            keys = sorted({k for _, look in chars for k in look})
+            looks = {}
+            for key in keys:
+                ranges = []
+                for i, (_, look) in enumerate(chars):
+                    value = look.get(key)
+                    if ranges and ranges[-1][2] == value:
+                        ranges[-1][1] = i + 1
+                    else:
+                        ranges.append([i, i + 1, value])
+                looks[key] = ranges
+            e.pop("runs", None)
+            if isinstance(e.get("style"), dict):
+                for k in set(STYLE_FALLBACK.values()) | {"color", "colorTheme", "caps"}:
+                    e["style"].pop(k, None)
+            e["looks"] = looks
+    for owner in (deck.get("slides") or []) + (deck.get("layouts") or []) + (deck.get("masters") or []):
+        if isinstance(owner, dict):
+            walk(owner.get("elements"))
+    return deck
+
+
+def inherited_maps_form(deck):
+    """A slide's colour map that equals the one its layout puts in force (the layout's own, else its master's) is
+    the same look as none: the slide states nothing the layout does not."""
+    masters = {m.get("id"): m for m in deck.get("masters") or [] if isinstance(m, dict)}
+    layouts = {l.get("id"): l for l in deck.get("layouts") or [] if isinstance(l, dict)}
+    for slide in deck.get("slides") or []:
+        layout = layouts.get(slide.get("layoutId")) or {}
+        in_force = layout.get("colorMap") or (masters.get(layout.get("masterId")) or {}).get("colorMap")
+        if slide.get("colorMap") is not None and slide.get("colorMap") == in_force:
+            slide.pop("colorMap")
+    return deck
+
+
 def first_latin_font(deck):
     fonts = (deck.get("theme") or {}).get("fonts") or {}
     for key in ("minor", "major"):
@@ -385,6 +490,87 @@ OPERATIONS = collections.OrderedDict([
 ])
 
 
+
+# ---------------------------------------------------------------------------
+# Placeholder edits on layouts and masters, and a user's format followed by a relayout.
+
+PLACEHOLDER_KINDS = ["title", "subtitle", "body", "picture", "date", "footer", "number"]
+
+
+def placeholder_target(owner, kind, ph, same_kind):
+    params = {"kind": kind}
+    if same_kind > 1 and ph.get("idx") is not None:
+        params["idx"] = ph["idx"]
+    return params
+
+
+def inst_placeholder_update(deck, session):
+    """Each placeholder of each layout and master: a new size and alignment; then, apart, an anchor."""
+    out = []
+    for owner_kind, owners in (("layout", deck.get("layouts", [])), ("master", deck.get("masters", []))):
+        for owner in owners:
+            phs = [p for p in owner.get("placeholders", []) if p.get("kind")]
+            for ph in phs:
+                kind = ph["kind"]
+                base = dict(placeholder_target(owner, kind, ph, sum(p["kind"] == kind for p in phs)),
+                            target={"kind": owner_kind, "id": owner["id"]})
+                size = 13 if (ph.get("fontSize") or 0) != 13 else 27
+                out.append((f"{owner['id']}:{kind}:{ph.get('idx')}:size-align",
+                            [("placeholder_update", dict(base, fontSize=size, align="center"))]))
+                out.append((f"{owner['id']}:{kind}:{ph.get('idx')}:anchor",
+                            [("placeholder_update", dict(base, anchor="bottom"))]))
+    return out
+
+
+def inst_placeholder_insert(deck, session):
+    """Each kind a layout lacks, inserted on it."""
+    out = []
+    for layout in deck.get("layouts", []):
+        have = {p.get("kind") for p in layout.get("placeholders", [])}
+        for kind in PLACEHOLDER_KINDS:
+            if kind not in have:
+                out.append((f"{layout['id']}:{kind}", [("placeholder_insert", {"layoutId": layout["id"], "kind": kind})]))
+    return out
+
+
+def inst_placeholder_remove(deck, session):
+    """Each kind a layout has, removed from it."""
+    out = []
+    for layout in deck.get("layouts", []):
+        kinds = []
+        for p in layout.get("placeholders", []):
+            if p.get("kind") and p["kind"] not in kinds:
+                kinds.append(p["kind"])
+        for kind in kinds:
+            out.append((f"{layout['id']}:{kind}", [("placeholder_remove", {"layoutId": layout["id"], "kind": kind})]))
+    return out
+
+
+def inst_text_format_apply_layout(deck, session):
+    """The first text of each slide made bold over its first half (a bold of the user's), then the slide put on each
+    layout."""
+    out = []
+    for slide in deck.get("slides", []):
+        text = next((e for e in slide.get("elements", []) if e.get("kind") in ("text", "shape")
+                     and len(e.get("text") or "") > 1), None)
+        if text is None:
+            continue
+        half = max(1, len(text["text"].encode("utf-16-le")) // 4)
+        for layout in deck.get("layouts", []):
+            out.append((f"{slide['id']}:{text['id']}:{layout['id']}",
+                        [("text_format", {"slideId": slide["id"], "elementId": text["id"], "format": {"bold": True},
+                                          "range": {"start": 0, "end": half}}),
+                         ("slide_apply_layout", {"slideId": slide["id"], "layoutId": layout["id"]})]))
+    return out
+
+
+OPERATIONS.update([
+    ("placeholder_update", inst_placeholder_update),
+    ("placeholder_insert", inst_placeholder_insert),
+    ("placeholder_remove", inst_placeholder_remove),
+    ("text_format_apply_layout", inst_text_format_apply_layout),
+])
+
 # ---------------------------------------------------------------------------
 
 def run_instance(session, name, data, requests, normal_form):
@@ -408,8 +594,8 @@ def run_instance(session, name, data, requests, normal_form):
     reopened = session.call("deck_open", {"name": name, "data": saved["data"]})
     if not reopened.get("ok"):
         return {"status": "reopen-refused", "code": reopened.get("code"), "reason": reopened.get("reason")}
-    a = normal_form(strip(before.get("deck")))
-    b = normal_form(strip(reopened.get("deck")))
+    a = inherited_maps_form(per_character(normal_form(strip(before.get("deck")))))
+    b = inherited_maps_form(per_character(normal_form(strip(reopened.get("deck")))))
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
     if found and unsaved:

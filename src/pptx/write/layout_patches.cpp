@@ -126,10 +126,17 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
   const std::string list_style = write_placeholder_list_style(prefixes, now, std::nullopt);
   const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
+  // A first level the part lacks states only what changed: a size or
+  // alignment that stayed is the one the part's silence gives (a master's
+  // placeholder's, which may change on its own), not to be pinned.
+  model::Placeholder changed = now;
+  if (before.fontSize == now.fontSize) changed.fontSize.reset();
+  if (before.align == now.align) changed.align.reset();
+  const std::string changed_style = write_placeholder_list_style(prefixes, changed, std::nullopt);
   const opc::XmlNode styles = opc::find_child(body, ns::kDrawingML, "lstStyle");
   if (!styles) {
     const size_t at = body_properties ? body_properties.end() : patch.source().find('>', body.start()) + 1;
-    opc::patch_insert(patch, at, fragment);
+    opc::patch_insert(patch, at, fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, changed_style, prefixes.a));
     return;
   }
   if (levels_dropped) {
@@ -138,7 +145,7 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   }
   const opc::XmlNode level = opc::find_child(styles, ns::kDrawingML, "lvl1pPr");
   if (!level) {
-    insert_first_child(patch, styles, list_style);
+    insert_first_child(patch, styles, changed_style);
     return;
   }
   edit_level_one(patch, level, prefixes, before, now);

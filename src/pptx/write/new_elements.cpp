@@ -115,6 +115,13 @@ struct ElementWriter {
     }
     std::optional<std::string> attributes;
     if (text.placeholder) attributes = SLIDES_TRY(placeholder_attributes(context, writers, slide, text));
+    // One that a read binds to none of several equal placeholders of its
+    // layout reads back without the look its layout gives it here.
+    if (text.placeholder && writers.deck != nullptr &&
+        document::read_placement(*writers.deck, slide.layoutId, text.placeholderIdx.value_or(0), *text.placeholder)
+            .ambiguous) {
+      note("placeholder", text.id);
+    }
     const markup::TextBodyChange change =
         text_element_body_change(writers, {slide.layoutId, slide.layoutId}, nullptr, text);
     if (text.inherited && !placed_by_layout(writers.deck, slide.layoutId, text)) {

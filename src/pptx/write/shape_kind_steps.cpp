@@ -377,7 +377,13 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
 }
 
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  if (b.placeholder != n.placeholder || (relaid(step) && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
+  // A placeholder that a read binds to none of several equal ones of its
+  // layout reads back without the look the session gives it: relaid, or
+  // given another inherited look (a reset).
+  const bool look_rebound = relaid(step) || !(b.style == n.style && b.body == n.body && b.anchor == n.anchor &&
+                                               b.inherited == n.inherited);
+  if (b.placeholder != n.placeholder ||
+      (look_rebound && bound_ambiguously(step.input.writers, step.input.layout_id, n))) {
     step.note("placeholder");
   } else if (n.placeholder && n.placeholderIdx && b.placeholderIdx != n.placeholderIdx &&
              *n.placeholderIdx != document::kNoIdx) {
@@ -395,6 +401,10 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   }
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
+  // On another layout a placeholder whose markup leaves its geometry and
+  // fill to the layout states its own, or that it has none; one that shows
+  // what its binding passes on leaves them to it.
+  const bool left_to_layout = n.placeholder && relaid(step) && !own_geometry_or_fill(step.node);
   const markup::VisualUse visual = step.input.writers.deck != nullptr
                                        ? placeholder_visual_use(*step.input.writers.deck, step.input.layout_id, n)
                                        : markup::VisualUse::Own;
@@ -406,7 +416,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       patch_fill_element(step.context, step.patch, step.node, std::nullopt, step.target());
       clear_style_reference(step.patch, step.node, "fillRef");
     }
-  } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths)) {
+  } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
+             (left_to_layout && visual == markup::VisualUse::Own && !n.preset.empty())) {
+    // On another layout, a geometry the markup left to the old one is stated.
     patch_geometry(step, n.preset.empty() ? std::string()
                                           : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
   }
@@ -440,10 +452,6 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     step.note("text-style");
   }
 
-  // On another layout a placeholder whose markup leaves its geometry and
-  // fill to the layout states its own, or that it has none; one that shows
-  // what its binding passes on leaves them to it (above).
-  const bool left_to_layout = n.placeholder && relaid(step) && !own_geometry_or_fill(step.node);
   if (left_to_layout && visual == markup::VisualUse::Undrawn) {
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
