@@ -246,12 +246,13 @@ using SlideValueMap = std::unordered_map<std::string, json::Value>;
 class OpenedSlides;
 
 // The most table cells that the duplicates and pastes of one session make, all
-// together. A cell copied takes some 2 KB of a session (in the deck, in the
-// history and in the slide's value), so the copies stay within a few GB however
-// large the tables copied; a copy past it is refused, and the session goes on.
-// Far above what a session copies of a real deck: a slide with a table of
-// 75 x 75, the largest one made here, duplicated 170 times.
-inline constexpr uint64_t kMaxCopiedTableCells = 1'000'000;
+// together. A cell with a word of text and four borders takes some 3.7 KB of a
+// session once copied (in the deck, in the history and in the slide's value),
+// so the copies stay within 2 GB however large the tables copied; a copy past
+// it is refused, and the session goes on. Far above what a session copies of a
+// real deck: a slide with a table of 75 x 75, the largest one made here,
+// duplicated 88 times.
+inline constexpr uint64_t kMaxCopiedTableCells = 500'000;
 
 struct CoreDocument {
   std::optional<model::Deck> deck;

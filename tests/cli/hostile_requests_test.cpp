@@ -327,10 +327,17 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
     const json::Value* c = reply.get("code");
     return c != nullptr ? c->as_string() : std::string("ok");
   };
-  ASSERT_EQ(code(send(kNew)), "ok");
+  ASSERT_EQ(code(send(R"({"op":"deck_new"})")), "ok");
   const json::Value table = send(R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})");
   ASSERT_EQ(code(table), "ok");
   const std::string table_snapshot = json::to_compact(*table.get("element"));
+  json::Value small = *table.get("element");
+  const std::string width = json::to_compact(*small.get("transform")->get("width"));
+  const std::string height = json::to_compact(*small.get("transform")->get("height"));
+  small.as_object().insert_or_assign("rows",
+                                     json::parse(R"([{"height":)" + height + R"(,"cells":[{"text":"a"}]}])").value());
+  small.as_object().insert_or_assign("columns", json::parse("[" + width + "]").value());
+  const std::string one_cell = json::to_compact(small);
   const json::Value deck = send(R"({"op":"deck_snapshot"})");
   const std::string slide_snapshot = json::to_compact(deck.get("deck")->get("slides")->as_array().at(0));
   session.document.table_cells_copy_limit = 250;
@@ -354,10 +361,11 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
       {"a batch whose second copy passes it",
        R"({"op":"history_batch","params":{"steps":[{"op":"slide_add"},)"
        R"({"op":"element_paste","params":{"slideId":"slide2","elements":[)" +
-           table_snapshot.substr(0, table_snapshot.find(R"("rows":[)")) + R"("rows":[{"height":1,"cells":[{"text":"a"}]}]}]}},)" +
-           duplicate + "]}}",
-       "step 2: " + fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked",
-                         250, 201, 100)},
+           one_cell + "]}}," + duplicate + "]}}",
+       // The copy is refused as it would be alone (its step named beside the reason): the slide
+       // holds the pasted cell by then.
+       fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 201,
+            101)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,8 +379,11 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
     EXPECT_EQ(session.document.table_cells_copied, 200u);
   }
   // Copies without tables go on, and so does the rest of the session.
-  EXPECT_EQ(code(send(R"({"op":"slide_add"})")), "ok");
-  EXPECT_EQ(code(send(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})")), "ok");
+  const json::Value added = send(R"({"op":"slide_add"})");
+  ASSERT_EQ(code(added), "ok");
+  EXPECT_EQ(code(send(R"({"op":"slide_duplicate","params":{"slideId":")" + added.get("slide")->get("id")->as_string() +
+                      R"("}})")),
+            "ok");
   EXPECT_EQ(code(send(R"({"op":"history_undo"})")), "ok");
 }
 

@@ -128,7 +128,7 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
 // cells it holds beyond one for every kMarkupBytesPerCell bytes of the table's
 // markup. The cells a real table holds cost in proportion to their markup, as
 // everything read does, and go free: every writer gives a cell several times
-// that many bytes (an empty one written here takes over a hundred).
+// that many bytes (an empty one written here takes 87).
 uint64_t cells_not_held(XmlNode tbl, const std::vector<XmlNode>& rows, size_t columns) {
   uint64_t padded = 0;
   uint64_t held = 0;
