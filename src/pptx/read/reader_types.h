@@ -50,8 +50,8 @@ struct LoadNote {
 // beyond the ones that come free with its points.
 inline constexpr uint64_t kMaxLoadTableCells = 100'000;
 // The bytes of a table's markup that pay for one cell it holds: a real table
-// writes many more for each (an empty cell written by the save takes over a
-// hundred), so its cells cost nothing of the allowance above, while a grid of
+// writes many more for each (an empty cell written by the save takes 87), so
+// its cells cost nothing of the allowance above, while a grid of
 // bare cells pays for few.
 inline constexpr uint64_t kMarkupBytesPerCell = 32;
 inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
