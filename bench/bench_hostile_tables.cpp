@@ -6,7 +6,10 @@
 //   package, one of them, and ten of 300 x 300, the first of which takes
 //   nearly all the cells one load reads);
 // - a chart of 64 series whose caches each declare 1,048,576 points and hold
-//   only the last.
+//   only the last;
+// - one slide with a table of 316 x 316 cells that its rows hold (a package
+//   of some 50 KB), opened and duplicated 10 or 40 times in a row (Args), with
+//   the copies the session refused.
 // Run one case at a time (--benchmark_filter) for a resident peak of its own.
 #include <benchmark/benchmark.h>
 
@@ -89,6 +92,45 @@ void BM_SparseChartCaches(benchmark::State& state) {
   open_and_snapshot(state, opc::package_to_zip(pptx::testing::chart_deck({chart}).package()).value());
 }
 BENCHMARK(BM_SparseChartCaches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LargeTableDuplicated(benchmark::State& state) {
+  constexpr int kSide = 316;
+  std::string grid;
+  for (int c = 0; c < kSide; ++c) grid += R"(<a:gridCol w="28937"/>)";
+  std::string row = R"(<a:tr h="21703">)";
+  for (int c = 0; c < kSide; ++c) row += "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>";
+  row += "</a:tr>";
+  std::string rows;
+  for (int r = 0; r < kSide; ++r) rows += row;
+  pptx::testing::DeckFixture deck;
+  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 2"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="9144000" cy="6858000"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
+      grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  const std::string zip = opc::package_to_zip(deck.package()).value();
+  const std::string line = bench::deck_open_line(zip);
+  double heap_peak = 0, seconds = 0, refused = 0;
+  for (auto _ : state) {
+    cli::Session session = cli::new_session();
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    json::Object opened = cli::handle_request_line(line, session);
+    benchmark::DoNotOptimize(opened);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      json::Object copy = cli::handle_request_line(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", session);
+      if (copy.find("code") != nullptr) ++refused;
+    }
+    seconds = bench::cpu_seconds() - start;
+    heap_peak = heap.bytes();
+  }
+  state.counters["zip_KB"] = static_cast<double>(zip.size()) / 1e3;
+  state.counters["cpu_s"] = seconds;
+  state.counters["heap_peak_MB"] = heap_peak / 1e6;
+  state.counters["peak_rss_MB"] = bench::peak_resident_bytes() / 1e6;
+  state.counters["refused"] = refused;
+}
+BENCHMARK(BM_LargeTableDuplicated)->Arg(10)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

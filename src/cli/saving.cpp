@@ -61,12 +61,12 @@ Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, c
   // document; a save starts from those. (Without them, the source is read again.)
   const document::OpenedSlides* opened = session.document.openedSlides.get();
   if (!session.source->read || opened == nullptr || !session.document.deck) {
-    return finish(pptx::save_deck(session.source->bytes, saving, media, origins));
+    return finish(pptx::save_deck(session.source->bytes, saving, media, origins, session.document.slide_origins));
   }
   const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
   pptx::OpenSource source{session.source->package, *session.source->read, session.source->bytes,
                           session.source->zip.get(), &read_slides, session.source->unused_images.get()};
-  return finish(pptx::save_deck(source, saving, media, origins));
+  return finish(pptx::save_deck(source, saving, media, origins, session.document.slide_origins));
 }
 
 // Saves the deck read back from the snapshot, with the media the snapshot names.

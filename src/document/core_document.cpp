@@ -41,6 +41,18 @@ void note_table_cells_made(CoreDocument& document, const std::vector<model::Elem
   document.table_cells_made += table_cells(elements);
 }
 
+std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells) {
+  if (document.table_cells_copied > document.table_cells_copy_limit ||
+      cells > document.table_cells_copy_limit - document.table_cells_copied) {
+    return document_error("invalid-params",
+                          fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} "
+                               "more asked",
+                               document.table_cells_copy_limit, document.table_cells_copied, cells));
+  }
+  document.table_cells_copied += cells;
+  return std::nullopt;
+}
+
 CoreDocument clone_document(const CoreDocument& document) {
   CoreDocument copy = document;
   copy.element_index.reset();

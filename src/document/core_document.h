@@ -245,6 +245,15 @@ using SlideValueMap = std::unordered_map<std::string, json::Value>;
 
 class OpenedSlides;
 
+// The most table cells that the duplicates and pastes of one session make, all
+// together. A cell with a word of text and four borders takes some 3.7 KB of a
+// session once copied (in the deck, in the history and in the slide's value),
+// so the copies stay within 2 GB however large the tables copied; a copy past
+// it is refused, and the session goes on. Far above what a session copies of a
+// real deck: a slide with a table of 75 x 75, the largest one made here,
+// duplicated 88 times.
+inline constexpr uint64_t kMaxCopiedTableCells = 500'000;
+
 struct CoreDocument {
   std::optional<model::Deck> deck;
   std::vector<HistoryEntry> undo;
@@ -260,6 +269,10 @@ struct CoreDocument {
   // id), in place of the request's own "media" list. Unset otherwise.
   std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
   std::map<std::string, std::string> opaque_origins;
+  // A slide that a duplicate or a paste made, by id, to the id of the slide it
+  // was first copied from: a save writes a copy from the deck alone, and
+  // declares unsaved what the read of that slide left out of the deck.
+  std::map<std::string, std::string> slide_origins;
   std::optional<RevisionState> revisions;
   std::map<std::string, uint32_t> media_durations;
   std::optional<uint64_t> undoneTextStep;
@@ -309,13 +322,22 @@ struct CoreDocument {
   // columns, split cells, pasted and copied tables), only rising: a history
   // batch charges each step for the cells it made.
   uint64_t table_cells_made = 0;
+  // The table cells that the session's duplicates and pastes made, all
+  // together, only rising, and the most they may make (kMaxCopiedTableCells
+  // unless a test sets less).
+  uint64_t table_cells_copied = 0;
+  uint64_t table_cells_copy_limit = kMaxCopiedTableCells;
 };
+
 
 // The cells of a table element (none for other kinds), and of the tables among the elements.
 uint64_t table_cells(const model::Element& element);
 uint64_t table_cells(const std::vector<model::Element>& elements);
 // Counts the cells of the tables among the elements as made by the request.
 void note_table_cells_made(CoreDocument& document, const std::vector<model::Element>& elements);
+// Counts `cells` as copied by the session's duplicates and pastes; a refusal
+// naming the limit, with nothing counted, when that would pass it.
+std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells);
 
 // Before an entry of one of the document's maps is set: the log of the request,
 // if there is one, learns how to put the entry back.

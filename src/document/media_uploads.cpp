@@ -221,4 +221,11 @@ void record_opaque_origin(CoreDocument& document, const std::string& new_id, con
   document.opaque_origins.insert_or_assign(new_id, std::move(origin));
 }
 
+void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
+  auto found = document.slide_origins.find(source_id);
+  std::string origin = found != document.slide_origins.end() ? found->second : source_id;
+  note_map_entry(document, document.slide_origins, new_id);
+  document.slide_origins.insert_or_assign(new_id, std::move(origin));
+}
+
 }  // namespace slides::document

@@ -48,6 +48,9 @@ DocResult<std::string> new_animation_id(CoreDocument& document);
 
 // The source element a copied opaque element goes back to.
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
+// The slide a copied slide goes back to: the one it was copied from, or where
+// that one is a copy too, the one that goes back to.
+void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
 
 // Whether the pasted snapshot of an opaque element is a copy of the frame its
 // "id" names in this document: a graphic frame of the same kind showing the

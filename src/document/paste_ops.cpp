@@ -135,6 +135,20 @@ std::set<std::string> copied_frames_of(const CoreDocument& document, const json:
   return ids;
 }
 
+// The cells of the tables among pasted element snapshots, as they read.
+uint64_t snapshot_table_cells(const json::Array& snapshots) {
+  uint64_t cells = 0;
+  for (const json::Value& snapshot : snapshots) {
+    const json::Value* rows = snapshot.get("rows");
+    if (rows == nullptr || !rows->is_array()) continue;
+    for (const json::Value& row : rows->as_array()) {
+      const json::Value* row_cells = row.get("cells");
+      if (row_cells != nullptr && row_cells->is_array()) cells += row_cells->as_array().size();
+    }
+  }
+  return cells;
+}
+
 }  // namespace
 
 // ---- element_paste ---------------------------------------------------------------------------
@@ -156,6 +170,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
       return err(std::move(*refusal));
     }
   }
+  if (auto refusal = charge_copied_cells(document, snapshot_table_cells(*snapshots))) return err(std::move(*refusal));
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   const std::string slide_id = open_deck(document).slides[slide_index.value()].id;
   IdCountersMark counters(document);
@@ -319,21 +334,28 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     slides.push_back(std::move(slide).value());
     copied_frames.push_back(copied_frames_of(document, snapshot));
   }
+  uint64_t cells = 0;
+  for (const model::Slide& slide : slides) cells += table_cells(slide.elements);
+  if (auto refusal = charge_copied_cells(document, cells)) return err(std::move(*refusal));
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   IdCountersMark counters(document);
   std::vector<SlidePtr> renumbered;
+  std::vector<std::pair<std::string, std::string>> origins;
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
+    std::string source_id = slide.id;
     auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
     if (!copy.ok()) {
       counters.restore(document);
       return err(std::move(copy).error());
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
+    origins.emplace_back(renumbered.back()->id, std::move(source_id));
     note_table_cells_made(document, renumbered.back()->elements);
   }
+  for (const auto& [new_id, source_id] : origins) record_slide_origin(document, new_id, source_id);
   const model::Deck& now = open_deck(document);
   std::optional<std::string> anchor;
   if (at > 0) anchor = now.slides[at - 1].id;

@@ -583,8 +583,9 @@ DocResult<json::Object> apply_to_copy(const CoreDocument& document, std::string_
 // The counters, the media store's length and the text-splice mark, noted for the log.
 void note_counters(CoreDocument& document, UndoLog& log) {
   log.add([&document, next_id = document.next_id, next_media = document.next_media_number,
-           media = document.media.size(), undone = document.undoneTextStep] {
+           media = document.media.size(), undone = document.undoneTextStep, copied = document.table_cells_copied] {
     document.next_id = next_id;
+    document.table_cells_copied = copied;
     document.next_media_number = next_media;
     if (document.media.size() > media) {
       document.media.erase(document.media.begin() + static_cast<std::ptrdiff_t>(media), document.media.end());

@@ -165,7 +165,12 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
     counters.restore(document);
     return err(std::move(copy).error());
   }
+  if (auto refusal = charge_copied_cells(document, table_cells(copy.value().elements))) {
+    counters.restore(document);
+    return err(std::move(*refusal));
+  }
   auto slide = std::make_shared<const model::Slide>(std::move(copy).value());
+  record_slide_origin(document, slide->id, source_id);
   note_table_cells_made(document, slide->elements);
   json::Value slide_value = model::serialize_slide(*slide);
   const Placement placement{slide->id, source_id};

@@ -605,6 +605,119 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
   }
 }
 
+// A deck this program makes holds every cell of its tables' grids in their
+// rows: whatever their number, its tables cost nothing of the allowance that
+// padded grids share, and the deck reopens with every table and no note.
+TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
+  Conversation session;
+  ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+  for (int s = 0; s < 120; ++s) {
+    const json::Value added = session.send(R"({"op":"slide_add"})");
+    ASSERT_EQ(code_of(added), "ok");
+    const std::string id = added.get("slide")->get("id")->as_string();
+    ASSERT_EQ(code_of(session.send(R"({"op":"table_insert","params":{"slideId":")" + id +
+                                   R"(","rows":25,"columns":40}})")),
+              "ok");
+  }
+  const std::string saved = session.save();
+  Conversation reread;
+  const json::Value again = reread.open("tables.pptx", saved);
+  ASSERT_EQ(code_of(again), "ok");
+  EXPECT_EQ(texts_of(*again.get("warnings")), std::vector<std::string>{});
+  const json::Value snapshot = reread.send(R"({"op":"deck_snapshot"})");
+  size_t tables = 0;
+  for (const json::Value& slide : snapshot.get("deck")->get("slides")->as_array()) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      if (element.get("kind")->as_string() != "table") continue;
+      ++tables;
+      const json::Array& rows = element.get("rows")->as_array();
+      ASSERT_EQ(rows.size(), 25u);
+      EXPECT_EQ(rows.back().get("cells")->as_array().size(), 40u);
+    }
+  }
+  EXPECT_EQ(tables, 120u);
+}
+
+// What the read of a slide left out is never dropped in silence: a copy of the
+// slide (slide_duplicate, slide_paste), written from the deck alone, goes with
+// an unsaved note for each thing left out; the slide itself, reset or put on
+// another layout, keeps the markup of what was left out in its part.
+TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
+  std::string empty_rows;
+  for (int r = 0; r < 1000; ++r) empty_rows += R"(<a:tr h="3700"/>)";
+  const std::string skipped = table_frame(10, 1000, empty_rows);
+  DeckFixture deck;
+  const std::string title =
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                    R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" )"
+                                    R"(cy="1143000"/></a:xfrm></p:spPr>)");
+  deck.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Title Slide", title);
+  deck.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml("Second", "");
+  deck.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      pptx::testing::rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  deck.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels", {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  deck.replace("/ppt/slideMasters/slideMaster1.xml", R"(<p:sldLayoutId id="2147483649" r:id="rId1"/>)",
+               R"(<p:sldLayoutId id="2147483649" r:id="rId1"/><p:sldLayoutId id="2147483650" r:id="rId3"/>)");
+  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(skipped + table_frame(2, 2, text_rows(2, 2)));
+  const std::string zip = opc::package_to_zip(deck.package()).value();
+  const std::string left_out = "skipped slide1: table-too-large Table 10";
+
+  struct Case {
+    const char* label;
+    // Runs the operation; the id of the slide that holds the copy, or "" when
+    // the slide was changed in place.
+    std::function<std::string(Conversation&)> run;
+  };
+  const auto new_slide = [](const json::Value& answer) {
+    const json::Array& ids = answer.get("slideIds")->as_array();
+    return ids.at(1).as_string();
+  };
+  const std::vector<Case> cases = {
+      {"slide_duplicate",
+       [&](Conversation& c) { return new_slide(c.send(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})")); }},
+      {"slide_paste",
+       [&](Conversation& c) {
+         const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
+         const json::Value& slide = snapshot.get("deck")->get("slides")->as_array().at(0);
+         return new_slide(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
+                                 json::to_compact(slide) + "]}}"));
+       }},
+      {"slide_reset",
+       [](Conversation& c) {
+         const json::Value answer = c.send(R"({"op":"slide_reset","params":{"slideIds":["slide1"]}})");
+         EXPECT_EQ(json::to_compact(*answer.get("slideIds")), R"(["slide1"])");
+         return std::string();
+       }},
+      {"slide_apply_layout",
+       [](Conversation& c) {
+         EXPECT_EQ(code_of(c.send(R"({"op":"slide_apply_layout","params":{"slideId":"slide1","layoutId":"slideLayout2"}})")),
+                   "ok");
+         return std::string();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Conversation session;
+    const json::Value opened = session.open("left-out.pptx", zip);
+    ASSERT_EQ(code_of(opened), "ok");
+    ASSERT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{left_out});
+    const std::string copy = c.run(session);
+    const json::Value saved = session.send(R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved).substr(0, 300);
+    const std::string expected_unsaved =
+        copy.empty() ? "[]"
+                     : R"([{"kind":"table-too-large","location":")" + copy + R"(","name":"Table 10"}])";
+    EXPECT_EQ(json::to_compact(*saved.get("unsaved")), expected_unsaved);
+    const std::string bytes = base64::decode(saved.get("data")->as_string()).value();
+    Conversation reread;
+    const json::Value again = reread.open("saved.pptx", bytes);
+    ASSERT_EQ(code_of(again), "ok");
+    // The slide read from the source keeps the table's markup, and reads as it did.
+    const std::vector<std::string> warnings = texts_of(*again.get("warnings"));
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), left_out), 1) << json::to_compact(*again.get("warnings"));
+  }
+}
+
 // A chart number that is no finite double (an infinity or NaN written out, a
 // number past the double range) reads as no number, and data near the ends of
 // the range gives a finite axis: the deck opens, takes edits and saves, with

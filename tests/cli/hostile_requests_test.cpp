@@ -311,5 +311,81 @@ TEST(HostileRequests, BatchesThatWouldBuildPastTheirBudgetAreRefusedWhole) {
   }
 }
 
+// What the duplicates and pastes of a session copy is bounded, as a batch is:
+// the copy that would pass the bound is refused with a reply naming it, nothing
+// of it stays (a batch's earlier copies included), and the session goes on.
+TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
+  Session session = new_session();
+  const auto send = [&session](const std::string& line) {
+    std::string reply;
+    answer_raw_line(line + "\n", session, reply);
+    auto value = json::parse(reply);
+    EXPECT_TRUE(value.ok()) << reply.substr(0, 300);
+    return value.ok() ? std::move(value).value() : json::Value();
+  };
+  const auto code = [](const json::Value& reply) {
+    const json::Value* c = reply.get("code");
+    return c != nullptr ? c->as_string() : std::string("ok");
+  };
+  ASSERT_EQ(code(send(R"({"op":"deck_new"})")), "ok");
+  const json::Value table = send(R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})");
+  ASSERT_EQ(code(table), "ok");
+  const std::string table_snapshot = json::to_compact(*table.get("element"));
+  json::Value small = *table.get("element");
+  const std::string width = json::to_compact(*small.get("transform")->get("width"));
+  const std::string height = json::to_compact(*small.get("transform")->get("height"));
+  small.as_object().insert_or_assign("rows",
+                                     json::parse(R"([{"height":)" + height + R"(,"cells":[{"text":"a"}]}])").value());
+  small.as_object().insert_or_assign("columns", json::parse("[" + width + "]").value());
+  const std::string one_cell = json::to_compact(small);
+  const json::Value deck = send(R"({"op":"deck_snapshot"})");
+  const std::string slide_snapshot = json::to_compact(deck.get("deck")->get("slides")->as_array().at(0));
+  session.document.table_cells_copy_limit = 250;
+  const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
+  ASSERT_EQ(code(send(duplicate)), "ok");
+  ASSERT_EQ(code(send(duplicate)), "ok");
+  ASSERT_EQ(session.document.table_cells_copied, 200u);
+
+  const std::string reason =
+      fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 200, 100);
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"slide_duplicate", duplicate, reason},
+      {"slide_paste", R"({"op":"slide_paste","params":{"slides":[)" + slide_snapshot + "]}}", reason},
+      {"element_paste", R"({"op":"element_paste","params":{"slideId":"slide2","elements":[)" + table_snapshot + "]}}",
+       reason},
+      {"a batch whose second copy passes it",
+       R"({"op":"history_batch","params":{"steps":[{"op":"slide_add"},)"
+       R"({"op":"element_paste","params":{"slideId":"slide2","elements":[)" +
+           one_cell + "]}}," + duplicate + "]}}",
+       // The copy is refused as it would be alone (its step named beside the reason): the slide
+       // holds the pasted cell by then.
+       fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 201,
+            101)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t rev = session.document.deck->rev;
+    const size_t slides = session.document.deck->slides.size();
+    const json::Value refused = send(c.line);
+    ASSERT_EQ(code(refused), "invalid-params") << json::to_compact(refused).substr(0, 300);
+    EXPECT_EQ(refused.get("reason")->as_string(), c.reason);
+    EXPECT_EQ(session.document.deck->rev, rev);
+    EXPECT_EQ(session.document.deck->slides.size(), slides);
+    EXPECT_EQ(session.document.table_cells_copied, 200u);
+  }
+  // Copies without tables go on, and so does the rest of the session.
+  const json::Value added = send(R"({"op":"slide_add"})");
+  ASSERT_EQ(code(added), "ok");
+  EXPECT_EQ(code(send(R"({"op":"slide_duplicate","params":{"slideId":")" + added.get("slide")->get("id")->as_string() +
+                      R"("}})")),
+            "ok");
+  EXPECT_EQ(code(send(R"({"op":"history_undo"})")), "ok");
+}
+
 }  // namespace
 }  // namespace slides::cli

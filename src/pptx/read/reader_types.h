@@ -43,13 +43,18 @@ struct LoadNote {
   bool operator==(const LoadNote&) const = default;
 };
 
-// The most table cells, and chart cache slots beyond their points, that one
-// load reads (see LoadNotes). A cell takes some 750 bytes of the model and as
-// much again in a session, so the cells of a whole load stay near 100 MB, and
-// a session can still copy them many times; a real deck holds a small share of
-// them (a table of 75 x 75 has 5,625 cells). Real data leaves few slots empty
+// The most table cells that one load makes beyond what the markup holds, and
+// chart cache slots beyond their points, that one load reads (see LoadNotes).
+// A cell takes some 750 bytes of the model and as much again in a session, so
+// the cells a whole load makes out of nothing stay near 100 MB; a real deck
+// makes few (its rows hold their cells). Real data leaves few slots empty
 // beyond the ones that come free with its points.
 inline constexpr uint64_t kMaxLoadTableCells = 100'000;
+// The bytes of a table's markup that pay for one cell it holds: a real table
+// writes many more for each (an empty cell written by the save takes 87), so
+// its cells cost nothing of the allowance above, while a grid of
+// bare cells pays for few.
+inline constexpr uint64_t kMarkupBytesPerCell = 32;
 inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
 // The most bytes of markup that one load reads again from parts it has read
 // before: a chart, comments or diagram drawing part that several relationships
@@ -69,8 +74,9 @@ struct LoadNotes {
   std::vector<LoadNote> skipped;
   std::vector<LoadNote> approximated;
   // What the markup may still make the load hold, all parts together: the
-  // cells of the table grids read (rows padded to the grid included), and the
-  // chart cache slots beyond the points the caches list.
+  // table cells that the markup does not hold (rows padded to the grid, bare
+  // cells beyond what the table's bytes pay for), and the chart cache slots
+  // beyond the points the caches list.
   uint64_t table_cells_left = kMaxLoadTableCells;
   uint64_t chart_slots_left = kMaxLoadChartSpareSlots;
   // What the slide readers may still read again of the parts they reach through

@@ -123,6 +123,28 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
   return out;
 }
 
+// The cells of a table that its markup does not hold, as the allowance of a
+// load counts them: the cells that padding its rows to the grid adds, and the
+// cells it holds beyond one for every kMarkupBytesPerCell bytes of the table's
+// markup. The cells a real table holds cost in proportion to their markup, as
+// everything read does, and go free: every writer gives a cell several times
+// that many bytes (an empty one written here takes 87).
+uint64_t cells_not_held(XmlNode tbl, const std::vector<XmlNode>& rows, size_t columns) {
+  uint64_t padded = 0;
+  uint64_t held = 0;
+  for (XmlNode tr : rows) {
+    size_t cells = 0;
+    for (XmlNode tc : tr.element_children()) {
+      if (cells == columns) break;
+      if (tc.has_name(ns::kDrawingML, "tc")) ++cells;
+    }
+    padded += columns - cells;
+    held += cells;
+  }
+  const uint64_t paid = (tbl.end() - tbl.start()) / kMarkupBytesPerCell;
+  return padded + (held > paid ? held - paid : 0);
+}
+
 }  // namespace
 
 bool has_visible_fill(XmlNode node) {
@@ -225,13 +247,15 @@ void read_table(const ReadContext& context, XmlNode frame, const std::optional<o
     return;
   }
   // Every row is padded to the grid, so a few bytes of markup can ask for any
-  // number of cells: the tables of one load share one allowance of cells, and
-  // a table that would pass it is left out before its cells are made.
-  if (table.columns.size() > notes.table_cells_left / rows.size()) {
+  // number of cells: what the markup does not hold is charged to one allowance
+  // that the tables of a load share, and a table that would pass what is left
+  // of it is left out before its cells are made.
+  const uint64_t charge = cells_not_held(tbl, rows, table.columns.size());
+  if (charge > notes.table_cells_left) {
     record_fallback_note(notes, context.owner_id, "table-too-large", nv.name);
     return;
   }
-  notes.table_cells_left -= static_cast<uint64_t>(table.columns.size()) * rows.size();
+  notes.table_cells_left -= charge;
   if (placed.flip_h || placed.flip_v) note("flip");
 
   bool border_dropped = false;

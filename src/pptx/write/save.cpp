@@ -256,10 +256,43 @@ SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContex
   return {};
 }
 
+// What the read of the source left out of its slides, and the slides that
+// copies go back to. A slide that keeps its part keeps the markup of what was
+// left out; one written into a part of its own is written from the deck alone,
+// so what the read left out of the slide it goes back to is declared unsaved
+// for it, note for note.
+class LeftOutOfSlides {
+ public:
+  LeftOutOfSlides(const std::vector<LoadNote>& skipped, const SlideOrigins& origins)
+      : skipped_(skipped), origins_(origins) {}
+
+  // `read_as_itself`: the slide was read from the source under its own id.
+  void declare(SaveContext& context, const model::Slide& slide, bool read_as_itself) const {
+    std::string_view origin = slide.id;
+    if (!read_as_itself) {
+      auto found = origins_.find(slide.id);
+      if (found == origins_.end()) return;
+      origin = found->second;
+    }
+    if (!by_slide_) {
+      by_slide_.emplace();
+      for (const LoadNote& note : skipped_) (*by_slide_)[note.location].push_back(&note);
+    }
+    auto notes = by_slide_->find(origin);
+    if (notes == by_slide_->end()) return;
+    for (const LoadNote* note : notes->second) record_fallback_note(context, slide.id, note->kind, note->name);
+  }
+
+ private:
+  const std::vector<LoadNote>& skipped_;
+  const SlideOrigins& origins_;
+  mutable std::optional<std::map<std::string_view, std::vector<const LoadNote*>>> by_slide_;
+};
+
 SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterContext& writers,
                                        std::string_view presentation_part, const model::Deck& base,
                                        const model::Deck& deck, const SourceSlides& source,
-                                       const std::vector<SlidePlan>& plans) {
+                                       const std::vector<SlidePlan>& plans, const LeftOutOfSlides& left_out) {
   WrittenSlides written;
   for (size_t i = 0; i < deck.slides.size(); ++i) {
     const model::Slide& slide = deck.slides[i];
@@ -280,6 +313,7 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
         numbered_as = plan.entry;
       }
       SLIDES_TRY(write_added_slide(context, writers, presentation_part, slide, numbered_as, written));
+      left_out.declare(context, slide, plan.entry.has_value());
     }
   }
   return written;
@@ -374,14 +408,16 @@ model::PageSize notes_page_of(const model::Deck& deck) {
 }  // namespace
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
-                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                  const SlideOrigins& slide_origins) {
   const OpenedSource source = SLIDES_TRY(read_source(source_bytes, deck.title));
   return save_deck(OpenSource{source.opened.package, source.base, source_bytes, &source.opened.zip}, deck, media,
-                   origins);
+                   origins, slide_origins);
 }
 
 SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
-                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins) {
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                  const SlideOrigins& slide_origins) {
   // The base deck is the source read with the deck's own title as the title a
   // package without one gets.
   std::optional<model::Deck> retitled;
@@ -422,7 +458,9 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   writers.base_slides = source.base_slides;
   const std::vector<SlidePlan> plans = SLIDES_TRY(plan_slides(context, writers, base, deck, source));
   writers.slide_parts = assign_slide_parts(context, deck, source, plans);
-  WrittenSlides written = SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans));
+  const LeftOutOfSlides left_out{held.read.skipped, slide_origins};
+  WrittenSlides written =
+      SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans, left_out));
   // Each part once, however many slides share it.
   std::set<std::string_view> pruned;
   for (const auto& [slide_id, part] : writers.slide_parts) {

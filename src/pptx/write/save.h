@@ -34,9 +34,15 @@ struct SaveOutcome {
 
 // Pasted or duplicated element id to the id of the element it was first copied from.
 using ElementOrigins = std::map<std::string, std::string>;
+// Pasted or duplicated slide id to the id of the slide it was first copied
+// from. A slide written into a part of its own is written from the deck alone:
+// what the read of the slide it goes back to (or of itself) left out of the
+// deck is declared unsaved for it.
+using SlideOrigins = std::map<std::string, std::string>;
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
-                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                  const SlideOrigins& slide_origins = {});
 
 // A source that the caller holds open already: the package opened from the
 // source bytes and what reading it gave (under any fallback title). The save
@@ -56,7 +62,8 @@ struct OpenSource {
   const UnusedImageRelationships* unused_images = nullptr;
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
-                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins);
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                  const SlideOrigins& slide_origins = {});
 
 // Saves a deck that has no source package into a new one.
 SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,

@@ -169,6 +169,70 @@ TEST(Table, TablesOfOneLoadShareOneAllowanceOfCells) {
   EXPECT_EQ(t.notes.skipped, (std::vector<LoadNote>{too_large, too_large}));
 }
 
+// The bytes of the a:tbl element in a frame's markup.
+uint64_t table_bytes(const std::string& frame_markup) {
+  const size_t start = frame_markup.find("<a:tbl>");
+  const size_t end = frame_markup.find("</a:tbl>");
+  return end + std::string_view("</a:tbl>").size() - start;
+}
+
+// The cells a table holds are read whatever their number: only what padding
+// adds, and bare cells beyond what the table's bytes pay for, count against
+// the allowance. Tables of 75 x 75 cells as the save writes them (a deck this
+// program makes) leave it whole.
+TEST(Table, CellsTheMarkupHoldsCostNothingOfTheAllowance) {
+  const std::string written_cell =
+      "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p></a:p></a:txBody><a:tcPr></a:tcPr></a:tc>";
+  // `columns` grid columns over `rows` rows of `held` copies of the cell each.
+  const auto table = [](size_t rows, size_t columns, size_t held, const std::string& one) {
+    std::string grid;
+    for (size_t i = 0; i < columns; ++i) grid += R"(<a:gridCol w="1"/>)";
+    std::string row = "<a:tr h=\"10\">";
+    for (size_t i = 0; i < held; ++i) row += one;
+    row += "</a:tr>";
+    std::string list;
+    for (size_t i = 0; i < rows; ++i) list += row;
+    return frame(list, grid);
+  };
+
+  TableContext full;
+  const std::string written = table(75, 75, 75, written_cell);
+  // Each costs nothing, so twenty show what two hundred would.
+  for (int i = 0; i < 20; ++i) {
+    auto read_back = read(full, written);
+    ASSERT_TRUE(read_back) << i;
+    ASSERT_EQ(read_back->rows.size(), 75u);
+    ASSERT_EQ(read_back->rows.back().cells.size(), 75u);
+  }
+  EXPECT_EQ(full.notes.table_cells_left, kMaxLoadTableCells);
+  EXPECT_TRUE(full.notes.skipped.empty());
+
+  struct Case {
+    const char* label;
+    std::string markup;
+    uint64_t charged;  // what the table costs of the allowance
+    bool read;
+  };
+  const std::string bare = table(400, 400, 400, "<a:tc/>");
+  const std::string half = table(100, 100, 50, written_cell);
+  const std::string padded_many = table(2000, 2000, 1, written_cell);
+  const std::vector<Case> cases = {
+      {"bare cells pay for what their bytes do", table(100, 100, 100, "<a:tc/>"),
+       10'000 - table_bytes(table(100, 100, 100, "<a:tc/>")) / kMarkupBytesPerCell, true},
+      {"rows that hold half their cells pay for the padding", half, 100 * 50, true},
+      {"160,000 bare cells ask for more than there is", bare, 0, false},
+      {"a padded grid behind one written cell a row", padded_many, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TableContext t;
+    const auto read_back = read(t, c.markup);
+    EXPECT_EQ(read_back.has_value(), c.read);
+    EXPECT_EQ(t.notes.table_cells_left, kMaxLoadTableCells - c.charged);
+    EXPECT_EQ(t.notes.skipped.size(), c.read ? 0u : 1u);
+  }
+}
+
 TEST(Table, SpansBordersFillsAndCellLayout) {
   TableContext t;
   std::string row1 = "<a:tr h=\"10\">" + cell(R"( gridSpan="5")") + cell(R"( gridSpan="5")") + cell(R"( gridSpan="1")") + "</a:tr>";
