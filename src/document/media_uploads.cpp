@@ -214,18 +214,26 @@ bool pastes_frame_of_document(const CoreDocument& document, const json::Value& s
          slide_shows_frame(document.openedSlides->find(slide_id, deck), source_id, *pasted, seen);
 }
 
+namespace {
+
+// Records `new_id` in an origin map as a copy of what `source_id` was first
+// copied from (of `source_id` itself when it is no copy).
+void record_origin(CoreDocument& document, std::map<std::string, std::string>& origins, const std::string& new_id,
+                   const std::string& source_id) {
+  auto found = origins.find(source_id);
+  std::string origin = found != origins.end() ? found->second : source_id;
+  note_map_entry(document, origins, new_id);
+  origins.insert_or_assign(new_id, std::move(origin));
+}
+
+}  // namespace
+
 void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
-  auto found = document.opaque_origins.find(source_id);
-  std::string origin = found != document.opaque_origins.end() ? found->second : source_id;
-  note_map_entry(document, document.opaque_origins, new_id);
-  document.opaque_origins.insert_or_assign(new_id, std::move(origin));
+  record_origin(document, document.opaque_origins, new_id, source_id);
 }
 
 void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
-  auto found = document.slide_origins.find(source_id);
-  std::string origin = found != document.slide_origins.end() ? found->second : source_id;
-  note_map_entry(document, document.slide_origins, new_id);
-  document.slide_origins.insert_or_assign(new_id, std::move(origin));
+  record_origin(document, document.slide_origins, new_id, source_id);
 }
 
 }  // namespace slides::document
