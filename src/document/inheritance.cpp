@@ -335,6 +335,11 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
   const model::Placeholder* parent = binding.parent;
   if (own == nullptr && parent == nullptr && master != nullptr) {
+    // A read master gives what its text style of the kind passes on, as the
+    // reader worked it out; a master made here, the design's look.
+    for (const auto& [kind, look] : master->textStyleLooks.value) {
+      if (kind == *ref.kind) return under_layout_map(look, deck, *layout, *master);
+    }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;

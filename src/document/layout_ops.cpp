@@ -227,11 +227,14 @@ DocResult<std::optional<model::Transform>> new_placeholder_frame(const model::De
       model::Transform{scaled(w, 1.0 / 6.0), scaled(h, 1.0 / 6.0), scaled(w, 2.0 / 3.0), scaled(h, 2.0 / 3.0), 0.0});
 }
 
-uint32_t free_idx(const std::vector<model::Placeholder>& placeholders) {
+// The first idx that neither a placeholder of the layout nor another
+// placeholder shape of its part holds.
+uint32_t free_idx(const model::Layout& layout) {
+  const std::vector<uint32_t>& held = layout.heldIdx.value;
   for (uint32_t idx = 1;; ++idx) {
-    const bool used = std::any_of(placeholders.begin(), placeholders.end(),
+    const bool used = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                   [&](const model::Placeholder& p) { return p.idx == idx; });
-    if (!used) return idx;
+    if (!used && std::find(held.begin(), held.end(), idx) == held.end()) return idx;
   }
 }
 
@@ -252,7 +255,7 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   }
   auto frame = new_placeholder_frame(deck, layout, kind.value(), params.transform);
   if (!frame.ok()) return err(std::move(frame).error());
-  model::Placeholder placeholder = bare_placeholder(free_idx(layout.placeholders), kind.value());
+  model::Placeholder placeholder = bare_placeholder(free_idx(layout), kind.value());
   placeholder.transform = frame.value();
   // Without a size or alignment of its own it shows its master's text style's;
   // a subtitle that binds to nothing on its master, the size its slides show.

@@ -103,19 +103,22 @@ const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSl
 // What a placeholder passes on follows the theme: a theme font names the new
 // font, a theme colour (of the text, the fill or a gradient stop) the new
 // colour of its slot under the mapping in force.
-void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
-  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
-    if (look.fontTheme) look.style.fontFamily = theme_font(theme.fonts, *look.fontTheme);
-    follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
-    if (!look.drawn) return;
-    model::PlaceholderVisual& drawn = *look.drawn;
-    if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
-    if (drawn.gradient) {
-      for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
-        follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
-      }
+void refresh_passed_on(model::PassedOnLook& look, const model::Theme& theme, const model::ColorMapping& mapping) {
+  if (look.fontTheme) look.style.fontFamily = theme_font(theme.fonts, *look.fontTheme);
+  follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
+  if (!look.drawn) return;
+  model::PlaceholderVisual& drawn = *look.drawn;
+  if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
+  if (drawn.gradient) {
+    for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
+      follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
     }
-  });
+  }
+}
+
+void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
+  edit_passed_on_looks(placeholder,
+                       [&](model::PassedOnLook& look, model::PlaceholderKind) { refresh_passed_on(look, theme, mapping); });
 }
 
 // The masters' text styles and the looks their and the layouts' placeholders
@@ -130,6 +133,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
     for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, theme, mapping);
+    for (auto& [kind, look] : master.textStyleLooks.value) refresh_passed_on(look, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
@@ -347,12 +351,38 @@ void refresh_table_styles(model::Deck& deck, const model::Theme& old_theme, cons
   }
 }
 
-void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fonts, const Retheme& retheme) {
+// `style_font`: the typeface of the text the runs belong to, where runs that
+// name it state no font of their own.
+void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fonts, const Retheme& retheme,
+                  const std::string* style_font = nullptr) {
   for (model::TextRun& run : runs) {
     if (run.fontTheme == model::ThemeFontSlot::Major) run.font = fonts.major;
     if (run.fontTheme == model::ThemeFontSlot::Minor) run.font = fonts.minor;
+    // A run that names a theme font that was the text's typeface shows that
+    // font once the theme's fonts part, as its markup reads back.
+    const std::optional<model::ThemeFontSlot>& named = run.sameFontTheme.value;
+    if (style_font != nullptr && named && !run.font && theme_font(fonts, *named) != *style_font) {
+      run.font = theme_font(fonts, *named);
+      run.fontTheme = named;
+    }
     retheme(run.color, run.colorTheme);
   }
+}
+
+// Runs that a read joined, naming theme fonts that were one typeface, part
+// where the new fonts differ, as their markup reads back: the runs as read
+// follow the theme and are joined again. Only while the text still shows the
+// runs as read; false (the runs as read forgotten) otherwise.
+bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, const Retheme& retheme) {
+  std::vector<model::TextRun>& apart = text.runsApart.value;
+  if (apart.empty()) return false;
+  if (!(pptx::normalize_runs(text.text, apart) == text.runs)) {
+    apart.clear();
+    return false;
+  }
+  refresh_runs(apart, fonts, retheme, &text.style.fontFamily);
+  text.runs = pptx::normalize_runs(text.text, apart);
+  return true;
 }
 
 // The fill and outline colours linked to the theme: through the visible
@@ -408,7 +438,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     refresh_runs(shape->runs, fonts, retheme);
     refresh_fill_and_line(*shape, retheme);
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-    refresh_runs(text->runs, fonts, retheme);
+    if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     refresh_fill_and_line(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
     if (picture->line) retheme(picture->line->color, picture->themeLooks.value.ownLine);

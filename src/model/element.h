@@ -209,6 +209,10 @@ struct TextElement {
   std::optional<ShapeEffects> effects;
   // Kept for theme changes only: neither written to JSON nor compared.
   Uncompared<ThemeLookSources> themeLooks;
+  // The runs as read, where joining alike runs joined some that name two
+  // theme fonts that were one typeface: kept so that they part when the
+  // theme's fonts do. Neither in JSON nor compared.
+  Uncompared<std::vector<TextRun>> runsApart;
   SLIDES_RECORD_MEMBERS(TextElement)
 };
 

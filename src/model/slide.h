@@ -250,6 +250,10 @@ struct Layout {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
+  // The idx of the layout's placeholder shapes that are no placeholder of
+  // the list (a table or chart placeholder, say): a new placeholder takes
+  // none of them, as its part holds them. Neither in JSON nor compared.
+  Uncompared<std::vector<uint32_t>> heldIdx;
   SLIDES_RECORD_MEMBERS(Layout)
 };
 inline auto describe(Tag<Layout>) {
@@ -280,6 +284,11 @@ struct Master {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
+  // What a slide placeholder of each kind that binds to no placeholder shows
+  // from the master's text style of its kind alone, as the package reader
+  // works it out; empty for a master that was not read. Neither in JSON nor
+  // compared.
+  Uncompared<KindLooks> textStyleLooks;
   SLIDES_RECORD_MEMBERS(Master)
 };
 inline auto describe(Tag<Master>) {

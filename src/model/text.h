@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
 
@@ -73,6 +74,10 @@ struct TextRun {
   std::optional<bool> fillNone;
   std::optional<std::string> underlineStyle;
   std::optional<std::string> strikeStyle;
+  // The theme font the run names where its typeface is the text's own (so
+  // that it states no font): kept so that the run follows the theme's fonts
+  // when they part. Neither in JSON nor compared.
+  Uncompared<std::optional<ThemeFontSlot>> sameFontTheme;
   bool operator==(const TextRun&) const = default;
 };
 

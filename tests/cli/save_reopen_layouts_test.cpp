@@ -108,6 +108,8 @@ json::Value saved_deck(Session& session) {
   return snapshot_deck(again);
 }
 
+std::string fill_idx(uint64_t idx) { return "idx=\"" + std::to_string(idx) + "\""; }
+
 std::string layout_id(const json::Value& deck, size_t i) {
   return deck.get("layouts")->as_array().at(i).get("id")->as_string();
 }
@@ -1082,6 +1084,72 @@ TEST(LayoutSaveReopen, AMasterPlaceholderUpdatePinsNoStaleSizeOnItsLayouts) {
   ASSERT_TRUE(saved.is_object());
   expect_same_fields(shown, saved, {1}, {"style", "align"});
   expect_save_keeps_deck(session, "a master date placeholder's size and alignment");
+}
+
+// A master without a title placeholder whose title style names lt1: a slide
+// title left bound to no placeholder, by the removal of its layout's title or
+// on a layout without one, shows the title style's colour, as the file draws it.
+TEST(LayoutSaveReopen, ATitleBoundToNoPlaceholderShowsTheMastersTitleStyle) {
+  const std::string master_tree = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox);
+  const std::string text_styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="lt1"/></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle>)"
+      R"(<p:bodyStyle/><p:otherStyle/>)";
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"), kTitleBox);
+  const std::string with_title = placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox);
+  const std::pair<std::string, std::string> edits[] = {
+      {"placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})"},
+      {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"},
+  };
+  for (const auto& [op, request_params] : edits) {
+    Session session = open(deck_of({{"Title Only", with_title}, {"Blank", ""}}, slide, text_styles, master_tree));
+    take(session, op, request_params);
+    const std::string style = field(snapshot_deck(session), 0, 0, "style");
+    EXPECT_NE(style.find(R"("color":"#FFFFFF")"), std::string::npos) << op << " " << style;
+    expect_save_keeps_deck(session, op + " onto the master's title style");
+  }
+}
+
+// A layout whose table placeholder holds idx 1: a body inserted on it takes
+// another idx, in the session as in the file, so that slides bind it.
+TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="tbl" idx="1"/>)", "", kBodyBox);
+  Session session = open(deck_of({{"Title and Table", layout}}, placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                                               text_body("Title"))));
+  const json::Value answer = take(session, "placeholder_insert", R"({"layoutId":"slideLayout1","kind":"body"})");
+  const uint64_t idx = answer.get("placeholder")->get("idx")->as_uint();
+  EXPECT_NE(idx, 1u);
+  const std::string part = saved_part(session, "/ppt/slideLayouts/slideLayout1.xml");
+  EXPECT_NE(part.find(fill_idx(idx)), std::string::npos) << part;
+  take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
+  expect_save_keeps_deck(session, "a body beside a table placeholder");
+}
+
+// A slide whose two bodies a read could not place (its layout has two bodies
+// without idx, they have no box of their own) keeps them in its part when it
+// goes onto another layout or its layout changes, where the file may draw
+// them: the save declares them.
+TEST(LayoutSaveReopen, PlaceholdersTheReadCouldNotPlaceAreDeclaredOnAnotherLayout) {
+  const std::string body = R"(<p:ph type="body"/>)";
+  const std::string two_bodies = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                 placeholder_sp("3", body, "", box(838200, 1825625, 5000000, 4351338)) +
+                                 placeholder_sp("4", body, "", box(6000000, 1825625, 5000000, 4351338));
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", body, text_body("One")) + placeholder_sp("4", body, text_body("Two"));
+  const std::pair<std::string, std::string> edits[] = {
+      {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"},
+      {"placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})"},
+  };
+  for (const auto& [op, request_params] : edits) {
+    Session session = open(deck_of({{"Two Bodies", two_bodies}, {"Title and Content", kContentTree}}, slide));
+    ASSERT_EQ(elements_of(snapshot_deck(session), 0).size(), 1u);
+    take(session, op, request_params);
+    const json::Value saved = reply(session, request("deck_save", {}));
+    ASSERT_TRUE(ok(saved));
+    const std::string unsaved = json::to_compact(*saved.get("unsaved"));
+    EXPECT_NE(unsaved.find("placeholder-ambiguous"), std::string::npos) << op << " " << unsaved;
+    expect_save_keeps_deck(session, op + ": bodies the read left out");
+  }
 }
 
 }  // namespace

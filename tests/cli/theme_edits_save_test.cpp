@@ -413,6 +413,18 @@ DeckFixture theme_classes_deck() {
   return fixture;
 }
 
+// A theme whose heading and body fonts are one, and a text box whose runs
+// name the body font and the heading font: both are the text's typeface.
+DeckFixture one_font_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.parts["/ppt/theme/theme1.xml"] = theme_part("First", kFirstColors, "Calibri", "Calibri");
+  const std::string runs = R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr><a:t>Body font </a:t></a:r>)"
+                           R"(<a:r><a:rPr lang="en-US"><a:latin typeface="+mj-lt"/></a:rPr><a:t>heading font</a:t></a:r></a:p>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part(
+      "First title", pptx::testing::placeholder_sp("21", "", runs, "<p:spPr>" + box(100000, 5000000) + "</p:spPr>"));
+  return fixture;
+}
+
 // ---- sessions --------------------------------------------------------------
 
 struct Edit {
@@ -444,6 +456,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"looks from the theme", theme_looks_deck()},
       {"layout title filled", filled_layout_title_deck()},
       {"theme colours and fonts on every level", theme_classes_deck()},
+      {"one font for headings and body", one_font_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
@@ -579,6 +592,15 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
          const auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
          EXPECT_EQ(title.fill, catalogue::resolve_slot_color(
                                    "accent1", {{"lumMod", 20000}, {"lumOff", 80000}}, deck.theme.colors));
+       }},
+      {"a run naming the heading font of a theme whose fonts were one", one_font_deck(),
+       {"theme_fonts", R"({"fontsId":"office-2013-2022"})"},
+       [](const model::Deck& deck) {
+         const model::TextElement& text = std::get<model::TextElement>(deck.slides[0].elements.at(5));
+         ASSERT_EQ(text.runs.size(), 2u);
+         EXPECT_FALSE(text.runs[0].font.has_value());
+         EXPECT_EQ(text.runs[1].font, "Calibri Light");
+         EXPECT_EQ(text.runs[1].fontTheme, model::ThemeFontSlot::Major);
        }},
       {"a replaced font named in runs that followed their own master's theme", two_theme_deck(),
        {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},

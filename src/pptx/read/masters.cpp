@@ -288,6 +288,12 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
   layout.placeholders =
       layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
+  for (const PlaceholderShape& shape : entry->placeholder_shapes) {
+    if (!shape.idx || *shape.idx == 0) continue;
+    const bool listed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                    [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
+    if (!listed) layout.heldIdx.value.push_back(*shape.idx);
+  }
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
                                                            &master.templates, master.styles, layout.placeholders);
   if (!template_of.empty()) {
@@ -432,6 +438,13 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   master.placeholders = master_placeholders_to_model(entry->placeholder_shapes, entry->styles);
   attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates, nullptr, entry->styles,
                          master.placeholders);
+  // What a slide placeholder bound to no placeholder shape shows: the
+  // master's text style of its kind alone.
+  for (std::string_view type : kSlideTypes) {
+    master.textStyleLooks.value.emplace_back(*placeholder_kind_from_type(type),
+                                             passed_on_look(context, {}, &style_for_type(entry->styles, type),
+                                                            type == "title"));
+  }
   master.textStyles = resolve_level_fonts(std::move(levels), theme.parsed.fonts.major, theme.parsed.fonts.minor);
   master.preserve = opc::bool_attribute(root, "preserve");
   state.add_part_kind("master");

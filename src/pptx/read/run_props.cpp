@@ -141,10 +141,14 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
 
   if (own.latin) {
     std::string font = resolve_typeface(context.theme, *own.latin);
+    std::optional<model::ThemeFontSlot> slot;
+    if (*own.latin == "+mj-lt") slot = model::ThemeFontSlot::Major;
+    if (*own.latin == "+mn-lt") slot = model::ThemeFontSlot::Minor;
     if (!style || font != style->fontFamily) {
-      if (*own.latin == "+mj-lt") run.fontTheme = model::ThemeFontSlot::Major;
-      if (*own.latin == "+mn-lt") run.fontTheme = model::ThemeFontSlot::Minor;
+      run.fontTheme = slot;
       run.font = std::move(font);
+    } else {
+      run.sameFontTheme.value = slot;
     }
   }
 

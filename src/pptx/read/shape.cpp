@@ -122,7 +122,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   std::vector<LevelList> defaults;
   if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, defaults, e.id, notes);
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
   e.anchor = text.anchor;
@@ -195,7 +195,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   e.style =
       read_text_style(context, c.body, chain, kind == model::PlaceholderKind::Title, true, c.nv.name, notes, true);
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
 
   // Alignment: the body's own level 1, the templates, the master style, left.
   std::optional<model::ParagraphAlign> align;

@@ -1,5 +1,6 @@
 #include "pptx/read/text_body.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -34,7 +35,8 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 }
 
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
-                                           const model::TextStyle* style, const InheritedRuns& inherited) {
+                                           const model::TextStyle* style, const InheritedRuns& inherited,
+                                           std::vector<model::TextRun>* apart) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
@@ -64,6 +66,13 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   if (text.empty() && !paragraphs.empty()) {
     opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
     if (end) runs.push_back(read_run(context, style, inherited, end, paragraphs.size() - 1));
+  }
+  if (apart != nullptr && !text.empty()) {
+    const auto named = [](const model::TextRun& run) { return run.sameFontTheme.value; };
+    const bool two = std::any_of(runs.begin(), runs.end(), [&](const model::TextRun& run) {
+      return !run.text.empty() && named(run) != named(runs.front());
+    });
+    if (two) *apart = runs;
   }
   return normalize_runs(text, std::move(runs));
 }

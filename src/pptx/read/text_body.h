@@ -20,7 +20,10 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
 // The normalised runs of a text body. `text` is the body's plain text,
 // `style` the element's text style (none for table cells and frames),
 // `inherited` one record per paragraph from its list level (possibly empty).
+// With `apart`, runs that name theme fonts of one typeface and that joining
+// alike runs would join are also given there as read (else it is left empty).
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
-                                           const model::TextStyle* style, const InheritedRuns& inherited);
+                                           const model::TextStyle* style, const InheritedRuns& inherited,
+                                           std::vector<model::TextRun>* apart = nullptr);
 
 }  // namespace slides::pptx

@@ -274,20 +274,57 @@ class LeftOutOfSlides {
       if (found == origins_.end()) return;
       origin = found->second;
     }
-    if (!by_slide_) {
-      by_slide_.emplace();
-      for (const LoadNote& note : skipped_) (*by_slide_)[note.location].push_back(&note);
-    }
+    index();
     auto notes = by_slide_->find(origin);
     if (notes == by_slide_->end()) return;
     for (const LoadNote* note : notes->second) record_fallback_note(context, slide.id, note->kind, note->name);
   }
 
+  // A slide that keeps its part on another layout: the placeholders the read
+  // could not place (they bind to no one placeholder with a box) stay in its
+  // markup, where the new layout may place them; the session does not show
+  // them, so they are declared unsaved.
+  bool any_for(std::string_view slide_id) const {
+    index();
+    return by_slide_->contains(slide_id);
+  }
+
+  void declare_unplaced(SaveContext& context, const model::Slide& slide) const {
+    index();
+    auto notes = by_slide_->find(slide.id);
+    if (notes == by_slide_->end()) return;
+    for (const LoadNote* note : notes->second) {
+      if (note->kind == "placeholder-ambiguous" || note->kind == "placeholder-without-geometry") {
+        record_fallback_note(context, slide.id, note->kind, note->name);
+      }
+    }
+  }
+
  private:
+  void index() const {
+    if (by_slide_) return;
+    by_slide_.emplace();
+    for (const LoadNote& note : skipped_) (*by_slide_)[note.location].push_back(&note);
+  }
+
   const std::vector<LoadNote>& skipped_;
   const SlideOrigins& origins_;
   mutable std::optional<std::map<std::string_view, std::vector<const LoadNote*>>> by_slide_;
 };
+
+// Whether the slide is on another layout than as read, or its layout changed.
+bool layout_changed(const model::Deck& base, const model::Slide& was, const model::Deck& deck,
+                    const model::Slide& slide) {
+  if (was.layoutId != slide.layoutId) return true;
+  const auto by_id = [&](const model::Deck& in) -> const model::Layout* {
+    auto found = std::find_if(in.layouts.begin(), in.layouts.end(),
+                              [&](const model::Layout& layout) { return layout.id == slide.layoutId; });
+    return found != in.layouts.end() ? &*found : nullptr;
+  };
+  const model::Layout* before = by_id(base);
+  const model::Layout* now = by_id(deck);
+  return before == nullptr || now == nullptr || !(before->placeholders == now->placeholders);
+}
 
 SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterContext& writers,
                                        std::string_view presentation_part, const model::Deck& base,
@@ -302,8 +339,11 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
       written.slide_ids.push_back(slide.id);
     } else if (plan.keeps_part) {
       const std::string& part = *source.list.entries[*plan.entry].target;
-      SLIDES_TRY(write_existing_slide(context, writers, base, deck, *source.base_slide(slide.id), slide, part,
-                                      *plan.entry, written));
+      const model::Slide& was = *source.base_slide(slide.id);
+      SLIDES_TRY(write_existing_slide(context, writers, base, deck, was, slide, part, *plan.entry, written));
+      if (left_out.any_for(slide.id) && layout_changed(base, was, deck, slide)) {
+        left_out.declare_unplaced(context, slide);
+      }
     } else {
       // A slide read from an entry whose part other slides keep keeps the
       // entry's number, which its id comes from, in a part of its own.
