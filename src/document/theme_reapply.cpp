@@ -364,6 +364,12 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
     if (style_font != nullptr && named && !run.font && theme_font(fonts, *named) != *style_font) {
       run.font = theme_font(fonts, *named);
       run.fontTheme = named;
+    } else if (style_font != nullptr && run.fontTheme && run.font == *style_font) {
+      // A theme font that is now the text's typeface, as a read gives it:
+      // stated by no font of the run's, still named.
+      run.sameFontTheme.value = run.fontTheme;
+      run.font.reset();
+      run.fontTheme.reset();
     }
     retheme(run.color, run.colorTheme);
   }

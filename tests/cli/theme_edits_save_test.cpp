@@ -468,6 +468,30 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
   }
 }
 
+// Runs naming the heading font of a theme whose fonts were one part from the
+// body text when the fonts part and keep naming the heading font through a
+// save: the reopened deck's runs are apart, and join again when the fonts are
+// one again.
+TEST(ThemeEditsSave, RunsKeepTheThemeFontTheyNameThroughFontEditsAndASave) {
+  const auto heading_run = [](const model::Deck& deck) -> std::optional<std::string> {
+    const auto& text = std::get<model::TextElement>(deck.slides[0].elements.at(5));
+    if (text.runs.size() != 2) return std::nullopt;
+    return text.runs[1].font;
+  };
+  Session session = session_of(one_font_deck());
+  take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  EXPECT_EQ(heading_run(*session.document.deck), "Calibri Light");
+  expect_save_keeps_deck(session, "theme fonts parted");
+  auto zip = opc::package_to_zip(saved_package(session));
+  ASSERT_TRUE(zip.ok());
+  auto reopened = open_session(zip.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ(heading_run(*reopened.value().document.deck), "Calibri Light");
+  take(reopened.value(), "theme_fonts", R"({"fontsId":"arial"})");
+  EXPECT_TRUE(std::get<model::TextElement>(reopened.value().document.deck->slides[0].elements.at(5)).runs.empty());
+  expect_save_keeps_deck(reopened.value(), "theme fonts one again after a save");
+}
+
 // A colour or font edit of the deck's theme reaches the masters on it alone:
 // the second master keeps its theme part, theme, dark colour map and looks,
 // and its slide is drawn as before; the first master keeps its colour map.
