@@ -425,6 +425,16 @@ DeckFixture one_font_deck() {
   return fixture;
 }
 
+// A layout whose background is a picture: the colour under it is bg1's.
+DeckFixture picture_background_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="First layout">)",
+                  R"(<p:cSld name="First layout"><p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId9"/><a:stretch><a:fillRect/></a:stretch></a:blipFill><a:effectLst/></p:bgPr></p:bg>)");
+  fixture.add_rels("/ppt/slideLayouts/_rels/slideLayout1.xml.rels", {{"rId9", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(4, 4);
+  return fixture;
+}
+
 // ---- sessions --------------------------------------------------------------
 
 struct Edit {
@@ -457,6 +467,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"layout title filled", filled_layout_title_deck()},
       {"theme colours and fonts on every level", theme_classes_deck()},
       {"one font for headings and body", one_font_deck()},
+      {"a layout's picture background", picture_background_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
