@@ -138,7 +138,24 @@ void refresh_inherited_looks(model::Deck& deck) {
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
-    for (model::Placeholder& placeholder : layout.placeholders) refresh_passed_on(placeholder, theme, mapping);
+    // A read layout's placeholders that pass on what the read gave them pass
+    // on what a read under the new theme and map gives: the reader works the
+    // looks out again. One edited here follows the theme through its links.
+    const model::KindLooksSource* was = nullptr;
+    std::shared_ptr<const model::KindLooksSource> now;
+    for (model::Placeholder& placeholder : layout.placeholders) {
+      model::PassedOnAs& as = placeholder.passedOnAs.value;
+      if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
+        if (as.source.get() != was) {
+          was = as.source.get();
+          now = as.source->under(theme, mapping);
+        }
+        placeholder.passedOn.value = now->own_look(as.index);
+        as.source = now;
+        continue;
+      }
+      refresh_passed_on(placeholder, theme, mapping);
+    }
   }
 }
 

@@ -19,6 +19,8 @@
 
 namespace slides::model {
 
+struct Theme;
+
 // The theme slots that play background 1, text 1, background 2 and text 2.
 struct ColorMapping {
   std::string bg1 = "lt1";
@@ -141,6 +143,11 @@ class KindLooksSource {
   // The looks of the layout's placeholder at `index` (its position among the
   // layout's placeholders as read).
   virtual const KindLooks& looks(size_t index) const = 0;
+  // What that placeholder passes on to slide placeholders of its own kind.
+  virtual const PassedOnLook& own_look(size_t index) const = 0;
+  // The same layout under another theme and colour map (those in force on
+  // its slides), as a package read under them works its looks out.
+  virtual std::shared_ptr<const KindLooksSource> under(const Theme& theme, const ColorMapping& mapping) const = 0;
 };
 
 // The looks of other kinds a placeholder passes on: still to be worked out by

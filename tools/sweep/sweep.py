@@ -181,6 +181,45 @@ def is_complex_script(ch):
             or 0x1780 <= c <= 0x17FF or 0xFB1D <= c <= 0xFDFF or 0xFE70 <= c <= 0xFEFF)
 
 
+def run_look(run, style):
+    """A run's look with what it does not state taken from the text's style."""
+    look = {k: v for k, v in run.items() if k != "text" and v is not None}
+    for key, style_key in STYLE_FALLBACK.items():
+        if key not in look and style.get(style_key) is not None:
+            look[key] = style[style_key]
+    if "color" not in look and style.get("color") is not None:
+        look["color"] = style["color"]
+        if style.get("colorTheme") is not None:
+            look["colorTheme"] = style["colorTheme"]
+    if "cap" not in look and style.get("caps"):
+        look["cap"] = "all"
+    if look.get("cap") == "none":
+        look.pop("cap")
+    for key in FLAGS_OFF:  # a flag nothing sets is off
+        if look.get(key) is False:
+            look.pop(key)
+    # A theme font that is the text's own typeface is the same look whether the
+    # run names it or the read keeps the name apart.
+    if "fontTheme" in look and run.get("font") is not None and run.get("font") == style.get("fontFamily"):
+        look.pop("fontTheme")
+    return look
+
+
+def without_undrawn_runs(element):
+    """A text that draws no character: runs that show only what its style shows say nothing."""
+    style = element.get("style") if isinstance(element.get("style"), dict) else {}
+    runs = element.get("runs")
+    if not isinstance(runs, list):
+        return
+    blank = run_look({"text": ""}, style)
+    kept = [r for r in runs if not (isinstance(r, dict) and not (r.get("text") or "").strip("".join(NOT_DRAWN))
+                                    and run_look(r, style) == blank)]
+    if kept:
+        element["runs"] = kept
+    else:
+        element.pop("runs")
+
+
 def character_looks(element):
     """The drawn characters of a text element or shape with each one's look: [(char, {key: value})]."""
     style = element.get("style") if isinstance(element.get("style"), dict) else {}
@@ -189,21 +228,7 @@ def character_looks(element):
         runs = [{"text": element.get("text") or ""}]
     out = []
     for run in runs:
-        look = {k: v for k, v in run.items() if k != "text" and v is not None}
-        for key, style_key in STYLE_FALLBACK.items():
-            if key not in look and style.get(style_key) is not None:
-                look[key] = style[style_key]
-        if "color" not in look and style.get("color") is not None:
-            look["color"] = style["color"]
-            if style.get("colorTheme") is not None:
-                look["colorTheme"] = style["colorTheme"]
-        if "cap" not in look and style.get("caps"):
-            look["cap"] = "all"
-        if look.get("cap") == "none":
-            look.pop("cap")
-        for key in FLAGS_OFF:  # a flag nothing sets is off
-            if look.get(key) is False:
-                look.pop(key)
+        look = run_look(run, style)
         for ch in run.get("text") or "":
             if ch in NOT_DRAWN:
                 continue
@@ -228,6 +253,7 @@ def per_character(deck):
                 continue
             chars = character_looks(e)
             if not chars:
+                without_undrawn_runs(e)
                 continue
             keys = sorted({k for _, look in chars for k in look})
             looks = {}

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "model/theme.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/body_props.h"
@@ -16,6 +17,7 @@
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/shape_tree_services.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/read/text_levels.h"
 
 namespace slides::pptx {
@@ -166,11 +168,12 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
   return template_of;
 }
 
-// The looks a read layout's placeholders pass on to slide placeholders of
-// other kinds bound to them by idx, each bound with the master's placeholder
-// and text style of its own kind, where that is not what the placeholder
-// passes on to its own kind. Worked out for the whole layout on first ask, in
-// the layout's context as read.
+// The looks a read layout's placeholders pass on: to slide placeholders of
+// their own kind, and of other kinds bound to them by idx (each bound with the
+// master's placeholder and text style of its own kind) where that is not what
+// the placeholder passes on to its own kind. Worked out for the whole layout
+// on first ask, in the layout's context as read, or under the theme and colour
+// map a theme-wide edit gives it.
 class LayoutKindLooks final : public model::KindLooksSource {
  public:
   LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
@@ -189,20 +192,72 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return index < looks_.size() ? looks_[index] : none;
   }
 
+  const model::PassedOnLook& own_look(size_t index) const override {
+    std::call_once(own_once_, [this] { work_out_own(); });
+    static const model::PassedOnLook none;
+    return index < own_.size() ? own_[index] : none;
+  }
+
+  std::shared_ptr<const model::KindLooksSource> under(const model::Theme& theme,
+                                                      const model::ColorMapping& mapping) const override {
+    auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, color_map_of(mapping),
+                                                 owner_id_);
+    out->theme_ = std::make_shared<const model::Theme>(theme);
+    out->parsed_ = std::make_shared<const drawingml::ParsedTheme>(parsed_theme_of(theme));
+    return out;
+  }
+
  private:
-  void work_out() const {
+  ReadContext context() const {
     ReadContext context;
     context.owner_id = owner_id_;
-    context.theme = &master_->theme;
-    context.theme_colors = &master_->theme.colors;
+    context.theme = parsed_ ? parsed_.get() : &master_->theme;
+    context.theme_colors = parsed_ ? &theme_->colors : &master_->theme.colors;
     context.color_map = &color_map_;
+    return context;
+  }
+
+  // What `bound` passes on to a slide placeholder of `type`. The fills of the
+  // placeholders were read under the theme as read: under another, a fill
+  // written as a theme colour takes that colour's slot there.
+  model::PassedOnLook look_as(const ReadContext& context, const PlaceholderTemplate& bound,
+                              std::string_view type) const {
+    model::PassedOnLook look = look_bound_as(context, bound, &master_->templates, master_->styles, type);
+    if (!theme_ || !look.drawn) return look;
+    model::PlaceholderVisual& drawn = *look.drawn;
+    const auto follow = [&](std::string& color, std::optional<model::ThemeColorRef>& link) {
+      if (!link) return;
+      model::ThemeColorRef ref = *link;
+      if (ref.scheme) ref.slot = drawingml::map_scheme_color(color_map_, *ref.scheme);
+      if (auto resolved = resolve_theme_color_ref(ref, theme_->colors)) {
+        color = std::move(*resolved);
+        link = std::move(ref);
+      }
+    };
+    if (drawn.fill) follow(*drawn.fill, drawn.fillTheme.value);
+    if (drawn.gradient) {
+      for (model::GradientStop& stop : drawn.gradient->gradient.stops) follow(stop.color, stop.colorTheme.value);
+    }
+    return look;
+  }
+
+  void work_out_own() const {
+    const ReadContext read = context();
+    own_.reserve(template_of_.size());
+    for (size_t p = 0; p < template_of_.size(); ++p) {
+      own_.push_back(look_as(read, (*templates_)[template_of_[p]], types_[p]));
+    }
+  }
+
+  void work_out() const {
+    const ReadContext read = context();
     looks_.resize(template_of_.size());
     for (size_t p = 0; p < template_of_.size(); ++p) {
       const PlaceholderTemplate& bound = (*templates_)[template_of_[p]];
-      const model::PassedOnLook own = look_bound_as(context, bound, &master_->templates, master_->styles, types_[p]);
+      const model::PassedOnLook& own = own_look(p);
       for (std::string_view other : kSlideTypes) {
         if (other == types_[p]) continue;
-        model::PassedOnLook look = look_bound_as(context, bound, &master_->templates, master_->styles, other);
+        model::PassedOnLook look = look_as(read, bound, other);
         if (look == own) continue;
         looks_[p].emplace_back(*placeholder_kind_from_type(other), std::move(look));
       }
@@ -215,8 +270,13 @@ class LayoutKindLooks final : public model::KindLooksSource {
   std::vector<std::string> types_;
   drawingml::ColorMap color_map_;
   std::string owner_id_;
+  // The theme a theme-wide edit gave, in place of the master's as read.
+  std::shared_ptr<const model::Theme> theme_;
+  std::shared_ptr<const drawingml::ParsedTheme> parsed_;
   mutable std::once_flag once_;
   mutable std::vector<model::KindLooks> looks_;
+  mutable std::once_flag own_once_;
+  mutable std::vector<model::PassedOnLook> own_;
 };
 
 // The layout relationships of a master in reading order: those listed in

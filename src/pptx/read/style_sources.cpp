@@ -92,15 +92,6 @@ drawingml::LineProps line_props(const model::ThemeLineStyle& line) {
   return out;
 }
 
-drawingml::ColorMap color_map_of(const model::ColorMapping& mapping) {
-  drawingml::ColorMap map = drawingml::default_color_map();
-  map["bg1"] = mapping.bg1;
-  map["tx1"] = mapping.tx1;
-  map["bg2"] = mapping.bg2;
-  map["tx2"] = mapping.tx2;
-  return map;
-}
-
 void styled_fill(const ReadContext& context, const model::StyleReference& source, StyledLooks& out) {
   const drawingml::StyleRef reference = drawing_style_ref(source);
   LoadNotes notes;
@@ -163,6 +154,16 @@ void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
 }
 
 }  // namespace
+
+drawingml::ColorMap color_map_of(const model::ColorMapping& mapping) {
+  drawingml::ColorMap map = drawingml::default_color_map();
+  map["bg1"] = mapping.bg1;
+  map["tx1"] = mapping.tx1;
+  map["bg2"] = mapping.bg2;
+  map["tx2"] = mapping.tx2;
+  return map;
+}
+
 
 // The parsed form of the theme with the given format scheme.
 drawingml::ParsedTheme parsed_theme_with(const model::Theme& theme, const std::optional<model::ThemeFormats>& formats);

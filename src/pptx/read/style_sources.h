@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawingml/color_map.h"
 #include "drawingml/fill.h"
 #include "drawingml/theme.h"
 #include "model/element.h"
@@ -39,6 +40,10 @@ void record_own_theme_colors(const ReadContext& context, opc::XmlNode sp_pr, opc
 // A model theme as the reader parses the theme part written from it: its
 // colours and fonts, and the fill and line style lists of its format scheme.
 drawingml::ParsedTheme parsed_theme_of(const model::Theme& theme);
+
+// A model colour mapping as the reader's colour map: the four mapped names,
+// the other scheme names as themselves.
+drawingml::ColorMap color_map_of(const model::ColorMapping& mapping);
 
 // A model theme in the form the looks are taken from: as parsed, with its
 // effect style list.
