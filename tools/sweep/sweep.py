@@ -198,9 +198,12 @@ def run_look(run, style):
     for key in FLAGS_OFF:  # a flag nothing sets is off
         if look.get(key) is False:
             look.pop(key)
-    # A theme font that is the text's own typeface is the same look whether the
-    # run names it or the read keeps the name apart.
-    if "fontTheme" in look and run.get("font") is not None and run.get("font") == style.get("fontFamily"):
+    # The theme font a run names is drawn as the typeface beside it: the same
+    # typeface is the same look whether the run names the theme font, the
+    # read keeps that name apart (a run showing its text's typeface states
+    # none) or the style holds it. A theme change that parts the two shows as
+    # another typeface.
+    if "fontTheme" in look and look.get("font") is not None:
         look.pop("fontTheme")
     return look
 
