@@ -609,9 +609,11 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
 // rows: whatever their number, its tables cost nothing of the allowance that
 // padded grids share, and the deck reopens with every table and no note.
 TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
+  // Tables of 25 x 40 cells, enough of them to hold more cells than the allowance.
+  const size_t count = pptx::kMaxLoadTableCells / (25 * 40) + 1;
   Conversation session;
   ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
-  for (int s = 0; s < 120; ++s) {
+  for (size_t s = 0; s < count; ++s) {
     const json::Value added = session.send(R"({"op":"slide_add"})");
     ASSERT_EQ(code_of(added), "ok");
     const std::string id = added.get("slide")->get("id")->as_string();
@@ -635,7 +637,7 @@ TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
       EXPECT_EQ(rows.back().get("cells")->as_array().size(), 40u);
     }
   }
-  EXPECT_EQ(tables, 120u);
+  EXPECT_EQ(tables, count);
 }
 
 // What the read of a slide left out is never dropped in silence: a copy of the
