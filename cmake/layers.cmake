@@ -105,10 +105,46 @@ function(slides_unity target batch)
   endif()
 endfunction()
 
+# Registers the test program `program` with ctest as the entry `name`, or, with
+# `shards` above 1, as the entries name_1 ... name_N that each run every N-th
+# test of the program (gtest's sharding through GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX): the parts of a long program then run side by side under
+# ctest -j, every test in exactly one of them. `ctest -R name` or `-L name` runs
+# them all. slides_test_cost finds the entries by the name.
+function(slides_add_test name program shards)
+  set(env "SLIDES_SHARED_DIR=${SLIDES_SHARED_DIR}")
+  if(shards GREATER 1)
+    set(entries "")
+    foreach(i RANGE 1 ${shards})
+      math(EXPR index "${i} - 1")
+      add_test(NAME ${name}_${i} COMMAND ${program} --gtest_brief=1)
+      set_tests_properties(${name}_${i} PROPERTIES LABELS ${name}
+                           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      list(APPEND entries ${name}_${i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${program} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "${env}")
+    set(entries ${name})
+  endif()
+  set_property(GLOBAL PROPERTY SLIDES_TEST_ENTRIES_${name} "${entries}")
+endfunction()
+
+# The seconds one entry of the tests `name` is expected to take: ctest starts
+# the costliest first (it knows nothing of their times on a clean machine), so
+# the short ones fill the other processors around them.
+function(slides_test_cost name cost)
+  get_property(entries GLOBAL PROPERTY SLIDES_TEST_ENTRIES_${name})
+  if(NOT entries)
+    message(FATAL_ERROR "slides_test_cost: no tests registered as ${name}")
+  endif()
+  set_tests_properties(${entries} PROPERTIES COST ${cost})
+endfunction()
+
 # A layer: its library (compiled in batches of UNITY files, see slides_unity)
-# and its test program.
+# and its test program, registered in SHARDS entries (see slides_add_test).
 function(slides_layer name dir)
-  cmake_parse_arguments(L "" "UNITY" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "UNITY;SHARDS" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -132,8 +168,10 @@ function(slides_layer name dir)
                             GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_options(test_${tname} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_TEST_FLAGS})
       slides_precompile(test_${tname} ${tsrcs})
-      add_test(NAME ${tname} COMMAND test_${tname} --gtest_brief=1)
-      set_tests_properties(${tname} PROPERTIES ENVIRONMENT "SLIDES_SHARED_DIR=${SLIDES_SHARED_DIR}")
+      if(NOT L_SHARDS)
+        set(L_SHARDS 1)
+      endif()
+      slides_add_test(${tname} test_${tname} ${L_SHARDS})
     endif()
   endif()
 endfunction()

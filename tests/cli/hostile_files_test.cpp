@@ -609,9 +609,11 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
 // rows: whatever their number, its tables cost nothing of the allowance that
 // padded grids share, and the deck reopens with every table and no note.
 TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
+  // Tables of 25 x 40 cells, enough of them to hold more cells than the allowance.
+  const size_t count = pptx::kMaxLoadTableCells / (25 * 40) + 1;
   Conversation session;
   ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
-  for (int s = 0; s < 120; ++s) {
+  for (size_t s = 0; s < count; ++s) {
     const json::Value added = session.send(R"({"op":"slide_add"})");
     ASSERT_EQ(code_of(added), "ok");
     const std::string id = added.get("slide")->get("id")->as_string();
@@ -635,7 +637,7 @@ TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
       EXPECT_EQ(rows.back().get("cells")->as_array().size(), 40u);
     }
   }
-  EXPECT_EQ(tables, 120u);
+  EXPECT_EQ(tables, count);
 }
 
 // What the read of a slide left out is never dropped in silence: a copy of the
@@ -871,41 +873,46 @@ void add_comments(DeckFixture& f, const std::string& part, const std::string& te
 // other slides or other frames, it takes its bytes from one allowance of the
 // load, and beyond it the reader leaves it with a note: the deck opens with
 // all it can hold, takes edits and saves, and the save keeps the part.
-TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) {
-  // One slide relating one comments part 2,000 times: its comments, once.
-  {
-    DeckFixture f;
-    add_comments(f, "/ppt/comments/comment1.xml", legacy_comments(3), 2000);
-    Conversation session;
-    json::Value opened = session.open("comments.pptx", opc::package_to_zip(f.package()).value());
-    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
-    EXPECT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{});
-    const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
-    const json::Array& comments = comments_of(snapshot);
-    ASSERT_EQ(comments.size(), 2u);
-    EXPECT_EQ(comments[0].get("author")->as_string(), "Ann");
-    EXPECT_EQ(comments[0].get("replies")->as_array().size(), 1u);
-    // The slide's comments, rewritten after a deletion, are the ones it showed.
-    ASSERT_EQ(code_of(session.send(
-                  R"({"op":"comment_delete","params":{"slideId":"slide1","commentId":"slide1-c2"}})")),
-              "ok");
-    Conversation reread;
-    ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
-    const json::Value reread_snapshot = reread.send(R"({"op":"deck_snapshot"})");
-    const json::Array& saved = comments_of(reread_snapshot);
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].get("replies")->as_array().size(), 1u);
-  }
+//
+// One slide relating one comments part 2,000 times: its comments, once.
+TEST(HostileFiles, APartOneSlideNamesByManyRelationshipsIsReadOnce) {
+  DeckFixture f;
+  add_comments(f, "/ppt/comments/comment1.xml", legacy_comments(3), 2000);
+  Conversation session;
+  json::Value opened = session.open("comments.pptx", opc::package_to_zip(f.package()).value());
+  ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+  EXPECT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{});
+  const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+  const json::Array& comments = comments_of(snapshot);
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments[0].get("author")->as_string(), "Ann");
+  EXPECT_EQ(comments[0].get("replies")->as_array().size(), 1u);
+  // The slide's comments, rewritten after a deletion, are the ones it showed.
+  ASSERT_EQ(code_of(session.send(
+                R"({"op":"comment_delete","params":{"slideId":"slide1","commentId":"slide1-c2"}})")),
+            "ok");
+  Conversation reread;
+  ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
+  const json::Value reread_snapshot = reread.send(R"({"op":"deck_snapshot"})");
+  const json::Array& saved = comments_of(reread_snapshot);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].get("replies")->as_array().size(), 1u);
+}
 
-  // One comments part of some 1.2 MB that forty slides share (one slide part
-  // the slide list names forty times), and one chart part of 20,000 points that
-  // sixty frames of one slide draw through one relationship.
+// One comments part of some 1.2 MB that forty slides share (one slide part
+// the slide list names forty times), and one chart part of 20,000 points that
+// sixty frames of one slide draw through one relationship: each is read until
+// the allowance is spent, one test each (each reads some 32 MB of markup twice).
+DeckFixture comments_forty_slides_share() {
   DeckFixture shared_comments;
   add_comments(shared_comments, "/ppt/comments/comment1.xml", legacy_comments(4000, 200), 1);
   std::string list;
   for (int i = 0; i < 40; ++i) list += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId2\"/>";
   shared_comments.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(list);
+  return shared_comments;
+}
 
+DeckFixture chart_sixty_frames_draw() {
   std::vector<std::optional<std::string>> points;
   for (int i = 0; i < 20000; ++i) points.push_back(std::to_string(i % 977) + ".25");
   DeckFixture charts = pptx::testing::chart_deck(
@@ -921,20 +928,24 @@ TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) 
               R"(</a:graphicData></a:graphic></p:graphicFrame>)";
   }
   charts.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(frames);
+  return charts;
+}
 
-  struct Case {
-    const char* label;
-    const DeckFixture& deck;
-    std::string part;
-    size_t readers;  // the slides or frames that name it
-    std::function<bool(const json::Value& snapshot, size_t reader)> holds;
-    std::function<std::string(size_t reader)> note;
-    std::vector<std::string> other_warnings;
-  };
+struct ReadAgainCase {
+  const char* name;
+  DeckFixture (*deck)();
+  std::string part;
+  size_t readers;  // the slides or frames that name it
+  std::function<bool(const json::Value& snapshot, size_t reader)> holds;
+  std::function<std::string(size_t reader)> note;
+  std::vector<std::string> other_warnings;
+};
+
+std::vector<ReadAgainCase> read_again_cases() {
   std::vector<std::string> slides_shared;
   for (int i = 2; i <= 40; ++i) slides_shared.push_back(fill("approximated slide{}: slide-part-shared /ppt/slides/slide1.xml", i));
-  const std::vector<Case> cases = {
-      {"a comments part forty slides share", shared_comments, "/ppt/comments/comment1.xml", 40,
+  return {
+      {"ACommentsPartFortySlidesShare", comments_forty_slides_share, "/ppt/comments/comment1.xml", 40,
        [](const json::Value& snapshot, size_t slide) {
          const json::Array& comments = comments_of(snapshot, slide);
          if (comments.empty()) return false;
@@ -943,7 +954,7 @@ TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) 
        },
        [](size_t slide) { return fill("skipped slide{}: part-read-again /ppt/comments/comment1.xml", slide + 1); },
        slides_shared},
-      {"a chart part sixty frames draw", charts, "/ppt/charts/chart1.xml", 60,
+      {"AChartPartSixtyFramesDraw", chart_sixty_frames_draw, "/ppt/charts/chart1.xml", 60,
        [](const json::Value& snapshot, size_t frame) {
          const json::Value& element = elements_of(snapshot).at(frame);
          if (element.get("chart") == nullptr || element.get("chart")->is_null()) return false;
@@ -953,30 +964,37 @@ TEST(HostileFiles, PartsNamedByManyRelationshipsAreReadOnceOrWithinAnAllowance) 
        [](size_t) { return std::string("skipped slide1: part-read-again /ppt/charts/chart1.xml"); },
        {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    const size_t read = 1 + pptx::kMaxLoadReadAgainBytes / c.deck.parts.at(c.part).size();
-    ASSERT_LT(read, c.readers);
-    std::vector<std::string> warnings;
-    for (size_t i = read; i < c.readers; ++i) warnings.push_back(c.note(i));
-    warnings.insert(warnings.end(), c.other_warnings.begin(), c.other_warnings.end());
-    auto check = [&](Conversation& session, const json::Value& opened) {
-      ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
-      EXPECT_EQ(texts_of(*opened.get("warnings")), warnings);
-      const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
-      for (size_t i = 0; i < c.readers; ++i) EXPECT_EQ(c.holds(snapshot, i), i < read) << i;
-    };
-    const std::string zip = opc::package_to_zip(c.deck.package()).value();
-    Conversation session;
-    check(session, session.open("shared.pptx", zip));
-    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
-    const std::string saved = session.save();
-    const opc::Package saved_package = opc::open_package(saved).value();
-    EXPECT_EQ(opc::part_text(saved_package, c.part).value(), c.deck.parts.at(c.part));
-    Conversation reread;
-    check(reread, reread.open("saved.pptx", saved));
-  }
 }
+
+class PartsNamedByManyRelationships : public ::testing::TestWithParam<ReadAgainCase> {};
+
+TEST_P(PartsNamedByManyRelationships, AreReadOnceOrWithinAnAllowance) {
+  const ReadAgainCase& c = GetParam();
+  const DeckFixture deck = c.deck();
+  const size_t read = 1 + pptx::kMaxLoadReadAgainBytes / deck.parts.at(c.part).size();
+  ASSERT_LT(read, c.readers);
+  std::vector<std::string> warnings;
+  for (size_t i = read; i < c.readers; ++i) warnings.push_back(c.note(i));
+  warnings.insert(warnings.end(), c.other_warnings.begin(), c.other_warnings.end());
+  auto check = [&](Conversation& session, const json::Value& opened) {
+    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+    EXPECT_EQ(texts_of(*opened.get("warnings")), warnings);
+    const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
+    for (size_t i = 0; i < c.readers; ++i) EXPECT_EQ(c.holds(snapshot, i), i < read) << i;
+  };
+  const std::string zip = opc::package_to_zip(deck.package()).value();
+  Conversation session;
+  check(session, session.open("shared.pptx", zip));
+  ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  const std::string saved = session.save();
+  const opc::Package saved_package = opc::open_package(saved).value();
+  EXPECT_EQ(opc::part_text(saved_package, c.part).value(), deck.parts.at(c.part));
+  Conversation reread;
+  check(reread, reread.open("saved.pptx", saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFiles, PartsNamedByManyRelationships, ::testing::ValuesIn(read_again_cases()),
+                         [](const ::testing::TestParamInfo<ReadAgainCase>& info) { return std::string(info.param.name); });
 
 // The commands that read or save a file read the slide list again no more
 // than a session opening the file would: a slide part of some 40 KB that the

@@ -245,71 +245,88 @@ TEST(HostileRequests, BatchesOfTooManyStepsAreRefusedAndAnswersGrowWithTheSteps)
   }
 }
 
-TEST(HostileRequests, BatchesThatWouldBuildPastTheirBudgetAreRefusedWhole) {
-  // Step 0's answer (an 8 KB text) named many times over; answers that each carry a long
-  // text; tables that each make 5,625 cells.
+// Batches that would build past the budget, one test each (each builds up to
+// the budget, which takes a while under the sanitizers): step 0's answer (an
+// 8 KB text) named many times over; answers that each carry a long text;
+// tables that each make 5,625 cells. Small tables pass.
+struct BudgetCase {
+  const char* name;
+  std::string (*line)();
+  bool refused;
+};
+
+std::string references_to_one_answer() {
   std::string references = R"({"op":"history_batch","params":{"steps":[)"
                            R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-2","text":")" +
                            std::string(8192, 'a') + R"("}},)"
                            R"({"op":"slide_hide","params":{"slideId":"slide2","hidden":true,"copies":[)";
   for (int i = 0; i < 120'000; ++i) references += i == 0 ? R"({"$ref":"0"})" : R"(,{"$ref":"0"})";
-  references += "]}}]}}\n";
+  return references + "]}}]}}\n";
+}
+
+std::string answers_of_a_long_text() {
   std::string answers = R"({"op":"history_batch","params":{"steps":[)"
                         R"({"op":"element_update","params":{"slideId":"slide2","elementId":"slide2-2","text":")" +
                         std::string(1 << 20, 'a') + R"("}})";
   for (int i = 0; i < 600; ++i) {
     answers += R"(,{"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"x"}})";
   }
-  answers += "]}}\n";
-  const std::string tables =
-      batch_line(100, R"({"op":"table_insert","params":{"slideId":"slide2","rows":75,"columns":75}})");
-  const std::string within = batch_line(
-      20, R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})");
+  return answers + "]}}\n";
+}
+
+std::string large_tables() {
+  return batch_line(100, R"({"op":"table_insert","params":{"slideId":"slide2","rows":75,"columns":75}})");
+}
+
+std::string small_tables() {
+  return batch_line(20, R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})");
+}
+
+const BudgetCase kBudgetCases[] = {
+    {"ReferencesToOneAnswer", references_to_one_answer, true},
+    {"AnswersOfALongText", answers_of_a_long_text, true},
+    {"LargeTables", large_tables, true},
+    {"SmallTablesWithinIt", small_tables, false},
+};
+
+class BatchBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(BatchBudget, RefusesWholeWhatWouldBuildPastIt) {
+  const BudgetCase& c = GetParam();
   const std::string reason =
       fill("the batch would build more than {} bytes (its answers, the values its references copy and the table "
            "cells it makes)",
            document::kBatchByteBudget);
-  struct Case {
-    const char* name;
-    const std::string& line;
-    bool refused;
-  };
-  const Case cases[] = {
-      {"references to one answer", references, true},
-      {"answers of a long text", answers, true},
-      {"large tables", tables, true},
-      {"small tables", within, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Session session = new_session();
-    ASSERT_TRUE(reply_to_raw_line(kNew, session)->find("ok")->as_bool());
-    std::string reply;
-    answer_raw_line(c.line, session, reply);
-    auto value = json::parse(reply);
-    ASSERT_TRUE(value.ok());
-    if (c.refused) {
-      ASSERT_NE(value->get("code"), nullptr) << reply.substr(0, 300);
-      EXPECT_EQ(value->get("code")->as_string(), "invalid-params");
-      const json::Value* step = value->get("step");
-      ASSERT_NE(step, nullptr);
-      EXPECT_EQ(value->get("reason")->as_string(), fill("step {}: {}", step->as_uint(), reason));
-      // Nothing the steps before it did stays.
-      EXPECT_EQ(session.document.deck->rev, 0u);
-      EXPECT_TRUE(session.document.undo.empty());
-      EXPECT_EQ(session.document.deck->slides.size(), 1u);
-      EXPECT_EQ(session.document.deck->slides[0].elements.size(), 2u);
-    } else {
-      EXPECT_EQ(value->get("code"), nullptr) << reply.substr(0, 300);
-      EXPECT_EQ(session.document.deck->rev, 1u);
-    }
-    std::string next;
-    answer_raw_line(R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"y"}})"
-                    "\n",
-                    session, next);
-    EXPECT_NE(next.find(R"("ok":true)"), std::string::npos) << next.substr(0, 300);
+  Session session = new_session();
+  ASSERT_TRUE(reply_to_raw_line(kNew, session)->find("ok")->as_bool());
+  std::string reply;
+  answer_raw_line(c.line(), session, reply);
+  auto value = json::parse(reply);
+  ASSERT_TRUE(value.ok());
+  if (c.refused) {
+    ASSERT_NE(value->get("code"), nullptr) << reply.substr(0, 300);
+    EXPECT_EQ(value->get("code")->as_string(), "invalid-params");
+    const json::Value* step = value->get("step");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(value->get("reason")->as_string(), fill("step {}: {}", step->as_uint(), reason));
+    // Nothing the steps before it did stays.
+    EXPECT_EQ(session.document.deck->rev, 0u);
+    EXPECT_TRUE(session.document.undo.empty());
+    EXPECT_EQ(session.document.deck->slides.size(), 1u);
+    EXPECT_EQ(session.document.deck->slides[0].elements.size(), 2u);
+  } else {
+    EXPECT_EQ(value->get("code"), nullptr) << reply.substr(0, 300);
+    EXPECT_EQ(session.document.deck->rev, 1u);
   }
+  std::string next;
+  answer_raw_line(R"({"op":"text_splice","params":{"slideId":"slide2","elementId":"slide2-2","at":0,"insert":"y"}})"
+                  "\n",
+                  session, next);
+  EXPECT_NE(next.find(R"("ok":true)"), std::string::npos) << next.substr(0, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileRequests, BatchBudget, ::testing::ValuesIn(kBudgetCases),
+                         [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 // What the duplicates and pastes of a session copy is bounded, as a batch is:
 // the copy that would pass the bound is refused with a reply naming it, nothing

@@ -186,8 +186,11 @@ TEST(TextHistory, KeepsEachEarlierTextAsTheChangeThatMadeTheNextOne) {
 }
 
 TEST(TextHistory, ARunOfKeystrokesInALongTextHoldsTheTextOnce) {
+  // Long enough that a copy of the text kept with each of the history's
+  // entries would pass its bytes twice over.
+  const size_t length = 2 * kTextHistoryBytes / kTextHistoryDepth;
   TextHistory history;
-  std::string text(1 << 20, 'a');
+  std::string text(length, 'a');
   reset_text_history(history, {{"e", text}}, 0);
   for (uint64_t i = 1; i <= 300; ++i) {
     text.insert(text.begin(), 'x');
@@ -196,7 +199,7 @@ TEST(TextHistory, ARunOfKeystrokesInALongTextHoldsTheTextOnce) {
   EXPECT_EQ(history.held, 0u);  // insertions remove nothing
   const ElementTexts& list = history.texts["e"];
   ASSERT_EQ(list.entries.size(), kTextHistoryDepth);
-  EXPECT_EQ(text_at(list, 0), std::string(45, 'x') + std::string(1 << 20, 'a'));
+  EXPECT_EQ(text_at(list, 0), std::string(45, 'x') + std::string(length, 'a'));
   // A keystroke stale by ten revisions lands after the ten made since.
   TextMerge merge = merge_stale_text_edit(history, "text_splice", parse(R"({"elementId":"e","at":290})"), 290,
                                           std::nullopt);
