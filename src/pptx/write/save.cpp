@@ -312,7 +312,8 @@ class LeftOutOfSlides {
   mutable std::optional<std::map<std::string_view, std::vector<const LoadNote*>>> by_slide_;
 };
 
-// Whether the slide is on another layout than as read, or its layout changed.
+// Whether the slide is on another layout than as read, or its layout's
+// placeholders changed in what a read binds by: idx, kind, and a box or none.
 bool layout_changed(const model::Deck& base, const model::Slide& was, const model::Deck& deck,
                     const model::Slide& slide) {
   if (was.layoutId != slide.layoutId) return true;
@@ -323,7 +324,13 @@ bool layout_changed(const model::Deck& base, const model::Slide& was, const mode
   };
   const model::Layout* before = by_id(base);
   const model::Layout* now = by_id(deck);
-  return before == nullptr || now == nullptr || !(before->placeholders == now->placeholders);
+  if (before == nullptr || now == nullptr || before->placeholders.size() != now->placeholders.size()) return true;
+  for (size_t i = 0; i < now->placeholders.size(); ++i) {
+    const model::Placeholder& a = before->placeholders[i];
+    const model::Placeholder& b = now->placeholders[i];
+    if (a.idx != b.idx || a.kind != b.kind || a.transform.has_value() != b.transform.has_value()) return true;
+  }
+  return false;
 }
 
 SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterContext& writers,
