@@ -121,6 +121,29 @@ void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& them
                        [&](model::PassedOnLook& look, model::PlaceholderKind) { refresh_passed_on(look, theme, mapping); });
 }
 
+// The looks placeholders of a layout or master pass on under the theme and
+// map now in force. Those that still pass on what the read gave them pass on
+// what a read under the new theme and map gives: the reader works the looks
+// out again. One edited here follows the theme through its links.
+void refresh_placeholders(std::vector<model::Placeholder>& placeholders, const model::Theme& theme,
+                          const model::ColorMapping& mapping) {
+  const model::KindLooksSource* was = nullptr;
+  std::shared_ptr<const model::KindLooksSource> now;
+  for (model::Placeholder& placeholder : placeholders) {
+    model::PassedOnAs& as = placeholder.passedOnAs.value;
+    if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
+      if (as.source.get() != was) {
+        was = as.source.get();
+        now = as.source->under(theme, mapping);
+      }
+      placeholder.passedOn.value = now->own_look(as.index);
+      as.source = now;
+      continue;
+    }
+    refresh_passed_on(placeholder, theme, mapping);
+  }
+}
+
 // The masters' text styles and the looks their and the layouts' placeholders
 // pass on follow the themes of their masters.
 void refresh_inherited_looks(model::Deck& deck) {
@@ -132,30 +155,13 @@ void refresh_inherited_looks(model::Deck& deck) {
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
-    for (model::Placeholder& placeholder : master.placeholders) refresh_passed_on(placeholder, theme, mapping);
+    refresh_placeholders(master.placeholders, theme, mapping);
     for (auto& [kind, look] : master.textStyleLooks.value) refresh_passed_on(look, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
-    // A read layout's placeholders that pass on what the read gave them pass
-    // on what a read under the new theme and map gives: the reader works the
-    // looks out again. One edited here follows the theme through its links.
-    const model::KindLooksSource* was = nullptr;
-    std::shared_ptr<const model::KindLooksSource> now;
-    for (model::Placeholder& placeholder : layout.placeholders) {
-      model::PassedOnAs& as = placeholder.passedOnAs.value;
-      if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
-        if (as.source.get() != was) {
-          was = as.source.get();
-          now = as.source->under(theme, mapping);
-        }
-        placeholder.passedOn.value = now->own_look(as.index);
-        as.source = now;
-        continue;
-      }
-      refresh_passed_on(placeholder, theme, mapping);
-    }
+    refresh_placeholders(layout.placeholders, theme, mapping);
   }
 }
 

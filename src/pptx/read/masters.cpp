@@ -176,15 +176,19 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
 // map a theme-wide edit gives it.
 class LayoutKindLooks final : public model::KindLooksSource {
  public:
+  // `master_level`: the placeholders are the master's own, which bind to no
+  // placeholder above them and pass on to their own kind only.
   LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
                   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, std::vector<size_t> template_of,
-                  std::vector<std::string> types, drawingml::ColorMap color_map, std::string owner_id)
+                  std::vector<std::string> types, drawingml::ColorMap color_map, std::string owner_id,
+                  bool master_level = false)
       : master_(std::move(master)),
         templates_(std::move(templates)),
         template_of_(std::move(template_of)),
         types_(std::move(types)),
         color_map_(std::move(color_map)),
-        owner_id_(std::move(owner_id)) {}
+        owner_id_(std::move(owner_id)),
+        master_level_(master_level) {}
 
   const model::KindLooks& looks(size_t index) const override {
     std::call_once(once_, [this] { work_out(); });
@@ -201,7 +205,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
   std::shared_ptr<const model::KindLooksSource> under(const model::Theme& theme,
                                                       const model::ColorMapping& mapping) const override {
     auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, color_map_of(mapping),
-                                                 owner_id_);
+                                                 owner_id_, master_level_);
     out->theme_ = std::make_shared<const model::Theme>(theme);
     out->parsed_ = std::make_shared<const drawingml::ParsedTheme>(parsed_theme_of(theme));
     return out;
@@ -222,7 +226,8 @@ class LayoutKindLooks final : public model::KindLooksSource {
   // written as a theme colour takes that colour's slot there.
   model::PassedOnLook look_as(const ReadContext& context, const PlaceholderTemplate& bound,
                               std::string_view type) const {
-    model::PassedOnLook look = look_bound_as(context, bound, &master_->templates, master_->styles, type);
+    model::PassedOnLook look =
+        look_bound_as(context, bound, master_level_ ? nullptr : &master_->templates, master_->styles, type);
     if (!theme_ || !look.drawn) return look;
     model::PlaceholderVisual& drawn = *look.drawn;
     const auto follow = [&](std::string& color, std::optional<model::ThemeColorRef>& link) {
@@ -250,8 +255,9 @@ class LayoutKindLooks final : public model::KindLooksSource {
   }
 
   void work_out() const {
-    const ReadContext read = context();
     looks_.resize(template_of_.size());
+    if (master_level_) return;
+    const ReadContext read = context();
     for (size_t p = 0; p < template_of_.size(); ++p) {
       const PlaceholderTemplate& bound = (*templates_)[template_of_[p]];
       const model::PassedOnLook& own = own_look(p);
@@ -270,6 +276,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
   std::vector<std::string> types_;
   drawingml::ColorMap color_map_;
   std::string owner_id_;
+  bool master_level_ = false;
   // The theme a theme-wide edit gave, in place of the master's as read.
   std::shared_ptr<const model::Theme> theme_;
   std::shared_ptr<const drawingml::ParsedTheme> parsed_;
@@ -496,8 +503,8 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   master.name = read_csld_name(*doc).value_or(master.id);
   master.themeId = part_base_name(*theme_part);
   master.placeholders = master_placeholders_to_model(entry->placeholder_shapes, entry->styles);
-  attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates, nullptr, entry->styles,
-                         master.placeholders);
+  std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates,
+                                                           nullptr, entry->styles, master.placeholders);
   // What a slide placeholder bound to no placeholder shape shows: the
   // master's text style of its kind alone.
   for (std::string_view type : kSlideTypes) {
@@ -511,6 +518,21 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
 
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
   entry->kind_inputs = std::make_shared<const MasterKindInputs>(MasterKindInputs{entry->templates, entry->styles, theme.parsed});
+  if (!template_of.empty()) {
+    // The master's placeholders, for working out again what they pass on
+    // under another theme.
+    std::vector<std::string> types;
+    types.reserve(template_of.size());
+    for (size_t i : template_of) types.push_back(entry->placeholder_shapes[i].type);
+    const size_t count = template_of.size();
+    auto source = std::make_shared<const LayoutKindLooks>(
+        entry->kind_inputs, std::shared_ptr<const std::vector<PlaceholderTemplate>>(entry->kind_inputs, &entry->kind_inputs->templates),
+        std::move(template_of), std::move(types), entry->color_map, master.id, true);
+    for (size_t p = 0; p < count; ++p) {
+      master.placeholders[p].passedOnAs.value.source = source;
+      master.placeholders[p].passedOnAs.value.index = p;
+    }
+  }
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));
