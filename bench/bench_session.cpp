@@ -18,6 +18,7 @@
 #include "cli/envelope.h"
 #include "cli/session.h"
 #include "grown_deck.h"
+#include "untimed_session.h"
 #include "heap_peak.h"
 
 namespace {
@@ -238,17 +239,8 @@ void BM_SessionFirstRequest(benchmark::State& state) {
   std::vector<double> seconds;
   double peak = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<cli::Session> session;
-    {
-      auto opened = cli::open_session(grown.zip, "bench", std::nullopt);
-      if (!opened.ok()) {
-        state.SkipWithError("the deck does not open");
-        return;
-      }
-      session.emplace(std::move(opened).value());
-    }
-    state.ResumeTiming();
+    std::optional<cli::Session> session = bench::open_untimed(state, grown.zip);
+    if (!session) return;
     bench::HeapPeak heap;
     double start = bench::cpu_seconds();
     json::Object reply = cli::handle_request_line(first, *session);

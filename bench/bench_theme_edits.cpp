@@ -17,6 +17,7 @@
 #include "cli/load_report.h"
 #include "cli/session.h"
 #include "grown_deck.h"
+#include "untimed_session.h"
 #include "pptx/read/presentation.h"
 
 namespace {
@@ -57,17 +58,8 @@ void BM_ThemeEditGrown(benchmark::State& state) {
       R"({"op":")" + std::string(edit.op) + R"(","author":"bench","params":)" + std::string(edit.params) + "}";
   std::vector<double> edits;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<cli::Session> session;
-    {
-      auto opened = cli::open_session(grown.zip, "bench", std::nullopt);
-      if (!opened.ok()) {
-        state.SkipWithError("the deck does not open");
-        return;
-      }
-      session.emplace(std::move(opened).value());
-    }
-    state.ResumeTiming();
+    std::optional<cli::Session> session = bench::open_untimed(state, grown.zip);
+    if (!session) return;
     const double start = bench::cpu_seconds();
     json::Object reply = cli::handle_request_line(line, *session);
     edits.push_back(bench::cpu_seconds() - start);
