@@ -285,12 +285,7 @@ model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapp
 
 void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
                         const model::ColorMapping& mapping) {
-  if (!link) return;
-  model::ThemeColorRef ref = mapped_ref(*link, mapping);
-  if (auto resolved = pptx::resolve_theme_color_ref(ref, theme.colors)) {
-    color = std::move(*resolved);
-    link = std::move(ref);
-  }
+  pptx::follow_theme_link(color, link, theme.colors, mapping);
 }
 
 std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
@@ -303,6 +298,14 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 }
 
 namespace {
+
+// The look of a kind among looks kept by kind; null when there is none.
+const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
+  for (const auto& [each, look] : looks) {
+    if (each == kind) return &look;
+  }
+  return nullptr;
+}
 
 // A master placeholder's look on a slide of a layout whose colour map is not
 // the master's: a theme colour it names by its scheme name takes the slot the
@@ -325,9 +328,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->passedOn.value) {
     // A placeholder of another kind bound by idx shows what the read gave it.
-    for (const auto& [kind, look] : own->passedOnAs.value.looks()) {
-      if (kind == *ref.kind) return look;
-    }
+    if (const model::PassedOnLook* look = look_of_kind(own->passedOnAs.value.looks(), *ref.kind)) return *look;
     return own->passedOn.value;
   }
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
@@ -337,8 +338,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
-    for (const auto& [kind, look] : master->textStyleLooks.value) {
-      if (kind == *ref.kind) return under_layout_map(look, deck, *layout, *master);
+    if (const model::PassedOnLook* look = look_of_kind(master->textStyleLooks.value, *ref.kind)) {
+      return under_layout_map(*look, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }

@@ -11,6 +11,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/chart.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
 #include "pptx/read/text_style.h"
@@ -106,14 +107,7 @@ const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSl
 void refresh_passed_on(model::PassedOnLook& look, const model::Theme& theme, const model::ColorMapping& mapping) {
   if (look.fontTheme) look.style.fontFamily = theme_font(theme.fonts, *look.fontTheme);
   follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
-  if (!look.drawn) return;
-  model::PlaceholderVisual& drawn = *look.drawn;
-  if (drawn.fill) follow_theme_color(*drawn.fill, drawn.fillTheme.value, theme, mapping);
-  if (drawn.gradient) {
-    for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
-      follow_theme_color(stop.color, stop.colorTheme.value, theme, mapping);
-    }
-  }
+  if (look.drawn) pptx::follow_visual_theme(*look.drawn, theme.colors, mapping);
 }
 
 void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {

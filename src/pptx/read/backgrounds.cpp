@@ -156,13 +156,13 @@ ParsedBackground read_background(const opc::XmlDocument& document, const Backgro
                        ? drawingml::resolve_color_keep_slot(context.theme->colors, bg1, *context.color_map)
                        : drawingml::resolve_color(context.theme->colors, bg1, *context.color_map);
       out.color = color.ok() ? *color : (context.keep_slot ? std::string("lt1") : context.theme->colors.lt1);
-      // That colour follows the theme and the colour map as bg1 does.
-      if (color.ok()) {
+      // That colour follows the theme and the colour map as bg1 does: a
+      // colour by its link, a kept slot where it is the slot bg1 names.
+      if (color.ok() && !context.keep_slot) {
+        out.colorTheme = linked_theme_color(bg1, *out.color, context.theme->colors, *context.color_map);
+      } else if (color.ok()) {
         std::optional<model::ThemeColorRef> link = theme_slot_of_style_color(bg1, *context.color_map);
-        if (link && link->ops.empty() && (link->slot == *out.color || !context.keep_slot)) {
-          out.colorTheme = context.keep_slot ? link : linked_theme_color(bg1, *out.color, context.theme->colors,
-                                                                          *context.color_map);
-        }
+        if (link && link->ops.empty() && link->slot == *out.color) out.colorTheme = std::move(link);
       }
       return out;
     }

@@ -181,7 +181,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
   LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
                   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, std::vector<size_t> template_of,
                   std::vector<std::string> types, drawingml::ColorMap color_map, std::string owner_id,
-                  bool master_level = false)
+                  bool master_level)
       : master_(std::move(master)),
         templates_(std::move(templates)),
         template_of_(std::move(template_of)),
@@ -207,6 +207,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
     auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, color_map_of(mapping),
                                                  owner_id_, master_level_);
     out->theme_ = std::make_shared<const model::Theme>(theme);
+    out->mapping_ = mapping;
     out->parsed_ = std::make_shared<const drawingml::ParsedTheme>(parsed_theme_of(theme));
     return out;
   }
@@ -228,21 +229,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
                               std::string_view type) const {
     model::PassedOnLook look =
         look_bound_as(context, bound, master_level_ ? nullptr : &master_->templates, master_->styles, type);
-    if (!theme_ || !look.drawn) return look;
-    model::PlaceholderVisual& drawn = *look.drawn;
-    const auto follow = [&](std::string& color, std::optional<model::ThemeColorRef>& link) {
-      if (!link) return;
-      model::ThemeColorRef ref = *link;
-      if (ref.scheme) ref.slot = drawingml::map_scheme_color(color_map_, *ref.scheme);
-      if (auto resolved = resolve_theme_color_ref(ref, theme_->colors)) {
-        color = std::move(*resolved);
-        link = std::move(ref);
-      }
-    };
-    if (drawn.fill) follow(*drawn.fill, drawn.fillTheme.value);
-    if (drawn.gradient) {
-      for (model::GradientStop& stop : drawn.gradient->gradient.stops) follow(stop.color, stop.colorTheme.value);
-    }
+    if (theme_ && look.drawn) follow_visual_theme(*look.drawn, theme_->colors, mapping_);
     return look;
   }
 
@@ -279,12 +266,32 @@ class LayoutKindLooks final : public model::KindLooksSource {
   bool master_level_ = false;
   // The theme a theme-wide edit gave, in place of the master's as read.
   std::shared_ptr<const model::Theme> theme_;
+  model::ColorMapping mapping_;
   std::shared_ptr<const drawingml::ParsedTheme> parsed_;
   mutable std::once_flag once_;
   mutable std::vector<model::KindLooks> looks_;
   mutable std::once_flag own_once_;
   mutable std::vector<model::PassedOnLook> own_;
 };
+
+// Gives the placeholders that attach_passed_on_looks gave a look (one per
+// entry of `template_of`, in order) one source of what they pass on.
+void attach_looks_source(std::vector<model::Placeholder>& placeholders, const std::vector<PlaceholderShape>& shapes,
+                         std::vector<size_t> template_of, std::shared_ptr<const MasterKindInputs> master,
+                         std::shared_ptr<const std::vector<PlaceholderTemplate>> templates,
+                         const drawingml::ColorMap& color_map, const std::string& owner_id, bool master_level) {
+  const size_t count = template_of.size();
+  if (count == 0) return;
+  std::vector<std::string> types;
+  types.reserve(count);
+  for (size_t i : template_of) types.push_back(shapes[i].type);
+  auto source = std::make_shared<const LayoutKindLooks>(std::move(master), std::move(templates), std::move(template_of),
+                                                        std::move(types), color_map, owner_id, master_level);
+  for (size_t p = 0; p < count; ++p) {
+    placeholders[p].passedOnAs.value.source = source;
+    placeholders[p].passedOnAs.value.index = p;
+  }
+}
 
 // The layout relationships of a master in reading order: those listed in
 // p:sldLayoutIdLst in list order, then the others in relationship order.
@@ -363,18 +370,8 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   }
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
                                                            &master.templates, master.styles, layout.placeholders);
-  if (!template_of.empty()) {
-    const size_t count = template_of.size();
-    std::vector<std::string> types;
-    types.reserve(template_of.size());
-    for (size_t i : template_of) types.push_back(entry->placeholder_shapes[i].type);
-    auto source = std::make_shared<const LayoutKindLooks>(master.kind_inputs, entry->templates, std::move(template_of),
-                                                          std::move(types), entry->color_map, layout.id);
-    for (size_t p = 0; p < count; ++p) {
-      layout.placeholders[p].passedOnAs.value.source = source;
-      layout.placeholders[p].passedOnAs.value.index = p;
-    }
-  }
+  attach_looks_source(layout.placeholders, entry->placeholder_shapes, std::move(template_of), master.kind_inputs,
+                      entry->templates, entry->color_map, layout.id, false);
   layout.colorMap = read_color_map_override(*doc);
   layout.name = read_csld_name(*doc).value_or(layout.id);
   layout.masterId = master_id;
@@ -518,21 +515,10 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
 
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
   entry->kind_inputs = std::make_shared<const MasterKindInputs>(MasterKindInputs{entry->templates, entry->styles, theme.parsed});
-  if (!template_of.empty()) {
-    // The master's placeholders, for working out again what they pass on
-    // under another theme.
-    std::vector<std::string> types;
-    types.reserve(template_of.size());
-    for (size_t i : template_of) types.push_back(entry->placeholder_shapes[i].type);
-    const size_t count = template_of.size();
-    auto source = std::make_shared<const LayoutKindLooks>(
-        entry->kind_inputs, std::shared_ptr<const std::vector<PlaceholderTemplate>>(entry->kind_inputs, &entry->kind_inputs->templates),
-        std::move(template_of), std::move(types), entry->color_map, master.id, true);
-    for (size_t p = 0; p < count; ++p) {
-      master.placeholders[p].passedOnAs.value.source = source;
-      master.placeholders[p].passedOnAs.value.index = p;
-    }
-  }
+  // The master's placeholders, for working out again what they pass on under
+  // another theme.
+  attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
+                      {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));

@@ -97,6 +97,16 @@ std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const Pla
   return std::nullopt;
 }
 
+void follow_visual_theme(model::PlaceholderVisual& drawn, const model::ThemeColors& colors,
+                         const model::ColorMapping& mapping) {
+  if (drawn.fill) follow_theme_link(*drawn.fill, drawn.fillTheme.value, colors, mapping);
+  if (drawn.gradient) {
+    for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
+      follow_theme_link(stop.color, stop.colorTheme.value, colors, mapping);
+    }
+  }
+}
+
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
                                    const TextStyleLevels* master_style, bool title) {
   std::vector<const drawingml::CharacterProperties*> chain;

@@ -82,6 +82,11 @@ BodyProperties merge_body_properties(BodyProperties own, const std::vector<const
 // takes from the templates it binds to: the first that has either.
 std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates);
 
+// That geometry and fill under other theme colours and mapping: its fill and
+// gradient stops written as theme colours take their slots' colours there.
+void follow_visual_theme(model::PlaceholderVisual& drawn, const model::ThemeColors& colors,
+                         const model::ColorMapping& mapping);
+
 // What a slide placeholder bound to the templates (layout's first) shows when
 // it states nothing of its own: the text look of their level-1 run defaults
 // and the master style of its type, their alignment, anchor and body

@@ -4,6 +4,7 @@
 
 #include "drawingml/color_map.h"
 #include "drawingml/fill.h"
+#include "model/chart_defaults.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/hyperlink.h"
 #include "pptx/read/text_style.h"
@@ -87,6 +88,17 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
   ref.slot = std::move(slot);
   for (const drawingml::ColorModifier& m : color.modifiers) ref.ops.push_back(model::ColorOp{m.name, m.val});
   return ref;
+}
+
+void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& link,
+                       const model::ThemeColors& colors, const model::ColorMapping& mapping) {
+  if (!link) return;
+  model::ThemeColorRef ref = *link;
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  if (auto resolved = resolve_theme_color_ref(ref, colors)) {
+    color = std::move(*resolved);
+    link = std::move(ref);
+  }
 }
 
 std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,

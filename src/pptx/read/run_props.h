@@ -14,6 +14,7 @@
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "model/slide.h"
 #include "model/text.h"
 #include "opc/xml.h"
 #include "pptx/read/reader_types.h"
@@ -59,6 +60,11 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
 // unknown slot or a modifier the arithmetic does not know.
 std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
                                                    const model::ThemeColors& colors);
+// A colour with a theme link takes the colour of the link's slot under the
+// mapping (a scheme name takes the slot the mapping gives it), and the link
+// that slot; unchanged without a link or where the colours have no such slot.
+void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& link,
+                       const model::ThemeColors& colors, const model::ColorMapping& mapping);
 
 // A run colour resolved against the context's theme and colour map (slot names
 // never kept); the error is the resolver's note code.

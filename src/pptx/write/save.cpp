@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/color_maps.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -317,13 +318,8 @@ class LeftOutOfSlides {
 bool layout_changed(const model::Deck& base, const model::Slide& was, const model::Deck& deck,
                     const model::Slide& slide) {
   if (was.layoutId != slide.layoutId) return true;
-  const auto by_id = [&](const model::Deck& in) -> const model::Layout* {
-    auto found = std::find_if(in.layouts.begin(), in.layouts.end(),
-                              [&](const model::Layout& layout) { return layout.id == slide.layoutId; });
-    return found != in.layouts.end() ? &*found : nullptr;
-  };
-  const model::Layout* before = by_id(base);
-  const model::Layout* now = by_id(deck);
+  const model::Layout* before = catalogue::layout_by_id(base, slide.layoutId);
+  const model::Layout* now = catalogue::layout_by_id(deck, slide.layoutId);
   if (before == nullptr || now == nullptr || before->placeholders.size() != now->placeholders.size()) return true;
   for (size_t i = 0; i < now->placeholders.size(); ++i) {
     const model::Placeholder& a = before->placeholders[i];
