@@ -338,7 +338,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
-    if (const model::PassedOnLook* look = look_of_kind(master->textStyleLooks.value, *ref.kind)) {
+    if (const model::PassedOnLook* look = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
       return under_layout_map(*look, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);

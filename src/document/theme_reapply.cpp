@@ -150,7 +150,14 @@ void refresh_inherited_looks(model::Deck& deck) {
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
     refresh_placeholders(master.placeholders, theme, mapping);
-    for (auto& [kind, look] : master.textStyleLooks.value) refresh_passed_on(look, theme, mapping);
+    // What its text styles pass on: worked out again by the reader where a
+    // read gave it, else following the theme through its links.
+    model::TextStyleLooks& styled = master.textStyleLooks.value;
+    if (styled.source) {
+      styled.source = styled.source->under(theme, mapping);
+    } else {
+      for (auto& [kind, look] : styled.held) refresh_passed_on(look, theme, mapping);
+    }
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));

@@ -148,6 +148,10 @@ class KindLooksSource {
   // The same layout under another theme and colour map (those in force on
   // its slides), as a package read under them works its looks out.
   virtual std::shared_ptr<const KindLooksSource> under(const Theme& theme, const ColorMapping& mapping) const = 0;
+  // For a master's placeholders: what a slide placeholder of each kind that
+  // binds to no placeholder shows from the master's text style of its kind
+  // alone. Empty for a layout's.
+  virtual const KindLooks& text_style_looks() const = 0;
 };
 
 // The looks of other kinds a placeholder passes on: still to be worked out by
@@ -171,6 +175,20 @@ struct PassedOnAs {
   bool operator==(const PassedOnAs& other) const {
     if (source && source == other.source && index == other.index) return true;
     return looks() == other.looks();
+  }
+};
+
+// What a master's text style of each kind passes on to a slide placeholder
+// bound to no placeholder: worked out on first ask by the source of a read
+// master (which a theme-wide edit replaces by the same under the new theme),
+// or held.
+struct TextStyleLooks {
+  std::shared_ptr<const KindLooksSource> source;
+  KindLooks held;
+
+  const KindLooks& looks() const { return source ? source->text_style_looks() : held; }
+  bool operator==(const TextStyleLooks& other) const {
+    return (source && source == other.source) || looks() == other.looks();
   }
 };
 
@@ -295,7 +313,7 @@ struct Master {
   // from the master's text style of its kind alone, as the package reader
   // works it out; empty for a master that was not read. Neither in JSON nor
   // compared.
-  Uncompared<KindLooks> textStyleLooks;
+  Uncompared<TextStyleLooks> textStyleLooks;
   SLIDES_RECORD_MEMBERS(Master)
 };
 inline auto describe(Tag<Master>) {

@@ -1107,6 +1107,19 @@ TEST(LayoutSaveReopen, ATitleBoundToNoPlaceholderShowsTheMastersTitleStyle) {
     EXPECT_NE(style.find(R"("color":"#FFFFFF")"), std::string::npos) << op << " " << style;
     expect_save_keeps_deck(session, op + " onto the master's title style");
   }
+  // After a theme edit, the title style's theme colour is the new theme's.
+  const std::string accent_styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle>)"
+      R"(<p:bodyStyle/><p:otherStyle/>)";
+  std::string styles[2];
+  for (int edited = 0; edited < 2; ++edited) {
+    Session session = open(deck_of({{"Title Only", with_title}, {"Blank", ""}}, slide, accent_styles, master_tree));
+    if (edited == 1) take(session, "theme_colors", R"({"colorsId":"green"})");
+    take(session, "placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})");
+    styles[edited] = field(snapshot_deck(session), 0, 0, "style");
+    expect_save_keeps_deck(session, edited == 1 ? "a theme edit, then the title bound to none" : "the title bound to none");
+  }
+  EXPECT_NE(styles[0], styles[1]);
 }
 
 // A layout whose table placeholder holds idx 1: a body inserted on it takes

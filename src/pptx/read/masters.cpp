@@ -212,6 +212,11 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return out;
   }
 
+  const model::KindLooks& text_style_looks() const override {
+    std::call_once(styles_once_, [this] { work_out_text_styles(); });
+    return text_styles_;
+  }
+
  private:
   ReadContext context() const {
     ReadContext context;
@@ -238,6 +243,15 @@ class LayoutKindLooks final : public model::KindLooksSource {
     own_.reserve(template_of_.size());
     for (size_t p = 0; p < template_of_.size(); ++p) {
       own_.push_back(look_as(read, (*templates_)[template_of_[p]], types_[p]));
+    }
+  }
+
+  void work_out_text_styles() const {
+    if (!master_level_) return;
+    const ReadContext read = context();
+    for (std::string_view type : kSlideTypes) {
+      text_styles_.emplace_back(*placeholder_kind_from_type(type),
+                                passed_on_look(read, {}, &style_for_type(master_->styles, type), type == "title"));
     }
   }
 
@@ -272,16 +286,21 @@ class LayoutKindLooks final : public model::KindLooksSource {
   mutable std::vector<model::KindLooks> looks_;
   mutable std::once_flag own_once_;
   mutable std::vector<model::PassedOnLook> own_;
+  mutable std::once_flag styles_once_;
+  mutable model::KindLooks text_styles_;
 };
 
 // Gives the placeholders that attach_passed_on_looks gave a look (one per
 // entry of `template_of`, in order) one source of what they pass on.
-void attach_looks_source(std::vector<model::Placeholder>& placeholders, const std::vector<PlaceholderShape>& shapes,
-                         std::vector<size_t> template_of, std::shared_ptr<const MasterKindInputs> master,
-                         std::shared_ptr<const std::vector<PlaceholderTemplate>> templates,
-                         const drawingml::ColorMap& color_map, const std::string& owner_id, bool master_level) {
+// Answers the source, made even where no placeholder has a look: a master's
+// holds what its text styles pass on.
+std::shared_ptr<const model::KindLooksSource> attach_looks_source(
+    std::vector<model::Placeholder>& placeholders, const std::vector<PlaceholderShape>& shapes,
+    std::vector<size_t> template_of, std::shared_ptr<const MasterKindInputs> master,
+    std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, const drawingml::ColorMap& color_map,
+    const std::string& owner_id, bool master_level) {
   const size_t count = template_of.size();
-  if (count == 0) return;
+  if (count == 0 && !master_level) return nullptr;
   std::vector<std::string> types;
   types.reserve(count);
   for (size_t i : template_of) types.push_back(shapes[i].type);
@@ -291,6 +310,7 @@ void attach_looks_source(std::vector<model::Placeholder>& placeholders, const st
     placeholders[p].passedOnAs.value.source = source;
     placeholders[p].passedOnAs.value.index = p;
   }
+  return source;
 }
 
 // The layout relationships of a master in reading order: those listed in
@@ -502,13 +522,6 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   master.placeholders = master_placeholders_to_model(entry->placeholder_shapes, entry->styles);
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, entry->templates,
                                                            nullptr, entry->styles, master.placeholders);
-  // What a slide placeholder bound to no placeholder shape shows: the
-  // master's text style of its kind alone.
-  for (std::string_view type : kSlideTypes) {
-    master.textStyleLooks.value.emplace_back(*placeholder_kind_from_type(type),
-                                             passed_on_look(context, {}, &style_for_type(entry->styles, type),
-                                                            type == "title"));
-  }
   master.textStyles = resolve_level_fonts(std::move(levels), theme.parsed.fonts.major, theme.parsed.fonts.minor);
   master.preserve = opc::bool_attribute(root, "preserve");
   state.add_part_kind("master");
@@ -516,8 +529,9 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
   entry->kind_inputs = std::make_shared<const MasterKindInputs>(MasterKindInputs{entry->templates, entry->styles, theme.parsed});
   // The master's placeholders, for working out again what they pass on under
-  // another theme.
-  attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
+  // another theme; and what a slide placeholder bound to no placeholder shape
+  // shows, the master's text style of its kind alone, worked out on first ask.
+  master.textStyleLooks.value.source = attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
                       {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
