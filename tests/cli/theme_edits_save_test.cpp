@@ -501,6 +501,19 @@ TEST(ThemeEditsSave, RunsKeepTheThemeFontTheyNameThroughFontEditsAndASave) {
   take(reopened.value(), "theme_fonts", R"({"fontsId":"arial"})");
   EXPECT_TRUE(std::get<model::TextElement>(reopened.value().document.deck->slides[0].elements.at(5)).runs.empty());
   expect_save_keeps_deck(reopened.value(), "theme fonts one again after a save");
+
+  // Parted and one again in the session, then saved: the reopened deck's
+  // runs still name the heading font, which parts them again.
+  Session joined = session_of(one_font_deck());
+  take(joined, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  take(joined, "theme_fonts", R"({"fontsId":"arial"})");
+  expect_save_keeps_deck(joined, "theme fonts parted and one again");
+  auto joined_zip = opc::package_to_zip(saved_package(joined));
+  ASSERT_TRUE(joined_zip.ok());
+  auto joined_again = open_session(joined_zip.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(joined_again.ok());
+  take(joined_again.value(), "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  EXPECT_EQ(heading_run(*joined_again.value().document.deck), "Calibri Light");
 }
 
 // A colour or font edit of the deck's theme reaches the masters on it alone:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
@@ -211,6 +212,58 @@ std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool stat
     run.colorTheme = n.style.colorTheme;
   }
   return document::normalize_runs(n.text, std::move(runs));
+}
+
+// Runs a read joined that name different theme fonts of the text's one
+// typeface keep naming each its own: while the text shows the runs as read,
+// the written runs part where those did, each part naming the theme font of
+// the run it comes from where that font is still the text's typeface. Parted
+// runs are not joined again.
+std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::TextElement& n,
+                                             std::vector<model::TextRun> runs) {
+  const std::vector<model::TextRun>& apart = n.runsApart.value;
+  if (apart.empty() || n.text.empty() || !(document::normalize_runs(n.text, apart) == n.runs)) return runs;
+  // The name at each byte of the text, from the runs as read.
+  std::vector<std::pair<size_t, std::optional<model::ThemeFontSlot>>> names;  // (end, name)
+  size_t end = 0;
+  for (const model::TextRun& run : apart) {
+    end += run.text.size();
+    names.emplace_back(end, run.sameFontTheme.value);
+  }
+  if (end != n.text.size()) return runs;
+  runs = document::runs_of_text(n.text, std::move(runs));
+  size_t total = 0;
+  for (const model::TextRun& run : runs) total += run.text.size();
+  if (total != end) return runs;
+  const model::ThemeFonts* fonts = nullptr;
+  if (const model::Deck* deck = step.input.writers.deck) {
+    const model::Layout* layout = catalogue::layout_by_id(*deck, step.input.layout_id);
+    fonts = &catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr).fonts;
+  }
+  const auto name_piece = [&](model::TextRun& piece, std::optional<model::ThemeFontSlot> slot) {
+    piece.sameFontTheme.value = slot;
+    if (!slot || !fonts || piece.fontTheme || (piece.font && *piece.font != n.style.fontFamily)) return;
+    if ((*slot == model::ThemeFontSlot::Major ? fonts->major : fonts->minor) != n.style.fontFamily) return;
+    piece.font = n.style.fontFamily;
+    piece.fontTheme = slot;
+  };
+  std::vector<model::TextRun> out;
+  size_t start = 0;
+  size_t name = 0;
+  for (const model::TextRun& run : runs) {
+    const size_t run_end = start + run.text.size();
+    for (size_t at = start; at < run_end;) {
+      while (names[name].first <= at) ++name;
+      const size_t piece_end = std::min(run_end, names[name].first);
+      model::TextRun piece = run;
+      piece.text = run.text.substr(at - start, piece_end - at);
+      name_piece(piece, names[name].second);
+      out.push_back(std::move(piece));
+      at = piece_end;
+    }
+    start = run_end;
+  }
+  return out;
 }
 
 // An empty placeholder shows its style's colour through its paragraph end
@@ -432,7 +485,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
-    const std::vector<model::TextRun> runs = match_runs(defaults, n.id, n.text, written, &n.style);
+    const std::vector<model::TextRun> runs = with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style));
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
