@@ -300,9 +300,15 @@ RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
 
 }  // namespace
 
-RevisionSnapshot compute_revisions(const model::Deck& deck) {
+RevisionSnapshot compute_revisions(const model::Deck& deck, const json::Value* value) {
   RevisionSnapshot snapshot = compute_shared_revisions(deck);
-  for (const model::Slide& slide : deck.slides) snapshot.slides[slide.id] = slide_revision_text(model::to_json(slide));
+  const json::Object* object = value != nullptr ? value->if_object() : nullptr;
+  const json::Value* slides = object != nullptr ? object->find("slides") : nullptr;
+  const bool given = slides != nullptr && slides->is_array() && slides->as_array().size() == deck.slides.size();
+  for (size_t i = 0; i < deck.slides.size(); ++i) {
+    const model::Slide& slide = deck.slides[i];
+    snapshot.slides[slide.id] = slide_revision_text(given ? slides->as_array()[i] : model::to_json(slide));
+  }
   return snapshot;
 }
 
@@ -339,8 +345,8 @@ bool differs(const std::string* a, const std::string* b) {
 
 }  // namespace
 
-void update_revisions(RevisionState& state, const model::Deck& deck) {
-  RevisionSnapshot now = compute_revisions(deck);
+void update_revisions(RevisionState& state, const model::Deck& deck, const json::Value* value) {
+  RevisionSnapshot now = compute_revisions(deck, value);
   const RevisionSnapshot& old = state.snapshot;
   for (const model::Slide& slide : deck.slides) {
     std::string master_id;

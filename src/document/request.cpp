@@ -833,22 +833,33 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       // Every slide's revision text before the request, for the update below.
       for (auto& [id, value] : *document.slideValues) complete_revision_text(*document.revisions, id, value);
     }
+    // The deck's value after the request, made once where the report or the
+    // answer asks for it: the slides' revision texts come from it too.
+    json::Value* deck_answer = answer.find("deck");
+    std::optional<json::Value> after;
+    if (before || (deck_answer != nullptr && deck_answer->is_null())) after = deck_value(*document.deck);
     if (op == "deck_new") {
       reset_revisions(*document.revisions, *document.deck);
     } else if (tracked) {
       note_revisions(document, nullptr);
-      update_revisions(*document.revisions, *document.deck);
+      update_revisions(*document.revisions, *document.deck, after ? &*after : nullptr);
     }
-    if (json::Value* deck = answer.find("deck")) {
-      if (deck->is_null()) *deck = deck_value(*document.deck);
-      add_slide_revisions(*document.revisions, *document.deck, *deck);
+    if (after) {
+      add_slide_revisions(*document.revisions, *document.deck, *after);
+      if (before) after = json::Value::shared(std::move(*after));
+    }
+    if (deck_answer != nullptr) {
+      if (deck_answer->is_null()) {
+        *deck_answer = before ? *after : std::move(*after);
+      } else {
+        add_slide_revisions(*document.revisions, *document.deck, *deck_answer);
+      }
     }
     if (before) {
-      json::Value after = tracked_deck_value(document);
-      if (auto changed = changed_parts_reply(*before, after)) answer.insert_or_assign("changed", std::move(*changed));
+      if (auto changed = changed_parts_reply(*before, *after)) answer.insert_or_assign("changed", std::move(*changed));
       if (partial) {
         if (!document.slideValues) document.slideValues.emplace();
-        fill_slide_values(*document.slideValues, after);
+        fill_slide_values(*document.slideValues, *after);
         document.slideIds = slide_ids_of(document.deck->slides);
       }
     }

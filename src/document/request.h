@@ -79,12 +79,14 @@ void prepare_requests(CoreDocument& document);
 // Per-slide revisions. A slide's revision text may be left out of the
 // snapshot until it is needed: it is then that of the slide's value before
 // the request (complete_revision_text).
-RevisionSnapshot compute_revisions(const model::Deck& deck);
+// `value`, where given, is the deck's value as model::to_json gives it: its
+// slides' values give the slides' texts.
+RevisionSnapshot compute_revisions(const model::Deck& deck, const json::Value* value = nullptr);
 // The texts of the slides whose entry in `pending` is null are left out.
 void reset_revisions(RevisionState& state, const model::Deck& deck, const SlideValueMap* pending = nullptr);
 // Puts the slide's text in the snapshot, made from its value, when it is left out.
 void complete_revision_text(RevisionState& state, const std::string& slide_id, const json::Value& value);
-void update_revisions(RevisionState& state, const model::Deck& deck);
+void update_revisions(RevisionState& state, const model::Deck& deck, const json::Value* value = nullptr);
 // Whether an input that many slides share (page size, table styles, a layout, a
 // master or its theme) differs from the last update.
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);

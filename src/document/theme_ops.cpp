@@ -24,17 +24,20 @@ namespace slides::document {
 
 namespace {
 
-json::Object theme_answer(const model::Deck& deck, uint64_t rev) {
+// The deck as the edit left it; where the request's slide values are kept,
+// made from them once the request is done (null here).
+json::Value deck_answer(const CoreDocument& document) {
+  return document.deckAnswerDeferred ? json::Value() : model::serialize_deck(open_deck(document));
+}
+
+json::Object theme_answer(const CoreDocument& document, uint64_t rev) {
   json::Object answer;
-  answer.insert_or_assign("theme", model::serialize_theme(deck.theme));
-  answer.insert_or_assign("deck", model::serialize_deck(deck));
+  answer.insert_or_assign("theme", model::serialize_theme(open_deck(document).theme));
+  answer.insert_or_assign("deck", deck_answer(document));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
-json::Object unchanged(const CoreDocument& document) {
-  const model::Deck& deck = open_deck(document);
-  return theme_answer(deck, deck.rev);
-}
+json::Object unchanged(const CoreDocument& document) { return theme_answer(document, open_deck(document).rev); }
 
 model::Theme design_theme(const catalogue::ThemeDesign& design, uint32_t variant) {
   auto theme = catalogue::build_theme_variant(design, variant);
@@ -220,7 +223,7 @@ DocResult<json::Object> handle_theme_apply(CoreDocument& document, const ThemeAp
   std::optional<ThemeProposal> proposal = design_proposal(deck, design->id, theme.colors);
   const BackgroundRequest request{std::string(design->look.background_slot), false, 0};
   const uint64_t rev = commit_theme_change(document, std::move(proposal), std::move(theme), request);
-  return theme_answer(open_deck(document), rev);
+  return theme_answer(document, rev);
 }
 
 DocResult<json::Object> handle_theme_fonts(CoreDocument& document, const ThemeFontsParams& params) {
@@ -236,7 +239,7 @@ DocResult<json::Object> handle_theme_fonts(CoreDocument& document, const ThemeFo
   theme.fonts = std::move(*fonts);
   theme.fontsId = id->as_string();
   const uint64_t rev = commit_theme_change(document, std::nullopt, std::move(theme), std::nullopt);
-  return theme_answer(open_deck(document), rev);
+  return theme_answer(document, rev);
 }
 
 DocResult<json::Object> handle_theme_colors(CoreDocument& document, const ThemeColorsParams& params) {
@@ -260,7 +263,7 @@ DocResult<json::Object> handle_theme_colors(CoreDocument& document, const ThemeC
   theme.colors = std::move(*colors);
   theme.colorsId = wanted;
   const uint64_t rev = commit_theme_change(document, std::nullopt, std::move(theme), std::nullopt);
-  return theme_answer(open_deck(document), rev);
+  return theme_answer(document, rev);
 }
 
 DocResult<json::Object> handle_theme_variant_apply(CoreDocument& document, const ThemeVariantParams& params) {
@@ -287,7 +290,7 @@ DocResult<json::Object> handle_theme_variant_apply(CoreDocument& document, const
   if (in_place) return unchanged(document);
   const uint64_t rev =
       commit_theme_change(document, std::nullopt, std::move(theme), BackgroundRequest{slot, false, 0});
-  return theme_answer(open_deck(document), rev);
+  return theme_answer(document, rev);
 }
 
 namespace {
@@ -335,7 +338,7 @@ DocResult<json::Object> handle_background_apply(CoreDocument& document, const Ba
   }
   json::Object answer;
   answer.insert_or_assign("style", json::Value(style));
-  answer.insert_or_assign("deck", model::serialize_deck(open_deck(document)));
+  answer.insert_or_assign("deck", deck_answer(document));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
@@ -401,13 +404,13 @@ DocResult<json::Object> handle_fonts_replace(CoreDocument& document, const Fonts
   if (!theme_changed && !slides_changed) return unchanged(document);
   if (inherited_looks_differ(deck, working)) {
     const uint64_t rev = commit_change(document, theme_with_layouts_change(deck, working));
-    return theme_answer(open_deck(document), rev);
+    return theme_answer(document, rev);
   }
   change::Batch batch;
   if (theme_changed) batch.changes.push_back(theme_state_change(deck, working, true, false));
   if (slides_changed) batch.changes.push_back(slide_list_change(deck.slides, working.slides));
   const uint64_t rev = commit_change(document, DeckChange{std::move(batch)});
-  return theme_answer(open_deck(document), rev);
+  return theme_answer(document, rev);
 }
 
 void apply_design(model::Deck& deck, const catalogue::ThemeDesign& design) {
