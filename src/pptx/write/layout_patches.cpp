@@ -276,10 +276,19 @@ void give_up_idx(std::vector<uint32_t>& used, uint32_t idx) {
   if (auto found = std::find(used.begin(), used.end(), idx); found != used.end()) used.erase(found);
 }
 
-// Records the edits of every kind; returns the shapes of added placeholders.
-// An added placeholder keeps its idx unless a shape that stays in the tree
-// holds it: the idx of shapes removed or given another idx here are free.
-std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
+// The shape of an added placeholder, and the kept shape it goes before: that
+// of the next placeholder of the list the part holds, so that the part lists
+// the placeholders in the list's order (none: after every shape).
+struct AddedShape {
+  std::optional<size_t> before_shape;
+  std::string markup;
+};
+
+// Records the edits of every kind; returns the shapes of added placeholders,
+// in list order. An added placeholder keeps its idx unless a shape that stays
+// in the tree holds it: the idx of shapes removed or given another idx here
+// are free.
+std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
                               const AddedPlaceholderLook& added_look) {
@@ -301,7 +310,7 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
     opc::patch_delete(patch, shapes[n].shape.start(), shapes[n].shape.end());
     give_up_idx(numbers.used_idx, before[n].idx);
   }
-  std::string added;
+  std::vector<std::string> markup(now.size());
   const std::vector<size_t> order = patched_order(pairing, before, now);
   for (size_t n : order) {
     if (pairing[n]) continue;
@@ -318,9 +327,19 @@ std::string edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPla
       }
     }
     const PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
-    added += write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
+    markup[n] = write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
     if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
   }
+  std::vector<AddedShape> added;
+  std::optional<size_t> next_kept;
+  for (size_t n = now.size(); n-- > 0;) {
+    if (pairing[n]) {
+      next_kept = *pairing[n];
+    } else {
+      added.push_back({next_kept, std::move(markup[n])});
+    }
+  }
+  std::reverse(added.begin(), added.end());
   return added;
 }
 
@@ -391,10 +410,19 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
     return {};
   }
   TreeNumbers numbers = tree_numbers(tree);
-  const std::string added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look);
-  if (!added.empty()) {
-    const opc::XmlNode last = tree.last_element_child();
-    opc::patch_insert(patch, last ? last.end() : tree.close_start(), added);
+  const std::vector<AddedShape> added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look);
+  // Shapes going to one place go there in one insertion, in list order.
+  for (size_t i = 0; i < added.size();) {
+    std::string markup;
+    size_t j = i;
+    for (; j < added.size() && added[j].before_shape == added[i].before_shape; ++j) markup += added[j].markup;
+    if (added[i].before_shape) {
+      opc::patch_insert(patch, shapes[*added[i].before_shape].shape.start(), markup);
+    } else {
+      const opc::XmlNode last = tree.last_element_child();
+      opc::patch_insert(patch, last ? last.end() : tree.close_start(), markup);
+    }
+    i = j;
   }
   std::string text = opc::finish_patch(std::move(patch));
   if (text == parsed.text()) return {};

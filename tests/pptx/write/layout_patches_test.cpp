@@ -189,6 +189,14 @@ TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
        {R"(idx="1")", R"(idx="11")", R"(idx="2")"}},
       {"the date in its place", {placeholder(K::Body, 1), placeholder(K::Date, 2), placeholder(K::Footer, 11)},
        {R"(idx="1")", R"(idx="2")", R"(idx="11")"}},
+      // Added placeholders go before the next kept one of the list.
+      {"a title added first",
+       {placeholder(K::Title), placeholder(K::Body, 1), placeholder(K::Date, 10), placeholder(K::Footer, 11)},
+       {R"(type="title")", R"(idx="1")", R"(idx="10")", R"(idx="11")"}},
+      {"a title first and a body between",
+       {placeholder(K::Title), placeholder(K::Body, 1), placeholder(K::Body, 5), placeholder(K::Date, 10),
+        placeholder(K::Footer, 11)},
+       {R"(type="title")", R"(idx="1")", R"(idx="5")", R"(idx="10")", R"(idx="11")"}},
   };
   for (const Case& c : cases) {
     const Patched patched = patch_shapes(tree, before, c.now);
@@ -197,7 +205,9 @@ TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
       at = patched.text.find(idx, at);
       ASSERT_NE(at, std::string::npos) << c.name << ": " << idx << " in order\n" << patched.text;
     }
-    EXPECT_EQ(patched.text.find(R"(idx="10")"), std::string::npos) << c.name;
+    const bool date_kept = std::any_of(c.now.begin(), c.now.end(),
+                                       [](const model::Placeholder& p) { return p.idx == 10; });
+    EXPECT_EQ(patched.text.find(R"(idx="10")") != std::string::npos, date_kept) << c.name;
   }
 }
 
