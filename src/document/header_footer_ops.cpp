@@ -388,6 +388,7 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
     if (elements == slide.elements) continue;
     model::Slide edited = slide;
     edited.elements = std::move(elements);
+    unpin_comments_of_missing_elements(edited);
     replace.after.back() = std::make_shared<const model::Slide>(std::move(edited));
     changed.emplace_back(slide.id);
   }

@@ -1176,8 +1176,6 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(replaced)}}});
 }
 
-namespace {
-
 // A comment stays pinned to an element only while its slide holds that
 // element; once the element is gone the comment belongs to the slide, where
 // it stood (or at the slide's origin), as the saved deck keeps it. The same
@@ -1192,8 +1190,6 @@ void unpin_comments_of_missing_elements(model::Slide& slide) {
     unpin_comment(comment);
   }
 }
-
-}  // namespace
 
 void unpin_comment(model::Comment& comment) {
   comment.elementId.reset();

@@ -56,6 +56,8 @@ ElementVersion state_of_element(const CoreDocument& document, const std::string&
 // A comment taken off its element belongs to the slide, where it stood (or at
 // the slide's origin), as the saved deck keeps it.
 void unpin_comment(model::Comment& comment);
+// Unpins the comments of the slide pinned to an element it no longer holds.
+void unpin_comments_of_missing_elements(model::Slide& slide);
 
 // A history step that replaces one slide: element changes when only the element
 // list differs, else the whole slide. Always records a step.

@@ -137,6 +137,29 @@ TEST(HeaderFooter, SlidePlaceholdersShowChangeAndGo) {
   EXPECT_EQ(number->runs[0].field, "slidenum");
 }
 
+// A comment pinned to a slide number that header_footer_set takes away stays
+// on the slide, unpinned, as the saved deck keeps it; an undo pins it again.
+TEST(HeaderFooter, CommentsOfARemovedPlaceholderStayOnTheSlide) {
+  CoreDocument document = testing::slides_document(3);
+  testing::run_value(document, "header_footer_set", R"({"number":true})");
+  model::Slide& slide = document.deck->slides[1];
+  std::string number_id;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) number_id = text->id;
+  }
+  ASSERT_FALSE(number_id.empty());
+  slide.comments.push_back(model::Comment{.id = "cm1", .author = "A", .created = "2024", .text = "x", .elementId = number_id});
+  const std::vector<model::Comment> pinned = document.deck->slides[1].comments;
+  ASSERT_EQ(pinned.size(), 1u);
+  testing::run_value(document, "header_footer_set", R"({"number":false})");
+  const model::Comment& after = document.deck->slides[1].comments.at(0);
+  EXPECT_FALSE(after.elementId);
+  EXPECT_EQ(after.position, (model::SlidePoint{0, 0}));
+  testing::run_value(document, "history_undo");
+  EXPECT_EQ(document.deck->slides[1].comments, pinned);
+}
+
 // New date or footer text keeps the look given to the placeholder's text:
 // the colour shown is the colour its runs carry into the saved markup.
 TEST(HeaderFooter, NewTextKeepsThePlaceholdersRunLook) {
