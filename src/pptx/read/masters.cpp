@@ -531,8 +531,9 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   // The master's placeholders, for working out again what they pass on under
   // another theme; and what a slide placeholder bound to no placeholder shape
   // shows, the master's text style of its kind alone, worked out on first ask.
-  master.textStyleLooks.value.source = attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
-                      {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
+  master.textStyleLooks.value.source =
+      attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
+                          {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));

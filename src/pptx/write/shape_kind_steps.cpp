@@ -485,7 +485,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
-    const std::vector<model::TextRun> runs = with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style));
+    const std::vector<model::TextRun> runs =
+        with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style));
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
