@@ -128,6 +128,8 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
 // The placeholders of a slide brought in from elsewhere (another deck, other
 // layouts) that show a box their layout here does not pass on: the box is
 // theirs, no longer inherited, so that the slide draws it where it is shown.
+// A text showing a preset geometry its layout here does not pass on has the
+// outline of its own box.
 void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide);
 
 // The layout placeholder a slide placeholder binds to, as a package binds it:

@@ -1122,6 +1122,35 @@ TEST(LayoutSaveReopen, ATitleBoundToNoPlaceholderShowsTheMastersTitleStyle) {
   EXPECT_NE(styles[0], styles[1]);
 }
 
+// A body that shows its layout's rounded, filled geometry in a box of another
+// shape, pasted as a text of its own onto slides of that layout and of a blank
+// one: the outline it shows is that of its own box, as the file draws it and
+// reads it back, not the layout's.
+TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
+  const std::string rounded =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
+      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"),
+                                           box(838200, 1825625, 3000000, 4351338));
+  for (size_t target : {0u, 1u}) {
+    Session session = open(deck_of({{"Rounded Body", layout}, {"Blank", ""}}, slide));
+    const json::Value deck = snapshot_deck(session);
+    const json::Value& body = elements_of(deck, 0).at(0);
+    ASSERT_EQ(body.get("preset")->as_string(), "roundRect");
+    const json::Value added = take(session, "slide_add", R"({"layoutId":")" + layout_id(deck, target) + R"("})");
+    take(session, "element_paste",
+         R"({"slideId":")" + added.get("slide")->get("id")->as_string() + R"(","elements":[)" + json::to_compact(body) +
+             "]}");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value& copy = elements_of(shown, 1).back();
+    EXPECT_NE(copy.get("textRect"), nullptr) << target;
+    EXPECT_NE(json::to_compact(*copy.get("paths")), json::to_compact(*body.get("paths"))) << target;
+    expect_save_keeps_deck(session, "a rounded body pasted onto layout " + std::to_string(target));
+  }
+}
+
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
 // another idx, in the session as in the file, so that slides bind it.
 TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
