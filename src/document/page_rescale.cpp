@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "document/inheritance.h"
 #include "document/layout_commit.h"
+#include "drawingml/preset_geometry.h"
 #include "model/wide_math.h"
 
 namespace slides::document {
@@ -19,9 +21,42 @@ int64_t rescale(int64_t value, int64_t to, int64_t from) {
   return static_cast<int64_t>(product);
 }
 
+// A preset outline passed on for a box, worked out again for the box that
+// box is rescaled to, as a read of the rescaled part gives it. One drawn with
+// adjust values of its own (which the look does not keep) stays as it was.
+void refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, const model::Transform& now) {
+  if (drawn.preset.empty() || drawn.preset == "custGeom") return;
+  if (drawingml::preset_outline(drawn.preset, {}, was.width, was.height).paths != drawn.paths) return;
+  drawn.paths = drawingml::preset_outline(drawn.preset, {}, now.width, now.height).paths;
+}
+
+bool passes_on_outline(const model::Placeholder& placeholder) {
+  const std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
+  return own && own->drawn && !own->drawn->paths.empty();
+}
+
 void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
   for (model::Placeholder& placeholder : placeholders) {
-    if (placeholder.transform) placeholder.transform = rescale_box(*placeholder.transform, from, to);
+    if (!placeholder.transform) continue;
+    const model::Transform was = *placeholder.transform;
+    placeholder.transform = rescale_box(was, from, to);
+    if (!passes_on_outline(placeholder)) continue;
+    edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
+      if (look.drawn) refit_drawn(*look.drawn, was, *placeholder.transform);
+    });
+  }
+}
+
+// Slide placeholders that show the outline their binding passes on show it
+// as the rescaled layouts pass it on.
+void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, std::vector<model::Slide>& slides) {
+  for (model::Slide& slide : slides) {
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text == nullptr || !text->placeholder || text->paths.empty()) continue;
+      const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(0), text->placeholder};
+      rebase_visual(*text, passed_on_look(deck, ref), passed_on_look(scaled, ref));
+    }
   }
 }
 
@@ -44,6 +79,9 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   for (model::Master& master : scaled.masters) rescale_placeholders(master.placeholders, from, to);
   if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
   scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
+  scaled.theme = deck.theme;
+  scaled.masterThemes = deck.masterThemes;
+  refit_shown_outlines(deck, scaled, scaled.slides);
   return layouts_change(deck, scaled);
 }
 

@@ -1151,6 +1151,24 @@ TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
   }
 }
 
+// A body showing its layout's rounded geometry in the layout's box: a new page
+// size rescales the box, and the outline the body shows is the rescaled box's,
+// as a read of the saved deck gives it.
+TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
+  const std::string rounded =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
+      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"));
+  Session session = open(deck_of({{"Rounded Body", layout}}, slide));
+  const std::string before = field(snapshot_deck(session), 0, 0, "paths");
+  ASSERT_NE(before, "-");
+  take(session, "page_size_set", R"({"width":9144000,"height":6858000})");
+  EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
+  expect_save_keeps_deck(session, "a rounded body on a new page size");
+}
+
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
 // another idx, in the session as in the file, so that slides bind it.
 TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
