@@ -170,7 +170,10 @@ void apply_transform(model::Element& element, const json::Value& transform) {
   // the saved slide must state instead of leaving it to the layout.
   auto* text = std::get_if<model::TextElement>(&element);
   if (text && text->inherited && !(box == before)) text->inherited = false;
-  if (!(box == before)) refit_preset_outline(element);
+  // A placeholder that shows the outline its layout passes on (without a text
+  // rectangle of its own) keeps showing it, as a read of the saved slide does.
+  const bool passed_on_outline = text && text->placeholder && !text->textRect;
+  if (!(box == before) && !passed_on_outline) refit_preset_outline(element);
   if (auto* table = std::get_if<model::TableElement>(&element)) {
     table->columns = pptx::distribute_sizes(table->columns, box.width);
     std::vector<int64_t> heights;

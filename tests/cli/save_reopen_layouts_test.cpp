@@ -1153,7 +1153,8 @@ TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
 
 // A body showing its layout's rounded geometry in the layout's box: a new page
 // size rescales the box, and the outline the body shows is the rescaled box's,
-// as a read of the saved deck gives it.
+// as a read of the saved deck gives it; resized, it still shows the outline
+// its layout passes on, as the read does.
 TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
   const std::string rounded =
       R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
@@ -1167,6 +1168,10 @@ TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
   take(session, "page_size_set", R"({"width":9144000,"height":6858000})");
   EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
   expect_save_keeps_deck(session, "a rounded body on a new page size");
+  const std::string id = elements_of(snapshot_deck(session), 0).at(0).get("id")->as_string();
+  take(session, "element_update",
+       R"({"slideId":"slide1","elementId":")" + id + R"(","transform":{"width":1270000,"height":3635000}})");
+  expect_save_keeps_deck(session, "a rounded body resized");
 }
 
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
