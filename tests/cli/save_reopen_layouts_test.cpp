@@ -1122,16 +1122,21 @@ TEST(LayoutSaveReopen, ATitleBoundToNoPlaceholderShowsTheMastersTitleStyle) {
   EXPECT_NE(styles[0], styles[1]);
 }
 
+// A layout's title, and its body in a rounded rectangle filled with a colour.
+std::string rounded_body_layout() {
+  const std::string rounded =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
+      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
+  return placeholder_sp("2", R"(<p:ph type="title"/>)") +
+         placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+}
+
 // A body that shows its layout's rounded, filled geometry in a box of another
 // shape, pasted as a text of its own onto slides of that layout and of a blank
 // one: the outline it shows is that of its own box, as the file draws it and
 // reads it back, not the layout's.
 TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
-  const std::string rounded =
-      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
-      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
-  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
-                             placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+  const std::string layout = rounded_body_layout();
   const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"),
                                            box(838200, 1825625, 3000000, 4351338));
   for (size_t target : {0u, 1u}) {
@@ -1156,11 +1161,7 @@ TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
 // as a read of the saved deck gives it; resized, it still shows the outline
 // its layout passes on, as the read does.
 TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
-  const std::string rounded =
-      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
-      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
-  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
-                             placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+  const std::string layout = rounded_body_layout();
   const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"));
   Session session = open(deck_of({{"Rounded Body", layout}}, slide));
   const std::string before = field(snapshot_deck(session), 0, 0, "paths");
