@@ -1136,6 +1136,7 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
+  own_layout_outline(deck, current.layoutId, element);
   const std::string_view id = model::element_id(element);
   ElementIndex* ids = element_index_of(document);
   const bool repeated = (ids != nullptr ? ids->has_repeated_ids(current) : has_repeated_ids(current.elements)) ||
@@ -1158,6 +1159,7 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   }
   const model::Slide& current = deck.slides[index];
   const model::Element& before = current.elements[position];
+  own_layout_outline(deck, current.layoutId, element);
   // A new id or a slide holding one id twice take the general path.
   ElementIndex* ids = element_index_of(document);
   if (model::element_id(element) != model::element_id(before) ||
@@ -1199,6 +1201,7 @@ void unpin_comment(model::Comment& comment) {
 uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide edited) {
   unpin_comments_of_missing_elements(edited);
   model::Deck& deck = open_deck(document);
+  own_layout_outlines(deck, edited);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
   if (current.id == edited.id && current.notes != edited.notes) {

@@ -473,8 +473,9 @@ namespace {
 // Whether a text shows a preset geometry of its own in the file: it is bound
 // to no placeholder, or its binding passes on another geometry or fill.
 bool own_visual(const model::Deck& deck, std::string_view layout_id, const model::TextElement& text) {
+  if (text.preset.empty() || text.textRect) return false;
   const std::optional<model::PlaceholderVisual> own = model::visual_of(text);
-  if (!own || own->preset.empty()) return false;
+  if (!own) return false;
   if (!text.placeholder) return true;
   const std::optional<model::PassedOnLook> look =
       passed_on_look(deck, PlaceholderRef{layout_id, text.placeholderIdx.value_or(0), text.placeholder});
@@ -483,14 +484,20 @@ bool own_visual(const model::Deck& deck, std::string_view layout_id, const model
 
 }  // namespace
 
+void own_layout_outline(const model::Deck& deck, std::string_view layout_id, model::Element& element) {
+  const auto* text = std::get_if<model::TextElement>(&element);
+  if (text != nullptr && own_visual(deck, layout_id, *text)) refit_layout_outline(element);
+}
+
+void own_layout_outlines(const model::Deck& deck, model::Slide& slide) {
+  for (model::Element& element : slide.elements) own_layout_outline(deck, slide.layoutId, element);
+}
+
 void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide) {
+  own_layout_outlines(deck, slide);
   for (model::Element& element : slide.elements) {
     auto* text = std::get_if<model::TextElement>(&element);
-    if (text == nullptr) continue;
-    // A geometry its new binding does not pass on is its own: its outline is
-    // that of its own box.
-    if (own_visual(deck, slide.layoutId, *text)) refit_layout_outline(element);
-    if (!text->placeholder || !text->inherited) continue;
+    if (text == nullptr || !text->placeholder || !text->inherited) continue;
     const ReadPlacement placement =
         read_placement(deck, slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder);
     if (placement.at != text->transform) text->inherited = false;

@@ -1159,8 +1159,10 @@ TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
 // A body showing its layout's rounded geometry in the layout's box: a new page
 // size rescales the box, and the outline the body shows is the rescaled box's,
 // as a read of the saved deck gives it; resized, it still shows the outline
-// its layout passes on, as the read does.
-TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
+// its layout passes on, as the read does; given a fill of its own, the
+// geometry is its own in the file, with its own box's outline and text
+// rectangle.
+TEST(LayoutSaveReopen, ThePassedOnOutlineFollowsPageSizesResizesAndAnOwnFill) {
   const std::string layout = rounded_body_layout();
   const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"));
   Session session = open(deck_of({{"Rounded Body", layout}}, slide));
@@ -1173,6 +1175,9 @@ TEST(LayoutSaveReopen, ANewPageSizeRescalesThePassedOnOutline) {
   take(session, "element_update",
        R"({"slideId":"slide1","elementId":")" + id + R"(","transform":{"width":1270000,"height":3635000}})");
   expect_save_keeps_deck(session, "a rounded body resized");
+  take(session, "shape_fill_alpha", R"({"slideId":"slide1","elementId":")" + id + R"(","transparency":50})");
+  EXPECT_NE(field(snapshot_deck(session), 0, 0, "textRect"), "-");
+  expect_save_keeps_deck(session, "a rounded body with a fill of its own");
 }
 
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
