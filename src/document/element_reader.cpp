@@ -8,7 +8,6 @@
 #include "document/look_params.h"
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
-#include "document/shared.h"
 #include "document/text_runs.h"
 
 namespace slides::document {
@@ -134,13 +133,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.effects = effects_from_value(object.find("effects"));
   element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
   hoist_element_paragraph_align(element);
-  // A pasted text is bound to no placeholder: a preset geometry it showed
-  // from its layout (an outline without a text rectangle, worked out for the
-  // layout's box) is its own now, its outline that of its own box, as a read
-  // of the saved part gives it.
-  model::Element out = std::move(element);
-  refit_layout_outline(out);
-  return out;
+  return element;
 }
 
 model::ShapeElement read_shape(const json::Object& object) {

@@ -486,7 +486,7 @@ bool own_visual(const model::Deck& deck, std::string_view layout_id, const model
 
 void own_layout_outline(const model::Deck& deck, std::string_view layout_id, model::Element& element) {
   const auto* text = std::get_if<model::TextElement>(&element);
-  if (text != nullptr && own_visual(deck, layout_id, *text)) refit_layout_outline(element);
+  if (text != nullptr && own_visual(deck, layout_id, *text)) refit_preset_outline(element);
 }
 
 void own_layout_outlines(const model::Deck& deck, model::Slide& slide) {

@@ -137,11 +137,6 @@ void refit_outline(E& e, std::span<const model::ShapeAdjust> adjust) {
 
 void refit_preset_outline(model::ShapeElement& shape) { refit_outline(shape, shape.adjust); }
 
-void refit_layout_outline(model::Element& element) {
-  auto* text = std::get_if<model::TextElement>(&element);
-  if (text != nullptr && !text->preset.empty() && !text->textRect) refit_outline(*text, {});
-}
-
 void refit_preset_outline(model::Element& element) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) refit_outline(*shape, shape->adjust);
   else if (auto* text = std::get_if<model::TextElement>(&element)) refit_outline(*text, {});

@@ -45,8 +45,5 @@ std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::str
 // paths scale with the box, and other kinds are left alone.
 void refit_preset_outline(model::Element& element);
 void refit_preset_outline(model::ShapeElement& shape);
-// A text whose preset outline was its layout's (worked out for the layout's
-// box, with no text rectangle) takes the outline of its own box.
-void refit_layout_outline(model::Element& element);
 
 }  // namespace slides::document

@@ -14,6 +14,7 @@
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
+#include "pptx/read/text_body.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -115,27 +116,31 @@ void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& them
                        [&](model::PassedOnLook& look, model::PlaceholderKind) { refresh_passed_on(look, theme, mapping); });
 }
 
+// A source of looks and the same under a new theme and map.
+struct SourceUnder {
+  const model::KindLooksSource* was = nullptr;
+  std::shared_ptr<const model::KindLooksSource> now;
+};
+
 // The looks placeholders of a layout or master pass on under the theme and
 // map now in force. Those that still pass on what the read gave them pass on
 // what a read under the new theme and map gives: the reader works the looks
-// out again. One edited here follows the theme through its links.
-void refresh_placeholders(std::vector<model::Placeholder>& placeholders, const model::Theme& theme,
-                          const model::ColorMapping& mapping) {
-  const model::KindLooksSource* was = nullptr;
-  std::shared_ptr<const model::KindLooksSource> now;
+// out again. One edited here follows the theme through its links. Answers the
+// last source given the new theme (the part's one source, as read).
+SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, const model::Theme& theme,
+                                 const model::ColorMapping& mapping) {
+  SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
     model::PassedOnAs& as = placeholder.passedOnAs.value;
     if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
-      if (as.source.get() != was) {
-        was = as.source.get();
-        now = as.source->under(theme, mapping);
-      }
-      placeholder.passedOn.value = now->own_look(as.index);
-      as.source = now;
+      if (as.source.get() != under.was) under = {as.source.get(), as.source->under(theme, mapping)};
+      placeholder.passedOn.value = under.now->own_look(as.index);
+      as.source = under.now;
       continue;
     }
     refresh_passed_on(placeholder, theme, mapping);
   }
+  return under;
 }
 
 // The masters' text styles and the looks their and the layouts' placeholders
@@ -149,11 +154,14 @@ void refresh_inherited_looks(model::Deck& deck) {
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
-    refresh_placeholders(master.placeholders, theme, mapping);
+    const SourceUnder placeholders = refresh_placeholders(master.placeholders, theme, mapping);
     // What its text styles pass on: worked out again by the reader where a
-    // read gave it, else following the theme through its links.
+    // read gave it (by the source its placeholders now share, where they
+    // still share the read one), else following the theme through its links.
     model::TextStyleLooks& styled = master.textStyleLooks.value;
-    if (styled.source) {
+    if (styled.source && styled.source.get() == placeholders.was) {
+      styled.source = placeholders.now;
+    } else if (styled.source) {
       styled.source = styled.source->under(theme, mapping);
     } else {
       for (auto& [kind, look] : styled.held) refresh_passed_on(look, theme, mapping);
@@ -405,8 +413,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
 // runs as read; false (the runs as read forgotten) otherwise.
 bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, const Retheme& retheme) {
   std::vector<model::TextRun>& apart = text.runsApart.value;
-  if (apart.empty()) return false;
-  if (!(pptx::normalize_runs(text.text, apart) == text.runs)) {
+  if (!pptx::shows_runs_apart(text)) {
     apart.clear();
     return false;
   }

@@ -164,7 +164,6 @@ drawingml::ColorMap color_map_of(const model::ColorMapping& mapping) {
   return map;
 }
 
-
 // The parsed form of the theme with the given format scheme.
 drawingml::ParsedTheme parsed_theme_with(const model::Theme& theme, const std::optional<model::ThemeFormats>& formats);
 

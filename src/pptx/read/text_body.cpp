@@ -77,4 +77,9 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   return normalize_runs(text, std::move(runs));
 }
 
+bool shows_runs_apart(const model::TextElement& text) {
+  const std::vector<model::TextRun>& apart = text.runsApart.value;
+  return !apart.empty() && normalize_runs(text.text, apart) == text.runs;
+}
+
 }  // namespace slides::pptx

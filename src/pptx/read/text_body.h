@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/element.h"
 #include "model/text.h"
 #include "opc/xml.h"
 #include "pptx/read/reader_types.h"
@@ -25,5 +26,9 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr);
+
+// Whether a text keeps runs as read apart (`runsApart`) and still shows them:
+// they join into its runs.
+bool shows_runs_apart(const model::TextElement& text);
 
 }  // namespace slides::pptx

@@ -11,6 +11,7 @@
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/text_body.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_color.h"
@@ -222,7 +223,7 @@ std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool stat
 std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::TextElement& n,
                                              std::vector<model::TextRun> runs) {
   const std::vector<model::TextRun>& apart = n.runsApart.value;
-  if (apart.empty() || n.text.empty() || !(document::normalize_runs(n.text, apart) == n.runs)) return runs;
+  if (n.text.empty() || !shows_runs_apart(n)) return runs;
   // The name at each byte of the text, from the runs as read.
   std::vector<std::pair<size_t, std::optional<model::ThemeFontSlot>>> names;  // (end, name)
   size_t end = 0;
