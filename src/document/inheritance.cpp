@@ -353,25 +353,30 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   return look;
 }
 
-void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
-                            const std::optional<model::ColorMapping>& slide_map) {
-  if (!slide_map || !element.placeholder) return;
-  const model::Layout* layout = find_layout(deck, layout_id);
-  if (layout == nullptr) return;
+std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
+                                         const model::ColorMapping& slide_map) {
+  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  if (layout == nullptr) return std::nullopt;
   const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout));
-  const std::optional<model::PassedOnLook> passed =
-      passed_on_look(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
   model::ThemeColorRef link;
   if (!passed) {
     // Nothing passes a look on: the text shows the text colour tx1 through
     // the colour map in force, as a read of the slide gives it.
-    link = text_color_ref(deck, layout_id);
-    if (element.style.color != pptx::resolve_theme_color_ref(link, theme.colors)) return;
+    link = text_color_ref(deck, ref.layoutId);
+    if (shown != pptx::resolve_theme_color_ref(link, theme.colors)) return std::nullopt;
   } else {
-    if (!passed->style.colorTheme || element.style.color != passed->style.color) return;
+    if (!passed->style.colorTheme || shown != passed->style.color) return std::nullopt;
     link = *passed->style.colorTheme;
   }
-  if (std::optional<TextInk> ink = slide_mapped_ink(link, theme, *slide_map)) {
+  return slide_mapped_ink(link, theme, slide_map);
+}
+
+void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                            const std::optional<model::ColorMapping>& slide_map) {
+  if (!slide_map || !element.placeholder) return;
+  const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
+  if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, element.style.color, *slide_map)) {
     element.style.color = std::move(ink->color);
     element.style.colorTheme = std::move(ink->colorTheme);
   }
@@ -881,13 +886,31 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 }
 
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
-                               std::string_view old_layout_id, const model::TextStyle& now, model::TextStyle& out) {
-  const bool follows = element.placeholder && inherited_placeholder_string(deck, old_layout_id,
-                                                                           element.placeholderIdx.value_or(0),
-                                                                           *element.placeholder) == element.style.color;
-  const model::TextStyle& from = follows ? now : element.style;
-  out.color = from.color;
-  out.colorTheme = from.colorTheme;
+                               std::string_view old_layout_id, const PlaceholderRef& now_ref,
+                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
+  if (element.placeholder) {
+    // The colour of the old binding, as it resolves and as the slide's own
+    // colour map shows it.
+    const PlaceholderRef old_ref{old_layout_id, element.placeholderIdx.value_or(0), element.placeholder};
+    const std::string was = resolve_text_style(deck, old_ref).color;
+    bool follows = was == element.style.color;
+    if (!follows && slide_map) {
+      const std::optional<TextInk> shown = slide_binding_ink(deck, old_ref, was, *slide_map);
+      follows = shown && shown->color == element.style.color;
+    }
+    if (follows) {
+      model::TextStyle now = resolve_text_style(deck, now_ref);
+      TextInk ink{std::move(now.color), std::move(now.colorTheme)};
+      if (slide_map) {
+        if (std::optional<TextInk> shown = slide_binding_ink(deck, now_ref, ink.color, *slide_map)) ink = *shown;
+      }
+      out.color = std::move(ink.color);
+      out.colorTheme = std::move(ink.colorTheme);
+      return;
+    }
+  }
+  out.color = element.style.color;
+  out.colorTheme = element.style.colorTheme;
 }
 
 }  // namespace slides::document

@@ -73,6 +73,13 @@ struct TextInk {
 std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
                                         const model::ColorMapping& slide_map);
 
+// The colour a slide placeholder bound by `ref` that shows the colour `shown`
+// of its binding takes on a slide with the colour map `slide_map`, as
+// follow_slide_color_map gives it; none where `shown` is not the binding's
+// scheme colour.
+std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
+                                         const model::ColorMapping& slide_map);
+
 // Hands `edit` every look a layout or master placeholder passes on: to slide
 // placeholders of its kind, and of each other kind bound to it by idx (with
 // that kind).
@@ -253,9 +260,12 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
                                  std::string_view old_layout_id, std::string new_value);
 
 // The colour of the element's style and its theme link, the pair taken
-// together: those of `now` (the new binding's style) when the element still
-// shows the old layout's colour, else its own.
+// together: those its new binding `now_ref` gives it on its slide when the
+// element still shows the old layout's colour, else its own. `slide_map` is
+// the slide's own colour map, through which a slide shows a scheme colour its
+// binding passes on.
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
-                               std::string_view old_layout_id, const model::TextStyle& now, model::TextStyle& out);
+                               std::string_view old_layout_id, const PlaceholderRef& now_ref,
+                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out);
 
 }  // namespace slides::document

@@ -90,7 +90,7 @@ void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& el
 // A matched title, subtitle, body or picture placeholder on the new layout.
 model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
                                    const std::string& old_layout, const std::string& new_layout,
-                                   const PlaceholderKey& key) {
+                                   const PlaceholderKey& key, const std::optional<model::ColorMapping>& slide_map) {
   const auto old_look = inherited_placeholder_look(deck, PlaceholderRef{old_layout, kNoIdx, element.placeholder});
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
@@ -123,7 +123,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (!rebuilt) rebase_visual(result, was, now);
   result.align = align;
   result.anchor = anchor;
-  keep_own_style_color_link(deck, element, old_layout, bound, result.style);
+  keep_own_style_color_link(deck, element, old_layout, PlaceholderRef{new_layout, key.idx, key.kind}, slide_map,
+                            result.style);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
   rebase_pinned_run_flags(result, element.style, deck,
@@ -158,8 +159,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const uint32_t own_idx = text->placeholderIdx.value_or(0);
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      keep_own_style_color_link(deck, *text, old_layout,
-                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), kept.style);
+      keep_own_style_color_link(deck, *text, old_layout, PlaceholderRef{layout_id, own_idx, kind}, slide.colorMap,
+                                kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;
@@ -169,12 +170,12 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     }
     auto key = match_layout_placeholder(keys, used, kind, text->placeholderIdx);
     if (key) {
-      elements.push_back(rebound_placeholder(deck, *text, old_layout, layout_id, *key));
+      elements.push_back(rebound_placeholder(deck, *text, old_layout, layout_id, *key, slide.colorMap));
     } else if (!text->text.empty()) {
       model::TextElement orphan = *text;
       orphan.inherited = false;
-      keep_own_style_color_link(deck, *text, old_layout,
-                                resolve_text_style(deck, PlaceholderRef{layout_id, own_idx, kind}), orphan.style);
+      keep_own_style_color_link(deck, *text, old_layout, PlaceholderRef{layout_id, own_idx, kind}, slide.colorMap,
+                                orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);

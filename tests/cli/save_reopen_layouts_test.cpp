@@ -837,6 +837,35 @@ TEST(LayoutSaveReopen, ABodyAddedToALayoutOfAMasterWithoutOneTakesTheSlidesColou
   expect_save_keeps_deck(session, "a body added to a layout of a master without one");
 }
 
+// A body that shows its layout's colour through the slide's own dark map,
+// moved onto a layout whose body passes on a shade of tx1, shows that shade
+// through the map (of lt1 there), as the saved slide reads back; the body set
+// a colour of its own keeps it.
+TEST(LayoutSaveReopen, ABodyOnADarkSlideTakesTheNewLayoutsShadeThroughTheSlidesMap) {
+  const std::string shade =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="50000"/>)"
+      R"(</a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string shaded = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph idx="1"/>)", shade, kBodyBox);
+  const std::string own = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:rPr>)";
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Red", own)) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"));
+  const std::string styles =
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/>)"
+      R"(</a:solidFill></a:defRPr></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  Session session = open_on_dark_slide(deck_of({{"Plain", kContentTree}, {"Shaded", shaded}}, slide, styles));
+  const json::Value before = snapshot_deck(session);
+  ASSERT_NE(field(before, 0, 1, "style").find(R"("color":"#FFFFFF")"), std::string::npos);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("color":"#7F7F7F")"), std::string::npos) << field(shown, 0, 1, "style");
+  EXPECT_NE(field(shown, 0, 0, "style").find(R"("color":"#FF0000")"), std::string::npos) << field(shown, 0, 0, "style");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  expect_same_fields(shown, saved, {0, 1}, {"style", "runs"});
+  expect_save_keeps_deck(session, "a body on a dark slide moved onto a shaded layout");
+}
+
 // A body that the new layout binds by another idx (its idx 1 is a picture
 // placeholder there, its body is idx 2) is saved with that idx, so that a read
 // binds it where the session shows it.

@@ -492,23 +492,22 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
   // The colour goes with its theme link: the new binding's pair while the
   // element shows the old one's colour, else its own pair.
-  model::TextStyle now;
-  now.color = "#FFFFFF";
-  now.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
+  const PlaceholderRef now{"title", 0, K::Title};
+  const model::TextStyle bound = resolve_text_style(deck, now);
   element.style.color = inherited_placeholder_string(deck, "title", 0, K::Title);
   element.style.colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
   model::TextStyle out;
-  keep_own_style_color_link(deck, element, "title", now, out);
-  EXPECT_EQ(out.color, "#FFFFFF");
-  EXPECT_EQ(out.colorTheme, now.colorTheme);
+  keep_own_style_color_link(deck, element, "title", now, std::nullopt, out);
+  EXPECT_EQ(out.color, bound.color);
+  EXPECT_EQ(out.colorTheme, bound.colorTheme);
   element.style.color = "#010203";
   element.style.colorTheme.reset();
-  keep_own_style_color_link(deck, element, "title", now, out);
+  keep_own_style_color_link(deck, element, "title", now, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
   element.placeholder.reset();
   element.style.color = inherited_placeholder_string(deck, "title", 0, K::Title);
-  keep_own_style_color_link(deck, element, "title", now, out);
+  keep_own_style_color_link(deck, element, "title", now, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);
   model::TextElement pinned;
   pinned.text = "abc";
