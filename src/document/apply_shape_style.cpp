@@ -15,6 +15,7 @@ namespace {
 // none leaves them the colour of the element's style.
 template <class E>
 void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::optional<std::string_view> run_color) {
+  element.themeLooks.value.fill.reset();
   element.fill = look.fill_color;
   element.fillAlpha = look.fill_alpha;
   element.fillTheme.reset();
@@ -27,6 +28,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
     element.line.reset();
   }
   element.lineTheme.reset();
+  element.themeLooks.value.line.reset();
   element.themeLooks.value.ownLine.reset();
   element.lineAlpha.reset();
   element.lineGradient.reset();

@@ -198,6 +198,9 @@ void apply_text(model::Element& element, const std::string& text, const std::opt
 
 template <class E>
 void clear_fills(E& element) {
+  // The fill set here is the element's own, no longer the one its style
+  // reference gives: a new theme leaves it as it is, and a save states it.
+  element.themeLooks.value.fill.reset();
   element.fill.reset();
   element.fillTheme.reset();
   element.themeLooks.value.ownFill.reset();
@@ -222,6 +225,7 @@ void apply_pattern(model::ShapeElement& shape, const json::Value& value) {
     shape.patternFill.reset();
     return;
   }
+  shape.themeLooks.value.fill.reset();
   shape.fill.reset();
   shape.fillAlpha.reset();
   shape.gradient.reset();
@@ -236,7 +240,13 @@ void apply_line(model::Element& element, const json::Value& line) {
     if (!rest) return;
     const json::Object& fields = rest->as_object();
     e.line = merge_line_param(e.line, fields);
+    // What is set here is the element's own, no longer what its style
+    // reference gives.
+    model::ThemeLookSources& sources = e.themeLooks.value;
+    if (fields.contains("width")) sources.lineWidth = false;
+    if (fields.contains("dash")) sources.lineDash = false;
     if (fields.contains("color")) {
+      sources.lineColor = false;
       e.lineAlpha.reset();
       e.lineGradient.reset();
       if constexpr (!std::is_same_v<std::remove_reference_t<decltype(e)>, model::PictureElement>) e.lineTheme.reset();

@@ -103,6 +103,7 @@ DocResult<json::Object> handle_shape_gradient_fill(CoreDocument& document, const
   on_filled(edited, [&gradient](auto& e) {
     using E = std::remove_reference_t<decltype(e)>;
     if (gradient.value()) {
+      e.themeLooks.value.fill.reset();
       e.fill.reset();
       e.pictureFill.reset();
       if constexpr (std::is_same_v<E, model::ShapeElement>) e.patternFill.reset();

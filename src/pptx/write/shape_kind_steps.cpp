@@ -51,6 +51,24 @@ bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement&
          !(b.pictureFill == n.pictureFill) || !(b.patternFill == n.patternFill);
 }
 
+// A fill the markup left to a style reference that the element now holds as
+// its own (set in the session, perhaps to what the reference gave) is stated:
+// under the theme saved the reference may give another.
+template <class E>
+bool fill_taken_as_own(const E& b, const E& n) {
+  return b.themeLooks.value.fill && !n.themeLooks.value.fill;
+}
+
+// The same of an outline's colour, width or dash.
+template <class E>
+bool line_taken_as_own(const E& b, const E& n) {
+  const model::ThemeLookSources& was = b.themeLooks.value;
+  const model::ThemeLookSources& now = n.themeLooks.value;
+  if (!was.line) return false;
+  return !now.line || (was.lineColor && !now.lineColor) || (was.lineWidth && !now.lineWidth) ||
+         (was.lineDash && !now.lineDash);
+}
+
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
          !(b.pictureFill == n.pictureFill);
@@ -378,7 +396,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
                  Flips{n.flipH, n.flipV}, step.target());
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
   if (geometry_changed(b, n)) patch_geometry(step, markup::write_geometry(step.prefixes, n));
-  if (shape_fill_changed(b, n) || step.input.restates(n.fill)) {
+  if (shape_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string_view> picture_id;
     if (picture) picture_id = *picture;
@@ -391,7 +409,8 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline) || !(b.lineHead == n.lineHead) || !(b.lineTail == n.lineTail) ||
+  if (outline_step_needed(base_outline, next_outline) || line_taken_as_own(b, n) || !(b.lineHead == n.lineHead) ||
+      !(b.lineTail == n.lineTail) ||
       (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
@@ -512,7 +531,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
   } else if (visual != markup::VisualUse::PassedOn &&
-             (text_fill_changed(b, n) || step.input.restates(n.fill) ||
+             (text_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill) ||
               (left_to_layout && (n.fill || n.gradient || n.pictureFill)))) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
@@ -526,7 +545,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline) || (n.line && step.input.restates(n.line->color))) {
+  if (outline_step_needed(base_outline, next_outline) || line_taken_as_own(b, n) ||
+      (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
     look.theme = n.lineTheme ? &*n.lineTheme : nullptr;
