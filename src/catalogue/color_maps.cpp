@@ -110,7 +110,10 @@ void drop_redundant_color_maps(model::Deck& deck) {
   inherited.clear();
   for (const model::Layout& layout : deck.layouts) inherited.push_back(layout_inherited_color_map(deck, layout));
   for (size_t i = 0; i < deck.layouts.size(); ++i) {
-    if (deck.layouts[i].colorMap == inherited[i]) deck.layouts[i].colorMap.reset();
+    model::Layout& layout = deck.layouts[i];
+    if (layout.colorMap != inherited[i]) continue;
+    layout.statedColorMap.value = std::move(layout.colorMap);
+    layout.colorMap.reset();
   }
   inherited.clear();
   for (const model::Slide& slide : deck.slides) inherited.push_back(effective_color_map(deck, slide.layoutId, std::nullopt));
@@ -122,11 +125,29 @@ void drop_redundant_color_maps(model::Deck& deck) {
   }
 }
 
-void restore_stated_color_maps(model::Deck& deck) {
+void settle_color_maps(model::Deck& deck) {
+  // Layouts first: what a slide inherits is its layout's map in force.
+  for (model::Layout& layout : deck.layouts) {
+    const model::ColorMapping inherited = layout_inherited_color_map(deck, layout);
+    if (layout.colorMap) {
+      if (!(*layout.colorMap == inherited)) continue;
+      layout.statedColorMap.value = std::move(layout.colorMap);
+      layout.colorMap.reset();
+    } else if (const std::optional<model::ColorMapping>& stated = layout.statedColorMap.value;
+               stated && !(*stated == inherited)) {
+      layout.colorMap = stated;
+    }
+  }
   for (model::Slide& slide : deck.slides) {
-    const std::optional<model::ColorMapping>& stated = slide.statedColorMap.value;
-    if (slide.colorMap || !stated) continue;
-    if (!(*stated == effective_color_map(deck, slide.layoutId, std::nullopt))) slide.colorMap = stated;
+    const model::ColorMapping inherited = effective_color_map(deck, slide.layoutId, std::nullopt);
+    if (slide.colorMap) {
+      if (!(*slide.colorMap == inherited)) continue;
+      slide.statedColorMap.value = std::move(slide.colorMap);
+      slide.colorMap.reset();
+    } else if (const std::optional<model::ColorMapping>& stated = slide.statedColorMap.value;
+               stated && !(*stated == inherited)) {
+      slide.colorMap = stated;
+    }
   }
 }
 

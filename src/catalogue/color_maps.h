@@ -44,12 +44,15 @@ model::ColorMapping effective_color_map(const model::Deck& deck, std::string_vie
 
 // Removes every master, layout and slide map that repeats what the record
 // would inherit without it. Each group's inherited maps are worked out before
-// any map of that group goes. A slide keeps the map it drops as the one its
-// part states.
+// any map of that group goes. A layout or slide keeps the map it drops as the
+// one its part states.
 void drop_redundant_color_maps(model::Deck& deck);
 
-// A slide without a map of its own whose part states one that is no longer
-// what it inherits (the layout's or master's map changed) shows the stated map.
-void restore_stated_color_maps(model::Deck& deck);
+// After what layouts and slides inherit changed (a master's map, say), each
+// shows its own map as a read of its part would: a layout or slide whose part
+// states a map that is no longer what it inherits shows that map again, and
+// one whose own map is now what it inherits shows none (keeping it as the map
+// its part states).
+void settle_color_maps(model::Deck& deck);
 
 }  // namespace slides::catalogue

@@ -227,6 +227,9 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
   }
   if (request) restyle_title_layouts(deck, old);
+  // Layouts and slides show their own maps against the new masters' as their
+  // parts read back.
+  catalogue::settle_color_maps(deck);
   // What the placeholders pass on follows the theme under the colour maps in
   // force once the title layouts have their new backgrounds.
   refresh_inherited_looks(deck);
@@ -729,9 +732,6 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const model::Theme old_theme = deck.theme;
   const model::ColorMapping old_table_map = table_styles_map(deck);
   install_theme(deck, std::move(theme), request);
-  // A slide whose part states the map it inherited before shows that map
-  // where it now inherits another, as the part reads back.
-  catalogue::restore_stated_color_maps(deck);
   refresh_table_styles(deck, old_theme, old_table_map);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));

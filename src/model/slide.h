@@ -279,6 +279,10 @@ struct Layout {
   // the list (a table or chart placeholder, say): a new placeholder takes
   // none of them, as its part holds them. Neither in JSON nor compared.
   Uncompared<std::vector<uint32_t>> heldIdx;
+  // The colour map the layout's part states where it equals the one the
+  // layout inherits (colorMap then leaves it out): the layout shows it again
+  // when what it inherits changes. Neither written to JSON nor compared.
+  Uncompared<std::optional<ColorMapping>> statedColorMap;
   SLIDES_RECORD_MEMBERS(Layout)
 };
 inline auto describe(Tag<Layout>) {

@@ -735,6 +735,41 @@ TEST(ThemeEditsSave, ASlidesStatedColourMapOutlivesItsMastersNewMap) {
   }
 }
 
+// A layout or slide with a dark colour map of its own, under a design whose
+// master gives that map, shows no map of its own, as its part reads back; a
+// light design then shows it again, as does an undo. The slide's part keeps
+// its override.
+TEST(ThemeEditsSave, AnOwnColourMapADesignMakesInheritedShowsNoneAndComesBack) {
+  const model::ColorMapping dark{"dk1", "lt1", "dk2", "lt2"};
+  for (const bool layout : {true, false}) {
+    const std::string part = layout ? "/ppt/slideLayouts/slideLayout1.xml" : "/ppt/slides/slide1.xml";
+    SCOPED_TRACE(part);
+    DeckFixture fixture = one_theme_deck();
+    fixture.replace(part, "<a:masterClrMapping/>", kDarkOverride);
+    Session session = session_of(fixture);
+    const auto own = [&]() {
+      const model::Deck& deck = *session.document.deck;
+      return layout ? catalogue::layout_by_id(deck, "slideLayout1")->colorMap : deck.slides[0].colorMap;
+    };
+    ASSERT_EQ(own(), dark);
+    take(session, "theme_apply", R"({"themeId":"berlin"})");
+    const model::Deck& deck = *session.document.deck;
+    ASSERT_EQ(catalogue::master_color_map(deck, &deck.masters[0]), dark);
+    EXPECT_FALSE(own().has_value());
+    expect_save_keeps_deck(session, "berlin");
+    if (!layout) {
+      EXPECT_NE(std::string(saved_package(session).parts.at(part)).find(kDarkOverride), std::string::npos);
+    }
+    take(session, "history_undo", "{}");
+    EXPECT_EQ(own(), dark);
+    take(session, "history_redo", "{}");
+    EXPECT_FALSE(own().has_value());
+    take(session, "theme_apply", R"({"themeId":"office-theme"})");
+    EXPECT_EQ(own(), dark);
+    expect_save_keeps_deck(session, "office-theme");
+  }
+}
+
 // A design that puts a slide on a new layout: the slide's title showed the
 // rounded box and fill its old layout passed on and shows what the new one
 // passes on, nothing; a fill the title states itself stays. The saved slide

@@ -10,6 +10,7 @@ model::Layout without_patchable(model::Layout layout) {
   layout.background.reset();
   layout.backgroundGradient.reset();
   layout.backgroundPicture.reset();
+  layout.colorMap.reset();
   return layout;
 }
 

@@ -136,6 +136,12 @@ SaveResult<void> patch_background(SaveContext& context, const SlideWriterContext
   return {};
 }
 
+// The colour map a slide's part states: its own, else the one it keeps as
+// stated where that is what the slide inherits (it draws the same).
+const std::optional<model::ColorMapping>& map_in_part(const model::Slide& slide) {
+  return slide.colorMap ? slide.colorMap : slide.statedColorMap.value;
+}
+
 // The colour map the slide states, where its part states another: the
 // slide's own, else the master's mapping (its layout's then applies).
 SaveResult<void> patch_color_map(SaveContext& context, std::string_view part, const model::Slide& slide) {
@@ -272,7 +278,7 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   }
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   // On another layout an override the part states may no longer be the slide's.
-  if (!(slide.colorMap == base.colorMap) || slide.layoutId != base.layoutId) {
+  if (!(map_in_part(slide) == map_in_part(base)) || slide.layoutId != base.layoutId) {
     SLIDES_TRY(patch_color_map(context, part, slide));
   }
   ShapeIdMap ids;
