@@ -159,6 +159,27 @@ def without_places(deck, places):
     return out
 
 
+def layouts_saved_apart(full, a, b, places):
+    """Layouts a save declares it kept under other ids: as many of the reopened deck's layouts that the session does
+    not have are those, and a slide on a declared layout may read back on another id. `full` is the session's deck
+    before the declared places went."""
+    renamed = {str(l.get("id")) for l in full.get("layouts") or [] if isinstance(l, dict)} & set(places)
+    if not renamed:
+        return a, b
+    kept = {str(l.get("id")) for l in a.get("layouts") or [] if isinstance(l, dict)}
+    extra = [l for l in b.get("layouts") or [] if isinstance(l, dict) and str(l.get("id")) not in kept]
+    b = dict(b)
+    if len(extra) <= len(renamed):
+        b["layouts"] = [l for l in b.get("layouts") or [] if not any(l is e for e in extra)]
+    moved = {str(s.get("id")) for s in full.get("slides") or [] if isinstance(s, dict) and s.get("layoutId") in renamed}
+
+    def without_layout(slides):
+        return [{k: v for k, v in s.items() if k != "layoutId"} if isinstance(s, dict) and str(s.get("id")) in moved
+                else s for s in slides or []]
+
+    return dict(a, slides=without_layout(a.get("slides"))), dict(b, slides=without_layout(b.get("slides")))
+
+
 # ---------------------------------------------------------------------------
 # Text compared per drawn character: each character's look (its run's, else its element's), as ranges of one value
 # per look key. Run boundaries and the look of a line break are form; an East Asian or complex-script typeface
@@ -629,7 +650,7 @@ def run_instance(session, name, data, requests, normal_form):
     unsaved = saved.get("unsaved") or []
     if found and unsaved:
         places = {str(u.get("location")) for u in unsaved}
-        rest = diffs(without_places(a, places), without_places(b, places))
+        rest = diffs(*layouts_saved_apart(a, without_places(a, places), without_places(b, places), places))
         if not rest:
             return {"status": "declared", "unsaved": unsaved, "diffs": found[:5]}
         found = rest
