@@ -125,29 +125,29 @@ void drop_redundant_color_maps(model::Deck& deck) {
   }
 }
 
+namespace {
+
+// A layout's or slide's own map against the one it inherits: one equal to it
+// goes into the stated map, a stated one that is no longer it comes back.
+template <class Record>
+void settle_color_map(Record& record, const model::ColorMapping& inherited) {
+  if (record.colorMap) {
+    if (!(*record.colorMap == inherited)) return;
+    record.statedColorMap.value = std::move(record.colorMap);
+    record.colorMap.reset();
+  } else if (const std::optional<model::ColorMapping>& stated = record.statedColorMap.value;
+             stated && !(*stated == inherited)) {
+    record.colorMap = stated;
+  }
+}
+
+}  // namespace
+
 void settle_color_maps(model::Deck& deck) {
   // Layouts first: what a slide inherits is its layout's map in force.
-  for (model::Layout& layout : deck.layouts) {
-    const model::ColorMapping inherited = layout_inherited_color_map(deck, layout);
-    if (layout.colorMap) {
-      if (!(*layout.colorMap == inherited)) continue;
-      layout.statedColorMap.value = std::move(layout.colorMap);
-      layout.colorMap.reset();
-    } else if (const std::optional<model::ColorMapping>& stated = layout.statedColorMap.value;
-               stated && !(*stated == inherited)) {
-      layout.colorMap = stated;
-    }
-  }
+  for (model::Layout& layout : deck.layouts) settle_color_map(layout, layout_inherited_color_map(deck, layout));
   for (model::Slide& slide : deck.slides) {
-    const model::ColorMapping inherited = effective_color_map(deck, slide.layoutId, std::nullopt);
-    if (slide.colorMap) {
-      if (!(*slide.colorMap == inherited)) continue;
-      slide.statedColorMap.value = std::move(slide.colorMap);
-      slide.colorMap.reset();
-    } else if (const std::optional<model::ColorMapping>& stated = slide.statedColorMap.value;
-               stated && !(*stated == inherited)) {
-      slide.colorMap = stated;
-    }
+    settle_color_map(slide, effective_color_map(deck, slide.layoutId, std::nullopt));
   }
 }
 
