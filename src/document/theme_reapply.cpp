@@ -40,10 +40,10 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     look.color = std::move(inherited.color);
     look.colorTheme = std::move(inherited.colorTheme);
     // On a slide with a colour map of its own, a scheme colour its binding
-    // passes on shows through that map, as a read of the slide resolves it.
-    const std::optional<model::PassedOnLook> passed = slide.colorMap ? passed_on_look(deck, ref) : std::nullopt;
-    if (passed && passed->style.colorTheme) {
-      if (auto ink = slide_mapped_ink(*passed->style.colorTheme, slide_theme(deck, slide), *slide.colorMap)) {
+    // passes on (tx1 where it passes none) shows through that map, as a read
+    // of the slide resolves it.
+    if (slide.colorMap) {
+      if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, look.color, *slide.colorMap)) {
         look.color = std::move(ink->color);
         look.colorTheme = std::move(ink->colorTheme);
       }

@@ -770,6 +770,33 @@ TEST(ThemeEditsSave, AnOwnColourMapADesignMakesInheritedShowsNoneAndComesBack) {
   }
 }
 
+// A slide whose part states the dark map its dark "Title Slide" layout gives:
+// a design rebuilds that layout light, the slide shows its stated map, and
+// its subtitle, which shows what its binding passes on, shows it through
+// that map, as the saved slide reads back.
+TEST(ThemeEditsSave, ASubtitleShowsItsBindingThroughTheSlidesStatedMapAfterADesign) {
+  DeckFixture fixture = one_theme_deck();
+  const std::string layout = "/ppt/slideLayouts/slideLayout1.xml";
+  fixture.replace(layout, R"(<p:cSld name="First layout">)", R"(<p:cSld name="Title Slide">)");
+  fixture.replace(layout, "<a:masterClrMapping/>", kDarkOverride);
+  fixture.replace(layout, R"(<p:ph idx="1"/></p:nvPr></p:nvSpPr><p:spPr/>)",
+                  R"(<p:ph type="subTitle" idx="1"/></p:nvPr></p:nvSpPr><p:spPr>)" + box(1371600, 3886200) + "</p:spPr>");
+  fixture.replace("/ppt/slides/slide1.xml", R"(<p:ph idx="1"/>)", R"(<p:ph type="subTitle" idx="1"/>)");
+  fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>", kDarkOverride);
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  ASSERT_EQ(deck.slides[0].colorMap, (model::ColorMapping{"dk1", "lt1", "dk2", "lt2"}));
+  const model::TextElement* subtitle = nullptr;
+  for (const model::Element& element : deck.slides[0].elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == model::PlaceholderKind::Subtitle) subtitle = text;
+  }
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_EQ(subtitle->style.color, deck.theme.colors.lt1);
+  expect_save_keeps_deck(session, "office-2013-2022-theme");
+}
+
 // A design that puts a slide on a new layout: the slide's title showed the
 // rounded box and fill its old layout passed on and shows what the new one
 // passes on, nothing; a fill the title states itself stays. The saved slide
