@@ -97,34 +97,6 @@ model::ColorMapping effective_color_map(const model::Deck& deck, std::string_vie
   return layout_inherited_color_map(deck, *layout);
 }
 
-void drop_redundant_color_maps(model::Deck& deck) {
-  std::vector<model::ColorMapping> inherited;
-  for (const model::Master& master : deck.masters) {
-    model::Master bare = master;
-    bare.colorMap.reset();
-    inherited.push_back(master_color_map(deck, &bare));
-  }
-  for (size_t i = 0; i < deck.masters.size(); ++i) {
-    if (deck.masters[i].colorMap == inherited[i]) deck.masters[i].colorMap.reset();
-  }
-  inherited.clear();
-  for (const model::Layout& layout : deck.layouts) inherited.push_back(layout_inherited_color_map(deck, layout));
-  for (size_t i = 0; i < deck.layouts.size(); ++i) {
-    model::Layout& layout = deck.layouts[i];
-    if (layout.colorMap != inherited[i]) continue;
-    layout.statedColorMap.value = std::move(layout.colorMap);
-    layout.colorMap.reset();
-  }
-  inherited.clear();
-  for (const model::Slide& slide : deck.slides) inherited.push_back(effective_color_map(deck, slide.layoutId, std::nullopt));
-  for (size_t i = 0; i < deck.slides.size(); ++i) {
-    model::Slide& slide = deck.slides[i];
-    if (slide.colorMap != inherited[i]) continue;
-    slide.statedColorMap.value = std::move(slide.colorMap);
-    slide.colorMap.reset();
-  }
-}
-
 namespace {
 
 // A layout's or slide's own map against the one it inherits: one equal to it
@@ -149,6 +121,21 @@ void settle_color_maps(model::Deck& deck) {
   for (model::Slide& slide : deck.slides) {
     settle_color_map(slide, effective_color_map(deck, slide.layoutId, std::nullopt));
   }
+}
+
+void drop_redundant_color_maps(model::Deck& deck) {
+  std::vector<model::ColorMapping> inherited;
+  for (const model::Master& master : deck.masters) {
+    model::Master bare = master;
+    bare.colorMap.reset();
+    inherited.push_back(master_color_map(deck, &bare));
+  }
+  for (size_t i = 0; i < deck.masters.size(); ++i) {
+    if (deck.masters[i].colorMap == inherited[i]) deck.masters[i].colorMap.reset();
+  }
+  // As read, no layout or slide keeps a stated map yet: settling drops those
+  // equal to what they inherit and keeps them as stated.
+  settle_color_maps(deck);
 }
 
 }  // namespace slides::catalogue

@@ -372,6 +372,14 @@ std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const Placehol
   return slide_mapped_ink(link, theme, slide_map);
 }
 
+TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const model::TextStyle& resolved,
+                      const std::optional<model::ColorMapping>& slide_map) {
+  if (slide_map) {
+    if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, resolved.color, *slide_map)) return std::move(*ink);
+  }
+  return TextInk{resolved.color, resolved.colorTheme};
+}
+
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map) {
   if (!slide_map || !element.placeholder) return;
@@ -887,23 +895,15 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                std::string_view old_layout_id, const PlaceholderRef& now_ref,
-                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
+                               const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
+                               model::TextStyle& out) {
   if (element.placeholder) {
     // The colour of the old binding, as it resolves and as the slide's own
     // colour map shows it.
     const PlaceholderRef old_ref{old_layout_id, element.placeholderIdx.value_or(0), element.placeholder};
-    const std::string was = resolve_text_style(deck, old_ref).color;
-    bool follows = was == element.style.color;
-    if (!follows && slide_map) {
-      const std::optional<TextInk> shown = slide_binding_ink(deck, old_ref, was, *slide_map);
-      follows = shown && shown->color == element.style.color;
-    }
-    if (follows) {
-      model::TextStyle now = resolve_text_style(deck, now_ref);
-      TextInk ink{std::move(now.color), std::move(now.colorTheme)};
-      if (slide_map) {
-        if (std::optional<TextInk> shown = slide_binding_ink(deck, now_ref, ink.color, *slide_map)) ink = *shown;
-      }
+    const model::TextStyle was = resolve_text_style(deck, old_ref);
+    if (was.color == element.style.color || inherited_ink(deck, old_ref, was, slide_map).color == element.style.color) {
+      TextInk ink = inherited_ink(deck, now_ref, now, slide_map);
       out.color = std::move(ink.color);
       out.colorTheme = std::move(ink.colorTheme);
       return;

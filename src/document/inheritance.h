@@ -80,6 +80,12 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
                                          const model::ColorMapping& slide_map);
 
+// The colour and link a slide placeholder bound by `ref` shows as inherited,
+// given what its binding resolves to (`resolved`): those, through the slide's
+// own colour map `slide_map` where it has one, as slide_binding_ink gives them.
+TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const model::TextStyle& resolved,
+                      const std::optional<model::ColorMapping>& slide_map);
+
 // Hands `edit` every look a layout or master placeholder passes on: to slide
 // placeholders of its kind, and of each other kind bound to it by idx (with
 // that kind).
@@ -260,12 +266,13 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
                                  std::string_view old_layout_id, std::string new_value);
 
 // The colour of the element's style and its theme link, the pair taken
-// together: those its new binding `now_ref` gives it on its slide when the
-// element still shows the old layout's colour, else its own. `slide_map` is
-// the slide's own colour map, through which a slide shows a scheme colour its
-// binding passes on.
+// together: those its new binding `now_ref` (resolving to `now`) gives it on
+// its slide when the element still shows the old layout's colour, else its
+// own. `slide_map` is the slide's own colour map, through which a slide shows
+// a scheme colour its binding passes on.
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                std::string_view old_layout_id, const PlaceholderRef& now_ref,
-                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out);
+                               const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
+                               model::TextStyle& out);
 
 }  // namespace slides::document

@@ -123,7 +123,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (!rebuilt) rebase_visual(result, was, now);
   result.align = align;
   result.anchor = anchor;
-  keep_own_style_color_link(deck, element, old_layout, PlaceholderRef{new_layout, key.idx, key.kind}, slide_map,
+  keep_own_style_color_link(deck, element, old_layout, PlaceholderRef{new_layout, key.idx, key.kind}, bound, slide_map,
                             result.style);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
@@ -157,9 +157,10 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     }
     const PlaceholderKind kind = *text->placeholder;
     const uint32_t own_idx = text->placeholderIdx.value_or(0);
+    const PlaceholderRef now_ref{layout_id, own_idx, kind};
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      keep_own_style_color_link(deck, *text, old_layout, PlaceholderRef{layout_id, own_idx, kind}, slide.colorMap,
+      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide.colorMap,
                                 kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
@@ -174,7 +175,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     } else if (!text->text.empty()) {
       model::TextElement orphan = *text;
       orphan.inherited = false;
-      keep_own_style_color_link(deck, *text, old_layout, PlaceholderRef{layout_id, own_idx, kind}, slide.colorMap,
+      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide.colorMap,
                                 orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.

@@ -36,18 +36,12 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     const model::PlaceholderKind kind = *text.placeholder;
     look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
     const PlaceholderRef ref{slide.layoutId, text.placeholderIdx.value_or(0), kind};
-    model::TextStyle inherited = resolve_text_style(deck, ref);
-    look.color = std::move(inherited.color);
-    look.colorTheme = std::move(inherited.colorTheme);
     // On a slide with a colour map of its own, a scheme colour its binding
     // passes on (tx1 where it passes none) shows through that map, as a read
     // of the slide resolves it.
-    if (slide.colorMap) {
-      if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, look.color, *slide.colorMap)) {
-        look.color = std::move(ink->color);
-        look.colorTheme = std::move(ink->colorTheme);
-      }
-    }
+    TextInk ink = inherited_ink(deck, ref, resolve_text_style(deck, ref), slide.colorMap);
+    look.color = std::move(ink.color);
+    look.colorTheme = std::move(ink.colorTheme);
   } else {
     const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
