@@ -855,6 +855,66 @@ TEST(ThemeEditsSave, ADesignOverTwoMastersInUseLeavesNoSlideWithoutItsLayout) {
   }
 }
 
+// A design over two masters moves the second master's layout, whose slide
+// number states no look of its own, onto the first master: the layout is
+// written into a part of its own, and the slide number on its slide shows and
+// reads back the alignment, size and colour of the master's slide number, not
+// those of the master's text style (left, 18 pt, tx1) that the layout's
+// answer shows. The saved layout states none of them.
+TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters) {
+  DeckFixture fixture = two_theme_deck();
+  const std::string master_number = pptx::testing::placeholder_sp(
+      "12", R"(<p:ph type="sldNum" sz="quarter" idx="4"/>)",
+      R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="1000"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      "<p:spPr>" + box(6553200, 6356350) + "</p:spPr>");
+  for (const char* master : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slideMasters/slideMaster2.xml"}) {
+    fixture.replace(master, "</p:spTree>", master_number + "</p:spTree>");
+    fixture.replace(master, "<p:otherStyle><a:lvl1pPr>", R"(<p:otherStyle><a:lvl1pPr algn="l">)");
+  }
+  // A layout of no type, so that the design keeps it apart from the first master's.
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", R"( type="title"><p:cSld name="Second layout">)",
+                  R"(><p:cSld name="Second layout">)");
+  const std::string number_field = R"(<a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr lang="en-US"/><a:t>2</a:t></a:fld></a:p>)";
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                                                "<a:lstStyle/>" + number_field) +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slides/slide2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                                                "<a:lstStyle/>" + number_field) +
+                      "</p:spTree>");
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  ASSERT_EQ(deck.masters.size(), 1u);
+  const model::TextElement* number = nullptr;
+  for (const model::Element& element : deck.slides[1].elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) number = text;
+  }
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->align, model::ParagraphAlign::Right);
+  EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
+  // The kept layout is saved under a new id, as the save declares.
+  expect_save_keeps_deck(session, "office-2013-2022-theme", [](json::Value deck) {
+    deck.as_object().erase("layouts");
+    for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
+    return deck;
+  });
+  const opc::Package package = saved_package(session);
+  bool found = false;
+  for (const auto& [name, part] : package.parts) {
+    const std::string text = part.str();
+    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) != 0 || text.find("Second layout") == std::string::npos) continue;
+    found = true;
+    const size_t number_at = text.find(R"(type="sldNum")");
+    ASSERT_NE(number_at, std::string::npos);
+    const std::string shape = text.substr(number_at, text.find("</p:sp>", number_at) - number_at);
+    EXPECT_EQ(shape.find("lvl1pPr"), std::string::npos) << shape;
+  }
+  EXPECT_TRUE(found);
+}
+
 // fonts_replace reaches a text box whose font the presentation's default text
 // style names: the saved text states the new font. A change of the theme's
 // fonts leaves that text box as it is.

@@ -89,6 +89,15 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
       document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
     return std::nullopt;
   }
+  // A placeholder a package gave the layout that passes on its master
+  // placeholder's colour leaves the colour to it, as its slides draw it.
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
+  if (placeholder.passedOn.value && parent != nullptr && parent->passedOn.value) {
+    const model::TextStyle& own = placeholder.passedOn.value->style;
+    const model::TextStyle& passed = parent->passedOn.value->style;
+    if (own.color == passed.color && own.colorTheme == passed.colorTheme) return std::nullopt;
+  }
   return document::designed_placeholder_ink(deck, layout, placeholder.idx, kind);
 }
 
@@ -155,6 +164,43 @@ double read_inherited_size(const model::Deck& deck, const model::Layout& layout,
   return first && first->size ? *first->size : pptx::kDefaultFontSize;
 }
 
+// The alignment slides of a layout placeholder without one of its own read
+// from its part, by the same walk as its size.
+model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model::Layout& layout, PlaceholderKind kind) {
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  if (master == nullptr) return model::ParagraphAlign::Left;
+  if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
+    if (parent->passedOn.value) return parent->passedOn.value->align;
+    if (parent->align) return *parent->align;
+  }
+  const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
+  return first && first->align ? *first->align : model::ParagraphAlign::Left;
+}
+
+// A placeholder a package gave the layout, written into a part of its own,
+// states no first-level size or alignment where its answer took them from its
+// master's text style (a read of the written part gives them again) and what
+// it passes on to slides is what its master's placeholder passes on (the
+// slides draw that without it). Stating them would make the slides draw the
+// text style's values in place of the master placeholder's.
+void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
+  const std::optional<model::PassedOnLook>& passed = placeholder.passedOn.value;
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  if (!passed || !placeholder.kind || master == nullptr) return;
+  const std::optional<model::LevelStyle> style =
+      document::first_level_style(document::master_text_style_of(*master, *placeholder.kind));
+  const std::optional<double> style_size = style ? style->size : std::nullopt;
+  const std::optional<model::ParagraphAlign> style_align = style ? style->align : std::nullopt;
+  if (placeholder.fontSize && placeholder.fontSize == style_size &&
+      passed->style.fontSize == read_inherited_size(deck, layout, *placeholder.kind)) {
+    placeholder.fontSize.reset();
+  }
+  if (placeholder.align && placeholder.align == style_align &&
+      passed->align == read_inherited_align(deck, layout, *placeholder.kind)) {
+    placeholder.align.reset();
+  }
+}
+
 }  // namespace
 
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
@@ -173,7 +219,8 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
                                             const model::Layout& layout) {
   std::string out;
   uint32_t id = 2;
-  for (const model::Placeholder& placeholder : placeholders_as_saved(deck, layout)) {
+  for (model::Placeholder& placeholder : placeholders_as_saved(deck, layout)) {
+    leave_inherited_to_master(deck, layout, placeholder);
     out += write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
                                    layout_placeholder_look(deck, layout, placeholder));
   }
