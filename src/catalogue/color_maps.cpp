@@ -118,9 +118,11 @@ void settle_color_map(Record& record, const model::ColorMapping& inherited) {
 void settle_color_maps(model::Deck& deck) {
   // Layouts first: what a slide inherits is its layout's map in force.
   for (model::Layout& layout : deck.layouts) settle_color_map(layout, layout_inherited_color_map(deck, layout));
-  for (model::Slide& slide : deck.slides) {
-    settle_color_map(slide, effective_color_map(deck, slide.layoutId, std::nullopt));
-  }
+  for (model::Slide& slide : deck.slides) settle_slide_color_map(deck, slide);
+}
+
+void settle_slide_color_map(const model::Deck& deck, model::Slide& slide) {
+  settle_color_map(slide, effective_color_map(deck, slide.layoutId, std::nullopt));
 }
 
 void drop_redundant_color_maps(model::Deck& deck) {

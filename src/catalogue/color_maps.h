@@ -55,4 +55,8 @@ void drop_redundant_color_maps(model::Deck& deck);
 // its part states).
 void settle_color_maps(model::Deck& deck);
 
+// The same for one slide, against the layout it names in `deck` (a slide put
+// on another layout, or brought in from elsewhere).
+void settle_slide_color_map(const model::Deck& deck, model::Slide& slide);
+
 }  // namespace slides::catalogue

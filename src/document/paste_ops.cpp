@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf16.h"
+#include "catalogue/color_maps.h"
 #include "document/element_ops.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
@@ -345,6 +346,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     model::Slide& slide = slides[i];
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
+    catalogue::settle_slide_color_map(open_deck(document), slide);
     std::string source_id = slide.id;
     auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
     if (!copy.ok()) {

@@ -219,6 +219,9 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   follow_slide_master(edited, deck, slide, deck);
   // The animations of a placeholder that went with the old layout go too.
   drop_orphan_animations(edited);
+  // A colour map of its own that the new layout gives anyway shows as none,
+  // as a read of its part does.
+  catalogue::settle_slide_color_map(deck, edited);
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);

@@ -413,6 +413,12 @@ SaveResult<void> add_new_layouts(Run& run) {
     const std::string part = new_layout_part_name(run.context, layout.id);
     if (const Template source = closest_template(run, layout); source.layout != nullptr) {
       SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
+      // The copy states the template's colour map: the new layout states its own.
+      const model::Deck& template_deck = source.package == &run.context.output ? run.deck : run.base;
+      const std::optional<model::ColorMapping> own_map = document::layout_own_color_map(run.deck, layout);
+      if (document::layout_own_color_map(template_deck, *source.layout) != own_map) {
+        SLIDES_TRY(patch_color_map(run, part, own_map));
+      }
       if (!(source.layout->placeholders == layout.placeholders)) {
         SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
                                             placeholders_as_saved(run.deck, layout), layout.id,

@@ -1,0 +1,118 @@
+// Colour maps of layouts and slides through edits that change what a slide
+// inherits or add a layout: the session shows a slide's or layout's own map
+// only where it is not what it inherits anyway, as a read of its part does,
+// and the saved deck reads back as the session showed it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using pptx::testing::rels;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::snapshot_deck;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::take;
+
+const std::string kDarkOverride =
+    R"(<p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/></p:clrMapOvr>)";
+const std::string kMasterMap = "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>";
+const model::ColorMapping kDark{"dk1", "lt1", "dk2", "lt2"};
+
+// One master on the light map with two layouts: "Dark", whose part states the
+// dark map (and no type, like a layout made here), and "Light", a title
+// layout that states none. The one slide sits on "Light" and states the dark
+// map itself.
+DeckFixture two_layout_deck() {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Dark");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", kMasterMap, kDarkOverride);
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", "");
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml("Light");
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                   {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
+                  R"(<p:sldLayoutId id="2147483650" r:id="rId3"/></p:sldLayoutIdLst>)");
+  fixture.replace("/ppt/slides/slide1.xml", kMasterMap, kDarkOverride);
+  fixture.parts["/ppt/slides/_rels/slide1.xml.rels"] =
+      rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  return fixture;
+}
+
+const model::Slide& only_slide(const Session& session) { return session.document.deck->slides.front(); }
+
+// A slide stating the dark map, put on the layout that gives that map, shows
+// none; put back on the light layout, it shows its own map again. Each state
+// saves and reads back as shown.
+TEST(ColorMapSave, ASlidesOwnMapFollowsWhatItsLayoutGives) {
+  Session session = session_of(two_layout_deck());
+  ASSERT_EQ(only_slide(session).layoutId, "slideLayout2");
+  ASSERT_EQ(only_slide(session).colorMap, kDark);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
+  EXPECT_EQ(only_slide(session).colorMap, std::nullopt);
+  expect_save_keeps_deck(session, "onto the dark layout");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  EXPECT_EQ(only_slide(session).colorMap, kDark);
+  expect_save_keeps_deck(session, "back onto the light layout");
+  take(session, "history_undo", "{}");
+  take(session, "history_undo", "{}");
+  EXPECT_EQ(only_slide(session).colorMap, kDark);
+  EXPECT_EQ(only_slide(session).layoutId, "slideLayout2");
+}
+
+// A slide pasted onto the layout that gives the map it states shows none.
+TEST(ColorMapSave, ASlidePastedOntoALayoutGivingItsMapShowsNone) {
+  Session session = session_of(two_layout_deck());
+  json::Value slide = (*snapshot_deck(session).get("slides")).as_array().front();
+  slide.as_object().insert_or_assign("layoutId", json::Value("slideLayout1"));
+  json::Array slides;
+  slides.push_back(std::move(slide));
+  json::Object params;
+  params.insert_or_assign("slides", json::Value(std::move(slides)));
+  const json::Value answer = reply(session, request("slide_paste", std::move(params)));
+  ASSERT_TRUE(roundtrip::ok(answer)) << json::to_compact(answer);
+  const model::Slide& pasted = session.document.deck->slides.back();
+  EXPECT_EQ(pasted.layoutId, "slideLayout1");
+  EXPECT_EQ(pasted.colorMap, std::nullopt);
+  expect_save_keeps_deck(session, "slide pasted");
+}
+
+// A layout inserted beside one that states the dark map states none: its part
+// is a copy of a layout like it, which must not keep that layout's map.
+TEST(ColorMapSave, AnInsertedLayoutStatesNoMapOfTheLayoutItIsCopiedFrom) {
+  Session session = session_of(two_layout_deck());
+  take(session, "layout_insert", R"({"after":"slideLayout1","name":"Inserted"})");
+  const model::Deck& deck = *session.document.deck;
+  const auto inserted = std::find_if(deck.layouts.begin(), deck.layouts.end(),
+                                     [](const model::Layout& layout) { return layout.name == "Inserted"; });
+  ASSERT_NE(inserted, deck.layouts.end());
+  EXPECT_EQ(inserted->colorMap, std::nullopt);
+  expect_save_keeps_deck(session, "layout inserted");
+  const opc::Package package = saved_package(session);
+  bool found = false;
+  for (const auto& [name, part] : package.parts) {
+    const std::string text = part.str();
+    if (name.rfind("/ppt/slideLayouts/", 0) != 0 || text.find(R"(name="Inserted")") == std::string::npos) continue;
+    found = true;
+    EXPECT_NE(text.find("<a:masterClrMapping/>"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace slides::cli
