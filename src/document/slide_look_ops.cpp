@@ -146,6 +146,15 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   if (layout == nullptr) return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
   const model::Slide& slide = deck.slides[index.value()];
   const std::string old_layout = slide.layoutId;
+  // On the new layout the slide shows its own colour map as a read of its
+  // part does: none where the layout gives it anyway, and the one its part
+  // states where the layout no longer gives that. Its colours follow the map
+  // in force there; the map it shows now gives the one in force on the old
+  // layout too.
+  model::Slide placed = slide;
+  placed.layoutId = layout_id;
+  catalogue::settle_slide_color_map(deck, placed);
+  const std::optional<model::ColorMapping> slide_map = slide.colorMap ? slide.colorMap : placed.colorMap;
   const std::vector<PlaceholderKey> keys = collect_placeholder_keys(*layout);
   std::vector<uint32_t> used;
   std::vector<model::Element> elements;
@@ -160,7 +169,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const PlaceholderRef now_ref{layout_id, own_idx, kind};
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide.colorMap,
+      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide_map,
                                 kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
@@ -171,15 +180,16 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     }
     auto key = match_layout_placeholder(keys, used, kind, text->placeholderIdx);
     if (key) {
-      elements.push_back(rebound_placeholder(deck, *text, old_layout, layout_id, *key, slide.colorMap));
+      elements.push_back(rebound_placeholder(deck, *text, old_layout, layout_id, *key, slide_map));
     } else if (!text->text.empty()) {
       model::TextElement orphan = *text;
       orphan.inherited = false;
-      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide.colorMap,
+      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide_map,
                                 orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
+      follow_slide_color_map(orphan, deck, layout_id, slide_map);
       elements.push_back(std::move(orphan));
     }
   }
@@ -198,12 +208,13 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     auto fresh = new_placeholder_element(deck, layout_id, key.idx, key.kind, std::move(id).value(), "");
     if (!fresh) continue;
     if (auto* text = std::get_if<model::TextElement>(&*fresh)) {
-      follow_slide_color_map(*text, deck, layout_id, slide.colorMap);
+      follow_slide_color_map(*text, deck, layout_id, slide_map);
     }
     added.push_back(std::move(*fresh));
   }
   model::Slide edited = slide;
   edited.layoutId = layout_id;
+  edited.colorMap = slide_map;
   edited.elements = std::move(elements);
   for (model::Element& element : added) edited.elements.push_back(std::move(element));
   // A placeholder that a package read of the slide gives no box keeps its own.
@@ -219,9 +230,8 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   follow_slide_master(edited, deck, slide, deck);
   // The animations of a placeholder that went with the old layout go too.
   drop_orphan_animations(edited);
-  // A colour map of its own that the new layout gives anyway shows as none,
-  // as a read of its part does.
-  catalogue::settle_slide_color_map(deck, edited);
+  edited.colorMap = placed.colorMap;
+  edited.statedColorMap = placed.statedColorMap;
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);
