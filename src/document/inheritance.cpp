@@ -662,6 +662,14 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
   return text_box_style(deck, slide.layoutId, slide.colorMap);
 }
 
+void show_default_flags_off(const model::Deck& deck, model::Element& element) {
+  auto* text = std::get_if<model::TextElement>(&element);
+  if (text == nullptr || text->placeholder) return;
+  const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
+  if (defaults.bold && !text->style.bold) text->style.bold = false;
+  if (defaults.italic && !text->style.italic) text->style.italic = false;
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   if (auto passed = passed_on_look(deck, ref)) {
     // What passes on keeps every link for a theme change; the placeholder's

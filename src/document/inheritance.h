@@ -226,6 +226,10 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
+// A text bound to no placeholder that comes onto a slide with no bold or
+// italic in its style shows them off where the presentation's default text
+// style turns them on: its saved text states them off, and a read gives off.
+void show_default_flags_off(const model::Deck& deck, model::Element& element);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
 

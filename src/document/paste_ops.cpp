@@ -211,6 +211,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     model::Element element = parse_slide_snapshot(document, open_deck(document).slides[slide_index.value()], snapshot,
                                                   std::move(id).value(), std::move(group));
     rename_element_media(element, renames);
+    show_default_flags_off(open_deck(document), element);
     pasted.push_back(std::move(element));
   }
   note_table_cells_made(document, pasted);
@@ -347,6 +348,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
     catalogue::settle_slide_color_map(open_deck(document), slide);
+    for (model::Element& element : slide.elements) show_default_flags_off(open_deck(document), element);
     std::string source_id = slide.id;
     auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
     if (!copy.ok()) {

@@ -140,6 +140,9 @@ inline auto describe(Tag<NotesMaster>) {
 struct TextBoxDefaults {
   std::optional<std::string> font;
   std::optional<std::string> colorScheme;
+  // Whether its first level turns bold or italic on.
+  bool bold = false;
+  bool italic = false;
   bool operator==(const TextBoxDefaults&) const = default;
 };
 

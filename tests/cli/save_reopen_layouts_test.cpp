@@ -616,8 +616,9 @@ json::Value without_flags_off(json::Value deck) {
 // colour, is bold, italic, underlined, in capitals or outlined, at the first
 // level or another, a new text box shows the look of a new text box (the
 // theme's body font, 18 points, the theme's text colour, upright and
-// regular), a new shape's text shows none of those flags, and the saved
-// package draws them so: its text box and shape state off what the
+// regular: its style says bold and italic off where the default's first
+// level turns them on), a new shape's text shows none of those flags, and
+// the saved package draws them so: its text box and shape state off what the
 // presentation's default would add.
 TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLook) {
   const std::string arial = R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="Arial"/>)";
@@ -625,14 +626,19 @@ TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLoo
   struct Case {
     std::string name;
     std::string levels;  // the inside of p:defaultTextStyle
+    bool bold_off;       // whether the new text box's style says bold off
+    bool italic_off;     // and italic off
   };
   const std::vector<Case> cases = {
-      {"Arial, italic, centred", R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="2400" i="1">)" + arial + "</a:defRPr></a:lvl1pPr>"},
+      {"Arial, italic, centred", R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="2400" i="1">)" + arial + "</a:defRPr></a:lvl1pPr>", false,
+       true},
       {"Arial, bold, underlined, capitals",
-       R"(<a:lvl1pPr><a:defRPr sz="1800" b="1" u="sng" cap="all">)" + arial + "</a:defRPr></a:lvl1pPr>"},
+       R"(<a:lvl1pPr><a:defRPr sz="1800" b="1" u="sng" cap="all">)" + arial + "</a:defRPr></a:lvl1pPr>", true, false},
       {"the major font, bold and italic, outlined",
-       R"(<a:lvl1pPr algn="r"><a:defRPr b="1" i="1">)" + outline + R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"},
-      {"bold at the second level", R"(<a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr>)"},
+       R"(<a:lvl1pPr algn="r"><a:defRPr b="1" i="1">)" + outline + R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)", true,
+       true},
+      {"bold at the second level", R"(<a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr>)", false,
+       false},
   };
   const std::string box = R"("transform":{"x":100000,"y":100000,"width":2000000,"height":500000,"rotation":0})";
   for (const Case& c : cases) {
@@ -648,7 +654,9 @@ TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLoo
     const json::Value inserted = take(session, "element_insert",
                                       R"({"slideId":"slide1","element":{"kind":"text","text":"typed",)" + box + "}}");
     EXPECT_EQ(json::to_compact(*inserted.get("element")->get("style")),
-              R"({"color":"#000000","fontFamily":"Calibri","fontSize":18.0})");
+              std::string("{") + (c.bold_off ? R"("bold":false,)" : "") +
+                  R"("color":"#000000","fontFamily":"Calibri","fontSize":18.0)" + (c.italic_off ? R"(,"italic":false)" : "") +
+                  "}");
     take(session, "element_insert", R"({"slideId":"slide1","element":{"kind":"text","text":"",)" + box + "}}");
     take(session, "element_insert",
          R"({"slideId":"slide1","element":{"kind":"shape","preset":"rect","fill":"#4472C4","text":"shape",)" + box +

@@ -185,6 +185,8 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   if (!state.default_text_style.levels.empty()) {
     const drawingml::CharacterProperties& first = state.default_text_style.levels[0];
     deck.textBoxDefaults.value.font = first.latin;
+    deck.textBoxDefaults.value.bold = first.bold == true;
+    deck.textBoxDefaults.value.italic = first.italic == true;
     const drawingml::SchemeBase* scheme = first.color ? first.color->scheme() : nullptr;
     if (scheme != nullptr && first.color->modifiers.empty()) deck.textBoxDefaults.value.colorScheme = scheme->name;
   }

@@ -1,0 +1,91 @@
+// Text boxes that come onto a slide of a deck whose default text style turns
+// bold and italic on: inserted, or pasted from a deck without that style,
+// with no bold or italic of their own. Their saved text states both off, and
+// the session shows them off as the saved deck reads back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::session_of;
+using roundtrip::snapshot_deck;
+
+const std::string kTextBox =
+    R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+    R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
+    R"(<p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain words</a:t></a:r></a:p></p:txBody></p:sp>)";
+
+// A deck with one slide holding a text box; with `bold_italic` its default
+// text style turns bold and italic on.
+DeckFixture text_box_deck(bool bold_italic) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(kTextBox);
+  if (bold_italic) {
+    fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                    R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr b="1" i="1"/></a:lvl1pPr></p:defaultTextStyle></p:presentation>)");
+  }
+  return fixture;
+}
+
+const model::TextElement& last_text(const Session& session, size_t slide) {
+  return std::get<model::TextElement>(session.document.deck->slides.at(slide).elements.back());
+}
+
+TEST(DefaultTextFlagsSave, NewTextBoxesShowTheDefaultsBoldAndItalicOff) {
+  Session plain = session_of(text_box_deck(false));
+  const json::Value plain_slide = snapshot_deck(plain).get("slides")->as_array().front();
+  const json::Value plain_box = plain_slide.get("elements")->as_array().back();
+  ASSERT_EQ(plain_box.get("kind")->as_string(), "text");
+
+  struct Case {
+    std::string op;
+    json::Object params;
+    size_t slide;
+  };
+  json::Object insert;
+  insert.insert_or_assign("slideId", json::Value("slide1"));
+  json::Object element;
+  element.insert_or_assign("kind", json::Value("text"));
+  element.insert_or_assign("text", json::Value("Typed here"));
+  element.insert_or_assign("transform", *plain_box.get("transform"));
+  insert.insert_or_assign("element", json::Value(std::move(element)));
+  json::Object paste;
+  paste.insert_or_assign("slideId", json::Value("slide1"));
+  json::Array elements;
+  elements.push_back(plain_box);
+  paste.insert_or_assign("elements", json::Value(std::move(elements)));
+  json::Object slide_paste;
+  json::Array slides;
+  slides.push_back(plain_slide);
+  slide_paste.insert_or_assign("slides", json::Value(std::move(slides)));
+  const Case cases[] = {{"element_insert", insert, 0}, {"element_paste", paste, 0}, {"slide_paste", slide_paste, 1}};
+
+  for (const Case& c : cases) {
+    Session session = session_of(text_box_deck(true));
+    // As read, the deck's own text box shows the default's look.
+    EXPECT_EQ(last_text(session, 0).style.bold, true) << c.op;
+    EXPECT_EQ(last_text(session, 0).style.italic, true) << c.op;
+    const json::Value answer = reply(session, request(c.op, c.params));
+    ASSERT_TRUE(ok(answer)) << c.op << " " << json::to_compact(answer);
+    const model::TextElement& added = last_text(session, c.slide);
+    EXPECT_EQ(added.style.bold, false) << c.op;
+    EXPECT_EQ(added.style.italic, false) << c.op;
+    expect_save_keeps_deck(session, c.op);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
