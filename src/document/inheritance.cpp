@@ -299,6 +299,11 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 
 namespace {
 
+bool is_other_text_kind(model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  return kind == K::Date || kind == K::Footer || kind == K::Number;
+}
+
 // The look of a kind among looks kept by kind; null when there is none.
 const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
   for (const auto& [each, look] : looks) {
@@ -342,6 +347,18 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
       return under_layout_map(*look, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
+  }
+  if (parent == nullptr && master != nullptr && is_other_text_kind(*ref.kind)) {
+    // A date, footer or slide number made here on a layout whose read master
+    // has none shows what the master's other-text style passes on, through
+    // the layout's colour map, with its own size and alignment.
+    if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
+      model::PassedOnLook look = under_layout_map(*styled, deck, *layout, *master);
+      if (own->fontSize) look.style.fontSize = *own->fontSize;
+      if (own->align) look.align = *own->align;
+      if (own->anchor) look.anchor = *own->anchor;
+      return look;
+    }
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = under_layout_map(*parent->passedOn.value, deck, *layout, *master);
