@@ -1,0 +1,116 @@
+// Designs and theme schemes, each saved and opened again: the catalogue schemes
+// a theme part carries, text boxes on dark designs, and the sizes new slides
+// on a new design's layouts take from their master placeholders: the saved
+// package must read back exactly what the session shows.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/json/write.h"
+#include "cli/save_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+
+namespace slides::cli {
+namespace {
+
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::params;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using save_reopen::insert_element;
+using save_reopen::saved_session;
+using save_reopen::new_deck;
+using save_reopen::corpus_deck;
+using save_reopen::field;
+
+// A theme part's schemes read back under the part's name, though they carry a
+// catalogue scheme's name and contents; choosing that catalogue scheme again
+// is then a change of the theme's scheme id.
+TEST(SaveReopen, CatalogueSchemesReadBackUnderTheThemePartsName) {
+  Session session = new_deck();
+  EXPECT_NE(json::to_compact(take(session, "theme_colors", R"({"colorsId":"office"})")).find(R"("colorsId":"office")"),
+            std::string::npos);
+  EXPECT_NE(json::to_compact(take(session, "theme_fonts", R"({"fontsId":"office"})")).find(R"("fontsId":"office")"),
+            std::string::npos);
+  std::optional<Session> again = saved_session(session);
+  ASSERT_TRUE(again.has_value());
+  const json::Value read = snapshot_deck(*again);
+  const json::Value& theme = *read.get("theme");
+  EXPECT_EQ(field(theme, "colorsId"), field(theme, "id"));
+  EXPECT_EQ(field(theme, "fontsId"), field(theme, "id"));
+  const std::string rev = field(read, "rev");
+  const json::Value chosen = take(*again, "theme_colors", R"({"colorsId":"office"})");
+  EXPECT_NE(json::to_compact(chosen).find(R"("colorsId":"office")"), std::string::npos) << json::to_compact(chosen);
+  EXPECT_NE(field(chosen, "rev"), rev);
+  const json::Value fonts = take(*again, "theme_fonts", R"({"fontsId":"office"})");
+  EXPECT_NE(json::to_compact(fonts).find(R"("fontsId":"office")"), std::string::npos) << json::to_compact(fonts);
+}
+
+// A text box whose text nothing of its own colours reads back in the text
+// colour of its slide's map: the dark title slide of a light design, every
+// slide of a dark design, and a design applied later. The session shows that
+// colour for inserted and pasted text boxes alike.
+TEST(SaveReopen, TextBoxesOnDarkDesignsKeepTheirColour) {
+  struct Case {
+    std::string_view name;
+    std::string_view make;   // deck_new params
+    std::string_view apply;  // theme_apply params, or none
+  };
+  const Case cases[] = {
+      {"dune", R"({"themeId":"dune"})", ""},
+      {"graphite", R"({"themeId":"graphite"})", ""},
+      {"midnight applied", "{}", R"({"themeId":"midnight"})"},
+  };
+  const std::string box = R"("transform":{"x":25400,"y":25400,"width":1828800,"height":457200,"rotation":0})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = new_session();
+    take(session, "deck_new", c.make);
+    if (!c.apply.empty()) take(session, "theme_apply", c.apply);
+    take(session, "slide_add", R"({"layoutId":"title-and-content"})");
+    const json::Value made = snapshot_deck(session);
+    for (const json::Value& slide : made.get("slides")->as_array()) {
+      const std::string id = slide.get("id")->as_string();
+      insert_element(session, id, R"({"kind":"text","text":"",)" + box + "}");
+      insert_element(session, id, R"({"kind":"text","text":"Hello",)" + box + "}");
+      take(session, "element_paste",
+           R"({"slideId":")" + id + R"(","elements":[{"kind":"text",)" + box +
+               R"(,"text":"","runs":[{"text":"","size":24}]},{"kind":"text",)" + box +
+               R"(,"text":"","runs":[{"text":"","size":24,"color":"#123456"}]}]})");
+    }
+    // A new deck's id is made up afresh when its package is read.
+    expect_save_keeps_deck(session, std::string(c.name) + ": text boxes inserted and pasted on every slide",
+                           [](json::Value deck) {
+                             deck.as_object().erase("id");
+                             return deck;
+                           });
+  }
+}
+
+// A design's layout placeholder without a size of its own shows what a slide
+// placeholder bound to it reads back once saved: its master placeholder's size
+// before its master text style's. In test_slides.pptx the master's body
+// placeholder states 28 points and its body text style 32; a new slide on each
+// layout after a theme change keeps the look the session showed.
+TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersGive) {
+  const std::optional<std::string> bytes = corpus_deck("test_slides.pptx");
+  if (!bytes) GTEST_SKIP() << "no test_slides.pptx in the corpus";
+  auto opened = open_session(*bytes, "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  std::string trail = "test_slides.pptx, theme_apply office-2013-2022-theme, slide_add on";
+  const json::Value shown = snapshot_deck(session);
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+    trail += " " + id;
+  }
+  expect_save_keeps_deck(session, trail);
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,98 @@
+// Layout edits, each saved and opened again: the empty name of a layout, and
+// the levels and inherited alignment of layout placeholders after a design or
+// a master placeholder edit: the saved package must read back exactly what
+// the session shows.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/base64.h"
+#include "cli/save_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+
+namespace slides::cli {
+namespace {
+
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::params;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using save_reopen::new_deck;
+using save_reopen::corpus_deck;
+using save_reopen::field;
+
+// A layout given an empty name keeps it: the session answers it, and the saved
+// layout part states it. A read names a layout without a name by its id.
+TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
+  Session session = new_deck();
+  const json::Value inserted = take(session, "layout_insert", R"({"name":""})");
+  EXPECT_EQ(field(*inserted.get("layout"), "name"), R"("")");
+  const std::string added = inserted.get("layout")->get("id")->as_string();
+  const std::string renamed = snapshot_deck(session).get("layouts")->as_array().front().get("id")->as_string();
+  const json::Value rename = take(session, "layout_rename", R"({"layoutId":")" + renamed + R"(","name":""})");
+  EXPECT_EQ(field(*rename.get("layout"), "name"), R"("")");
+  const json::Value shown = snapshot_deck(session);
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    const std::string id = layout.get("id")->as_string();
+    if (id == added || id == renamed) {
+      EXPECT_EQ(field(layout, "name"), R"("")") << id;
+    }
+  }
+  const json::Value saved = take(session, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  auto package = opc::open_package(bytes.value());
+  ASSERT_TRUE(package.ok());
+  size_t unnamed = 0;
+  for (const auto& [name, part] : package.value().parts) {
+    if (!name.starts_with("/ppt/slideLayouts/") || name.find("/_rels/") != std::string::npos) continue;
+    if (part.str().find(R"(<p:cSld name="">)") != std::string::npos) ++unnamed;
+  }
+  EXPECT_EQ(unnamed, 2u);
+  auto reopened = open_session(bytes.value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  size_t named_by_id = 0;
+  const json::Value read = snapshot_deck(reopened.value());
+  for (const json::Value& layout : read.get("layouts")->as_array()) {
+    if (layout.get("name")->as_string() == layout.get("id")->as_string()) ++named_by_id;
+  }
+  EXPECT_EQ(named_by_id, 2u);
+}
+
+// Layout placeholders read back as the session shows them after a theme change
+// that rewrites the layouts whole (their list levels stay) and after a master
+// placeholder loses its own alignment (the layouts show what they inherit).
+TEST(SaveReopen, LayoutPlaceholdersKeepTheirLevelsAndInheritedAlignment) {
+  struct Case {
+    const char* deck;
+    const char* op;
+    const char* params;
+  };
+  const Case cases[] = {
+      {"default.pptx", "theme_apply", R"({"themeId":"office-theme"})"},
+      {"shp-embedded-pptx.pptx", "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"title","idx":0,"fontSize":1,"align":null,)"
+       R"("anchor":"bottom"})"},
+      {"shp-embedded-pptx.pptx", "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"title","fontSize":null})"},
+  };
+  size_t ran = 0;
+  for (const Case& c : cases) {
+    const std::optional<std::string> bytes = corpus_deck(c.deck);
+    if (!bytes) continue;
+    ++ran;
+    auto opened = open_session(*bytes, "corpus", std::nullopt);
+    ASSERT_TRUE(opened.ok()) << c.deck;
+    Session session = std::move(opened).value();
+    take(session, c.op, c.params);
+    expect_save_keeps_deck(session, std::string(c.deck) + " " + c.op + " " + c.params);
+  }
+  if (ran == 0) GTEST_SKIP() << "no corpus decks";
+}
+
+}  // namespace
+}  // namespace slides::cli

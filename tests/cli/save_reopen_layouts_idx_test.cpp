@@ -1,0 +1,174 @@
+// The idx by which slide placeholders bind to their layout's: layouts whose
+// placeholders share one idx, the idx the session gives a layout placeholder,
+// and a body that another layout numbers otherwise: the saved package must
+// bind them where the session shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::params;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using layout_reopen::box;
+using layout_reopen::kTitleBox;
+using layout_reopen::kBodyBox;
+using layout_reopen::text_body;
+using layout_reopen::deck_of;
+using layout_reopen::open;
+using layout_reopen::saved_deck;
+using layout_reopen::layout_id;
+using layout_reopen::elements_of;
+using layout_reopen::field;
+using layout_reopen::kContentTree;
+using layout_reopen::saved_package;
+using layout_reopen::saved_part;
+
+std::string fill_idx(uint64_t idx) { return "idx=\"" + std::to_string(idx) + "\""; }
+
+// On a layout whose title and body placeholders carry one idx (the one of a
+// placeholder without idx, or 0), the body of a new slide reads back with the
+// body's box, not the title's, and a reset slide's placeholders read back
+// with the boxes the session shows.
+TEST(LayoutSaveReopen, ANewPlaceholderBindsToTheLayoutPlaceholderItShows) {
+  for (std::string_view idx : {R"( idx="4294967295")", R"( idx="0")", ""}) {
+    const std::string title = R"(<p:ph type="title")" + std::string(idx) + "/>";
+    const std::string body = "<p:ph" + std::string(idx) + "/>";
+    const std::string layout = placeholder_sp("2", title, "", box(838200, 512064, 10515600, 914400)) +
+                               placeholder_sp("3", body, "", box(838200, 1783560, 10515600, 4572000));
+    Session session = open(deck_of({{"Title and Content", layout}},
+                                   placeholder_sp("2", title, text_body("Title")) +
+                                       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Body"))));
+    take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    ASSERT_EQ(elements_of(shown, 1).size(), 2u) << idx;
+    EXPECT_EQ(field(shown, 1, 1, "transform"), R"({"height":4572000,"rotation":0.0,"width":10515600,"x":838200,"y":1783560})");
+    EXPECT_EQ(field(saved, 1, 1, "transform"), field(shown, 1, 1, "transform")) << idx;
+    EXPECT_EQ(field(saved, 1, 1, "placeholder"), R"("body")") << idx;
+    ASSERT_EQ(elements_of(saved, 0).size(), elements_of(shown, 0).size()) << idx;
+    for (size_t element = 0; element < elements_of(shown, 0).size(); ++element) {
+      for (std::string_view key : {"transform", "placeholder", "style"}) {
+        EXPECT_EQ(field(saved, 0, element, key), field(shown, 0, element, key)) << idx << " " << element << " " << key;
+      }
+    }
+  }
+}
+
+// A layout placeholder reads back with the idx the session gave it, which
+// slides bind to: an idx given up by a placeholder removed in the same
+// session is taken again, and a copy of a layout is not made from a layout
+// whose part holds a placeholder the model does not list (here a chart
+// placeholder with the idx of the copy's picture).
+TEST(LayoutSaveReopen, LayoutPlaceholdersKeepTheIdxTheSessionGives) {
+  const std::string chart = placeholder_sp("2", R"(<p:ph type="chart" idx="10"/>)", "", box(1, 2, 3, 4));
+  const std::string picture = placeholder_sp("2", R"(<p:ph type="pic" idx="10"/>)", "", box(5, 6, 7, 8));
+  struct Case {
+    std::string name;
+    std::vector<std::string> steps;  // op and params, {layout} for the layout's id and {copy} for the copy's
+    size_t layout;                   // the layout whose placeholders are checked: the first, or the last
+    std::string idx;
+  };
+  const Case cases[] = {
+      {"body removed, picture inserted",
+       {"placeholder_remove", R"({"layoutId":"{layout}","kind":"body"})", "placeholder_insert",
+        R"({"layoutId":"{layout}","kind":"picture"})"},
+       0, "[0,1]"},
+      {"title removed and inserted again",
+       {"placeholder_remove", R"({"layoutId":"{layout}","kind":"title"})", "placeholder_insert",
+        R"({"layoutId":"{layout}","kind":"title"})"},
+       0, "[1,2]"},
+      {"picture layout copied and its placeholder moved",
+       {"layout_duplicate", R"({"layoutId":"{picture}"})", "placeholder_update",
+        R"({"target":{"kind":"layout","id":"{copy}"},"kind":"picture","transform":{"x":50}})"},
+       3, "[10]"},
+  };
+  for (const Case& c : cases) {
+    Session session = open(deck_of({{"Title and Content", kContentTree}, {"Chart", chart}, {"Picture", picture}},
+                                   placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                                       placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"))));
+    const json::Value opened = snapshot_deck(session);
+    std::string copy;
+    for (size_t n = 0; n + 1 < c.steps.size(); n += 2) {
+      std::string params = c.steps[n + 1];
+      for (const auto& [key, value] : {std::pair<std::string, std::string>{"{layout}", layout_id(opened, 0)},
+                                       {"{picture}", layout_id(opened, 2)}, {"{copy}", copy}}) {
+        if (const size_t at = params.find(key); at != std::string::npos) params.replace(at, key.size(), value);
+      }
+      const json::Value answer = take(session, c.steps[n], params);
+      if (const json::Value* layout = answer.get("layout")) copy = layout->get("id")->as_string();
+    }
+    const auto idx_of = [&](const json::Value& deck) {
+      json::Array list;
+      const json::Array& layouts = deck.get("layouts")->as_array();
+      const json::Value& layout = c.layout < layouts.size() ? layouts[c.layout] : layouts.back();
+      for (const json::Value& placeholder : layout.get("placeholders")->as_array()) list.push_back(*placeholder.get("idx"));
+      return json::to_compact(json::Value(std::move(list)));
+    };
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(idx_of(shown), c.idx) << c.name;
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object()) << c.name;
+    EXPECT_EQ(idx_of(saved), c.idx) << c.name;
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
+// A body that the new layout binds by another idx (its idx 1 is a picture
+// placeholder there, its body is idx 2) is saved with that idx, so that a read
+// binds it where the session shows it.
+TEST(LayoutSaveReopen, ABodyOnALayoutThatNumbersItsBodyOtherwiseTakesItsIdx) {
+  const std::string picture_tree = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                   placeholder_sp("3", R"(<p:ph type="pic" idx="1"/>)", "", kTitleBox) +
+                                   placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", "", kBodyBox);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"));
+  Session session = open(deck_of({{"Title and Content", kContentTree}, {"Picture with Caption", picture_tree}}, slide));
+  const std::string picture_layout = layout_id(snapshot_deck(session), 1);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + picture_layout + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  ASSERT_EQ(field(shown, 0, 1, "text"), R"("Body")");
+  EXPECT_EQ(field(shown, 0, 1, "placeholderIdx"), "2");
+  const std::string part = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+  EXPECT_NE(part.find(R"(<p:ph idx="2"/>)"), std::string::npos) << part;
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"placeholderIdx", "transform", "text"}) {
+    EXPECT_EQ(field(saved, 0, 1, key), field(shown, 0, 1, key)) << key;
+  }
+  expect_save_keeps_deck(session, "a body bound by another idx");
+}
+
+// A layout whose table placeholder holds idx 1: a body inserted on it takes
+// another idx, in the session as in the file, so that slides bind it.
+TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="tbl" idx="1"/>)", "", kBodyBox);
+  Session session = open(deck_of({{"Title and Table", layout}}, placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                                               text_body("Title"))));
+  const json::Value answer = take(session, "placeholder_insert", R"({"layoutId":"slideLayout1","kind":"body"})");
+  const uint64_t idx = answer.get("placeholder")->get("idx")->as_uint();
+  EXPECT_NE(idx, 1u);
+  const std::string part = saved_part(session, "/ppt/slideLayouts/slideLayout1.xml");
+  EXPECT_NE(part.find(fill_idx(idx)), std::string::npos) << part;
+  take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
+  expect_save_keeps_deck(session, "a body beside a table placeholder");
+}
+
+}  // namespace
+}  // namespace slides::cli

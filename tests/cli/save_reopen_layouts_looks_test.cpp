@@ -1,0 +1,125 @@
+// The text looks a layout gives a slide put on it: a section layout's bold
+// capitals, and a layout's small capitals, typeface, alignment and font scale,
+// which follow the slide onto the layout and leave it with the layout: the
+// saved package must read back as the slide the session shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "cli/deck_forms.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using layout_reopen::box;
+using layout_reopen::kTitleBox;
+using layout_reopen::kBodyBox;
+using layout_reopen::text_body;
+using layout_reopen::deck_of;
+using layout_reopen::open;
+using layout_reopen::saved_deck;
+using layout_reopen::layout_id;
+using layout_reopen::field;
+using layout_reopen::expect_same_fields;
+using layout_reopen::kContentTree;
+using layout_reopen::placeholder_with_body_pr;
+using layout_reopen::styled_title;
+
+// A title on a section layout whose list style sets bold and capitals, moved
+// to a plain layout and back, and a slide number whose typeface came with its
+// old layout: each reads back as the session shows it.
+TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
+  const std::string section_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1" cap="all"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  const std::string number = [](std::string_view font) {
+    return placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                          R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface=")" + std::string(font) +
+                              R"("/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  }("Verdana");
+  const std::string plain_number =
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox) +
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr/></a:p>)",
+                     box(8610600, 6356350, 2743200, 365125));
+  const std::string slide_number =
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                     R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)"
+                     R"(<a:rPr lang="en-US"/><a:t>1</a:t></a:fld></a:p>)");
+  const std::string bytes =
+      deck_of({{"Section Header", section_title + placeholder_sp("3", R"(<p:ph idx="1"/>)") + number},
+               {"Title and Content", kContentTree + plain_number}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Part one")) + slide_number,
+              "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree);
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  // Read on the section layout the title's run shows bold capitals.
+  EXPECT_EQ(field(before, 0, 0, "runs"), R"([{"bold":true,"cap":"all","text":"Part one"}])");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value moved = snapshot_deck(session);
+  // What the section layout gave goes with it; the number keeps its typeface.
+  EXPECT_EQ(field(moved, 0, 0, "runs"), "-");
+  json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  // Compared in the normal form: a look may sit in the runs or in the style.
+  expect_same_fields(roundtrip::normal_form(moved), roundtrip::normal_form(saved), {0, 1}, {"runs", "style"});
+  expect_save_keeps_deck(session, "to the content layout");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+  const json::Value back = snapshot_deck(session);
+  // The title's style shows the bold capitals the section layout gives: its
+  // runs do not state them again.
+  EXPECT_EQ(field(back, 0, 0, "runs"), "-");
+  EXPECT_EQ(field(back, 0, 0, "style"), field(before, 0, 0, "style"));
+  saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(back, 0, 0, "style"), field(saved, 0, 0, "style"));
+  // The read pins them on the runs again: each character shows the same look.
+  expect_save_keeps_deck(session, "back to the section layout");
+}
+
+// slide_apply_layout onto a layout whose title is centred, small capitals and
+// Georgia and whose body shrinks its text to 85 % from the top: the file
+// draws what the session shows, and back on the plain layout both lose it.
+TEST(LayoutSaveReopen, ALayoutsCapitalsTypefaceAlignmentAndFontScaleFollowTheSlide) {
+  const std::string styled =
+      styled_title(R"(<a:defRPr cap="small"><a:latin typeface="Georgia"/></a:defRPr>)", R"( algn="ctr")") +
+      placeholder_with_body_pr("3", R"(<p:ph idx="1"/>)",
+                               R"(<a:bodyPr anchor="t"><a:normAutofit fontScale="85000" lnSpcReduction="10000"/></a:bodyPr>)",
+                               "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Agenda")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Point"));
+  std::string bytes = deck_of({{"Plain", kContentTree}, {"Styled", styled}}, slide);
+  Session session = open(bytes);
+  const json::Value before = snapshot_deck(session);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(field(shown, 0, 0, "runs"), R"([{"cap":"small","text":"Agenda"}])");
+  EXPECT_EQ(field(shown, 0, 0, "align"), R"("center")");
+  EXPECT_NE(field(shown, 0, 0, "style").find(R"("fontFamily":"Georgia")"), std::string::npos);
+  EXPECT_EQ(field(shown, 0, 1, "body"), R"({"autofit":"shrink","fontScale":85000,"lineSpacingReduction":10000})");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  expect_same_fields(shown, saved, {0, 1}, {"runs", "align", "anchor", "body"});
+  expect_save_keeps_deck(session, "to the styled layout");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+  const json::Value back = snapshot_deck(session);
+  EXPECT_EQ(field(back, 0, 0, "runs"), "-");
+  EXPECT_EQ(field(back, 0, 1, "body"), "-");
+  expect_save_keeps_deck(session, "back to the plain layout");
+}
+
+}  // namespace
+}  // namespace slides::cli

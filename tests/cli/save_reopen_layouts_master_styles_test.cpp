@@ -1,0 +1,182 @@
+// The sizes and typefaces placeholders take from their master: a new deck's
+// orphaned subtitle, a cleared layout placeholder size, a master placeholder's
+// new size and the typeface of a title inserted on a layout: the saved package
+// must read back the looks the session shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/deck_forms.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using layout_reopen::box;
+using layout_reopen::kTitleBox;
+using layout_reopen::kBodyBox;
+using layout_reopen::text_body;
+using layout_reopen::deck_of;
+using layout_reopen::open;
+using layout_reopen::saved_deck;
+using layout_reopen::layout_id;
+using layout_reopen::elements_of;
+using layout_reopen::field;
+using layout_reopen::expect_same_fields;
+using layout_reopen::kContentTree;
+using layout_reopen::saved_part;
+
+// A title placeholder inserted on a layout that had none takes its typeface
+// from the master's title style, as a reopen reads it, not the theme's
+// heading font: slides added on that layout show and read back the same.
+TEST(LayoutSaveReopen, AnInsertedTitleShowsTheTypefaceOfTheMastersTitleStyle) {
+  struct Case {
+    std::string title_font;
+    std::string expected;
+  };
+  const Case cases[] = {{"Graphik Bold", "Graphik Bold"}, {"+mn-lt", "Graphik"}, {"", "Graphik Semibold"}};
+  for (const Case& c : cases) {
+    const std::string latin = c.title_font.empty() ? "" : "<a:latin typeface=\"" + c.title_font + "\"/>";
+    const std::string text_styles = "<p:titleStyle><a:lvl1pPr><a:defRPr sz=\"4400\" b=\"0\">" + latin +
+                                    "</a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>";
+    auto source = opc::open_package(deck_of({{"Body Only", placeholder_sp("3", R"(<p:ph idx="1"/>)")}},
+                                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Text")), text_styles));
+    ASSERT_TRUE(source.ok());
+    std::string theme = source.value().parts.at("/ppt/theme/theme1.xml");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Calibri Light", "Graphik Semibold"},
+                                   {R"("Calibri")", R"("Graphik")"}}) {
+      theme.replace(theme.find(from), from.size(), to);
+    }
+    opc::put_part(source.value(), "/ppt/theme/theme1.xml", theme);
+    Session session = open(opc::package_to_zip(source.value()).value());
+    const std::string layout = layout_id(snapshot_deck(session), 0);
+    take(session, "placeholder_insert", R"({"layoutId":")" + layout + R"(","kind":"title"})");
+    take(session, "slide_add", R"({"layoutId":")" + layout + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    const json::Array& added = elements_of(shown, 1);
+    const auto title = std::find_if(added.begin(), added.end(), [](const json::Value& element) {
+      return element.get("placeholder") && element.get("placeholder")->as_string() == "title";
+    });
+    ASSERT_NE(title, added.end()) << c.title_font;
+    const size_t at = static_cast<size_t>(title - added.begin());
+    EXPECT_NE(field(shown, 1, at, "style").find("\"fontFamily\":\"" + c.expected + "\""), std::string::npos)
+        << c.title_font << " " << field(shown, 1, at, "style");
+    EXPECT_EQ(field(saved, 1, at, "style"), field(shown, 1, at, "style")) << c.title_font;
+    expect_save_keeps_deck(session, "inserted title " + c.title_font);
+  }
+}
+
+// A new deck's subtitle holding the slide number, put on the content layout,
+// binds by its idx to the body placeholder, whose kind is not its own: it
+// reads back at the size the session shows.
+TEST(LayoutSaveReopen, AnOrphanedSubtitleKeepsItsSizeOnANewDeck) {
+  Session session = new_session();
+  const json::Value deck = *take(session, "deck_new", "{}").get("deck");
+  const std::string slide = deck.get("slides")->as_array().at(0).get("id")->as_string();
+  const json::Value& subtitle = elements_of(deck, 0).at(1);
+  take(session, "field_insert",
+       R"({"slideId":")" + slide + R"(","elementId":")" + subtitle.get("id")->as_string() +
+           R"(","field":"slidenum","at":0})");
+  take(session, "slide_apply_layout", R"({"slideId":")" + slide + R"(","layoutId":"title-and-content"})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  // The size sits in the field's run properties: compared in the normal form.
+  EXPECT_EQ(field(roundtrip::normal_form(saved), 0, 1, "style"), field(roundtrip::normal_form(shown), 0, 1, "style"));
+  expect_save_keeps_deck(session, "new deck, slide number in the subtitle");
+}
+
+// placeholder_update with a null fontSize answers the cleared size; where
+// the slides then show a size that a read of the saved layout would not give
+// them (a subtitle on a master without one, whose body placeholder's size the
+// session shows), the layout's part states it.
+TEST(LayoutSaveReopen, AClearedPlaceholderSizeIsStatedByTheLayoutWhereItsSlidesNeedIt) {
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     kBodyBox);
+  const std::string sized = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)";
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", sized, kBodyBox) +
+                             placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", sized, kBodyBox);
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Sub")) +
+                            placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", text_body("Body"));
+  const std::string text_styles =
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="3200"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  for (std::string_view kind : {"subtitle", "body"}) {
+    Session session = open(deck_of({{"Title Slide", layout}}, slide, text_styles, master_tree));
+    const json::Value answer =
+        take(session, "placeholder_update",
+             R"({"target":{"kind":"layout","id":")" + layout_id(snapshot_deck(session), 0) + R"("},"kind":")" +
+                 std::string(kind) + R"(","fontSize":null})");
+    EXPECT_TRUE(answer.get("placeholder")->get("fontSize")->is_null()) << kind;
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    SCOPED_TRACE(std::string(kind));
+    expect_same_fields(shown, saved, {0, 1}, {"style"});
+    expect_save_keeps_deck(session, "cleared " + std::string(kind) + " size");
+  }
+  // A new deck's title layout: its subtitle shows the master body's 28 points.
+  Session fresh = new_session();
+  take(fresh, "deck_new", "{}");
+  const json::Value answer = take(fresh, "placeholder_update",
+                                  R"({"target":{"kind":"layout","id":"title"},"kind":"subtitle","fontSize":null})");
+  EXPECT_TRUE(answer.get("placeholder")->get("fontSize")->is_null());
+  const json::Value shown = snapshot_deck(fresh);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos);
+  const json::Value saved = saved_deck(fresh);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(saved, 0, 1, "style"), field(shown, 0, 1, "style"));
+}
+
+// placeholder_update of a master's date placeholder (its own size 12 pt and
+// left alignment, where the master's other text style says 18 pt): a layout
+// date placeholder that states neither gets the new alignment written, never
+// the 18 pt of the text style, and a slide's date shows the new size in the
+// session and in the file.
+TEST(LayoutSaveReopen, AMasterPlaceholderUpdatePinsNoStaleSizeOnItsLayouts) {
+  const std::string date = R"(<p:ph type="dt" sz="half" idx="2"/>)";
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox) +
+      placeholder_sp("4", date,
+                     R"(<a:lstStyle><a:lvl1pPr algn="l"><a:defRPr sz="1200"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     box(457200, 6356350, 2133600, 365125));
+  const std::string layout_date = R"(<p:ph type="dt" sz="half" idx="10"/>)";
+  const std::string layout = kContentTree + placeholder_sp("4", layout_date, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("4", layout_date, text_body("16 December"));
+  const std::string text_styles =
+      R"(<p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:otherStyle>)";
+  Session session = open(deck_of({{"Title and Content", layout}}, slide, text_styles, master_tree));
+  ASSERT_NE(field(snapshot_deck(session), 0, 1, "style").find(R"("fontSize":12.0)"), std::string::npos);
+  take(session, "placeholder_update",
+       R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"date","fontSize":13,"align":"center"})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_NE(field(shown, 0, 1, "style").find(R"("fontSize":13.0)"), std::string::npos) << field(shown, 0, 1, "style");
+  const std::string part = saved_part(session, "/ppt/slideLayouts/slideLayout1.xml");
+  EXPECT_EQ(part.find(R"(sz="1800")"), std::string::npos) << part;
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  expect_same_fields(shown, saved, {1}, {"style", "align"});
+  expect_save_keeps_deck(session, "a master date placeholder's size and alignment");
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,88 @@
+// The outline of a body that shows its layout's rounded geometry: pasted as a
+// text of its own, and through new page sizes, resizes and a fill of its own:
+// the saved package must draw what the session shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json/write.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using layout_reopen::box;
+using layout_reopen::text_body;
+using layout_reopen::deck_of;
+using layout_reopen::open;
+using layout_reopen::layout_id;
+using layout_reopen::elements_of;
+using layout_reopen::field;
+
+// A layout's title, and its body in a rounded rectangle filled with a colour.
+std::string rounded_body_layout() {
+  const std::string rounded =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
+      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill></p:spPr>)";
+  return placeholder_sp("2", R"(<p:ph type="title"/>)") +
+         placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+}
+
+// A body that shows its layout's rounded, filled geometry in a box of another
+// shape, pasted as a text of its own onto slides of that layout and of a blank
+// one: the outline it shows is that of its own box, as the file draws it and
+// reads it back, not the layout's.
+TEST(LayoutSaveReopen, APastedPlaceholderShowsTheOutlineOfItsOwnBox) {
+  const std::string layout = rounded_body_layout();
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"),
+                                           box(838200, 1825625, 3000000, 4351338));
+  for (size_t target : {0u, 1u}) {
+    Session session = open(deck_of({{"Rounded Body", layout}, {"Blank", ""}}, slide));
+    const json::Value deck = snapshot_deck(session);
+    const json::Value& body = elements_of(deck, 0).at(0);
+    ASSERT_EQ(body.get("preset")->as_string(), "roundRect");
+    const json::Value added = take(session, "slide_add", R"({"layoutId":")" + layout_id(deck, target) + R"("})");
+    take(session, "element_paste",
+         R"({"slideId":")" + added.get("slide")->get("id")->as_string() + R"(","elements":[)" + json::to_compact(body) +
+             "]}");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value& copy = elements_of(shown, 1).back();
+    EXPECT_NE(copy.get("textRect"), nullptr) << target;
+    EXPECT_NE(json::to_compact(*copy.get("paths")), json::to_compact(*body.get("paths"))) << target;
+    expect_save_keeps_deck(session, "a rounded body pasted onto layout " + std::to_string(target));
+  }
+}
+
+// A body showing its layout's rounded geometry in the layout's box: a new page
+// size rescales the box, and the outline the body shows is the rescaled box's,
+// as a read of the saved deck gives it; resized, it still shows the outline
+// its layout passes on, as the read does; given a fill of its own, the
+// geometry is its own in the file, with its own box's outline and text
+// rectangle.
+TEST(LayoutSaveReopen, ThePassedOnOutlineFollowsPageSizesResizesAndAnOwnFill) {
+  const std::string layout = rounded_body_layout();
+  const std::string slide = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"));
+  Session session = open(deck_of({{"Rounded Body", layout}}, slide));
+  const std::string before = field(snapshot_deck(session), 0, 0, "paths");
+  ASSERT_NE(before, "-");
+  take(session, "page_size_set", R"({"width":9144000,"height":6858000})");
+  EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
+  expect_save_keeps_deck(session, "a rounded body on a new page size");
+  const std::string id = elements_of(snapshot_deck(session), 0).at(0).get("id")->as_string();
+  take(session, "element_update",
+       R"({"slideId":"slide1","elementId":")" + id + R"(","transform":{"width":1270000,"height":3635000}})");
+  expect_save_keeps_deck(session, "a rounded body resized");
+  take(session, "shape_fill_alpha", R"({"slideId":"slide1","elementId":")" + id + R"(","transparency":50})");
+  EXPECT_NE(field(snapshot_deck(session), 0, 0, "textRect"), "-");
+  expect_save_keeps_deck(session, "a rounded body with a fill of its own");
+}
+
+}  // namespace
+}  // namespace slides::cli

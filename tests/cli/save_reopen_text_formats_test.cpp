@@ -1,0 +1,87 @@
+// Texts of corpus decks formatted, each saved and opened again: a gallery style
+// on the texts of a read deck, and a text formatted over its line breaks:
+// every character must read back with the look the session shows.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/save_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+
+namespace slides::cli {
+namespace {
+
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::snapshot_deck;
+using save_reopen::saved_and_reopened;
+using save_reopen::corpus_deck;
+using save_reopen::first_slide;
+using save_reopen::slide_id;
+using save_reopen::element_of;
+using save_reopen::field;
+using save_reopen::character_looks;
+
+// A gallery style on the texts of a read deck gives every run and the style
+// the tile's colour, and each character reads back in it: a title whose
+// layout gives the tile's colour and a subtitle whose layout gives another.
+TEST(SaveReopen, AGalleryStyleOnReadTextsReadsBackInTheTilesColour) {
+  const std::optional<std::string> bytes = corpus_deck("test.pptx");
+  if (!bytes) GTEST_SKIP() << "no test.pptx in the corpus";
+  auto opened = open_session(*bytes, "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  const json::Value before = snapshot_deck(session);
+  std::vector<std::string> texts;
+  for (const json::Value& element : first_slide(before).get("elements")->as_array()) {
+    if (field(element, "kind") == R"("text")" && !element.get("text")->as_string().empty()) {
+      texts.push_back(element.get("id")->as_string());
+    }
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  take(session, "shape_style",
+       R"({"slideId":")" + slide_id(before) + R"(","elementIds":[")" + texts[0] + R"(",")" + texts[1] + R"("],"style":50})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value read = saved_and_reopened(session);
+  ASSERT_TRUE(read.is_object());
+  for (const std::string& id : texts) {
+    const json::Value now = element_of(shown, id);
+    EXPECT_EQ(field(*now.get("style"), "color"), R"("#000000")");
+    for (const json::Value& run : now.get("runs")->as_array()) EXPECT_EQ(field(run, "color"), R"("#000000")") << id;
+    const json::Value back = element_of(read, id);
+    EXPECT_EQ(character_looks(now), character_looks(back)) << id;
+  }
+}
+
+// A text with line breaks (a:br) formatted over a break and what stands before
+// it reads back as the session shows it: in
+// txt-text.pptx the first text box holds " Foo Bar ", a break, " Baz Zoo ", a
+// break and a slide number in its first paragraph.
+TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
+  const std::optional<std::string> bytes = corpus_deck("txt-text.pptx");
+  if (!bytes) GTEST_SKIP() << "no txt-text.pptx in the corpus";
+  const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true}})"}},
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"size":30},"range":{"start":0,"end":10}})"}},
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"italic":true},"range":{"start":0,"end":10}})"},
+       {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":11,"remove":3,"insert":"QUX"})"}},
+  };
+  for (const auto& steps : edits) {
+    auto opened = open_session(*bytes, "corpus", std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    Session session = std::move(opened).value();
+    std::string trail = "txt-text.pptx:";
+    for (const auto& [op, text] : steps) {
+      take(session, op, text);
+      trail += " " + op + " " + text;
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,133 @@
+// Font edits on small decks built here (theme_edit_fixtures.h), each saved and
+// opened again: runs that name the theme's heading font, text boxes whose font
+// the presentation's default text style names, and the boldness of runs whose
+// font is replaced.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using theme_edits::box;
+using theme_edits::one_theme_deck;
+using theme_edits::default_text_style_deck;
+using theme_edits::one_font_deck;
+
+// Runs naming the heading font of a theme whose fonts were one part from the
+// body text when the fonts part and keep naming the heading font through a
+// save: the reopened deck's runs are apart, and join again when the fonts are
+// one again.
+TEST(ThemeEditsSave, RunsKeepTheThemeFontTheyNameThroughFontEditsAndASave) {
+  const auto heading_run = [](const model::Deck& deck) -> std::optional<std::string> {
+    const auto& text = std::get<model::TextElement>(deck.slides[0].elements.at(5));
+    if (text.runs.size() != 2) return std::nullopt;
+    return text.runs[1].font;
+  };
+  Session session = session_of(one_font_deck());
+  take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  EXPECT_EQ(heading_run(*session.document.deck), "Calibri Light");
+  expect_save_keeps_deck(session, "theme fonts parted");
+  auto zip = opc::package_to_zip(saved_package(session));
+  ASSERT_TRUE(zip.ok());
+  auto reopened = open_session(zip.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ(heading_run(*reopened.value().document.deck), "Calibri Light");
+  take(reopened.value(), "theme_fonts", R"({"fontsId":"arial"})");
+  EXPECT_TRUE(std::get<model::TextElement>(reopened.value().document.deck->slides[0].elements.at(5)).runs.empty());
+  expect_save_keeps_deck(reopened.value(), "theme fonts one again after a save");
+
+  // Parted and one again in the session, then saved: the reopened deck's
+  // runs still name the heading font, which parts them again.
+  Session joined = session_of(one_font_deck());
+  take(joined, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  take(joined, "theme_fonts", R"({"fontsId":"arial"})");
+  expect_save_keeps_deck(joined, "theme fonts parted and one again");
+  auto joined_zip = opc::package_to_zip(saved_package(joined));
+  ASSERT_TRUE(joined_zip.ok());
+  auto joined_again = open_session(joined_zip.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(joined_again.ok());
+  take(joined_again.value(), "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  EXPECT_EQ(heading_run(*joined_again.value().document.deck), "Calibri Light");
+}
+
+// fonts_replace reaches a text box whose font the presentation's default text
+// style names: the saved text states the new font. A change of the theme's
+// fonts leaves that text box as it is.
+TEST(ThemeEditsSave, TextBoxesOfTheDefaultTextStyleKeepOrTakeTheirFont) {
+  const auto text_box_font = [](const model::Deck& deck) {
+    return std::get<model::TextElement>(deck.slides[0].elements[2]).style.fontFamily;
+  };
+  Session replaced = session_of(default_text_style_deck("Calibri"));
+  take(replaced, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+  EXPECT_EQ(text_box_font(*replaced.document.deck), "Tahoma");
+  Session refonted = session_of(default_text_style_deck("Calibri"));
+  take(refonted, "theme_fonts", R"({"fontsId":"arial"})");
+  EXPECT_EQ(text_box_font(*refonted.document.deck), "Calibri");
+  EXPECT_NE(refonted.document.deck->theme.fonts.minor, "Calibri");
+}
+
+// fonts_replace rewrites runs whose flags stand against what their level
+// gives: a title or body run stated regular under a bold level stays regular,
+// one stating nothing under it stays bold, in the session as in the file.
+TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
+  struct Case {
+    std::string name;
+    std::string level;     // the master's level that becomes bold
+    std::string title;     // the run properties of the slide's title
+    std::string body;      // the run properties of the slide's body
+  };
+  const std::string calibri = R"(<a:latin typeface="Calibri"/>)";
+  const std::vector<Case> cases = {
+      {"a regular title under a bold title style", R"(<a:defRPr sz="4400">)", R"(b="0">)" + calibri, ">" + calibri},
+      {"a regular body under a bold body style", R"(<a:defRPr sz="2800">)", ">" + calibri, R"(b="0">)" + calibri},
+      {"runs stating nothing under a bold body style", R"(<a:defRPr sz="2800">)", ">" + calibri, ">" + calibri},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = one_theme_deck();
+    std::string bold = c.level;
+    bold.insert(bold.size() - 1, R"( b="1")");
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", c.level, bold);
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+        pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US" )" + c.title + "</a:rPr><a:t>Title</a:t></a:r></a:p>") +
+        pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US" )" + c.body + "</a:rPr><a:t>Body</a:t></a:r></a:p>"));
+    Session session = session_of(fixture);
+    const json::Value before = roundtrip::snapshot_deck(session);
+    take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    const json::Value after = roundtrip::snapshot_deck(session);
+    const auto bold_of = [](const json::Value& deck, size_t element) {
+      const json::Value& e = deck.get("slides")->as_array().at(0).get("elements")->as_array().at(element);
+      const json::Value* runs = e.get("runs");
+      const json::Value* run_bold = runs != nullptr ? runs->as_array().at(0).get("bold") : nullptr;
+      const json::Value* style_bold = e.get("style")->get("bold");
+      if (run_bold != nullptr) return run_bold->as_bool();
+      return style_bold != nullptr && style_bold->as_bool();
+    };
+    for (size_t element : {0u, 1u}) {
+      EXPECT_EQ(bold_of(after, element), bold_of(before, element)) << element;
+      const json::Value& e = after.get("slides")->as_array().at(0).get("elements")->as_array().at(element);
+      EXPECT_NE(json::to_compact(e).find("Tahoma"), std::string::npos) << json::to_compact(e);
+    }
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,143 @@
+// Slides put on new layouts, on small decks built here (theme_edit_fixtures.h),
+// each saved and opened again: by a design, a title takes the geometry and fill
+// of its new layout, no slide of two masters in use is left without a layout,
+// and a layout moved to another master leaves its slide number to the master's;
+// put on a layout of another master, a text box takes that master's theme.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using theme_edits::box;
+using theme_edits::two_theme_deck;
+using theme_edits::replaced_filled_layout_title_deck;
+
+// A design that puts a slide on a new layout: the slide's title showed the
+// rounded box and fill its old layout passed on and shows what the new one
+// passes on, nothing; a fill the title states itself stays. The saved slide
+// reads back so.
+TEST(ThemeEditsSave, ASlideTitleShowsTheGeometryAndFillOfItsNewLayout) {
+  for (const bool own_fill : {false, true}) {
+    for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+      const std::string trail = std::string(design) + (own_fill ? ", title filled itself" : "");
+      SCOPED_TRACE(trail);
+      Session session = session_of(replaced_filled_layout_title_deck(own_fill));
+      const auto title = [&]() -> const model::TextElement& {
+        return std::get<model::TextElement>(session.document.deck->slides[0].elements[0]);
+      };
+      ASSERT_EQ(title().preset, own_fill ? "" : "roundRect");
+      take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+      ASSERT_EQ(session.document.deck->layouts.front().name, "Title Slide");
+      EXPECT_EQ(title().preset, "");
+      EXPECT_TRUE(title().paths.empty());
+      EXPECT_EQ(title().fill, own_fill ? std::optional<std::string>("#C00000") : std::nullopt);
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
+// A theme design applied to a deck whose two masters are both in use puts
+// every slide on a layout the deck has.
+TEST(ThemeEditsSave, ADesignOverTwoMastersInUseLeavesNoSlideWithoutItsLayout) {
+  Session session = session_of(two_theme_deck());
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  for (const model::Slide& slide : deck.slides) {
+    const bool found = std::any_of(deck.layouts.begin(), deck.layouts.end(),
+                                   [&](const model::Layout& layout) { return layout.id == slide.layoutId; });
+    EXPECT_TRUE(found) << slide.id << " names " << slide.layoutId;
+  }
+}
+
+// A design over two masters moves the second master's layout, whose slide
+// number states no look of its own, onto the first master: the layout is
+// written into a part of its own, and the slide number on its slide shows and
+// reads back the alignment, size and colour of the master's slide number, not
+// those of the master's text style (left, 18 pt, tx1) that the layout's
+// answer shows. The saved layout states none of them.
+TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters) {
+  DeckFixture fixture = two_theme_deck();
+  const std::string master_number = pptx::testing::placeholder_sp(
+      "12", R"(<p:ph type="sldNum" sz="quarter" idx="4"/>)",
+      R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="1000"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      "<p:spPr>" + box(6553200, 6356350) + "</p:spPr>");
+  for (const char* master : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slideMasters/slideMaster2.xml"}) {
+    fixture.replace(master, "</p:spTree>", master_number + "</p:spTree>");
+    fixture.replace(master, "<p:otherStyle><a:lvl1pPr>", R"(<p:otherStyle><a:lvl1pPr algn="l">)");
+  }
+  // A layout of no type, so that the design keeps it apart from the first master's.
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", R"( type="title"><p:cSld name="Second layout">)",
+                  R"(><p:cSld name="Second layout">)");
+  const std::string number_field = R"(<a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr lang="en-US"/><a:t>2</a:t></a:fld></a:p>)";
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                                                "<a:lstStyle/>" + number_field) +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slides/slide2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                                                "<a:lstStyle/>" + number_field) +
+                      "</p:spTree>");
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  ASSERT_EQ(deck.masters.size(), 1u);
+  const model::TextElement* number = nullptr;
+  for (const model::Element& element : deck.slides[1].elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) number = text;
+  }
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->align, model::ParagraphAlign::Right);
+  EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
+  // The kept layout is saved under a new id, as the save declares.
+  expect_save_keeps_deck(session, "office-2013-2022-theme", [](json::Value deck) {
+    deck.as_object().erase("layouts");
+    for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
+    return deck;
+  });
+  const opc::Package package = saved_package(session);
+  bool found = false;
+  for (const auto& [name, part] : package.parts) {
+    const std::string text = part.str();
+    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) != 0 || text.find("Second layout") == std::string::npos) continue;
+    found = true;
+    const size_t number_at = text.find(R"(type="sldNum")");
+    ASSERT_NE(number_at, std::string::npos);
+    const std::string shape = text.substr(number_at, text.find("</p:sp>", number_at) - number_at);
+    EXPECT_EQ(shape.find("lvl1pPr"), std::string::npos) << shape;
+  }
+  EXPECT_TRUE(found);
+}
+
+// A slide put on a layout of another master: its text box takes the typeface
+// and text colour of that master's theme and colour map, in the session as in
+// the file, and so do its placeholders.
+TEST(ThemeEditsSave, ATextBoxOnALayoutOfAnotherMasterTakesItsTheme) {
+  Session session = session_of(two_theme_deck());
+  const json::Value moved = take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  const json::Array& elements = moved.get("slide")->get("elements")->as_array();
+  const auto box = std::find_if(elements.begin(), elements.end(),
+                                [](const json::Value& e) { return e.get("id")->as_string() == "slide1-4"; });
+  ASSERT_NE(box, elements.end());
+  EXPECT_EQ(box->get("style")->get("fontFamily")->as_string(), "Verdana");
+  EXPECT_EQ(box->get("style")->get("color")->as_string(), "#F0F0F0");
+  expect_save_keeps_deck(session, "slide on the second master's layout");
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,77 @@
+// Text and shape outlines through edits, on small decks built here
+// (theme_edit_fixtures.h), each saved and opened again: outlines cleared or
+// rewritten read back as shown and keep what the model does not hold, and an
+// outline without colour is read and kept through a font replacement.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using theme_edits::text_box;
+using theme_edits::one_theme_deck;
+using theme_edits::outline_deck;
+using theme_edits::Edit;
+
+// Outlines: one cleared where the master's title style gives one reads back
+// as none; one rewritten keeps what the model does not hold of it (the
+// compound line, cap and join), on a text and on a shape.
+TEST(ThemeEditsSave, OutlinesReadBackAsShownAndKeepWhatTheModelDoesNotHold) {
+  const Edit edits[] = {
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-2","line":null})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":null})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":{"width":12700}})"},
+      {"text_outline", R"({"slideId":"slide1","elementId":"slide1-4","line":{"color":null}})"},
+      {"element_update", R"({"slideId":"slide1","elementId":"slide1-5","line":{"width":12700}})"},
+  };
+  for (const Edit& edit : edits) {
+    const std::string trail = edit.op + " " + edit.params;
+    Session session = session_of(outline_deck());
+    take(session, edit.op, edit.params);
+    expect_save_keeps_deck(session, trail);
+  }
+  for (const Edit& edit : {edits[2], edits[4]}) {
+    SCOPED_TRACE(edit.params);
+    Session session = session_of(outline_deck());
+    take(session, edit.op, edit.params);
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find(R"(<a:ln w="12700" cap="rnd" cmpd="dbl">)"), std::string::npos) << slide;
+    EXPECT_NE(slide.find(R"(<a:prstDash val="dash"/><a:round/></a:ln>)"), std::string::npos) << slide;
+  }
+}
+
+// A run outline without a colour is an outline 9525 EMU wide that draws
+// nothing: a text reads it as its outline, and a fonts_replace that rewrites
+// the run keeps it.
+TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
+  for (const std::string outline : {"<a:ln><a:noFill/></a:ln>", R"(<a:ln w="9525"><a:noFill/></a:ln>)"}) {
+    SCOPED_TRACE(outline);
+    DeckFixture fixture = one_theme_deck();
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+        text_box(4, "Outlined", outline + R"(<a:latin typeface="Calibri"/>)"));
+    Session session = session_of(fixture);
+    const auto style = [&] { return std::get<model::TextElement>(session.document.deck->slides[0].elements[0]).style; };
+    EXPECT_EQ(style().outline, (model::ShapeLine{std::nullopt, 9525, "solid"}));
+    take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    EXPECT_EQ(style().fontFamily, "Tahoma");
+    EXPECT_EQ(style().outline, (model::ShapeLine{std::nullopt, 9525, "solid"}));
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find(R"(<a:ln w="9525"><a:noFill/></a:ln><a:latin typeface="Tahoma"/>)"), std::string::npos) << slide;
+    expect_save_keeps_deck(session, outline);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli

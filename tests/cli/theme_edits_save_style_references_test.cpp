@@ -1,0 +1,70 @@
+// A fill or outline set over what a shape's style references give, on a small
+// deck built here (theme_edit_fixtures.h): it stays the element's own through a
+// design and a save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
+
+namespace slides::cli {
+namespace {
+
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::session_of;
+using theme_edits::one_theme_deck;
+using theme_edits::Edit;
+
+// A fill or outline set over what a shape's style references give is its own:
+// set back to what the shape showed as read after a design gave it another
+// look, or set before a design, it stays through the design and a save.
+TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
+  const Edit design{"theme_apply", R"({"themeId":"archway"})"};
+  Session probe = session_of(one_theme_deck());
+  const json::Value read = roundtrip::snapshot_deck(probe);
+  const json::Value& styled = read.get("slides")->as_array().at(0).get("elements")->as_array().at(4);
+  const std::string target = R"({"slideId":"slide1","elementId":")" + styled.get("id")->as_string() + R"(",)";
+  const json::Value* gradient = styled.get("gradient");
+  const json::Value* line = styled.get("line");
+  ASSERT_TRUE(line != nullptr && line->get("color") != nullptr);
+  const std::string read_fill = gradient != nullptr && gradient->is_object()
+                                    ? target + R"("gradient":)" + json::to_compact(*gradient) + "}"
+                                    : target + R"("fill":)" + json::to_compact(*styled.get("fill")) + "}";
+  const std::string fill_op = gradient != nullptr && gradient->is_object() ? "shape_gradient_fill" : "element_update";
+  const std::string read_line = target + R"("line":{"color":)" + json::to_compact(*line->get("color")) + "}}";
+  struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"the fill as read, set after a design", {design, {fill_op, read_fill}}, fill_op == "element_update" ? "fill" : "gradient"},
+      {"the outline's colour as read, set after a design", {design, {"element_update", read_line}}, "line"},
+      {"a fill of its own, set before a design", {{"element_update", target + R"("fill":"#123456"})"}, design}, "fill"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = session_of(one_theme_deck());
+    for (const Edit& edit : c.edits) take(session, edit.op, edit.params);
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    const json::Value& element = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(4);
+    const json::Value* value = element.get(c.key);
+    ASSERT_NE(value, nullptr);
+    if (c.key == "fill" && c.edits.front().op == "element_update") {
+      EXPECT_EQ(json::to_compact(*value), R"("#123456")");
+    } else if (c.key == "line") {
+      EXPECT_EQ(json::to_compact(*value->get("color")), json::to_compact(*line->get("color")));
+    } else {
+      EXPECT_EQ(json::to_compact(*value), json::to_compact(*styled.get(c.key)));
+    }
+    expect_save_keeps_deck(session, c.what);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,145 @@
+// Theme-wide edits on small decks built here (theme_edit_fixtures.h), each saved
+// and opened again: every edit on every deck reads back as the deck shown, and
+// the session shows the new theme's looks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "catalogue/format_schemes.h"
+#include "catalogue/theme_layouts.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using roundtrip::session_of;
+using theme_edits::one_theme_deck;
+using theme_edits::two_theme_deck;
+using theme_edits::theme_looks_deck;
+using theme_edits::filled_layout_title_deck;
+using theme_edits::default_text_style_deck;
+using theme_edits::theme_classes_deck;
+using theme_edits::one_font_deck;
+using theme_edits::picture_background_deck;
+using theme_edits::Edit;
+
+const Edit kThemeEdits[] = {
+    {"theme_fonts", R"({"fontsId":"arial"})"},
+    {"theme_colors", R"({"colorsId":"blue"})"},
+    {"fonts_replace", R"({"from":"Calibri","to":"Tahoma"})"},
+    {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},
+    {"theme_apply", R"({"themeId":"dark-gradient"})"},
+    {"theme_apply", R"({"themeId":"office-theme"})"},
+    {"theme_apply", R"({"themeId":"berlin"})"},
+    {"theme_apply", R"({"themeId":"dune"})"},
+    {"theme_apply", R"({"themeId":"archway"})"},
+};
+
+// Every theme-wide edit, on each deck: what the session shows is what the
+// saved deck reads back, the shapes of layouts and masters and the text boxes
+// of the second master included.
+TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
+  const std::pair<std::string, DeckFixture> decks[] = {
+      {"one theme", one_theme_deck()},
+      {"two themes", two_theme_deck()},
+      {"default text font by name", default_text_style_deck("Calibri")},
+      {"default text font of the theme", default_text_style_deck("+mn-lt")},
+      {"looks from the theme", theme_looks_deck()},
+      {"layout title filled", filled_layout_title_deck()},
+      {"theme colours and fonts on every level", theme_classes_deck()},
+      {"one font for headings and body", one_font_deck()},
+      {"a layout's picture background", picture_background_deck()},
+  };
+  for (const auto& [name, fixture] : decks) {
+    for (const Edit& edit : kThemeEdits) {
+      const std::string trail = name + ": " + edit.op + " " + edit.params;
+      Session session = session_of(fixture);
+      take(session, edit.op, edit.params);
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
+// What the session shows after a theme-wide edit is what the new theme gives
+// (the saved deck reads the same, TheSavedDeckIsTheDeckShown checks that):
+// the effects, fill and outline a shape takes through its style references,
+// the background a layout takes from the theme's background fills, the table
+// style's borders and fills from its format scheme, the text colours of a
+// design's title slide, and a font replaced in runs that followed a theme of
+// their master's own.
+TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
+  const auto styled = [](const model::Deck& deck, size_t slide) -> const model::ShapeElement& {
+    return std::get<model::ShapeElement>(deck.slides[slide].elements[4]);
+  };
+  struct Case {
+    const char* what;
+    DeckFixture deck;
+    Edit edit;
+    std::function<void(const model::Deck&)> check;
+  };
+  const Case cases[] = {
+      {"the design's third effect style, not the old glow", theme_looks_deck(),
+       {"theme_apply", R"({"themeId":"archway"})"},
+       [&](const model::Deck& deck) {
+         const std::optional<model::ShapeEffects> effects = styled(deck, 0).effects;
+         ASSERT_TRUE(effects.has_value());
+         EXPECT_FALSE(effects->glow.has_value());
+         EXPECT_TRUE(effects->shadow.has_value());
+       }},
+      {"the layout's background of the theme's bg2", theme_looks_deck(), {"theme_colors", R"({"colorsId":"blue"})"},
+       [](const model::Deck& deck) { EXPECT_EQ(deck.layouts[0].background, "#DBEFF9"); }},
+      {"the table style's borders of the design's lines", theme_looks_deck(),
+       {"theme_apply", R"({"themeId":"berlin"})"},
+       [](const model::Deck& deck) {
+         const std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(deck.theme);
+         ASSERT_TRUE(formats.has_value());
+         const std::optional<model::TableStylePart>& whole = deck.tableStyles.at(0).parts.wholeTbl;
+         ASSERT_TRUE(whole.has_value() && whole->borders.left.has_value());
+         EXPECT_EQ(whole->borders.left->width, formats->lines.at(0).width);
+       }},
+      {"the design's title slide text colours", theme_looks_deck(), {"theme_apply", R"({"themeId":"dune"})"},
+       [](const model::Deck& deck) {
+         EXPECT_EQ(std::get<model::TextElement>(deck.slides[0].elements[0]).style.color, "#F0EDE6");
+       }},
+      {"the layout title's fill in the new theme's colour", filled_layout_title_deck(),
+       {"theme_colors", R"({"colorsId":"blue"})"},
+       [](const model::Deck& deck) {
+         const auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
+         EXPECT_EQ(title.fill, catalogue::resolve_slot_color(
+                                   "accent1", {{"lumMod", 20000}, {"lumOff", 80000}}, deck.theme.colors));
+       }},
+      {"a run naming the heading font of a theme whose fonts were one", one_font_deck(),
+       {"theme_fonts", R"({"fontsId":"office-2013-2022"})"},
+       [](const model::Deck& deck) {
+         const model::TextElement& text = std::get<model::TextElement>(deck.slides[0].elements.at(5));
+         ASSERT_EQ(text.runs.size(), 2u);
+         EXPECT_FALSE(text.runs[0].font.has_value());
+         EXPECT_EQ(text.runs[1].font, "Calibri Light");
+         EXPECT_EQ(text.runs[1].fontTheme, model::ThemeFontSlot::Major);
+       }},
+      {"a replaced font named in runs that followed their own master's theme", two_theme_deck(),
+       {"fonts_replace", R"({"from":"Verdana","to":"Tahoma"})"},
+       [&](const model::Deck& deck) {
+         const model::TextRun& run = styled(deck, 1).runs.at(0);
+         EXPECT_EQ(run.font, "Tahoma");
+         EXPECT_FALSE(run.fontTheme.has_value());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = session_of(c.deck);
+    take(session, c.edit.op, c.edit.params);
+    c.check(*session.document.deck);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli

@@ -1,0 +1,23 @@
+// The notes records through their description: generated values of each
+// (empty, full and extreme) read back equal from the object form and the array
+// form (round_trip_forms.h).
+#include <gtest/gtest.h>
+
+#include "model/deck.h"
+#include "model/round_trip_forms.h"
+
+namespace slides::model {
+namespace {
+
+template <class T>
+class ModelRoundTripNotes : public ::testing::Test {};
+
+using NotesRecords = ::testing::Types<NotesHeaderFooter, FooterDate, NotesMaster, NotesPlaceholder>;
+TYPED_TEST_SUITE(ModelRoundTripNotes, NotesRecords);
+
+TYPED_TEST(ModelRoundTripNotes, ObjectAndArrayFormsReadBackEqual) {
+  testing::check_object_and_array_forms<TypeParam>();
+}
+
+}  // namespace
+}  // namespace slides::model

@@ -1,0 +1,23 @@
+// The theme and its colours through their description: generated values of
+// each record (empty, full and extreme) read back equal from the object form
+// and the array form (round_trip_forms.h).
+#include <gtest/gtest.h>
+
+#include "model/deck.h"
+#include "model/round_trip_forms.h"
+
+namespace slides::model {
+namespace {
+
+template <class T>
+class ModelRoundTripTheme : public ::testing::Test {};
+
+using ThemeRecords = ::testing::Types<Theme, ThemeColors>;
+TYPED_TEST_SUITE(ModelRoundTripTheme, ThemeRecords);
+
+TYPED_TEST(ModelRoundTripTheme, ObjectAndArrayFormsReadBackEqual) {
+  testing::check_object_and_array_forms<TypeParam>();
+}
+
+}  // namespace
+}  // namespace slides::model
