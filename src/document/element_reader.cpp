@@ -132,6 +132,9 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
   element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
+  if (!element.placeholder) {
+    for (model::TextRun& run : element.runs) leave_theme_font_to_style(run, element.style.fontFamily);
+  }
   hoist_element_paragraph_align(element);
   return element;
 }

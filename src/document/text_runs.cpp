@@ -20,6 +20,13 @@ void tidy_run_styles(model::TextRun& run) {
   if (run.strike != true || run.strikeStyle == "sngStrike") run.strikeStyle.reset();
 }
 
+void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font) {
+  if (!run.fontTheme || run.font != style_font) return;
+  run.sameFontTheme.value = run.fontTheme;
+  run.font.reset();
+  run.fontTheme.reset();
+}
+
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
   if (text.empty()) {
     model::TextRun first = runs.empty() ? model::TextRun{} : std::move(runs.front());

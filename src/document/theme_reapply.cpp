@@ -8,6 +8,7 @@
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/inheritance.h"
+#include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/chart.h"
@@ -393,12 +394,9 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
     if (style_font != nullptr && named && !run.font && theme_font(fonts, *named) != *style_font) {
       run.font = theme_font(fonts, *named);
       run.fontTheme = named;
-    } else if (style_font != nullptr && run.fontTheme && run.font == *style_font) {
-      // A theme font that is now the text's typeface, as a read gives it:
-      // stated by no font of the run's, still named.
-      run.sameFontTheme.value = run.fontTheme;
-      run.font.reset();
-      run.fontTheme.reset();
+    } else if (style_font != nullptr) {
+      // A theme font that is now the text's typeface.
+      leave_theme_font_to_style(run, *style_font);
     }
     retheme(run.color, run.colorTheme);
   }

@@ -1,6 +1,8 @@
 #include "pptx/write/body_change.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "document/inheritance.h"
@@ -84,6 +86,26 @@ std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, st
   if (!element.placeholder) return document::text_box_style(*deck, layout_id, std::nullopt);
   return document::resolve_text_style(
       *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+}
+
+std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given) {
+  const std::string& face = element.style.fontFamily;
+  if (element.placeholder || face == given) return std::nullopt;
+  // Each run's typeface as its markup names it: its own, a theme font's, or
+  // the style's; paragraph breaks and fields are no runs to a read.
+  using Named = std::pair<std::string_view, std::optional<model::ThemeFontSlot>>;
+  std::optional<Named> first;
+  for (const model::TextRun& run : element.runs) {
+    if (run.field || run.text.empty() || run.text == "\n") continue;
+    const Named named{run.font ? std::string_view(*run.font) : std::string_view(face),
+                      run.fontTheme ? run.fontTheme : run.sameFontTheme.value};
+    if (!first) {
+      first = named;
+    } else if (named != *first) {
+      return face;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,

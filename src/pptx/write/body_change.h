@@ -34,6 +34,12 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
                                                      const model::TextElement& element);
 
+// The typeface a text box's list style is to state at its first level: its
+// style's, where its runs name several typefaces (a read then gives the style
+// what the runs inherit) and `given`, what they inherit without it, is
+// another; none otherwise and for a placeholder.
+std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given);
+
 // The colour, theme link and all, that a text of the element's kind shows on a
 // slide of the layout without a colour of its own; none without the deck.
 struct InheritedColor {

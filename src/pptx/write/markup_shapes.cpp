@@ -1,5 +1,7 @@
 #include "pptx/write/markup_shapes.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "document/paragraph_formats.h"
 #include "opc/xml_patch.h"
@@ -17,9 +19,10 @@ namespace {
 constexpr std::string_view kNoGrp[] = {"noGrp"};
 
 std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, std::string_view paragraphs,
-                      const DefaultRunLooks& defaults = {}) {
+                      const DefaultRunLooks& defaults = {},
+                      std::optional<std::string_view> level1_typeface = std::nullopt) {
   const std::string& p = nested.p;
-  return "<" + p + "txBody>" + std::string(body_pr) + list_style_stating_off(nested.a, defaults) +
+  return "<" + p + "txBody>" + std::string(body_pr) + new_list_style(nested.a, defaults, level1_typeface) +
          std::string(paragraphs) + "</" + p + "txBody>";
 }
 
@@ -86,20 +89,25 @@ std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElemen
   return write_outline(nested, *shape.line, look);
 }
 
-std::string list_style_stating_off(std::string_view a, const DefaultRunLooks& defaults) {
+std::string new_list_style(std::string_view a, const DefaultRunLooks& defaults,
+                           std::optional<std::string_view> level1_typeface) {
   const std::string p(a);
   std::string levels;
-  for (size_t i = 0; i < defaults.size() && i < 9; ++i) {
-    const DefaultRunLook& look = defaults[i];
-    if (look == DefaultRunLook{}) continue;
+  for (size_t i = 0; i < std::max<size_t>(defaults.size(), level1_typeface ? 1 : 0) && i < 9; ++i) {
+    const DefaultRunLook look = i < defaults.size() ? defaults[i] : DefaultRunLook{};
+    const std::optional<std::string_view> typeface = i == 0 ? level1_typeface : std::nullopt;
+    if (look == DefaultRunLook{} && !typeface) continue;
     std::string attributes;
     if (look.bold) attributes += " b=\"0\"";
     if (look.italic) attributes += " i=\"0\"";
     if (look.underline) attributes += " u=\"none\"";
     if (look.caps) attributes += " cap=\"none\"";
+    std::string children;
+    if (look.outline) children += "<" + p + "ln><" + p + "noFill/></" + p + "ln>";
+    if (typeface) children += "<" + p + "latin typeface=\"" + opc::escape_xml(*typeface) + "\"/>";
     const std::string level = p + "lvl" + std::to_string(i + 1) + "pPr";
     levels += "<" + level + "><" + p + "defRPr" + attributes;
-    levels += look.outline ? "><" + p + "ln><" + p + "noFill/></" + p + "ln></" + p + "defRPr>" : "/>";
+    levels += children.empty() ? "/>" : ">" + children + "</" + p + "defRPr>";
     levels += "</" + level + ">";
   }
   if (levels.empty()) return "<" + p + "lstStyle/>";
@@ -201,7 +209,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
            (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
     out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
     out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs,
-                     stated.defaults);
+                     stated.defaults, stated.listFont);
   }
   return out + "</" + p + "sp>";
 }

@@ -54,8 +54,10 @@ using DefaultRunLooks = std::vector<DefaultRunLook>;
 
 // The a:lstStyle of a new text body that states off, level by level, what the
 // defaults give: b="0", i="0", u="none", cap="none" and <a:ln><a:noFill/></a:ln>;
-// <a:lstStyle/> where they give nothing.
-std::string list_style_stating_off(std::string_view a, const DefaultRunLooks& defaults);
+// with a typeface, its first level states it (<a:latin typeface="…"/>);
+// <a:lstStyle/> where there is nothing to state.
+std::string new_list_style(std::string_view a, const DefaultRunLooks& defaults,
+                           std::optional<std::string_view> level1_typeface = std::nullopt);
 
 // <a:pPr algn="…"/> of an element alignment; empty for left.
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
@@ -106,6 +108,8 @@ struct StatedLook {
   VisualUse visual = VisualUse::Own;
   // What a text box's list style states off.
   DefaultRunLooks defaults;
+  // The typeface a text box's list style states at its first level.
+  std::optional<std::string> listFont;
   bool operator==(const StatedLook&) const = default;
 };
 

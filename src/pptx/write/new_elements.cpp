@@ -145,6 +145,9 @@ struct ElementWriter {
         look.caps = look.caps && text.style.caps != true;
         look.outline = look.outline && !text.style.outline;
       }
+      if (const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text)) {
+        out.listFont = list_font_to_state(text, shown->fontFamily);
+      }
       return out;
     }
     if (writers.deck != nullptr) out.visual = placeholder_visual_use(*writers.deck, slide.layoutId, text);

@@ -11,6 +11,8 @@
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/list_style.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/text_body.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/element_edits.h"
@@ -216,6 +218,28 @@ bool style_font_to_state(const KindStep& step, const model::TextElement& b, cons
   const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
   if (!was || !now) return false;
   return was->fontFamily != b.style.fontFamily || now->fontFamily != n.style.fontFamily;
+}
+
+// The typeface a read gives a text box whose runs name several: its list
+// style's first level, the theme font its style reference names, or what the
+// presentation's default text style gives; none without the deck.
+std::optional<std::string> text_box_read_font(const KindStep& step) {
+  const model::Deck* deck = step.input.writers.deck;
+  if (deck == nullptr) return std::nullopt;
+  const opc::XmlNode body = opc::find_child(step.node, kPresentationML, "txBody");
+  std::optional<std::string> face =
+      body ? read_level_run_defaults(opc::find_child(body, kDrawingML, "lstStyle")).front().latin : std::nullopt;
+  if (!face) {
+    const opc::XmlNode style = opc::find_child(step.node, kPresentationML, "style");
+    if (const opc::XmlNode reference = opc::find_child(style, kDrawingML, "fontRef")) {
+      face = drawingml::read_font_ref(reference).latin;
+    }
+  }
+  if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
+  const model::Layout* layout = catalogue::layout_by_id(*deck, step.input.layout_id);
+  return resolve_typeface(
+      catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr).fonts,
+      *face);
 }
 
 // The runs to write: with a style colour to state, every run without a colour
@@ -511,8 +535,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
-    const BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n),
-                        inherited && inherited->outline, restated_flags(defaults, b, n)};
+    BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n),
+                  inherited && inherited->outline, restated_flags(defaults, b, n)};
+    const std::optional<std::string> read_font = n.placeholder ? std::nullopt : text_box_read_font(step);
+    const std::optional<std::string> list_font = read_font ? list_font_to_state(n, *read_font) : std::nullopt;
+    if (list_font) body.listFont = *list_font;
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

@@ -1,6 +1,7 @@
 #include "pptx/write/text_body_patch.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_run.h"
 #include "pptx/write/markup_run_template.h"
+#include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source.h"
 #include "pptx/write/markup_source_runs.h"
 #include "pptx/write/markup_text.h"
@@ -408,6 +410,50 @@ std::optional<std::string> styled_run_markup(const markup::MarkupPrefixes& neste
   return markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
 }
 
+// The list style with the typeface at its first level: the source's (none
+// for a null node) with its a:latin there replaced or added, each element
+// where the schema puts it.
+std::string list_style_with_level1_typeface(std::string_view source, const markup::MarkupPrefixes& nested,
+                                            opc::XmlNode list_style, std::string_view typeface) {
+  const std::string& a = nested.a;
+  const std::string latin = "<" + a + "latin typeface=\"" + opc::escape_xml(typeface) + "\"/>";
+  if (!list_style) return markup::new_list_style(a, {}, typeface);
+  const auto first_named = [](opc::XmlNode parent, std::initializer_list<std::string_view> names) {
+    for (opc::XmlNode child : parent.element_children()) {
+      for (std::string_view name : names) {
+        if (child.has_name(kDrawingML, name)) return child;
+      }
+    }
+    return opc::XmlNode();
+  };
+  const auto put = [](opc::XmlPatch& patch, opc::XmlNode parent, opc::XmlNode before, std::string_view fragment) {
+    if (before) {
+      opc::patch_insert(patch, before.start(), fragment);
+    } else {
+      opc::patch_append_child(patch, parent, fragment);
+    }
+  };
+  opc::XmlPatch own(source);
+  const opc::XmlNode level = opc::find_child(list_style, kDrawingML, "lvl1pPr");
+  const opc::XmlNode defaults = opc::find_child(level, kDrawingML, "defRPr");
+  if (!level) {
+    const std::string fragment =
+        "<" + a + "lvl1pPr><" + a + "defRPr>" + latin + "</" + a + "defRPr></" + a + "lvl1pPr>";
+    put(own, list_style,
+        first_named(list_style, {"lvl2pPr", "lvl3pPr", "lvl4pPr", "lvl5pPr", "lvl6pPr", "lvl7pPr", "lvl8pPr",
+                                 "lvl9pPr", "extLst"}),
+        fragment);
+  } else if (!defaults) {
+    put(own, level, opc::find_child(level, kDrawingML, "extLst"), "<" + a + "defRPr>" + latin + "</" + a + "defRPr>");
+  } else if (const opc::XmlNode face = opc::find_child(defaults, kDrawingML, "latin")) {
+    opc::patch_replace(own, face.start(), face.end(), latin);
+  } else {
+    put(own, defaults, first_named(defaults, {"ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"}),
+        latin);
+  }
+  return opc::render_patch_range(own, list_style.start(), list_style.end());
+}
+
 // A container without a text body gets a new one after p:style, else after
 // p:spPr, else as its last child.
 void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
@@ -424,7 +470,8 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
       text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, end)
                         : markup::paragraphs_from_runs(nested, text.runs, ppr, markup::RunTemplate{}, "");
   const std::string markup_text = "<" + prefixes.p + "txBody" + prefixes.pending_declarations + ">" +
-                                  new_body_properties(nested, change) + "<" + prefixes.a + "lstStyle/>" + paragraphs +
+                                  new_body_properties(nested, change) +
+                                  markup::new_list_style(prefixes.a, {}, text.listFont) + paragraphs +
                                   "</" + prefixes.p + "txBody>";
   if (opc::XmlNode style = opc::find_child(container, kPresentationML, "style")) {
     opc::patch_insert(patch, style.end(), markup_text);
@@ -471,7 +518,10 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
     body_properties = new_body_properties(nested, change);
   }
   const opc::XmlNode list_style = opc::find_child(body, kDrawingML, "lstStyle");
-  const std::string list = list_style ? text_of(source, list_style) : std::string();
+  const std::string list = text.listFont
+                               ? list_style_with_level1_typeface(source, nested, list_style, *text.listFont)
+                           : list_style ? text_of(source, list_style)
+                                        : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
 
   std::string open = opc::element_open_text(source, body);

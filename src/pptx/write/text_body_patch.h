@@ -44,6 +44,9 @@ struct BodyText {
   // gives way to what the runs state (the runs then say all there is to say
   // of them).
   markup::RunFlags restated;
+  // A typeface the list style states at its first level (a text box whose
+  // runs name several shows it as its own).
+  std::optional<std::string_view> listFont;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

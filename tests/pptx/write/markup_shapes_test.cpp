@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "markup_support.h"
 #include "pptx/write/markup_shapes.h"
 
@@ -176,7 +178,8 @@ TEST(MarkupShapes, PlaceholdersStateTheGeometryAndFillTheirBindingDoesNotGive) {
 }
 
 // The list style of a new text box or shape states off, level by level, what
-// the presentation's default text style would add to its runs.
+// the presentation's default text style would add to its runs, and at its
+// first level a typeface it is given.
 TEST(MarkupShapes, ListStylesStateOffWhatTheDefaultsAdd) {
   DefaultRunLook bold_italic;
   bold_italic.bold = bold_italic.italic = true;
@@ -184,22 +187,32 @@ TEST(MarkupShapes, ListStylesStateOffWhatTheDefaultsAdd) {
   marked.underline = marked.caps = marked.outline = true;
   struct Case {
     DefaultRunLooks defaults;
+    std::optional<std::string> typeface;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {{}, "<a:lstStyle/>"},
-      {{DefaultRunLook{}, DefaultRunLook{}}, "<a:lstStyle/>"},
-      {{bold_italic}, R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="0" i="0"/></a:lvl1pPr></a:lstStyle>)"},
-      {{DefaultRunLook{}, marked, bold_italic},
+      {{}, std::nullopt, "<a:lstStyle/>"},
+      {{DefaultRunLook{}, DefaultRunLook{}}, std::nullopt, "<a:lstStyle/>"},
+      {{bold_italic}, std::nullopt, R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="0" i="0"/></a:lvl1pPr></a:lstStyle>)"},
+      {{DefaultRunLook{}, marked, bold_italic}, std::nullopt,
        R"(<a:lstStyle><a:lvl2pPr><a:defRPr u="none" cap="none"><a:ln><a:noFill/></a:ln></a:defRPr></a:lvl2pPr>)"
        R"(<a:lvl3pPr><a:defRPr b="0" i="0"/></a:lvl3pPr></a:lstStyle>)"},
+      // A typeface the text box's style shows while its runs name several.
+      {{}, "Georgia & Co", R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="Georgia &amp; Co"/></a:defRPr>)"
+                           R"(</a:lvl1pPr></a:lstStyle>)"},
+      {{marked}, "Arial",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr u="none" cap="none"><a:ln><a:noFill/></a:ln><a:latin typeface="Arial"/>)"
+       R"(</a:defRPr></a:lvl1pPr></a:lstStyle>)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(list_style_stating_off("a:", c.defaults), c.expected);
-    const std::string shape = write_new_shape(MarkupPrefixes{}, 4, rect_shape(), std::nullopt, c.defaults);
-    EXPECT_NE(shape.find("/>" + c.expected + "<a:p>"), std::string::npos) << shape;
+    EXPECT_EQ(new_list_style("a:", c.defaults, c.typeface), c.expected);
+    if (!c.typeface) {
+      const std::string shape = write_new_shape(MarkupPrefixes{}, 4, rect_shape(), std::nullopt, c.defaults);
+      EXPECT_NE(shape.find("/>" + c.expected + "<a:p>"), std::string::npos) << shape;
+    }
     StatedLook stated;
     stated.defaults = c.defaults;
+    stated.listFont = c.typeface;
     const std::string box =
         write_new_text_element(MarkupPrefixes{}, 5, text_box(), std::nullopt, TextBodyChange{}, std::nullopt, stated);
     EXPECT_NE(box.find("/>" + c.expected + "<a:p>"), std::string::npos) << box;

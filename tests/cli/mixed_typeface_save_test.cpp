@@ -1,0 +1,125 @@
+// Text boxes whose runs name several typefaces: a read gives such a text the
+// typeface its runs inherit (the box's list style, else the presentation's
+// default text style), so a style typeface the session shows in its place is
+// stated by the box's own list style.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "base/json/write.h"
+#include "cli/save_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::session_of;
+using roundtrip::snapshot_deck;
+
+// A Latin run in Georgia, one naming the theme's minor font and an Arabic run
+// that names none; `list_style` is the box's a:lstStyle.
+std::string mixed_text_box(const std::string& list_style) {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+         R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/>)" +
+         list_style +
+         R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Georgia"/></a:rPr><a:t>Latin </a:t></a:r>)"
+         R"(<a:r><a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr><a:t>minor </a:t></a:r>)"
+         R"(<a:r><a:rPr lang="ar-SA"><a:cs typeface="+mn-cs"/></a:rPr><a:t>نص عربي</a:t></a:r></a:p></p:txBody></p:sp>)";
+}
+
+// A deck whose default text style names Arial at the first level, with one
+// slide holding the mixed text box.
+DeckFixture mixed_deck(const std::string& list_style) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(mixed_text_box(list_style));
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr>)"
+                  R"(</p:defaultTextStyle></p:presentation>)");
+  return fixture;
+}
+
+const model::TextElement& last_text(const Session& session, size_t slide) {
+  return std::get<model::TextElement>(session.document.deck->slides.at(slide).elements.back());
+}
+
+// The typeface the last text of the first slide shows once the deck is saved
+// and opened again; empty when the save notes a loss or does not reopen.
+std::string saved_style_typeface(Session& session) {
+  std::optional<Session> again = save_reopen::saved_session(session);
+  return again ? last_text(*again, 0).style.fontFamily : std::string();
+}
+
+json::Object replace_font(const std::string& from, const std::string& to) {
+  json::Object params;
+  params.insert_or_assign("from", json::Value(from));
+  params.insert_or_assign("to", json::Value(to));
+  return params;
+}
+
+TEST(MixedTypefaceSave, AReplacedStyleTypefaceOfRunsThatNameSeveralReadsBack) {
+  struct Case {
+    std::string name;
+    std::string list_style;
+    std::string from;  // the typeface the text shows as read
+  };
+  const Case cases[] = {
+      {"from the default text style", "<a:lstStyle/>", "Arial"},
+      {"from the box's list style",
+       R"(<a:lstStyle><a:lvl1pPr algn="l"><a:defRPr sz="2000"><a:latin typeface="Verdana" panose="020B0604030504040204"/>)"
+       R"(<a:cs typeface="+mn-cs"/></a:defRPr></a:lvl1pPr></a:lstStyle>)",
+       "Verdana"},
+      {"a list style without a first level", R"(<a:lstStyle><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr></a:lstStyle>)",
+       "Arial"},
+      {"a first level without run defaults", R"(<a:lstStyle><a:lvl1pPr algn="l"/></a:lstStyle>)", "Arial"},
+      {"run defaults without a typeface",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"><a:cs typeface="+mn-cs"/></a:defRPr></a:lvl1pPr></a:lstStyle>)",
+       "Arial"},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(mixed_deck(c.list_style));
+    ASSERT_EQ(last_text(session, 0).style.fontFamily, c.from) << c.name;
+    const json::Value answer = reply(session, request("fonts_replace", replace_font(c.from, "Tahoma")));
+    ASSERT_TRUE(ok(answer)) << c.name << " " << json::to_compact(answer);
+    ASSERT_EQ(last_text(session, 0).style.fontFamily, "Tahoma") << c.name;
+    EXPECT_EQ(saved_style_typeface(session), "Tahoma") << c.name;
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
+TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
+  // The pasted text's style takes this deck's look for a new text box, which
+  // names the theme's minor font where the default text style names Arial; the
+  // run naming the minor font then names the text's own typeface and shows no
+  // font of its own, as a read of it gives.
+  Session source = session_of(mixed_deck("<a:lstStyle/>"));
+  const json::Value box = snapshot_deck(source).get("slides")->as_array().front().get("elements")->as_array().back();
+  Session session = session_of(mixed_deck("<a:lstStyle/>"));
+  json::Object paste;
+  paste.insert_or_assign("slideId", json::Value("slide1"));
+  json::Array elements;
+  elements.push_back(box);
+  paste.insert_or_assign("elements", json::Value(std::move(elements)));
+  const json::Value answer = reply(session, request("element_paste", paste));
+  ASSERT_TRUE(ok(answer)) << json::to_compact(answer);
+  const model::TextElement& pasted = last_text(session, 0);
+  ASSERT_NE(pasted.style.fontFamily, "Arial");
+  ASSERT_EQ(pasted.runs.size(), 3u);
+  EXPECT_EQ(pasted.runs[0].font, "Georgia");
+  EXPECT_FALSE(pasted.runs[1].font);
+  EXPECT_FALSE(pasted.runs[1].fontTheme);
+  EXPECT_EQ(saved_style_typeface(session), pasted.style.fontFamily);
+  expect_save_keeps_deck(session, "element_paste");
+}
+
+}  // namespace
+}  // namespace slides::cli
