@@ -350,10 +350,29 @@ def inst_theme_fonts(deck, session):
     return [(f, [("theme_fonts", {"fontsId": f})]) for f in FONT_SCHEMES]
 
 
+def named_typefaces(value, out):
+    """Every typeface a slide's texts name (styles and runs, in groups and tables too), in order of appearance."""
+    if isinstance(value, dict):
+        for key, item in value.items():
+            if key in ("fontFamily", "font") and isinstance(item, str) and item and item not in out:
+                out.append(item)
+            else:
+                named_typefaces(item, out)
+    elif isinstance(value, list):
+        for item in value:
+            named_typefaces(item, out)
+    return out
+
+
 def inst_fonts_replace(deck, session):
-    source = first_latin_font(deck)
-    target = "Courier New" if source == "Verdana" else "Verdana"
-    return [(f"{source}->{target}", [("fonts_replace", {"from": source, "to": target})])]
+    """The deck's first theme font, then every other typeface its slides name (a default text style's among them)."""
+    sources = [first_latin_font(deck)]
+    named_typefaces(deck.get("slides", []), sources)
+    out = []
+    for source in sources:
+        target = "Courier New" if source == "Verdana" else "Verdana"
+        out.append((f"{source}->{target}", [("fonts_replace", {"from": source, "to": target})]))
+    return out
 
 
 def inst_slide_reset(deck, session):
@@ -623,7 +642,7 @@ OPERATIONS.update([
 
 # ---------------------------------------------------------------------------
 
-def run_instance(session, name, data, requests, normal_form):
+def run_instance(session, name, data, requests, normal_form, by_character=True):
     """Opens the deck, sends the requests, saves, reopens and compares. Returns a result record."""
     opened = session.call("deck_open", {"name": name, "data": data})
     if not opened.get("ok"):
@@ -644,8 +663,9 @@ def run_instance(session, name, data, requests, normal_form):
     reopened = session.call("deck_open", {"name": name, "data": saved["data"]})
     if not reopened.get("ok"):
         return {"status": "reopen-refused", "code": reopened.get("code"), "reason": reopened.get("reason")}
-    a = inherited_maps_form(per_character(normal_form(strip(before.get("deck")))))
-    b = inherited_maps_form(per_character(normal_form(strip(reopened.get("deck")))))
+    looks = per_character if by_character else (lambda deck: deck)
+    a = inherited_maps_form(looks(normal_form(strip(before.get("deck")))))
+    b = inherited_maps_form(looks(normal_form(strip(reopened.get("deck")))))
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
     if found and unsaved:
@@ -661,7 +681,7 @@ def run_instance(session, name, data, requests, normal_form):
 
 def sweep_deck(job):
     global CURRENT_DECK
-    path, ops, program, forms_dir, timeout, limit = job
+    path, ops, program, forms_dir, timeout, limit, by_character = job
     CURRENT_DECK = path
     sys.path.insert(0, forms_dir)
     from deck_forms import normal_form  # the one form both sides are compared in
@@ -682,7 +702,8 @@ def sweep_deck(job):
             for label, requests in instances:
                 started = time.time()
                 try:
-                    result = run_instance(session, name, data, json.loads(json.dumps(requests)), normal_form)
+                    result = run_instance(session, name, data, json.loads(json.dumps(requests)), normal_form,
+                                          by_character)
                 except SessionDied as died:
                     result = {"status": "crashed", "reason": str(died)}
                     session.close()
@@ -750,6 +771,9 @@ def main():
     ap.add_argument("--forms", default=DEFAULT_FORMS, help="the folder of deck_forms.py")
     ap.add_argument("--paste-sources", type=int, default=6,
                     help="slide_paste, element_paste_other: each deck is pasted into this many others")
+    ap.add_argument("--styles", action="store_true",
+                    help="compare each text's style and runs as the normal form leaves them (as session-fuzz does), "
+                         "not the looks of its drawn characters alone")
     ap.add_argument("--list-ops", action="store_true")
     args = ap.parse_args()
     if args.list_ops:
@@ -763,7 +787,8 @@ def main():
         ap.error(f"no deck_forms.py in {args.forms} (--forms)")
     os.makedirs(args.out, exist_ok=True)
     PASTE_SOURCES.update(choose_paste_sources([os.path.abspath(d) for d in args.decks], args.paste_sources))
-    jobs = [(os.path.abspath(d), ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit) for d in args.decks]
+    jobs = [(os.path.abspath(d), ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit,
+             not args.styles) for d in args.decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
         for deck_records in pool.imap_unordered(sweep_deck, jobs):
