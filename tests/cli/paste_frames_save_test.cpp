@@ -10,6 +10,7 @@
 
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
+#include "cli/theme_edit_fixtures.h"
 #include "cli/session.h"
 #include "opc/package.h"
 #include "pptx/read/chart_markup.h"
@@ -370,6 +371,53 @@ TEST(PasteFrames, APastedChartKeepsTheAxisColourItShowsUnderAnotherColourMap) {
     ASSERT_TRUE(pasted != nullptr && pasted->chart);
     EXPECT_EQ(pasted->chart->axisColor, c.color) << c.slot;
     expect_save_keeps_deck(session, "a chart whose axis gave " + c.slot);
+  }
+}
+
+// A chart whose series is filled with the theme's first accent, pasted from
+// its slide onto a slide of another master and theme: the session shows the
+// colour it was pasted with, and a copy of its part would show the other
+// theme's accent there, so the saved chart is written from the model. Pasted
+// onto a slide of its own theme, its part is copied.
+TEST(PasteFrames, AChartPastedOntoASlideOfAnotherThemeKeepsItsColours) {
+  DeckFixture fixture = theme_edits::two_theme_deck();
+  fixture.parts["/ppt/charts/chart1.xml"] = pptx::testing::chart_space(
+      pptx::testing::bar_group(
+          "<c:grouping val=\"clustered\"/>" +
+          pptx::testing::series("S", {"1", "2"},
+                                R"(<c:spPr><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></c:spPr>)") +
+          R"(<c:axId val="1"/><c:axId val="2"/>)") +
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="b"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)");
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Override PartName="/ppt/charts/chart1.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/></Types>)");
+  fixture.replace(
+      "/ppt/slides/slide1.xml", "</p:spTree>",
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="40" name="Chart 39"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="10" y="20"/><a:ext cx="3000000" cy="2000000"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart )"
+      R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdC1"/></a:graphicData></a:graphic>)"
+      R"(</p:graphicFrame></p:spTree>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rIdC1", "chart", "../charts/chart1.xml"}});
+  for (const bool other_theme : {true, false}) {
+    Session session = session_of(fixture);
+    const json::Value deck = snapshot_deck(session);
+    const std::vector<json::Value> frames = frames_of(deck);
+    ASSERT_EQ(frames.size(), 1u);
+    const json::Value& shown = *frames[0].get("chart")->get("series")->as_array().front().get("color");
+    const std::string slide = deck.get("slides")->as_array()[other_theme ? 1 : 0].get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frames[0]})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted);
+    EXPECT_EQ(*pasted.get("elements")->as_array().front().get("chart")->get("series")->as_array().front().get("color"),
+              shown);
+    const opc::Package package = saved_package(session, nullptr);
+    EXPECT_EQ(part_of(package, "/ppt/charts/chart11.xml") == fixture.parts.at("/ppt/charts/chart1.xml"), !other_theme);
+    expect_save_keeps_deck(session, other_theme ? "a chart pasted onto a slide of another theme"
+                                                : "a chart pasted onto a slide of its theme");
   }
 }
 

@@ -184,13 +184,13 @@ std::vector<model::ShapeElement> without_ids(std::vector<model::ShapeElement> sh
   return shapes;
 }
 
-// Whether a diagram's parts copied from its origin draw the shapes the session
-// shows: the origin as the source holds it, its theme colours and style looks
-// brought from the theme and colour map of its slide there to those of the
-// slide the copy goes to, shows the diagram's shapes. A diagram pasted from a
-// slide of other colours, or kept in its colours while a theme change since
-// turned the copy's, is not. Where the source deck has no such diagram, the
-// colours of the two slides decide.
+// Whether a diagram's or chart's parts copied from its origin draw what the
+// session shows: the origin as the source holds it, its theme colours and
+// style looks brought from the theme and colour map of its slide there to
+// those of the slide the copy goes to, shows the diagram's shapes or the
+// chart. One pasted from a slide of other colours, or kept in its colours
+// while a theme change since turned the copy's, is not. Where the source deck
+// has no such frame, the colours of the two slides decide.
 bool copy_draws_as_shown(const SlideWriterContext& writers, const SourceFrame& source, std::string_view slide,
                          const model::OpaqueElement& element) {
   const auto base = writers.base_slides.find(source.slide_id);
@@ -209,7 +209,9 @@ bool copy_draws_as_shown(const SlideWriterContext& writers, const SourceFrame& s
   if (!(*was.theme == *is.theme) || !(was.map == is.map)) {
     document::follow_tree_theme(*writers.deck, copy, *was.theme, was.map, *is.theme, is.map);
   }
-  return without_ids(std::get<model::OpaqueElement>(copy.front()).shapes) == without_ids(element.shapes);
+  const model::OpaqueElement& copied = std::get<model::OpaqueElement>(copy.front());
+  if (element.part == model::OpaqueKind::Chart) return copied.chart == element.chart;
+  return without_ids(copied.shapes) == without_ids(element.shapes);
 }
 
 // Whether a chart the source holds under the element's origin (one of them,
@@ -585,11 +587,13 @@ SaveResult<std::optional<std::string>> write_opaque_parts(SaveContext& context, 
                                                           std::string_view part, uint32_t shape_id,
                                                           std::string_view location,
                                                           const model::OpaqueElement& element) {
-  // A diagram that has its shapes can be written as the session shows it
-  // where a copy would draw it in other colours; other frames are copied.
+  // A diagram that has its shapes, or a chart, can be written as the session
+  // shows it where a copy would draw it in other colours; other frames are
+  // copied.
   if (std::optional<SourceFrame> source = probe_source_frame(context, writers, element)) {
-    const bool redrawn = element.part == model::OpaqueKind::Smartart && !element.shapes.empty() &&
-                         !copy_draws_as_shown(writers, *source, location, element);
+    const bool redrawable = (element.part == model::OpaqueKind::Smartart && !element.shapes.empty()) ||
+                            (element.part == model::OpaqueKind::Chart && element.chart);
+    const bool redrawn = redrawable && !copy_draws_as_shown(writers, *source, location, element);
     if (!redrawn) return copy_source_frame(context, prefixes, part, shape_id, location, element, *source);
   }
   auto made = SLIDES_TRY(create_from_model(context, writers, prefixes, part, shape_id, location, element));
