@@ -360,6 +360,17 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
       return look;
     }
   }
+  if (parent == nullptr && master != nullptr && *ref.kind == model::PlaceholderKind::Body) {
+    // A body made here on a layout whose master has none shows the master's
+    // body text style, its text colour through the colour map in force on
+    // the layout's slides, with its own size and alignment.
+    model::PassedOnLook look =
+        unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
+    if (own->fontSize) look.style.fontSize = *own->fontSize;
+    if (own->align) look.align = *own->align;
+    if (own->anchor) look.anchor = *own->anchor;
+    return look;
+  }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   model::PassedOnLook look = under_layout_map(*parent->passedOn.value, deck, *layout, *master);
   if (own != nullptr) {

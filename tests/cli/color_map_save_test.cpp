@@ -92,28 +92,45 @@ TEST(ColorMapSave, ASlidePastedOntoALayoutGivingItsMapShowsNone) {
   expect_save_keeps_deck(session, "slide pasted");
 }
 
-// A date placeholder added to the dark layout, whose master has none, and a
-// date shown on a slide of that layout: the date takes the colour of the
-// master's other-text style (tx1) through the layout's map, as the saved
+// A date or body placeholder added to the dark layout, whose master has
+// none, and shown on a slide of that layout: it takes the colour of the
+// master's text style of its kind (tx1) through the layout's map, as the saved
 // slide reads.
-TEST(ColorMapSave, ADateOnTheDarkLayoutShowsThroughItsMap) {
-  DeckFixture fixture = two_layout_deck();
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:otherStyle/>",
-                  R"(<p:otherStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr></p:otherStyle>)");
-  Session session = session_of(fixture);
-  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
-  take(session, "placeholder_insert",
-       R"({"layoutId":"slideLayout1","kind":"date","transform":{"x":100000,"y":100000,"width":2000000,"height":400000,"rotation":0}})");
-  take(session, "header_footer_set", R"({"slideIds":["slide1"],"date":{"text":"","field":"datetime1"}})");
-  const model::Deck& deck = *session.document.deck;
-  const model::TextElement* date = nullptr;
-  for (const model::Element& element : deck.slides.front().elements) {
-    const auto* text = std::get_if<model::TextElement>(&element);
-    if (text != nullptr && text->placeholder == model::PlaceholderKind::Date) date = text;
+TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
+  struct Case {
+    std::string kind;
+    model::PlaceholderKind placeholder;
+    std::string style;  // the master's text style of the kind
+    std::string show;   // the operation that puts it on the slide
+    std::string params;
+  };
+  const Case cases[] = {
+      {"date", model::PlaceholderKind::Date, "otherStyle", "header_footer_set",
+       R"({"slideIds":["slide1"],"date":{"text":"","field":"datetime1"}})"},
+      {"body", model::PlaceholderKind::Body, "bodyStyle", "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":"slideLayout1"})"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture = two_layout_deck();
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:" + c.style + "/>",
+                    "<p:" + c.style + R"(><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                                      R"(</a:defRPr></a:lvl1pPr></p:)" + c.style + ">");
+    Session session = session_of(fixture);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
+    take(session, "placeholder_insert",
+         R"({"layoutId":"slideLayout1","kind":")" + c.kind +
+             R"(","transform":{"x":100000,"y":100000,"width":2000000,"height":400000,"rotation":0}})");
+    take(session, c.show, c.params);
+    const model::Deck& deck = *session.document.deck;
+    const model::TextElement* shown = nullptr;
+    for (const model::Element& element : deck.slides.front().elements) {
+      const auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr && text->placeholder == c.placeholder) shown = text;
+    }
+    ASSERT_NE(shown, nullptr) << c.kind;
+    EXPECT_EQ(shown->style.color, deck.theme.colors.lt1) << c.kind;
+    expect_save_keeps_deck(session, c.kind + " on the dark layout");
   }
-  ASSERT_NE(date, nullptr);
-  EXPECT_EQ(date->style.color, deck.theme.colors.lt1);
-  expect_save_keeps_deck(session, "date on the dark layout");
 }
 
 // A layout inserted beside one that states the dark map states none: its part
