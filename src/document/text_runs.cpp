@@ -20,8 +20,9 @@ void tidy_run_styles(model::TextRun& run) {
   if (run.strike != true || run.strikeStyle == "sngStrike") run.strikeStyle.reset();
 }
 
-void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font) {
+void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts) {
   if (!run.fontTheme || run.font != style_font) return;
+  if ((*run.fontTheme == model::ThemeFontSlot::Major ? fonts.major : fonts.minor) != style_font) return;
   run.sameFontTheme.value = run.fontTheme;
   run.font.reset();
   run.fontTheme.reset();

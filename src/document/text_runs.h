@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/text.h"
+#include "model/theme.h"
 
 namespace slides::document {
 
@@ -17,10 +18,10 @@ bool same_run_format(const model::TextRun& a, const model::TextRun& b);
 bool is_plain_run(const model::TextRun& run);
 // Drops an underline or strike style that says nothing: without its switch on, or the plain one.
 void tidy_run_styles(model::TextRun& run);
-// A run naming the theme font that is the text's typeface states no font of
-// its own, as a package read gives it, and keeps the name (to show that font
-// once the theme's fonts part).
-void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font);
+// A run naming a theme font of `fonts` that is the text's typeface (and its
+// own) states no font of its own, as a package read gives it, and keeps the
+// name (to show that font once the theme's fonts part).
+void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts);
 
 // No empty runs, no mergeable neighbours, no list when every run is plain; for an
 // empty text at most one empty run that keeps the format typing will take.

@@ -396,7 +396,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
       run.fontTheme = named;
     } else if (style_font != nullptr) {
       // A theme font that is now the text's typeface.
-      leave_theme_font_to_style(run, *style_font);
+      leave_theme_font_to_style(run, *style_font, fonts);
     }
     retheme(run.color, run.colorTheme);
   }
