@@ -350,24 +350,10 @@ def inst_theme_fonts(deck, session):
     return [(f, [("theme_fonts", {"fontsId": f})]) for f in FONT_SCHEMES]
 
 
-def named_typefaces(value, out):
-    """Every typeface a slide's texts name (styles and runs, in groups and tables too), in order of appearance."""
-    if isinstance(value, dict):
-        for key, item in value.items():
-            if key in ("fontFamily", "font") and isinstance(item, str) and item and item not in out:
-                out.append(item)
-            else:
-                named_typefaces(item, out)
-    elif isinstance(value, list):
-        for item in value:
-            named_typefaces(item, out)
-    return out
-
-
 def inst_fonts_replace(deck, session):
     """The deck's first theme font, then every other typeface its slides name (a default text style's among them)."""
-    sources = [first_latin_font(deck)]
-    named_typefaces(deck.get("slides", []), sources)
+    # every typeface a slide's texts name (styles and runs, in groups and tables too), in order of appearance
+    sources = strings_named(deck.get("slides", []), ("fontFamily", "font"), [first_latin_font(deck)])
     out = []
     for source in sources:
         target = "Courier New" if source == "Verdana" else "Verdana"
@@ -468,20 +454,25 @@ def choose_paste_sources(decks, count, seed=56):
     return sources
 
 
-def media_ids_in(value, out=None):
-    """Every media id a snapshot names, in order, each once."""
+def strings_named(value, keys, out=None):
+    """Every non-empty string a snapshot holds under one of the keys, in order, each once (after those in `out`)."""
     out = [] if out is None else out
     if isinstance(value, dict):
         for k, v in value.items():
-            if k == "mediaId" and isinstance(v, str):
-                if v not in out:
+            if k in keys and isinstance(v, str):
+                if v and v not in out:
                     out.append(v)
             else:
-                media_ids_in(v, out)
+                strings_named(v, keys, out)
     elif isinstance(value, list):
         for v in value:
-            media_ids_in(v, out)
+            strings_named(v, keys, out)
     return out
+
+
+def media_ids_in(value, out=None):
+    """Every media id a snapshot names, in order, each once."""
+    return strings_named(value, ("mediaId",), out)
 
 
 def open_source(session, path):
