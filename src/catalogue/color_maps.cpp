@@ -40,12 +40,21 @@ const model::Layout* layout_by_id(const model::Deck& deck, std::string_view id) 
   return nullptr;
 }
 
+const model::Master* master_of_layout_id(const model::Deck& deck, std::string_view layout_id) {
+  const model::Layout* layout = layout_by_id(deck, layout_id);
+  return layout != nullptr ? master_of_layout(deck, *layout) : nullptr;
+}
+
 const model::Theme& theme_of(const model::Deck& deck, const model::Master* master) {
   if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
   for (const model::Theme& theme : deck.masterThemes) {
     if (theme.id == master->themeId) return theme;
   }
   return deck.theme;
+}
+
+const model::Theme& theme_of_layout(const model::Deck& deck, std::string_view layout_id) {
+  return theme_of(deck, master_of_layout_id(deck, layout_id));
 }
 
 model::ColorMapping color_mapping_of(const DesignColorMap& pairs) {

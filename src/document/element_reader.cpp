@@ -134,11 +134,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.effects = effects_from_value(object.find("effects"));
   element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
   if (!element.placeholder) {
-    const model::Layout* layout = catalogue::layout_by_id(*document.deck, slide.layoutId);
-    const model::ThemeFonts& fonts =
-        catalogue::theme_of(*document.deck, layout != nullptr ? catalogue::master_of_layout(*document.deck, *layout)
-                                                              : nullptr)
-            .fonts;
+    const model::ThemeFonts& fonts = catalogue::theme_of_layout(*document.deck, slide.layoutId).fonts;
     for (model::TextRun& run : element.runs) leave_theme_font_to_style(run, element.style.fontFamily, fonts);
   }
   hoist_element_paragraph_align(element);

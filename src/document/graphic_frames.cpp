@@ -49,8 +49,7 @@ int64_t half_floor(Wide v) { return static_cast<int64_t>(model::floor_div(v, 2))
 
 // The theme of the master of the slide's layout; the deck's theme when a link is missing.
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
-  return catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
+  return catalogue::theme_of_layout(deck, slide.layoutId);
 }
 
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,

@@ -299,6 +299,16 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 
 namespace {
 
+// The look with the size, alignment and anchor the layout's placeholder
+// states itself (none for a null placeholder).
+model::PassedOnLook with_own_settings(model::PassedOnLook look, const model::Placeholder* own) {
+  if (own == nullptr) return look;
+  if (own->fontSize) look.style.fontSize = *own->fontSize;
+  if (own->align) look.align = *own->align;
+  if (own->anchor) look.anchor = *own->anchor;
+  return look;
+}
+
 bool is_other_text_kind(model::PlaceholderKind kind) {
   using K = model::PlaceholderKind;
   return kind == K::Date || kind == K::Footer || kind == K::Number;
@@ -348,37 +358,24 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
-  if (parent == nullptr && master != nullptr && is_other_text_kind(*ref.kind)) {
-    // A date, footer or slide number made here on a layout whose read master
-    // has none shows what the master's other-text style passes on, through
-    // the layout's colour map, with its own size and alignment.
-    if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
-      model::PassedOnLook look = under_layout_map(*styled, deck, *layout, *master);
-      if (own->fontSize) look.style.fontSize = *own->fontSize;
-      if (own->align) look.align = *own->align;
-      if (own->anchor) look.anchor = *own->anchor;
-      return look;
+  if (parent == nullptr && master != nullptr) {
+    // A placeholder made here on a layout whose master has none of its kind:
+    // a date, footer or slide number of a read master shows what the
+    // master's other-text style passes on, through the layout's colour map; a
+    // body shows the master's body text style, its text colour through the
+    // colour map in force on the layout's slides. Each with its own size and
+    // alignment.
+    if (is_other_text_kind(*ref.kind)) {
+      if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
+        return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);
+      }
+    } else if (*ref.kind == model::PlaceholderKind::Body) {
+      return with_own_settings(unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind),
+                               own);
     }
   }
-  if (parent == nullptr && master != nullptr && *ref.kind == model::PlaceholderKind::Body) {
-    // A body made here on a layout whose master has none shows the master's
-    // body text style, its text colour through the colour map in force on
-    // the layout's slides, with its own size and alignment.
-    model::PassedOnLook look =
-        unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
-    if (own->fontSize) look.style.fontSize = *own->fontSize;
-    if (own->align) look.align = *own->align;
-    if (own->anchor) look.anchor = *own->anchor;
-    return look;
-  }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
-  model::PassedOnLook look = under_layout_map(*parent->passedOn.value, deck, *layout, *master);
-  if (own != nullptr) {
-    if (own->fontSize) look.style.fontSize = *own->fontSize;
-    if (own->align) look.align = *own->align;
-    if (own->anchor) look.anchor = *own->anchor;
-  }
-  return look;
+  return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
 }
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
@@ -672,8 +669,7 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map) {
-  const model::Layout* layout = find_layout(deck, layout_id);
-  const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::Theme& theme = catalogue::theme_of(deck, master);
   model::TextStyle style;

@@ -402,10 +402,7 @@ bool names_whole_transform(const json::Value& transform) {
 // The master a placeholder update targets, or the master of the layout it
 // targets; none when there is none.
 const model::Master* master_of_target(const model::Deck& deck, const UpdateTarget& target) {
-  if (!target.master) {
-    const model::Layout* layout = find_layout(deck, target.id);
-    return layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
-  }
+  if (!target.master) return catalogue::master_of_layout_id(deck, target.id);
   for (const model::Master& each : deck.masters) {
     if (each.id == target.id) return &each;
   }

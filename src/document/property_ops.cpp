@@ -183,8 +183,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       return err(document_error("fill-not-applicable", fill("{} is not a shape or a text box", id)));
     }
   }
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
-  const model::Theme& theme = catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
+  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
   const int64_t tile = saturated_whole(*number);
   auto look = tile < 1 ? Result<catalogue::ShapeStyleLook, catalogue::ShapeStyleMiss>(
                              err(catalogue::ShapeStyleMiss::UnknownNumber))

@@ -23,8 +23,7 @@ namespace slides::document {
 namespace {
 
 const model::Master* slide_master(const model::Deck& deck, const model::Slide& slide) {
-  const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
-  return layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  return catalogue::master_of_layout_id(deck, slide.layoutId);
 }
 
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {

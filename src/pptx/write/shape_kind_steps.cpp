@@ -236,10 +236,7 @@ std::optional<std::string> text_box_read_font(const KindStep& step) {
     }
   }
   if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
-  const model::Layout* layout = catalogue::layout_by_id(*deck, step.input.layout_id);
-  return resolve_typeface(
-      catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr).fonts,
-      *face);
+  return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
 }
 
 // The runs to write: with a style colour to state, every run without a colour
@@ -280,8 +277,7 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
   if (total != end) return runs;
   const model::ThemeFonts* fonts = nullptr;
   if (const model::Deck* deck = step.input.writers.deck) {
-    const model::Layout* layout = catalogue::layout_by_id(*deck, step.input.layout_id);
-    fonts = &catalogue::theme_of(*deck, layout != nullptr ? catalogue::master_of_layout(*deck, *layout) : nullptr).fonts;
+    fonts = &catalogue::theme_of_layout(*deck, step.input.layout_id).fonts;
   }
   const auto name_piece = [&](model::TextRun& piece, std::optional<model::ThemeFontSlot> slot) {
     piece.sameFontTheme.value = slot;

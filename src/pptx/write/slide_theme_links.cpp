@@ -31,9 +31,7 @@ bool drop_broken_outline_links(E& element, const SlideColors& slide) {
 }  // namespace
 
 SlideTheme theme_of_slide(const model::Deck& deck, const model::Slide& slide) {
-  const model::Layout* layout = catalogue::layout_by_id(deck, slide.layoutId);
-  const model::Theme& theme =
-      catalogue::theme_of(deck, layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr);
+  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
   return SlideTheme{&theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
 }
 
