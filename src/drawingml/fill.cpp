@@ -27,14 +27,6 @@ constexpr std::array<std::string_view, 11> kPresetDashes = {
     "solid",        "dot",     "dash",    "lgDash",     "dashDot",      "lgDashDot",
     "lgDashDotDot", "sysDash", "sysDot",  "sysDashDot", "sysDashDotDot"};
 
-// The first element child that is a fill element, whatever kind.
-XmlNode first_fill_child(XmlNode node) {
-  for (XmlNode child : node.element_children()) {
-    if (read_fill_element(child)) return child;
-  }
-  return {};
-}
-
 // True for every value but "false" and "0"; absent is true.
 bool use_alpha_value(std::optional<std::string_view> value) {
   return !value || (*value != "false" && *value != "0");
@@ -77,12 +69,22 @@ std::optional<DrawingFill> read_fill_element(XmlNode node) {
   return std::nullopt;
 }
 
-std::optional<DrawingFill> find_fill(XmlNode node) {
-  for (XmlNode child : node.element_children()) {
-    if (auto fill = read_fill_element(child)) return fill;
-  }
-  return std::nullopt;
+bool is_fill_element(XmlNode node) {
+  if (!node.is_element()) return false;
+  std::string_view name = node.local_name();
+  if (!name.ends_with("Fill")) return false;
+  return name == "noFill" || name == "solidFill" || name == "gradFill" || name == "pattFill" || name == "blipFill" ||
+         name == "grpFill";
 }
+
+XmlNode first_fill_child(XmlNode node) {
+  for (XmlNode child : node.element_children()) {
+    if (is_fill_element(child)) return child;
+  }
+  return {};
+}
+
+std::optional<DrawingFill> find_fill(XmlNode node) { return read_fill_element(first_fill_child(node)); }
 
 std::vector<GradStop> read_gradient_stops(XmlNode gs_lst) {
   std::vector<GradStop> stops;

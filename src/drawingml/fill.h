@@ -143,6 +143,11 @@ struct LineProps {
 // Classifies one element by its local name alone; none for anything that is
 // not a fill element.
 std::optional<DrawingFill> read_fill_element(opc::XmlNode node);
+// Whether an element is a fill element of any kind (read_fill_element gives it
+// a fill), by its local name alone, without reading it.
+bool is_fill_element(opc::XmlNode node);
+// The first element child that is a fill element, or none.
+opc::XmlNode first_fill_child(opc::XmlNode node);
 // The first element child that is a fill.
 std::optional<DrawingFill> find_fill(opc::XmlNode node);
 

@@ -108,7 +108,9 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
       NonVisualProperties nv = read_non_visual_properties(child);
       const opc::XmlNode style = opc::find_child(child, ns::kPresentationML, "style");
       ShapeFillReading fill = read_shape_fill(context, sp_pr, style, nv.name, notes);
-      t.fillTheme = own_theme_color(context, effective_fill_color(context_theme(context), sp_pr, style), fill.fill);
+      if (fill.fill) {
+        t.fillTheme = own_theme_color(context, effective_fill_color(context_theme(context), sp_pr, style), fill.fill);
+      }
       t.fill = std::move(fill.fill);
       t.fillAlpha = fill.fillAlpha;
       t.gradient = std::move(fill.gradient);

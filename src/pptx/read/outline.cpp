@@ -16,13 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 8> kModelDashes{"solid",     "dash",         "lgDash",  "dashDot",
                                                        "lgDashDot", "lgDashDotDot", "sysDash", "sysDot"};
 
-opc::XmlNode first_line_fill_node(opc::XmlNode node) {
-  for (opc::XmlNode child : node.element_children()) {
-    if (drawingml::read_fill_element(child)) return child;
-  }
-  return {};
-}
-
 }  // namespace
 
 bool is_model_dash(std::string_view dash) {
@@ -36,7 +29,7 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
                             std::string_view name, LoadNotes& notes) {
   OutlineReading out;
   opc::XmlNode ln = opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
-  opc::XmlNode fill_node = first_line_fill_node(ln);
+  opc::XmlNode fill_node = drawingml::first_fill_child(ln);
   std::optional<drawingml::DrawingFill> fill = drawingml::read_fill_element(fill_node);
   if (fill) {
     if (auto* solid = std::get_if<drawingml::SolidFill>(&*fill)) {

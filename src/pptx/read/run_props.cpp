@@ -115,7 +115,8 @@ std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& r
 std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& color, std::string_view hex,
                                                        const model::ThemeColors& colors,
                                                        const drawingml::ColorMap& map) {
-  if (!hex.starts_with('#')) return std::nullopt;
+  // Only a scheme colour has a slot: other colours are not copied to find that out.
+  if (!hex.starts_with('#') || !color.scheme()) return std::nullopt;
   drawingml::AlphaSplit split = drawingml::split_alpha(color);
   if (!split.color) return std::nullopt;
   std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, map);
@@ -135,6 +136,7 @@ std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
                                                     const std::optional<drawingml::Color>& color,
                                                     const std::optional<std::string>& value) {
   if (!color || !value || value->starts_with('#')) return theme_color_of(context, color, value);
+  if (!color->scheme()) return std::nullopt;
   const drawingml::AlphaSplit split = drawingml::split_alpha(*color);
   if (!split.color) return std::nullopt;
   std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, context_map(context));

@@ -17,13 +17,6 @@ using drawingml::Color;
 using drawingml::DrawingFill;
 
 // The first element child that is a fill element.
-opc::XmlNode first_fill_node(opc::XmlNode node) {
-  for (opc::XmlNode child : node.element_children()) {
-    if (drawingml::read_fill_element(child)) return child;
-  }
-  return {};
-}
-
 bool is_valid_tile_flip(std::string_view flip) {
   return flip == "none" || flip == "x" || flip == "y" || flip == "xy";
 }
@@ -163,17 +156,13 @@ bool picture_fill_loses_effects(const drawingml::BlipFill& fill) {
 
 opc::XmlNode group_fill_source(opc::XmlNode sp_pr) {
   if (!sp_pr) return {};
-  auto own = drawingml::find_fill(sp_pr);
-  auto is_group_fill = [](const std::optional<DrawingFill>& f) {
-    const auto* other = f ? std::get_if<drawingml::UnsupportedFill>(&*f) : nullptr;
-    return other && other->name == "grpFill";
-  };
-  if (!is_group_fill(own)) return sp_pr;
+  auto is_group_fill = [](opc::XmlNode fill) { return fill.local_name() == "grpFill"; };
+  if (!is_group_fill(drawingml::first_fill_child(sp_pr))) return sp_pr;
   for (opc::XmlNode up = sp_pr.parent(); up; up = up.parent()) {
     if (!up.has_name(opc::ns::kPresentationML, "grpSp")) continue;
     opc::XmlNode group_pr = opc::find_child(up, opc::ns::kPresentationML, "grpSpPr");
     if (!group_pr) continue;
-    auto fill = drawingml::find_fill(group_pr);
+    opc::XmlNode fill = drawingml::first_fill_child(group_pr);
     if (fill && !is_group_fill(fill)) return group_pr;
   }
   return {};
@@ -221,7 +210,7 @@ ShapeFillReading read_shape_fill(const ReadContext& context, opc::XmlNode sp_pr,
     }
   }
 
-  opc::XmlNode fill_node = first_fill_node(source);
+  opc::XmlNode fill_node = drawingml::first_fill_child(source);
   std::optional<DrawingFill> fill = drawingml::read_fill_element(fill_node);
   if (fill) {
     if (auto* solid = std::get_if<drawingml::SolidFill>(&*fill)) {

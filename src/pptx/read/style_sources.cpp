@@ -245,10 +245,11 @@ void record_own_theme_colors(const ReadContext& context, opc::XmlNode sp_pr, opc
   const drawingml::ParsedTheme& theme = context_theme(context);
   sources.ownFill.reset();
   sources.ownLine.reset();
-  if (!linked_fill && !sources.fill) {
+  // A colour that is not there has no link: the markup is not read again for it.
+  if (fill && !linked_fill && !sources.fill) {
     sources.ownFill = own_theme_color(context, effective_fill_color(theme, sp_pr, style), fill);
   }
-  if (!linked_line && !sources.lineColor) {
+  if (line && !linked_line && !sources.lineColor) {
     sources.ownLine = own_theme_color(context, effective_line_color(theme, sp_pr, style), line);
   }
 }

@@ -149,8 +149,7 @@ uint64_t cells_not_held(XmlNode tbl, const std::vector<XmlNode>& rows, size_t co
 
 bool has_visible_fill(XmlNode node) {
   for (XmlNode child : node.element_children()) {
-    auto fill = drawingml::read_fill_element(child);
-    if (!fill) continue;
+    if (!drawingml::is_fill_element(child)) continue;
     std::string_view kind = child.local_name();
     if (kind == "solidFill") {
       auto color = drawingml::read_child_color(child);
