@@ -87,18 +87,26 @@ AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::stri
   return out;
 }
 
+ShapeTextTemplate read_shape_text_template(opc::XmlNode body, opc::XmlNode style) {
+  std::vector<drawingml::CharacterProperties> own =
+      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
+  opc::XmlNode font_ref_node = opc::find_child(style, opc::ns::kDrawingML, "fontRef");
+  drawingml::CharacterProperties font_ref =
+      font_ref_node ? drawingml::read_font_ref(font_ref_node) : drawingml::CharacterProperties{};
+  ShapeTextTemplate out;
+  out.color_from_reference = !own[0].color && font_ref.color;
+  out.color = own[0].color ? std::move(own[0].color) : std::move(font_ref.color);
+  out.typeface = own[0].latin ? std::move(own[0].latin) : std::move(font_ref.latin);
+  return out;
+}
+
 std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
                                             std::string_view text, const std::string& element_id,
                                             std::string_view name, LoadNotes& notes) {
-  const std::vector<drawingml::CharacterProperties> own =
-      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
-  opc::XmlNode font_ref_node = opc::find_child(style, opc::ns::kDrawingML, "fontRef");
-  const drawingml::CharacterProperties font_ref =
-      font_ref_node ? drawingml::read_font_ref(font_ref_node) : drawingml::CharacterProperties{};
-
+  const ShapeTextTemplate own = read_shape_text_template(body, style);
   model::TextRun tmpl;
-  const bool from_ref = !own[0].color && font_ref.color;
-  const std::optional<drawingml::Color>& color = own[0].color ? own[0].color : font_ref.color;
+  const bool from_ref = own.color_from_reference;
+  const std::optional<drawingml::Color>& color = own.color;
   if (color) {
     drawingml::AlphaSplit split = split_color_alpha(color);
     auto resolved = split.color ? resolve_run_color(context, *split.color)
@@ -111,7 +119,7 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
       record_fidelity_note(notes, context.owner_id, from_ref ? std::string("text-fontref") : resolved.error(), name);
     }
   }
-  if (const std::optional<std::string>& face = own[0].latin ? own[0].latin : font_ref.latin) {
+  if (const std::optional<std::string>& face = own.typeface) {
     tmpl.font = resolve_typeface(context.theme, *face);
     // A theme font (a fontRef's major or minor) stays linked to the theme.
     tmpl.fontTheme = theme_font_of(*face);

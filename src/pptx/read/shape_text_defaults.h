@@ -48,6 +48,17 @@ AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::stri
 // bodyPr anchor: "ctr" middle, "b" bottom, "t" top; none for anything else.
 std::optional<model::TextAnchor> body_anchor(opc::XmlNode body);
 
+// What a drawn shape's own markup gives the runs of its text that set neither
+// colour nor typeface: its list style's first level, else its style's font
+// reference, each as written (a theme font stays "+mj-lt" or "+mn-lt"). A text
+// naming neither takes the presentation's default text style.
+struct ShapeTextTemplate {
+  std::optional<drawingml::Color> color;
+  bool color_from_reference = false;
+  std::optional<std::string> typeface;
+};
+ShapeTextTemplate read_shape_text_template(opc::XmlNode body, opc::XmlNode style);
+
 // The runs of a drawn shape's text, with the template's colour and font filling
 // the runs that set neither; the template is kept in the notes' table when not blank.
 std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,

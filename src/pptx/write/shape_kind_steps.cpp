@@ -11,8 +11,8 @@
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
-#include "pptx/read/list_style.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_body.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/element_edits.h"
@@ -226,15 +226,10 @@ bool style_font_to_state(const KindStep& step, const model::TextElement& b, cons
 std::optional<std::string> text_box_read_font(const KindStep& step) {
   const model::Deck* deck = step.input.writers.deck;
   if (deck == nullptr) return std::nullopt;
-  const opc::XmlNode body = opc::find_child(step.node, kPresentationML, "txBody");
-  std::optional<std::string> face =
-      body ? read_level_run_defaults(opc::find_child(body, kDrawingML, "lstStyle")).front().latin : std::nullopt;
-  if (!face) {
-    const opc::XmlNode style = opc::find_child(step.node, kPresentationML, "style");
-    if (const opc::XmlNode reference = opc::find_child(style, kDrawingML, "fontRef")) {
-      face = drawingml::read_font_ref(reference).latin;
-    }
-  }
+  const std::optional<std::string> face =
+      read_shape_text_template(opc::find_child(step.node, kPresentationML, "txBody"),
+                               opc::find_child(step.node, kPresentationML, "style"))
+          .typeface;
   if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
   return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
 }
