@@ -182,7 +182,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
   // placeholder above them and pass on to their own kind only.
   LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
                   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, std::vector<size_t> template_of,
-                  std::vector<std::string> types, drawingml::ColorMap color_map, std::string owner_id,
+                  std::vector<std::string> types, std::optional<drawingml::ColorMap> color_map, std::string owner_id,
                   bool master_level)
       : master_(std::move(master)),
         templates_(std::move(templates)),
@@ -225,7 +225,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
     context.owner_id = owner_id_;
     context.theme = parsed_ ? parsed_.get() : &master_->theme;
     context.theme_colors = parsed_ ? &theme_->colors : &master_->theme.colors;
-    context.color_map = &color_map_;
+    context.color_map = color_map_ ? &*color_map_ : &master_->color_map;
     return context;
   }
 
@@ -277,7 +277,8 @@ class LayoutKindLooks final : public model::KindLooksSource {
   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates_;
   std::vector<size_t> template_of_;
   std::vector<std::string> types_;
-  drawingml::ColorMap color_map_;
+  // The layout's own colour map, where it is not the master's.
+  std::optional<drawingml::ColorMap> color_map_;
   std::string owner_id_;
   bool master_level_ = false;
   // The theme a theme-wide edit gave, in place of the master's as read.
@@ -306,8 +307,10 @@ std::shared_ptr<const model::KindLooksSource> attach_looks_source(
   std::vector<std::string> types;
   types.reserve(count);
   for (size_t i : template_of) types.push_back(shapes[i].type);
+  std::optional<drawingml::ColorMap> own_map;
+  if (color_map != master->color_map) own_map = color_map;
   auto source = std::make_shared<const LayoutKindLooks>(std::move(master), std::move(templates), std::move(template_of),
-                                                        std::move(types), color_map, owner_id, master_level);
+                                                        std::move(types), std::move(own_map), owner_id, master_level);
   for (size_t p = 0; p < count; ++p) {
     placeholders[p].passedOnAs.value.source = source;
     placeholders[p].passedOnAs.value.index = p;
@@ -529,7 +532,8 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   state.add_part_kind("master");
 
   std::vector<std::unique_ptr<LayoutEntry>> layouts;
-  entry->kind_inputs = std::make_shared<const MasterKindInputs>(MasterKindInputs{entry->templates, entry->styles, theme.parsed});
+  entry->kind_inputs = std::make_shared<const MasterKindInputs>(
+      MasterKindInputs{entry->templates, entry->styles, theme.parsed, entry->color_map});
   // The master's placeholders, for working out again what they pass on under
   // another theme; and what a slide placeholder bound to no placeholder shape
   // shows, the master's text style of its kind alone, worked out on first ask.

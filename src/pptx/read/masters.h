@@ -28,11 +28,12 @@ namespace slides::pptx {
 // What the looks a layout's placeholders pass on to slide placeholders of
 // other kinds are worked out from, kept past the read (see
 // model::KindLooksSource): the master's templates and text styles and its
-// theme.
+// theme, and its colour map (that of its layouts without an override of their own).
 struct MasterKindInputs {
   std::vector<PlaceholderTemplate> templates;
   MasterTextDefaults styles;
   drawingml::ParsedTheme theme;
+  drawingml::ColorMap color_map;
 };
 
 struct MasterEntry {
