@@ -233,6 +233,10 @@ model::Layout carrying_id(const model::Layout& layout, const std::string& id) {
   return copy;
 }
 
+// A new layout equal to one the deck dropped takes over that one's part: the
+// part keeps its name and bytes, and a read gives the layout the dropped one's
+// id. The save says so under both ids: the layout the session named is not
+// saved as such, and the dropped one's id comes back.
 void take_over_renamed(Run& run) {
   for (const model::Layout& layout : run.deck.layouts) {
     if (twin_of(run.base.layouts, layout) != nullptr) continue;
@@ -243,6 +247,7 @@ void take_over_renamed(Run& run) {
         run.taken.push_back(old.id);
         run.added[layout.id] = *part;
         record_fallback_note(run.context, layout.id, "layouts", "");
+        record_fallback_note(run.context, old.id, "layouts", "");
       }
       break;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "catalogue/builtin_themes.h"
@@ -136,6 +137,34 @@ TEST(LayoutsWriter, RemovedLayoutsAreSweptAndLeaveTheirMastersList) {
   testing::expect_only_changed(fixture.package(), saved,
                                {kMaster, kMasterRels, kLayout2, "/ppt/slideLayouts/_rels/slideLayout2.xml.rels"});
   EXPECT_EQ(read_deck_of(saved.outcome.bytes).layouts.size(), 1u);
+}
+
+// A layout dropped and an equal one added under another id (a design applied
+// again brings its own Blank): the new one takes over the dropped one's part,
+// which reads back under the dropped one's id, and the save names both.
+TEST(LayoutsWriter, AnEqualLayoutTakingOverADroppedOnesPartNamesBothIds) {
+  DeckFixture fixture = two_layouts();
+  std::string old_id;
+  testing::Saved saved = save_with(fixture, [&old_id](model::Deck& deck) {
+    model::Layout blank = *layout_named(deck, "Blank");
+    old_id = blank.id;
+    std::erase_if(deck.layouts, [](const model::Layout& layout) { return layout.name == "Blank"; });
+    blank.id = "blank";
+    deck.layouts.push_back(blank);
+  });
+  EXPECT_EQ(saved.part(kLayout2), fixture.parts.at(kLayout2));
+  std::vector<std::string> named;
+  for (const auto& note : saved.outcome.unsaved) {
+    EXPECT_EQ(note.kind, "layouts");
+    named.push_back(note.location);
+  }
+  std::sort(named.begin(), named.end());
+  std::vector<std::string> wanted{"blank", old_id};
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(named, wanted);
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 2u);
+  EXPECT_EQ(back.layouts[1].id, old_id);
 }
 
 TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
