@@ -531,6 +531,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const std::optional<std::string> read_font = n.placeholder ? std::nullopt : text_box_read_font(step);
     const std::optional<std::string> list_font = read_font ? list_font_to_state(n, *read_font) : std::nullopt;
     if (list_font) body.listFont = *list_font;
+    body.endLookDropped = n.text.empty() && n.runs.empty() && !b.runs.empty();
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

@@ -208,18 +208,31 @@ bool states_end_color(const BodyText& text) {
   return text.endColor && text.style && text.text.empty() && text.runs.empty();
 }
 
-// The paragraph end's properties (or new ones where `end` is null) with the
-// style's colour in place of a fill of their own.
-std::string end_with_style_color(std::string_view source, const markup::MarkupPrefixes& nested, opc::XmlNode end,
-                                 const model::TextStyle& style) {
+// The paragraph end's properties as a template (none where `end` is null);
+// with `language_only`, its language alone.
+markup::RunTemplate end_template(std::string_view source, opc::XmlNode end, bool language_only) {
   markup::RunTemplate own;
-  if (end) {
-    own.attributes = markup::collect_original_attributes(end);
-    own.children = markup::collect_source_children(source, end);
+  if (!end) return own;
+  own.attributes = markup::collect_original_attributes(end);
+  if (language_only) {
+    std::erase_if(own.attributes,
+                  [](const markup::KeptAttribute& a) { return a.name != "lang" && a.name != "altLang"; });
+    return own;
   }
-  own = markup::restyle_run_template(std::move(own), false, false, true, &style);
+  own.children = markup::collect_source_children(source, end);
+  return own;
+}
+
+std::string end_markup(const markup::MarkupPrefixes& nested, const markup::RunTemplate& own) {
   std::string out = markup::write_run_props(nested, model::TextRun{}, own, "endParaRPr", nullptr);
   return out.empty() ? "<" + nested.a + "endParaRPr/>" : out;
+}
+
+// The paragraph end's properties with the style's colour in place of a fill
+// of their own.
+std::string end_with_style_color(const markup::MarkupPrefixes& nested, markup::RunTemplate own,
+                                 const model::TextStyle& style) {
+  return end_markup(nested, markup::restyle_run_template(std::move(own), false, false, true, &style));
 }
 
 // The paragraphs of an existing text body written from the model.
@@ -320,7 +333,11 @@ struct ParagraphsWriter {
     }
     if (old_size) replace_all(end, " sz=\"" + *old_size + "\"", " sz=\"" + size_value(text.style->fontSize) + "\"");
     if (new_size) end = with_size(end, text.style->fontSize);
-    if (states_end_color(text)) end = end_with_style_color(source, nested, end_node(), *text.style);
+    if (states_end_color(text)) {
+      end = end_with_style_color(nested, end_template(source, end_node(), text.endLookDropped), *text.style);
+    } else if (text.endLookDropped) {
+      end = end_markup(nested, end_template(source, end_node(), true));
+    }
 
     const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr, run_template);
     if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
@@ -464,7 +481,7 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                    : std::vector<model::ParagraphFormat>();
   const std::vector<std::string> ppr = markup::write_paragraph_props_list(nested, text.text, formats, change.align);
   const std::optional<std::string> run_markup = styled_run_markup(nested, text.style);
-  const std::string end = states_end_color(text) ? end_with_style_color({}, nested, opc::XmlNode(), *text.style)
+  const std::string end = states_end_color(text) ? end_with_style_color(nested, {}, *text.style)
                                                 : std::string();
   const std::string paragraphs =
       text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, end)
