@@ -25,7 +25,9 @@ Each variant rewrites a copy of a base deck's package:
 - two-bodies: a layout with a title and two body placeholders without idx, with autofit and insets; a slide on it.
 - table-placeholder: a layout whose idx 1 is a table placeholder; a slide on it.
 - slide-numbers: slide numbers on the masters, on every layout and on every slide.
-- every-kind: every kind together (default-bold aside), then two more masters.
+- many-layouts: thirty layouts on the master, nine more masters with their own themes and copies of them (300
+  layouts in all), and sixty more slides going round them: the deck whose reading cost the passed-on looks weigh on.
+- every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
 
@@ -112,7 +114,7 @@ def highest_list_id(pkg):
     return max(ids or [2147483648])
 
 
-def multi_master(pkg):
+def multi_master(pkg, themes=None):
     master = master_of(pkg)
     master_rels = pkg.text(rels_name(master))
     layouts, theme = [], None
@@ -126,7 +128,7 @@ def multi_master(pkg):
     slides = sorted((n for n in pkg.names if re.match(r"ppt/slides/slide\d+\.xml$", n)),
                     key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
     layout_sets = [[t for _, t in layouts]]
-    for name, accents, dark2, light2, major, minor in THEMES:
+    for name, accents, dark2, light2, major, minor in themes or THEMES:
         number = pkg.numbered("ppt/slideMasters", "slideMaster") + 1
         new_master = f"ppt/slideMasters/slideMaster{number}.xml"
         new_theme = f"ppt/theme/theme{pkg.numbered('ppt/theme', 'theme') + 1}.xml"
@@ -634,6 +636,25 @@ def slide_numbers(pkg):
             f'lang="en-US"/><a:t>{n}</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>'))
 
 
+def many_layouts(pkg, masters=10, layouts=30, slides=60):
+    """Thirty layouts on the master (its own, then copies of their shapes under new names), nine more masters with
+    their own themes and copies of those layouts, and sixty more slides, each with a title, going round the layouts
+    of every master."""
+    master = master_of(pkg)
+    own = [n for n in layouts_of(pkg)]
+    bodies = []
+    for name in own:
+        m = re.search(r"</p:grpSpPr>(.*)</p:spTree>", pkg.text(name), re.S)
+        bodies.append(m.group(1) if m else "")
+    for i in range(len(own), layouts):
+        add_layout(pkg, master, bodies[i % len(bodies)] if bodies else "", f"Layout {i + 1}")
+    themes = [(f"{t[0]} {k + 1}",) + tuple(t[1:]) for k in range(masters) for t in THEMES][: masters - 1]
+    multi_master(pkg, themes)
+    every = layouts_of(pkg)
+    for i in range(slides):
+        add_slide(pkg, every[(i * 7) % len(every)], ph_shape(2, "Title 1", '<p:ph type="title"/>', text=f"Slide {i + 1}"))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -649,12 +670,13 @@ VARIANTS = {
     "two-bodies": [two_bodies],
     "table-placeholder": [table_placeholder],
     "slide-numbers": [slide_numbers],
+    "many-layouts": [many_layouts],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
-VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items()) if k not in ("default-bold", "all", "multi-master")
-                          for f in v] + [multi_master]
+VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
+                          if k not in ("default-bold", "all", "multi-master", "many-layouts") for f in v] + [multi_master]
 
 
 def main():
