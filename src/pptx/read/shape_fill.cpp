@@ -16,7 +16,6 @@ namespace {
 using drawingml::Color;
 using drawingml::DrawingFill;
 
-// The first element child that is a fill element.
 bool is_valid_tile_flip(std::string_view flip) {
   return flip == "none" || flip == "x" || flip == "y" || flip == "xy";
 }
