@@ -36,7 +36,7 @@ TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
       big + R"(<a:br><a:rPr lang="en-US"/></a:br><a:r><a:rPr lang="en-US" i="1"/><a:t>plain</a:t></a:r>)",
       big + R"(</a:p><a:p><a:r><a:rPr lang="en-US" sz="1200"/><a:t>plain</a:t></a:r>)",
       R"(<a:r><a:rPr lang="en-US" sz="3200"><a:latin typeface="Arial Black"/></a:rPr><a:t>all big</a:t></a:r>)",
-      R"(<a:endParaRPr lang="en-US" sz="3200" spc="-1"><a:latin typeface="Arial Black"/></a:endParaRPr>)",
+      R"(<a:endParaRPr lang="de-AT" sz="3200" spc="-1"><a:latin typeface="Arial Black"/></a:endParaRPr>)",
   };
   for (const std::string& runs : cases) {
     const std::string body = placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p>" + runs + "</a:p>");

@@ -246,7 +246,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     }
   }
   if (std::optional<std::string_view> lang = properties.attribute("lang")) {
-    if (*lang != "en-US") run.lang = std::string(*lang);
+    if (*lang != kRunDefaultLanguage) run.lang = std::string(*lang);
   }
   run.link = link_of(read_hyperlink_action(context, opc::find_child(properties, opc::ns::kDrawingML, "hlinkClick")));
   normalize_run_styles(run);

@@ -21,6 +21,10 @@
 
 namespace slides::pptx {
 
+// The language a run of no language of its own is read as: a run's "lang" of
+// this value reads as none.
+inline constexpr std::string_view kRunDefaultLanguage = "en-US";
+
 // "+mj…" gives the theme's major Latin font, "+mn…" the minor one (the first
 // three characters decide); any other typeface is returned unchanged.
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface);

@@ -10,6 +10,7 @@
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/run_props.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/body_properties_patch.h"
 #include "pptx/write/markup_body.h"
@@ -209,14 +210,15 @@ bool states_end_color(const BodyText& text) {
 }
 
 // The paragraph end's properties as a template (none where `end` is null);
-// with `language_only`, its language alone.
-markup::RunTemplate end_template(std::string_view source, opc::XmlNode end, bool language_only) {
+// with `look_dropped`, none of its own but a language, which is then the one a
+// run of no language of its own reads as.
+markup::RunTemplate end_template(std::string_view source, opc::XmlNode end, bool look_dropped) {
   markup::RunTemplate own;
   if (!end) return own;
   own.attributes = markup::collect_original_attributes(end);
-  if (language_only) {
-    std::erase_if(own.attributes,
-                  [](const markup::KeptAttribute& a) { return a.name != "lang" && a.name != "altLang"; });
+  if (look_dropped) {
+    std::erase_if(own.attributes, [](const markup::KeptAttribute& a) { return a.name != "lang"; });
+    for (markup::KeptAttribute& a : own.attributes) a.value = std::string(kRunDefaultLanguage);
     return own;
   }
   own.children = markup::collect_source_children(source, end);

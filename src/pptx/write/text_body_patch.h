@@ -47,9 +47,9 @@ struct BodyText {
   // A typeface the list style states at its first level (a text box whose
   // runs name several shows it as its own).
   std::optional<std::string_view> listFont;
-  // An empty text that no longer has the look its paragraph end gave it (a
-  // read takes an empty text's run from there): the end keeps its language
-  // and states no look of its own.
+  // An empty text that no longer has the run its paragraph end gave it (a
+  // read takes an empty text's run from there): the end states no look or
+  // language of its own.
   bool endLookDropped = false;
 };
 
