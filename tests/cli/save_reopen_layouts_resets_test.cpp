@@ -27,8 +27,8 @@ using layout_reopen::saved_part;
 using layout_reopen::styled_title;
 
 // slide_reset clears the look of a body's runs; the file keeps none of it,
-// whether the runs differed in size, typeface, flags or a line break, or an
-// empty text took its look from its paragraph end.
+// whether the runs differed in size, typeface, flags or a line break, stated
+// a language, or an empty text took its look from its paragraph end.
 TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
   const std::string big = R"(<a:r><a:rPr lang="en-US" sz="3200" b="1"><a:latin typeface="Arial Black"/></a:rPr><a:t>Big </a:t></a:r>)";
   const std::string cases[] = {
@@ -37,6 +37,7 @@ TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
       big + R"(</a:p><a:p><a:r><a:rPr lang="en-US" sz="1200"/><a:t>plain</a:t></a:r>)",
       R"(<a:r><a:rPr lang="en-US" sz="3200"><a:latin typeface="Arial Black"/></a:rPr><a:t>all big</a:t></a:r>)",
       R"(<a:endParaRPr lang="de-AT" sz="3200" spc="-1"><a:latin typeface="Arial Black"/></a:endParaRPr>)",
+      R"(<a:r><a:rPr lang="en-GB" sz="3200"><a:latin typeface="Arial Black"/></a:rPr><a:t>colour</a:t></a:r>)",
   };
   for (const std::string& runs : cases) {
     const std::string body = placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p>" + runs + "</a:p>");

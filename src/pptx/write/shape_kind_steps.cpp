@@ -234,6 +234,22 @@ std::optional<std::string> text_box_read_font(const KindStep& step) {
   return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
 }
 
+// Runs whose languages the text no longer has (a reset clears them with the
+// rest of the runs' properties) state the language a run of none reads as:
+// left unsaid, each would take the language of the source run it is written
+// over.
+std::vector<model::TextRun> with_languages_cleared(const model::TextElement& b, const model::TextElement& n,
+                                                   std::vector<model::TextRun> runs) {
+  auto has_language = [](const model::TextRun& run) { return run.lang.has_value(); };
+  if (!std::any_of(b.runs.begin(), b.runs.end(), has_language) ||
+      std::any_of(n.runs.begin(), n.runs.end(), has_language)) {
+    return runs;
+  }
+  if (runs.empty()) runs = document::runs_of_text(n.text, {});
+  for (model::TextRun& run : runs) run.lang = std::string(kRunDefaultLanguage);
+  return runs;
+}
+
 // The runs to write: with a style colour to state, every run without a colour
 // of its own states the style's; with a style font to state, every run
 // without a font of its own states the style's.
@@ -520,8 +536,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
-    const std::vector<model::TextRun> runs =
-        with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style));
+    const std::vector<model::TextRun> runs = with_languages_cleared(
+        b, n, with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style)));
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
