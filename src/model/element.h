@@ -132,6 +132,9 @@ struct ThemeLookSources {
   // as, where they are theme colours that the style references do not give.
   std::optional<ThemeColorRef> ownFill;
   std::optional<ThemeColorRef> ownLine;
+  // Every run of the text names its Latin typeface itself, not as a theme
+  // font: the text keeps it whatever fonts the theme comes to have.
+  bool fontStated = false;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

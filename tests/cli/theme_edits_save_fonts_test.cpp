@@ -27,6 +27,7 @@ using theme_edits::box;
 using theme_edits::one_theme_deck;
 using theme_edits::default_text_style_deck;
 using theme_edits::one_font_deck;
+using theme_edits::text_box;
 
 // Runs naming the heading font of a theme whose fonts were one part from the
 // body text when the fonts part and keep naming the heading font through a
@@ -126,6 +127,31 @@ TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
       EXPECT_NE(json::to_compact(e).find("Tahoma"), std::string::npos) << json::to_compact(e);
     }
     expect_save_keeps_deck(session, c.name);
+  }
+}
+
+// A text box of a master or a layout whose runs name the theme's body font as
+// a typeface of their own, not as the theme font, keeps it through a change of
+// the theme's fonts, in the session as in the saved deck.
+TEST(ThemeEditsSave, TreeTextBoxesNamingTheBodyFontKeepItThroughThemeEdits) {
+  const std::string requests[][2] = {{"theme_fonts", R"({"fontsId":"arial"})"},
+                                     {"theme_fonts", R"({"fontsId":"office-2013-2022"})"}};
+  for (const auto& [op, params] : requests) {
+    DeckFixture fixture = one_theme_deck();
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>",
+                    text_box(10, "master box", R"(<a:latin typeface="Calibri"/>)") + "</p:spTree>");
+    fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>",
+                    text_box(11, "layout box", R"(<a:latin typeface="Calibri"/>)") + "</p:spTree>");
+    Session session = session_of(fixture);
+    take(session, op, params);
+    const model::Deck& deck = *session.document.deck;
+    const auto font_of = [](const std::vector<model::Element>& elements) -> std::string {
+      if (elements.empty() || !std::holds_alternative<model::TextElement>(elements.back())) return "no text box";
+      return std::get<model::TextElement>(elements.back()).style.fontFamily;
+    };
+    EXPECT_EQ(font_of(deck.masters.at(0).elements), "Calibri") << params;
+    EXPECT_EQ(font_of(deck.layouts.at(0).elements), "Calibri") << params;
+    expect_save_keeps_deck(session, params);
   }
 }
 

@@ -45,6 +45,24 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
   return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
+// Whether the text has runs and each names a Latin typeface of its own, not
+// a theme font.
+bool runs_name_typeface(opc::XmlNode body) {
+  bool any = false;
+  for (opc::XmlNode paragraph : body.element_children()) {
+    if (!paragraph.has_name(opc::ns::kDrawingML, "p")) continue;
+    for (opc::XmlNode run : paragraph.element_children()) {
+      if (!run.has_name(opc::ns::kDrawingML, "r") && !run.has_name(opc::ns::kDrawingML, "fld")) continue;
+      const opc::XmlNode properties = opc::find_child(run, opc::ns::kDrawingML, "rPr");
+      const std::optional<std::string_view> face =
+          opc::find_child(properties, opc::ns::kDrawingML, "latin").attribute("typeface");
+      if (!face || face->empty() || face->starts_with('+')) return false;
+      any = true;
+    }
+  }
+  return any;
+}
+
 // fillTheme and lineTheme: the style references' colours, kept only when they
 // reproduce the element's own colours; then the hidden links of the colours
 // the element's own fill and outline were written as.
@@ -131,6 +149,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
+  e.themeLooks.value.fontStated = runs_name_typeface(c.body);
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
