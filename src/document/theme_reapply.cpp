@@ -634,10 +634,15 @@ void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>&
   const InheritedLook now = tree_text_look(deck, theme, mapping);
   for (model::Element& element : elements) {
     if (auto* text = std::get_if<model::TextElement>(&element)) {
-      const std::string font = text->style.fontFamily;
+      const model::TextStyle before = text->style;
       refresh_text_look(*text, was.text, now, was.colors, theme.colors, mapping);
-      // A typeface every run names itself is not the theme's, whichever it equals.
-      if (text->themeLooks.value.fontStated) text->style.fontFamily = font;
+      // A typeface or colour every run states itself is not the theme's,
+      // whichever it equals.
+      if (text->themeLooks.value.fontStated) text->style.fontFamily = before.fontFamily;
+      if (text->themeLooks.value.colorStated) {
+        text->style.color = before.color;
+        text->style.colorTheme = before.colorTheme;
+      }
     }
     refresh_element(element, theme.fonts, retheme);
   }

@@ -135,6 +135,8 @@ struct ThemeLookSources {
   // Every run of the text names its Latin typeface itself, not as a theme
   // font: the text keeps it whatever fonts the theme comes to have.
   bool fontStated = false;
+  // Every run states its colour itself, not as a theme colour.
+  bool colorStated = false;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

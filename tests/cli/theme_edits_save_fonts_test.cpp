@@ -130,28 +130,40 @@ TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
   }
 }
 
-// A text box of a master or a layout whose runs name the theme's body font as
-// a typeface of their own, not as the theme font, keeps it through a change of
-// the theme's fonts, in the session as in the saved deck.
-TEST(ThemeEditsSave, TreeTextBoxesNamingTheBodyFontKeepItThroughThemeEdits) {
-  const std::string requests[][2] = {{"theme_fonts", R"({"fontsId":"arial"})"},
-                                     {"theme_fonts", R"({"fontsId":"office-2013-2022"})"}};
-  for (const auto& [op, params] : requests) {
+// A text box of a master or a layout whose runs state a typeface or a colour
+// of their own, equal to the theme's body font or text colour but not named
+// as the theme's, keeps it through a change of the theme, in the session as in
+// the saved deck (the parts of masters and layouts are not rewritten).
+TEST(ThemeEditsSave, TreeTextBoxesStatingTheThemesLookKeepItThroughThemeEdits) {
+  const auto font = [](const model::TextElement& text) { return text.style.fontFamily; };
+  const auto color = [](const model::TextElement& text) { return text.style.color; };
+  struct Case {
+    std::string op, params, run_props, expected;
+    std::string (*look)(const model::TextElement&);
+  };
+  const Case cases[] = {
+      {"theme_fonts", R"({"fontsId":"arial"})", R"(<a:latin typeface="Calibri"/>)", "Calibri", +font},
+      {"theme_fonts", R"({"fontsId":"office-2013-2022"})", R"(<a:latin typeface="Calibri"/>)", "Calibri", +font},
+      // A dark design: its text colour is light.
+      {"theme_apply", R"({"themeId":"dark-gradient"})", R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill>)",
+       "#000000", +color},
+  };
+  for (const Case& c : cases) {
     DeckFixture fixture = one_theme_deck();
     fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>",
-                    text_box(10, "master box", R"(<a:latin typeface="Calibri"/>)") + "</p:spTree>");
+                    text_box(10, "master box", c.run_props) + "</p:spTree>");
     fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>",
-                    text_box(11, "layout box", R"(<a:latin typeface="Calibri"/>)") + "</p:spTree>");
+                    text_box(11, "layout box", c.run_props) + "</p:spTree>");
     Session session = session_of(fixture);
-    take(session, op, params);
+    take(session, c.op, c.params);
     const model::Deck& deck = *session.document.deck;
-    const auto font_of = [](const std::vector<model::Element>& elements) -> std::string {
+    const auto look_of = [&](const std::vector<model::Element>& elements) -> std::string {
       if (elements.empty() || !std::holds_alternative<model::TextElement>(elements.back())) return "no text box";
-      return std::get<model::TextElement>(elements.back()).style.fontFamily;
+      return c.look(std::get<model::TextElement>(elements.back()));
     };
-    EXPECT_EQ(font_of(deck.masters.at(0).elements), "Calibri") << params;
-    EXPECT_EQ(font_of(deck.layouts.at(0).elements), "Calibri") << params;
-    expect_save_keeps_deck(session, params);
+    EXPECT_EQ(look_of(deck.masters.at(0).elements), c.expected) << c.op << " " << c.params;
+    EXPECT_EQ(look_of(deck.layouts.at(0).elements), c.expected) << c.op << " " << c.params;
+    expect_save_keeps_deck(session, c.params);
   }
 }
 

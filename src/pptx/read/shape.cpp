@@ -45,22 +45,33 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
   return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
-// Whether the text has runs and each names a Latin typeface of its own, not
-// a theme font.
-bool runs_name_typeface(opc::XmlNode body) {
+// What every run of a text states itself: a Latin typeface that is not a
+// theme font, a colour that is not a theme colour. Neither holds for a text
+// without runs.
+struct RunsStated {
+  bool typeface = true;
+  bool color = true;
+};
+
+RunsStated runs_stated(opc::XmlNode body) {
+  RunsStated stated;
   bool any = false;
   for (opc::XmlNode paragraph : body.element_children()) {
     if (!paragraph.has_name(opc::ns::kDrawingML, "p")) continue;
     for (opc::XmlNode run : paragraph.element_children()) {
       if (!run.has_name(opc::ns::kDrawingML, "r") && !run.has_name(opc::ns::kDrawingML, "fld")) continue;
+      any = true;
       const opc::XmlNode properties = opc::find_child(run, opc::ns::kDrawingML, "rPr");
       const std::optional<std::string_view> face =
           opc::find_child(properties, opc::ns::kDrawingML, "latin").attribute("typeface");
-      if (!face || face->empty() || face->starts_with('+')) return false;
-      any = true;
+      if (!face || face->empty() || face->starts_with('+')) stated.typeface = false;
+      const opc::XmlNode color = opc::find_child(properties, opc::ns::kDrawingML, "solidFill").first_element_child();
+      if (!color || color.has_name(opc::ns::kDrawingML, "schemeClr")) stated.color = false;
+      if (!stated.typeface && !stated.color) return stated;
     }
   }
-  return any;
+  if (!any) return {false, false};
+  return stated;
 }
 
 // fillTheme and lineTheme: the style references' colours, kept only when they
@@ -149,7 +160,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
-  e.themeLooks.value.fontStated = runs_name_typeface(c.body);
+  const RunsStated stated = runs_stated(c.body);
+  e.themeLooks.value.fontStated = stated.typeface;
+  e.themeLooks.value.colorStated = stated.color;
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
