@@ -699,6 +699,7 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
     // What passes on keeps every link for a theme change; the placeholder's
     // own style keeps those a package read gives it.
     passed->style.colorTheme = pptx::style_color_link(std::move(passed->style.colorTheme));
+    if (passed->colorUnstated) passed->style.colorTheme.reset();
     return std::move(passed->style);
   }
   return designed_text_style(deck, ref);

@@ -120,6 +120,10 @@ void show_visual(TextElement& element, PlaceholderVisual visual);
 struct PassedOnLook {
   TextStyle style;
   std::optional<ThemeFontSlot> fontTheme;
+  // No level states the colour: it is the text colour tx1 through the colour
+  // map in force, which the style's link follows, but a placeholder bound to
+  // it states no link of its own.
+  bool colorUnstated = false;
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
   std::optional<TextBody> body;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_layouts.h"
@@ -65,6 +66,34 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       take(session, edit.op, edit.params);
       expect_save_keeps_deck(session, trail);
     }
+  }
+}
+
+// A master whose text styles state nothing (as LibreOffice writes them): its
+// placeholders' text takes the theme's fonts and the text colour through the
+// colour map in force. Slides added after a design and a dark background style
+// are applied show the new design's fonts and the light text the dark map
+// gives, as the saved deck reads them.
+TEST(ThemeEditsSave, SlidesAddedOnAMasterOfNoTextStylesFollowTheDesign) {
+  DeckFixture fixture = one_theme_deck();
+  std::string& master = fixture.parts["/ppt/slideMasters/slideMaster1.xml"];
+  const size_t styles_at = master.find("<p:txStyles>");
+  master.erase(styles_at, master.find("</p:txStyles>") + 13 - styles_at);
+  const std::pair<std::string, std::string> backgrounds[] = {{"none", ""}, {"dark", R"({"style":3})"}};
+  for (const auto& [name, background] : backgrounds) {
+    Session session = session_of(fixture);
+    take(session, "theme_apply", R"({"themeId":"office-theme"})");
+    if (!background.empty()) take(session, "background_apply", background);
+    std::vector<std::string> layouts;
+    for (const model::Layout& layout : session.document.deck->layouts) layouts.push_back(layout.id);
+    for (const std::string& layout : layouts) {
+      take(session, "slide_add", R"({"after":"slide1","layoutId":")" + layout + R"("})");
+    }
+    const model::Deck& deck = *session.document.deck;
+    const auto& title = std::get<model::TextElement>(deck.slides.at(1).elements.at(0));
+    EXPECT_EQ(title.style.fontFamily, deck.theme.fonts.major) << name;
+    EXPECT_EQ(title.style.color, background.empty() ? "#000000" : "#FFFFFF") << name;
+    expect_save_keeps_deck(session, "a master of no text styles, background " + name);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "pptx/read/placeholder_element.h"
 
+#include <algorithm>
+
 #include "base/text.h"
+#include "drawingml/color.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
 
@@ -83,7 +86,8 @@ std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context
   for (const drawingml::CharacterProperties* entry : chain) {
     if (entry->color) return theme_color_of(context, entry->color, color);
   }
-  return std::nullopt;
+  // None states one: the text colour tx1, through the colour map in force.
+  return theme_color_of(context, drawingml::scheme_color("tx1"), color);
 }
 
 }  // namespace
@@ -121,6 +125,11 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
   // (tx1 under the usual map), which a text's own style leaves unstated: a
   // theme change gives it the colour the new mapping names.
   if (!look.style.colorTheme) look.style.colorTheme = first_color_theme(context, chain, look.style.color);
+  look.colorUnstated = std::none_of(chain.begin(), chain.end(),
+                                    [](const drawingml::CharacterProperties* entry) { return entry->color.has_value(); });
+  // A typeface none of the chain names is the theme's heading or body font,
+  // and follows the theme as one named so does.
+  look.fontTheme = title ? model::ThemeFontSlot::Major : model::ThemeFontSlot::Minor;
   for (const drawingml::CharacterProperties* entry : chain) {
     if (!entry->latin) continue;
     look.fontTheme = theme_font_of(*entry->latin);

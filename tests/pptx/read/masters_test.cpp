@@ -327,9 +327,17 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
     }
     return nullptr;
   };
+  // A look whose colour no level states keeps the text colour's link, which
+  // a placeholder's own style does not hold.
+  const auto as_shown = [](const model::PassedOnLook& look) {
+    model::TextStyle style = look.style;
+    if (look.colorUnstated) style.colorTheme.reset();
+    return style;
+  };
   const model::PassedOnLook* look = subtitle_look(others.looks());
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->style, shown);
+  EXPECT_TRUE(look->colorUnstated);
+  EXPECT_EQ(as_shown(*look), shown);
   EXPECT_EQ(look->style.fontSize, 20.0);
   EXPECT_NE(look->style, deck.layouts[0].placeholders[0].passedOn.value->style);
   // No look of the placeholder's own kind among them.
@@ -340,7 +348,7 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   EXPECT_EQ(subtitle_look(others.looks())->style.color, "#123456");
   const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].passedOnAs.value;
   ASSERT_NE(subtitle_look(kept.looks()), nullptr);
-  EXPECT_EQ(subtitle_look(kept.looks())->style, shown);
+  EXPECT_EQ(as_shown(*subtitle_look(kept.looks())), shown);
   EXPECT_FALSE(others == kept);
 }
 
