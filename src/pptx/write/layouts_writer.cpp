@@ -399,12 +399,18 @@ SaveResult<void> copy_template(Run& run, const opc::Package& package, const mode
 // The part of a new layout is named after its id, so that the reader, which
 // names a layout after its part, gives the layout its id back. An id that
 // cannot name a part, or whose name a part already has (part names ignore
-// case), takes the first free numbered name and is noted: it reads back
-// under another id.
-std::string new_layout_part_name(SaveContext& context, std::string_view id) {
+// case), takes the first free numbered name and is noted under both ids and
+// on the slides that use it: it, and the layout they name, read back under
+// the id that part name gives.
+std::string new_layout_part_name(SaveContext& context, const model::Deck& deck, std::string_view id) {
   if (std::optional<std::string> name = part_name_for_id(context, "/ppt/slideLayouts/", id)) return std::move(*name);
+  std::string name = next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
   record_fallback_note(context, id, "layouts", "id");
-  return next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
+  record_fallback_note(context, part_base_name(name), "layouts", "id");
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.layoutId == id) record_fallback_note(context, slide.id, "layouts", "id");
+  }
+  return name;
 }
 
 SaveResult<void> add_new_layouts(Run& run) {
@@ -415,7 +421,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       record_fallback_note(run.context, layout.id, "layouts", "");
       continue;
     }
-    const std::string part = new_layout_part_name(run.context, layout.id);
+    const std::string part = new_layout_part_name(run.context, run.deck, layout.id);
     if (const Template source = closest_template(run, layout); source.layout != nullptr) {
       SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
       // The copy states the template's colour map: the new layout states its own.

@@ -376,20 +376,33 @@ TEST(LayoutsWriter, ANewLayoutWhoseIdCannotNameItsPartTakesANumberedOne) {
       {"SLIDELAYOUT1", "the part of another layout, in another case"},
       {"caf\xc3\xa9", "not plain ASCII"},
   };
+  // The save names the layout under both ids and the slide that uses it,
+  // which reads back naming the other.
   for (const Case& c : cases) {
     DeckFixture fixture = two_layouts();
+    std::string slide_id;
     testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
       model::Layout copy = *layout_named(deck, "Blank");
       copy.id = c.id;
       copy.name = "Other";
       deck.layouts.push_back(copy);
+      deck.slides.at(0).layoutId = c.id;
+      slide_id = deck.slides.at(0).id;
     });
     EXPECT_NE(saved.part(kLayout3).find(R"(<p:cSld name="Other">)"), std::string::npos) << c.why;
-    ASSERT_EQ(saved.outcome.unsaved.size(), 1u) << c.why;
-    EXPECT_EQ(saved.outcome.unsaved[0].location, c.id);
-    EXPECT_EQ(saved.outcome.unsaved[0].kind, "layouts");
-    EXPECT_EQ(saved.outcome.unsaved[0].name, "id");
-    EXPECT_EQ(read_deck_of(saved.outcome.bytes).layouts.at(2).id, "slideLayout3") << c.why;
+    std::vector<std::string> named;
+    for (const auto& note : saved.outcome.unsaved) {
+      EXPECT_EQ(note.kind, "layouts") << c.why;
+      EXPECT_EQ(note.name, "id") << c.why;
+      named.push_back(note.location);
+    }
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> wanted{c.id, "slideLayout3", slide_id};
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(named, wanted) << c.why;
+    const model::Deck back = read_deck_of(saved.outcome.bytes);
+    EXPECT_EQ(back.layouts.at(2).id, "slideLayout3") << c.why;
+    EXPECT_EQ(back.slides.at(0).layoutId, "slideLayout3") << c.why;
   }
 }
 
