@@ -7,6 +7,9 @@
 // A record type that gains a description is added to the list of its header.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/deck.h"
 #include "model/json_read.h"
 #include "model/json_write.h"
@@ -71,10 +74,25 @@
   PREFIX template bool read_detail::read<T>(T&, const json::Value&, read_detail::Reader&); \
   PREFIX template Result<T, ReadError> from_json<T>(const json::Value&, Road);
 
-#define SLIDES_JSON_DECLARE(T) SLIDES_JSON_WRITE_ENTRIES(extern, T) SLIDES_JSON_READ_ENTRIES(extern, T)
-#define SLIDES_JSON_DEFINE_WRITE(T) SLIDES_JSON_WRITE_ENTRIES(, T)
+#define SLIDES_JSON_KEYS_ENTRIES(PREFIX, T) PREFIX template std::vector<std::string> described_keys<T>();
+
+#define SLIDES_JSON_DECLARE(T) \
+  SLIDES_JSON_WRITE_ENTRIES(extern, T) SLIDES_JSON_READ_ENTRIES(extern, T) SLIDES_JSON_KEYS_ENTRIES(extern, T)
+#define SLIDES_JSON_DEFINE_WRITE(T) SLIDES_JSON_WRITE_ENTRIES(, T) SLIDES_JSON_KEYS_ENTRIES(, T)
 #define SLIDES_JSON_DEFINE_READ(T) SLIDES_JSON_READ_ENTRIES(, T)
 
 namespace slides::model {
+
+// The keys a record's description gives its fields, in their order; none for
+// a type that is not a record (an enumeration, a variant).
+template <class T>
+std::vector<std::string> described_keys() {
+  std::vector<std::string> out;
+  if constexpr (DescribedRecord<T>) {
+    for_each_field(description<T>(), [&](const auto& field) { out.emplace_back(field.key); });
+  }
+  return out;
+}
+
 SLIDES_JSON_TYPES(SLIDES_JSON_DECLARE)
 }  // namespace slides::model

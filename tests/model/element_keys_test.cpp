@@ -7,16 +7,16 @@
 
 #include "model/element.h"
 #include "model/generate.h"
+#include "model/json_instances.h"
 #include "model/json_write.h"
 
 namespace slides::model {
 namespace {
 
+// The model library lists each record's keys once, beside its JSON entries.
 template <class T>
 std::vector<std::string> keys_of() {
-  std::vector<std::string> out;
-  for_each_field(description<T>(), [&](const auto& f) { out.emplace_back(f.key); });
-  return out;
+  return described_keys<T>();
 }
 
 using Keys = std::vector<std::string>;
