@@ -68,6 +68,13 @@ void apply_media_options(MediaTimingEntry& node, const model::MediaLink& link) {
   for (std::string_view name : {"vol", "mute", "fullScrn", "showWhenStopped", "repeatCount"}) {
     remove_attribute(node, name);
   }
+  // A node whose timing states no fill (as LibreOffice writes it) holds: it
+  // gains the attribute that looping and rewinding are written beside.
+  const bool fill_stated =
+      node.markup.find(" fill=\"hold\"") != std::string::npos || node.markup.find(" fill=\"remove\"") != std::string::npos;
+  if (!fill_stated && (link.loopPlay.value_or(false) || link.rewind.value_or(false))) {
+    insert_after(node, "<p:cTn", " fill=\"hold\"");
+  }
   if (link.volume) insert_after(node, "<p:cMediaNode", fill(" vol=\"{}\"", *link.volume));
   if (link.mute.value_or(false)) insert_after(node, "<p:cMediaNode", " mute=\"1\"");
   if (link.fullScreen.value_or(false)) insert_before(node, "><p:cMediaNode", " fullScrn=\"1\"");

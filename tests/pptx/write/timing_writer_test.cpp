@@ -420,5 +420,32 @@ TEST(MediaNodes, SettingsAlreadyOnAKeptNodeAreReplacedNotRepeated) {
             R"(</p:tgtEl></p:cMediaNode></p:video>)");
 }
 
+// A kept node whose timing states no fill (as LibreOffice writes it) gains one
+// to loop and rewind by; with neither it stays as it was.
+TEST(MediaNodes, AKeptNodeWithoutAFillLoopsAndRewinds) {
+  MediaTimingEntry kept;
+  kept.markup =
+      R"(<p:video><p:cMediaNode><p:cTn><p:stCondLst><p:cond delay="indefinite"/></p:stCondLst></p:cTn>)"
+      R"(<p:tgtEl><p:spTgt spid="36"/></p:tgtEl></p:cMediaNode></p:video>)";
+  kept.kept = true;
+  kept.shape_id = 36;
+  struct Case {
+    bool loop, rewind;
+    std::string_view timing;
+  };
+  const Case cases[] = {{false, true, R"(<p:cTn fill="remove">)"},
+                        {true, false, R"(<p:cTn repeatCount="indefinite" fill="hold">)"},
+                        {true, true, R"(<p:cTn repeatCount="indefinite" fill="remove">)"},
+                        {false, false, "<p:cTn>"}};
+  for (const Case& c : cases) {
+    model::MediaLink options = link("video");
+    options.loopPlay = c.loop;
+    options.rewind = c.rewind;
+    MediaTimingEntry node = kept;
+    apply_media_options(node, options);
+    EXPECT_NE(node.markup.find(c.timing), std::string::npos) << node.markup;
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
