@@ -233,10 +233,21 @@ model::Layout carrying_id(const model::Layout& layout, const std::string& id) {
   return copy;
 }
 
+// A layout saved where a read gives it another id: noted under both ids and
+// on the slides that use it, whose layout reads back under the other.
+void note_read_back_id(SaveContext& context, const model::Deck& deck, std::string_view id, std::string_view read_id,
+                       std::string_view name) {
+  record_fallback_note(context, id, "layouts", name);
+  record_fallback_note(context, read_id, "layouts", name);
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.layoutId == id) record_fallback_note(context, slide.id, "layouts", name);
+  }
+}
+
 // A new layout equal to one the deck dropped takes over that one's part: the
 // part keeps its name and bytes, and a read gives the layout the dropped one's
-// id. The save says so under both ids: the layout the session named is not
-// saved as such, and the dropped one's id comes back.
+// id. The save says so: the layout the session named is not saved as such,
+// and the dropped one's id comes back.
 void take_over_renamed(Run& run) {
   for (const model::Layout& layout : run.deck.layouts) {
     if (twin_of(run.base.layouts, layout) != nullptr) continue;
@@ -246,8 +257,7 @@ void take_over_renamed(Run& run) {
       if (const std::string* part = find_in(run.indexes.layouts, old.id)) {
         run.taken.push_back(old.id);
         run.added[layout.id] = *part;
-        record_fallback_note(run.context, layout.id, "layouts", "");
-        record_fallback_note(run.context, old.id, "layouts", "");
+        note_read_back_id(run.context, run.deck, layout.id, old.id, "");
       }
       break;
     }
@@ -399,17 +409,12 @@ SaveResult<void> copy_template(Run& run, const opc::Package& package, const mode
 // The part of a new layout is named after its id, so that the reader, which
 // names a layout after its part, gives the layout its id back. An id that
 // cannot name a part, or whose name a part already has (part names ignore
-// case), takes the first free numbered name and is noted under both ids and
-// on the slides that use it: it, and the layout they name, read back under
-// the id that part name gives.
+// case), takes the first free numbered name and reads back under the id that
+// name gives (noted as such).
 std::string new_layout_part_name(SaveContext& context, const model::Deck& deck, std::string_view id) {
   if (std::optional<std::string> name = part_name_for_id(context, "/ppt/slideLayouts/", id)) return std::move(*name);
   std::string name = next_free_part_name(context, "/ppt/slideLayouts/slideLayout");
-  record_fallback_note(context, id, "layouts", "id");
-  record_fallback_note(context, part_base_name(name), "layouts", "id");
-  for (const model::Slide& slide : deck.slides) {
-    if (slide.layoutId == id) record_fallback_note(context, slide.id, "layouts", "id");
-  }
+  note_read_back_id(context, deck, id, part_base_name(name), "id");
   return name;
 }
 

@@ -145,12 +145,15 @@ TEST(LayoutsWriter, RemovedLayoutsAreSweptAndLeaveTheirMastersList) {
 TEST(LayoutsWriter, AnEqualLayoutTakingOverADroppedOnesPartNamesBothIds) {
   DeckFixture fixture = two_layouts();
   std::string old_id;
-  testing::Saved saved = save_with(fixture, [&old_id](model::Deck& deck) {
+  std::string slide_id;
+  testing::Saved saved = save_with(fixture, [&old_id, &slide_id](model::Deck& deck) {
     model::Layout blank = *layout_named(deck, "Blank");
     old_id = blank.id;
     std::erase_if(deck.layouts, [](const model::Layout& layout) { return layout.name == "Blank"; });
     blank.id = "blank";
     deck.layouts.push_back(blank);
+    deck.slides.at(0).layoutId = "blank";
+    slide_id = deck.slides.at(0).id;
   });
   EXPECT_EQ(saved.part(kLayout2), fixture.parts.at(kLayout2));
   std::vector<std::string> named;
@@ -159,12 +162,13 @@ TEST(LayoutsWriter, AnEqualLayoutTakingOverADroppedOnesPartNamesBothIds) {
     named.push_back(note.location);
   }
   std::sort(named.begin(), named.end());
-  std::vector<std::string> wanted{"blank", old_id};
+  std::vector<std::string> wanted{"blank", old_id, slide_id};
   std::sort(wanted.begin(), wanted.end());
   EXPECT_EQ(named, wanted);
   const model::Deck back = read_deck_of(saved.outcome.bytes);
   ASSERT_EQ(back.layouts.size(), 2u);
   EXPECT_EQ(back.layouts[1].id, old_id);
+  EXPECT_EQ(back.slides.at(0).layoutId, old_id);
 }
 
 TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
