@@ -85,6 +85,10 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
     if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
       element.inherited = false;
     }
+    // Bound to nothing that gives it a box, it keeps the one it has as its
+    // own: a read finds it stated on the slide.
+    const ReadPlacement placement = read_placement(new_deck, new_layout, idx, kind);
+    if (!placement.box && !placement.ambiguous) element.inherited = false;
   }
   // What the style still shows of the old binding follows the new one; what
   // the element set itself stays.

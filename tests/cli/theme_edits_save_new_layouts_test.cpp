@@ -124,6 +124,43 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
   EXPECT_TRUE(found);
 }
 
+// A design that moves a slide from the second master to a layout of the
+// first, where neither layout nor master has a slide number: the slide's
+// number, which took its box from its old master, keeps that box as its own,
+// as the saved slide states it and a read finds it.
+TEST(ThemeEditsSave, ASlideNumberLeftWithoutABoxToInheritKeepsItsOwn) {
+  DeckFixture fixture = two_theme_deck();
+  fixture.replace("/ppt/slideMasters/slideMaster2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="sldNum" sz="quarter" idx="4"/>)",
+                                                "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                                "<p:spPr>" + box(6553200, 6356350) + "</p:spPr>") +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slides/slide2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp(
+                      "12", R"(<p:ph type="sldNum" sz="quarter" idx="4"/>)",
+                      R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum"><a:rPr lang="en-US"/><a:t>2</a:t></a:fld></a:p>)") +
+                      "</p:spTree>");
+  for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+    SCOPED_TRACE(design);
+    Session session = session_of(fixture);
+    const auto number = [&]() -> const model::TextElement* {
+      for (const model::Element& element : session.document.deck->slides[1].elements) {
+        const auto* text = std::get_if<model::TextElement>(&element);
+        if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) return text;
+      }
+      return nullptr;
+    };
+    ASSERT_NE(number(), nullptr);
+    ASSERT_TRUE(number()->inherited);
+    const model::Transform was = number()->transform;
+    take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+    ASSERT_NE(number(), nullptr);
+    EXPECT_FALSE(number()->inherited);
+    EXPECT_EQ(number()->transform, was);
+    expect_save_keeps_deck(session, design);
+  }
+}
+
 // A slide put on a layout of another master: its text box takes the typeface
 // and text colour of that master's theme and colour map, in the session as in
 // the file, and so do its placeholders.
