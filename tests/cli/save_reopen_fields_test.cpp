@@ -10,10 +10,13 @@
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli {
 namespace {
 
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::session_of;
 using roundtrip::take;
 using roundtrip::snapshot_deck;
 using save_reopen::insert_element;
@@ -98,6 +101,27 @@ TEST(SaveReopen, AFormattedTextOfFieldsAloneInAGroupReadsBackAsShown) {
     for (std::string_view key : {"text", "groupId"}) EXPECT_EQ(field(before, key), field(after, key)) << formats[i];
     EXPECT_EQ(character_looks(before), character_looks(after)) << formats[i];
   }
+}
+
+// A slide number put between the runs of a shape whose runs name the theme's
+// body font outright (the shape's font reference names it too) names it as
+// they do: left to the reference, it would follow the theme's fonts where the
+// session shows it keeping its typeface.
+TEST(SaveReopen, AFieldAmongRunsNamingTheThemeFontOutrightNamesItToo) {
+  pptx::testing::DeckFixture fixture;
+  const std::string run = R"(<a:rPr lang="en-US" sz="1800"><a:latin typeface="Calibri"/></a:rPr>)";
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="TextBox 4"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+                  R"(<a:xfrm><a:off x="914400" y="914400"/><a:ext cx="2743200" cy="457200"/></a:xfrm>)"
+                  R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="0"/>)"
+                  R"(<a:fillRef idx="0"/><a:effectRef idx="0"/><a:fontRef idx="minor"/></p:style><p:txBody>)"
+                  R"(<a:bodyPr/><a:lstStyle/><a:p><a:r>)" + run + R"(<a:t>text with a number</a:t></a:r></a:p>)"
+                  R"(</p:txBody></p:sp></p:spTree>)");
+  Session session = session_of(fixture);
+  take(session, "field_insert", R"({"slideId":"slide1","elementId":"slide1-5","field":"slidenum","at":5})");
+  expect_save_keeps_deck(session, "slide number inserted");
+  take(session, "theme_fonts", R"({"fontsId":"arial"})");
+  expect_save_keeps_deck(session, "the theme's fonts changed");
 }
 
 }  // namespace

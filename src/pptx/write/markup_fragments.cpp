@@ -48,7 +48,9 @@ std::vector<RunSourcePosition> map_characters_to_source(std::span<const Characte
 std::vector<model::TextRun> relative_runs(std::span<const model::TextRun> runs, const model::TextRun& base) {
   std::vector<model::TextRun> out(runs.begin(), runs.end());
   for (model::TextRun& run : out) {
-    if (run.font && base.font && *run.font == *base.font) run.font.reset();
+    // A typeface named outright stays where the base reaches the same one
+    // through a theme font: left out, the run would follow the theme.
+    if (run.font && base.font && *run.font == *base.font && run.fontTheme == base.fontTheme) run.font.reset();
     // The theme colour behind the value must match as well: a run whose colour
     // names another theme slot keeps it.
     if (run.color && base.color && *run.color == *base.color && run.colorAlpha == base.colorAlpha &&

@@ -182,6 +182,16 @@ TEST(MarkupFragments, RelativeRuns) {
   // The same value through another theme slot is not the base run's colour.
   EXPECT_EQ(out[3].color, base.color);
   EXPECT_EQ(out[3].colorTheme, other_slot.colorTheme);
+  // So is a typeface named outright where the base reaches it through a theme font.
+  model::TextRun themed;
+  themed.font = "F";
+  themed.fontTheme = model::ThemeFontSlot::Minor;
+  model::TextRun named;
+  named.font = "F";
+  const model::TextRun against_theme[] = {named, themed};
+  const std::vector<model::TextRun> kept = relative_runs(against_theme, themed);
+  EXPECT_EQ(kept[0].font, std::optional<std::string>("F"));
+  EXPECT_FALSE(kept[1].font);
 }
 
 const std::string kTree =
