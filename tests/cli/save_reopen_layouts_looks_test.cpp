@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/write.h"
 #include "cli/deck_forms.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
@@ -88,6 +89,35 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   EXPECT_EQ(field(back, 0, 0, "style"), field(saved, 0, 0, "style"));
   // The read pins them on the runs again: each character shows the same look.
   expect_save_keeps_deck(session, "back to the section layout");
+}
+
+// A slide number whose size and alignment come from its master's, moved onto
+// a layout made here whose slide number states the size and alignment of the
+// master's other text: it keeps its own, in the session as in the file.
+TEST(LayoutSaveReopen, ASlideNumberKeepsItsSizeOnALayoutMadeHere) {
+  const std::string number_ph = R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)";
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("4", R"(<p:ph type="sldNum" sz="quarter" idx="4"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="1000"/></a:lvl1pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr/></a:p>)",
+                     box(8610600, 6356350, 2743200, 365125));
+  const std::string bytes = deck_of(
+      {{"Blank", placeholder_sp("4", number_ph, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>")}},
+      placeholder_sp("4", number_ph,
+                     R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)"
+                     R"(<a:rPr lang="en-US"/><a:t>1</a:t></a:fld></a:p>)"),
+      R"(<p:titleStyle/><p:bodyStyle/><p:otherStyle><a:lvl1pPr algn="l"><a:defRPr sz="1800"/></a:lvl1pPr></p:otherStyle>)",
+      master_tree);
+  Session session = open(bytes);
+  const json::Value made = take(session, "layout_insert", R"({"name":"Inserted"})");
+  const json::Value* layout = made.get("layout");
+  ASSERT_TRUE(layout != nullptr && layout->get("id") != nullptr) << json::to_compact(made).substr(0, 300);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout->get("id")->as_string() + R"("})");
+  const json::Value moved = snapshot_deck(session);
+  EXPECT_EQ(field(moved, 0, 0, "align"), R"("right")");
+  EXPECT_EQ(field(moved, 0, 0, "style"), R"({"color":"#000000","fontFamily":"Calibri","fontSize":10.0})");
+  expect_save_keeps_deck(session, "onto a layout made here");
 }
 
 // slide_apply_layout onto a layout whose title is centred, small capitals and

@@ -164,13 +164,15 @@ bool own_geometry_or_fill(opc::XmlNode node) {
 bool relaid(const KindStep& step) { return step.input.base_layout_id != step.input.layout_id; }
 
 // A placeholder saved on another layout whose placeholder gives another
-// typeface states its own, as it does its size.
-bool relaid_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  if (!n.placeholder || !step.change.font || !relaid(step)) return false;
+// typeface or size states its own.
+bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (!n.placeholder || (!step.change.font && !step.change.size) || !relaid(step)) return false;
   const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
   const std::optional<model::TextStyle> was =
       inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
-  return !now || !was || now->fontFamily != was->fontFamily;
+  if (!now || !was) return step.change.font;
+  return (step.change.font && now->fontFamily != was->fontFamily) ||
+         (step.change.size && now->fontSize != was->fontSize);
 }
 
 // The run defaults the runs of a text are stated against: those its source
@@ -529,7 +531,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
 
   const bool state_color = style_color_to_state(step, b, n);
   bool gradient_unshown = false;
-  if (!text_changed(b, n, state_color) && !relaid_font_to_state(step, b, n)) {
+  if (!text_changed(b, n, state_color) && !relaid_look_to_state(step, b, n)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
