@@ -39,6 +39,10 @@ std::span<const std::string_view> theme_slot_names() { return kThemeSlots; }
 
 bool is_theme_slot(std::string_view name) { return holds(kThemeSlots, name); }
 
+bool names_theme_font(std::string_view typeface) {
+  return typeface.starts_with("+mj") || typeface.starts_with("+mn");
+}
+
 bool is_hex_color(std::string_view text) {
   if ((text.size() != 4 && text.size() != 7) || text[0] != '#') return false;
   return std::all_of(text.begin() + 1, text.end(),

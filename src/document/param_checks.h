@@ -34,6 +34,10 @@ inline constexpr int64_t kRotationMax = 35791;
 // The twelve theme slot names, in scheme order.
 std::span<const std::string_view> theme_slot_names();
 bool is_theme_slot(std::string_view name);
+
+// Whether a typeface a client names is one a package takes for the theme's
+// major or minor font ("+mj-lt", "+mn-ea", ...) rather than a font's name.
+bool names_theme_font(std::string_view typeface);
 // "#" and three or six hexadecimal digits of either case.
 bool is_hex_color(std::string_view text);
 // "#" and exactly six hexadecimal digits of either case.

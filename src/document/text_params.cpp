@@ -273,7 +273,9 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
   }
   if (const json::Value* v = object->find("font")) {
     if (v->is_null()) format.font.emplace();
-    else if (v->is_string() && !is_blank(v->as_string())) format.font.emplace(v->as_string());
+    else if (v->is_string() && !is_blank(v->as_string()) && !names_theme_font(v->as_string())) {
+      format.font.emplace(v->as_string());
+    }
     else return err(invalid("format.font must be a font name or null"));
   }
   if (auto e = color("color", format.color)) return err(std::move(*e));

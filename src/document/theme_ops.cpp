@@ -376,7 +376,8 @@ void replace_fonts_on_slide(model::Slide& slide, const std::string& from, const 
 }
 
 bool is_font_name(const json::Value* value) {
-  return value != nullptr && value->is_string() && !text::trim(value->as_string()).empty();
+  return value != nullptr && value->is_string() && !text::trim(value->as_string()).empty() &&
+         !names_theme_font(value->as_string());
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ TEST(RunFormatParam, RefusesTheFirstBadPropertyInItsFixedOrder) {
       {R"({"size":"12"})", "invalid-params: format.size must be points, grow, shrink or null"},
       {R"({"size":"grow"})", "ok"},
       {R"({"font":" "})", "invalid-params: format.font must be a font name or null"},
+      {R"({"font":"+mn-lt"})", "invalid-params: format.font must be a font name or null"},
       {R"({"font":" Arial"})", "ok"},
       {R"({"color":"#1a2b3c"})", "ok"},
       {R"({"color":"#ABC"})", "invalid-params: format.color must be #RRGGBB or null"},

@@ -44,6 +44,8 @@ TEST(ThemeOps, RefusalsLeaveTheDeckAsItWas) {
       {"background_apply", R"({"style":-2})", "unknown-background-style: no background style -2: the menu has 12"},
       {"fonts_replace", R"({"from":"Calibri","to":"   "})", "invalid-params: from and to must be non-empty font names"},
       {"fonts_replace", R"({"from":12,"to":"Arial"})", "invalid-params: from and to must be non-empty font names"},
+      // A package takes such a typeface for the theme's major or minor font.
+      {"fonts_replace", R"({"from":"Calibri","to":"+mj-lt"})", "invalid-params: from and to must be non-empty font names"},
   });
   document.deck->theme.id = "read-from-a-package";
   run_look_steps(document, {
