@@ -99,6 +99,10 @@ RunTemplate run_template_for_style(const MarkupPrefixes& prefixes, const model::
     t.children.push_back({"gradFill", write_gradient_fill(nested_prefixes(prefixes), *style.gradient)});
   } else {
     t.children.push_back({"solidFill", style_solid_fill(prefixes.a, style)});
+    // A run that sets only its colour's transparency shows the style's colour
+    // through it.
+    t.base.color = style.color;
+    t.base.colorTheme = style.colorTheme;
   }
   t.children.push_back({"latin", "<" + prefixes.a + "latin typeface=\"" + opc::escape_xml(style.fontFamily) + "\"/>"});
   // A text box states its whole look in its runs: a run that sets no bold or

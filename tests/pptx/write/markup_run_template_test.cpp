@@ -32,6 +32,12 @@ TEST(MarkupRunTemplate, NewTextBoxesCarryTheStyleInEveryRun) {
   EXPECT_EQ(write_run_props(MarkupPrefixes{}, own, t, "rPr", nullptr),
             R"(<a:rPr lang="en-US" dirty="0" sz="1200"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"
             R"(<a:latin typeface="Calibri"/></a:rPr>)");
+  // A run that sets only its colour's transparency shows the style's colour through it.
+  model::TextRun faded;
+  faded.colorAlpha = 30;
+  EXPECT_EQ(write_run_props(MarkupPrefixes{}, faded, t, "rPr", nullptr),
+            R"(<a:rPr lang="en-US" sz="2400" dirty="0"><a:solidFill><a:srgbClr val="1F497D"><a:alpha val="30000"/>)"
+            R"(</a:srgbClr></a:solidFill><a:latin typeface="Calibri"/></a:rPr>)");
 }
 
 // A text box shows its style's bold and italic, on or off, in every run that
