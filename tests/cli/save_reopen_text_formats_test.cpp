@@ -11,6 +11,8 @@
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli {
 namespace {
@@ -25,6 +27,7 @@ using save_reopen::slide_id;
 using save_reopen::element_of;
 using save_reopen::field;
 using save_reopen::character_looks;
+using roundtrip::session_of;
 
 // A gallery style on the texts of a read deck gives every run and the style
 // the tile's colour, and each character reads back in it: a title whose
@@ -55,6 +58,28 @@ TEST(SaveReopen, AGalleryStyleOnReadTextsReadsBackInTheTilesColour) {
     const json::Value back = element_of(read, id);
     EXPECT_EQ(character_looks(now), character_looks(back)) << id;
   }
+}
+
+// An empty placeholder whose paragraph end states a size, a typeface and black
+// (as LibreOffice writes one) reads as a run of that size and typeface in the
+// style's colour. A gallery style gives it the tile's text colour, which its
+// paragraph end then states: it kept black, and the saved deck read back black.
+TEST(SaveReopen, AGalleryStyleOnAnEmptyPlaceholderWhoseEndStatesBlackIsSaved) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="subTitle" idx="1"/>)",
+      R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="3200"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+      R"(<a:latin typeface="DejaVu Sans"/></a:endParaRPr></a:p>)",
+      R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="1000000"/></a:xfrm></p:spPr>)"));
+  Session session = session_of(fixture);
+  const auto& before = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+  ASSERT_EQ(before.runs.size(), 1u);
+  ASSERT_EQ(before.runs.front().color, std::nullopt);
+  ASSERT_EQ(before.style.color, "#000000");
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":["slide1-2"],"style":13})");
+  const auto& styled = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+  ASSERT_NE(styled.style.color, "#000000");
+  expect_save_keeps_deck(session, "gallery style on an empty placeholder");
 }
 
 // A text with line breaks (a:br) formatted over a break and what stands before

@@ -319,9 +319,14 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
 }
 
 // An empty placeholder shows its style's colour through its paragraph end
-// alone (an empty text box keeps that as the look of its empty run).
+// alone (an empty text box keeps that as the look of its empty run), also
+// where the end gives it a run of another size or typeface without a colour
+// of its own.
 bool empty_text_color_changed(const model::TextElement& b, const model::TextElement& n) {
-  return n.placeholder && n.text.empty() && n.runs.empty() &&
+  const bool colorless_end = std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
+    return run.text.empty() && !run.field && !run.color && !run.colorTheme;
+  });
+  return n.placeholder && n.text.empty() && colorless_end &&
          (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
 }
 
