@@ -16,6 +16,7 @@
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
+#include "document/paragraph_formats.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
 #include "model/deck_json.h"
@@ -86,13 +87,65 @@ std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>&
 // where the design gives them no size or alignment, what a slide placeholder
 // bound to them inherits: their master placeholder's, else their master's
 // text style's. The saved layouts state those values, so the layouts and
-// their slides read back as the session shows them.
+// their slides read back as the session shows them: a read layout's
+// placeholder given a size or alignment so passes them on, and the slide
+// placeholders that showed what it passed on before show them too.
 void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kept) {
-  for (const model::Master& master : working.masters) {
-    if (std::find(kept.begin(), kept.end(), master.id) != kept.end()) continue;
-    for (model::Layout& layout : working.layouts) {
-      if (layout.masterId != master.id) continue;
-      for (model::Placeholder& placeholder : layout.placeholders) fill_layout_placeholder_look(placeholder, master);
+  const auto takes_theme = [&](const model::Layout& layout) {
+    return std::find(kept.begin(), kept.end(), layout.masterId) == kept.end();
+  };
+  const auto master_of = [&](const model::Layout& layout) { return catalogue::master_of_layout(working, layout); };
+  // The layouts a fill changes what a read of them passes on.
+  std::set<std::string> refilled;
+  for (const model::Layout& layout : working.layouts) {
+    const model::Master* master = master_of(layout);
+    if (master == nullptr || !takes_theme(layout)) continue;
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      model::Placeholder filled = placeholder;
+      fill_layout_placeholder_look(filled, *master);
+      if (placeholder.passedOn.value && (filled.fontSize != placeholder.fontSize || filled.align != placeholder.align)) {
+        refilled.insert(layout.id);
+      }
+    }
+  }
+  // What their slides' placeholders inherit before.
+  struct Shown {
+    model::TextElement* element;
+    PlaceholderRef ref;
+    double size;
+    model::ParagraphAlign align;
+  };
+  std::vector<Shown> shown;
+  for (model::Slide& slide : working.slides) {
+    if (!refilled.contains(slide.layoutId)) continue;
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text == nullptr || !text->placeholder) continue;
+      const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder};
+      shown.push_back({text, ref, resolve_text_style(working, ref).fontSize,
+                       inherited_placeholder_look(working, ref).first});
+    }
+  }
+  for (model::Layout& layout : working.layouts) {
+    const model::Master* master = master_of(layout);
+    if (master == nullptr || !takes_theme(layout)) continue;
+    for (model::Placeholder& placeholder : layout.placeholders) {
+      const std::optional<double> size = placeholder.fontSize;
+      const std::optional<model::ParagraphAlign> align = placeholder.align;
+      fill_layout_placeholder_look(placeholder, *master);
+      edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
+        if (placeholder.fontSize != size && placeholder.fontSize) look.style.fontSize = *placeholder.fontSize;
+        if (placeholder.align != align && placeholder.align) look.align = *placeholder.align;
+      });
+    }
+  }
+  for (Shown& each : shown) {
+    const double size = resolve_text_style(working, each.ref).fontSize;
+    if (each.element->style.fontSize == each.size) each.element->style.fontSize = size;
+    const model::ParagraphAlign align = inherited_placeholder_look(working, each.ref).first;
+    if (each.element->align == each.align && align != each.align) {
+      each.element->align = align;
+      hoist_element_paragraph_align(*each.element);
     }
   }
 }

@@ -161,6 +161,46 @@ TEST(ThemeEditsSave, ASlideNumberLeftWithoutABoxToInheritKeepsItsOwn) {
   }
 }
 
+// A design that keeps a layout it has no successor for, one whose subtitle
+// states no size and whose master has no subtitle: the layout's subtitle
+// takes the size of the new master's body, which the saved layout states, and
+// so does the empty subtitle of a slide on it. The slide kept the size the
+// layout passed on as read.
+TEST(ThemeEditsSave, AnEmptySubtitleOnAKeptLayoutTakesTheSizeTheLayoutNowStates) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                    "<p:spPr>" + box(457200, 274680) + "</p:spPr>") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph type="body"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                    "<p:spPr>" + box(457200, 1604520) + "</p:spPr>"));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Centered Text", pptx::testing::placeholder_sp("10", R"(<p:ph type="subTitle"/>)",
+                                                     R"(<a:lstStyle/><a:p><a:pPr algn="ctr"/><a:endParaRPr/></a:p>)",
+                                                     "<p:spPr>" + box(457200, 274680) + "</p:spPr>"));
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(type="title")", R"(type="objOnly")");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="subTitle"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>"));
+  Session session = session_of(fixture);
+  const auto subtitle = [&]() -> const model::TextElement& {
+    return std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+  };
+  ASSERT_EQ(subtitle().placeholder, model::PlaceholderKind::Subtitle);
+  const double was = subtitle().style.fontSize;
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  const model::Layout* layout = nullptr;
+  for (const model::Layout& each : deck.layouts) {
+    if (each.id == deck.slides.front().layoutId) layout = &each;
+  }
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->name, "Centered Text");
+  ASSERT_EQ(layout->placeholders.size(), 1u);
+  ASSERT_TRUE(layout->placeholders.front().fontSize.has_value());
+  ASSERT_NE(*layout->placeholders.front().fontSize, was);
+  EXPECT_EQ(subtitle().style.fontSize, *layout->placeholders.front().fontSize);
+  expect_save_keeps_deck(session, "office-theme");
+}
+
 // A slide put on a layout of another master: its text box takes the typeface
 // and text colour of that master's theme and colour map, in the session as in
 // the file, and so do its placeholders.
