@@ -224,17 +224,20 @@ DocResult<json::Object> handle_slide_set_background(CoreDocument& document, cons
       background->is_null() ? std::nullopt : std::optional<std::string>(background->as_string());
   change::ReplaceSlideList replace;
   json::Array changed;
-  for (const model::Slide& slide : deck.slides) {
+  // A slide that shows the colour already stays as it is, theme link and all,
+  // as it does when it is the only one asked for.
+  const auto reaches = [&](const model::Slide& slide) {
     const bool plain_already = slide.background == value && !slide.backgroundGradient && !slide.backgroundPicture;
-    if (!wanted.count(slide.id) || plain_already) continue;
-    changed.emplace_back(slide.id);
+    return wanted.count(slide.id) != 0 && !plain_already;
+  };
+  for (const model::Slide& slide : deck.slides) {
+    if (reaches(slide)) changed.emplace_back(slide.id);
   }
   uint64_t rev = deck.rev;
   if (!changed.empty()) {
     for (const model::Slide& slide : deck.slides) {
       replace.before.push_back(std::make_shared<const model::Slide>(slide));
-      const bool reach = wanted.count(slide.id) != 0;
-      if (!reach) {
+      if (!reaches(slide)) {
         replace.after.push_back(replace.before.back());
         continue;
       }

@@ -89,10 +89,17 @@ TEST(DeckSettings, ChangesAreOneStepAndTheSameValueIsNone) {
        R"("customShows":[{"id":0,"name":"a","slideIds":["slide2","slide2"]},{"id":1,"name":" ","slideIds":[]},{"id":2,"name":"c","slideIds":[]},{"id":3,"name":"d","slideIds":[]},{"id":4,"name":"e","slideIds":[]}])"},
   });
   document.deck->slides[0].backgroundGradient = model::BackgroundGradient{};
+  // A slide that shows the colour already keeps its theme link: left out of
+  // the answer, it is not edited either.
+  model::Slide& shown_already = document.deck->slides.back();
+  ASSERT_EQ(shown_already.id, "slide4");
+  const model::ThemeColorRef link{"accent1", {}, std::string("accent1")};
+  shown_already.backgroundTheme.value = link;
   run_look_steps(document, {
       {"slide_set_background", R"({"slideIds":["slide2","slide4"],"background":"#abc"})", R"("slideIds":["slide2"])"},
       {"slide_number_start", R"({"from":1})", R"("firstSlideNumber":1)"},
   });
+  EXPECT_EQ(document.deck->slides.back().backgroundTheme.value, std::optional(link));
   document.deck->readOnlyRecommended = false;
   run_look_steps(document, {{"document_protect", R"({"readOnlyRecommended":false})", R"("readOnlyRecommended":false)"}});
 }
