@@ -134,6 +134,33 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
   }
 }
 
+// An empty title on the slide that states the dark map, given a gallery style
+// whose text colour is what the light layout's title gives (black, which the
+// slide's map shows white), then duplicated: the new slide's title states
+// black, as the styled one does, and both read back black.
+TEST(ColorMapSave, AnEmptyTitleStyledBlackOnTheDarkSlideKeepsItWhenDuplicated) {
+  DeckFixture fixture = two_layout_deck();
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml(
+      "Light", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                             R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="900000"/></a:xfrm></p:spPr>)"));
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>") +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/>",
+                  R"(<p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                  R"(</a:defRPr></a:lvl1pPr></p:titleStyle>)");
+  Session session = session_of(fixture);
+  const auto title_color = [&](size_t slide) {
+    return std::get<model::TextElement>(session.document.deck->slides.at(slide).elements.front()).style.color;
+  };
+  ASSERT_EQ(title_color(0), session.document.deck->theme.colors.lt1);
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":["slide1-2"],"style":2})");
+  ASSERT_EQ(title_color(0), session.document.deck->theme.colors.dk1);
+  take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  ASSERT_EQ(title_color(1), session.document.deck->theme.colors.dk1);
+  expect_save_keeps_deck(session, "styled title duplicated");
+}
+
 // A layout inserted beside one that states the dark map states none: its part
 // is a copy of a layout like it, which must not keep that layout's map.
 TEST(ColorMapSave, AnInsertedLayoutStatesNoMapOfTheLayoutItIsCopiedFrom) {

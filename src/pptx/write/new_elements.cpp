@@ -191,10 +191,22 @@ struct ElementWriter {
       return text.style.color;
     }
     const LayoutPlaceholderEntry* bound = bound_entry(text);
-    if (bound != nullptr && bound->color == text.style.color && bound->colorTheme == text.style.colorTheme) {
+    if (bound != nullptr && bound->color == text.style.color && bound->colorTheme == text.style.colorTheme &&
+        !slide_map_shows_other_ink(text)) {
       return std::nullopt;
     }
     return text.style.color;
+  }
+
+  // Whether the slide's own colour map has the placeholder show, of what it
+  // inherits, another colour than its style's.
+  bool slide_map_shows_other_ink(const model::TextElement& text) const {
+    if (!slide.colorMap || writers.deck == nullptr) return false;
+    const std::optional<model::TextStyle> inherited = inherited_text_style(writers.deck, slide.layoutId, text);
+    if (!inherited) return false;
+    const document::PlaceholderRef ref{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder};
+    const document::TextInk ink = document::inherited_ink(*writers.deck, ref, *inherited, slide.colorMap);
+    return ink.color != text.style.color;
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::PictureElement& picture) {
