@@ -335,6 +335,9 @@ SaveResult<std::optional<std::string>> theme_part_for(SaveContext& context, cons
   if (found == made.end()) {
     found = made.emplace(master.themeId, SLIDES_TRY(new_master_theme_part(context, *now))).first;
   }
+  // A part that could not be named after the theme reads back under its own
+  // name, and the master with it.
+  if (part_base_name(found->second) != master.themeId) record_fallback_note(context, master.id, "theme", "id");
   return std::optional<std::string>(found->second);
 }
 

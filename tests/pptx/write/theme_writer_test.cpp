@@ -256,6 +256,37 @@ TEST(ThemeWriter, EveryMasterKeepsTheThemeItShows) {
   }
 }
 
+// A master keeping the old theme, edited, while the deck takes a design: its
+// theme gets a part of its own, and where that part cannot be named after the
+// theme, the master reads back under another theme id, which the save names.
+TEST(ThemeWriter, AMasterWhoseThemeReadsBackUnderAnotherIdIsNamed) {
+  const catalogue::ThemeDesign& design = catalogue::theme_design_catalogue()[1];
+  const DeckFixture fixture = testing::two_masters();
+  model::Deck wanted;
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    model::Theme kept = deck.theme;
+    kept.fonts.minor = "Georgia";
+    deck.masterThemes = {kept};
+    deck.theme.id = deck.theme.colorsId = deck.theme.fontsId = std::string(design.id);
+    deck.theme.name = std::string(design.name);
+    deck.theme.formats.reset();
+    deck.theme.colors = catalogue::theme_colors_from_scheme(design.look.colors);
+    deck.masters[1].themeId = deck.theme.id;
+    wanted = deck;
+  });
+  ASSERT_FALSE(saved.outcome.bytes.empty());
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.masters.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string& id = wanted.masters[i].id;
+    const bool noted = std::any_of(saved.outcome.unsaved.begin(), saved.outcome.unsaved.end(), [&](const LoadNote& note) {
+      return note.location == id && note.kind == "theme" && note.name == "id";
+    });
+    EXPECT_EQ(noted, back.masters[i].themeId != wanted.masters[i].themeId) << id << " reads back under "
+                                                                           << back.masters[i].themeId;
+  }
+}
+
 TEST(ThemeWriter, MastersFollowNameColourMapPreserveAndBackground) {
   DeckFixture fixture;
   testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
