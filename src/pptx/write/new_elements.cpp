@@ -180,8 +180,9 @@ struct ElementWriter {
   }
 
   // The text colour a new placeholder states. An empty one: its own where its
-  // layout's placeholder gives another, and always where none of the layout's
-  // binds it, as its size. One with characters, whose runs state a colour
+  // layout's placeholder gives another or the slide's own colour map shows
+  // what it gives as another, and always where none of the layout's binds it,
+  // as its size. One with characters, whose runs state a colour
   // where it differs from the style's: the style's where it is not the one
   // the placeholder inherits.
   std::optional<std::string> stated_color(const model::TextElement& text) const {
