@@ -91,21 +91,25 @@ std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>&
 // placeholder given a size or alignment so passes them on, and the slide
 // placeholders that showed what it passed on before show them too.
 void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kept) {
-  const auto takes_theme = [&](const model::Layout& layout) {
-    return std::find(kept.begin(), kept.end(), layout.masterId) == kept.end();
+  // What the fill gives each placeholder that lacks a size or alignment.
+  struct Filled {
+    model::Placeholder* placeholder;
+    std::optional<double> size;
+    std::optional<model::ParagraphAlign> align;
   };
-  const auto master_of = [&](const model::Layout& layout) { return catalogue::master_of_layout(working, layout); };
-  // The layouts a fill changes what a read of them passes on.
+  std::vector<Filled> fills;
+  // The layouts whose read placeholders then pass on something else.
   std::set<std::string> refilled;
-  for (const model::Layout& layout : working.layouts) {
-    const model::Master* master = master_of(layout);
-    if (master == nullptr || !takes_theme(layout)) continue;
-    for (const model::Placeholder& placeholder : layout.placeholders) {
+  for (model::Layout& layout : working.layouts) {
+    if (std::find(kept.begin(), kept.end(), layout.masterId) != kept.end()) continue;
+    const model::Master* master = catalogue::master_of_layout(working, layout);
+    if (master == nullptr) continue;
+    for (model::Placeholder& placeholder : layout.placeholders) {
       model::Placeholder filled = placeholder;
       fill_layout_placeholder_look(filled, *master);
-      if (placeholder.passedOn.value && (filled.fontSize != placeholder.fontSize || filled.align != placeholder.align)) {
-        refilled.insert(layout.id);
-      }
+      if (filled.fontSize == placeholder.fontSize && filled.align == placeholder.align) continue;
+      fills.push_back({&placeholder, filled.fontSize, filled.align});
+      if (placeholder.passedOn.value) refilled.insert(layout.id);
     }
   }
   // What their slides' placeholders inherit before.
@@ -126,18 +130,16 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
                        inherited_placeholder_look(working, ref).first});
     }
   }
-  for (model::Layout& layout : working.layouts) {
-    const model::Master* master = master_of(layout);
-    if (master == nullptr || !takes_theme(layout)) continue;
-    for (model::Placeholder& placeholder : layout.placeholders) {
-      const std::optional<double> size = placeholder.fontSize;
-      const std::optional<model::ParagraphAlign> align = placeholder.align;
-      fill_layout_placeholder_look(placeholder, *master);
-      edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
-        if (placeholder.fontSize != size && placeholder.fontSize) look.style.fontSize = *placeholder.fontSize;
-        if (placeholder.align != align && placeholder.align) look.align = *placeholder.align;
-      });
-    }
+  for (const Filled& fill : fills) {
+    model::Placeholder& placeholder = *fill.placeholder;
+    const bool new_size = fill.size != placeholder.fontSize;
+    const bool new_align = fill.align != placeholder.align;
+    placeholder.fontSize = fill.size;
+    placeholder.align = fill.align;
+    edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
+      if (new_size && fill.size) look.style.fontSize = *fill.size;
+      if (new_align && fill.align) look.align = *fill.align;
+    });
   }
   for (Shown& each : shown) {
     const double size = resolve_text_style(working, each.ref).fontSize;
