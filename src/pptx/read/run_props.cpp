@@ -1,5 +1,6 @@
 #include "pptx/read/run_props.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawingml/color_map.h"
@@ -77,8 +78,12 @@ drawingml::ColorResolution resolve_run_color(const ReadContext& context, const d
   return drawingml::resolve_color(context_colors(context), color, context_map(context));
 }
 
-std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
-                                                              const drawingml::ColorMap& map) {
+namespace {
+
+// The theme slot a scheme colour reaches through `map`, with its modifiers;
+// `drop_alpha` leaves out its transparency, which a theme link does not carry.
+std::optional<model::ThemeColorRef> slot_reached(const drawingml::Color& color, const drawingml::ColorMap& map,
+                                                 bool drop_alpha) {
   const drawingml::SchemeBase* scheme = color.scheme();
   if (!scheme) return std::nullopt;
   std::string slot = drawingml::map_scheme_color(map, scheme->name);
@@ -86,8 +91,25 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
   model::ThemeColorRef ref;
   if (slot != scheme->name) ref.scheme = scheme->name;
   ref.slot = std::move(slot);
-  for (const drawingml::ColorModifier& m : color.modifiers) ref.ops.push_back(model::ColorOp{m.name, m.val});
+  for (const drawingml::ColorModifier& m : color.modifiers) {
+    if (drop_alpha && m.name == "alpha") continue;
+    ref.ops.push_back(model::ColorOp{m.name, m.val});
+  }
   return ref;
+}
+
+// "#RRGGBB" in capitals: what working out a colour with no modifiers gives back.
+bool is_plain_hex(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  return std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+}  // namespace
+
+std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
+                                                              const drawingml::ColorMap& map) {
+  return slot_reached(color, map, false);
 }
 
 void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& link,
@@ -105,6 +127,7 @@ std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& r
                                                    const model::ThemeColors& colors) {
   std::optional<std::string> base = drawingml::theme_color_by_slot(colors, ref.slot);
   if (!base) return std::nullopt;
+  if (ref.ops.empty() && is_plain_hex(*base)) return base;
   std::vector<drawingml::ColorModifier> modifiers;
   for (const model::ColorOp& op : ref.ops) modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
   auto applied = drawingml::apply_color_transforms(*base, modifiers);
@@ -116,10 +139,8 @@ std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& c
                                                        const model::ThemeColors& colors,
                                                        const drawingml::ColorMap& map) {
   // Only a scheme colour has a slot: other colours are not copied to find that out.
-  if (!hex.starts_with('#') || !color.scheme()) return std::nullopt;
-  drawingml::AlphaSplit split = drawingml::split_alpha(color);
-  if (!split.color) return std::nullopt;
-  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, map);
+  if (!hex.starts_with('#')) return std::nullopt;
+  std::optional<model::ThemeColorRef> ref = slot_reached(color, map, true);
   if (!ref) return std::nullopt;
   if (resolve_theme_color_ref(*ref, colors) != hex) return std::nullopt;
   return ref;
@@ -136,10 +157,7 @@ std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
                                                     const std::optional<drawingml::Color>& color,
                                                     const std::optional<std::string>& value) {
   if (!color || !value || value->starts_with('#')) return theme_color_of(context, color, value);
-  if (!color->scheme()) return std::nullopt;
-  const drawingml::AlphaSplit split = drawingml::split_alpha(*color);
-  if (!split.color) return std::nullopt;
-  std::optional<model::ThemeColorRef> ref = theme_slot_of_style_color(*split.color, context_map(context));
+  std::optional<model::ThemeColorRef> ref = slot_reached(*color, context_map(context), true);
   if (!ref || !ref->ops.empty() || ref->slot != *value) return std::nullopt;
   return ref;
 }

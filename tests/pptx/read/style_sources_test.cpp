@@ -166,6 +166,39 @@ model::ThemeColorRef slot_ref(std::string_view slot, std::vector<model::ColorOp>
   return {std::string(slot), std::move(ops), std::nullopt};
 }
 
+// A theme link is the slot and modifiers a colour was written with, less its
+// transparency, and holds only where working it out gives the colour shown;
+// a theme colour written in small letters works out in capitals.
+TEST(StyleSources, ThemeLinksLeaveOutTransparencyAndWorkOutInCapitals) {
+  model::ThemeColors colors = first_theme().colors;
+  colors.accent1 = "#4f81bd";
+  const drawingml::ColorMap map = drawingml::default_color_map();
+  auto with = [](std::string name, std::vector<drawingml::ColorModifier> modifiers) {
+    drawingml::Color color = drawingml::scheme_color(std::move(name));
+    color.modifiers = std::move(modifiers);
+    return color;
+  };
+  struct LinkCase {
+    drawingml::Color color;
+    std::string shown;
+    std::optional<model::ThemeColorRef> link;
+  };
+  const std::string dark = *resolve_theme_color_ref(slot_ref("accent1", {{"lumMod", 50000}}), colors);
+  const std::vector<LinkCase> cases = {
+      {with("accent1", {}), "#4F81BD", slot_ref("accent1")},
+      {with("accent1", {}), "#4f81bd", std::nullopt},
+      {with("accent1", {{"alpha", 40000}}), "#4F81BD", slot_ref("accent1")},
+      {with("accent1", {{"alpha", 40000}, {"lumMod", 50000}}), dark, slot_ref("accent1", {{"lumMod", 50000}})},
+      {with("accent1", {{"lumMod", 50000}}), "#4F81BD", std::nullopt},
+      {with("tx1", {}), colors.dk1, model::ThemeColorRef{"dk1", {}, "tx1"}},
+      {with("phClr", {}), "#4F81BD", std::nullopt},
+  };
+  EXPECT_NE(dark, "#4F81BD");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(linked_theme_color(cases[i].color, cases[i].shown, colors, map), cases[i].link) << i;
+  }
+}
+
 // The theme colours an element's own fill and outline were written as are
 // kept beside the resolved colours, where no style reference links them.
 TEST(StyleSources, OwnFillAndOutlineKeepTheThemeColourTheyWereWrittenAs) {
