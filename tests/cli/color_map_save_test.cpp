@@ -92,7 +92,7 @@ TEST(ColorMapSave, ASlidePastedOntoALayoutGivingItsMapShowsNone) {
   expect_save_keeps_deck(session, "slide pasted");
 }
 
-// A date, body or title placeholder added to the dark layout, whose master
+// A date, body, title, subtitle or picture placeholder added to the dark layout, whose master
 // has none, and shown on a slide of that layout: it takes the colour of the
 // master's text style of its kind (tx1) through the layout's map, as the saved
 // slide reads.
@@ -110,6 +110,8 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
       {"body", model::PlaceholderKind::Body, "bodyStyle", "slide_apply_layout",
        R"({"slideId":"slide1","layoutId":"slideLayout1"})"},
       {"title", model::PlaceholderKind::Title, "titleStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
+      {"subtitle", model::PlaceholderKind::Subtitle, "bodyStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
+      {"picture", model::PlaceholderKind::Picture, "otherStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
   };
   for (const Case& c : cases) {
     DeckFixture fixture = two_layout_deck();

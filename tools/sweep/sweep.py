@@ -593,6 +593,28 @@ def inst_placeholder_insert(deck, session):
     return out
 
 
+def inst_placeholder_edit_slide_add(deck, session):
+    """Each kind a layout lacks, inserted on it, and each layout placeholder given a new size, alignment and anchor;
+    then a slide added on the layout, which shows what the layout now passes on."""
+    out = []
+    for layout in deck.get("layouts", []):
+        phs = [p for p in layout.get("placeholders", []) if p.get("kind")]
+        have = {p["kind"] for p in phs}
+        add = ("slide_add", {"layoutId": layout["id"]})
+        for kind in PLACEHOLDER_KINDS:
+            if kind not in have:
+                out.append((f"{layout['id']}:{kind}:insert",
+                            [("placeholder_insert", {"layoutId": layout["id"], "kind": kind}), add]))
+        for ph in phs:
+            kind = ph["kind"]
+            target = dict(placeholder_target(layout, kind, ph, sum(p["kind"] == kind for p in phs)),
+                          target={"kind": "layout", "id": layout["id"]})
+            size = 13 if (ph.get("fontSize") or 0) != 13 else 27
+            out.append((f"{layout['id']}:{kind}:{ph.get('idx')}:update",
+                        [("placeholder_update", dict(target, fontSize=size, align="center", anchor="bottom")), add]))
+    return out
+
+
 def inst_placeholder_remove(deck, session):
     """Each kind a layout has, removed from it."""
     out = []
@@ -628,6 +650,7 @@ OPERATIONS.update([
     ("placeholder_update", inst_placeholder_update),
     ("placeholder_insert", inst_placeholder_insert),
     ("placeholder_remove", inst_placeholder_remove),
+    ("placeholder_edit_slide_add", inst_placeholder_edit_slide_add),
     ("text_format_apply_layout", inst_text_format_apply_layout),
 ])
 
