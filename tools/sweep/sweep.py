@@ -594,8 +594,8 @@ def inst_placeholder_insert(deck, session):
 
 
 def inst_placeholder_edit_slide_add(deck, session):
-    """Each kind a layout lacks, inserted on it, and each layout placeholder given a new size, alignment and anchor;
-    then a slide added on the layout, which shows what the layout now passes on."""
+    """Each kind a layout lacks, inserted on it; each layout placeholder given a new size, alignment and anchor; each
+    kind it has, removed; then a slide added on the layout, which shows what the layout now passes on."""
     out = []
     for layout in deck.get("layouts", []):
         phs = [p for p in layout.get("placeholders", []) if p.get("kind")]
@@ -612,6 +612,24 @@ def inst_placeholder_edit_slide_add(deck, session):
             size = 13 if (ph.get("fontSize") or 0) != 13 else 27
             out.append((f"{layout['id']}:{kind}:{ph.get('idx')}:update",
                         [("placeholder_update", dict(target, fontSize=size, align="center", anchor="bottom")), add]))
+        for kind in sorted(have):
+            out.append((f"{layout['id']}:{kind}:remove",
+                        [("placeholder_remove", {"layoutId": layout["id"], "kind": kind}), add]))
+    return out
+
+
+def inst_layout_new_slide_add(deck, session):
+    """Each layout duplicated, and a new layout inserted after it bare and with each kind of placeholder it lacks;
+    then a slide added on the new layout."""
+    out = []
+    add = ("slide_add", {"layoutId": "@new"})
+    for layout in deck.get("layouts", []):
+        out.append((f"{layout['id']}:duplicate", [("layout_duplicate", {"layoutId": layout["id"]}), add]))
+        insert = ("layout_insert", {"after": layout["id"]})
+        out.append((f"{layout['id']}:insert", [insert, add]))
+        for kind in ("subtitle", "body", "picture"):
+            out.append((f"{layout['id']}:insert:{kind}",
+                        [insert, ("placeholder_insert", {"layoutId": "@new", "kind": kind}), add]))
     return out
 
 
@@ -651,6 +669,7 @@ OPERATIONS.update([
     ("placeholder_insert", inst_placeholder_insert),
     ("placeholder_remove", inst_placeholder_remove),
     ("placeholder_edit_slide_add", inst_placeholder_edit_slide_add),
+    ("layout_new_slide_add", inst_layout_new_slide_add),
     ("text_format_apply_layout", inst_text_format_apply_layout),
 ])
 
@@ -662,14 +681,19 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     if not opened.get("ok"):
         return {"status": "open-refused", "reason": opened.get("reason")}
     new_slide = None
+    new_layout = None
     for op, params in requests:
         if params.get("slideId") == "@new":
             params = dict(params, slideId=new_slide)
+        if params.get("layoutId") == "@new":
+            params = dict(params, layoutId=new_layout)
         reply = session.call(op, params)
         if not reply.get("ok"):
             return {"status": "refused", "op": op, "code": reply.get("code"), "reason": reply.get("reason")}
         if op == "slide_add":
             new_slide = (reply.get("slide") or {}).get("id")
+        if op in ("layout_insert", "layout_duplicate"):
+            new_layout = (reply.get("layout") or {}).get("id")
     before = session.call("deck_snapshot")
     saved = session.call("deck_save")
     if not saved.get("ok"):
