@@ -323,11 +323,27 @@ std::vector<PlaceholderKey> sorted_keys(const std::vector<model::Placeholder>& p
   return keys;
 }
 
-// One list's placeholders, by idx and kind, are all in the other.
+// The keys of `from`'s placeholders that `other` holds too, in `from`'s order.
+std::vector<PlaceholderKey> shared_keys(const std::vector<model::Placeholder>& from,
+                                        const std::vector<PlaceholderKey>& other) {
+  std::vector<PlaceholderKey> keys;
+  for (const model::Placeholder& placeholder : from) {
+    PlaceholderKey key{placeholder.idx, placeholder.kind};
+    if (std::binary_search(other.begin(), other.end(), key)) keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+// One list's placeholders, by idx and kind, are all in the other, and those
+// both hold come in the same order: the copy keeps its shapes' order, which
+// is the order the layout draws them in.
 bool placeholders_patchable(const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
   const std::vector<PlaceholderKey> x = sorted_keys(a);
   const std::vector<PlaceholderKey> y = sorted_keys(b);
-  return std::includes(x.begin(), x.end(), y.begin(), y.end()) || std::includes(y.begin(), y.end(), x.begin(), x.end());
+  if (!std::includes(x.begin(), x.end(), y.begin(), y.end()) && !std::includes(y.begin(), y.end(), x.begin(), x.end())) {
+    return false;
+  }
+  return shared_keys(a, y) == shared_keys(b, x);
 }
 
 // The part holds no placeholder shape beside those of the model's list: a

@@ -349,6 +349,31 @@ TEST(LayoutsWriter, APatchedCopyComesFromAPartWithOnlyTheListedPlaceholders) {
   }
 }
 
+// A new layout whose placeholders a layout of the package holds in another
+// order is no patched copy of it, which would draw them in the package
+// layout's order: it is written in its own.
+TEST(LayoutsWriter, ANewLayoutKeepsTheOrderOfItsPlaceholders) {
+  DeckFixture fixture = two_layouts();
+  fixture.replace(kLayout1, "</p:spTree>",
+                  testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:lstStyle/><a:p/>", kTitleBox) +
+                      "</p:spTree>");
+  std::vector<std::optional<model::PlaceholderKind>> wanted;
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    model::Layout copy = *layout_named(deck, "Blank");
+    copy.id = "copied";
+    copy.name = "Body first";
+    copy.placeholders.push_back(placeholder_of(model::PlaceholderKind::Body, 1, model::Transform{1, 2, 3, 4, 0}));
+    copy.placeholders.push_back(placeholder_of(model::PlaceholderKind::Title, 0, model::Transform{5, 6, 7, 8, 0}));
+    for (const model::Placeholder& placeholder : copy.placeholders) wanted.push_back(placeholder.kind);
+    deck.layouts.push_back(copy);
+  });
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.back().id, "copied");
+  std::vector<std::optional<model::PlaceholderKind>> kinds;
+  for (const model::Placeholder& placeholder : back.layouts.back().placeholders) kinds.push_back(placeholder.kind);
+  EXPECT_EQ(kinds, wanted) << saved.part("/ppt/slideLayouts/copied.xml");
+}
+
 // A copy taken before its source layout was edited is a copy of the source
 // package's part, not of the part this save patched.
 TEST(LayoutsWriter, ACopyTakenBeforeAnEditKeepsTheSourceLook) {
