@@ -102,6 +102,8 @@ struct Run {
   // Whether a layout part, in the source package or the output, holds only
   // the placeholder shapes its model list names.
   std::map<std::pair<const opc::Package*, std::string>, bool> plain_parts;
+  // The layouts whose parts this save wrote afresh without their elements.
+  std::vector<std::string> stored_without_elements;
 };
 
 SaveResult<void> store_layout(Run& run, const std::string& part, const model::Layout& layout) {
@@ -110,7 +112,10 @@ SaveResult<void> store_layout(Run& run, const std::string& part, const model::La
   opc::put_part(run.context.output, part, text);
   claim_part(run.context, part);
   if (layout.background) SLIDES_TRY(patch_layout_background(run.context, part, layout));
-  if (!layout.elements.empty()) record_fallback_note(run.context, layout.id, "layouts", "elements");
+  if (!layout.elements.empty()) {
+    record_fallback_note(run.context, layout.id, "layouts", "elements");
+    add_once(run.stored_without_elements, layout.id);
+  }
   return {};
 }
 
@@ -445,6 +450,11 @@ SaveResult<void> add_new_layouts(Run& run) {
     const std::string part = new_layout_part_name(run.context, run.deck, layout.id);
     if (const Template source = closest_template(run, layout); source.layout != nullptr) {
       SLIDES_TRY(copy_template(run, *source.package, *source.layout, layout, part));
+      // A copy of a part this save wrote without its layout's elements lacks them too.
+      if (source.package == &run.context.output && !layout.elements.empty() &&
+          contains(run.stored_without_elements, source.layout->id)) {
+        record_fallback_note(run.context, layout.id, "layouts", "elements");
+      }
       // The copy states the template's colour map: the new layout states its own.
       const model::Deck& template_deck = source.package == &run.context.output ? run.deck : run.base;
       const std::optional<model::ColorMapping> own_map = document::layout_own_color_map(run.deck, layout);

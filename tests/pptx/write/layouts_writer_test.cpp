@@ -260,6 +260,40 @@ TEST(LayoutsWriter, ACopyOfAnEditedLayoutCopiesItsPatchedPart) {
   EXPECT_EQ(back.layouts[2].placeholders[0].transform, (model::Transform{500, 600, 300, 400, 0}));
 }
 
+// A copy of a layout whose part this save writes afresh, without the
+// layout's own shapes, lacks them too: the save names the loss for both.
+TEST(LayoutsWriter, ACopyOfALayoutWrittenWithoutItsShapesNamesTheirLoss) {
+  const std::string logo =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Logo"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="7" y="8"/><a:ext cx="9" cy="10"/></a:xfrm><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)";
+  DeckFixture fixture = two_layouts();
+  fixture.replace(kLayout1, "</p:spTree>", logo + "</p:spTree>");
+  std::string title_id;
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    model::Layout& title = *layout_named(deck, "Title Slide");
+    title_id = title.id;
+    ASSERT_EQ(title.elements.size(), 1u);
+    std::visit([](auto& element) { element.transform.x += 100; }, title.elements[0]);
+    model::Layout copy = title;
+    model::move_elements_to_owner(copy.elements, title.id, "copied");
+    copy.id = "copied";
+    copy.name = "Title copy";
+    deck.layouts.push_back(copy);
+  });
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 3u);
+  ASSERT_EQ(back.layouts[2].id, "copied");
+  std::vector<std::string> lost;
+  for (const auto& note : saved.outcome.unsaved) {
+    if (note.kind == "layouts" && note.name == "elements") lost.push_back(note.location);
+  }
+  std::sort(lost.begin(), lost.end());
+  for (const model::Layout& layout : back.layouts) {
+    if (layout.id != title_id && layout.id != "copied") continue;
+    EXPECT_EQ(std::binary_search(lost.begin(), lost.end(), layout.id), layout.elements.empty()) << layout.id;
+  }
+}
+
 // A copy whose placeholders were edited after it was taken is still a copy
 // of its source's part, its placeholder shapes patched: the layout's other
 // shapes and what the writer of a new part leaves out (the title's list
