@@ -33,6 +33,7 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
   element.lineAlpha.reset();
   element.lineGradient.reset();
   element.effects = catalogue::style_effects_or_none(catalogue::shape_effects_from_look(look));
+  element.themeLooks.value.effects.reset();
 
   std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
   for (model::TextRun& run : runs) {

@@ -313,6 +313,9 @@ void apply_effects(model::Element& element, const json::Value& value) {
   auto lay = [&value](auto& e) {
     const json::Object* object = value.if_object();
     e.effects = object != nullptr ? merge_effects_param(e.effects, *object) : std::nullopt;
+    // The effects set here are the element's own, no longer those its style
+    // reference gives: a new theme leaves them as they are, and a save states them.
+    e.themeLooks.value.effects.reset();
   };
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) lay(*shape);
   else if (auto* text = std::get_if<model::TextElement>(&element)) lay(*text);

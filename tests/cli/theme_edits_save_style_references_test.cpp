@@ -1,4 +1,4 @@
-// A fill or outline set over what a shape's style references give, on a small
+// A fill, outline or effects set over what a shape's style references give, on a small
 // deck built here (theme_edit_fixtures.h): it stays the element's own through a
 // design and a save.
 #include <gtest/gtest.h>
@@ -20,9 +20,10 @@ using roundtrip::session_of;
 using theme_edits::one_theme_deck;
 using theme_edits::Edit;
 
-// A fill or outline set over what a shape's style references give is its own:
-// set back to what the shape showed as read after a design gave it another
-// look, or set before a design, it stays through the design and a save.
+// A fill, outline or effects set over what a shape's style references give
+// are its own: set back to what the shape showed as read after a design gave
+// it another look, or set before a design, they stay through the design and a
+// save.
 TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
   const Edit design{"theme_apply", R"({"themeId":"archway"})"};
   Session probe = session_of(one_theme_deck());
@@ -37,6 +38,12 @@ TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
                                     : target + R"("fill":)" + json::to_compact(*styled.get("fill")) + "}";
   const std::string fill_op = gradient != nullptr && gradient->is_object() ? "shape_gradient_fill" : "element_update";
   const std::string read_line = target + R"("line":{"color":)" + json::to_compact(*line->get("color")) + "}}";
+  const json::Value* effects = styled.get("effects");
+  ASSERT_TRUE(effects != nullptr && effects->is_object() && effects->get("glow") != nullptr &&
+              effects->get("shadow") == nullptr);
+  // The effects given merge into the shape's: the design's shadow is cleared.
+  const std::string read_effects =
+      target + R"("effects":{"glow":)" + json::to_compact(*effects->get("glow")) + R"(,"shadow":null}})";
   struct Case {
     const char* what;
     std::vector<Edit> edits;
@@ -46,6 +53,7 @@ TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
       {"the fill as read, set after a design", {design, {fill_op, read_fill}}, fill_op == "element_update" ? "fill" : "gradient"},
       {"the outline's colour as read, set after a design", {design, {"element_update", read_line}}, "line"},
       {"a fill of its own, set before a design", {{"element_update", target + R"("fill":"#123456"})"}, design}, "fill"},
+      {"the effects as read, set after a design", {design, {"element_update", read_effects}}, "effects"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

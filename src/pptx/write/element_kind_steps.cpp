@@ -184,7 +184,7 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
     step.note("outline");
   }
-  if (!(b.effects == n.effects)) {
+  if (effects_step_needed(b, n)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
   }
   if (b.mediaId != n.mediaId) SLIDES_TRY(patch_image(step, n));

@@ -464,7 +464,7 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
   if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
     step.note("outline");
   }
-  if (!(b.effects == n.effects)) {
+  if (effects_step_needed(b, n)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
     if (!n.effects) clear_style_reference(step.patch, step.node, "effectRef");
   }
@@ -599,7 +599,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
     step.note("outline");
   }
-  if (!(b.effects == n.effects)) {
+  if (effects_step_needed(b, n)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
     if (!n.effects) clear_style_reference(step.patch, step.node, "effectRef");
   }

@@ -23,6 +23,14 @@ struct KindStep {
   void note(std::string_view kind) const { record_note(context, input.target, kind); }
 };
 
+// Whether the effects are to be written: changed, or left by the markup to a
+// style reference and now the element's own (set in the session, perhaps to
+// what the reference gave), which under the theme saved may give others.
+template <class E>
+bool effects_step_needed(const E& base, const E& next) {
+  return !(base.effects == next.effects) || (base.themeLooks.value.effects && !next.themeLooks.value.effects);
+}
+
 SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeElement& base,
                                      const model::ShapeElement& next);
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& base,
