@@ -594,27 +594,17 @@ def inst_placeholder_insert(deck, session):
 
 
 def inst_placeholder_edit_slide_add(deck, session):
-    """Each kind a layout lacks, inserted on it; each layout placeholder given a new size, alignment and anchor; each
-    kind it has, removed; then a slide added on the layout, which shows what the layout now passes on."""
+    """The placeholder inserts, updates and removals the sweeps of those operations make on layouts, each followed by a
+    slide added on the layout, which shows what the layout now passes on; layout by layout."""
+    order = {layout["id"]: i for i, layout in enumerate(deck.get("layouts", []))}
     out = []
-    for layout in deck.get("layouts", []):
-        phs = [p for p in layout.get("placeholders", []) if p.get("kind")]
-        have = {p["kind"] for p in phs}
-        add = ("slide_add", {"layoutId": layout["id"]})
-        for kind in PLACEHOLDER_KINDS:
-            if kind not in have:
-                out.append((f"{layout['id']}:{kind}:insert",
-                            [("placeholder_insert", {"layoutId": layout["id"], "kind": kind}), add]))
-        for ph in phs:
-            kind = ph["kind"]
-            target = dict(placeholder_target(layout, kind, ph, sum(p["kind"] == kind for p in phs)),
-                          target={"kind": "layout", "id": layout["id"]})
-            size = 13 if (ph.get("fontSize") or 0) != 13 else 27
-            out.append((f"{layout['id']}:{kind}:{ph.get('idx')}:update",
-                        [("placeholder_update", dict(target, fontSize=size, align="center", anchor="bottom")), add]))
-        for kind in sorted(have):
-            out.append((f"{layout['id']}:{kind}:remove",
-                        [("placeholder_remove", {"layoutId": layout["id"], "kind": kind}), add]))
+    for make in (inst_placeholder_insert, inst_placeholder_update, inst_placeholder_remove):
+        for label, requests in make(deck, session):
+            params = requests[-1][1]
+            target = params.get("target") or {"kind": "layout", "id": params["layoutId"]}
+            if target["kind"] == "layout" and target["id"] in order:
+                out.append((label, requests + [("slide_add", {"layoutId": target["id"]})]))
+    out.sort(key=lambda instance: order[instance[1][-1][1]["layoutId"]])
     return out
 
 
