@@ -32,10 +32,12 @@ std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   return std::string(text);
 }
 
+// The master's text style a placeholder of the kind takes, as a read of a
+// slide picks it: a picture's text, as a date's, takes the other-text style.
 const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles& styles, model::PlaceholderKind kind) {
   using K = model::PlaceholderKind;
   if (kind == K::Title) return styles.title;
-  if (kind == K::Subtitle || kind == K::Body || kind == K::Picture) return styles.body;
+  if (kind == K::Subtitle || kind == K::Body) return styles.body;
   return styles.other;
 }
 

@@ -7,16 +7,20 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli {
 namespace {
 
 using roundtrip::expect_save_keeps_deck;
+using roundtrip::session_of;
 using roundtrip::take;
 using roundtrip::snapshot_deck;
 using save_reopen::saved_and_reopened;
@@ -73,6 +77,34 @@ TEST(SaveReopen, APlaceholderAddedToALayoutShowsOnANewSlideAsItReadsBack) {
       };
       roundtrip::expect_same_decks(without_id(shown), without_id(read), json::Value(json::Array{}), trail);
     }
+  }
+}
+
+// A picture placeholder added to a layout whose master has none, on a master
+// whose body style names the heading font and whose other-text style the body
+// font: a new slide's picture shows the other-text style's typeface, as its
+// saved part reads, whether or not a design replaced the theme first.
+TEST(SaveReopen, APictureAddedToALayoutTakesTheOtherTextStylesTypeface) {
+  for (const bool design : {false, true}) {
+    SCOPED_TRACE(design ? "archway applied first" : "own theme");
+    pptx::testing::DeckFixture fixture;
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/><p:otherStyle/>",
+                    R"(<p:bodyStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                    R"(</p:bodyStyle><p:otherStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr>)"
+                    R"(</a:lvl1pPr></p:otherStyle>)");
+    Session session = session_of(fixture);
+    if (design) take(session, "theme_apply", R"({"themeId":"archway"})");
+    take(session, "placeholder_insert", R"({"layoutId":"slideLayout1","kind":"picture"})");
+    take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
+    const model::Deck& deck = *session.document.deck;
+    const model::TextElement* picture = nullptr;
+    for (const model::Element& element : deck.slides.back().elements) {
+      const auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr && text->placeholder == model::PlaceholderKind::Picture) picture = text;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->style.fontFamily, deck.theme.fonts.minor);
+    expect_save_keeps_deck(session, "picture added");
   }
 }
 
