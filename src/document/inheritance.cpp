@@ -93,32 +93,16 @@ catalogue::DesignInk slot_or_text_ink(const model::Theme& theme, const model::Co
   return ref;
 }
 
-// The ink the theme's design gives a placeholder: the title look of a title
-// layout, the text colours of the master's background style, the design's
-// place for the layout placeholder, the design's entry re-mapped by a layout's
-// own colour map, else the design's default. None for a theme that is no
-// built-in design. A placeholder its layout does not hold binds to the
-// master's, so only what the master gives applies to it (the text colours of
-// the background style, the default), as the master's list styles state it.
-std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const model::Theme& theme,
-                                                 const model::Layout* layout, const model::Master* master,
-                                                 const PlaceholderRef& ref, bool title) {
-  const catalogue::DesignVariant* design = theme_design(theme);
-  if (design == nullptr) return std::nullopt;
-  if (layout != nullptr && ref.kind && layout_placeholder_of(*layout, ref.idx, *ref.kind) == nullptr) {
-    // The master's ink still reads through the colour map in force on the
-    // layout's slides, which a layout with a map of its own changes.
-    std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, nullptr, master, ref, title);
-    auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
-    const bool mapped = link != nullptr && link->scheme && is_mapped_scheme(*link->scheme);
-    if (!mapped || master == nullptr) return ink;
-    const model::ColorMapping slide_map = effective_color_map(deck, layout->id, std::nullopt);
-    if (slide_map == master_color_map(deck, master)) return ink;
-    model::ThemeColorRef remapped = *link;
-    remapped.slot = model::map_color_mapping_slot(slide_map, *link->scheme);
-    if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
-    return remapped;
-  }
+// The ink the theme's design gives a placeholder, as the list style states
+// it: the title look of a title layout, the text colours of the master's
+// background style, the design's place for the layout placeholder, the
+// design's entry re-mapped by a layout's own colour map, else the design's
+// default. Without a layout, only what the master gives (the text colours of
+// the background style, the default).
+std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, const model::Theme& theme,
+                                                      const model::Layout* layout, const model::Master* master,
+                                                      const PlaceholderRef& ref, bool title,
+                                                      const catalogue::DesignVariant* design) {
   if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
     return std::string(title ? look->title_color : look->body_color);
   }
@@ -149,6 +133,37 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
     if (catalogue::resolve_slot_color(text.slot, text.ops, theme.colors) == color) return text;
   }
   return std::string(color);
+}
+
+// A designed ink naming a theme colour by its scheme name (tx1, bg1, ...)
+// reads, on a layout's slides, through the colour map in force there, which a
+// layout with a map of its own changes: the list style states the scheme name.
+std::optional<catalogue::DesignInk> through_layout_map(std::optional<catalogue::DesignInk> ink,
+                                                       const model::Deck& deck, const model::Theme& theme,
+                                                       const model::Layout& layout, const model::Master* master) {
+  auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
+  const bool mapped = link != nullptr && link->scheme && is_mapped_scheme(*link->scheme);
+  if (!mapped || master == nullptr) return ink;
+  const model::ColorMapping slide_map = effective_color_map(deck, layout.id, std::nullopt);
+  if (slide_map == master_color_map(deck, master)) return ink;
+  model::ThemeColorRef remapped = *link;
+  remapped.slot = model::map_color_mapping_slot(slide_map, *link->scheme);
+  if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
+  return remapped;
+}
+
+// The ink the theme's design gives a placeholder on a layout's slides; none
+// for a theme that is no built-in design. A placeholder its layout does not
+// hold binds to the master's, so only what the master gives applies to it.
+std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const model::Theme& theme,
+                                                 const model::Layout* layout, const model::Master* master,
+                                                 const PlaceholderRef& ref, bool title) {
+  const catalogue::DesignVariant* design = theme_design(theme);
+  if (design == nullptr) return std::nullopt;
+  if (layout == nullptr) return stated_design_ink(deck, theme, nullptr, master, ref, title, design);
+  const bool held = !ref.kind || layout_placeholder_of(*layout, ref.idx, *ref.kind) != nullptr;
+  return through_layout_map(stated_design_ink(deck, theme, held ? layout : nullptr, master, ref, title, design), deck,
+                            theme, *layout, master);
 }
 
 std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink) {

@@ -136,6 +136,24 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
   }
 }
 
+// A title or subtitle added to the dark layout, after a design or not, and
+// shown on a new slide there: the design's ink, as the layout's list style
+// states it, names a theme colour by its scheme name, which reads through the
+// layout's map, in the session as in the saved slide.
+TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutAfterADesignShowsTheInkThroughItsMap) {
+  for (const std::string design : {"", "harbor", "archway"}) {
+    for (const std::string kind : {"subtitle", "title"}) {
+      const std::string trail = kind + (design.empty() ? " on the package's theme" : " after " + design);
+      SCOPED_TRACE(trail);
+      Session session = session_of(two_layout_deck());
+      if (!design.empty()) take(session, "theme_apply", R"({"themeId":")" + design + R"("})");
+      take(session, "placeholder_insert", R"({"layoutId":"slideLayout1","kind":")" + kind + R"("})");
+      take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
 // An empty title on the slide that states the dark map, given a gallery style
 // whose text colour is what the light layout's title gives (black, which the
 // slide's map shows white), then duplicated: the new slide's title states
