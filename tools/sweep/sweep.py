@@ -17,6 +17,10 @@ the end of a deck, and every element of each deck onto a new slide of another de
 --paste-sources others (6 by default; all others when fewer are given), drawn with a fixed seed, one of another page
 size where there is one. Refusals are counted apart, by operation, code and reason.
 
+--pair OP,... sweeps each chosen operation together with each pair operation given (a theme-wide edit, say): a few
+instances of the one (--pair-limit, drawn with a fixed seed) before and after a few of the other, as
+`theme_apply+slide_add` and so on; an edit can leave what a later one builds on in a state neither shows alone.
+
 The figures per operation and the classes with an example each go to OUT/summary.md; every instance with its
 differences to OUT/results.jsonl. Exit status 1 when an instance differs outside form (or crashed), else 0.
 """
@@ -26,6 +30,7 @@ import collections
 import json
 import multiprocessing
 import os
+import random
 import select
 import subprocess
 import sys
@@ -663,6 +668,21 @@ OPERATIONS.update([
     ("text_format_apply_layout", inst_text_format_apply_layout),
 ])
 
+def paired(first, second, limit):
+    """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
+    def instances(deck, session):
+        def few(op):
+            found = OPERATIONS[op](deck, session)
+            return random.Random(op).sample(found, limit) if len(found) > limit else found
+        out = []
+        for label_a, requests_a in few(first):
+            for label_b, requests_b in few(second):
+                out.append((f"{label_a} then {label_b}", requests_a + requests_b))
+                out.append((f"{label_b} then {label_a}", requests_b + requests_a))
+        return out
+    return instances
+
+
 # ---------------------------------------------------------------------------
 
 def run_instance(session, name, data, requests, normal_form, by_character=True):
@@ -802,13 +822,23 @@ def main():
     ap.add_argument("--styles", action="store_true",
                     help="compare each text's style and runs as the normal form leaves them (as session-fuzz does), "
                          "not the looks of its drawn characters alone")
+    ap.add_argument("--pair", default="",
+                    help="comma-separated operations to sweep each chosen one with, before and after it")
+    ap.add_argument("--pair-limit", type=int, default=2,
+                    help="instances of each of the two operations in a pair")
     ap.add_argument("--list-ops", action="store_true")
     args = ap.parse_args()
     if args.list_ops:
         print("\n".join(OPERATIONS))
         return 0
     ops = [o for o in args.ops.split(",") if o]
-    unknown = [o for o in ops if o not in OPERATIONS]
+    pairs = [o for o in args.pair.split(",") if o]
+    unknown = [o for o in ops + pairs if o not in OPERATIONS]
+    if pairs and not unknown:
+        # each chosen operation with each pair operation, never with itself
+        ops = [f"{p}+{o}" for p in pairs for o in ops if o != p]
+        for name in ops:
+            OPERATIONS[name] = paired(*name.split("+"), args.pair_limit)
     if unknown or not args.decks:
         ap.error(f"unknown operations {unknown}" if unknown else "no decks given")
     if not os.path.exists(os.path.join(args.forms, "deck_forms.py")):
