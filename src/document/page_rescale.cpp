@@ -4,6 +4,7 @@
 
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
+#include "document/shared.h"
 #include "drawingml/preset_geometry.h"
 #include "model/wide_math.h"
 
@@ -48,14 +49,26 @@ void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::
 }
 
 // Slide placeholders that show the outline their binding passes on show it
-// as the rescaled layouts pass it on.
+// as the rescaled layouts pass it on; one showing a preset outline of its own,
+// drawn for the box it inherited, is drawn again for the box it now inherits,
+// as a read of the slide draws it. `slides` are the deck's, with their
+// inherited boxes rescaled.
 void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, std::vector<model::Slide>& slides) {
-  for (model::Slide& slide : slides) {
-    for (model::Element& element : slide.elements) {
-      auto* text = std::get_if<model::TextElement>(&element);
-      if (text == nullptr || !text->placeholder || text->paths.empty()) continue;
+  for (size_t s = 0; s < slides.size() && s < deck.slides.size(); ++s) {
+    model::Slide& slide = slides[s];
+    for (size_t e = 0; e < slide.elements.size() && e < deck.slides[s].elements.size(); ++e) {
+      auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
+      const auto* was = std::get_if<model::TextElement>(&deck.slides[s].elements[e]);
+      if (text == nullptr || was == nullptr || !text->placeholder || text->paths.empty()) continue;
       const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(0), text->placeholder};
-      rebase_visual(*text, passed_on_look(deck, ref), passed_on_look(scaled, ref));
+      const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
+      if (passed && passed->drawn && model::visual_of(*text) == passed->drawn) {
+        rebase_visual(*text, passed, passed_on_look(scaled, ref));
+      } else if (!(text->transform == was->transform) && !text->preset.empty() && text->preset != "custGeom" &&
+                 drawingml::preset_outline(text->preset, {}, was->transform.width, was->transform.height).paths ==
+                     text->paths) {
+        refit_preset_outline(slide.elements[e]);
+      }
     }
   }
 }

@@ -84,5 +84,22 @@ TEST(LayoutSaveReopen, ThePassedOnOutlineFollowsPageSizesResizesAndAnOwnFill) {
   expect_save_keeps_deck(session, "a rounded body with a fill of its own");
 }
 
+// A body in the box its layout gives, given a gallery style over the layout's
+// rounded outline, shows that outline as its own: a page of another shape
+// rescales the box it inherits, and the outline is drawn again for that box,
+// as a read of the saved deck draws it.
+TEST(LayoutSaveReopen, AnOwnOutlineInAnInheritedBoxFollowsANewPageSize) {
+  Session session = open(deck_of({{"Rounded Body", rounded_body_layout()}},
+                                 placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"))));
+  const std::string id = elements_of(snapshot_deck(session), 0).at(0).get("id")->as_string();
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":[")" + id + R"("],"style":3})");
+  const std::string before = field(snapshot_deck(session), 0, 0, "paths");
+  ASSERT_NE(before, "-");
+  expect_save_keeps_deck(session, "a styled rounded body");
+  take(session, "page_size_set", R"({"width":9144000,"height":12192000})");
+  EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
+  expect_save_keeps_deck(session, "a styled rounded body on a tall page");
+}
+
 }  // namespace
 }  // namespace slides::cli
