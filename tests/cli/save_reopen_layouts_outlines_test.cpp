@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
@@ -16,6 +17,7 @@ namespace {
 
 using pptx::testing::placeholder_sp;
 using roundtrip::expect_save_keeps_deck;
+using roundtrip::saved_package;
 using roundtrip::take;
 using roundtrip::snapshot_deck;
 using layout_reopen::box;
@@ -82,6 +84,29 @@ TEST(LayoutSaveReopen, ThePassedOnOutlineFollowsPageSizesResizesAndAnOwnFill) {
   take(session, "shape_fill_alpha", R"({"slideId":"slide1","elementId":")" + id + R"(","transparency":50})");
   EXPECT_NE(field(snapshot_deck(session), 0, 0, "textRect"), "-");
   expect_save_keeps_deck(session, "a rounded body with a fill of its own");
+}
+
+// A gallery style on a body whose markup leaves its box, geometry and fill to
+// its layout (an empty p:spPr): the style's fill goes into the markup, and
+// over a layout's rounded rectangle so does the geometry it is drawn in, so
+// the saved slide reads back with the style's fill in the outline the session
+// shows and nothing unsaved.
+TEST(LayoutSaveReopen, AGalleryStyleOnAPlaceholderLeavingItsLookToTheLayoutIsSaved) {
+  const std::string plain =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", box(838200, 1825625, 10515600, 4351338));
+  for (const auto& [trail, layout] : {std::pair{"a plain layout body", plain},
+                                      std::pair{"a rounded, filled layout body", rounded_body_layout()}}) {
+    SCOPED_TRACE(trail);
+    Session session = open(deck_of({{"Body", layout}},
+                                   placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Styled"))));
+    const std::string id = elements_of(snapshot_deck(session), 0).at(0).get("id")->as_string();
+    take(session, "shape_style", R"({"slideId":"slide1","elementIds":[")" + id + R"("],"style":3})");
+    json::Value unsaved;
+    saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved), "[]");
+    expect_save_keeps_deck(session, trail);
+  }
 }
 
 // A body in the box its layout gives, given a gallery style over the layout's

@@ -163,6 +163,15 @@ bool own_geometry_or_fill(opc::XmlNode node) {
 // Whether the slide is saved on another layout than it was read with.
 bool relaid(const KindStep& step) { return step.input.base_layout_id != step.input.layout_id; }
 
+// Whether a text's fill goes into its markup as its own (or goes out of it).
+bool own_fill_step(const KindStep& step, const model::TextElement& b, const model::TextElement& n,
+                   markup::VisualUse visual, bool left_to_layout) {
+  if (left_to_layout && visual == markup::VisualUse::Undrawn) return false;
+  return visual != markup::VisualUse::PassedOn &&
+         (text_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill) ||
+          (left_to_layout && (n.fill || n.gradient || n.pictureFill)));
+}
+
 // A placeholder saved on another layout whose placeholder gives another
 // typeface or size states its own.
 bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
@@ -528,8 +537,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       clear_style_reference(step.patch, step.node, "fillRef");
     }
   } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
-             (left_to_layout && visual == markup::VisualUse::Own && !n.preset.empty())) {
-    // On another layout, a geometry the markup left to the old one is stated.
+             ((left_to_layout || (own_fill_step(step, b, n, visual, left_to_layout) && !own_geometry_or_fill(step.node))) &&
+              visual == markup::VisualUse::Own && !n.preset.empty())) {
+    // On another layout, a geometry the markup left to the old one is stated;
+    // so is one it left to the layout where a fill of its own goes in, which
+    // a read draws in the geometry the markup states (a rectangle without).
     patch_geometry(step, n.preset.empty() ? std::string()
                                           : markup::write_geometry(step.prefixes, n.preset, {}, n.paths));
   }
@@ -572,9 +584,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
-  } else if (visual != markup::VisualUse::PassedOn &&
-             (text_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill) ||
-              (left_to_layout && (n.fill || n.gradient || n.pictureFill)))) {
+  } else if (own_fill_step(step, b, n, visual, left_to_layout)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";

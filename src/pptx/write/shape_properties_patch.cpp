@@ -93,11 +93,18 @@ void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
   const opc::XmlNode after = last_child_where(sp_pr, [](opc::XmlNode c) {
     return is_drawing_element(c, {"xfrm", "prstGeom", "custGeom"});
   });
-  if (!after) {
+  if (after) {
+    opc::patch_insert(patch, after.end(), *fill);
+  } else if (!ph_of(node)) {
+    // A shape stating no geometry has none to fill.
     record_note(context, target, "fill");
-    return;
+  } else if (const opc::XmlNode first = sp_pr.first_element_child()) {
+    // A placeholder leaving its box and geometry to its layout: the fill
+    // comes first.
+    opc::patch_insert(patch, first.start(), *fill);
+  } else {
+    append_content(patch, sp_pr, *fill);
   }
-  opc::patch_insert(patch, after.end(), *fill);
 }
 
 void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,

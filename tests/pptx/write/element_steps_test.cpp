@@ -456,7 +456,7 @@ TEST(KeptFrames, AMovedChartFrameTakesItsNewOffset) {
 }
 
 TEST(PropertyPatchers, NewChildrenFindTheirPlaceOrANote) {
-  // An empty spPr has no place for a fill, but takes effects and outlines as its last children.
+  // An empty spPr of a shape has no geometry for a fill, but takes effects and outlines as its last children.
   const std::string empty = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
                             R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)";
   auto filled = save_slide(empty, [](model::Slide& s) { element_of<model::TextElement>(s, "slide1-2").fill = "#00FF00"; });
@@ -471,6 +471,26 @@ TEST(PropertyPatchers, NewChildrenFindTheirPlaceOrANote) {
             replaced(replaced(outlined.before, "<p:spPr/>",
                               R"(<p:spPr><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:prstDash val="solid"/></a:ln></p:spPr>)"),
                      R"(<p:cNvSpPr txBox="1"/>)", R"(<p:cNvSpPr txBox="1"><a:spLocks noChangeAspect="1"/></p:cNvSpPr>)"));
+
+  // A placeholder leaving its box and geometry to its layout takes a fill first.
+  DeckFixture titled_layout;
+  titled_layout.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml(
+      "Title", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                       R"(<p:spPr><a:xfrm><a:off x="10" y="10"/><a:ext cx="300" cy="200"/></a:xfrm></p:spPr>)"));
+  for (const std::string properties : {"<p:spPr/>", R"(<p:spPr><a:ln w="100"/></p:spPr>)"}) {
+    SCOPED_TRACE(properties);
+    const std::string placeholder =
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr>)" +
+        properties + R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)";
+    auto titled = save_slide(titled_layout, placeholder, [](model::Slide& s) {
+      element_of<model::TextElement>(s, "slide1-2").fill = "#00FF00";
+    });
+    const std::string fill = R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)";
+    EXPECT_EQ(titled.after(), replaced(titled.before, properties,
+                                       properties == "<p:spPr/>" ? "<p:spPr>" + fill + "</p:spPr>"
+                                                                 : "<p:spPr>" + fill + R"(<a:ln w="100"/></p:spPr>)"));
+    EXPECT_TRUE(titled.notes().empty()) << properties;
+  }
 
   // A new outline goes after the fill; a new effect list after the outline.
   const std::string full = kBox + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
