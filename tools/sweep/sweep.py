@@ -673,7 +673,9 @@ def paired(first, second, limit):
     def instances(deck, session):
         def few(op):
             found = OPERATIONS[op](deck, session)
-            return random.Random(op).sample(found, limit) if len(found) > limit else found
+            # drawn afresh for each deck, the same on every run
+            draw = random.Random(f"{op} {os.path.basename(CURRENT_DECK or '')}")
+            return draw.sample(found, limit) if len(found) > limit else found
         out = []
         for label_a, requests_a in few(first):
             for label_b, requests_b in few(second):
