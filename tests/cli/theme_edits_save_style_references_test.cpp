@@ -74,5 +74,23 @@ TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
   }
 }
 
+// An empty title given a gallery style after a dark design, or before it:
+// the style's text colour (dark 1) is not what the title now inherits (light
+// text through the design's map), so its paragraph end states it, and the
+// saved title reads back in the style's colour, not in the design's.
+TEST(ThemeEditsSave, AnEmptyTitleStyledAfterADarkDesignKeepsTheStylesTextColour) {
+  const Edit design{"theme_apply", R"({"themeId":"quotable"})"};
+  const Edit style{"shape_style", R"({"slideId":"slide1","elementIds":["slide1-2"],"style":1})"};
+  for (const std::vector<Edit>& edits : {std::vector<Edit>{design, style}, std::vector<Edit>{style, design}}) {
+    const std::string trail = edits.front().op + " then " + edits.back().op;
+    SCOPED_TRACE(trail);
+    pptx::testing::DeckFixture fixture = one_theme_deck();
+    fixture.parts["/ppt/slides/slide1.xml"] = theme_edits::slide_part("");
+    Session session = session_of(fixture);
+    for (const Edit& edit : edits) take(session, edit.op, edit.params);
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -339,6 +339,20 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
          (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
 }
 
+// Whether an empty placeholder's paragraph end states its colour: one it
+// changed, or one it kept where what it inherits is no longer that colour
+// (a design or layout edit changed what it inherits).
+bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  if (empty_text_color_changed(b, n)) return true;
+  const bool colorless_end = std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
+    return run.text.empty() && !run.field && !run.color && !run.colorTheme;
+  });
+  if (!n.placeholder || !n.text.empty() || !colorless_end) return false;
+  const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
+  if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
+  return inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
+}
+
 // Whether the bold, italic or capitals of a text's style changed.
 bool style_flags_changed(const model::TextStyle& b, const model::TextStyle& n) {
   return b.bold != n.bold || b.italic != n.italic || b.caps != n.caps;
@@ -347,12 +361,11 @@ bool style_flags_changed(const model::TextStyle& b, const model::TextStyle& n) {
 // A placeholder's text size and its bold, italic and capitals are stated by
 // its runs: a new one rewrites them; an empty text's colour by its paragraph
 // end.
-bool text_changed(const model::TextElement& b, const model::TextElement& n, bool state_color) {
-  return state_color || b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
+bool text_changed(const model::TextElement& b, const model::TextElement& n, bool state_color, bool empty_color) {
+  return state_color || empty_color || b.text != n.text || !(b.runs == n.runs) || !(b.paragraphs == n.paragraphs) ||
          b.style.fontFamily != n.style.fontFamily || !(b.style.outline == n.style.outline) ||
          !(b.style.effects == n.style.effects) || gradient_changed(b.style.gradient, n.style.gradient) ||
-         (n.placeholder && (b.style.fontSize != n.style.fontSize || style_flags_changed(b.style, n.style))) ||
-         empty_text_color_changed(b, n);
+         (n.placeholder && (b.style.fontSize != n.style.fontSize || style_flags_changed(b.style, n.style)));
 }
 
 // The bold, italic and capitals the runs of a rewritten text state in place
@@ -547,8 +560,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   }
 
   const bool state_color = style_color_to_state(step, b, n);
+  const bool empty_color = empty_text_color_to_state(step, b, n);
   bool gradient_unshown = false;
-  if (!text_changed(b, n, state_color) && !relaid_look_to_state(step, b, n)) {
+  if (!text_changed(b, n, state_color, empty_color) && !relaid_look_to_state(step, b, n)) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
@@ -561,7 +575,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
-    BodyText body{n.text, runs, n.paragraphs, &n.style, empty_text_color_changed(b, n),
+    BodyText body{n.text, runs, n.paragraphs, &n.style, empty_color,
                   inherited && inherited->outline, restated_flags(defaults, b, n)};
     const std::optional<std::string> read_font = n.placeholder ? std::nullopt : text_box_read_font(step);
     const std::optional<std::string> list_font = read_font ? list_font_to_state(n, *read_font) : std::nullopt;
