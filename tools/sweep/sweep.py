@@ -413,6 +413,31 @@ def inst_element_insert_shape(deck, session):
     return [(s["id"], [("element_insert", {"slideId": s["id"], "element": element})]) for s in deck.get("slides", [])]
 
 
+# Page sizes of other shapes: 4:3, 16:9, portrait 4:3 and A4 landscape.
+PAGE_SIZES = [(9144000, 6858000), (12192000, 6858000), (6858000, 9144000), (10692000, 7560000)]
+# Gallery styles from across the gallery's rows.
+SHAPE_STYLES = [1, 10, 30, 50, 77]
+
+
+def inst_page_size_set(deck, session):
+    page = deck.get("pageSize") or {}
+    return [(f"{w}x{h}", [("page_size_set", {"width": w, "height": h})]) for w, h in PAGE_SIZES
+            if (w, h) != (page.get("width"), page.get("height"))]
+
+
+def inst_shape_style(deck, session):
+    """Each shape and text of each slide (placeholders among them) given a few gallery styles."""
+    out = []
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            if element.get("kind") not in ("shape", "text"):
+                continue
+            for style in SHAPE_STYLES:
+                out.append((f"{element.get('id')}:{style}",
+                            [("shape_style", {"slideId": slide["id"], "elementIds": [element["id"]], "style": style})]))
+    return out
+
+
 # ---------------------------------------------------------------------------
 # Pastes from other decks, as a client copying between two sessions sends them: the snapshots as deck_open gives
 # them, the source deck's layouts as descriptors and the bytes of every media the snapshots name. main sets which
@@ -552,6 +577,8 @@ OPERATIONS = collections.OrderedDict([
     ("element_insert_shape", inst_element_insert_shape),
     ("slide_paste", inst_slide_paste),
     ("element_paste_other", inst_element_paste_other),
+    ("page_size_set", inst_page_size_set),
+    ("shape_style", inst_shape_style),
 ])
 
 
