@@ -32,14 +32,6 @@ std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   return std::string(text);
 }
 
-// The master's text style a placeholder of the kind takes, as a read of a
-// slide picks it: a picture's text, as a date's, takes the other-text style.
-const std::vector<model::LevelStyle>& kind_levels(const model::MasterTextStyles& styles, model::PlaceholderKind kind) {
-  using K = model::PlaceholderKind;
-  if (kind == K::Title) return styles.title;
-  if (kind == K::Subtitle || kind == K::Body) return styles.body;
-  return styles.other;
-}
 
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {
@@ -750,7 +742,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
     const std::optional<model::LevelStyle> sources[] = {
         own != nullptr ? first_level_style(own->levels) : std::nullopt,
         inherited != nullptr ? first_level_style(inherited->levels) : std::nullopt,
-        own_master != nullptr ? first_level_style(kind_levels(own_master->textStyles, *ref.kind)) : std::nullopt};
+        own_master != nullptr ? first_level_style(master_text_style_of(*own_master, *ref.kind)) : std::nullopt};
     // The typeface of the first level that names one, as a package read
     // takes it; a theme font names the theme's.
     bool named = false;
