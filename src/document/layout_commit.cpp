@@ -55,6 +55,9 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
       const std::optional<model::LevelStyle> level = first_level_style(placeholder.levels);
       const bool own_size = level && level->size;
       const bool own_align = level && level->align;
+      const auto size_was = placeholder.fontSize;
+      const auto align_was = placeholder.align;
+      const auto anchor_was = placeholder.anchor;
       if (master_placeholder_of_kind(master, *placeholder.kind) == &now) {
         if (!own_size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
         if (!own_align) follow(placeholder.align, was.align, now.align);
@@ -63,7 +66,16 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
       if (!old_look) continue;
       // Each look it passes on that binds to this master placeholder follows.
       edit_passed_on_looks(placeholder, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
-        if (master_placeholder_of_kind(master, kind) != &now) return;
+        if (master_placeholder_of_kind(master, kind) != &now) {
+          // A slide placeholder of another kind bound to it by idx, which
+          // binds to nothing of this master, shows the size, alignment and
+          // anchor the layout's placeholder now states.
+          if (kind == *placeholder.kind || master_placeholder_of_kind(master, kind) != nullptr) return;
+          if (size_was && placeholder.fontSize) follow(own.style.fontSize, *size_was, *placeholder.fontSize);
+          if (align_was && placeholder.align) follow(own.align, *align_was, *placeholder.align);
+          if (anchor_was && placeholder.anchor) follow(own.anchor, *anchor_was, *placeholder.anchor);
+          return;
+        }
         if (now.fontSize != was.fontSize && !own_size) {
           follow(own.style.fontSize, old_look->style.fontSize, look.style.fontSize);
         }

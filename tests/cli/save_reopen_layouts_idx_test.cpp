@@ -4,6 +4,7 @@
 // bind them where the session shows them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
+#include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "pptx/read/fixture.h"
@@ -152,6 +154,25 @@ TEST(LayoutSaveReopen, ABodyOnALayoutThatNumbersItsBodyOtherwiseTakesItsIdx) {
     EXPECT_EQ(field(saved, 0, 1, key), field(shown, 0, 1, key)) << key;
   }
   expect_save_keeps_deck(session, "a body bound by another idx");
+}
+
+// A subtitle put on a layout whose idx 1 is a vertical body (the corpus's
+// no-core-props deck, its last layout), bound to that body by its idx, the
+// master holding no subtitle: a new size of the master's body, or a design
+// that gives the body another size, reaches the layout's body, whose part then
+// states it, and the subtitle shows it, as the saved slide reads.
+TEST(LayoutSaveReopen, ASubtitleBoundToALayoutsBodyFollowsANewMasterBodySize) {
+  const std::optional<std::string> bytes = save_reopen::corpus_deck("no-core-props.pptx");
+  if (!bytes) GTEST_SKIP() << "no shared corpus";
+  for (const auto& [op, request] :
+       {std::pair{"placeholder_update", R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","fontSize":20})"},
+        std::pair{"theme_apply", R"({"themeId":"office-2013-2022-theme"})"}}) {
+    SCOPED_TRACE(op);
+    Session session = open(*bytes);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout11"})");
+    take(session, op, request);
+    expect_save_keeps_deck(session, std::string("a subtitle on the vertical layout, then ") + op);
+  }
 }
 
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
