@@ -4,12 +4,14 @@
 // saved package must read back as the slide the session shows.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/json/write.h"
 #include "cli/deck_forms.h"
 #include "cli/layout_reopen_fixtures.h"
+#include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "pptx/read/fixture.h"
@@ -149,6 +151,20 @@ TEST(LayoutSaveReopen, ALayoutsCapitalsTypefaceAlignmentAndFontScaleFollowTheSli
   EXPECT_EQ(field(back, 0, 0, "runs"), "-");
   EXPECT_EQ(field(back, 0, 1, "body"), "-");
   expect_save_keeps_deck(session, "back to the plain layout");
+}
+
+// A slide put on a layout whose body sets its text vertical (the corpus's
+// test deck, its "Title and Vertical Text"), which a design then keeps and
+// writes again whole: the layout's part still states the direction, so the
+// slide's subtitle and body read back vertical, as the session shows them.
+TEST(LayoutSaveReopen, ALayoutWrittenAgainKeepsItsBodysTextDirection) {
+  const std::optional<std::string> bytes = save_reopen::corpus_deck("test.pptx");
+  if (!bytes) GTEST_SKIP() << "no shared corpus";
+  Session session = open(*bytes);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout10"})");
+  ASSERT_EQ(field(snapshot_deck(session), 0, 1, "body"), R"({"vertical":"eaVert"})");
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  expect_save_keeps_deck(session, "a vertical body after a design");
 }
 
 }  // namespace

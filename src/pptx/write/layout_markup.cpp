@@ -5,6 +5,7 @@
 #include "document/inheritance.h"
 #include "opc/xml_patch.h"
 #include "pptx/read/text_style.h"
+#include "pptx/write/markup_body.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_paragraph.h"
@@ -126,7 +127,8 @@ std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes,
 
 std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint32_t id,
                                     const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
-                                    const PlaceholderLook& look) {
+                                    const PlaceholderLook& look, const std::optional<model::TextBody>& body,
+                                    const std::optional<model::TextBody>& inherited_body) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   const KindWords words = kind_words(placeholder.kind.value_or(PlaceholderKind::Body));
@@ -141,10 +143,11 @@ std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint
       placeholder.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*placeholder.anchor)) : std::string();
   return fill(
       "<{}sp><{}nvSpPr><{}cNvPr id=\"{}\" name=\"{} Placeholder {}\"/><{}cNvSpPr><{}spLocks noGrp=\"1\"/></{}cNvSpPr>"
-      "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}</{}spPr><{}txBody><{}bodyPr{}/><{}lstStyle>{}"
+      "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}</{}spPr><{}txBody>{}<{}lstStyle>{}"
       "</{}lstStyle><{}p><{}endParaRPr lang=\"en-US\"/></{}p></{}txBody></{}sp>",
       p, p, p, id, words.name, static_cast<uint64_t>(id) - 1, p, a, p, p, p, words.type, words.size, idx, p, p, p,
-      xfrm, p, p, a, anchor, a, write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
+      xfrm, p, p, markup::write_body_pr(prefixes, "", anchor, body, false, inherited_body), a,
+      write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
 }
 
 namespace {
@@ -219,10 +222,21 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
                                             const model::Layout& layout) {
   std::string out;
   uint32_t id = 2;
+  const model::Master* master = catalogue::master_of_layout(deck, layout);
   for (model::Placeholder& placeholder : placeholders_as_saved(deck, layout)) {
     leave_inherited_to_master(deck, layout, placeholder);
+    // A placeholder read from a package states the body properties it passes
+    // on (text direction, insets, autofit) where its master's does not give them.
+    std::optional<model::TextBody> body;
+    std::optional<model::TextBody> inherited;
+    if (placeholder.passedOn.value && placeholder.kind) {
+      body = placeholder.passedOn.value->body;
+      const model::Placeholder* parent =
+          master != nullptr ? document::master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
+      if (parent != nullptr && parent->passedOn.value) inherited = parent->passedOn.value->body;
+    }
     out += write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
-                                   layout_placeholder_look(deck, layout, placeholder));
+                                   layout_placeholder_look(deck, layout, placeholder), body, inherited);
   }
   return out;
 }
