@@ -32,7 +32,6 @@ std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   return std::string(text);
 }
 
-
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {
   if (layout == nullptr) return std::nullopt;

@@ -165,7 +165,8 @@ TEST(LayoutSaveReopen, ASubtitleBoundToALayoutsBodyFollowsANewMasterBodySize) {
   const std::optional<std::string> bytes = save_reopen::corpus_deck("no-core-props.pptx");
   if (!bytes) GTEST_SKIP() << "no shared corpus";
   for (const auto& [op, request] :
-       {std::pair{"placeholder_update", R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","fontSize":20})"},
+       {std::pair{"placeholder_update",
+                  R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","fontSize":20})"},
         std::pair{"theme_apply", R"({"themeId":"office-2013-2022-theme"})"}}) {
     SCOPED_TRACE(op);
     Session session = open(*bytes);

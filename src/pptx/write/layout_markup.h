@@ -44,7 +44,8 @@ std::string write_placeholder_list_style(const markup::MarkupPrefixes& prefixes,
 // not 0.
 std::string write_placeholder_shape(const markup::MarkupPrefixes& prefixes, uint32_t id,
                                     const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
-                                    const PlaceholderLook& look, const std::optional<model::TextBody>& body = std::nullopt,
+                                    const PlaceholderLook& look,
+                                    const std::optional<model::TextBody>& body = std::nullopt,
                                     const std::optional<model::TextBody>& inherited_body = std::nullopt);
 
 // The text colour the list style of a layout placeholder states when its

@@ -331,11 +331,15 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
 // alone (an empty text box keeps that as the look of its empty run), also
 // where the end gives it a run of another size or typeface without a colour
 // of its own.
+// Whether the text is an empty placeholder whose paragraph end carries no colour of its own.
+bool empty_placeholder_without_run_color(const model::TextElement& n) {
+  return n.placeholder && n.text.empty() && std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
+           return run.text.empty() && !run.field && !run.color && !run.colorTheme;
+         });
+}
+
 bool empty_text_color_changed(const model::TextElement& b, const model::TextElement& n) {
-  const bool colorless_end = std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
-    return run.text.empty() && !run.field && !run.color && !run.colorTheme;
-  });
-  return n.placeholder && n.text.empty() && colorless_end &&
+  return empty_placeholder_without_run_color(n) &&
          (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
 }
 
@@ -344,10 +348,7 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
 // (a design or layout edit changed what it inherits).
 bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (empty_text_color_changed(b, n)) return true;
-  const bool colorless_end = std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
-    return run.text.empty() && !run.field && !run.color && !run.colorTheme;
-  });
-  if (!n.placeholder || !n.text.empty() || !colorless_end) return false;
+  if (!empty_placeholder_without_run_color(n)) return false;
   const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
   return inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
@@ -541,6 +542,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const markup::VisualUse visual = step.input.writers.deck != nullptr
                                        ? placeholder_visual_use(*step.input.writers.deck, step.input.layout_id, n)
                                        : markup::VisualUse::Own;
+  const bool fill_step = own_fill_step(step, b, n, visual, left_to_layout);
   if (visual == markup::VisualUse::PassedOn) {
     // It shows what its binding passes on: a geometry or fill of its own that
     // it showed instead gives way to them.
@@ -550,7 +552,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       clear_style_reference(step.patch, step.node, "fillRef");
     }
   } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
-             ((left_to_layout || (own_fill_step(step, b, n, visual, left_to_layout) && !own_geometry_or_fill(step.node))) &&
+             ((left_to_layout || (fill_step && !own_geometry_or_fill(step.node))) &&
               visual == markup::VisualUse::Own && !n.preset.empty())) {
     // On another layout, a geometry the markup left to the old one is stated;
     // so is one it left to the layout where a fill of its own goes in, which
@@ -598,7 +600,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
-  } else if (own_fill_step(step, b, n, visual, left_to_layout)) {
+  } else if (fill_step) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
     if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";

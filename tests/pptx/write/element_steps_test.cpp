@@ -475,12 +475,14 @@ TEST(PropertyPatchers, NewChildrenFindTheirPlaceOrANote) {
   // A placeholder leaving its box and geometry to its layout takes a fill first.
   DeckFixture titled_layout;
   titled_layout.parts["/ppt/slideLayouts/slideLayout1.xml"] = testing::layout_xml(
-      "Title", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                       R"(<p:spPr><a:xfrm><a:off x="10" y="10"/><a:ext cx="300" cy="200"/></a:xfrm></p:spPr>)"));
+      "Title",
+      testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                              R"(<p:spPr><a:xfrm><a:off x="10" y="10"/><a:ext cx="300" cy="200"/></a:xfrm></p:spPr>)"));
   for (const std::string properties : {"<p:spPr/>", R"(<p:spPr><a:ln w="100"/></p:spPr>)"}) {
     SCOPED_TRACE(properties);
     const std::string placeholder =
-        R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr>)" +
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr>)"
+        R"(</p:nvSpPr>)" +
         properties + R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)";
     auto titled = save_slide(titled_layout, placeholder, [](model::Slide& s) {
       element_of<model::TextElement>(s, "slide1-2").fill = "#00FF00";
