@@ -112,5 +112,20 @@ TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersG
   expect_save_keeps_deck(session, trail);
 }
 
+// Two designs in a row on the corpus's test deck: the second design's ink
+// for the title slide's subtitle is stated in the title layout, whose part is
+// the first design's layout patched, so the saved slide draws the subtitle in
+// the colour the session shows, not the master's text colour.
+TEST(SaveReopen, ASecondDesignStatesItsInkInTheLayoutsTheFirstMade) {
+  const std::optional<std::string> bytes = corpus_deck("test.pptx");
+  if (!bytes) GTEST_SKIP() << "no shared corpus";
+  auto opened = open_session(*bytes, "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+  take(session, "theme_apply", R"({"themeId":"vapor-trail"})");
+  expect_save_keeps_deck(session, "office-2013-2022-theme, then vapor-trail");
+}
+
 }  // namespace
 }  // namespace slides::cli

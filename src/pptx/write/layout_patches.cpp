@@ -108,7 +108,8 @@ void edit_level_one(opc::XmlPatch& patch, opc::XmlNode level, const markup::Mark
 }
 
 void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::MarkupPrefixes& prefixes,
-                    const model::Placeholder& before, const model::Placeholder& now) {
+                    const model::Placeholder& before, const model::Placeholder& now,
+                    const AddedPlaceholderLook& look_of) {
   const opc::XmlNode body_properties = opc::find_child(body, ns::kDrawingML, "bodyPr");
   if (before.anchor != now.anchor) {
     const std::optional<std::string> anchor =
@@ -121,10 +122,13 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
     }
   }
   // A placeholder that no longer has list levels of its own keeps none of the
-  // shape's: its list style is written anew from its size and alignment.
+  // shape's: its list style is written anew from its size and alignment, and
+  // the colour a placeholder of a design states, as a layout written whole
+  // states it.
   const bool levels_dropped = now.levels.empty() && !before.levels.empty();
   if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
-  const std::string list_style = write_placeholder_list_style(prefixes, now, std::nullopt);
+  const PlaceholderLook look = levels_dropped && look_of ? look_of(now) : std::nullopt;
+  const std::string list_style = write_placeholder_list_style(prefixes, now, look);
   const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
   // A first level the part lacks states only what changed: a size or
   // alignment that stayed is the one the part's silence gives (a master's
@@ -152,11 +156,11 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
 }
 
 void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
-                const model::Placeholder& before, const model::Placeholder& now) {
+                const model::Placeholder& before, const model::Placeholder& now, const AddedPlaceholderLook& look_of) {
   if (before.idx != now.idx) patch_placeholder_idx(patch, shape, now.idx);
   if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
   if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
-    edit_text_body(patch, body, prefixes, before, now);
+    edit_text_body(patch, body, prefixes, before, now, look_of);
     return;
   }
   if (before.anchor == now.anchor && before.align == now.align && before.fontSize == now.fontSize) return;
@@ -299,7 +303,7 @@ std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vecto
     kept[*pairing[n]] = true;
     const model::Placeholder& old = before[*pairing[n]];
     if (old == now[n]) continue;
-    edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n]);
+    edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n], added_look);
     if (old.idx != now[n].idx) {
       give_up_idx(numbers.used_idx, old.idx);
       if (now[n].idx != 0) numbers.used_idx.push_back(now[n].idx);

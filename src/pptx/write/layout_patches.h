@@ -25,8 +25,9 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 using AddedPlaceholderLook = std::function<PlaceholderLook(const model::Placeholder&)>;
 
 // Brings the part's cSld name (when a new one is given) and its placeholder
-// shapes from the old list to the new one; an added placeholder's shape states
-// the colour `added_look` gives it. Shapes that do not line up with the old
+// shapes from the old list to the new one; an added placeholder's shape, and
+// a kept one whose list levels went (a design's), states the colour
+// `added_look` gives it. Shapes that do not line up with the old
 // list leave the part as it was, with a "placeholders" note.
 SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
                                           const std::optional<std::string>& new_name,
