@@ -12,6 +12,7 @@
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "opc/package.h"
 
 namespace slides::cli {
 namespace {
@@ -125,6 +126,33 @@ TEST(SaveReopen, ASecondDesignStatesItsInkInTheLayoutsTheFirstMade) {
   take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
   take(session, "theme_apply", R"({"themeId":"vapor-trail"})");
   expect_save_keeps_deck(session, "office-2013-2022-theme, then vapor-trail");
+}
+
+// Two designs in a row on the corpus's no-core-props deck whose title layout
+// draws its placeholders in filled rounded rectangles: the first design's
+// layout draws none, and the second, patching the package's layout part,
+// leaves none of that geometry and fill in it, so the saved title and subtitle
+// read back as plain as the session shows them.
+TEST(SaveReopen, ASecondDesignLeavesNoGeometryOrFillOfTheReadLayout) {
+  const std::optional<std::string> bytes = corpus_deck("no-core-props.pptx");
+  if (!bytes) GTEST_SKIP() << "no shared corpus";
+  auto package = opc::open_package(*bytes);
+  ASSERT_TRUE(package.ok());
+  const std::string part = "/ppt/slideLayouts/slideLayout1.xml";
+  std::string layout = package.value().parts.at(part);
+  const std::string plain = "</a:xfrm></p:spPr>";
+  const std::string rounded = R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                              R"(<a:solidFill><a:schemeClr val="accent3"/></a:solidFill></p:spPr>)";
+  for (size_t at = layout.find(plain); at != std::string::npos; at = layout.find(plain, at + rounded.size())) {
+    layout.replace(at, plain.size(), rounded);
+  }
+  opc::put_part(package.value(), part, layout);
+  auto opened = open_session(opc::package_to_zip(package.value()).value(), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  take(session, "theme_apply", R"({"themeId":"facet"})");
+  expect_save_keeps_deck(session, "office-theme, then facet");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_patch.h"
+#include "pptx/write/markup_run.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -155,10 +156,27 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   edit_level_one(patch, level, prefixes, before, now);
 }
 
+// A placeholder made here in place of a read one that drew a geometry or fill
+// of its own (a design's, kept in the read one's part) draws none: the part's
+// geometry and fill go.
+void drop_read_visual(opc::XmlPatch& patch, opc::XmlNode shape, const model::Placeholder& before,
+                      const model::Placeholder& now) {
+  if (now.passedOn.value || !before.passedOn.value || !before.passedOn.value->drawn) return;
+  const opc::XmlNode properties = opc::find_child(shape, ns::kPresentationML, "spPr");
+  for (opc::XmlNode child : properties.element_children()) {
+    const std::string_view name = child.local_name();
+    if (child.namespace_uri() != ns::kDrawingML) continue;
+    if (name == "prstGeom" || name == "custGeom" || markup::is_fill_child(name)) {
+      opc::patch_delete(patch, child.start(), child.end());
+    }
+  }
+}
+
 void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
                 const model::Placeholder& before, const model::Placeholder& now, const AddedPlaceholderLook& look_of) {
   if (before.idx != now.idx) patch_placeholder_idx(patch, shape, now.idx);
   if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
+  drop_read_visual(patch, shape, before, now);
   if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
     edit_text_body(patch, body, prefixes, before, now, look_of);
     return;
