@@ -113,6 +113,17 @@ TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersG
   expect_save_keeps_deck(session, trail);
 }
 
+// A session on the package's bytes takes two designs in a row, and its save
+// reads back as it shows.
+void expect_two_designs_keep_deck(const std::string& bytes, const std::string& first, const std::string& second) {
+  auto opened = open_session(bytes, "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  take(session, "theme_apply", R"({"themeId":")" + first + R"("})");
+  take(session, "theme_apply", R"({"themeId":")" + second + R"("})");
+  expect_save_keeps_deck(session, first + ", then " + second);
+}
+
 // Two designs in a row on the corpus's test deck: the second design's ink
 // for the title slide's subtitle is stated in the title layout, whose part is
 // the first design's layout patched, so the saved slide draws the subtitle in
@@ -120,12 +131,7 @@ TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersG
 TEST(SaveReopen, ASecondDesignStatesItsInkInTheLayoutsTheFirstMade) {
   const std::optional<std::string> bytes = corpus_deck("test.pptx");
   if (!bytes) GTEST_SKIP() << "no shared corpus";
-  auto opened = open_session(*bytes, "corpus", std::nullopt);
-  ASSERT_TRUE(opened.ok());
-  Session session = std::move(opened).value();
-  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
-  take(session, "theme_apply", R"({"themeId":"vapor-trail"})");
-  expect_save_keeps_deck(session, "office-2013-2022-theme, then vapor-trail");
+  expect_two_designs_keep_deck(*bytes, "office-2013-2022-theme", "vapor-trail");
 }
 
 // Two designs in a row on the corpus's no-core-props deck whose title layout
@@ -147,12 +153,7 @@ TEST(SaveReopen, ASecondDesignLeavesNoGeometryOrFillOfTheReadLayout) {
     layout.replace(at, plain.size(), rounded);
   }
   opc::put_part(package.value(), part, layout);
-  auto opened = open_session(opc::package_to_zip(package.value()).value(), "corpus", std::nullopt);
-  ASSERT_TRUE(opened.ok());
-  Session session = std::move(opened).value();
-  take(session, "theme_apply", R"({"themeId":"office-theme"})");
-  take(session, "theme_apply", R"({"themeId":"facet"})");
-  expect_save_keeps_deck(session, "office-theme, then facet");
+  expect_two_designs_keep_deck(opc::package_to_zip(package.value()).value(), "office-theme", "facet");
 }
 
 }  // namespace
