@@ -19,7 +19,8 @@ size where there is one. Refusals are counted apart, by operation, code and reas
 
 --pair OP,... sweeps each chosen operation together with each pair operation given (a theme-wide edit, say): a few
 instances of the one (--pair-limit, drawn with a fixed seed) before and after a few of the other, as
-`theme_apply+slide_add` and so on; an edit can leave what a later one builds on in a state neither shows alone.
+`theme_apply+slide_add` and so on, and each after another of its own (`theme_apply+theme_apply`: two designs in a
+row); an edit can leave what a later one builds on in a state neither shows alone.
 
 The figures per operation and the classes with an example each go to OUT/summary.md; every instance with its
 differences to OUT/results.jsonl. Exit status 1 when an instance differs outside form (or crashed), else 0.
@@ -698,16 +699,19 @@ OPERATIONS.update([
 def paired(first, second, limit):
     """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
     def instances(deck, session):
-        def few(op):
+        def few(op, side):
             found = OPERATIONS[op](deck, session)
-            # drawn afresh for each deck, the same on every run
-            draw = random.Random(f"{op} {os.path.basename(CURRENT_DECK or '')}")
+            # drawn afresh for each deck and side, the same on every run
+            draw = random.Random(f"{op} {side} {os.path.basename(CURRENT_DECK or '')}")
             return draw.sample(found, limit) if len(found) > limit else found
         out = []
-        for label_a, requests_a in few(first):
-            for label_b, requests_b in few(second):
+        for label_a, requests_a in few(first, "first"):
+            for label_b, requests_b in few(second, "second"):
+                if first == second and label_a == label_b:
+                    continue
                 out.append((f"{label_a} then {label_b}", requests_a + requests_b))
-                out.append((f"{label_b} then {label_a}", requests_b + requests_a))
+                if first != second:
+                    out.append((f"{label_b} then {label_a}", requests_b + requests_a))
         return out
     return instances
 
@@ -864,8 +868,9 @@ def main():
     pairs = [o for o in args.pair.split(",") if o]
     unknown = [o for o in ops + pairs if o not in OPERATIONS]
     if pairs and not unknown:
-        # each chosen operation with each pair operation, never with itself
-        ops = [f"{p}+{o}" for p in pairs for o in ops if o != p]
+        # each chosen operation with each pair operation (with itself, two
+        # instances of it in a row: two designs, say)
+        ops = [f"{p}+{o}" for p in pairs for o in ops]
         for name in ops:
             OPERATIONS[name] = paired(*name.split("+"), args.pair_limit)
     if unknown or not args.decks:
