@@ -22,12 +22,19 @@ int64_t rescale(int64_t value, int64_t to, int64_t from) {
   return static_cast<int64_t>(product);
 }
 
+// Whether the paths are the preset's outline, without adjust values of its
+// own, for the box.
+bool preset_outline_of(std::string_view preset, const std::vector<model::ShapePath>& paths,
+                       const model::Transform& box) {
+  if (preset.empty() || preset == "custGeom") return false;
+  return drawingml::preset_outline(preset, {}, box.width, box.height).paths == paths;
+}
+
 // A preset outline passed on for a box, worked out again for the box that
 // box is rescaled to, as a read of the rescaled part gives it. One drawn with
 // adjust values of its own (which the look does not keep) stays as it was.
 void refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, const model::Transform& now) {
-  if (drawn.preset.empty() || drawn.preset == "custGeom") return;
-  if (drawingml::preset_outline(drawn.preset, {}, was.width, was.height).paths != drawn.paths) return;
+  if (!preset_outline_of(drawn.preset, drawn.paths, was)) return;
   drawn.paths = drawingml::preset_outline(drawn.preset, {}, now.width, now.height).paths;
 }
 
@@ -64,9 +71,7 @@ void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, st
       const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
       if (passed && passed->drawn && model::visual_of(*text) == passed->drawn) {
         rebase_visual(*text, passed, passed_on_look(scaled, ref));
-      } else if (!(text->transform == was->transform) && !text->preset.empty() && text->preset != "custGeom" &&
-                 drawingml::preset_outline(text->preset, {}, was->transform.width, was->transform.height).paths ==
-                     text->paths) {
+      } else if (!(text->transform == was->transform) && preset_outline_of(text->preset, text->paths, was->transform)) {
         refit_preset_outline(slide.elements[e]);
       }
     }
