@@ -134,26 +134,35 @@ TEST(SaveReopen, ASecondDesignStatesItsInkInTheLayoutsTheFirstMade) {
   expect_two_designs_keep_deck(*bytes, "office-2013-2022-theme", "vapor-trail");
 }
 
-// Two designs in a row on the corpus's no-core-props deck whose title layout
-// draws its placeholders in filled rounded rectangles: the first design's
-// layout draws none, and the second, patching the package's layout part,
-// leaves none of that geometry and fill in it, so the saved title and subtitle
-// read back as plain as the session shows them.
+// Two designs in a row on corpus decks whose title layout draws its
+// placeholders in filled rounded rectangles: the first design's layout draws
+// none, and the second, patching the package's layout part, leaves none of
+// that geometry and fill in it, so the saved title and subtitle read back as
+// plain as the session shows them. On the wide deck bjorn's title states all
+// that the read title does, which must not keep the part's fill either.
 TEST(SaveReopen, ASecondDesignLeavesNoGeometryOrFillOfTheReadLayout) {
-  const std::optional<std::string> bytes = corpus_deck("no-core-props.pptx");
-  if (!bytes) GTEST_SKIP() << "no shared corpus";
-  auto package = opc::open_package(*bytes);
-  ASSERT_TRUE(package.ok());
-  const std::string part = "/ppt/slideLayouts/slideLayout1.xml";
-  std::string layout = package.value().parts.at(part);
-  const std::string plain = "</a:xfrm></p:spPr>";
-  const std::string rounded = R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
-                              R"(<a:solidFill><a:schemeClr val="accent3"/></a:solidFill></p:spPr>)";
-  for (size_t at = layout.find(plain); at != std::string::npos; at = layout.find(plain, at + rounded.size())) {
-    layout.replace(at, plain.size(), rounded);
+  const struct {
+    const char* deck;
+    const char* second;
+  } cases[] = {{"no-core-props.pptx", "facet"}, {"shp-embedded-pptx.pptx", "bjorn"}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.deck);
+    const std::optional<std::string> bytes = corpus_deck(each.deck);
+    if (!bytes) GTEST_SKIP() << "no shared corpus";
+    auto package = opc::open_package(*bytes);
+    ASSERT_TRUE(package.ok());
+    const std::string part = "/ppt/slideLayouts/slideLayout1.xml";
+    std::string layout = package.value().parts.at(part);
+    const std::string plain = "</a:xfrm></p:spPr>";
+    const std::string rounded = R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                                R"(<a:solidFill><a:schemeClr val="accent3"/></a:solidFill></p:spPr>)";
+    for (size_t at = layout.find(plain); at != std::string::npos; at = layout.find(plain, at + rounded.size())) {
+      layout.replace(at, plain.size(), rounded);
+    }
+    ASSERT_NE(layout, package.value().parts.at(part));
+    opc::put_part(package.value(), part, layout);
+    expect_two_designs_keep_deck(opc::package_to_zip(package.value()).value(), "office-theme", each.second);
   }
-  opc::put_part(package.value(), part, layout);
-  expect_two_designs_keep_deck(opc::package_to_zip(package.value()).value(), "office-theme", "facet");
 }
 
 }  // namespace

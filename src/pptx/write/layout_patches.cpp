@@ -156,12 +156,26 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   edit_level_one(patch, level, prefixes, before, now);
 }
 
-// A placeholder made here in place of a read one that drew a geometry or fill
-// of its own (a design's, kept in the read one's part) draws none: the part's
-// geometry and fill go.
+}  // namespace
+
+bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now) {
+  return !now.passedOn.value && before.passedOn.value && before.passedOn.value->drawn;
+}
+
+bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,
+                                    const std::vector<model::Placeholder>& now) {
+  if (before != now) return false;
+  for (size_t n = 0; n < now.size(); ++n) {
+    if (drops_read_visual(before[n], now[n])) return false;
+  }
+  return true;
+}
+
+namespace {
+
 void drop_read_visual(opc::XmlPatch& patch, opc::XmlNode shape, const model::Placeholder& before,
                       const model::Placeholder& now) {
-  if (now.passedOn.value || !before.passedOn.value || !before.passedOn.value->drawn) return;
+  if (!drops_read_visual(before, now)) return;
   const opc::XmlNode properties = opc::find_child(shape, ns::kPresentationML, "spPr");
   for (opc::XmlNode child : properties.element_children()) {
     const std::string_view name = child.local_name();
@@ -320,7 +334,7 @@ std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vecto
     if (!pairing[n]) continue;
     kept[*pairing[n]] = true;
     const model::Placeholder& old = before[*pairing[n]];
-    if (old == now[n]) continue;
+    if (old == now[n] && !drops_read_visual(old, now[n])) continue;
     edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n], added_look);
     if (old.idx != now[n].idx) {
       give_up_idx(numbers.used_idx, old.idx);

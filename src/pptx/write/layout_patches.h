@@ -24,6 +24,15 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 // states none.
 using AddedPlaceholderLook = std::function<PlaceholderLook(const model::Placeholder&)>;
 
+// A placeholder made here in place of a read one that drew a geometry or fill
+// of its own (a design's, kept in the read one's part) draws none: the part's
+// geometry and fill go, though the two state alike all that is compared.
+bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now);
+
+// The part needs no placeholder edit to go from the old list to the new one.
+bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,
+                                    const std::vector<model::Placeholder>& now);
+
 // Brings the part's cSld name (when a new one is given) and its placeholder
 // shapes from the old list to the new one; an added placeholder's shape, and
 // a kept one whose list levels went (a design's), states the colour

@@ -162,7 +162,7 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
       SLIDES_TRY(patch_color_map(run, *part, new_map));
     }
   }
-  if (before.name == now.name && before.placeholders == now.placeholders) return {};
+  if (before.name == now.name && placeholders_unchanged_in_part(before.placeholders, now.placeholders)) return {};
   if (part == nullptr) {
     record_fallback_note(run.context, now.id, "layouts", "");
     return {};
@@ -217,7 +217,7 @@ SaveResult<void> write_masters(Run& run) {
         break;
       }
     }
-    if (before == nullptr || before->placeholders == master.placeholders) continue;
+    if (before == nullptr || placeholders_unchanged_in_part(before->placeholders, master.placeholders)) continue;
     const std::string* part = find_in(run.indexes.masters, master.id);
     if (part == nullptr) {
       record_fallback_note(run.context, master.id, "masters", "");
