@@ -370,14 +370,15 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // A placeholder made here on a layout whose master has none of its kind:
     // a date or footer or slide number of a read master shows what the
     // master's other-text style passes on, through the layout's colour map, as
-    // does a title, subtitle or picture what the master's style of its kind
-    // passes on while the theme is the package's own (a design gives them its
-    // own ink); a body shows the master's body text style, its text colour
-    // through the colour map in force on the layout's slides. Each with its
-    // own size and alignment.
+    // does a title, subtitle, body or picture what the master's style of its
+    // kind passes on while the theme is the package's own (a design gives
+    // them its own ink); a body under a design shows the master's body text
+    // style, its text colour through the colour map in force on the layout's
+    // slides. Each with its own size and alignment.
     using K = model::PlaceholderKind;
-    const bool styled_kind = (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Picture) &&
-                             theme_design(catalogue::theme_of(deck, master)) == nullptr;
+    const bool styled_kind =
+        (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
+        theme_design(catalogue::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
       if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
         return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);

@@ -95,7 +95,8 @@ TEST(ColorMapSave, ASlidePastedOntoALayoutGivingItsMapShowsNone) {
 // A date, body, title, subtitle or picture placeholder added to the dark layout, whose master
 // has none, and shown on a slide of that layout: it takes the colour of the
 // master's text style of its kind (tx1) through the layout's map, as the saved
-// slide reads.
+// slide reads. A style naming the theme's dk1 itself, as other programs write
+// it, shows dk1 whatever the map, with its link to the theme.
 TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
   struct Case {
     std::string kind;
@@ -103,6 +104,7 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
     std::string style;  // the master's text style of the kind
     std::string show;   // the operation that puts it on the slide
     std::string params;
+    std::string scheme = "tx1";  // the colour the style names
   };
   const Case cases[] = {
       {"date", model::PlaceholderKind::Date, "otherStyle", "header_footer_set",
@@ -112,12 +114,15 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
       {"title", model::PlaceholderKind::Title, "titleStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
       {"subtitle", model::PlaceholderKind::Subtitle, "bodyStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
       {"picture", model::PlaceholderKind::Picture, "otherStyle", "slide_reset", R"({"slideIds":["slide1"]})"},
+      {"body", model::PlaceholderKind::Body, "bodyStyle", "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":"slideLayout1"})", "dk1"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + " in " + c.scheme);
     DeckFixture fixture = two_layout_deck();
     fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:" + c.style + "/>",
-                    "<p:" + c.style + R"(><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
-                                      R"(</a:defRPr></a:lvl1pPr></p:)" + c.style + ">");
+                    "<p:" + c.style + R"(><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val=")" + c.scheme +
+                        R"("/></a:solidFill></a:defRPr></a:lvl1pPr></p:)" + c.style + ">");
     Session session = session_of(fixture);
     take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
     take(session, "placeholder_insert",
@@ -130,8 +135,8 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
       const auto* text = std::get_if<model::TextElement>(&element);
       if (text != nullptr && text->placeholder == c.placeholder) shown = text;
     }
-    ASSERT_NE(shown, nullptr) << c.kind;
-    EXPECT_EQ(shown->style.color, deck.theme.colors.lt1) << c.kind;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->style.color, c.scheme == "tx1" ? deck.theme.colors.lt1 : deck.theme.colors.dk1);
     expect_save_keeps_deck(session, c.kind + " on the dark layout");
   }
 }
