@@ -27,6 +27,9 @@ Each variant rewrites a copy of a base deck's package:
 - slide-numbers: slide numbers on the masters, on every layout and on every slide.
 - many-layouts: thirty layouts on the master, nine more masters with their own themes and copies of them (300
   layouts in all), and sixty more slides going round them: the deck whose reading cost the passed-on looks weigh on.
+- explicit-looks: every look stated where it could be inherited, as other programs write decks: text colours by the
+  theme's own names (dk1, lt1), every text level's flags (b="0", cap="none", ...) and typefaces, a rectangle for
+  every placeholder, each slide placeholder's insets with autofit off.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -636,6 +639,60 @@ def slide_numbers(pkg):
             f'lang="en-US"/><a:t>{n}</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>'))
 
 
+SCHEME_NAMES = {"tx1": "dk1", "bg1": "lt1", "tx2": "dk2", "bg2": "lt2"}
+STATED_FLAGS = [("b", "0"), ("i", "0"), ("u", "none"), ("strike", "noStrike"), ("cap", "none")]
+STATED_BODY = ('<a:bodyPr spcFirstLastPara="1" wrap="square" lIns="91425" tIns="91425" rIns="91425" bIns="91425" '
+               'anchorCtr="0"><a:noAutofit/></a:bodyPr>')
+
+
+def explicit_looks(pkg):
+    """Every look stated where it could be inherited, as decks written by other programs state it: text colours by
+    the theme's own names (dk1, lt1) rather than through the colour map, every text level's flags (b="0", cap="none",
+    ...) and Arial with its symbol font, every placeholder's rectangle, and each slide placeholder's insets with
+    autofit off."""
+    def flags(match):
+        tag = match.group(0)
+        stated = "".join(f' {k}="{v}"' for k, v in STATED_FLAGS if not re.search(rf'\s{k}="', tag))
+        return tag[:len("<a:defRPr")] + stated + tag[len("<a:defRPr"):]
+
+    def fonts(match):
+        body = match.group(2)
+        if "<a:latin" in body or "<a:sym" in body:
+            return match.group(0)
+        fonts_xml = '<a:latin typeface="Arial"/><a:ea typeface="Arial"/><a:cs typeface="Arial"/><a:sym typeface="Arial"/>'
+        at = re.search(r"<a:(hlinkClick|hlinkMouseOver|rtl|extLst)\b", body)
+        body = body[:at.start()] + fonts_xml + body[at.start():] if at else body + fonts_xml
+        return match.group(1) + body + "</a:defRPr>"
+
+    def rectangle(match):
+        sp = match.group(0)
+        if "<p:ph" not in sp:
+            return sp
+        spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
+        if not spr or re.search(r"<a:(prstGeom|custGeom)\b", spr.group(0)):
+            return sp
+        geometry = '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+        s = spr.group(0)
+        if s.endswith("/>"):
+            new = "<p:spPr>" + geometry + "</p:spPr>"
+        elif "</a:xfrm>" in s:
+            new = s.replace("</a:xfrm>", "</a:xfrm>" + geometry, 1)
+        else:
+            new = re.sub(r"(<p:spPr\b[^>]*>)", r"\g<1>" + geometry, s, count=1)
+        return sp.replace(s, new, 1)
+
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        t = pkg.text(name)
+        t = re.sub(r'(<a:schemeClr val=")(tx1|bg1|tx2|bg2)"', lambda m: m.group(1) + SCHEME_NAMES[m.group(2)] + '"', t)
+        t = re.sub(r"<a:defRPr\b[^>]*?/?>", flags, t)
+        t = re.sub(r"<a:defRPr\b([^>]*)/>", r"<a:defRPr\1></a:defRPr>", t)
+        t = re.sub(r"(<a:defRPr\b[^>]*>)(.*?)</a:defRPr>", lambda m: fonts(m), t, flags=re.S)
+        t = re.sub(r"<p:sp>.*?</p:sp>", rectangle, t, flags=re.S)
+        if name in slides_of(pkg):
+            t = re.sub(r"(<p:nvPr>\s*<p:ph\b.*?<p:txBody>)\s*<a:bodyPr\s*/>", r"\g<1>" + STATED_BODY, t, flags=re.S)
+        pkg.put(name, t)
+
+
 def many_layouts(pkg, masters=10, layouts=30, slides=60):
     """Thirty layouts on the master (its own, then copies of their shapes under new names), nine more masters with
     their own themes and copies of those layouts, and sixty more slides, each with a title, going round the layouts
@@ -671,6 +728,7 @@ VARIANTS = {
     "table-placeholder": [table_placeholder],
     "slide-numbers": [slide_numbers],
     "many-layouts": [many_layouts],
+    "explicit-looks": [explicit_looks],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
