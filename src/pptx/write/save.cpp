@@ -23,6 +23,7 @@
 #include "pptx/write/presentation_part.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/sections.h"
+#include "pptx/write/slide_relationships.h"
 #include "pptx/write/slide_writer.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 #include "pptx/write/verify.h"
@@ -362,6 +363,19 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
   return written;
 }
 
+// The source's slide parts that no slide of the deck has, with the ids of
+// their slides.
+std::vector<RemovedSlide> removed_slides(const SourceSlides& source, const SlidePartMap& slide_parts) {
+  std::set<std::string_view> kept;
+  for (const auto& [slide_id, part] : slide_parts) kept.insert(part);
+  std::vector<RemovedSlide> out;
+  for (size_t i = 0; i < source.list.entries.size(); ++i) {
+    const std::optional<std::string>& part = source.list.entries[i].target;
+    if (part && !kept.contains(*part)) out.push_back(RemovedSlide{*part, source.ids[i]});
+  }
+  return out;
+}
+
 // The part whose relationships part has this name; none when the name is not
 // that of a relationships part.
 std::optional<std::string> part_of_relationships(std::string_view rels) {
@@ -504,6 +518,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   const LeftOutOfSlides left_out{held.read.skipped, slide_origins};
   WrittenSlides written =
       SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans, left_out));
+  SLIDES_TRY(drop_links_to_removed_slides(context, writers.slide_parts, removed_slides(source, writers.slide_parts)));
   // Each part once, however many slides share it.
   std::set<std::string_view> pruned;
   for (const auto& [slide_id, part] : writers.slide_parts) {

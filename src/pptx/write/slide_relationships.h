@@ -32,6 +32,22 @@ SaveResult<std::vector<markup::LinkBinding>> write_link_relationships(SaveContex
                                                                       const SlidePartMap& slide_parts,
                                                                       const model::Slide& slide);
 
+// A slide's jump to a slide the deck no longer holds: the part it went to in
+// the source, and that slide's id.
+struct RemovedSlide {
+  std::string part;
+  std::string id;
+};
+
+// Takes out of each slide part of the deck (`slide_parts`, with the slides
+// that have each part) the links that jump to a removed slide's part: the
+// hyperlink elements and their relationship go, each noted "link-slide" for
+// the slide with the removed slide's id, so that no kept relationship holds a
+// removed slide in the package apart from the slide list. A relationship that
+// other markup than a hyperlink names stays.
+SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlidePartMap& slide_parts,
+                                              const std::vector<RemovedSlide>& removed);
+
 // The image relationship of a picture fill from the part that carries it; none
 // without a fill, and none with a note ("picture-fill-media-missing") when the
 // package lacks the picture.
