@@ -5,7 +5,10 @@ For every deck given and every instance of each chosen operation (every design, 
 slide and layout, every element, ...) the sweep opens the deck afresh in one `slides session`, sends the request,
 takes the session's snapshot, saves, opens the saved bytes and takes their snapshot, and compares the two in the
 shared normal form (deck_forms.py). A difference at a place the save declared in `unsaved` is a declared loss; any
-other is a finding. Findings are grouped by class: the operation and the place in the deck with list positions
+other is a finding. The saved bytes must also hold together as a package (each relationship id a part uses is in
+its relationships, each internal target is a part, each part has a content type, each slide is in the slide
+list), else the instance differs with
+the fault under `(package)`. Findings are grouped by class: the operation and the place in the deck with list positions
 left out (`slides[*].elements[*].style.italic`).
 
   tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
@@ -28,14 +31,18 @@ differences to OUT/results.jsonl. Exit status 1 when an instance differs outside
 import argparse
 import base64
 import collections
+import io
 import json
 import multiprocessing
 import os
+import posixpath
 import random
+import re
 import select
 import subprocess
 import sys
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_FORMS = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "tools"))
@@ -718,6 +725,62 @@ def paired(first, second, limit):
 
 # ---------------------------------------------------------------------------
 
+RELATIONSHIPS_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def package_faults(data):
+    """What a presentation program would refuse or repair in saved bytes: a relationship id used in a part that its
+    relationships do not hold, an internal target that is no part, a part with no content type."""
+    faults = []
+    with zipfile.ZipFile(io.BytesIO(base64.b64decode(data))) as z:
+        names = set(z.namelist())
+        types = z.read("[Content_Types].xml").decode("utf-8", "replace") if "[Content_Types].xml" in names else ""
+        defaults = set(re.findall(r'<Default\b[^>]*Extension="([^"]*)"', types))
+        overrides = set(re.findall(r'<Override\b[^>]*PartName="/([^"]*)"', types))
+        for n in sorted(names):
+            if n.endswith("/") or n == "[Content_Types].xml":
+                continue
+            if n not in overrides and n.rsplit(".", 1)[-1].lower() not in {d.lower() for d in defaults}:
+                faults.append(f"{n}: no content type")
+            if not n.endswith(".xml") or "/_rels/" in n:
+                continue
+            text = z.read(n).decode("utf-8", "replace")
+            used = set()
+            for prefix in set(re.findall(rf'xmlns:(\w+)="{RELATIONSHIPS_NS}"', text)):
+                used |= set(re.findall(rf'\b{prefix}:(?:id|embed|link|pict|dm|lo|qs|cs)="([^"]+)"', text))
+            folder, base = posixpath.split(n)
+            rels = posixpath.join(folder, "_rels", base + ".rels")
+            held = set()
+            if rels in names:
+                for m in re.finditer(r"<Relationship\b[^>]*>", z.read(rels).decode("utf-8", "replace")):
+                    attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
+                    held.add(attrs.get("Id"))
+                    target = attrs.get("Target", "")
+                    if attrs.get("TargetMode") == "External" or not target:
+                        continue
+                    full = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+                    if full.split("#")[0] not in names:
+                        faults.append(f"{rels}: {attrs.get('Id')} names no part ({full})")
+            faults += [f"{n}: {rid} is in no relationship" for rid in sorted(used - held)]
+        # A slide part that the presentation's slide list leaves out: a presentation program repairs the file.
+        listed = set()
+        for main in [m for m in overrides if m.endswith("presentation.xml") and "/" in m]:
+            folder, base = posixpath.split(main)
+            rels = posixpath.join(folder, "_rels", base + ".rels")
+            if rels in names:
+                for m in re.finditer(r"<Relationship\b[^>]*>", z.read(rels).decode("utf-8", "replace")):
+                    attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
+                    if attrs.get("Type", "").endswith("/slide"):
+                        listed.add(posixpath.normpath(posixpath.join(folder, attrs.get("Target", ""))))
+        slide_type = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"
+        for m in re.finditer(r'<Override\b[^>]*>', types):
+            attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
+            part = attrs.get("PartName", "").lstrip("/")
+            if attrs.get("ContentType") == slide_type and part in names and part not in listed:
+                faults.append(f"{part}: a slide outside the slide list")
+    return faults
+
+
 def run_instance(session, name, data, requests, normal_form, by_character=True):
     """Opens the deck, sends the requests, saves, reopens and compares. Returns a result record."""
     opened = session.call("deck_open", {"name": name, "data": data})
@@ -741,6 +804,10 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     saved = session.call("deck_save")
     if not saved.get("ok"):
         return {"status": "save-refused", "code": saved.get("code"), "reason": saved.get("reason")}
+    broken = package_faults(saved["data"])
+    if broken:
+        return {"status": "differs", "diffs": [("(package)", fault, "") for fault in broken[:20]],
+                "unsaved": saved.get("unsaved") or []}
     reopened = session.call("deck_open", {"name": name, "data": saved["data"]})
     if not reopened.get("ok"):
         return {"status": "reopen-refused", "code": reopened.get("code"), "reason": reopened.get("reason")}
