@@ -28,8 +28,9 @@ Each variant rewrites a copy of a base deck's package:
 - many-layouts: thirty layouts on the master, nine more masters with their own themes and copies of them (300
   layouts in all), and sixty more slides going round them: the deck whose reading cost the passed-on looks weigh on.
 - explicit-looks: every look stated where it could be inherited, as other programs write decks: text colours by the
-  theme's own names (dk1, lt1), every text level's flags (b="0", cap="none", ...) and typefaces, a rectangle for
-  every placeholder, each slide placeholder's insets with autofit off.
+  theme's own names (dk1, lt1), every text level's flags (b="0", cap="none", ...) and typefaces, the master's levels
+  in each layout placeholder's list style, a rectangle for every placeholder, each slide placeholder's insets with
+  autofit off.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -648,8 +649,8 @@ STATED_BODY = ('<a:bodyPr spcFirstLastPara="1" wrap="square" lIns="91425" tIns="
 def explicit_looks(pkg):
     """Every look stated where it could be inherited, as decks written by other programs state it: text colours by
     the theme's own names (dk1, lt1) rather than through the colour map, every text level's flags (b="0", cap="none",
-    ...) and Arial with its symbol font, every placeholder's rectangle, and each slide placeholder's insets with
-    autofit off."""
+    ...) and Arial with its symbol font, every level of the master's text style in each layout placeholder's own list
+    style, every placeholder's rectangle, and each slide placeholder's insets with autofit off."""
     def flags(match):
         tag = match.group(0)
         stated = "".join(f' {k}="{v}"' for k, v in STATED_FLAGS if not re.search(rf'\s{k}="', tag))
@@ -681,6 +682,32 @@ def explicit_looks(pkg):
             new = re.sub(r"(<p:spPr\b[^>]*>)", r"\g<1>" + geometry, s, count=1)
         return sp.replace(s, new, 1)
 
+    # Each layout placeholder states every level of its kind's master text style in its own list style.
+    styles = {}
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        for kind in ("titleStyle", "bodyStyle", "otherStyle"):
+            found = re.search(rf"<p:{kind}>(.*?)</p:{kind}>", m, re.S)
+            styles[(master, kind)] = re.sub(r"<a:extLst>.*?</a:extLst>", "", found.group(1), flags=re.S) if found else ""
+    for layout in layouts_of(pkg):
+        rels = pkg.text(rels_name(layout)) if rels_name(layout) in pkg.parts else ""
+        target = [a["Target"] for _, a in rel_targets(rels) if a.get("Type") == MASTER_TYPE]
+        if not target:
+            continue
+        master = os.path.normpath(os.path.join(os.path.dirname(layout), target[0]))
+
+        def levels(match, master=master):
+            sp = match.group(0)
+            ph = re.search(r"<p:ph\b[^>]*>", sp)
+            if not ph or not re.search(r"<a:lstStyle\s*/>", sp):
+                return sp
+            kind = re.search(r'type="(\w+)"', ph.group(0))
+            kind = kind.group(1) if kind else "body"
+            style = ("titleStyle" if kind in ("title", "ctrTitle") else
+                     "otherStyle" if kind in ("dt", "ftr", "sldNum", "hdr") else "bodyStyle")
+            return re.sub(r"<a:lstStyle\s*/>", "<a:lstStyle>" + styles.get((master, style), "") + "</a:lstStyle>", sp,
+                          count=1)
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", levels, pkg.text(layout), flags=re.S))
     for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
         t = pkg.text(name)
         t = re.sub(r'(<a:schemeClr val=")(tx1|bg1|tx2|bg2)"', lambda m: m.group(1) + SCHEME_NAMES[m.group(2)] + '"', t)

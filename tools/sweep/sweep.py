@@ -386,6 +386,19 @@ def inst_slide_duplicate(deck, session):
     return [(s["id"], [("slide_duplicate", {"slideId": s["id"]})]) for s in deck.get("slides", [])]
 
 
+def inst_slide_remove(deck, session):
+    """Each slide removed (what links to it, the sections and custom shows holding it follow)."""
+    slides = deck.get("slides", [])
+    return [(s["id"], [("slide_remove", {"slideId": s["id"]})]) for s in slides] if len(slides) > 1 else []
+
+
+def inst_slide_reorder(deck, session):
+    """Each slide moved to the front, or to the end when it is first."""
+    slides = deck.get("slides", [])
+    return [(s["id"], [("slide_reorder", {"slideId": s["id"], "index": 0 if i else len(slides) - 1})])
+            for i, s in enumerate(slides)] if len(slides) > 1 else []
+
+
 def inst_slide_apply_layout(deck, session):
     return [(f"{s['id']}:{l['id']}", [("slide_apply_layout", {"slideId": s["id"], "layoutId": l["id"]})])
             for s in deck.get("slides", []) for l in deck.get("layouts", [])]
@@ -578,6 +591,8 @@ OPERATIONS = collections.OrderedDict([
     ("fonts_replace", inst_fonts_replace),
     ("slide_reset", inst_slide_reset),
     ("slide_duplicate", inst_slide_duplicate),
+    ("slide_remove", inst_slide_remove),
+    ("slide_reorder", inst_slide_reorder),
     ("slide_apply_layout", inst_slide_apply_layout),
     ("slide_add", inst_slide_add),
     ("element_paste", inst_element_paste),
