@@ -26,6 +26,14 @@ bool is_mapped_scheme(std::string_view scheme) {
 }
 
 
+// The look of a kind among looks kept by kind; null when there is none.
+const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
+  for (const auto& [each, look] : looks) {
+    if (each == kind) return &look;
+  }
+  return nullptr;
+}
+
 // A slot name becomes the theme's colour for it; any other text stays as it is.
 std::string slot_or_text(const model::Theme& theme, std::string_view text) {
   if (auto color = drawingml::theme_color_by_slot(theme.colors, text)) return *color;
@@ -254,8 +262,25 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
     // What passes on keeps the link, so that a slide's colour map can follow.
     look.style.colorTheme = text;
   }
+  // A text style naming a theme colour other than the text colour tx1 (dk1
+  // itself, as other programs write it, or an accent) shows it, through the
+  // colour map in force where it names it by its scheme name, with the link
+  // a read gives it.
+  const model::PassedOnLook* styled = look_of_kind(master.textStyleLooks.value.looks(), kind);
+  std::optional<model::ThemeColorRef> named;
+  if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
+    named = styled->style.colorTheme->scheme
+                ? mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
+                : *styled->style.colorTheme;
+  }
+  const std::optional<std::string> named_color =
+      named ? pptx::resolve_theme_color_ref(*named, theme.colors) : std::nullopt;
+  if (named_color) {
+    look.style.color = *named_color;
+    look.style.colorTheme = named;
+  }
   if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
-    if (first->color && *first->color != look.style.color) {
+    if (!named_color && first->color && *first->color != look.style.color) {
       look.style.color = *first->color;
       look.style.colorTheme.reset();
     }
@@ -320,14 +345,6 @@ model::PassedOnLook with_own_settings(model::PassedOnLook look, const model::Pla
 bool is_other_text_kind(model::PlaceholderKind kind) {
   using K = model::PlaceholderKind;
   return kind == K::Date || kind == K::Footer || kind == K::Number;
-}
-
-// The look of a kind among looks kept by kind; null when there is none.
-const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
-  for (const auto& [each, look] : looks) {
-    if (each == kind) return &look;
-  }
-  return nullptr;
 }
 
 // A master placeholder's look on a slide of a layout whose colour map is not

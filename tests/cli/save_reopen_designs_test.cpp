@@ -7,18 +7,22 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "base/json/write.h"
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "model/deck.h"
 #include "opc/package.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli {
 namespace {
 
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::params;
+using roundtrip::session_of;
 using roundtrip::take;
 using roundtrip::snapshot_deck;
 using save_reopen::insert_element;
@@ -162,6 +166,36 @@ TEST(SaveReopen, ASecondDesignLeavesNoGeometryOrFillOfTheReadLayout) {
     ASSERT_NE(layout, package.value().parts.at(part));
     opc::put_part(package.value(), part, layout);
     expect_two_designs_keep_deck(opc::package_to_zip(package.value()).value(), "office-theme", each.second);
+  }
+}
+
+// A body on a design's layout, over a master that has no body placeholder and
+// whose body style names a theme colour other than the text colour tx1 (by
+// its slot, dk1 itself or an accent, as other programs write it, or by
+// another scheme name): new slides show that colour, with its link, as the
+// saved slide reads it, not the text colour.
+TEST(SaveReopen, ABodyOnADesignsLayoutShowsTheColourTheMastersBodyStyleNames) {
+  for (const std::string scheme : {"dk1", "accent2", "tx2"}) {
+    SCOPED_TRACE(scheme);
+    pptx::testing::DeckFixture fixture;
+    fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                    R"(<p:bodyStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val=")" + scheme +
+                        R"("/></a:solidFill></a:defRPr></a:lvl1pPr></p:bodyStyle>)");
+    Session session = session_of(fixture);
+    take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+    take(session, "slide_add", R"({"layoutId":"two-content"})");
+    const model::Deck& deck = *session.document.deck;
+    const model::TextElement* body = nullptr;
+    for (const model::Element& element : deck.slides.back().elements) {
+      const auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr && text->placeholder == model::PlaceholderKind::Body) body = text;
+    }
+    ASSERT_NE(body, nullptr);
+    const std::string expected = scheme == "dk1"       ? deck.theme.colors.dk1
+                                 : scheme == "accent2" ? deck.theme.colors.accent2
+                                                       : deck.theme.colors.dk2;
+    EXPECT_EQ(body->style.color, expected);
+    expect_save_keeps_deck(session, "a body over the master's " + scheme);
   }
 }
 
