@@ -31,6 +31,7 @@ Each variant rewrites a copy of a base deck's package:
   theme's own names (dk1, lt1), every text level's flags (b="0", cap="none", ...) and typefaces, the master's levels
   in each layout placeholder's list style, a rectangle for every placeholder, each slide placeholder's insets with
   autofit off.
+- bare-masters: masters without text styles and no default text style, as minimal writers make them.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -720,6 +721,15 @@ def explicit_looks(pkg):
         pkg.put(name, t)
 
 
+def bare_masters(pkg):
+    """Masters without text styles and a presentation without a default text style, as minimal writers make them:
+    every text look falls back to what a reader assumes."""
+    for master in masters_of(pkg):
+        pkg.put(master, re.sub(r"<p:txStyles>.*?</p:txStyles>", "", pkg.text(master), flags=re.S))
+    for name in [n for n in pkg.names if re.match(r"ppt/presentation\.xml$", n)]:
+        pkg.put(name, re.sub(r"<p:defaultTextStyle>.*?</p:defaultTextStyle>", "", pkg.text(name), flags=re.S))
+
+
 def many_layouts(pkg, masters=10, layouts=30, slides=60):
     """Thirty layouts on the master (its own, then copies of their shapes under new names), nine more masters with
     their own themes and copies of those layouts, and sixty more slides, each with a title, going round the layouts
@@ -756,12 +766,14 @@ VARIANTS = {
     "slide-numbers": [slide_numbers],
     "many-layouts": [many_layouts],
     "explicit-looks": [explicit_looks],
+    "bare-masters": [bare_masters],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
-                          if k not in ("default-bold", "all", "multi-master", "many-layouts") for f in v] + [multi_master]
+                          if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters")
+                          for f in v] + [multi_master]
 
 
 def main():
