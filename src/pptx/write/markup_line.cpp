@@ -185,6 +185,15 @@ std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine
   return wrap(a, "ln", prefixes.pending_declarations + attr("w", line.width), content);
 }
 
+std::string write_line_ends_only(const MarkupPrefixes& prefixes, const LineLook& look) {
+  if (!look.head && !look.tail) return {};
+  const std::string& a = prefixes.a;
+  std::string content;
+  if (look.head) content += write_line_end(a, "headEnd", *look.head);
+  if (look.tail) content += write_line_end(a, "tailEnd", *look.tail);
+  return wrap(a, "ln", prefixes.pending_declarations, content);
+}
+
 std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line) {
   if (!line) return std::nullopt;
   const std::string& a = prefixes.a;

@@ -30,6 +30,11 @@ struct LineLook {
 // ends. The element carries the pending declarations.
 std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine& line, const LineLook& look = {});
 
+// <a:ln> with only the look's ends, for a shape without a line: the outline
+// draws nothing of its own (its fill is the style's, if any). Empty without
+// ends.
+std::string write_line_ends_only(const MarkupPrefixes& prefixes, const LineLook& look);
+
 // <a:headEnd …/> or <a:tailEnd …/> with the end's type, w and len, escaped.
 std::string write_line_end(std::string_view a, std::string_view name, const model::LineEnd& end);
 

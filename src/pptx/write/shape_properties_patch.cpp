@@ -141,6 +141,9 @@ void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::Mar
     record_note(context, target, "outline");
     return;
   }
+  // Without a line, arrow heads and tails stay in an outline that draws
+  // nothing of its own, for a line given later to show them.
+  const std::string ends_only = line ? std::string() : markup::write_line_ends_only(prefixes, look);
   if (opc::XmlNode existing = opc::find_child(sp_pr, kDrawingML, "ln")) {
     if (line) {
       // What the model does not hold of the old outline (its compound line,
@@ -148,13 +151,15 @@ void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::Mar
       opc::patch_replace(patch, existing.start(), existing.end(),
                          markup::with_outline_extras(markup::write_outline(prefixes, *line, look),
                                                      markup::outline_extras(existing, prefixes.a), prefixes.a));
+    } else if (!ends_only.empty()) {
+      opc::patch_replace(patch, existing.start(), existing.end(), ends_only);
     } else {
       opc::patch_delete(patch, existing.start(), existing.end());
     }
     return;
   }
-  if (!line) return;
-  const std::string outline = markup::write_outline(prefixes, *line, look);
+  if (!line && ends_only.empty()) return;
+  const std::string outline = line ? markup::write_outline(prefixes, *line, look) : ends_only;
   const opc::XmlNode after = last_child_where(sp_pr, [](opc::XmlNode c) {
     return is_fill(c) || is_drawing_element(c, {"prstGeom", "custGeom", "xfrm"});
   });

@@ -204,6 +204,32 @@ TEST(ShapePatch, WhatTheStyleReferencesGaveStaysRemoved) {
   EXPECT_FALSE(shape.effects.has_value());
 }
 
+// A line taken away (a gallery style without an outline) keeps the shape's
+// arrow ends in an outline that draws nothing of its own, as the style
+// reference now gives none: the markup keeps what a line given later shows.
+TEST(ShapePatch, ALineTakenAwayKeepsItsArrowEnds) {
+  testing::DeckFixture fixture;
+  const std::string arrow = drawn(
+      "2",
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="0"/></a:xfrm><a:prstGeom prst="straightConnector1"><a:avLst/>)"
+      R"(</a:prstGeom><a:ln><a:headEnd type="oval"/><a:tailEnd type="arrow"/></a:ln>)",
+      R"(<p:style><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/>)"
+      R"(</a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor">)"
+      R"(<a:schemeClr val="tx1"/></a:fontRef></p:style>)");
+  auto saved = save_slide(fixture, arrow, [](model::Slide& s) {
+    auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
+    ASSERT_TRUE(shape.line.has_value());
+    ASSERT_NE(shape.lineTail.get(), nullptr);
+    shape.line.reset();
+    shape.lineTheme.reset();
+  });
+  EXPECT_EQ(saved.after(),
+            replaced(replaced(saved.before, R"(<a:ln><a:headEnd type="oval"/><a:tailEnd type="arrow"/></a:ln>)",
+                              R"(<a:ln><a:headEnd type="oval" w="med" len="med"/><a:tailEnd type="arrow" w="med" len="med"/></a:ln>)"),
+                     R"(<a:lnRef idx="2">)", R"(<a:lnRef idx="0">)"));
+  EXPECT_TRUE(saved.notes().empty());
+}
+
 // Several additions to an empty p:spPr all land: a placeholder given a box of
 // its own and an outline gets both.
 TEST(ShapePatch, AnEmptyShapePropertiesElementTakesEveryAddition) {
