@@ -31,6 +31,7 @@ Each variant rewrites a copy of a base deck's package:
   theme's own names (dk1, lt1), every text level's flags (b="0", cap="none", ...) and typefaces, the master's levels
   in each layout placeholder's list style, a rectangle for every placeholder, each slide placeholder's insets with
   autofit off.
+- styled-colours: master text styles in theme colours other than the text colour (tx2, an accent).
 - bare-masters: masters without text styles and no default text style, as minimal writers make them.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
@@ -721,6 +722,25 @@ def explicit_looks(pkg):
         pkg.put(name, t)
 
 
+def styled_colours(pkg):
+    """Master text styles in theme colours other than the text colour: titles in tx2, bodies in a darker accent1,
+    other text in accent2; every level of each style."""
+    colours = {"titleStyle": '<a:schemeClr val="tx2"/>',
+               "bodyStyle": '<a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr>',
+               "otherStyle": '<a:schemeClr val="accent2"/>'}
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        for kind, colour in colours.items():
+            found = re.search(rf"<p:{kind}>.*?</p:{kind}>", m, re.S)
+            if not found:
+                continue
+            style = re.sub(r"<a:defRPr\b([^>]*)/>", r"<a:defRPr\1></a:defRPr>", found.group(0))
+            style = re.sub(r"(<a:defRPr\b[^>]*>)(?:<a:solidFill>.*?</a:solidFill>)?",
+                           lambda d: d.group(1) + "<a:solidFill>" + colour + "</a:solidFill>", style, flags=re.S)
+            m = m.replace(found.group(0), style, 1)
+        pkg.put(master, m)
+
+
 def bare_masters(pkg):
     """Masters without text styles and a presentation without a default text style, as minimal writers make them:
     every text look falls back to what a reader assumes."""
@@ -767,12 +787,14 @@ VARIANTS = {
     "many-layouts": [many_layouts],
     "explicit-looks": [explicit_looks],
     "bare-masters": [bare_masters],
+    "styled-colours": [styled_colours],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
-                          if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters")
+                          if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
+                                    "styled-colours")
                           for f in v] + [multi_master]
 
 
