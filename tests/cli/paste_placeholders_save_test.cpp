@@ -169,6 +169,30 @@ TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
   expect_save_keeps_deck(session, "a 4:3 slide pasted into a 16:9 deck");
 }
 
+// A slide whose title is not bold, pasted into a deck whose title style is
+// bold: the title shows regular where it was copied, and the saved deck draws
+// it regular too (its runs state bold off), not bold as the deck's title style
+// would have it.
+TEST(PastePlaceholders, ARegularTitleStaysRegularUnderABoldTitleStyle) {
+  DeckFixture plain;
+  plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                  "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>"));
+  plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)"));
+  Session source = session_of(plain);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  ASSERT_EQ(placeholders_of(from, slide.get("id")->as_string()).at(0).bold, "null");
+
+  Session session = session_of(four_by_three_deck());
+  slide_paste(session, slide, from.get("layouts"));
+  const opc::Package package = saved_package(session);
+  const std::string part = part_holding(package, "Plain title");
+  EXPECT_NE(part.find(R"(b="0")"), std::string::npos) << part;
+  expect_save_keeps_deck(session, "a regular title pasted under a bold title style");
+}
+
 // Pasted into its own deck the slide takes its layout's boxes and sizes: the
 // file states no box and no size for its placeholders, as for the slide it
 // was copied from.

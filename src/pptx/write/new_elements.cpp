@@ -157,8 +157,12 @@ struct ElementWriter {
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
     if (!shown) return out;
     if (text.style.fontFamily != shown->fontFamily) out.font = text.style.fontFamily;
+    // A look without bold or italic shows them off, which a placeholder that
+    // would show them on must state (one pasted from another deck).
     if (text.style.bold && text.style.bold != shown->bold) out.bold = text.style.bold;
+    if (!text.style.bold && shown->bold == true) out.bold = false;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
+    if (!text.style.italic && shown->italic == true) out.italic = false;
     return out;
   }
 
