@@ -38,9 +38,11 @@ void refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, c
   drawn.paths = drawingml::preset_outline(drawn.preset, {}, now.width, now.height).paths;
 }
 
+// A preset outline drawn at a square box has no paths of its own (its name
+// describes it), which a box of another shape then needs.
 bool passes_on_outline(const model::Placeholder& placeholder) {
   const std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
-  return own && own->drawn && !own->drawn->paths.empty();
+  return own && own->drawn && !own->drawn->preset.empty();
 }
 
 void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
@@ -66,7 +68,7 @@ void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, st
     for (size_t e = 0; e < slide.elements.size() && e < deck.slides[s].elements.size(); ++e) {
       auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
       const auto* was = std::get_if<model::TextElement>(&deck.slides[s].elements[e]);
-      if (text == nullptr || was == nullptr || !text->placeholder || text->paths.empty()) continue;
+      if (text == nullptr || was == nullptr || !text->placeholder || text->preset.empty()) continue;
       const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(0), text->placeholder};
       const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
       if (passed && passed->drawn && model::visual_of(*text) == passed->drawn) {

@@ -126,5 +126,30 @@ TEST(LayoutSaveReopen, AnOwnOutlineInAnInheritedBoxFollowsANewPageSize) {
   expect_save_keeps_deck(session, "a styled rounded body on a tall page");
 }
 
+// A rounded body whose box a page size makes square, where the preset's name
+// alone describes its outline (no paths), then a page of another shape: the
+// outline is drawn again for the box it has then, passed on by its layout or
+// its own after a gallery style, as a read of the saved deck draws it.
+TEST(LayoutSaveReopen, AnOutlineAtASquareBoxIsDrawnAgainForTheNextPageSize) {
+  const std::string layout =
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                     R"(<p:spPr><a:xfrm><a:off x="1000000" y="1000000"/><a:ext cx="6096000" cy="3429000"/></a:xfrm>)"
+                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom></p:spPr>)");
+  for (const bool styled : {false, true}) {
+    SCOPED_TRACE(styled ? "its own outline" : "the outline passed on");
+    Session session = open(deck_of({{"Rounded Body", layout}},
+                                   placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded"))));
+    if (styled) {
+      const std::string id = elements_of(snapshot_deck(session), 0).at(0).get("id")->as_string();
+      take(session, "shape_style", R"({"slideId":"slide1","elementIds":[")" + id + R"("],"style":3})");
+    }
+    take(session, "page_size_set", R"({"width":12192000,"height":12192000})");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "paths"), "-");
+    take(session, "page_size_set", R"({"width":12192000,"height":6858000})");
+    EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), "-");
+    expect_save_keeps_deck(session, "a rounded body after a square page");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
