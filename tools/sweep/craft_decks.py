@@ -248,6 +248,15 @@ FILL = ('<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:sch
         '<a:lumMod val="20000"/><a:lumOff val="80000"/></a:schemeClr></a:solidFill>')
 
 
+def after_box(sp_pr, markup):
+    """The shape properties with the markup first after the box (first of all without one)."""
+    if sp_pr.endswith("/>"):
+        return "<p:spPr>" + markup + "</p:spPr>"
+    if "</a:xfrm>" in sp_pr:
+        return sp_pr.replace("</a:xfrm>", "</a:xfrm>" + markup, 1)
+    return re.sub(r"(<p:spPr\b[^>]*>)", lambda m: m.group(1) + markup, sp_pr, count=1)
+
+
 def filled_placeholders(pkg):
     for name in [n for n in pkg.names if re.match(r"ppt/slideLayouts/slideLayout\d+\.xml$", n)]:
         t = pkg.text(name)
@@ -259,14 +268,7 @@ def filled_placeholders(pkg):
             spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
             if not spr or re.search(r"<a:(prstGeom|custGeom|solidFill|gradFill|noFill|blipFill|pattFill)\b", spr.group(0)):
                 return sp
-            s = spr.group(0)
-            if s.endswith("/>"):
-                new = "<p:spPr>" + FILL + "</p:spPr>"
-            elif "</a:xfrm>" in s:
-                new = s.replace("</a:xfrm>", "</a:xfrm>" + FILL, 1)
-            else:
-                new = re.sub(r"(<p:spPr\b[^>]*>)", r"\g<1>" + FILL, s, count=1)
-            return sp.replace(s, new, 1)
+            return sp.replace(spr.group(0), after_box(spr.group(0), FILL), 1)
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", fill, t, flags=re.S))
 
 
@@ -674,15 +676,7 @@ def explicit_looks(pkg):
         spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
         if not spr or re.search(r"<a:(prstGeom|custGeom)\b", spr.group(0)):
             return sp
-        geometry = '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
-        s = spr.group(0)
-        if s.endswith("/>"):
-            new = "<p:spPr>" + geometry + "</p:spPr>"
-        elif "</a:xfrm>" in s:
-            new = s.replace("</a:xfrm>", "</a:xfrm>" + geometry, 1)
-        else:
-            new = re.sub(r"(<p:spPr\b[^>]*>)", r"\g<1>" + geometry, s, count=1)
-        return sp.replace(s, new, 1)
+        return sp.replace(spr.group(0), after_box(spr.group(0), '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'), 1)
 
     # Each layout placeholder states every level of its kind's master text style in its own list style.
     styles = {}
