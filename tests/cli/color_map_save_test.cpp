@@ -130,11 +130,7 @@ TEST(ColorMapSave, APlaceholderAddedToTheDarkLayoutShowsThroughItsMap) {
              R"(","transform":{"x":100000,"y":100000,"width":2000000,"height":400000,"rotation":0}})");
     take(session, c.show, c.params);
     const model::Deck& deck = *session.document.deck;
-    const model::TextElement* shown = nullptr;
-    for (const model::Element& element : deck.slides.front().elements) {
-      const auto* text = std::get_if<model::TextElement>(&element);
-      if (text != nullptr && text->placeholder == c.placeholder) shown = text;
-    }
+    const model::TextElement* shown = roundtrip::placeholder_text(deck.slides.front(), c.placeholder);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->style.color, c.scheme == "tx1" ? deck.theme.colors.lt1 : deck.theme.colors.dk1);
     expect_save_keeps_deck(session, c.kind + " on the dark layout");

@@ -185,11 +185,7 @@ TEST(SaveReopen, ABodyOnADesignsLayoutShowsTheColourTheMastersBodyStyleNames) {
     take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
     take(session, "slide_add", R"({"layoutId":"two-content"})");
     const model::Deck& deck = *session.document.deck;
-    const model::TextElement* body = nullptr;
-    for (const model::Element& element : deck.slides.back().elements) {
-      const auto* text = std::get_if<model::TextElement>(&element);
-      if (text != nullptr && text->placeholder == model::PlaceholderKind::Body) body = text;
-    }
+    const model::TextElement* body = roundtrip::placeholder_text(deck.slides.back(), model::PlaceholderKind::Body);
     ASSERT_NE(body, nullptr);
     const std::string expected = scheme == "dk1"       ? deck.theme.colors.dk1
                                  : scheme == "accent2" ? deck.theme.colors.accent2

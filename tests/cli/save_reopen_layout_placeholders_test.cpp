@@ -97,11 +97,8 @@ TEST(SaveReopen, APictureAddedToALayoutTakesTheOtherTextStylesTypeface) {
     take(session, "placeholder_insert", R"({"layoutId":"slideLayout1","kind":"picture"})");
     take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
     const model::Deck& deck = *session.document.deck;
-    const model::TextElement* picture = nullptr;
-    for (const model::Element& element : deck.slides.back().elements) {
-      const auto* text = std::get_if<model::TextElement>(&element);
-      if (text != nullptr && text->placeholder == model::PlaceholderKind::Picture) picture = text;
-    }
+    const model::TextElement* picture =
+        roundtrip::placeholder_text(deck.slides.back(), model::PlaceholderKind::Picture);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->style.fontFamily, deck.theme.fonts.minor);
     expect_save_keeps_deck(session, "picture added");

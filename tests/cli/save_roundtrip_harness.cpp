@@ -52,6 +52,15 @@ json::Value take(Session& session, std::string op, std::string_view params_text)
 }
 
 // The element's text when it has one the text operations edit.
+const model::TextElement* placeholder_text(const model::Slide& slide, model::PlaceholderKind kind) {
+  const model::TextElement* found = nullptr;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == kind) found = text;
+  }
+  return found;
+}
+
 const std::string* editable_text(const model::Element& element) {
   if (const auto* shape = std::get_if<model::ShapeElement>(&element)) return &shape->text;
   if (const auto* text = std::get_if<model::TextElement>(&element)) return &text->text;

@@ -30,6 +30,8 @@ json::Value take(Session& session, std::string op, std::string_view params_text)
 
 // The element's text when it has one the text operations edit.
 const std::string* editable_text(const model::Element& element);
+// The slide's last text placeholder of the kind; null when it has none.
+const model::TextElement* placeholder_text(const model::Slide& slide, model::PlaceholderKind kind);
 // The UTF-16 offsets of the character boundaries of a text.
 std::vector<uint64_t> boundaries(const std::string& text);
 

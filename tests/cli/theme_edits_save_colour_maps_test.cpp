@@ -100,11 +100,7 @@ TEST(ThemeEditsSave, ASubtitleShowsItsBindingThroughTheSlidesStatedMapAfterADesi
   take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
   const model::Deck& deck = *session.document.deck;
   ASSERT_EQ(deck.slides[0].colorMap, (model::ColorMapping{"dk1", "lt1", "dk2", "lt2"}));
-  const model::TextElement* subtitle = nullptr;
-  for (const model::Element& element : deck.slides[0].elements) {
-    const auto* text = std::get_if<model::TextElement>(&element);
-    if (text != nullptr && text->placeholder == model::PlaceholderKind::Subtitle) subtitle = text;
-  }
+  const model::TextElement* subtitle = roundtrip::placeholder_text(deck.slides[0], model::PlaceholderKind::Subtitle);
   ASSERT_NE(subtitle, nullptr);
   EXPECT_EQ(subtitle->style.color, deck.theme.colors.lt1);
   expect_save_keeps_deck(session, "office-2013-2022-theme");

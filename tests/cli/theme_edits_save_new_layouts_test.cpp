@@ -96,11 +96,7 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
   take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
   const model::Deck& deck = *session.document.deck;
   ASSERT_EQ(deck.masters.size(), 1u);
-  const model::TextElement* number = nullptr;
-  for (const model::Element& element : deck.slides[1].elements) {
-    const auto* text = std::get_if<model::TextElement>(&element);
-    if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) number = text;
-  }
+  const model::TextElement* number = roundtrip::placeholder_text(deck.slides[1], model::PlaceholderKind::Number);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->align, model::ParagraphAlign::Right);
   EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
