@@ -100,21 +100,31 @@ TEST(SaveReopen, TextBoxesOnDarkDesignsKeepTheirColour) {
 // before its master text style's. In test_slides.pptx the master's body
 // placeholder states 28 points and its body text style 32; a new slide on each
 // layout after a theme change keeps the look the session showed.
+//
+// A design's layout placeholder that passes on a colour of its own states
+// it: on default.pptx, office-theme's section header body is the text colour
+// at a 75 % tint, which its slides show, not the plain text colour.
 TEST(SaveReopen, SlidesOnLayoutsOfANewDesignKeepTheSizesTheirMasterPlaceholdersGive) {
-  const std::optional<std::string> bytes = corpus_deck("test_slides.pptx");
-  if (!bytes) GTEST_SKIP() << "no test_slides.pptx in the corpus";
-  auto opened = open_session(*bytes, "corpus", std::nullopt);
-  ASSERT_TRUE(opened.ok());
-  Session session = std::move(opened).value();
-  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
-  std::string trail = "test_slides.pptx, theme_apply office-2013-2022-theme, slide_add on";
-  const json::Value shown = snapshot_deck(session);
-  for (const json::Value& layout : shown.get("layouts")->as_array()) {
-    const std::string id = layout.get("id")->as_string();
-    take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
-    trail += " " + id;
+  const struct {
+    const char* deck;
+    const char* design;
+  } cases[] = {{"test_slides.pptx", "office-2013-2022-theme"}, {"default.pptx", "office-theme"}};
+  for (const auto& c : cases) {
+    const std::optional<std::string> bytes = corpus_deck(c.deck);
+    if (!bytes) GTEST_SKIP() << "no " << c.deck << " in the corpus";
+    auto opened = open_session(*bytes, "corpus", std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    Session session = std::move(opened).value();
+    take(session, "theme_apply", R"({"themeId":")" + std::string(c.design) + R"("})");
+    std::string trail = std::string(c.deck) + ", theme_apply " + c.design + ", slide_add on";
+    const json::Value shown = snapshot_deck(session);
+    for (const json::Value& layout : shown.get("layouts")->as_array()) {
+      const std::string id = layout.get("id")->as_string();
+      take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+      trail += " " + id;
+    }
+    expect_save_keeps_deck(session, trail);
   }
-  expect_save_keeps_deck(session, trail);
 }
 
 // A session on the package's bytes takes two designs in a row, and its save

@@ -99,6 +99,13 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
     const model::TextStyle& passed = parent->passedOn.value->style;
     if (own.color == passed.color && own.colorTheme == passed.colorTheme) return std::nullopt;
   }
+  // One that passes on a colour of its own (read from a package, or from a
+  // design's layout) states that colour, which its slides show.
+  if (placeholder.passedOn.value && !placeholder.passedOn.value->colorUnstated) {
+    const model::TextStyle& own = placeholder.passedOn.value->style;
+    if (own.colorTheme) return catalogue::DesignInk(*own.colorTheme);
+    return catalogue::DesignInk(own.color);
+  }
   return document::designed_placeholder_ink(deck, layout, placeholder.idx, kind);
 }
 
