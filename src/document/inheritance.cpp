@@ -279,7 +279,11 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
     look.style.color = *named_color;
     look.style.colorTheme = named;
   }
-  if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind))) {
+  // A read master's text style that states no colour leaves the text colour
+  // unstated, as a read shows it: without a link of its own.
+  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, kind));
+  look.colorUnstated = styled != nullptr && styled->colorUnstated;
+  if (first) {
     if (!named_color && first->color && *first->color != look.style.color) {
       look.style.color = *first->color;
       look.style.colorTheme.reset();

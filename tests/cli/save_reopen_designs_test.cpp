@@ -205,5 +205,23 @@ TEST(SaveReopen, ABodyOnADesignsLayoutShowsTheColourTheMastersBodyStyleNames) {
   }
 }
 
+// A body added to a new layout after a dark design, over a read master with
+// no body placeholder whose body style states no colour: it shows the text
+// colour through the design's map without a link of its own, as the saved
+// slide reads it.
+TEST(SaveReopen, ABodyOverAColourlessBodyStyleShowsTheTextColourWithoutALink) {
+  Session session = session_of(pptx::testing::DeckFixture());
+  take(session, "theme_apply", R"({"themeId":"film-burn"})");
+  const json::Value layout = take(session, "layout_insert", "{}");
+  const std::string id = layout.get("layout")->get("id")->as_string();
+  take(session, "placeholder_insert", R"({"layoutId":")" + id + R"(","kind":"body"})");
+  take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+  const model::TextElement* body =
+      roundtrip::placeholder_text(session.document.deck->slides.back(), model::PlaceholderKind::Body);
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->style.colorTheme.has_value());
+  expect_save_keeps_deck(session, "a body over a colourless body style after film-burn");
+}
+
 }  // namespace
 }  // namespace slides::cli
