@@ -84,6 +84,10 @@ const TitleSlideLook* design_title_look(const model::Theme& theme, const model::
   const DesignVariant* design = theme_design_variant(theme.id, theme.variant);
   if (design == nullptr || !design->title_slide || layout == nullptr) return nullptr;
   if (layout->layoutType != std::optional<std::string>("title") || !layout->background) return nullptr;
+  // A background linked to the title look's slot stays that look's under
+  // other theme colours.
+  const std::optional<model::ThemeColorRef>& link = layout->backgroundTheme.value;
+  if (link && link->ops.empty() && link->slot == design->title_slide->background_slot) return &*design->title_slide;
   if (resolved_upper(theme, *layout->background) != resolved_upper(theme, design->title_slide->background_slot)) {
     return nullptr;
   }

@@ -127,5 +127,26 @@ TEST(ThemeEditsSave, ATitleLeftUnboundByADesignShowsItsSlidesColourMap) {
   }
 }
 
+// A design whose title slide is dark, then other theme colours: the title
+// layout's background keeps its link to the design's title slot, so it keeps
+// the title look's dark map, and its slide's text stays light, as the saved
+// layout (which states that map) draws it.
+TEST(ThemeEditsSave, ADarkTitleSlideKeepsItsMapUnderOtherThemeColours) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="First layout">)",
+                  R"(<p:cSld name="Title Slide">)");
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"dune"})");
+  const auto title_color = [&] {
+    const model::TextElement* title =
+        roundtrip::placeholder_text(session.document.deck->slides[0], model::PlaceholderKind::Title);
+    return title != nullptr ? title->style.color : std::string("no title");
+  };
+  ASSERT_EQ(title_color(), session.document.deck->theme.colors.lt1);
+  take(session, "theme_colors", R"({"colorsId":"office"})");
+  EXPECT_EQ(title_color(), session.document.deck->theme.colors.lt1);
+  expect_save_keeps_deck(session, "dune, then the office colours");
+}
+
 }  // namespace
 }  // namespace slides::cli
