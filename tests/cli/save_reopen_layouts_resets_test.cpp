@@ -86,5 +86,22 @@ TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
   }
 }
 
+// An empty title whose paragraph end stated white and a size, as LibreOffice
+// writes it, reset and then given a gallery style whose text is white: the
+// paragraph end the reset rewrote states the colour again, so the saved title
+// is white, as the session shows it, not the layout's black.
+TEST(LayoutSaveReopen, AResetEmptyTitleStyledWhiteStatesItsColourAgain) {
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="4400" spc="-1"><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:endParaRPr></a:p>)");
+  Session session = open(deck_of({{"Title Only", styled_title("<a:defRPr/>")}}, title));
+  take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  const std::string id = snapshot_deck(session).get("slides")->as_array().at(0).get("elements")->as_array().at(0)
+                             .get("id")->as_string();
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":[")" + id + R"("],"style":13})");
+  ASSERT_EQ(field(snapshot_deck(session), 0, 0, "style").find(R"("color":"#000000")"), std::string::npos);
+  expect_save_keeps_deck(session, "a reset empty title given a white gallery style");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -345,12 +345,14 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
 
 // Whether an empty placeholder's paragraph end states its colour: one it
 // changed, or one it kept where what it inherits is no longer that colour
-// (a design or layout edit changed what it inherits).
+// (a design or layout edit changed what it inherits), or where the runs that
+// carried it are gone (a reset rewrites the paragraph end).
 bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (empty_text_color_changed(b, n)) return true;
   if (!empty_placeholder_without_run_color(n)) return false;
   const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
+  if (!(b.runs == n.runs)) return true;
   return inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
 }
 
