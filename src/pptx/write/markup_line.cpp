@@ -166,6 +166,18 @@ std::string write_line_end(std::string_view a, std::string_view name, const mode
                      opc::escape_xml(end.length) + "\"");
 }
 
+namespace {
+
+// The look's head and tail ends, in the order an outline holds them.
+std::string line_ends(std::string_view a, const LineLook& look) {
+  std::string out;
+  if (look.head) out += write_line_end(a, "headEnd", *look.head);
+  if (look.tail) out += write_line_end(a, "tailEnd", *look.tail);
+  return out;
+}
+
+}  // namespace
+
 std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine& line, const LineLook& look) {
   const std::string& a = prefixes.a;
   const MarkupPrefixes nested = nested_prefixes(prefixes);
@@ -179,19 +191,13 @@ std::string write_outline(const MarkupPrefixes& prefixes, const model::ShapeLine
   } else {
     fill = write_solid_fill(nested, line.color, look.theme, look.alpha.value_or(100));
   }
-  std::string content = fill + dash_element(a, line);
-  if (look.head) content += write_line_end(a, "headEnd", *look.head);
-  if (look.tail) content += write_line_end(a, "tailEnd", *look.tail);
-  return wrap(a, "ln", prefixes.pending_declarations + attr("w", line.width), content);
+  return wrap(a, "ln", prefixes.pending_declarations + attr("w", line.width),
+              fill + dash_element(a, line) + line_ends(a, look));
 }
 
 std::string write_line_ends_only(const MarkupPrefixes& prefixes, const LineLook& look) {
   if (!look.head && !look.tail) return {};
-  const std::string& a = prefixes.a;
-  std::string content;
-  if (look.head) content += write_line_end(a, "headEnd", *look.head);
-  if (look.tail) content += write_line_end(a, "tailEnd", *look.tail);
-  return wrap(a, "ln", prefixes.pending_declarations, content);
+  return wrap(prefixes.a, "ln", prefixes.pending_declarations, line_ends(prefixes.a, look));
 }
 
 std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line) {

@@ -327,17 +327,18 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
   return out;
 }
 
-// An empty placeholder shows its style's colour through its paragraph end
-// alone (an empty text box keeps that as the look of its empty run), also
-// where the end gives it a run of another size or typeface without a colour
-// of its own.
-// Whether the text is an empty placeholder whose paragraph end carries no colour of its own.
+// Whether the text is an empty placeholder whose paragraph end carries no
+// colour of its own.
 bool empty_placeholder_without_run_color(const model::TextElement& n) {
   return n.placeholder && n.text.empty() && std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
            return run.text.empty() && !run.field && !run.color && !run.colorTheme;
          });
 }
 
+// An empty placeholder shows its style's colour through its paragraph end
+// alone (an empty text box keeps that as the look of its empty run), also
+// where the end gives it a run of another size or typeface without a colour
+// of its own: whether that colour changed.
 bool empty_text_color_changed(const model::TextElement& b, const model::TextElement& n) {
   return empty_placeholder_without_run_color(n) &&
          (b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme));
