@@ -129,11 +129,15 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
 // the layout's placeholder of its idx, else the only one of its kind (among
 // several the one whose idx is its own), then the master's of its kind
 // likewise. Where several are equally bound nothing is (`ambiguous`); `box`
-// when one bound gives the placeholder a box, `at` that box.
+// when one bound gives the placeholder a box, `at` that box. `unlisted` when
+// its idx is that of a placeholder shape of the layout's part that is no
+// placeholder of the list (a chart or table placeholder): a read binds it
+// there, and takes that shape's box and looks, which the deck does not hold.
 struct ReadPlacement {
   bool box = false;
   bool ambiguous = false;
   std::optional<model::Transform> at;
+  bool unlisted = false;
 };
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind);

@@ -192,5 +192,33 @@ TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
   expect_save_keeps_deck(session, "a body beside a table placeholder");
 }
 
+// A layout whose chart placeholder holds idx 1 and passes on a size, a colour
+// and a typeface of its own: a read binds a body of idx 1 there, while the
+// session, which does not list the chart placeholder, shows the body bound
+// to none. A body relaid onto that layout, plain or with a word made bold,
+// states the size, colour and typeface it shows.
+TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
+  const std::string chart_look =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1400"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+      R"(<a:latin typeface="Georgia"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string chart_layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                   placeholder_sp("3", R"(<p:ph type="chart" idx="1"/>)", chart_look, kBodyBox);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Content"));
+  const std::vector<std::pair<std::string, std::string>> relayout = {
+      {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"}};
+  const std::vector<std::pair<std::string, std::string>> bold_then_relayout = {
+      {"text_format", R"({"slideId":"slide1","elementId":"slide1-3","range":{"start":0,"end":3},"format":{"bold":true}})"},
+      relayout.front()};
+  for (const auto& edits : {relayout, bold_then_relayout}) {
+    Session session = open(deck_of({{"Title and Content", kContentTree}, {"Title and Chart", chart_layout}}, slide));
+    for (const auto& [op, request_params] : edits) take(session, op, request_params);
+    const std::string style = field(snapshot_deck(session), 0, 1, "style");
+    EXPECT_EQ(style.find("Georgia"), std::string::npos) << style;
+    expect_save_keeps_deck(session, "a body relaid onto a chart placeholder's idx, " + std::to_string(edits.size()) +
+                                        " edits");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -80,6 +80,12 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
   return bound;
 }
 
+bool bound_to_unlisted(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element) {
+  return deck != nullptr && element.placeholder &&
+         document::read_placement(*deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder)
+             .unlisted;
+}
+
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
                                                      const model::TextElement& element) {
   if (deck == nullptr) return std::nullopt;
@@ -117,6 +123,7 @@ std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::stri
 
 bool shows_inherited_color(const SlideWriterContext& writers, std::string_view layout_id,
                            const model::TextElement& element) {
+  if (bound_to_unlisted(writers.deck, layout_id, element)) return false;
   const std::optional<InheritedColor> shown = inherited_color(writers.deck, layout_id, element);
   return !shown || (shown->color == element.style.color && shown->colorTheme == element.style.colorTheme);
 }
@@ -163,7 +170,9 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     // Bound by idx to a layout placeholder of another kind, a read takes the
     // master's text style of its own kind: it states its size and typeface
     // as it does where nothing binds it.
-    const LayoutPlaceholderEntry* bound = bound_layout_placeholder(placeholders, layouts.next, next);
+    const LayoutPlaceholderEntry* bound = bound_to_unlisted(writers.deck, layouts.next, next)
+                                              ? nullptr
+                                              : bound_layout_placeholder(placeholders, layouts.next, next);
     const bool own_kind = bound != nullptr && bound->kind == *next.placeholder;
     change.size = !own_kind || bound->font_size != next.style.fontSize;
     change.font = !own_kind || bound->font != next.style.fontFamily;

@@ -29,6 +29,12 @@ struct SlideLayouts {
 const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
                                                        std::string_view layout_id, const model::TextElement& element);
 
+// Whether a read of the saved slide binds the placeholder by its idx to a
+// placeholder shape of the layout that the deck does not list (a chart or
+// table placeholder): it then shows what that shape passes on, which is not
+// what the session shows, so the text states its own look.
+bool bound_to_unlisted(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element);
+
 // The text style that a text of the element's kind shows on a slide of the
 // layout with nothing of its own; none without the deck.
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,

@@ -154,6 +154,14 @@ struct ElementWriter {
     // Bold and italic, on or off, where the placeholder would show another
     // setting or none: a copied placeholder whose text was turned off keeps
     // it off. Its typeface where the placeholder would show another.
+    if (bound_to_unlisted(writers.deck, slide.layoutId, text)) {
+      // A read binds it to a placeholder shape the deck does not list: what
+      // that shape passes on is not what the session shows.
+      out.font = text.style.fontFamily;
+      out.bold = text.style.bold.value_or(false);
+      out.italic = text.style.italic.value_or(false);
+      return out;
+    }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
     if (!shown) return out;
     if (text.style.fontFamily != shown->fontFamily) out.font = text.style.fontFamily;
@@ -167,6 +175,7 @@ struct ElementWriter {
   }
 
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
+    if (bound_to_unlisted(writers.deck, slide.layoutId, text)) return nullptr;
     return bound_layout_placeholder(writers.layout_placeholders, slide.layoutId, text);
   }
 

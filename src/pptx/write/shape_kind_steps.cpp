@@ -136,9 +136,15 @@ bool style_color_to_state(const KindStep& step, const model::TextElement& b, con
     if (step.input.remapped && !n.placeholder && !n.style.colorTheme) return true;
     return changed && !(n.style.colorTheme && n.style.colorTheme == b.style.colorTheme);
   }
-  const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
+  const SlideWriterContext& writers = step.input.writers;
+  // Bound to a placeholder shape the deck does not list, a read shows what
+  // that shape passes on: the colour is stated once the binding or it changes.
+  if (bound_to_unlisted(writers.deck, step.input.layout_id, n)) {
+    return changed || !bound_to_unlisted(writers.base_deck, step.input.base_layout_id, b);
+  }
+  const std::optional<InheritedColor> now = inherited_color(writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
-  return changed || inherited_color(step.input.writers.base_deck, step.input.base_layout_id, b) != now;
+  return changed || inherited_color(writers.base_deck, step.input.base_layout_id, b) != now;
 }
 
 // Whether a read of the saved slide binds the placeholder to several of its
@@ -176,6 +182,7 @@ bool own_fill_step(const KindStep& step, const model::TextElement& b, const mode
 // typeface or size states its own.
 bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (!n.placeholder || (!step.change.font && !step.change.size) || !relaid(step)) return false;
+  if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) return true;
   const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
   const std::optional<model::TextStyle> was =
       inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
@@ -351,6 +358,9 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
 bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (empty_text_color_changed(b, n)) return true;
   if (!empty_placeholder_without_run_color(n)) return false;
+  if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) {
+    return !(b.runs == n.runs) || !bound_to_unlisted(step.input.writers.base_deck, step.input.base_layout_id, b);
+  }
   const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
   if (!(b.runs == n.runs)) return true;
