@@ -38,6 +38,7 @@ using layout_reopen::field;
 using layout_reopen::kContentTree;
 using layout_reopen::saved_package;
 using layout_reopen::saved_part;
+using layout_reopen::placeholder_with_body_pr;
 
 std::string fill_idx(uint64_t idx) { return "idx=\"" + std::to_string(idx) + "\""; }
 
@@ -192,17 +193,21 @@ TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
   expect_save_keeps_deck(session, "a body beside a table placeholder");
 }
 
-// A layout whose chart placeholder holds idx 1 and passes on a size, a colour
-// and a typeface of its own: a read binds a body of idx 1 there, while the
-// session, which does not list the chart placeholder, shows the body bound
-// to none. A body relaid onto that layout, plain or with a word made bold,
-// states the size, colour and typeface it shows.
+// A layout whose chart placeholder holds idx 1 and passes on a size, colour,
+// typeface, alignment, anchor and body properties of its own: a read binds a
+// body of idx 1 there, while the session, which does not list the chart
+// placeholder, shows the body bound to none. A body relaid onto that layout,
+// plain or with a word made bold, states the look it shows.
 TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
   const std::string chart_look =
-      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1400"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
-      R"(<a:latin typeface="Georgia"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)";
-  const std::string chart_layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
-                                   placeholder_sp("3", R"(<p:ph type="chart" idx="1"/>)", chart_look, kBodyBox);
+      R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1400"><a:solidFill><a:schemeClr val="accent2"/>)"
+      R"(</a:solidFill><a:latin typeface="Georgia"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
+      R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string chart_layout =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_with_body_pr("3", R"(<p:ph type="chart" idx="1"/>)",
+                               R"(<a:bodyPr vert="vert270" anchor="ctr" lIns="0" wrap="none"><a:spAutoFit/></a:bodyPr>)",
+                               chart_look, kBodyBox);
   const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
                             placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Content"));
   const std::vector<std::pair<std::string, std::string>> relayout = {

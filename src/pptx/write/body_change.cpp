@@ -1,5 +1,6 @@
 #include "pptx/write/body_change.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
+#include "pptx/write/markup_body.h"
 #include "pptx/write/markup_frame.h"
 
 namespace slides::pptx {
@@ -55,6 +57,22 @@ std::optional<model::TextBody> body_of_change(const std::optional<model::TextBod
   if (base == next) return std::nullopt;
   if (next) return next;
   return model::TextBody{};
+}
+
+// Body properties that differ from the text's own in each property: against
+// them the writers state every one of its own.
+model::TextBody unlike(const std::optional<model::TextBody>& own) {
+  const model::TextInsets insets = markup::insets_of(own);
+  model::TextBody out;
+  out.insets = model::TextInsets{insets.left + 1, insets.top + 1, insets.right + 1, insets.bottom + 1};
+  out.columns = model::TextColumns{static_cast<uint8_t>(markup::column_count_of(own) + 1),
+                                   markup::column_spacing_of(own) + 1};
+  out.vertical = markup::vertical_of(own) == model::TextVertical::Horz ? model::TextVertical::Vert
+                                                                        : model::TextVertical::Horz;
+  out.wrap = !markup::wrap_of(own);
+  const model::TextAutofit autofit = own && own->autofit ? *own->autofit : model::TextAutofit::None;
+  out.autofit = autofit == model::TextAutofit::None ? model::TextAutofit::Resize : model::TextAutofit::None;
+  return out;
 }
 
 std::vector<model::ParagraphAlign> paragraph_aligns(const model::TextElement& element) {
@@ -176,6 +194,20 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     const bool own_kind = bound != nullptr && bound->kind == *next.placeholder;
     change.size = !own_kind || bound->font_size != next.style.fontSize;
     change.font = !own_kind || bound->font != next.style.fontFamily;
+  }
+  // Bound by its idx to a placeholder shape the deck does not list, a read
+  // shows the anchor, alignment and body properties that shape passes on,
+  // which the session does not hold: a text that comes to be bound there
+  // states its own.
+  const model::Deck* base_deck = writers.base_deck != nullptr ? writers.base_deck : writers.deck;
+  if (bound_to_unlisted(writers.deck, layouts.next, next) &&
+      (!base || !bound_to_unlisted(base_deck, layouts.base, *base))) {
+    change.anchor = std::optional<std::string>(std::string(markup::anchor_token(next.anchor)));
+    change.body = next.body.value_or(model::TextBody{});
+    change.inheritedBody = unlike(next.body);
+    markup::AlignTokens tokens;
+    for (model::ParagraphAlign align : aligns) tokens.emplace_back(std::string(markup::align_token(align)));
+    change.align = std::move(tokens);
   }
   return change;
 }
