@@ -532,6 +532,100 @@ TEST(MacroRun, TheDocumentKeepsTheProjectUntilANewDeckReplacesIt) {
   EXPECT_EQ(MacroConversation::code(c.run("Tools.AddSlide")), "no-macros");
 }
 
+// The place and text of every element, slide by slide: what a macro edits.
+std::string placed_texts(const json::Value& deck) {
+  std::string out;
+  for (const json::Value& slide : deck.get("slides")->as_array()) {
+    out += slide.get("id")->as_string() + ":";
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      out += " [" + element.get("id")->as_string() + " " + compact(element.get("transform")) + " " +
+             compact(element.get("text")) + "]";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Macros of the kinds people write, each committed, saved and opened again:
+// the saved deck holds what the run did, and the project comes back the same.
+TEST(MacroRun, EditsOfEverydayMacrosSurviveASave) {
+  constexpr std::string_view kEveryday = R"(
+Sub Agenda()
+  Dim s As Object, i As Long, body As String
+  Set s = ActivePresentation.Slides.Add(1, ppLayoutBlank)
+  With s.Shapes.AddShape(msoShapeRectangle, 36, 110, 648, 380)
+    For i = 1 To 3
+      body = body & Format(i, "00") & "  Item " & i & vbCr
+    Next i
+    .TextFrame.TextRange.Text = Left$(body, Len(body) - 1)
+    MsgBox .TextFrame.TextRange.Text
+  End With
+  s.Shapes.AddShape(msoShapeOval, 600, 20, 40, 40).TextFrame.TextRange.Text = ActivePresentation.Slides.Count
+End Sub
+
+Sub Tidy()
+  Dim i As Long, j As Long
+  For i = ActivePresentation.Slides.Count To 1 Step -1
+    With ActivePresentation.Slides(i)
+      For j = .Shapes.Count To 1 Step -1
+        With .Shapes(j)
+          .Left = 36.5: .Top = .Top / 3
+          .TextFrame.TextRange.Text = UCase(Replace(.TextFrame.TextRange.Text, "l", "L")) & " & <more>"
+        End With
+      Next j
+    End With
+  Next i
+End Sub
+
+Sub Totals()
+  Dim total As Double, price As Currency, i As Long
+  For i = 1 To 3
+    total = total + 0.1
+  Next i
+  price = 12.5
+  With ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange
+    .Text = total
+    MsgBox .Text
+  End With
+  ActivePresentation.Slides(1).Shapes.AddShape(1, 0, 0, 72, 72).TextFrame.TextRange.Text = price
+End Sub
+
+Sub Sweep()
+  Dim k As Long
+  ActivePresentation.Slides.Add 2, ppLayoutBlank
+  ActivePresentation.Slides(2).Shapes.AddShape 1, 10, 10, 20, 20
+  For k = ActivePresentation.Slides(1).Shapes.Count To 1 Step -1
+    ActivePresentation.Slides(1).Shapes(k).Delete
+  Next k
+  MsgBox ActivePresentation.Slides(1).Shapes.Count & " " & ActivePresentation.Slides(2).Shapes.Count
+End Sub
+)";
+  struct Case {
+    const char* macro;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"Everyday.Agenda", "[\"01  Item 1\\r02  Item 2\\r03  Item 3\"]"},
+      {"Everyday.Tidy", "[]"},
+      {"Everyday.Totals", "[\"0.3\"]"},
+      {"Everyday.Sweep", "[\"0 1\"]"},
+  };
+  const std::string package = macro_deck({macro_module("Everyday", kEveryday)});
+  for (const Case& c : cases) {
+    MacroConversation edited(true, package);
+    json::Value reply = edited.run(c.macro);
+    ASSERT_EQ(MacroConversation::code(reply), "ok") << c.macro << json::to_compact(reply);
+    EXPECT_EQ(compact(reply.get("messages")), c.messages) << c.macro;
+    const std::string after = placed_texts(json::parse(edited.deck()).value());
+    const json::Value saved = edited.send(R"({"op":"deck_save"})");
+    ASSERT_EQ(MacroConversation::code(saved), "ok") << c.macro << json::to_compact(saved);
+
+    MacroConversation reopened(true, base64::decode(saved.get("data")->as_string()).value());
+    EXPECT_EQ(placed_texts(json::parse(reopened.deck()).value()), after) << c.macro;
+    EXPECT_EQ(reopened.sha, edited.sha) << c.macro;
+  }
+}
+
 // A stale macro_run is rebased like any writing request: the change keys of the
 // committed batch decide whether it still fits the current document.
 TEST(MacroRun, AStaleRunIsRebasedUnlessWhatItChangesWasTouchedSince) {

@@ -1,5 +1,7 @@
 // Variable and constant declarations, procedure headers, RaiseEvent, Implements,
 // statements led by a name, On Error, End in all its forms and For headers.
+#include <optional>
+
 #include "base/format.h"
 #include "base/text.h"
 #include "vba/frontend/expression_parser.h"
@@ -49,6 +51,64 @@ ParseResult<LineStatement> parse_on_error_goto(TokenCursor& cursor) {
   }
   std::string label = SLIDES_TRY(cursor.expect_identifier());
   return simple_statement(Statement::OnError{{OnErrorTarget::GoToLabel{std::move(label)}}});
+}
+
+// Blanks stand between two tokens of one physical line (a line continuation
+// between them does not count).
+bool spaced_apart(const Token& before, const Token& after) {
+  return before.line == after.line && after.offset > before.offset + before.text.size();
+}
+
+bool is_operator_at(const TokenCursor& cursor, size_t i, std::string_view text) {
+  return i < cursor.tokens.size() && is_operator_token(cursor.tokens[i], text);
+}
+
+// Where the arguments of a call statement written without Call begin inside
+// what would otherwise read as its callee: at a "." or "!" set apart from the
+// name before it by blanks («MsgBox .Text» in a With block passes .Text), or at
+// a spaced "(" whose closing ")" the statement goes on after with an operator
+// or a further argument («MsgBox (a) & b», «Foo (1), 2»). A callee such as
+// «a(1).b» or «Foo (x)» alone is left whole. None when no such place exists.
+std::optional<size_t> call_arguments_start(const TokenCursor& cursor) {
+  const auto at_end = [&](size_t i) {
+    return i >= cursor.tokens.size() || cursor.tokens[i].kind == TokenKind::Separator ||
+           is_keyword_token(cursor.tokens[i], "Else");
+  };
+  size_t i = cursor.pos;
+  if (at_end(i)) return std::nullopt;
+  const Token& head = cursor.tokens[i];
+  if (head.kind == TokenKind::Identifier || head.kind == TokenKind::BracketedIdentifier ||
+      is_keyword_token(head, "Me")) {
+    i += 1;
+  } else if (is_operator_token(head, ".") || is_operator_token(head, "!")) {
+    i += 2;
+  } else {
+    return std::nullopt;
+  }
+  while (!at_end(i)) {
+    const Token& token = cursor.tokens[i];
+    const bool spaced = spaced_apart(cursor.tokens[i - 1], token);
+    if (is_operator_token(token, ".") || is_operator_token(token, "!")) {
+      if (spaced) return i;
+      i += 2;
+      continue;
+    }
+    if (!is_operator_token(token, "(")) return std::nullopt;
+    size_t depth = 0;
+    size_t close = i;
+    for (; close < cursor.tokens.size() && cursor.tokens[close].kind != TokenKind::Separator; ++close) {
+      if (is_operator_token(cursor.tokens[close], "(")) ++depth;
+      if (is_operator_token(cursor.tokens[close], ")") && --depth == 0) break;
+    }
+    if (depth != 0) return std::nullopt;
+    const size_t after = close + 1;
+    const bool callee_goes_on = at_end(after) || is_operator_at(cursor, after, "=") ||
+                                is_operator_at(cursor, after, ".") || is_operator_at(cursor, after, "!") ||
+                                is_operator_at(cursor, after, "(");
+    if (spaced && !callee_goes_on) return i;
+    i = after;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -138,7 +198,18 @@ ParseResult<LineStatement> parse_name_statement(TokenCursor& cursor) {
     cursor.pos += 3;
     return parse_debug_print(cursor);
   }
-  ExprPtr target = SLIDES_TRY(parse_reference(cursor));
+  ExprPtr target;
+  if (const std::optional<size_t> arguments = call_arguments_start(cursor)) {
+    TokenCursor callee = cursor;
+    callee.tokens = cursor.tokens.first(*arguments);
+    auto parsed = parse_reference(callee);
+    cursor.pos = callee.pos;
+    if (!parsed.ok()) return err(std::move(parsed).error());
+    if (!callee.at_end()) return err(slides::fill(messages::kUnexpectedInExpression, cursor.describe_token()));
+    target = std::move(parsed).value();
+  } else {
+    target = SLIDES_TRY(parse_reference(cursor));
+  }
   if (cursor.eat_operator("=")) {
     ExprPtr value = SLIDES_TRY(parse_expression(cursor));
     return simple_statement(

@@ -36,6 +36,17 @@ bool all_numbers(const std::vector<VbaValue>& values) {
 
 bool is_name(std::string_view name, std::string_view expected) { return text::ascii_iequals(name, expected); }
 
+// The text a value puts into a shape: a value that VBA can write as a String
+// (Empty, numbers, Currency, dates, Booleans) as CStr writes it, so a sum of
+// 0.1 three times reads 0.3 and a Currency 12.5 reads 12.5, as in PowerPoint;
+// any other value keeps its display text. Runs are made with the default
+// locale, so the host converts with it too.
+std::string text_to_assign(const VbaValue& value) {
+  if (value.is(ValueKind::String)) return std::string(value.text());
+  if (auto text = coerce_to_string(value, LocaleSettings{}); text.ok()) return std::move(text).value();
+  return describe_value(value);
+}
+
 // One step of the walk: a member name with the argument list that directly
 // follows Add, AddShape or Item, or a bare argument list.
 struct Step {
@@ -285,8 +296,7 @@ Result<void, VbaError> assign_host_member(SlidesHost& host, const MemberPath& fu
                             points_to_emu(number_of(value)));
   }
   if (auto* target = std::get_if<TextTarget>(&resolution)) {
-    std::string text = value.is(ValueKind::String) ? std::string(value.text()) : describe_value(value);
-    return update_text(host, path, target->slide_id, target->element_id, std::move(text));
+    return update_text(host, path, target->slide_id, target->element_id, text_to_assign(value));
   }
   return err(not_measured(path));
 }

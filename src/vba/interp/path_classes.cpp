@@ -20,11 +20,11 @@ bool is_read_kind(ProcedureKind kind) {
   return kind == ProcedureKind::Sub || kind == ProcedureKind::Function || kind == ProcedureKind::PropertyGet;
 }
 
-// The head's value: a name through read_variable_by_name, an operand read; none
-// for other heads and names that are no variable.
+// The head's value: a name through resolve_name (so Me in a class module is the
+// running instance), an operand read; none for other heads and unknown names.
 Flow<std::optional<VbaValue>> instance_head(RunState& state, const IrPath& path, CallFrame& frame) {
   if (path.empty()) return std::optional<VbaValue>();
-  if (path[0].kind == PathSegmentKind::RootName) return read_variable_by_name(state, path[0].name, frame);
+  if (path[0].kind == PathSegmentKind::RootName) return resolve_name(state, path[0].name, frame);
   if (path[0].kind == PathSegmentKind::RootValue) {
     return std::optional<VbaValue>(SLIDES_TRY(read_operand(state, path[0].value, frame)));
   }

@@ -216,6 +216,33 @@ TEST(StatementParsers, NameStatements) {
   CHECK_CASES(cases);
 }
 
+// Blanks before a "." or a "(" after the name of a call statement begin its
+// arguments, as in VBA: «MsgBox .Text» inside With passes .Text, and
+// «MsgBox (a) & b» passes the whole expression. A callee that goes on, an
+// index assigned to, a line continuation and «Foo (x)» alone keep the callee.
+TEST(StatementParsers, CallStatementArgumentsAfterBlanks) {
+  const Case cases[] = {
+      {"MsgBox .Text", "CallStmt(MsgBox: (. Text))"},
+      {"MsgBox .Left & \" \" & .Top", "CallStmt(MsgBox: (& (& (. Left) \" \") (. Top)))"},
+      {"Foo .Shapes(1), 2", "CallStmt(Foo: (call (. Shapes) 1), 2)"},
+      {"x.Add .Name", "CallStmt((. x Add): (. Name))"},
+      {".Add .Name", "CallStmt((. Add): (. Name))"},
+      {"Me.Show .Tag", "CallStmt((. Me Show): (. Tag))"},
+      {"MsgBox (a Is b) & \" x\"", "CallStmt(MsgBox: (& (paren (Is a b)) \" x\"))"},
+      {"Foo (1), 2", "CallStmt(Foo: (paren 1), 2)"},
+      {"Foo (1) + 2", "CallStmt(Foo: (+ (paren 1) 2))"},
+      {"Foo (x)", "CallStmt((call Foo x))"},
+      {"Foo (x): y = 1", "CallStmt((call Foo x)) | rest at :"},
+      {"a (1) = 2", "Assign((call a 1), 2)"},
+      {"Shapes (1).Delete", "CallStmt((. (call Shapes 1) Delete))"},
+      {"a.b(1).c 5", "CallStmt((. (call (. a b) 1) c): 5)"},
+      {"a.b _\n  .c 5", "CallStmt((. (. a b) c): 5)"},
+      {"MsgBox(\"a\") & \"b\"", "error: unexpected `&` in expression | rest at &"},
+      {"Foo (1", "error: expected `)`, found end of line"},
+  };
+  CHECK_CASES(cases);
+}
+
 TEST(StatementParsers, OnErrorEndAndFor) {
   const Case cases[] = {
       {"On Error Resume Next", "OnError(Resume Next)"},

@@ -148,6 +148,36 @@ TEST(ObjectModel, ReadsAndWritesShapeText) {
   EXPECT_EQ(element_of(session, slide, shape).get("text")->as_string(), "Привет");
 }
 
+// A value that is not a String goes into the shape as VBA writes it as text,
+// not as its kind-marked display form.
+TEST(ObjectModel, AssignedValuesBecomeTheTextVbaWrites) {
+  struct Case {
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"0.1 + 0.1 + 0.1", "0.3"},
+      {"1 / 3", "0.333333333333333"},
+      {"CCur(12.5)", "12.5"},
+      {"CSng(1.1)", "1.1"},
+      {"DateSerial(2024, 1, 5)", "1/5/2024"},
+      {"TimeSerial(15, 30, 0)", "3:30:00 PM"},
+      {"True", "True"},
+      {"Empty", ""},
+      {"42", "42"},
+      {"CVErr(2042)", "Error 2042"},
+      {"Null", "Null"},  // no VBA text: its display text, as before
+  };
+  for (const Case& c : cases) {
+    DeckSession session;
+    const MacroRun run = session.run(
+        sub(std::string("  ActivePresentation.Slides(1).Shapes(1).TextFrame.TextRange.Text = ") + c.value));
+    EXPECT_EQ(outcome_text(run), "{\"kind\":\"completed\"}") << c.value;
+    ASSERT_EQ(run.steps.size(), 1u) << c.value;
+    EXPECT_EQ(run.steps[0].get("params")->get("text")->as_string(), c.text) << c.value;
+  }
+}
+
 TEST(ObjectModel, DeletingAShapeTwiceRecordsOneStep) {
   DeckSession session;
   const MacroRun run = session.run(sub(

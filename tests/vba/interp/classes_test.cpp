@@ -18,7 +18,10 @@ const char* kShapeClass =
     "Public Property Get Size() As Long\n  Size = mSize\nEnd Property\n"
     "Public Property Let Size(v As Long)\n  mSize = v * 10\nEnd Property\n"
     "Public Function Area(Optional w = 1, Optional h = 1)\n  Area = w * h * mSize\nEnd Function\n"
-    "Public Function Myself()\n  Set Myself = Me\nEnd Function\n";
+    "Public Function Myself()\n  Set Myself = Me\nEnd Function\n"
+    "Public Function OwnCount()\n  OwnCount = Me.Count\nEnd Function\n"
+    "Public Sub SetOwnCount(v)\n  Me.Count = v\nEnd Sub\n"
+    "Public Function ChildCount()\n  ChildCount = Me.Child.Count\nEnd Function\n";
 
 std::string run_with_class(const std::string& body, const std::string& declarations = "") {
   return outcome_text(run_project({class_module("Shape", kShapeClass),
@@ -49,6 +52,10 @@ TEST(Classes, MembersPropertiesAndMethods) {
            {"Dim s As Shape\n  Set s = New Collection\n  Main = TypeName(s)", "String \"Collection\""},
            {"Dim a As New Shape, b As Shape\n  Set b = a\n  b.Count = 2\n  Main = a.Count", "Integer 2"},
            {"Dim s As New Shape\n  Main = TypeName(s) & (TypeOf s Is Shape)", "String \"ShapeTrue\""},
+           // Me names the running instance, whose member variables it reads and assigns.
+           {"Dim s As New Shape\n  s.SetOwnCount 7.2\n  Main = s.OwnCount()", "Integer 7"},
+           {"Dim s As New Shape\n  Set s.Child = New Shape\n  s.Child.Count = 4\n  Main = s.ChildCount()", "Integer 4"},
+           {"Dim s As New Shape\n  s.SetOwnCount \"abc\"", "error 13: Type mismatch"},
        }) {
     EXPECT_EQ(run_with_class(c.body), c.expected) << c.body;
   }
