@@ -155,11 +155,9 @@ struct ElementWriter {
     // setting or none: a copied placeholder whose text was turned off keeps
     // it off. Its typeface where the placeholder would show another.
     if (bound_to_unlisted(writers.deck, slide.layoutId, text)) {
-      // A read binds it to a placeholder shape the deck does not list: what
-      // that shape passes on is not what the session shows.
+      // A read binds it to a placeholder shape the deck does not list: the
+      // typeface that shape passes on is not the one the session shows.
       out.font = text.style.fontFamily;
-      out.bold = text.style.bold.value_or(false);
-      out.italic = text.style.italic.value_or(false);
       return out;
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
