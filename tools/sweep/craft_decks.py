@@ -23,6 +23,9 @@ Each variant rewrites a copy of a base deck's package:
 - duotone: a picture recoloured in two theme colours on every layout and slide.
 - title-lt1: the masters' titles in lt1 on a dark background; every slide's title with a box of its own.
 - two-bodies: a layout with a title and two body placeholders without idx, with autofit and insets; a slide on it.
+- style-refs: shapes drawn through the theme's style matrix (p:style: line, fill, effect and font references with
+  theme colours, text coloured by the font reference), one of them in a group with a connector, on every master,
+  layout and slide.
 - table-placeholder: a layout whose idx 1 is a table placeholder; a slide on it.
 - slide-numbers: slide numbers on the masters, on every layout and on every slide.
 - many-layouts: thirty layouts on the master, nine more masters with their own themes and copies of them (300
@@ -376,6 +379,35 @@ def theme_shape(first, label):
 def theme_shapes(pkg):
     for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
         add_to_tree(pkg, name, lambda first, n=name: theme_shape(first, os.path.basename(n)[:-4]))
+
+
+def style_refs_shape(first, label):
+    """A group of a shape and a connector, and a shape beside it, that take line, fill, effect and text colour from
+    the theme's style matrix."""
+    def styled(sid, name, x, fill_idx, colour, text=True):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+                f'<a:off x="{x}" y="4800600"/><a:ext cx="1371600" cy="609600"/></a:xfrm><a:prstGeom prst="ellipse">'
+                f'<a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="{colour}"><a:shade '
+                f'val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="{fill_idx}"><a:schemeClr val="{colour}"/>'
+                f'</a:fillRef><a:effectRef idx="2"><a:schemeClr val="{colour}"/></a:effectRef><a:fontRef idx="minor">'
+                '<a:schemeClr val="lt1"/></a:fontRef></p:style>' +
+                (f'<p:txBody><a:bodyPr rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r><a:rPr '
+                 f'lang="en-US"/><a:t>{label}</a:t></a:r></a:p></p:txBody>' if text else "") + '</p:sp>')
+    return (f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{first}" name="Styled group {label}"/><p:cNvGrpSpPr/><p:nvPr/>'
+            '</p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x="457200" y="4800600"/><a:ext cx="3200400" cy="609600"/>'
+            '<a:chOff x="457200" y="4800600"/><a:chExt cx="3200400" cy="609600"/></a:xfrm></p:grpSpPr>' +
+            styled(first + 1, f"Styled {label}", 457200, 3, "accent1") +
+            f'<p:cxnSp><p:nvCxnSpPr><p:cNvPr id="{first + 2}" name="Styled line {label}"/><p:cNvCxnSpPr/><p:nvPr/>'
+            '</p:nvCxnSpPr><p:spPr><a:xfrm><a:off x="1828800" y="5105400"/><a:ext cx="1828800" cy="0"/></a:xfrm>'
+            '<a:prstGeom prst="line"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr '
+            'val="accent2"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent2"/></a:fillRef><a:effectRef idx="0">'
+            '<a:schemeClr val="accent2"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="tx1"/></a:fontRef>'
+            '</p:style></p:cxnSp></p:grpSp>' + styled(first + 3, f"Styled beside {label}", 3886200, 2, "accent4"))
+
+
+def style_refs(pkg):
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: style_refs_shape(first, os.path.basename(n)[:-4]))
 
 
 TABLE_STYLE = (f'<a:tblStyle styleId="{CRAFT_TABLE_STYLE}" styleName="Crafted Theme Borders"><a:wholeTbl><a:tcTxStyle>'
@@ -796,6 +828,7 @@ VARIANTS = {
     "color-map-override": [color_map_override],
     "filled-placeholders": [filled_placeholders],
     "theme-shapes": [theme_shapes],
+    "style-refs": [style_refs],
     "theme-table-styles": [theme_table_styles],
     "theme-font-lists": [theme_font_lists],
     "backgrounds": [backgrounds],
