@@ -524,23 +524,33 @@ ReadBinding read_binding(const std::vector<model::Placeholder>& list, std::optio
   return {found, found == nullptr};
 }
 
-// Whether a placeholder shape of the layout's part that the list leaves out
-// holds the idx.
-bool held_unlisted(const model::Layout& layout, uint32_t idx) {
-  const std::vector<uint32_t>& held = layout.heldIdx.value;
-  return std::find(held.begin(), held.end(), idx) != held.end() &&
-         std::none_of(layout.placeholders.begin(), layout.placeholders.end(),
-                      [&](const model::Placeholder& p) { return p.idx == idx; });
+// The placeholder shape of the layout's part, left out of the list, that
+// holds the idx; none when the list holds it or no such shape does.
+const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_t idx) {
+  if (std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                  [&](const model::Placeholder& p) { return p.idx == idx; })) {
+    return nullptr;
+  }
+  for (const model::HeldPlaceholder& held : layout.held.value) {
+    if (held.idx == idx) return &held;
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr || idx == 0 || idx == kNoIdx) return nullptr;
+  return held_unlisted(*layout, idx);
+}
 
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return {};
   const std::optional<uint32_t> own_idx = idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
-  if (own_idx && held_unlisted(*layout, *own_idx)) return {false, false, std::nullopt, true};
+  if (own_idx && held_unlisted(*layout, *own_idx) != nullptr) return {false, false, std::nullopt, true};
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const ReadBinding on_layout = read_binding(layout->placeholders, own_idx, kind);
   const ReadBinding on_master = master != nullptr ? read_binding(master->placeholders, std::nullopt, kind) : ReadBinding{};

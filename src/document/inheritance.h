@@ -141,6 +141,9 @@ struct ReadPlacement {
 };
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind);
+// The placeholder shape of the layout's part that the list leaves out and a
+// read binds a placeholder of the idx to; none where there is none.
+const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx);
 
 // The texts of a slide that show a preset outline worked out for their
 // layout's box (no text rectangle) while their layout does not pass that

@@ -230,11 +230,13 @@ DocResult<std::optional<model::Transform>> new_placeholder_frame(const model::De
 // The first idx that neither a placeholder of the layout nor another
 // placeholder shape of its part holds.
 uint32_t free_idx(const model::Layout& layout) {
-  const std::vector<uint32_t>& held = layout.heldIdx.value;
+  const std::vector<model::HeldPlaceholder>& held = layout.held.value;
   for (uint32_t idx = 1;; ++idx) {
     const bool used = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                   [&](const model::Placeholder& p) { return p.idx == idx; });
-    if (!used && std::find(held.begin(), held.end(), idx) == held.end()) return idx;
+    if (!used && std::none_of(held.begin(), held.end(), [&](const model::HeldPlaceholder& h) { return h.idx == idx; })) {
+      return idx;
+    }
   }
 }
 

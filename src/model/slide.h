@@ -264,6 +264,16 @@ inline auto describe(Tag<Slide>) {
                    field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
 }
 
+// A placeholder shape of a layout's part that the layout's list leaves out:
+// its idx, and the bold and italic its first list level gives the text a read
+// binds to it.
+struct HeldPlaceholder {
+  uint32_t idx = 0;
+  std::optional<bool> bold;
+  std::optional<bool> italic;
+  bool operator==(const HeldPlaceholder&) const = default;
+};
+
 struct Layout {
   std::optional<ColorMapping> colorMap;
   std::string id;
@@ -279,10 +289,11 @@ struct Layout {
   // Kept for theme changes only: neither written to JSON nor compared. The
   // theme colour a plain background colour was read from.
   Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  // The idx of the layout's placeholder shapes that are no placeholder of
-  // the list (a table or chart placeholder, say): a new placeholder takes
-  // none of them, as its part holds them. Neither in JSON nor compared.
-  Uncompared<std::vector<uint32_t>> heldIdx;
+  // The layout's placeholder shapes that are no placeholder of the list (a
+  // table or chart placeholder, say): a new placeholder takes none of their
+  // idx, as its part holds them, and a read binds a placeholder of that idx
+  // to them. Neither in JSON nor compared.
+  Uncompared<std::vector<HeldPlaceholder>> held;
   // The colour map the layout's part states where it equals the one the
   // layout inherits (colorMap then leaves it out): the layout shows it again
   // when what it inherits changes. Neither written to JSON nor compared.

@@ -194,13 +194,13 @@ TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
 }
 
 // A layout whose chart placeholder holds idx 1 and passes on a size, colour,
-// typeface, alignment, anchor and body properties of its own: a read binds a
-// body of idx 1 there, while the session, which does not list the chart
-// placeholder, shows the body bound to none. A body relaid onto that layout,
-// plain or with a word made bold, states the look it shows.
+// typeface, bold, italic, alignment, anchor and body properties of its own: a
+// read binds a body of idx 1 there, while the session, which does not list
+// the chart placeholder, shows the body bound to none. A body relaid onto that
+// layout, plain or with a word made bold, states the look it shows.
 TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
   const std::string chart_look =
-      R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1400"><a:solidFill><a:schemeClr val="accent2"/>)"
+      R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1400" b="1" i="1"><a:solidFill><a:schemeClr val="accent2"/>)"
       R"(</a:solidFill><a:latin typeface="Georgia"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
       R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)";
   const std::string chart_layout =

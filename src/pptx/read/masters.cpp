@@ -391,7 +391,15 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     if (!shape.idx || *shape.idx == 0) continue;
     const bool listed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                     [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
-    if (!listed) layout.heldIdx.value.push_back(*shape.idx);
+    if (listed) continue;
+    model::HeldPlaceholder held{*shape.idx, std::nullopt, std::nullopt};
+    for (const PlaceholderTemplate& t : *entry->templates) {
+      if (t.idx != shape.idx || t.levels.empty()) continue;
+      held.bold = t.levels.front().bold;
+      held.italic = t.levels.front().italic;
+      break;
+    }
+    layout.held.value.push_back(held);
   }
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
                                                            &master.templates, master.styles, layout.placeholders);

@@ -8,6 +8,7 @@
 
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
+#include "document/text_runs.h"
 #include "pptx/write/markup_body.h"
 #include "pptx/write/markup_frame.h"
 
@@ -102,6 +103,25 @@ bool bound_to_unlisted(const model::Deck* deck, std::string_view layout_id, cons
   return deck != nullptr && element.placeholder &&
          document::read_placement(*deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder)
              .unlisted;
+}
+
+FlagsOff unlisted_flags_off(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element) {
+  if (deck == nullptr || !element.placeholder) return {};
+  const model::HeldPlaceholder* held =
+      document::held_placeholder(*deck, layout_id, element.placeholderIdx.value_or(0));
+  if (held == nullptr) return {};
+  return {held->bold == true && element.style.bold != true, held->italic == true && element.style.italic != true};
+}
+
+std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& element, std::vector<model::TextRun> runs,
+                                                FlagsOff off) {
+  if (!off.bold && !off.italic) return runs;
+  runs = document::runs_of_text(element.text, std::move(runs));
+  for (model::TextRun& run : runs) {
+    if (off.bold && !run.bold) run.bold = false;
+    if (off.italic && !run.italic) run.italic = false;
+  }
+  return document::normalize_runs(element.text, std::move(runs));
 }
 
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/element.h"
 #include "pptx/write/markup_shapes.h"
@@ -34,6 +35,18 @@ const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPla
 // table placeholder): it then shows what that shape passes on, which is not
 // what the session shows, so the text states its own look.
 bool bound_to_unlisted(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element);
+
+// The bold and italic that such a shape gives on where the text shows them
+// off: the text's runs state them off.
+struct FlagsOff {
+  bool bold = false;
+  bool italic = false;
+};
+FlagsOff unlisted_flags_off(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element);
+// The runs of the text with the flags chosen stated off where they state
+// nothing of them.
+std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& element, std::vector<model::TextRun> runs,
+                                                FlagsOff off);
 
 // The text style that a text of the element's kind shows on a slide of the
 // layout with nothing of its own; none without the deck.

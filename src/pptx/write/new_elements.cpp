@@ -156,8 +156,12 @@ struct ElementWriter {
     // it off. Its typeface where the placeholder would show another.
     if (bound_to_unlisted(writers.deck, slide.layoutId, text)) {
       // A read binds it to a placeholder shape the deck does not list: the
-      // typeface that shape passes on is not the one the session shows.
+      // typeface that shape passes on is not the one the session shows, nor
+      // bold or italic it gives on.
       out.font = text.style.fontFamily;
+      const FlagsOff off = unlisted_flags_off(writers.deck, slide.layoutId, text);
+      if (off.bold) out.bold = false;
+      if (off.italic) out.italic = false;
       return out;
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);

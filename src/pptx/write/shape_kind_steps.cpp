@@ -584,8 +584,13 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
-    const std::vector<model::TextRun> runs = with_languages_cleared(
-        b, n, with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style)));
+    // Bound to a placeholder shape the deck does not list, bold or italic
+    // that shape gives on and the text shows off are stated off.
+    const std::vector<model::TextRun> runs = runs_with_flags_off(
+        n,
+        with_languages_cleared(b, n,
+                               with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style))),
+        unlisted_flags_off(step.input.writers.deck, step.input.layout_id, n));
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
