@@ -35,8 +35,8 @@ Each variant rewrites a copy of a base deck's package:
   in each layout placeholder's list style, a rectangle for every placeholder, each slide placeholder's insets with
   autofit off.
 - styled-colours: master text styles in theme colours other than the text colour (tx2, an accent).
-- styled-prompts: every layout placeholder's list style gives its prompt text a colour, size and typeface of its
-  own, chart and table placeholders included.
+- styled-prompts: every layout placeholder's list style gives its prompt text a colour, size, typeface, bold and
+  italic of its own, chart and table placeholders included.
 - bare-masters: masters without text styles and no default text style, as minimal writers make them.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
@@ -774,9 +774,9 @@ PROMPT_LOOKS = {"title": ("tx2", 3600, "Georgia"), "other": ("accent2", 1600, "G
 
 
 def styled_prompts(pkg):
-    """Layout placeholders whose list styles give their prompt text a colour, size and typeface of their own, as
-    designers style templates: titles, bodies and the placeholders the model does not list (chart, table, diagram,
-    media) alike, three levels each."""
+    """Layout placeholders whose list styles give their prompt text a colour, size, typeface, bold and italic of their
+    own, as designers style templates: titles, bodies and the placeholders the model does not list (chart, table,
+    diagram, media) alike, three levels each."""
     def styled(match):
         sp = match.group(0)
         ph = re.search(r"<p:ph\b[^>]*>", sp)
@@ -786,8 +786,8 @@ def styled_prompts(pkg):
         kind = kind.group(1) if kind else "body"
         colour, size, face = PROMPT_LOOKS["title" if kind in ("title", "ctrTitle") else
                                           "other" if kind in ("dt", "ftr", "sldNum", "hdr") else "body"]
-        levels = "".join(f'<a:lvl{n}pPr><a:defRPr sz="{size - 200 * (n - 1)}"><a:solidFill><a:schemeClr val="{colour}"/>'
-                         f'</a:solidFill><a:latin typeface="{face}"/></a:defRPr></a:lvl{n}pPr>' for n in (1, 2, 3))
+        levels = "".join(f'<a:lvl{n}pPr><a:defRPr sz="{size - 200 * (n - 1)}" b="1" i="1"><a:solidFill>'
+                         f'<a:schemeClr val="{colour}"/></a:solidFill><a:latin typeface="{face}"/></a:defRPr></a:lvl{n}pPr>' for n in (1, 2, 3))
         return sp.replace("<a:lstStyle/>", "<a:lstStyle>" + levels + "</a:lstStyle>", 1)
     for layout in layouts_of(pkg):
         pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", styled, pkg.text(layout), flags=re.S))
