@@ -234,9 +234,9 @@ uint32_t free_idx(const model::Layout& layout) {
   for (uint32_t idx = 1;; ++idx) {
     const bool used = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                   [&](const model::Placeholder& p) { return p.idx == idx; });
-    if (!used && std::none_of(held.begin(), held.end(), [&](const model::HeldPlaceholder& h) { return h.idx == idx; })) {
-      return idx;
-    }
+    const bool held_here =
+        std::any_of(held.begin(), held.end(), [&](const model::HeldPlaceholder& h) { return h.idx == idx; });
+    if (!used && !held_here) return idx;
   }
 }
 
