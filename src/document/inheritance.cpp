@@ -179,6 +179,11 @@ const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uin
     for (const model::Placeholder& p : layout.placeholders) {
       if (p.idx == idx) return &p;
     }
+    // A read binds the idx to the placeholder shape the list leaves out: none
+    // of the listed ones passes anything on to it.
+    for (const model::HeldPlaceholder& held : layout.held.value) {
+      if (held.idx == idx) return nullptr;
+    }
   }
   return find_placeholder(layout.placeholders, idx, kind);
 }
@@ -550,7 +555,11 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return {};
   const std::optional<uint32_t> own_idx = idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
-  if (own_idx && held_unlisted(*layout, *own_idx) != nullptr) return {false, false, std::nullopt, true};
+  if (own_idx) {
+    if (const model::HeldPlaceholder* held = held_unlisted(*layout, *own_idx)) {
+      return {held->transform.has_value(), false, held->transform, true};
+    }
+  }
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const ReadBinding on_layout = read_binding(layout->placeholders, own_idx, kind);
   const ReadBinding on_master = master != nullptr ? read_binding(master->placeholders, std::nullopt, kind) : ReadBinding{};
@@ -601,6 +610,12 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
                                                           uint32_t idx, model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
+  // A read binds the idx of a placeholder shape the list leaves out to that
+  // shape, and takes its box.
+  if (idx != 0 && idx != kNoIdx) {
+    const model::HeldPlaceholder* held = held_unlisted(*layout, idx);
+    if (held != nullptr && held->transform) return held->transform;
+  }
   const model::Placeholder* own = layout_placeholder_of(*layout, idx, kind);
   if (own != nullptr && own->transform) return own->transform;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);

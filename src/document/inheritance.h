@@ -132,7 +132,8 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
 // when one bound gives the placeholder a box, `at` that box. `unlisted` when
 // its idx is that of a placeholder shape of the layout's part that is no
 // placeholder of the list (a chart or table placeholder): a read binds it
-// there, and takes that shape's box and looks, which the deck does not hold.
+// there, and takes that shape's box (`at`, where it has one) and looks, which
+// the deck does not list.
 struct ReadPlacement {
   bool box = false;
   bool ambiguous = false;
@@ -161,7 +162,8 @@ void own_layout_outline(const model::Deck& deck, std::string_view layout_id, mod
 void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide);
 
 // The layout placeholder a slide placeholder binds to, as a package binds it:
-// the one with its idx whatever its kind, else one of its kind.
+// the one with its idx whatever its kind, else one of its kind; none where
+// the idx is that of a placeholder shape the list leaves out.
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
 
 // The master's placeholder of a kind as a layout placeholder descends from it:

@@ -265,12 +265,13 @@ inline auto describe(Tag<Slide>) {
 }
 
 // A placeholder shape of a layout's part that the layout's list leaves out:
-// its idx, and the bold and italic its first list level gives the text a read
-// binds to it.
+// its idx, its box, and the bold and italic its first list level gives the
+// text a read binds to it.
 struct HeldPlaceholder {
   uint32_t idx = 0;
   std::optional<bool> bold;
   std::optional<bool> italic;
+  std::optional<Transform> transform;
   bool operator==(const HeldPlaceholder&) const = default;
 };
 

@@ -225,5 +225,37 @@ TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
   }
 }
 
+// A layout whose clip art placeholder holds idx 5 beside a content
+// placeholder of idx 1: a body of idx 5 without a box of its own reads bound
+// to the clip art placeholder and shows its box. A text added beside it,
+// other theme colours, another page size and an anchor given to the content
+// placeholder leave it there, with its box inherited and no anchor, in the
+// session and in the saved file alike.
+TEST(LayoutSaveReopen, ABodyBoundToAClipArtPlaceholderKeepsItsBoxThroughEdits) {
+  const std::string clip_box = box(4648200, 2819400, 2019300, 1066800);
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox) +
+                             placeholder_sp("4", R"(<p:ph type="clipArt" idx="5"/>)", "", clip_box);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("4", R"(<p:ph idx="5"/>)", text_body("Beside the clip art"));
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"element_insert", R"({"slideId":"slide1","element":{"kind":"text","text":"Added","transform":)"
+                         R"({"x":914400,"y":914400,"width":3657600,"height":914400,"rotation":0}}})"},
+      {"theme_colors", R"({"colorsId":"office"})"},
+      {"page_size_set", R"({"width":12192000,"height":6858000})"},
+      {"placeholder_update", R"({"target":{"kind":"layout","id":"slideLayout1"},"kind":"body","anchor":"bottom"})"}};
+  for (const auto& [op, request_params] : edits) {
+    Session session = open(deck_of({{"Title, Content and Clip Art", layout}}, slide));
+    const std::string read = field(snapshot_deck(session), 0, 1, "transform");
+    EXPECT_EQ(read, R"({"height":1066800,"rotation":0.0,"width":2019300,"x":4648200,"y":2819400})");
+    take(session, op, request_params);
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 1, "transform"), read) << op;
+    EXPECT_EQ(field(shown, 0, 1, "inherited"), "true") << op;
+    EXPECT_EQ(field(shown, 0, 1, "anchor"), "-") << op;
+    expect_save_keeps_deck(session, "a body bound to a clip art placeholder, then " + op);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -392,7 +392,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     const bool listed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                     [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
     if (listed) continue;
-    model::HeldPlaceholder held{*shape.idx, std::nullopt, std::nullopt};
+    model::HeldPlaceholder held{*shape.idx, std::nullopt, std::nullopt, shape.transform};
     for (const PlaceholderTemplate& t : *entry->templates) {
       if (t.idx != shape.idx || t.levels.empty()) continue;
       held.bold = t.levels.front().bold;

@@ -234,7 +234,12 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
 
 bool placed_by_layout(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element) {
   if (!element.inherited || !element.placeholder || deck == nullptr) return element.inherited;
-  return document::read_placement(*deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder).box;
+  const document::ReadPlacement placement =
+      document::read_placement(*deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
+  // A shape the deck does not list keeps its box where the session's moves on
+  // (a page size, say): only its own box is left to it.
+  if (placement.unlisted) return placement.box && placement.at == element.transform;
+  return placement.box;
 }
 
 markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const model::ShapeElement& next) {
