@@ -38,6 +38,15 @@ Each variant rewrites a copy of a base deck's package:
 - styled-prompts: every layout placeholder's list style gives its prompt text a colour, size, typeface, bold and
   italic of its own, chart and table placeholders included.
 - bare-masters: masters without text styles and no default text style, as minimal writers make them.
+- deep-levels: the masters' body levels 2 to 5 each in a theme colour, size, weight and slant of their own with
+  bullets in theme colours and fonts; each layout body's level 2 underlined in a theme font; paragraphs at levels 1
+  to 5 in every slide body.
+- text-effects: titles outlined and shadowed, body text underlined in a theme colour with bullets in a theme font,
+  other text highlighted; on every slide a hyperlink, a gradient, an outline and a highlight in theme colours.
+- placeholder-kinds: a layout with content, picture, clip art, diagram, media, vertical half-size and custom-prompt
+  placeholders; slides binding them by kind and by idx alone.
+- custom-geometry: layout placeholders drawn as custom paths with a theme fill and line; on every slide a scaled,
+  rotated group holding a custom shape and a flipped, nested group.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -821,6 +830,245 @@ def many_layouts(pkg, masters=10, layouts=30, slides=60):
         add_slide(pkg, every[(i * 7) % len(every)], ph_shape(2, "Title 1", '<p:ph type="title"/>', text=f"Slide {i + 1}"))
 
 
+# ---------------------------------------------------------------------------
+# Kinds of deck whose looks sit in deeper levels, in run properties beyond colour and size, in placeholder kinds
+# other than title and body, and in geometry of their own.
+
+# Child slots of run and paragraph properties, in schema order; the names of one slot replace each other.
+RPR_SLOTS = [("ln",), ("noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"), ("effectLst", "effectDag"),
+             ("highlight",), ("uLnTx", "uLn"), ("uFillTx", "uFill"), ("latin",), ("ea",), ("cs",), ("sym",),
+             ("hlinkClick",), ("hlinkMouseOver",), ("rtl",), ("extLst",)]
+PPR_SLOTS = [("lnSpc",), ("spcBef",), ("spcAft",), ("buClrTx", "buClr"), ("buSzTx", "buSzPct", "buSzPts"),
+             ("buFontTx", "buFont"), ("buNone", "buAutoNum", "buChar", "buBlip"), ("tabLst",), ("defRPr",), ("extLst",)]
+
+
+def children(inner):
+    """The top-level elements of an element's content, as (local name, markup)."""
+    found, depth, start, name = [], 0, 0, None
+    for m in re.finditer(r"<(/?)(\w+):(\w+)\b[^>]*?(/?)>", inner):
+        closing, _, local, empty = m.groups()
+        if closing:
+            depth -= 1
+            if depth == 0:
+                found.append((name, inner[start:m.end()]))
+        elif empty:
+            if depth == 0:
+                found.append((local, m.group(0)))
+        else:
+            if depth == 0:
+                start, name = m.start(), local
+            depth += 1
+    return found
+
+
+def with_children(element, slots, added, attrs=""):
+    """The element (<a:x .../> or <a:x ...>...</a:x>) with the added children in their slots, replacing what holds
+    those slots, and attributes added where the element lacks them."""
+    head = re.match(r"<(\w+:\w+)\b([^>]*?)(/?)>", element)
+    tag, own, empty = head.group(1), head.group(2), head.group(3)
+    inner = "" if empty else element[head.end():element.rfind("</")]
+    for k, v in re.findall(r'(\w+)="([^"]*)"', attrs):
+        if not re.search(rf'\s{k}="', own):
+            own += f' {k}="{v}"'
+
+    def slot(name):
+        return next((i for i, s in enumerate(slots) if name in s), len(slots))
+    kept = [(n, x) for n, x in children(inner) if slot(n) not in {slot(a) for a, _ in added}]
+    ordered = sorted(kept + list(added), key=lambda c: slot(c[0]))
+    return f"<{tag}{own}>" + "".join(x for _, x in ordered) + f"</{tag}>"
+
+
+def restyle_level(style, n, ppr_added=(), rpr_added=(), ppr_attrs="", rpr_attrs=""):
+    """A list style (its markup) whose level n has the added paragraph and run properties; the level is made where the
+    style lacks it."""
+    level = re.search(rf"<a:lvl{n}pPr\b[^>]*/>|<a:lvl{n}pPr\b[^>]*>.*?</a:lvl{n}pPr>", style, re.S)
+    old = level.group(0) if level else f"<a:lvl{n}pPr/>"
+    inner = "" if old.endswith("/>") else old[old.index(">") + 1:old.rfind("</")]
+    d = [x for name, x in children(inner) if name == "defRPr"]
+    rpr = with_children(d[0] if d else "<a:defRPr/>", RPR_SLOTS, rpr_added, rpr_attrs)
+    new_level = with_children(old, PPR_SLOTS, list(ppr_added) + [("defRPr", rpr)], ppr_attrs)
+    if level:
+        return style.replace(old, new_level, 1)
+    # a new level goes after the levels before it
+    at = max((m.end() for k in range(1, n) for m in re.finditer(rf"</a:lvl{k}pPr>|<a:lvl{k}pPr\b[^>]*/>", style)),
+             default=None)
+    if at is None:
+        at = style.index(">") + 1
+    return style[:at] + new_level + style[at:]
+
+
+def solid(colour, mods=""):
+    return f'<a:solidFill><a:schemeClr val="{colour}">{mods}</a:schemeClr></a:solidFill>'
+
+
+def master_styles(pkg, kind, edit):
+    """Applies edit to the master text style of the kind (titleStyle, bodyStyle, otherStyle) on every master."""
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        found = re.search(rf"<p:{kind}>.*?</p:{kind}>|<p:{kind}\s*/>", m, re.S)
+        if found:
+            pkg.put(master, m.replace(found.group(0), edit(found.group(0)), 1))
+
+
+def placeholder_kind(sp):
+    ph = re.search(r"<p:ph\b[^>]*>", sp)
+    if not ph:
+        return None
+    kind = re.search(r'type="(\w+)"', ph.group(0))
+    return kind.group(1) if kind else "body"
+
+
+DEEP_LEVELS = [  # level: colour, size, bold, italic, bullet colour, bullet font
+    (2, ("accent2", ""), 2400, "0", "1", "accent1", "+mj-lt"),
+    (3, ("accent3", '<a:lumMod val="75000"/>'), 2000, "1", "0", "tx2", "Wingdings"),
+    (4, ("tx2", ""), 1800, "0", "0", "accent5", "+mn-lt"),
+    (5, ("accent6", '<a:lumMod val="50000"/>'), 1600, "1", "1", "accent6", "Arial"),
+]
+
+
+def deep_levels(pkg):
+    """Looks that change level by level: the masters' body levels 2 to 5 each in a theme colour, size, weight and
+    slant of their own with bullets coloured by the theme and set in theme fonts, each layout body's list style a look
+    of its own at level 2, and paragraphs at levels 1 to 5 in every slide body."""
+    def body(style):
+        for n, (colour, mods), size, b, i, bullet, font in DEEP_LEVELS:
+            style = restyle_level(style, n, [("buClr", f'<a:buClr><a:schemeClr val="{bullet}"/></a:buClr>'),
+                                             ("buFont", f'<a:buFont typeface="{font}"/>'),
+                                             ("buChar", '<a:buChar char="&#8226;"/>')],
+                                  [("solidFill", solid(colour, mods))], rpr_attrs=f'sz="{size}" b="{b}" i="{i}"')
+        return style
+    master_styles(pkg, "bodyStyle", body)
+    for layout in layouts_of(pkg):
+        def lst(match):
+            sp = match.group(0)
+            if placeholder_kind(sp) not in ("body", "obj"):
+                return sp
+            style = re.search(r"<a:lstStyle\s*/>|<a:lstStyle>.*?</a:lstStyle>", sp, re.S)
+            if not style:
+                return sp
+            s = style.group(0) if not style.group(0).endswith("/>") else "<a:lstStyle></a:lstStyle>"
+            s = restyle_level(s, 2, rpr_added=[("solidFill", solid("accent4")), ("latin", '<a:latin typeface="+mj-lt"/>')],
+                              rpr_attrs='sz="2200" u="sng"')
+            return sp.replace(style.group(0), s, 1)
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", lst, pkg.text(layout), flags=re.S))
+    for slide in slides_of(pkg):
+        def deeper(match):
+            sp = match.group(0)
+            if placeholder_kind(sp) not in ("body", "obj") or "</p:txBody>" not in sp:
+                return sp
+            paragraphs = "".join(f'<a:p><a:pPr lvl="{n - 1}"/><a:r><a:rPr lang="en-US"/><a:t>Level {n} text</a:t></a:r>'
+                                 '</a:p>' for n in range(1, 6))
+            return sp.replace("</p:txBody>", paragraphs + "</p:txBody>", 1)
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", deeper, pkg.text(slide), flags=re.S))
+
+
+def text_effects(pkg):
+    """Run properties beyond colour and size in theme colours: titles outlined and shadowed, body text with a
+    coloured underline and bullets in a theme font, other text highlighted; and on every slide a text with a
+    hyperlink (coloured through the map's hlink), a gradient fill, an outline and a highlight in theme colours."""
+    master_styles(pkg, "titleStyle", lambda s: restyle_level(s, 1, rpr_added=[
+        ("ln", '<a:ln w="9525">' + solid("accent2") + "</a:ln>"),
+        ("effectLst", '<a:effectLst><a:outerShdw blurRad="38100" dist="38100" dir="2700000"><a:schemeClr val="accent3">'
+                      '<a:alpha val="50000"/></a:schemeClr></a:outerShdw></a:effectLst>')]))
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 1, [
+        ("buClr", '<a:buClr><a:schemeClr val="accent5"/></a:buClr>'), ("buFont", '<a:buFont typeface="+mj-lt"/>'),
+        ("buChar", '<a:buChar char="&#8211;"/>')], [("uFill", '<a:uFill>' + solid("accent4") + "</a:uFill>")],
+        rpr_attrs='u="sng"'))
+    master_styles(pkg, "otherStyle", lambda s: restyle_level(s, 1, rpr_added=[
+        ("highlight", '<a:highlight><a:schemeClr val="accent6"><a:lumMod val="40000"/><a:lumOff val="60000"/>'
+                      '</a:schemeClr></a:highlight>')]))
+    for slide in slides_of(pkg):
+        rid = add_relationship(pkg, slide, REL_NS + "/hyperlink", "https://example.com/")
+        t = pkg.text(slide)
+        if 'TargetMode="External"' not in pkg.text(rels_name(slide)).split(rid)[1].split("/>")[0]:
+            r = pkg.text(rels_name(slide))
+            pkg.put(rels_name(slide), r.replace(f'Target="https://example.com/"/>',
+                                                'Target="https://example.com/" TargetMode="External"/>'))
+        add_to_tree(pkg, slide, lambda first, r=rid: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Effects text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="5486400"/><a:ext cx="4114800" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>'
+            f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r}"/></a:rPr><a:t>a link </a:t></a:r>'
+            '<a:r><a:rPr lang="en-US" b="1"><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>'
+            '<a:gs pos="100000"><a:schemeClr val="accent2"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>'
+            '</a:rPr><a:t>a gradient </a:t></a:r><a:r><a:rPr lang="en-US"><a:ln w="12700">' + solid("accent3") +
+            '</a:ln>' + solid("bg1") + '</a:rPr><a:t>an outline </a:t></a:r><a:r><a:rPr lang="en-US"><a:highlight>'
+            '<a:schemeClr val="accent4"/></a:highlight></a:rPr><a:t>a highlight</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
+def placeholder_kinds(pkg):
+    """A layout of the first master with placeholders of the kinds besides title and body: content (obj), picture,
+    clip art, diagram, media, a vertical half-size body and a body with a custom prompt; two slides on it, one filling
+    the content and the vertical body, one binding a body by idx alone to the custom-prompt body and one to the clip
+    art placeholder."""
+    master = masters_of(pkg)[0]
+    prompt = ('<a:lstStyle><a:lvl1pPr marL="0" indent="0"><a:buNone/><a:defRPr sz="2000" i="1"><a:solidFill>'
+              '<a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle>')
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Content Placeholder 2", '<p:ph idx="1"/>', (457200, 1600200, 4038600, 2286000),
+                                 text="Click to add content") +
+                        ph_shape(4, "Picture Placeholder 3", '<p:ph type="pic" idx="2"/>', (4648200, 1600200, 2019300, 1143000),
+                                 text="Picture") +
+                        ph_shape(5, "Vertical Text 4", '<p:ph type="body" orient="vert" sz="half" idx="4"/>',
+                                 (6705600, 1600200, 1981200, 4525963), '<a:bodyPr vert="eaVert"/>', "Vertical body") +
+                        ph_shape(6, "Clip Art 5", '<p:ph type="clipArt" idx="5"/>', (4648200, 2819400, 2019300, 1066800),
+                                 text="Clip art") +
+                        ph_shape(7, "Diagram 6", '<p:ph type="dgm" idx="6"/>', (457200, 3962400, 2019300, 1143000),
+                                 text="Diagram") +
+                        ph_shape(8, "Media 7", '<p:ph type="media" idx="7"/>', (2590800, 3962400, 1905000, 1143000),
+                                 text="Media") +
+                        ph_shape(9, "Prompt 8", '<p:ph type="body" sz="quarter" idx="8" hasCustomPrompt="1"/>',
+                                 (457200, 5181600, 6096000, 685800), '<a:bodyPr anchor="b"/>', "Type a caption here",
+                                 prompt), "Placeholder Kinds")
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Kinds of placeholder") +
+              ph_shape(3, "Content 2", '<p:ph idx="1"/>', text="Content text") +
+              ph_shape(5, "Vertical 4", '<p:ph type="body" orient="vert" sz="half" idx="4"/>', text="Vertical text"))
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Bound by idx") +
+              ph_shape(9, "Caption 8", '<p:ph type="body" sz="quarter" idx="8"/>', text="A caption") +
+              ph_shape(6, "Clip 5", '<p:ph idx="5"/>', text="Text where clip art goes"))
+
+
+CUSTOM_PATH = ('<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l="0" t="0" r="r" b="b"/><a:pathLst>'
+               '<a:path w="100" h="100"><a:moveTo><a:pt x="10" y="0"/></a:moveTo><a:lnTo><a:pt x="100" y="0"/></a:lnTo>'
+               '<a:lnTo><a:pt x="90" y="100"/></a:lnTo><a:lnTo><a:pt x="0" y="100"/></a:lnTo><a:close/></a:path>'
+               '</a:pathLst></a:custGeom>')
+
+
+def custom_geometry(pkg):
+    """Geometry of a deck's own: every layout placeholder without geometry or fill of its own a slanted custom path
+    with a theme fill and line; on every slide a group, scaled, holding a custom shape with text and a nested group."""
+    markup = (CUSTOM_PATH + solid("accent3", '<a:lumMod val="20000"/><a:lumOff val="80000"/>') +
+              '<a:ln w="12700">' + solid("accent3") + "</a:ln>")
+    for name in layouts_of(pkg):
+        def shaped(match):
+            sp = match.group(0)
+            kind = placeholder_kind(sp)
+            if kind is None or kind in ("dt", "ftr", "sldNum"):
+                return sp
+            spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
+            if not spr or re.search(r"<a:(prstGeom|custGeom|solidFill|gradFill|noFill|blipFill|pattFill|ln)\b", spr.group(0)):
+                return sp
+            return sp.replace(spr.group(0), after_box(spr.group(0), markup), 1)
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", shaped, pkg.text(name), flags=re.S))
+
+    def shape(sid, name, x, y, cx, cy, text):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+                f'<a:off x="{x}" y="{y}"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm>{CUSTOM_PATH}{solid("accent5")}'
+                f'<a:ln w="19050">{solid("tx2")}</a:ln></p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p>'
+                f'<a:r><a:rPr lang="en-US" sz="1400"><a:solidFill><a:schemeClr val="lt1"/></a:solidFill></a:rPr>'
+                f'<a:t>{text}</a:t></a:r></a:p></p:txBody></p:sp>')
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{first}" name="Scaled group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+            '<p:grpSpPr><a:xfrm rot="600000"><a:off x="5486400" y="4572000"/><a:ext cx="2743200" cy="1371600"/>'
+            '<a:chOff x="0" y="0"/><a:chExt cx="5486400" cy="2743200"/></a:xfrm></p:grpSpPr>' +
+            shape(first + 1, "Custom shape", 0, 0, 2743200, 2743200, "Custom") +
+            f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{first + 2}" name="Inner group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+            '<p:grpSpPr><a:xfrm flipH="1"><a:off x="2743200" y="0"/><a:ext cx="2743200" cy="2743200"/>'
+            '<a:chOff x="100" y="100"/><a:chExt cx="1371600" cy="1371600"/></a:xfrm></p:grpSpPr>' +
+            shape(first + 3, "Inner shape", 100, 100, 1371600, 1371600, "Inner") + '</p:grpSp></p:grpSp>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -842,6 +1090,10 @@ VARIANTS = {
     "bare-masters": [bare_masters],
     "styled-colours": [styled_colours],
     "styled-prompts": [styled_prompts],
+    "deep-levels": [deep_levels],
+    "text-effects": [text_effects],
+    "placeholder-kinds": [placeholder_kinds],
+    "custom-geometry": [custom_geometry],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
