@@ -398,6 +398,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
       leave_theme_font_to_style(run, *style_font, fonts);
     }
     retheme(run.color, run.colorTheme);
+    retheme(run.highlight, run.highlightTheme.value);
   }
 }
 

@@ -78,6 +78,9 @@ struct TextRun {
   // that it states no font): kept so that the run follows the theme's fonts
   // when they part. Neither in JSON nor compared.
   Uncompared<std::optional<ThemeFontSlot>> sameFontTheme;
+  // The theme colour the highlight was read as, which it follows when the
+  // theme's colours change. Neither in JSON nor compared.
+  Uncompared<std::optional<ThemeColorRef>> highlightTheme;
   bool operator==(const TextRun&) const = default;
 };
 

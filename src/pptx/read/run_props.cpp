@@ -260,7 +260,10 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
   if (opc::XmlNode highlight = opc::find_child(properties, opc::ns::kDrawingML, "highlight")) {
     if (std::optional<drawingml::Color> color = drawingml::read_child_color(highlight)) {
       auto resolved = resolve_run_color(context, *color);
-      if (resolved.ok()) run.highlight = resolved.value();
+      if (resolved.ok()) {
+        run.highlight = resolved.value();
+        run.highlightTheme.value = theme_color_of(context, color, resolved.value());
+      }
     }
   }
   if (std::optional<std::string_view> lang = properties.attribute("lang")) {
