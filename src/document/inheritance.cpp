@@ -834,6 +834,7 @@ struct LevelFlags {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<model::TextCap> cap;
+  std::optional<bool> underline;
   bool operator==(const LevelFlags&) const = default;
 };
 
@@ -856,6 +857,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
       if (!flags.bold) flags.bold = level.bold;
       if (!flags.italic) flags.italic = level.italic;
       if (!flags.cap) flags.cap = level_cap(level);
+      if (!flags.underline) flags.underline = level.underline.value;
     }
   }
   return out;
@@ -949,6 +951,9 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
                shown_flag(now[level].italic, style.italic));
     follow_pin(piece.cap, pinned_cap(was[level].cap, old_style.caps), shown_cap(now[level].cap, style.caps));
+    // No element style underlines: a run shows what its level gives.
+    follow_pin(piece.underline, pinned_flag(was[level].underline, std::nullopt),
+               shown_flag(now[level].underline, std::nullopt));
   });
 }
 
@@ -959,7 +964,20 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
     if (!piece.bold) piece.bold = shown_flag(flags[level].bold, style.bold);
     if (!piece.italic) piece.italic = shown_flag(flags[level].italic, style.italic);
     if (!piece.cap) piece.cap = shown_cap(flags[level].cap, style.caps);
+    if (!piece.underline) piece.underline = shown_flag(flags[level].underline, std::nullopt);
   });
+}
+
+std::array<bool, 9> underlines_unshown(const model::TextElement& element, const model::Deck& deck,
+                                       const PlaceholderRef& ref) {
+  std::array<bool, 9> out{};
+  const BindingFlags flags = binding_flags(deck, ref);
+  if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) { return f.underline == true; })) return out;
+  model::TextElement pieces = element;
+  edit_runs_by_level(pieces, [&](model::TextRun& piece, size_t level) {
+    if (flags[level].underline == true && piece.underline != true) out[level] = true;
+  });
+  return out;
 }
 
 std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> defaults,
@@ -976,6 +994,7 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
     follow_pin(entry.bold, was[level].bold, now[level].bold);
     follow_pin(entry.italic, was[level].italic, now[level].italic);
     follow_pin(entry.cap, was[level].cap, now[level].cap);
+    follow_pin(entry.underline, was[level].underline, now[level].underline);
   }
   return defaults;
 }

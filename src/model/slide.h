@@ -60,6 +60,10 @@ struct LevelStyle {
   // Small capitals (`caps` is then false): what runs of the level show, kept
   // beside the flag; neither in JSON nor compared.
   Uncompared<bool> smallCaps;
+  // The underline the level gives its runs (false for u="none"), which a read
+  // pins on them, kept beside the level's other looks (a level that gives an
+  // underline alone is no level of the list); neither in JSON nor compared.
+  Uncompared<std::optional<bool>> underline;
   bool operator==(const LevelStyle&) const = default;
 };
 inline auto describe(Tag<LevelStyle>) {

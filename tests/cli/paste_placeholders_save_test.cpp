@@ -219,5 +219,44 @@ TEST(PastePlaceholders, ASlidePastedIntoItsOwnDeckStatesNothingOfItsOwn) {
   expect_save_keeps_deck(session, "a slide pasted into its own deck");
 }
 
+// A plain slide pasted into a deck whose title style draws an outline and
+// whose body style underlines its first two levels: the pasted title and
+// body show neither, and the saved deck draws them so (their list styles
+// state the outline and the underline off).
+TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
+  DeckFixture plain;
+  plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title and Content",
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+          pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "", "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+  plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                    R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                    R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First</a:t></a:r></a:p>)"
+                                    R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second</a:t></a:r></a:p>)"));
+  Session source = session_of(plain);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+
+  DeckFixture styled = four_by_three_deck();
+  styled.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:defRPr sz="4000" b="1"/>)",
+                 R"(<a:defRPr sz="4000" b="1"><a:ln w="12700"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)"
+                 R"(</a:ln></a:defRPr>)");
+  styled.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr>)",
+                 R"(<a:lvl1pPr><a:defRPr sz="2800" u="sng"/></a:lvl1pPr><a:lvl2pPr><a:defRPr sz="2400" u="sng"/></a:lvl2pPr>)");
+  Session session = session_of(styled);
+  slide_paste(session, slide, from.get("layouts"));
+  const json::Value shown = snapshot_deck(session);
+  const std::string pasted = json::to_compact(shown.get("slides")->as_array().back());
+  EXPECT_EQ(pasted.find(R"("underline":true)"), std::string::npos) << pasted;
+  EXPECT_EQ(pasted.find(R"("outline")"), std::string::npos) << pasted;
+  const opc::Package package = saved_package(session);
+  const std::string title = part_holding(package, "Plain title");
+  EXPECT_NE(title.find("<a:ln><a:noFill/></a:ln>"), std::string::npos) << title;
+  EXPECT_NE(title.find(R"(u="none")"), std::string::npos) << title;
+  expect_save_keeps_deck(session, "a plain slide pasted under outlined and underlined styles");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/write.h"
 #include "cli/deck_forms.h"
@@ -165,6 +166,40 @@ TEST(LayoutSaveReopen, ALayoutWrittenAgainKeepsItsBodysTextDirection) {
   ASSERT_EQ(field(snapshot_deck(session), 0, 1, "body"), R"({"vertical":"eaVert"})");
   take(session, "theme_apply", R"({"themeId":"office-theme"})");
   expect_save_keeps_deck(session, "a vertical body after a design");
+}
+
+// A layout whose body underlines its second list level: a body with a first
+// and a second level paragraph shows the second underlined. Reset, it keeps
+// the underline; put on a plain layout, or left bound to the master's body
+// once the layout's is removed, it loses it; in the session and in the file
+// alike.
+TEST(LayoutSaveReopen, AnUnderlineALayoutsLevelGivesFollowsTheSlide) {
+  const std::string underlined =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl2pPr><a:defRPr sz="2400" u="sng"/></a:lvl2pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)");
+  const std::string slide =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First</a:t></a:r></a:p>)"
+                     R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second</a:t></a:r></a:p>)");
+  struct Case {
+    std::string op;
+    std::string params;
+    bool underlined;
+  };
+  for (const Case& edit : std::vector<Case>{
+           {"slide_reset", R"({"slideIds":["slide1"]})", true},
+           {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})", false},
+           {"placeholder_remove", R"({"layoutId":"slideLayout1","kind":"body"})", false}}) {
+    Session session = open(deck_of({{"Underlined", underlined}, {"Plain", kContentTree}}, slide));
+    ASSERT_NE(field(snapshot_deck(session), 0, 1, "runs").find(R"("underline":true)"), std::string::npos);
+    take(session, edit.op, edit.params);
+    const std::string runs = field(snapshot_deck(session), 0, 1, "runs");
+    EXPECT_EQ(runs.find(R"("underline":true)") != std::string::npos, edit.underlined) << edit.op << " " << runs;
+    expect_save_keeps_deck(session, "a body on a layout underlining its second level, then " + edit.op);
+  }
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
       out.caps = *props.cap == "all";
       out.smallCaps.value = *props.cap == "small";
     }
+    out.underline.value = props.underline;
   }
   model::LevelStyle empty;
   empty.level = out.level;

@@ -66,6 +66,7 @@ std::string level_element(std::string_view a, const model::LevelStyle& level, st
   std::string run_attributes = size ? fill(" sz=\"{}\"", font_size_value(*size)) : std::string();
   run_attributes += flag_attribute("b", level.bold) + flag_attribute("i", level.italic);
   if (level.caps) run_attributes += fill(" cap=\"{}\"", *level.caps ? "all" : level.smallCaps.value ? "small" : "none");
+  if (level.underline.value) run_attributes += fill(" u=\"{}\"", *level.underline.value ? "sng" : "none");
   std::string run_children;
   if (look) run_children += fill("<{}solidFill>{}</{}solidFill>", a, look_color(a, *look), a);
   if (level.font) run_children += fill("<{}latin typeface=\"{}\"/>", a, opc::escape_xml(*level.font));

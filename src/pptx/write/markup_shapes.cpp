@@ -199,7 +199,8 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
         (text.inherited ? std::string() : write_xfrm(nested, text.transform)) + geometry + own_fill + outline;
     out += shape_properties.empty() ? "<" + p + "spPr/>" : "<" + p + "spPr>" + shape_properties + "</" + p + "spPr>";
     out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
-    out += text_body(nested, write_body_pr(nested, "", anchor, text.body, false, change.inheritedBody), paragraphs);
+    out += text_body(nested, write_body_pr(nested, "", anchor, text.body, false, change.inheritedBody), paragraphs,
+                     stated.defaults);
   } else {
     out += write_locks(nested, "sp", " txBox=\"1\"", element_lock_attributes("sp", {}, text.lockAspect, locked));
     const std::string geometry = text.preset.empty() || text.preset == "rect"

@@ -1,6 +1,7 @@
 #include "pptx/write/new_elements.h"
 
 #include <algorithm>
+#include <array>
 
 #include "document/inheritance.h"
 #include "document/text_runs.h"
@@ -102,6 +103,10 @@ struct ElementWriter {
       if (text.fillAlpha && !carries_fill_alpha(text, rid.has_value())) note("fill", text.id);
     }
     if (line_alpha_uncarried(text)) note("outline", text.id);
+    // An outline its binding's first level draws, which the text does not
+    // show: stated off, it draws none, but a read takes the line stated off
+    // for an outline of no colour.
+    if (text.placeholder && !stated.defaults.empty() && stated.defaults.front().outline) note("text-style", text.id);
     // A style outline, gradient or effect list over fields alone has no run a
     // package read takes it from; runs with fills of their own can leave the
     // style's gradient nowhere; a style colour beside the gradient has no
@@ -173,6 +178,17 @@ struct ElementWriter {
     if (!text.style.bold && shown->bold == true) out.bold = false;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
     if (!text.style.italic && shown->italic == true) out.italic = false;
+    // Likewise the underline its binding's levels give and the outline its
+    // first level draws, which its list style states off where the text
+    // shows neither.
+    const std::array<bool, 9> underlines = document::underlines_unshown(
+        text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
+    const bool outline_off = shown->outline && !text.style.outline;
+    if (outline_off || std::find(underlines.begin(), underlines.end(), true) != underlines.end()) {
+      out.defaults.assign(underlines.size(), markup::DefaultRunLook{});
+      for (size_t level = 0; level < underlines.size(); ++level) out.defaults[level].underline = underlines[level];
+      out.defaults.front().outline = outline_off;
+    }
     return out;
   }
 
