@@ -121,6 +121,12 @@ json::Value reopened_deck(const opc::Package& package) {
   return session.ok() ? snapshot_deck(session.value()) : json::Value(nullptr);
 }
 
+// The geometry and fill a clip art placeholder draws; none for others.
+std::string fill_of(const std::string& ph) {
+  if (ph.find("clipArt") == std::string::npos) return "";
+  return R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="EBF1DE"/></a:solidFill>)";
+}
+
 // A 4:3 slide pasted into a 16:9 deck of other layouts keeps the master's
 // 4:3 boxes and its bold 40 pt title and 28 pt body; the saved deck draws them
 // so and reads back as the session shows it.
@@ -256,6 +262,29 @@ TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
   EXPECT_NE(title.find("<a:ln><a:noFill/></a:ln>"), std::string::npos) << title;
   EXPECT_NE(title.find(R"(u="none")"), std::string::npos) << title;
   expect_save_keeps_deck(session, "a plain slide pasted under outlined and underlined styles");
+}
+
+// A body of idx 5 pasted onto a layout of the same name whose idx 5 is a clip
+// art placeholder drawn as a filled rounded box: a read binds the body there,
+// while the session shows it bound to none; the saved deck draws it without
+// that shape's geometry and fill, as the session shows it.
+TEST(PastePlaceholders, ABodyLandingOnAnUnlistedPlaceholderDrawsNoneOfItsLook) {
+  const auto deck = [](const std::string& fifth) {
+    DeckFixture fixture;
+    fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+        "Kinds", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                               "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+                     pptx::testing::placeholder_sp("3", fifth, "", "<p:spPr>" + std::string(kBodyBox) + fill_of(fifth) + "</p:spPr>"));
+    return fixture;
+  };
+  DeckFixture source = deck(R"(<p:ph type="body" idx="5"/>)");
+  source.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="5"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Fifth body</a:t></a:r></a:p>)"));
+  Session from_session = session_of(source);
+  const json::Value from = snapshot_deck(from_session);
+  Session session = session_of(deck(R"(<p:ph type="clipArt" idx="5"/>)"));
+  slide_paste(session, from.get("slides")->as_array().front(), from.get("layouts"));
+  expect_save_keeps_deck(session, "a body pasted onto a clip art placeholder's idx");
 }
 
 }  // namespace

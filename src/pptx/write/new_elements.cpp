@@ -167,6 +167,9 @@ struct ElementWriter {
       const FlagsOff off = unlisted_flags_off(writers.deck, slide.layoutId, text);
       if (off.bold) out.bold = false;
       if (off.italic) out.italic = false;
+      // Nor the geometry and fill that shape may draw.
+      if (!model::visual_of(text)) out.visual = markup::VisualUse::Undrawn;
+      underlines_off(text, out);
       return out;
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
@@ -181,15 +184,22 @@ struct ElementWriter {
     // Likewise the underline its binding's levels give and the outline its
     // first level draws, which its list style states off where the text
     // shows neither.
-    const std::array<bool, 9> underlines = document::underlines_unshown(
-        text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
-    const bool outline_off = shown->outline && !text.style.outline;
-    if (outline_off || std::find(underlines.begin(), underlines.end(), true) != underlines.end()) {
-      out.defaults.assign(underlines.size(), markup::DefaultRunLook{});
-      for (size_t level = 0; level < underlines.size(); ++level) out.defaults[level].underline = underlines[level];
-      out.defaults.front().outline = outline_off;
+    underlines_off(text, out);
+    if (shown->outline && !text.style.outline) {
+      if (out.defaults.empty()) out.defaults.assign(9, markup::DefaultRunLook{});
+      out.defaults.front().outline = true;
     }
     return out;
+  }
+
+  // The levels whose underline, which the placeholder's binding gives, its
+  // list style states off: where its text shows none.
+  void underlines_off(const model::TextElement& text, markup::StatedLook& out) const {
+    const std::array<bool, 9> underlines = document::underlines_unshown(
+        text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
+    if (std::find(underlines.begin(), underlines.end(), true) == underlines.end()) return;
+    out.defaults.assign(underlines.size(), markup::DefaultRunLook{});
+    for (size_t level = 0; level < underlines.size(); ++level) out.defaults[level].underline = underlines[level];
   }
 
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
