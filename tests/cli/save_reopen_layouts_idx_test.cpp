@@ -193,11 +193,12 @@ TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
   expect_save_keeps_deck(session, "a body beside a table placeholder");
 }
 
-// A layout whose chart placeholder holds idx 1 and passes on a size, colour,
-// typeface, bold, italic, alignment, anchor and body properties of its own: a
-// read binds a body of idx 1 there, while the session, which does not list
-// the chart placeholder, shows the body bound to none. A body relaid onto that
-// layout, plain or with a word made bold, states the look it shows.
+// A layout whose chart placeholder holds idx 1, drawn as a filled rounded box,
+// and passes on a size, colour, typeface, bold, italic, alignment, anchor and
+// body properties of its own: a read binds a body of idx 1 there, while the
+// session, which does not list the chart placeholder, shows the body bound to
+// none. A body relaid onto that layout, plain or with a word made bold,
+// states the look it shows, a plain rectangle without fill.
 TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
   const std::string chart_look =
       R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1400" b="1" i="1"><a:solidFill><a:schemeClr val="accent2"/>)"
@@ -207,7 +208,10 @@ TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
       placeholder_sp("2", R"(<p:ph type="title"/>)") +
       placeholder_with_body_pr("3", R"(<p:ph type="chart" idx="1"/>)",
                                R"(<a:bodyPr vert="vert270" anchor="ctr" lIns="0" wrap="none"><a:spAutoFit/></a:bodyPr>)",
-                               chart_look, kBodyBox);
+                               chart_look, std::string(kBodyBox).replace(
+                                               kBodyBox.rfind("</p:spPr>"), 0,
+                                               R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                                               R"(<a:solidFill><a:srgbClr val="EBF1DE"/></a:solidFill>)"));
   const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
                             placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Content"));
   const std::vector<std::pair<std::string, std::string>> relayout = {

@@ -167,8 +167,6 @@ struct ElementWriter {
       const FlagsOff off = unlisted_flags_off(writers.deck, slide.layoutId, text);
       if (off.bold) out.bold = false;
       if (off.italic) out.italic = false;
-      // Nor the geometry and fill that shape may draw.
-      if (!model::visual_of(text)) out.visual = markup::VisualUse::Undrawn;
       underlines_off(text, out);
       return out;
     }
@@ -344,6 +342,12 @@ std::span<const std::string_view> select_locks_of(std::string_view local_name) {
 markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_view layout_id,
                                          const model::TextElement& element) {
   if (!element.placeholder) return markup::VisualUse::Own;
+  // Bound to a placeholder shape the deck does not list, a read draws the
+  // geometry and fill that shape may give, which the deck does not hold: a
+  // text showing none of its own states that it has none.
+  if (document::read_placement(deck, layout_id, element.placeholderIdx.value_or(0), *element.placeholder).unlisted) {
+    return model::visual_of(element) ? markup::VisualUse::Own : markup::VisualUse::Undrawn;
+  }
   const std::optional<model::PassedOnLook> look = document::passed_on_look(
       deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
   if (!look || !look->drawn) return markup::VisualUse::Own;
