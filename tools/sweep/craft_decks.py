@@ -47,6 +47,9 @@ Each variant rewrites a copy of a base deck's package:
   placeholders; slides binding them by kind and by idx alone.
 - custom-geometry: layout placeholders drawn as custom paths with a theme fill and line; on every slide a scaled,
   rotated group holding a custom shape and a flipped, nested group.
+- body-paragraphs: layout bodies in two autofit columns, rotated upright or unwrapped at the bottom; master body
+  levels with line spacing, space before and after, margins, justified and right-aligned text, tab stops and numbered
+  bullets; paragraphs at three levels in every slide body, one with spacing and alignment of its own.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1069,6 +1072,55 @@ def custom_geometry(pkg):
             shape(first + 3, "Inner shape", 100, 100, 1371600, 1371600, "Inner") + '</p:grpSp></p:grpSp>'))
 
 
+BODY_LOOKS = [  # a layout body's text body: columns, rotation, upright text, autofit, wrap
+    '<a:bodyPr numCol="2" spcCol="228600" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="85000" '
+    'lnSpcReduction="10000"/></a:bodyPr>',
+    '<a:bodyPr rot="5400000" upright="1" vert="vert" lIns="45720" rIns="45720"><a:spAutoFit/></a:bodyPr>',
+    '<a:bodyPr wrap="none" anchor="b" tIns="0" bIns="0"><a:noAutofit/></a:bodyPr>',
+]
+
+
+def body_paragraphs(pkg):
+    """Text bodies and paragraphs shaped in every way a level or a body can shape them: each layout body placeholder
+    in turn two columns with autofit scaling, rotated upright text, or unwrapped text at the bottom; the masters' body
+    levels 1 to 3 with line spacing, space before and after, margins, justified or right-aligned text, tab stops and
+    numbered bullets; and in every slide body paragraphs at three levels, one with spacing and alignment of its own."""
+    def body(style):
+        style = restyle_level(style, 1, [("lnSpc", '<a:lnSpc><a:spcPct val="120000"/></a:lnSpc>'),
+                                         ("spcAft", '<a:spcAft><a:spcPts val="600"/></a:spcAft>'),
+                                         ("buAutoNum", '<a:buAutoNum type="arabicPeriod"/>')],
+                              ppr_attrs='algn="just"')
+        style = restyle_level(style, 2, [("spcBef", '<a:spcBef><a:spcPts val="1200"/></a:spcBef>'),
+                                         ("tabLst", '<a:tabLst><a:tab pos="2743200" algn="ctr"/></a:tabLst>')],
+                              ppr_attrs='algn="r"')
+        return restyle_level(style, 3, [("lnSpc", '<a:lnSpc><a:spcPts val="2400"/></a:lnSpc>'),
+                                        ("buAutoNum", '<a:buAutoNum type="romanLcParenR" startAt="3"/>')],
+                             ppr_attrs='marL="1371600" indent="-457200"')
+    master_styles(pkg, "bodyStyle", body)
+    count = 0
+    for layout in layouts_of(pkg):
+        def shaped(match):
+            nonlocal count
+            sp = match.group(0)
+            if placeholder_kind(sp) not in ("body", "obj") or not re.search(r"<a:bodyPr\b", sp):
+                return sp
+            look = BODY_LOOKS[count % len(BODY_LOOKS)]
+            count += 1
+            return re.sub(r"<a:bodyPr\b[^>]*/>|<a:bodyPr\b[^>]*>.*?</a:bodyPr>", look, sp, count=1, flags=re.S)
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", shaped, pkg.text(layout), flags=re.S))
+    for slide in slides_of(pkg):
+        def paragraphs(match):
+            sp = match.group(0)
+            if placeholder_kind(sp) not in ("body", "obj") or "</p:txBody>" not in sp:
+                return sp
+            added = ('<a:p><a:r><a:rPr lang="en-US"/><a:t>First level\tafter a tab</a:t></a:r></a:p>'
+                     '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>'
+                     '<a:p><a:pPr lvl="2" algn="ctr"><a:lnSpc><a:spcPct val="150000"/></a:lnSpc><a:spcBef><a:spcPts '
+                     'val="0"/></a:spcBef></a:pPr><a:r><a:rPr lang="en-US"/><a:t>Third level, centred</a:t></a:r></a:p>')
+            return sp.replace("</p:txBody>", added + "</p:txBody>", 1)
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", paragraphs, pkg.text(slide), flags=re.S))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1094,6 +1146,7 @@ VARIANTS = {
     "text-effects": [text_effects],
     "placeholder-kinds": [placeholder_kinds],
     "custom-geometry": [custom_geometry],
+    "body-paragraphs": [body_paragraphs],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
