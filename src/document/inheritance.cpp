@@ -968,14 +968,24 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
   });
 }
 
-std::array<bool, 9> underlines_unshown(const model::TextElement& element, const model::Deck& deck,
-                                       const PlaceholderRef& ref) {
-  std::array<bool, 9> out{};
+LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,
+                                      const PlaceholderRef& ref) {
+  LevelFlagsUnshown out;
   const BindingFlags flags = binding_flags(deck, ref);
-  if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) { return f.underline == true; })) return out;
+  if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) {
+        return f.bold == true || f.italic == true || f.underline == true;
+      })) {
+    return out;
+  }
   model::TextElement pieces = element;
+  const model::TextStyle& style = element.style;
   edit_runs_by_level(pieces, [&](model::TextRun& piece, size_t level) {
-    if (flags[level].underline == true && piece.underline != true) out[level] = true;
+    // Only drawn characters: a paragraph's end keeps what its level gives.
+    if (piece.text.find_first_not_of('\n') == std::string::npos) return;
+    const LevelFlags& given = flags[level];
+    if (given.bold == true && !piece.bold.value_or(style.bold == true)) out.bold[level] = true;
+    if (given.italic == true && !piece.italic.value_or(style.italic == true)) out.italic[level] = true;
+    if (given.underline == true && piece.underline != true) out.underline[level] = true;
   });
   return out;
 }

@@ -264,12 +264,17 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // The list levels (level 1 first) at which the level styles of the
-// placeholder's binding underline runs stating no underline of their own
-// while some of the element's text at that level, or its empty paragraph's
-// end, shows none: a text that keeps a look of its own (a pasted one) states
-// the underline off there.
-std::array<bool, 9> underlines_unshown(const model::TextElement& element, const model::Deck& deck,
-                                       const PlaceholderRef& ref);
+// placeholder's binding make runs stating none of their own bold, italic or
+// underlined while some of the element's characters at that level show
+// them off: a text that keeps a look of its own (a pasted one) states them
+// off there.
+struct LevelFlagsUnshown {
+  std::array<bool, 9> bold{};
+  std::array<bool, 9> italic{};
+  std::array<bool, 9> underline{};
+};
+LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,
+                                      const PlaceholderRef& ref);
 
 // The run defaults a read takes from the level styles of a placeholder's
 // binding (per paragraph: bold, italic and capitals), re-based from the old

@@ -25,6 +25,7 @@ using roundtrip::request;
 using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::snapshot_deck;
+using roundtrip::take;
 
 constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
 constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
@@ -226,9 +227,11 @@ TEST(PastePlaceholders, ASlidePastedIntoItsOwnDeckStatesNothingOfItsOwn) {
 }
 
 // A plain slide pasted into a deck whose title style draws an outline and
-// whose body style underlines its first two levels: the pasted title and
-// body show neither, and the saved deck draws them so (their list styles
-// state the outline and the underline off).
+// whose body style underlines its first two levels, the second bold and
+// italic too: the pasted title and body show none of it, and the saved deck
+// draws them so (their list styles state the outline, bold, italic and
+// underline off). A new slide's empty body states nothing off: what is typed
+// there takes the style's underline.
 TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
   DeckFixture plain;
   plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
@@ -250,18 +253,24 @@ TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
                  R"(<a:defRPr sz="4000" b="1"><a:ln w="12700"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)"
                  R"(</a:ln></a:defRPr>)");
   styled.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr>)",
-                 R"(<a:lvl1pPr><a:defRPr sz="2800" u="sng"/></a:lvl1pPr><a:lvl2pPr><a:defRPr sz="2400" u="sng"/></a:lvl2pPr>)");
+                 R"(<a:lvl1pPr><a:defRPr sz="2800" u="sng"/></a:lvl1pPr><a:lvl2pPr><a:defRPr sz="2400" b="1" i="1" u="sng"/></a:lvl2pPr>)");
   Session session = session_of(styled);
   slide_paste(session, slide, from.get("layouts"));
   const json::Value shown = snapshot_deck(session);
   const std::string pasted = json::to_compact(shown.get("slides")->as_array().back());
   EXPECT_EQ(pasted.find(R"("underline":true)"), std::string::npos) << pasted;
+  EXPECT_EQ(pasted.find(R"("bold":true)"), std::string::npos) << pasted;
   EXPECT_EQ(pasted.find(R"("outline")"), std::string::npos) << pasted;
   const opc::Package package = saved_package(session);
   const std::string title = part_holding(package, "Plain title");
   EXPECT_NE(title.find("<a:ln><a:noFill/></a:ln>"), std::string::npos) << title;
   EXPECT_NE(title.find(R"(u="none")"), std::string::npos) << title;
   expect_save_keeps_deck(session, "a plain slide pasted under outlined and underlined styles");
+
+  Session added = session_of(styled);
+  take(added, "slide_add", R"({"layoutId":"slideLayout1"})");
+  const std::string new_slide = saved_package(added).parts.at("/ppt/slides/slide2.xml");
+  EXPECT_EQ(new_slide.find("u=\"none\""), std::string::npos) << new_slide;
 }
 
 // A body of idx 5 pasted onto a layout of the same name whose idx 5 is a clip

@@ -167,7 +167,7 @@ struct ElementWriter {
       const FlagsOff off = unlisted_flags_off(writers.deck, slide.layoutId, text);
       if (off.bold) out.bold = false;
       if (off.italic) out.italic = false;
-      underlines_off(text, out);
+      level_flags_off(text, out);
       return out;
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
@@ -182,7 +182,7 @@ struct ElementWriter {
     // Likewise the underline its binding's levels give and the outline its
     // first level draws, which its list style states off where the text
     // shows neither.
-    underlines_off(text, out);
+    level_flags_off(text, out);
     if (shown->outline && !text.style.outline) {
       if (out.defaults.empty()) out.defaults.assign(9, markup::DefaultRunLook{});
       out.defaults.front().outline = true;
@@ -190,14 +190,21 @@ struct ElementWriter {
     return out;
   }
 
-  // The levels whose underline, which the placeholder's binding gives, its
-  // list style states off: where its text shows none.
-  void underlines_off(const model::TextElement& text, markup::StatedLook& out) const {
-    const std::array<bool, 9> underlines = document::underlines_unshown(
+  // The levels whose bold, italic or underline, which the placeholder's
+  // binding gives, its list style states off: where its text shows them off.
+  void level_flags_off(const model::TextElement& text, markup::StatedLook& out) const {
+    const document::LevelFlagsUnshown off = document::level_flags_unshown(
         text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
-    if (std::find(underlines.begin(), underlines.end(), true) == underlines.end()) return;
-    out.defaults.assign(underlines.size(), markup::DefaultRunLook{});
-    for (size_t level = 0; level < underlines.size(); ++level) out.defaults[level].underline = underlines[level];
+    const auto any = [](const std::array<bool, 9>& levels) {
+      return std::find(levels.begin(), levels.end(), true) != levels.end();
+    };
+    if (!any(off.bold) && !any(off.italic) && !any(off.underline)) return;
+    out.defaults.assign(off.bold.size(), markup::DefaultRunLook{});
+    for (size_t level = 0; level < off.bold.size(); ++level) {
+      out.defaults[level].bold = off.bold[level];
+      out.defaults[level].italic = off.italic[level];
+      out.defaults[level].underline = off.underline[level];
+    }
   }
 
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
