@@ -179,9 +179,9 @@ struct ElementWriter {
     if (!text.style.bold && shown->bold == true) out.bold = false;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
     if (!text.style.italic && shown->italic == true) out.italic = false;
-    // Likewise the underline its binding's levels give and the outline its
-    // first level draws, which its list style states off where the text
-    // shows neither.
+    // Likewise the bold, italic and underline its binding's deeper levels
+    // give and the outline its first level draws, which its list style
+    // states off where the text shows them off.
     level_flags_off(text, out);
     if (shown->outline && !text.style.outline) {
       if (out.defaults.empty()) out.defaults.assign(9, markup::DefaultRunLook{});
