@@ -50,6 +50,8 @@ Each variant rewrites a copy of a base deck's package:
 - body-paragraphs: layout bodies in two autofit columns, rotated upright or unwrapped at the bottom; master body
   levels with line spacing, space before and after, margins, justified and right-aligned text, tab stops and numbered
   bullets; paragraphs at three levels in every slide body, one with spacing and alignment of its own.
+- text-box-levels: the default text style's levels 2 and 3 bold, italic and underlined in theme colours; on every
+  slide a text box whose own list style sizes and colours three levels, a paragraph at each.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1121,6 +1123,32 @@ def body_paragraphs(pkg):
         pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", paragraphs, pkg.text(slide), flags=re.S))
 
 
+def text_box_levels(pkg):
+    """Text boxes whose looks change level by level: the presentation's default text style makes level 2 bold in
+    accent2 and level 3 italic and underlined in tx2; every slide gets a text box whose own list style sizes its three
+    levels and colours them in theme colours, with a paragraph at each level."""
+    for name in [n for n in pkg.names if re.match(r"ppt/presentation\.xml$", n)]:
+        p = pkg.text(name)
+        found = re.search(r"<p:defaultTextStyle>.*?</p:defaultTextStyle>", p, re.S)
+        if not found:
+            continue
+        style = restyle_level(found.group(0), 2, rpr_added=[("solidFill", solid("accent2"))], rpr_attrs='b="1"')
+        style = restyle_level(style, 3, rpr_added=[("solidFill", solid("tx2"))], rpr_attrs='i="1" u="sng"')
+        pkg.put(name, p.replace(found.group(0), style, 1))
+    levels = ('<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill>'
+              '</a:defRPr></a:lvl1pPr><a:lvl2pPr marL="457200"><a:defRPr sz="1600" b="0"><a:latin typeface="+mj-lt"/>'
+              '</a:defRPr></a:lvl2pPr><a:lvl3pPr marL="914400"><a:defRPr sz="1400"><a:solidFill><a:schemeClr val="accent6">'
+              '<a:lumMod val="75000"/></a:schemeClr></a:solidFill></a:defRPr></a:lvl3pPr></a:lstStyle>')
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Levelled text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="3657600"/><a:ext cx="4114800" cy="1371600"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/>{levels}'
+            '<a:p><a:r><a:rPr lang="en-US"/><a:t>Level one</a:t></a:r></a:p>'
+            '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Level two</a:t></a:r></a:p>'
+            '<a:p><a:pPr lvl="2"/><a:r><a:rPr lang="en-US"/><a:t>Level three</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1147,6 +1175,7 @@ VARIANTS = {
     "placeholder-kinds": [placeholder_kinds],
     "custom-geometry": [custom_geometry],
     "body-paragraphs": [body_paragraphs],
+    "text-box-levels": [text_box_levels],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
