@@ -812,6 +812,14 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
         style.fontFamily = pptx::resolve_typeface(theme.fonts, *source->font);
       }
     }
+    // The text outline of the master's text style of the kind, as a read
+    // took it: a design leaves it in the master's part, where a read of the
+    // slide finds it.
+    if (own_master != nullptr) {
+      if (const model::PassedOnLook* read = look_of_kind(own_master->textStyleLooks.value.looks(), *ref.kind)) {
+        style.outline = read->style.outline;
+      }
+    }
   }
   // The design's colour, and the theme colour it is, as a package that states
   // it in the layout's list style reads it.

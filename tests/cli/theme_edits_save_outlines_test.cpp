@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
@@ -71,6 +72,30 @@ TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
     EXPECT_NE(slide.find(R"(<a:ln w="9525"><a:noFill/></a:ln><a:latin typeface="Tahoma"/>)"), std::string::npos) << slide;
     expect_save_keeps_deck(session, outline);
   }
+}
+
+// After a design, on a master without placeholders, a new layout whose title
+// is removed and inserted again, and a slide added on it: the master's title
+// style, whose outline the design leaves in the master's part, outlines the
+// new title in the session as in the file.
+TEST(ThemeEditsSave, ATitleOnADesignsNewLayoutShowsTheMastersTitleOutline) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml();
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/>",
+                  R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:ln w="9525"><a:solidFill>)"
+                  R"(<a:schemeClr val="accent2"/></a:solidFill></a:ln></a:defRPr></a:lvl1pPr></p:titleStyle>)");
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"dark-gradient"})");
+  const json::Value deck = roundtrip::snapshot_deck(session);
+  const std::string first = deck.get("layouts")->as_array().front().get("id")->as_string();
+  const json::Value inserted = take(session, "layout_insert", R"({"after":")" + first + R"("})");
+  const std::string bare = inserted.get("layout")->get("id")->as_string();
+  take(session, "placeholder_remove", R"({"layoutId":")" + bare + R"(","kind":"title"})");
+  take(session, "placeholder_insert", R"({"layoutId":")" + bare + R"(","kind":"title"})");
+  const json::Value added = take(session, "slide_add", R"({"layoutId":")" + bare + R"("})");
+  const std::string shown = json::to_compact(added);
+  EXPECT_NE(shown.find(R"("outline")"), std::string::npos) << shown.substr(0, 600);
+  expect_save_keeps_deck(session, "a slide on a design's new layout");
 }
 
 }  // namespace
