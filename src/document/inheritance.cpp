@@ -171,6 +171,14 @@ std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink
   return catalogue::resolve_slot_color(ref.slot, ref.ops, theme.colors).value_or(ref.slot);
 }
 
+// The placeholder shape of the layout's part that its list leaves out and
+// that holds the idx; none where none does.
+const model::HeldPlaceholder* held_with_idx(const model::Layout& layout, uint32_t idx) {
+  for (const model::HeldPlaceholder& held : layout.held.value) {
+    if (held.idx == idx) return &held;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -181,9 +189,7 @@ const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uin
     }
     // A read binds the idx to the placeholder shape the list leaves out: none
     // of the listed ones passes anything on to it.
-    for (const model::HeldPlaceholder& held : layout.held.value) {
-      if (held.idx == idx) return nullptr;
-    }
+    if (held_with_idx(layout, idx) != nullptr) return nullptr;
   }
   return find_placeholder(layout.placeholders, idx, kind);
 }
@@ -536,10 +542,7 @@ const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_
                   [&](const model::Placeholder& p) { return p.idx == idx; })) {
     return nullptr;
   }
-  for (const model::HeldPlaceholder& held : layout.held.value) {
-    if (held.idx == idx) return &held;
-  }
-  return nullptr;
+  return held_with_idx(layout, idx);
 }
 
 }  // namespace
