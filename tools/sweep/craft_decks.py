@@ -915,6 +915,17 @@ def master_styles(pkg, kind, edit):
             pkg.put(master, m.replace(found.group(0), edit(found.group(0)), 1))
 
 
+def append_to_slide_bodies(pkg, paragraphs):
+    """Appends the paragraphs to every body or content placeholder with a text body on every slide."""
+    def appended(match):
+        sp = match.group(0)
+        if placeholder_kind(sp) not in ("body", "obj") or "</p:txBody>" not in sp:
+            return sp
+        return sp.replace("</p:txBody>", paragraphs + "</p:txBody>", 1)
+    for slide in slides_of(pkg):
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", appended, pkg.text(slide), flags=re.S))
+
+
 def placeholder_kind(sp):
     ph = re.search(r"<p:ph\b[^>]*>", sp)
     if not ph:
@@ -956,15 +967,8 @@ def deep_levels(pkg):
                               rpr_attrs='sz="2200" u="sng"')
             return sp.replace(style.group(0), s, 1)
         pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", lst, pkg.text(layout), flags=re.S))
-    for slide in slides_of(pkg):
-        def deeper(match):
-            sp = match.group(0)
-            if placeholder_kind(sp) not in ("body", "obj") or "</p:txBody>" not in sp:
-                return sp
-            paragraphs = "".join(f'<a:p><a:pPr lvl="{n - 1}"/><a:r><a:rPr lang="en-US"/><a:t>Level {n} text</a:t></a:r>'
-                                 '</a:p>' for n in range(1, 6))
-            return sp.replace("</p:txBody>", paragraphs + "</p:txBody>", 1)
-        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", deeper, pkg.text(slide), flags=re.S))
+    append_to_slide_bodies(pkg, "".join(f'<a:p><a:pPr lvl="{n - 1}"/><a:r><a:rPr lang="en-US"/><a:t>Level {n} text'
+                                        '</a:t></a:r></a:p>' for n in range(1, 6)))
 
 
 def text_effects(pkg):
@@ -1110,17 +1114,11 @@ def body_paragraphs(pkg):
             count += 1
             return re.sub(r"<a:bodyPr\b[^>]*/>|<a:bodyPr\b[^>]*>.*?</a:bodyPr>", look, sp, count=1, flags=re.S)
         pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", shaped, pkg.text(layout), flags=re.S))
-    for slide in slides_of(pkg):
-        def paragraphs(match):
-            sp = match.group(0)
-            if placeholder_kind(sp) not in ("body", "obj") or "</p:txBody>" not in sp:
-                return sp
-            added = ('<a:p><a:r><a:rPr lang="en-US"/><a:t>First level\tafter a tab</a:t></a:r></a:p>'
-                     '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>'
-                     '<a:p><a:pPr lvl="2" algn="ctr"><a:lnSpc><a:spcPct val="150000"/></a:lnSpc><a:spcBef><a:spcPts '
-                     'val="0"/></a:spcBef></a:pPr><a:r><a:rPr lang="en-US"/><a:t>Third level, centred</a:t></a:r></a:p>')
-            return sp.replace("</p:txBody>", added + "</p:txBody>", 1)
-        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", paragraphs, pkg.text(slide), flags=re.S))
+    append_to_slide_bodies(pkg, '<a:p><a:r><a:rPr lang="en-US"/><a:t>First level\tafter a tab</a:t></a:r></a:p>'
+                           '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>'
+                           '<a:p><a:pPr lvl="2" algn="ctr"><a:lnSpc><a:spcPct val="150000"/></a:lnSpc><a:spcBef>'
+                           '<a:spcPts val="0"/></a:spcBef></a:pPr><a:r><a:rPr lang="en-US"/><a:t>Third level, centred'
+                           '</a:t></a:r></a:p>')
 
 
 def text_box_levels(pkg):
