@@ -52,6 +52,14 @@ Each variant rewrites a copy of a base deck's package:
   bullets; paragraphs at three levels in every slide body, one with spacing and alignment of its own.
 - text-box-levels: the default text style's levels 2 and 3 bold, italic and underlined in theme colours; on every
   slide a text box whose own list style sizes and colours three levels, a paragraph at each.
+- layout-colour-maps: the layouts in turn keep the master's colour map, map light text on dark, or map the second
+  background and text the other way round; every layout and slide gets a text and a shape in mapped colours, and
+  every third slide states the master's map.
+- placeholder-looks: master and layout placeholders in turn with a picture fill, a pattern, a radial gradient on a
+  snipped box, a dashed line, a shadow without fill and a bevelled 3-D box, all in theme colours.
+- picture-placeholders: a layout with an oval picture placeholder (theme-coloured line, shadow), a rounded one
+  with a dashed line, a content placeholder and a caption; slides with pictures in them, with and without boxes,
+  crops and looks of their own, one placeholder left empty.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -629,9 +637,9 @@ def add_slide(pkg, layout, body):
     return part
 
 
-def ph_shape(sid, name, ph, box=None, body_pr="<a:bodyPr/>", text=None, lst="<a:lstStyle/>"):
-    sp_pr = (f'<p:spPr><a:xfrm><a:off x="{box[0]}" y="{box[1]}"/><a:ext cx="{box[2]}" cy="{box[3]}"/></a:xfrm></p:spPr>'
-             if box else "<p:spPr/>")
+def ph_shape(sid, name, ph, box=None, body_pr="<a:bodyPr/>", text=None, lst="<a:lstStyle/>", look=""):
+    sp_pr = (f'<p:spPr><a:xfrm><a:off x="{box[0]}" y="{box[1]}"/><a:ext cx="{box[2]}" cy="{box[3]}"/></a:xfrm>{look}'
+             '</p:spPr>' if box else f"<p:spPr>{look}</p:spPr>" if look else "<p:spPr/>")
     paragraph = f'<a:p><a:r><a:rPr lang="en-US"/><a:t>{text}</a:t></a:r></a:p>' if text else '<a:p><a:endParaRPr lang="en-US"/></a:p>'
     return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr><p:nvPr>'
             f'{ph}</p:nvPr></p:nvSpPr>{sp_pr}<p:txBody>{body_pr}{lst}{paragraph}</p:txBody></p:sp>')
@@ -1147,6 +1155,155 @@ def text_box_levels(pkg):
             '<a:p><a:pPr lvl="2"/><a:r><a:rPr lang="en-US"/><a:t>Level three</a:t></a:r></a:p></p:txBody></p:sp>'))
 
 
+COLOUR_MAPS = [None,
+               'bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" '
+               'accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"',
+               'bg1="lt1" tx1="dk1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" '
+               'accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"']
+
+
+def mapped_colours_shape(first, label):
+    """A text in the colours a colour map moves (tx1, tx2, bg1 on bg2, an accent) and a shape in mapped colours."""
+    def run(colour, text):
+        return f'<a:r><a:rPr lang="en-US">{solid(colour)}</a:rPr><a:t>{text}</a:t></a:r>'
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Mapped {label}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4572000"/><a:ext cx="3657600" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom>' + solid("bg2") + '</p:spPr><p:txBody><a:bodyPr wrap="square"/>'
+            '<a:lstStyle/><a:p>' + run("tx1", "text ") + run("tx2", "second ") + run("bg1", "back ") +
+            run("accent1", "accent") + '</a:p><a:p><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p></p:txBody>'
+            '</p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Mapped shape {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="4572000"/><a:ext cx="1371600" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="ellipse"><a:avLst/></a:prstGeom>' + solid("accent2") + '<a:ln w="19050">' + solid("tx2") +
+            '</a:ln></p:spPr></p:sp>')
+
+
+def set_colour_map(pkg, name, mapping):
+    t = pkg.text(name)
+    over = (f"<p:clrMapOvr><a:overrideClrMapping {mapping}/></p:clrMapOvr>" if mapping
+            else "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>")
+    if "<p:clrMapOvr>" in t:
+        t = re.sub(r"<p:clrMapOvr>.*?</p:clrMapOvr>", over, t, count=1, flags=re.S)
+    else:
+        t = t.replace("</p:cSld>", "</p:cSld>" + over, 1)
+    pkg.put(name, t)
+
+
+def layout_colour_maps(pkg):
+    """Colour maps that change from layout to layout: in turn the master's, light text on dark, and the second
+    background and text the other way round (accents keep their names: the model keeps the four text and background
+    entries of a map); a text and a shape in mapped colours on every layout and slide; every third slide
+    states the master's map."""
+    for i, layout in enumerate(layouts_of(pkg)):
+        if COLOUR_MAPS[i % 3]:
+            set_colour_map(pkg, layout, COLOUR_MAPS[i % 3])
+        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    for i, slide in enumerate(slides_of(pkg)):
+        if i % 3 == 2:
+            set_colour_map(pkg, slide, None)
+        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+
+
+def placeholder_looks(pkg):
+    """Master and layout placeholders (dates, footers and slide numbers aside) without a geometry or fill of their
+    own take in turn a picture fill, a pattern, a radial gradient on a snipped box, a dashed line, a shadow without
+    fill and a bevelled, extruded 3-D box, all in theme colours."""
+    def looks(name):
+        rid = None
+
+        def picture():
+            nonlocal rid
+            if rid is None:
+                rid = add_relationship(pkg, name, IMAGE_TYPE, craft_image(pkg))
+            return (f'<a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="{rid}"><a:alphaModFix amt="40000"/>'
+                    '</a:blip><a:srcRect/><a:stretch><a:fillRect/></a:stretch></a:blipFill>')
+        return [
+            picture,
+            lambda: ('<a:pattFill prst="wdDnDiag"><a:fgClr><a:schemeClr val="accent2"><a:lumMod val="60000"/>'
+                     '<a:lumOff val="40000"/></a:schemeClr></a:fgClr><a:bgClr><a:schemeClr val="bg1"/></a:bgClr>'
+                     '</a:pattFill>'),
+            lambda: ('<a:prstGeom prst="snip2SameRect"><a:avLst/></a:prstGeom><a:gradFill rotWithShape="1"><a:gsLst>'
+                     '<a:gs pos="0"><a:schemeClr val="accent1"><a:tint val="30000"/></a:schemeClr></a:gs><a:gs '
+                     'pos="100000"><a:schemeClr val="accent5"><a:lumMod val="60000"/></a:schemeClr></a:gs></a:gsLst>'
+                     '<a:path path="circle"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path>'
+                     '</a:gradFill>'),
+            lambda: ('<a:ln w="25400" cap="rnd">' + solid("accent4") + '<a:prstDash val="dash"/><a:round/>'
+                     '<a:tailEnd type="triangle"/></a:ln>'),
+            lambda: ('<a:noFill/><a:effectLst><a:outerShdw blurRad="63500" dist="25400" dir="5400000" algn="t" '
+                     'rotWithShape="0"><a:schemeClr val="tx1"><a:alpha val="35000"/></a:schemeClr></a:outerShdw>'
+                     '</a:effectLst>'),
+            lambda: ('<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>' + solid("bg2") + '<a:scene3d><a:camera '
+                     'prst="orthographicFront"/><a:lightRig rig="threePt" dir="t"/></a:scene3d><a:sp3d '
+                     'extrusionH="25400" contourW="6350"><a:bevelT w="38100" h="25400"/><a:extrusionClr><a:schemeClr '
+                     'val="accent6"/></a:extrusionClr><a:contourClr><a:schemeClr val="accent1"/></a:contourClr>'
+                     '</a:sp3d>'),
+        ]
+    turn = 0
+    for name in masters_of(pkg) + layouts_of(pkg):
+        kinds = looks(name)
+        t = pkg.text(name)
+
+        def restyle(match):
+            nonlocal turn
+            sp = match.group(0)
+            if "<p:ph" not in sp or re.search(r'<p:ph\b[^>]*type="(dt|ftr|sldNum)"', sp):
+                return sp
+            spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
+            if not spr or re.search(r"<a:(prstGeom|custGeom|solidFill|gradFill|noFill|blipFill|pattFill|ln|effectLst|"
+                                    r"scene3d|sp3d)\b", spr.group(0)):
+                return sp
+            markup = kinds[turn % len(kinds)]()
+            turn += 1
+            return sp.replace(spr.group(0), after_box(spr.group(0), markup), 1)
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", restyle, t, flags=re.S))
+
+
+def pic_shape(sid, name, ph, rid, sp_pr="<p:spPr/>", crop=""):
+    return (f'<p:pic><p:nvPicPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvPicPr><a:picLocks noGrp="1" '
+            f'noChangeAspect="1"/></p:cNvPicPr><p:nvPr>{ph}</p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed="{rid}"/>'
+            f'{crop}<a:stretch><a:fillRect/></a:stretch></p:blipFill>{sp_pr}</p:pic>')
+
+
+def picture_placeholders(pkg):
+    """A layout of the first master with an oval picture placeholder (a theme-coloured line and a shadow), a rounded
+    one with a dashed line, a content placeholder and a caption; two slides on it: pictures filling the oval without a
+    box of their own, the rounded one with a box and a crop of their own and the content placeholder, then a picture in
+    the oval with a plain look of its own beside the rounded placeholder left empty."""
+    master = masters_of(pkg)[0]
+    oval = ('<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:ln w="38100">' + solid("accent2") + '</a:ln>'
+            '<a:effectLst><a:outerShdw blurRad="50800" dist="38100" dir="2700000"><a:schemeClr val="tx1"><a:alpha '
+            'val="40000"/></a:schemeClr></a:outerShdw></a:effectLst>')
+    rounded = ('<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:ln w="19050">' + solid("tx2") +
+               '<a:prstDash val="sysDash"/></a:ln>')
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Picture Placeholder 2", '<p:ph type="pic" idx="13"/>',
+                                 (457200, 1600200, 2743200, 2743200), '<a:bodyPr anchor="ctr"/>', "Picture", look=oval) +
+                        ph_shape(4, "Picture Placeholder 3", '<p:ph type="pic" sz="quarter" idx="14"/>',
+                                 (3429000, 1600200, 2743200, 2057400), text="Picture", look=rounded) +
+                        ph_shape(5, "Content Placeholder 4", '<p:ph idx="1"/>', (6400800, 1600200, 2286000, 4525963),
+                                 text="Content") +
+                        ph_shape(6, "Text Placeholder 5", '<p:ph type="body" sz="quarter" idx="15"/>',
+                                 (457200, 4572000, 5715000, 685800), text="Caption"), "Picture Placeholders")
+    own_box = ('<p:spPr><a:xfrm><a:off x="3429000" y="1828800"/><a:ext cx="2743200" cy="1600200"/></a:xfrm></p:spPr>')
+    in_content = ('<p:spPr><a:xfrm><a:off x="6400800" y="2286000"/><a:ext cx="2286000" cy="2286000"/></a:xfrm>'
+                  '</p:spPr>')
+    plain = ('<p:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:ln><a:noFill/></a:ln></p:spPr>')
+    slides = [
+        add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Pictures in placeholders") +
+                  pic_shape(3, "Picture 2", '<p:ph type="pic" idx="13"/>', "RID") +
+                  pic_shape(4, "Picture 3", '<p:ph type="pic" sz="quarter" idx="14"/>', "RID", own_box,
+                            '<a:srcRect t="12000" b="12000"/>') +
+                  pic_shape(5, "Picture 4", '<p:ph idx="1"/>', "RID", in_content) +
+                  ph_shape(6, "Caption 5", '<p:ph type="body" sz="quarter" idx="15"/>', text="A caption")),
+        add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="A plain picture") +
+                  pic_shape(3, "Picture 2", '<p:ph type="pic" idx="13"/>', "RID", plain) +
+                  ph_shape(4, "Picture Placeholder 3", '<p:ph type="pic" sz="quarter" idx="14"/>')),
+    ]
+    for slide in slides:
+        rid = add_relationship(pkg, slide, IMAGE_TYPE, craft_image(pkg))
+        pkg.put(slide, pkg.text(slide).replace('r:embed="RID"', f'r:embed="{rid}"'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1174,6 +1331,9 @@ VARIANTS = {
     "custom-geometry": [custom_geometry],
     "body-paragraphs": [body_paragraphs],
     "text-box-levels": [text_box_levels],
+    "layout-colour-maps": [layout_colour_maps],
+    "placeholder-looks": [placeholder_looks],
+    "picture-placeholders": [picture_placeholders],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]

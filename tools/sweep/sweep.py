@@ -327,6 +327,22 @@ def inherited_maps_form(deck):
     return deck
 
 
+def variant_form(session_deck, reopened_deck):
+    """A variant of a built-in design is the session's own record: a theme read from a file is variant 1, and a
+    master whose colour map the session derives from the variant reads back with that map stated. What the map gives
+    is compared where it is drawn (every colour is resolved), so the number and the stated map are form."""
+    theme = session_deck.get("theme") or {}
+    if not isinstance(theme, dict) or theme.get("variant") in (None, 1):
+        return
+    for deck in (session_deck, reopened_deck):
+        if isinstance(deck.get("theme"), dict):
+            deck["theme"].pop("variant", None)
+    derived = {m.get("id") for m in session_deck.get("masters") or [] if isinstance(m, dict) and m.get("colorMap") is None}
+    for master in reopened_deck.get("masters") or []:
+        if isinstance(master, dict) and master.get("id") in derived:
+            master.pop("colorMap", None)
+
+
 def first_latin_font(deck):
     fonts = (deck.get("theme") or {}).get("fonts") or {}
     for key in ("minor", "major"):
@@ -718,6 +734,58 @@ OPERATIONS.update([
     ("text_format_apply_layout", inst_text_format_apply_layout),
 ])
 
+
+# ---------------------------------------------------------------------------
+# Other edits that change what a master, layout or placeholder passes on, or what a text takes from it.
+
+def inst_theme_variant_apply(deck, session):
+    """Each variant of the deck's built-in design (decks without one refuse)."""
+    return [(f"variant{v}", [("theme_variant_apply", {"variant": v})]) for v in (1, 2, 3, 4)]
+
+
+def inst_background_apply(deck, session):
+    """A light and a dark background style of each column of the theme's background fills."""
+    return [(f"style{n}", [("background_apply", {"style": n})]) for n in (1, 3, 6, 8, 11, 12)]
+
+
+def inst_header_footer_set(deck, session):
+    """Date, footer and slide number shown on every slide (title slides skipped, then not), then removed."""
+    shown = {"date": {"text": "1 May", "field": "datetime1"}, "footer": "A footer", "number": True}
+    return [("show", [("header_footer_set", shown)]),
+            ("show-skip-title", [("header_footer_set", dict(shown, skipTitle=True))]),
+            ("show-then-hide", [("header_footer_set", shown),
+                                ("header_footer_set", {"date": None, "footer": None, "number": False})])]
+
+
+def inst_page_orientation_set(deck, session):
+    return [(o, [("page_orientation_set", {"slides": o})]) for o in ("portrait", "landscape")]
+
+
+def inst_paragraph_level(deck, session):
+    """Each text of each slide with its paragraphs a level down and two levels down, then the first promoted."""
+    out = []
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            if element.get("kind") not in ("text", "shape") or not element.get("text"):
+                continue
+            base = {"slideId": slide["id"], "elementId": element["id"]}
+            out.append((f"{element['id']}:1", [("paragraph_format", dict(base, level=1))]))
+            out.append((f"{element['id']}:2", [("paragraph_format", dict(base, level=2))]))
+            out.append((f"{element['id']}:2-promote", [("paragraph_format", dict(base, level=2)),
+                                                      ("paragraph_format", dict(base, level="promote",
+                                                                                range={"start": 0, "end": 1}))]))
+    return out
+
+
+OPERATIONS.update([
+    ("theme_variant_apply", inst_theme_variant_apply),
+    ("background_apply", inst_background_apply),
+    ("header_footer_set", inst_header_footer_set),
+    ("page_orientation_set", inst_page_orientation_set),
+    ("paragraph_level", inst_paragraph_level),
+])
+
+
 def paired(first, second, limit):
     """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
     def instances(deck, session):
@@ -829,6 +897,7 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     looks = per_character if by_character else (lambda deck: deck)
     a = inherited_maps_form(looks(normal_form(strip(before.get("deck")))))
     b = inherited_maps_form(looks(normal_form(strip(reopened.get("deck")))))
+    variant_form(a, b)
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
     if found and unsaved:
