@@ -913,16 +913,15 @@ void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std:
 }
 
 // The element's runs cut so that each piece lies in one paragraph, each piece
-// handed to `edit` with the list level of its paragraph (at most 8).
+// handed to `edit` with the index of its paragraph.
 template <class Edit>
-void edit_runs_by_level(model::TextElement& element, Edit edit) {
-  const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+void edit_runs_by_paragraph(model::TextElement& element, Edit edit) {
   if (element.text.empty()) {
     // An empty text's one run is its paragraph end's, where a read puts what
     // its level gives.
     model::TextRun end = element.runs.empty() ? model::TextRun{} : std::move(element.runs.front());
     end.text.clear();
-    edit(end, formats.empty() ? 0 : std::min<size_t>(formats.front().level, 8));
+    edit(end, size_t{0});
     element.runs = normalize_runs(element.text, {std::move(end)});
     return;
   }
@@ -936,13 +935,48 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
       const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
       model::TextRun piece = run;
       piece.text = run.text.substr(start, end - start);
-      edit(piece, paragraph < formats.size() ? std::min<size_t>(formats[paragraph].level, 8) : 0);
+      edit(piece, paragraph);
       runs.push_back(std::move(piece));
       if (feed != std::string::npos) ++paragraph;
       start = end;
     } while (start < run.text.size());
   }
   element.runs = normalize_runs(element.text, std::move(runs));
+}
+
+// The list level of each paragraph (at most 8), one entry per paragraph.
+std::vector<size_t> paragraph_levels(std::string_view text, const std::vector<model::ParagraphFormat>& paragraphs) {
+  std::vector<size_t> out;
+  for (const model::ParagraphFormat& format : paragraph_formats_for_text(text, paragraphs)) {
+    out.push_back(std::min<size_t>(format.level, 8));
+  }
+  return out;
+}
+
+// The element's runs cut so that each piece lies in one paragraph, each piece
+// handed to `edit` with the list level of its paragraph (at most 8).
+template <class Edit>
+void edit_runs_by_level(model::TextElement& element, Edit edit) {
+  const std::vector<size_t> levels = paragraph_levels(element.text, element.paragraphs);
+  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
+    edit(piece, paragraph < levels.size() ? levels[paragraph] : 0);
+  });
+}
+
+// What `given` gives, put under `into` where it gives nothing yet.
+void take_flags(LevelFlags& into, const LevelFlags& given) {
+  if (!into.bold) into.bold = given.bold;
+  if (!into.italic) into.italic = given.italic;
+  if (!into.cap) into.cap = given.cap;
+  if (!into.underline) into.underline = given.underline;
+}
+
+// What each level of a list of level runs gives, put under `flags`.
+void take_level_flags(BindingFlags& flags, const std::vector<model::TextRun>& levels) {
+  for (size_t level = 0; level < std::min(levels.size(), flags.size()); ++level) {
+    const model::TextRun& given = levels[level];
+    take_flags(flags[level], LevelFlags{given.bold, given.italic, given.cap, given.underline});
+  }
 }
 
 }  // namespace
@@ -965,6 +999,73 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     // No element style underlines: a run shows what its level gives.
     follow_pin(piece.underline, pinned_flag(was[level].underline, std::nullopt),
                shown_flag(now[level].underline, std::nullopt));
+  });
+}
+
+namespace {
+
+// What each list level gives an element's runs: what its read found (its own
+// list style; a text box's over the presentation's default text style), then
+// for a placeholder its binding's level styles.
+BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
+                                 const PlaceholderRef& ref) {
+  BindingFlags flags{};
+  take_level_flags(flags, element.levelFlags.value);
+  if (element.placeholder) {
+    const BindingFlags bound = binding_flags(deck, ref);
+    for (size_t level = 0; level < flags.size(); ++level) take_flags(flags[level], bound[level]);
+  }
+  return flags;
+}
+
+}  // namespace
+
+std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
+                                               const PlaceholderRef& ref) {
+  std::vector<model::TextRun> out;
+  for (const LevelFlags& flags : element_level_flags(element, deck, ref)) {
+    model::TextRun run;
+    run.bold = flags.bold;
+    run.italic = flags.italic;
+    run.cap = flags.cap;
+    run.underline = flags.underline;
+    out.push_back(std::move(run));
+  }
+  return out;
+}
+
+void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+                             const model::Deck& deck, const PlaceholderRef& ref) {
+  const std::vector<size_t> was = paragraph_levels(element.text, old_paragraphs);
+  const std::vector<size_t> now = paragraph_levels(element.text, element.paragraphs);
+  if (was == now) return;
+  const BindingFlags flags = element_level_flags(element, deck, ref);
+  // A run that shows what its old level gives (however it says so: pinned as
+  // a read pins it, or left to the style that shows it) follows to what the
+  // new one gives; a text whose style turns a flag off keeps it off, as its
+  // saved runs do.
+  const model::TextStyle& style = element.style;
+  const auto follow = [](std::optional<bool>& value, std::optional<bool> from, std::optional<bool> to,
+                         std::optional<bool> style_flag) {
+    if (style_flag == false || (from == true) == (to == true) || value.value_or(style_flag == true) != (from == true)) {
+      return;
+    }
+    value = shown_flag(to, style_flag);
+  };
+  const auto drawn_cap = [](std::optional<model::TextCap> cap) {
+    return shows_capitals(cap) ? *cap : model::TextCap::None;
+  };
+  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
+    if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
+    const LevelFlags& from = flags[was[paragraph]];
+    const LevelFlags& to = flags[now[paragraph]];
+    follow(piece.bold, from.bold, to.bold, style.bold);
+    follow(piece.italic, from.italic, to.italic, style.italic);
+    follow(piece.underline, from.underline, to.underline, std::nullopt);
+    const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
+    if (style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) && drawn_cap(shown) == drawn_cap(from.cap)) {
+      piece.cap = shown_cap(to.cap, style.caps);
+    }
   });
 }
 

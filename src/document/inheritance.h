@@ -263,6 +263,20 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
 // end likewise.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
+// The runs of paragraphs whose list level changed from the one `old_paragraphs`
+// gives them (the text unchanged): bold, italic, capitals and underline that
+// the old level pinned on runs stating none of their own become what the new
+// level gives, as a read of the saved text takes them. A level gives what the
+// element's read found there (`TextElement::levelFlags`), then for a
+// placeholder what its binding's level styles give.
+void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+                             const model::Deck& deck, const PlaceholderRef& ref);
+// What each of the nine list levels gives the element's runs that state no
+// bold, italic, capitals or underline of their own (level 1 first), taken as
+// `follow_paragraph_levels` takes it.
+std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
+                                               const PlaceholderRef& ref);
+
 // The list levels (level 1 first) at which the level styles of the
 // placeholder's binding make runs stating none of their own bold, italic or
 // underlined while some of the element's characters at that level show

@@ -405,7 +405,11 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   }
 
   model::TextElement edited = current;
-  if (!patch->empty()) edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
+  if (!patch->empty()) {
+    edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
+    follow_paragraph_levels(edited, current.paragraphs, deck,
+                            PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
+  }
   if (align) {
     if (range) {
       edited.paragraphs = set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align);

@@ -218,6 +218,13 @@ struct TextElement {
   // theme fonts that were one typeface: kept so that they part when the
   // theme's fonts do. Neither in JSON nor compared.
   Uncompared<std::vector<TextRun>> runsApart;
+  // What each list level (level 1 first) gives runs that state no bold,
+  // italic, capitals or underline of their own, as read: a placeholder's own
+  // list style, a text box's own list style over the presentation's default
+  // text style (a new text box, whose saved list style states those off, has
+  // none). Kept for list level changes; empty where no level gives any.
+  // Neither in JSON nor compared.
+  Uncompared<std::vector<TextRun>> levelFlags;
   SLIDES_RECORD_MEMBERS(TextElement)
 };
 

@@ -150,6 +150,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
 
   std::vector<LevelList> defaults;
   if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
+  const LevelList read_lists[] = {&own_levels, defaults.empty() ? nullptr : defaults.front()};
+  e.levelFlags.value = level_flag_runs(read_lists);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, defaults, e.id, notes);
   if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
 
@@ -217,6 +219,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
 
   const CharacterProperties font_ref = font_ref_of(c.style);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, levels, e.id, notes);
+  if (c.body) {
+    const std::vector<CharacterProperties> own_levels =
+        read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+    const LevelList own_list[] = {&own_levels};
+    e.levelFlags.value = level_flag_runs(own_list);
+  }
   text_notes(context, c, notes);
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);

@@ -6,6 +6,7 @@
 #include "pptx/read/paragraph_props.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/text_body.h"
+#include "pptx/read/text_levels.h"
 
 namespace slides::pptx {
 
@@ -23,6 +24,44 @@ std::optional<std::string> known_underline_style(const drawingml::CharacterPrope
   return std::nullopt;
 }
 
+namespace {
+
+// What the first list that sets each flag at the level gives.
+model::TextRun level_flag_run(std::span<const LevelList> chain, size_t level) {
+  model::TextRun run;
+  bool underline_decided = false;
+  for (LevelList list : chain) {
+    if (!list || level >= list->size()) continue;
+    const drawingml::CharacterProperties& record = (*list)[level];
+    if (!run.bold && record.bold) run.bold = record.bold;
+    if (!run.italic && record.italic) run.italic = record.italic;
+    if (!run.underline && record.underline) run.underline = record.underline;
+    if (!underline_decided && record.underline) {
+      underline_decided = true;
+      run.underlineStyle = known_underline_style(record);
+    }
+    if (!run.cap && record.cap) {
+      if (*record.cap == "all") run.cap = model::TextCap::All;
+      if (*record.cap == "none") run.cap = model::TextCap::None;
+      if (*record.cap == "small") run.cap = model::TextCap::Small;
+    }
+  }
+  return run;
+}
+
+}  // namespace
+
+std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists) {
+  std::vector<model::TextRun> out;
+  bool any = false;
+  for (size_t level = 0; level < LIST_LEVELS; ++level) {
+    out.push_back(level_flag_run(lists, level));
+    any = any || !(out.back() == model::TextRun{});
+  }
+  if (!any) out.clear();
+  return out;
+}
+
 InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body, std::span<const LevelList> inherited,
                                           const std::string& element_id, LoadNotes& notes) {
   if (!body) return {};
@@ -33,27 +72,8 @@ InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body,
   InheritedRuns runs;
   bool any = false;
   for (opc::XmlNode p : paragraph_nodes(body)) {
-    const size_t level = paragraph_level(p);
-    model::TextRun run;
-    bool underline_decided = false;
-    for (LevelList list : chain) {
-      if (!list || level >= list->size()) continue;
-      const drawingml::CharacterProperties& record = (*list)[level];
-      if (!run.bold && record.bold) run.bold = record.bold;
-      if (!run.italic && record.italic) run.italic = record.italic;
-      if (!run.underline && record.underline) run.underline = record.underline;
-      if (!underline_decided && record.underline) {
-        underline_decided = true;
-        run.underlineStyle = known_underline_style(record);
-      }
-      if (!run.cap && record.cap) {
-        if (*record.cap == "all") run.cap = model::TextCap::All;
-        if (*record.cap == "none") run.cap = model::TextCap::None;
-        if (*record.cap == "small") run.cap = model::TextCap::Small;
-      }
-    }
-    any = any || !(run == model::TextRun{});
-    runs.push_back(std::move(run));
+    runs.push_back(level_flag_run(chain, paragraph_level(p)));
+    any = any || !(runs.back() == model::TextRun{});
   }
   if (any) notes.paragraph_run_defaults[element_id] = runs;
   return runs;

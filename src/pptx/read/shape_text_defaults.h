@@ -27,6 +27,11 @@ size_t paragraph_level(opc::XmlNode paragraph);
 // The level's raw underline value when it is a known underline type.
 std::optional<std::string> known_underline_style(const drawingml::CharacterProperties& level);
 
+// What each level of the lists (first list first) gives runs stating none of
+// their own: bold, italic, underline, underline style and capitals, level 1
+// first; empty when no level gives any.
+std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists);
+
 // One run per paragraph of the body: bold, italic, underline, underline style
 // and capitals from the first list (the body's own a:lstStyle, then
 // `inherited`) that sets each at the paragraph's level. Stored under the

@@ -191,10 +191,32 @@ bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, con
          (step.change.size && now->fontSize != was->fontSize);
 }
 
-// The run defaults the runs of a text are stated against: those its source
-// read gave each paragraph, on another layout re-based onto what the new
-// layout's level styles give.
-BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+// The run defaults of a text read as `read`, where its paragraphs were put on
+// other list levels: those paragraphs' are what their new level gives.
+BaseRunTable levels_followed(BaseRunTable read, const KindStep& step, const model::TextElement& b,
+                             const model::TextElement& n) {
+  const SlideWriterContext& writers = step.input.writers;
+  if (b.text != n.text || b.paragraphs == n.paragraphs || n.text.empty() || writers.deck == nullptr) return read;
+  const std::vector<model::ParagraphFormat> was = document::paragraph_formats_for_text(b.text, b.paragraphs);
+  const std::vector<model::ParagraphFormat> now = document::paragraph_formats_for_text(n.text, n.paragraphs);
+  std::vector<model::TextRun> given;
+  std::vector<model::TextRun>& defaults = read[n.id];
+  for (size_t p = 0; p < std::min(was.size(), now.size()); ++p) {
+    if (was[p].level == now[p].level) continue;
+    if (given.empty()) {
+      given = document::level_run_defaults(
+          n, *writers.deck, document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+    }
+    if (defaults.size() <= p) defaults.resize(p + 1);
+    defaults[p] = given[std::min<size_t>(now[p].level, given.size() - 1)];
+  }
+  if (defaults.empty()) read.erase(n.id);
+  return read;
+}
+
+// The run defaults of a text its source read gave each paragraph, on another
+// layout re-based onto what the new layout's level styles give.
+BaseRunTable relaid_run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   const BaseRunTable& read = step.input.writers.base_runs;
   const SlideWriterContext& writers = step.input.writers;
   if (!n.placeholder || !b.placeholder || !relaid(step) || writers.deck == nullptr || writers.base_deck == nullptr) {
@@ -212,6 +234,14 @@ BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, con
       document::PlaceholderRef{step.input.base_layout_id, b.placeholderIdx.value_or(0), b.placeholder}, *writers.deck,
       document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
   return BaseRunTable{{n.id, std::move(rebased)}};
+}
+
+// The run defaults the runs of a text are stated against: those its source
+// read gave each paragraph, on another layout re-based onto what the new
+// layout's level styles give, and those of paragraphs on another list level
+// what that level gives.
+BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  return levels_followed(relaid_run_defaults(step, b, n), step, b, n);
 }
 
 // Whether the runs of the source text (its paragraph end, without runs)

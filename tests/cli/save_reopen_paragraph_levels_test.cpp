@@ -1,0 +1,102 @@
+// A paragraph put on another list level shows what that level gives: bold,
+// italic and underline that the master's body levels, a text's own list style
+// or the presentation's default text style give level by level follow the
+// paragraph, in the session as in the saved package.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using layout_reopen::field;
+using layout_reopen::kBodyBox;
+using layout_reopen::kTitleBox;
+using layout_reopen::open;
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::snapshot_deck;
+using roundtrip::take;
+
+// Level 2 italic and level 3 bold and underlined, in the master's body style
+// and in the presentation's default text style; the text box's own list style
+// makes its level 2 bold instead; another's runs turn bold off themselves.
+const std::string kLevels =
+    R"(<a:lvl2pPr><a:defRPr i="1"/></a:lvl2pPr><a:lvl3pPr><a:defRPr b="1" u="sng"/></a:lvl3pPr>)";
+
+std::string paragraphs(int levels, const std::string& run_props = R"(<a:rPr lang="en-US"/>)") {
+  std::string out;
+  for (int level = 0; level < levels; ++level) {
+    out += "<a:p>" + (level > 0 ? "<a:pPr lvl=\"" + std::to_string(level) + "\"/>" : std::string()) + "<a:r>" +
+           run_props + "<a:t>Level " + std::to_string(level + 1) + "</a:t></a:r></a:p>";
+  }
+  return out;
+}
+
+std::string levelled_deck() {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>", "<p:bodyStyle>" + kLevels + "</p:bodyStyle>");
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  "<p:defaultTextStyle>" + kLevels + "</p:defaultTextStyle></p:presentation>");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Content", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                               placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  const auto text_box = [](const std::string& id, const std::string& list_style,
+                           const std::string& run_props = R"(<a:rPr lang="en-US"/>)") {
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id +
+           R"(" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" y="5029200"/>)"
+           R"(<a:ext cx="4572000" cy="914400"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
+           R"(<p:txBody><a:bodyPr wrap="square"/>)" +
+           list_style + paragraphs(3, run_props) + "</p:txBody></p:sp>";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/>" + paragraphs(3)) + text_box("4", "<a:lstStyle/>") +
+      text_box("5", R"(<a:lstStyle><a:lvl2pPr><a:defRPr b="1" i="0"/></a:lvl2pPr></a:lstStyle>)") +
+      text_box("6", "<a:lstStyle/>", R"(<a:rPr lang="en-US" b="0"/>)"));
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+TEST(ParagraphLevelsSave, AParagraphOnAnotherLevelShowsWhatThatLevelGives) {
+  struct Case {
+    std::string element;
+    size_t at;  // the element's position on the slide
+    std::string params;
+    std::string runs;  // what the session shows after the change ("-": no run, the style's look)
+  };
+  const std::string level_one = R"("level":0)";
+  const std::string plain = "-";
+  for (const Case& edit : std::vector<Case>{
+           // a body: every paragraph on level 3, then the first back on level 1
+           {"slide1-3", 0, R"("level":2)", R"([{"bold":true,"text":"Level 1\nLevel 2\nLevel 3","underline":true}])"},
+           {"slide1-3", 0, level_one, plain},
+           {"slide1-3", 0, R"("level":"demote","range":{"start":0,"end":1})",
+            R"([{"italic":true,"text":"Level 1\nLevel 2\n"},{"bold":true,"text":"Level 3","underline":true}])"},
+           // a text box on the presentation's default levels, and one whose own level 2 is bold
+           {"slide1-4", 1, R"("level":2)", R"([{"bold":true,"text":"Level 1\nLevel 2\nLevel 3","underline":true}])"},
+           {"slide1-4", 1, level_one, plain},
+           {"slide1-5", 2, R"("level":1)", R"([{"bold":true,"text":"Level 1\nLevel 2\nLevel 3"}])"},
+           {"slide1-5", 2, level_one, plain},
+           // runs that turn bold off themselves keep it off on a level that gives it
+           {"slide1-6", 3, R"("level":2)",
+            R"([{"text":"Level 1\nLevel 2\n","underline":true},{"bold":false,"text":"Level 3","underline":true}])"}}) {
+    Session session = open(levelled_deck());
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + edit.element + "\"," + edit.params + "}");
+    EXPECT_EQ(field(snapshot_deck(session), 0, edit.at, "runs"), edit.runs) << edit.element << " " << edit.params;
+    expect_save_keeps_deck(session, "paragraph_format " + edit.element + " " + edit.params);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
