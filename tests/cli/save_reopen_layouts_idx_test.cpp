@@ -261,5 +261,23 @@ TEST(LayoutSaveReopen, ABodyBoundToAClipArtPlaceholderKeepsItsBoxThroughEdits) {
   }
 }
 
+// A body put on a layout where its idx is a clip art placeholder draws no fill
+// of its own: a transparency given to its fill has nothing to hold it, and the
+// save says so.
+TEST(LayoutSaveReopen, AFillTransparencyOfABodyRelaidOntoAClipArtPlaceholderIsDeclared) {
+  const std::string content = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                              placeholder_sp("4", R"(<p:ph type="body" idx="5"/>)", "", kBodyBox);
+  const std::string clip_art = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                               placeholder_sp("4", R"(<p:ph type="clipArt" idx="5"/>)", "", box(4648200, 2819400, 2019300, 1066800));
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("4", R"(<p:ph idx="5"/>)", text_body("A fifth body"));
+  Session session = open(deck_of({{"Content", content}, {"Clip Art", clip_art}}, slide));
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  take(session, "shape_fill_alpha", R"({"slideId":"slide1","elementId":"slide1-4","transparency":40})");
+  const std::string unsaved = json::to_compact(*take(session, "deck_save", "{}").get("unsaved"));
+  EXPECT_NE(unsaved.find(R"("kind":"fill")"), std::string::npos) << unsaved;
+  expect_save_keeps_deck(session, "a body relaid onto a clip art placeholder's idx, then a fill transparency");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -648,6 +648,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
+    // No fill carries a transparency of its own.
+    if (n.fillAlpha) step.note("fill");
   } else if (fill_step) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
