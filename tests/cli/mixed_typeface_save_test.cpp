@@ -121,5 +121,29 @@ TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
   expect_save_keeps_deck(session, "element_paste");
 }
 
+// A rewritten text whose first run is Arabic: a later run of the default
+// language keeps it, not the first run's.
+TEST(MixedTypefaceSave, ARunOfTheDefaultLanguageAfterAnArabicOneKeepsItsLanguage) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
+      R"(<a:p><a:pPr algn="r" rtl="1"/><a:r><a:rPr lang="ar-SA" b="1"><a:cs typeface="+mj-cs"/></a:rPr>)"
+      R"(<a:t>العدد </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>2026</a:t></a:r></a:p></p:txBody></p:sp>)");
+  Session session = session_of(fixture);
+  json::Object params;
+  params.insert_or_assign("fontsId", json::Value("office"));
+  const json::Value answer = reply(session, request("theme_fonts", params));
+  ASSERT_TRUE(ok(answer)) << json::to_compact(answer);
+  std::optional<Session> again = save_reopen::saved_session(session);
+  ASSERT_TRUE(again);
+  const model::TextElement& saved = last_text(*again, 0);
+  ASSERT_EQ(saved.runs.size(), 2u);
+  EXPECT_EQ(saved.runs[0].lang, std::optional<std::string>("ar-SA"));
+  EXPECT_EQ(saved.runs[1].lang, std::nullopt);
+  expect_save_keeps_deck(session, "theme_fonts over an Arabic run and a run of the default language");
+}
+
 }  // namespace
 }  // namespace slides::cli

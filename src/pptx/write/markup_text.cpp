@@ -1,9 +1,13 @@
 #include "pptx/write/markup_text.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/format.h"
 #include "base/guids.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/run_props.h"
 #include "pptx/write/markup_lists.h"
 
 namespace slides::pptx::markup {
@@ -66,6 +70,23 @@ struct RunWriter {
   size_t position = 0;
   size_t line = 0;
   size_t fields = 0;
+  // The template with the default language, for runs of none of their own.
+  std::optional<RunTemplate> default_language;
+
+  // A run of no language of its own reads as the default one: the template's
+  // language (that of its text's first source run) is not its.
+  const RunTemplate& template_of(const model::TextRun& run) {
+    if (run.lang) return run_template;
+    const auto has_other = [](const KeptAttribute& a) { return a.name == "lang" && a.value != kRunDefaultLanguage; };
+    if (std::none_of(run_template.attributes.begin(), run_template.attributes.end(), has_other)) return run_template;
+    if (!default_language) {
+      default_language = run_template;
+      for (KeptAttribute& a : default_language->attributes) {
+        if (a.name == "lang") a.value = std::string(kRunDefaultLanguage);
+      }
+    }
+    return *default_language;
+  }
 
   void line_break(const model::TextRun& run) {
     ++line;
@@ -74,7 +95,7 @@ struct RunWriter {
       ++position;
       return;
     }
-    std::string end = write_run_props(prefixes, run, run_template, "endParaRPr", keep_at(run_template, position));
+    std::string end = write_run_props(prefixes, run, template_of(run), "endParaRPr", keep_at(run_template, position));
     paragraphs.back().end = end.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(end);
     paragraphs.emplace_back();
     paragraph_props.emplace_back(paragraph_ppr(ppr, line));
@@ -86,7 +107,7 @@ struct RunWriter {
     std::string& out = paragraphs.back().runs;
     if (run.field) {
       ++fields;
-      std::string properties = write_run_props(prefixes, run, run_template, "rPr", keep_at(run_template, position));
+      std::string properties = write_run_props(prefixes, run, template_of(run), "rPr", keep_at(run_template, position));
       std::string id = guids::guid_from_id(fill("field {} {} {}", *run.field, fields, text));
       const std::string& a = prefixes.a;
       out += "<" + a + "fld id=\"" + opc::escape_xml(id) + "\" type=\"" + opc::escape_xml(*run.field) + "\">" +
@@ -98,7 +119,7 @@ struct RunWriter {
         size_t end = group + 1;
         while (end < chars.size() && same_keep(keep_at(run_template, position + end), keep)) ++end;
         std::string_view slice = text.substr(chars[group].start, chars[end - 1].end - chars[group].start);
-        out += run_element(prefixes.a, write_run_props(prefixes, run, run_template, "rPr", keep), slice);
+        out += run_element(prefixes.a, write_run_props(prefixes, run, template_of(run), "rPr", keep), slice);
         group = end;
       }
     }

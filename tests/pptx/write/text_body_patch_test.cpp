@@ -185,6 +185,7 @@ TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
   style.fontFamily = "New";
   model::TextRun run;
   run.text = "ab";
+  run.lang = "en";  // as a read gives it: only "en-US" reads as no language
   run.eastAsianFont = "E";
   const std::vector<model::TextRun> runs = {run};
   const std::vector<model::ParagraphFormat> formats;
