@@ -60,6 +60,8 @@ Each variant rewrites a copy of a base deck's package:
 - picture-placeholders: a layout with an oval picture placeholder (theme-coloured line, shadow), a rounded one
   with a dashed line, a content placeholder and a caption; slides with pictures in them, with and without boxes,
   crops and looks of their own, one placeholder left empty.
+- right-to-left: titles and the first body levels right to left and right-aligned in the theme's complex-script
+  font; Arabic and Hebrew paragraphs in every slide body and a right-to-left text box on every slide.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1304,6 +1306,33 @@ def picture_placeholders(pkg):
         pkg.put(slide, pkg.text(slide).replace('r:embed="RID"', f'r:embed="{rid}"'))
 
 
+def right_to_left(pkg):
+    """Right-to-left text: the masters' title and first two body levels right to left and right-aligned in the
+    theme's complex-script font, the themes naming one; every slide body gets Arabic and Hebrew paragraphs at two
+    levels, and every slide a right-to-left text box mixing Arabic with Latin digits."""
+    for theme in themes_of(pkg):
+        t = pkg.text(theme)
+        t = re.sub(r'(<a:(major|minor)Font>.*?<a:cs typeface=")[^"]*"', r'\g<1>Arial"', t, flags=re.S)
+        pkg.put(theme, t)
+    def rtl_level(style, n, face):
+        own = re.compile(rf'(<a:lvl{n}pPr\b[^>]*?)\s(?:rtl|algn)="[^"]*"')
+        while own.search(style):
+            style = own.sub(r"\g<1>", style, count=1)
+        return restyle_level(style, n, rpr_added=[("cs", f'<a:cs typeface="{face}"/>')], ppr_attrs='rtl="1" algn="r"')
+    master_styles(pkg, "titleStyle", lambda s: rtl_level(s, 1, "+mj-cs"))
+    master_styles(pkg, "bodyStyle", lambda s: rtl_level(rtl_level(s, 1, "+mn-cs"), 2, "+mn-cs"))
+    arabic = ('<a:p><a:pPr rtl="1"/><a:r><a:rPr lang="ar-SA"><a:cs typeface="+mn-cs"/></a:rPr><a:t>نص عربي من اليمين</a:t>'
+              '</a:r></a:p><a:p><a:pPr lvl="1" rtl="1"/><a:r><a:rPr lang="he-IL"/><a:t>טקסט בעברית</a:t></a:r></a:p>')
+    append_to_slide_bodies(pkg, arabic)
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Right to left"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="4572000"/><a:ext cx="4114800" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square" rtlCol="1"/><a:lstStyle/>'
+            '<a:p><a:pPr algn="r" rtl="1"/><a:r><a:rPr lang="ar-SA" b="1"><a:cs typeface="+mj-cs"/></a:rPr><a:t>العدد '
+            '</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>2026</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1334,6 +1363,7 @@ VARIANTS = {
     "layout-colour-maps": [layout_colour_maps],
     "placeholder-looks": [placeholder_looks],
     "picture-placeholders": [picture_placeholders],
+    "right-to-left": [right_to_left],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
