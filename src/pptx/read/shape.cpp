@@ -148,11 +148,11 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   }
   e.style = read_text_style(context, c.body, chain, false, false, c.nv.name, notes);
 
-  std::vector<LevelList> defaults;
-  if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
-  const LevelList read_lists[] = {&own_levels, defaults.empty() ? nullptr : defaults.front()};
-  e.levelFlags.value = level_flag_runs(read_lists);
-  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, defaults, e.id, notes);
+  // The body's own list style over the presentation's default text style.
+  std::vector<LevelList> lists{&own_levels};
+  if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
+  e.levelFlags.value = level_flag_runs(lists);
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
@@ -218,13 +218,14 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   if (!bound) record_fidelity_note(notes, context.owner_id, "placeholder-style-ambiguous", c.nv.name);
 
   const CharacterProperties font_ref = font_ref_of(c.style);
-  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, levels, e.id, notes);
-  if (c.body) {
-    const std::vector<CharacterProperties> own_levels =
-        read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
-    const LevelList own_list[] = {&own_levels};
-    e.levelFlags.value = level_flag_runs(own_list);
-  }
+  // The body's own list style, then the bound templates' and the master's.
+  const std::vector<CharacterProperties> own_levels =
+      read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  std::vector<LevelList> lists{&own_levels};
+  lists.insert(lists.end(), levels.begin(), levels.end());
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
+  const LevelList own_list[] = {&own_levels};
+  e.levelFlags.value = level_flag_runs(own_list);
   text_notes(context, c, notes);
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);

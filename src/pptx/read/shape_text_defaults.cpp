@@ -62,17 +62,13 @@ std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists) {
   return out;
 }
 
-InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body, std::span<const LevelList> inherited,
+InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body, std::span<const LevelList> lists,
                                           const std::string& element_id, LoadNotes& notes) {
   if (!body) return {};
-  const std::vector<drawingml::CharacterProperties> own =
-      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
-  std::vector<LevelList> chain{&own};
-  chain.insert(chain.end(), inherited.begin(), inherited.end());
   InheritedRuns runs;
   bool any = false;
   for (opc::XmlNode p : paragraph_nodes(body)) {
-    runs.push_back(level_flag_run(chain, paragraph_level(p)));
+    runs.push_back(level_flag_run(lists, paragraph_level(p)));
     any = any || !(runs.back() == model::TextRun{});
   }
   if (any) notes.paragraph_run_defaults[element_id] = runs;
@@ -145,9 +141,11 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
     tmpl.fontTheme = theme_font_of(*face);
   }
 
-  std::vector<LevelList> defaults;
-  if (context.default_text_style) defaults.push_back(&context.default_text_style->levels);
-  InheritedRuns run_defaults = read_paragraph_run_defaults(context, body, defaults, element_id, notes);
+  const std::vector<drawingml::CharacterProperties> own_levels =
+      read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
+  std::vector<LevelList> lists{&own_levels};
+  if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
+  InheritedRuns run_defaults = read_paragraph_run_defaults(context, body, lists, element_id, notes);
   std::vector<model::TextRun> runs = read_text_runs(context, body, text, nullptr, run_defaults);
   if (tmpl.color || tmpl.font) {
     runs = runs_of_text(text, std::move(runs));

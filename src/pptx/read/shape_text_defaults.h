@@ -33,11 +33,11 @@ std::optional<std::string> known_underline_style(const drawingml::CharacterPrope
 std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists);
 
 // One run per paragraph of the body: bold, italic, underline, underline style
-// and capitals from the first list (the body's own a:lstStyle, then
-// `inherited`) that sets each at the paragraph's level. Stored under the
+// and capitals from the first of `lists` (the body's own a:lstStyle, then what
+// it inherits) that sets each at the paragraph's level. Stored under the
 // element id in the notes' table when one of them is not blank.
 InheritedRuns read_paragraph_run_defaults(const ReadContext& context, opc::XmlNode body,
-                                          std::span<const LevelList> inherited, const std::string& element_id,
+                                          std::span<const LevelList> lists, const std::string& element_id,
                                           LoadNotes& notes);
 
 struct AnchorAndParagraphs {
