@@ -857,6 +857,14 @@ std::optional<model::TextCap> level_cap(const model::LevelStyle& level) {
   return level.smallCaps.value ? model::TextCap::Small : model::TextCap::None;
 }
 
+// What `given` gives, put under `into` where it gives nothing yet.
+void take_flags(LevelFlags& into, const LevelFlags& given) {
+  if (!into.bold) into.bold = given.bold;
+  if (!into.italic) into.italic = given.italic;
+  if (!into.cap) into.cap = given.cap;
+  if (!into.underline) into.underline = given.underline;
+}
+
 // The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   BindingFlags out{};
@@ -864,11 +872,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
-      LevelFlags& flags = out[level.level];
-      if (!flags.bold) flags.bold = level.bold;
-      if (!flags.italic) flags.italic = level.italic;
-      if (!flags.cap) flags.cap = level_cap(level);
-      if (!flags.underline) flags.underline = level.underline.value;
+      take_flags(out[level.level], LevelFlags{level.bold, level.italic, level_cap(level), level.underline.value});
     }
   }
   return out;
@@ -961,14 +965,6 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     edit(piece, paragraph < levels.size() ? levels[paragraph] : 0);
   });
-}
-
-// What `given` gives, put under `into` where it gives nothing yet.
-void take_flags(LevelFlags& into, const LevelFlags& given) {
-  if (!into.bold) into.bold = given.bold;
-  if (!into.italic) into.italic = given.italic;
-  if (!into.cap) into.cap = given.cap;
-  if (!into.underline) into.underline = given.underline;
 }
 
 // What each level of a list of level runs gives, put under `flags`.
