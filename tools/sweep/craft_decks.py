@@ -459,6 +459,14 @@ def table_frame(first, style_id):
 def theme_table_styles(pkg):
     """A table style of the package's own whose borders and fills are theme colours, and a table of it (and one of
     the built-in accent style) on every slide."""
+    theme_table_styles_part(pkg)
+    for i, slide in enumerate(slides_of(pkg)):
+        style = CRAFT_TABLE_STYLE if i % 2 == 0 else "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
+        add_to_tree(pkg, slide, lambda first, s=style: table_frame(first, s))
+
+
+def theme_table_styles_part(pkg):
+    """The package's table styles with the crafted themed style among them."""
     name = "ppt/tableStyles.xml"
     if name not in pkg.parts:
         pkg.put(name, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<a:tblStyleLst xmlns:a="http://'
@@ -471,9 +479,6 @@ def theme_table_styles(pkg):
     if CRAFT_TABLE_STYLE not in t:
         t = re.sub(r"<a:tblStyleLst\b([^>]*?)/>", r"<a:tblStyleLst\1></a:tblStyleLst>", t)
         pkg.put(name, t.replace("</a:tblStyleLst>", TABLE_STYLE + "</a:tblStyleLst>"))
-    for i, slide in enumerate(slides_of(pkg)):
-        style = CRAFT_TABLE_STYLE if i % 2 == 0 else "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
-        add_to_tree(pkg, slide, lambda first, s=style: table_frame(first, s))
 
 
 def theme_font_lists(pkg):
@@ -1333,6 +1338,58 @@ def right_to_left(pkg):
             '</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>2026</a:t></a:r></a:p></p:txBody></p:sp>'))
 
 
+def table_texts_frame(first, style_id):
+    """A 4 x 3 table whose cells carry looks of their own over the table style's: runs in theme colours and theme
+    fonts, bold and italic, several paragraphs; fills and borders in theme colours, margins, an anchor, vertical
+    text; a cell spanning two columns and one spanning two rows."""
+    def cell(paragraphs, props="/>", attrs=""):
+        return (f'<a:tc{attrs}><a:txBody><a:bodyPr/><a:lstStyle/>{paragraphs}</a:txBody><a:tcPr{props}</a:tc>')
+
+    def para(*runs, ppr=""):
+        return "<a:p>" + ppr + "".join(runs) + "</a:p>"
+
+    def run(text, rpr="/>"):
+        # rpr: the run properties' attributes after the language and their end ("/>" or ">...</a:rPr>")
+        return f'<a:r><a:rPr lang="en-US"{rpr}<a:t>{text}</a:t></a:r>'
+
+    plain = "/>"
+    border = ('><a:lnL w="12700">' + solid("accent3") + '</a:lnL><a:lnB w="28575"><a:solidFill><a:schemeClr '
+              'val="tx2"/></a:solidFill><a:prstDash val="dash"/></a:lnB>' + solid("accent1", '<a:lumMod val="40000"/>'
+              '<a:lumOff val="60000"/>') + '</a:tcPr>')
+    rows = [
+        cell(para(run("Head", ' b="1">' + solid("accent1") + '<a:latin typeface="+mj-lt"/></a:rPr>')), " anchor=\"ctr\"/>",
+             ' gridSpan="2"') + cell(para(run("x")), "/>", ' hMerge="1"') +
+        cell(para(run("Third", ' i="1">' + solid("tx2") + '</a:rPr>')), border),
+        cell(para(run("Two rows", '>' + solid("accent2") + '</a:rPr>')), ' vert="vert270"/>', ' rowSpan="2"') +
+        cell(para(run("first ", '>' + solid("dk2") + '</a:rPr>'), run("second", ' b="0"' + plain)) +
+             para(run("next line", ' sz="1000"><a:latin typeface="+mn-lt"/></a:rPr>'), ppr='<a:pPr algn="r"/>'),
+             ' marL="182880" marR="0" marT="91440" marB="0"/>') +
+        cell(para(run("filled")), '>' + solid("accent6") + '</a:tcPr>'),
+        cell(para(run("merged")), "/>", ' vMerge="1"') + cell(para(run("plain", plain))) +
+        cell(para(run("caps", ' cap="all" u="sng">' + solid("bg2") + '</a:rPr>')), '><a:noFill/></a:tcPr>'),
+        cell(para(run("last", plain))) + cell(para(run("row", ' i="1"' + plain))) + cell("<a:p><a:endParaRPr lang="
+                                                                                      '"en-US"/></a:p>'),
+    ]
+    body = "".join(f'<a:tr h="370840">{r}</a:tr>' for r in rows)
+    return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{first}" name="Table with looks"/><p:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off '
+            'x="457200" y="3657600"/><a:ext cx="5486400" cy="1483360"/></p:xfrm><a:graphic><a:graphicData '
+            'uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr firstRow="1" bandRow="1" '
+            f'lastCol="1"><a:tableStyleId>{style_id}</a:tableStyleId></a:tblPr><a:tblGrid><a:gridCol w="1828800"/>'
+            f'<a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid>{body}</a:tbl></a:graphicData></a:graphic>'
+            '</p:graphicFrame>')
+
+
+def table_texts(pkg):
+    """Tables whose cells carry looks of their own over a table style (the package's own themed style, then the
+    built-in accent style, in turn) on every slide: runs in theme colours and fonts, fills and borders in theme
+    colours, margins, anchors, vertical text and merged cells."""
+    theme_table_styles_part(pkg)
+    for i, slide in enumerate(slides_of(pkg)):
+        style = CRAFT_TABLE_STYLE if i % 2 == 0 else "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
+        add_to_tree(pkg, slide, lambda first, s=style: table_texts_frame(first, s))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1364,6 +1421,7 @@ VARIANTS = {
     "placeholder-looks": [placeholder_looks],
     "picture-placeholders": [picture_placeholders],
     "right-to-left": [right_to_left],
+    "table-texts": [table_texts],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]

@@ -786,6 +786,228 @@ OPERATIONS.update([
 ])
 
 
+# ---------------------------------------------------------------------------
+# Edits of one element, table or slide: what a user types and formats over what the element inherits.
+
+def mixed(out, op):
+    """The instances in an order drawn with a fixed seed per operation and deck, so that --limit takes a mix of the
+    kinds of edit rather than the first elements' all."""
+    random.Random(f"{op} {os.path.basename(CURRENT_DECK or '')}").shuffle(out)
+    return out
+
+
+def text_elements(deck, with_empty=False):
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            if element.get("kind") in ("text", "shape") and (element.get("text") or with_empty):
+                yield slide, element
+
+
+def utf16_units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def inst_text_edit(deck, session):
+    """Each text typed into at its start and end, a paragraph added, replaced whole, its first paragraph removed, a
+    slide number put in, and its text set anew; empty texts (placeholders a slide shows as prompts) typed into."""
+    out = []
+    for slide, element in text_elements(deck, with_empty=True):
+        base = {"slideId": slide["id"], "elementId": element["id"]}
+        text = element.get("text") or ""
+        n = utf16_units(text)
+        tag = element["id"]
+        if not text:
+            out.append((f"{tag}:type", [("text_splice", dict(base, at=0, insert="Typed text"))]))
+            out.append((f"{tag}:type-two", [("text_splice", dict(base, at=0, insert="Typed\nSecond typed"))]))
+            continue
+        out.append((f"{tag}:start", [("text_splice", dict(base, at=0, insert="Swept "))]))
+        out.append((f"{tag}:end", [("text_splice", dict(base, at=n, insert=" swept"))]))
+        out.append((f"{tag}:paragraph", [("text_splice", dict(base, at=n, insert="\nA swept paragraph"))]))
+        out.append((f"{tag}:replace", [("text_splice", dict(base, at=0, remove=n, insert="Swept"))]))
+        out.append((f"{tag}:clear", [("text_splice", dict(base, at=0, remove=n))]))
+        if "\n" in text:
+            first = utf16_units(text.split("\n", 1)[0]) + 1
+            out.append((f"{tag}:drop-first", [("text_splice", dict(base, at=0, remove=first))]))
+        out.append((f"{tag}:field", [("field_insert", dict(base, field="slidenum", at=0))]))
+        out.append((f"{tag}:update", [("element_update", dict(base, text="Swept title\nSecond swept line"))]))
+    return mixed(out, "text_edit")
+
+
+FORMATS = [{"bold": True}, {"italic": True}, {"underline": True}, {"size": 31}, {"font": "Georgia"},
+           {"color": "#C00000"}, {"cap": "all"}, {"bold": None, "italic": None},
+           {"size": "grow"}, {"highlight": "#FFFF00"}, {"link": {"kind": "url", "url": "https://example.com/"}}]
+
+
+def inst_text_look(deck, session):
+    """Each text formatted whole and over its first half, in each of a few ways."""
+    out = []
+    for slide, element in text_elements(deck):
+        base = {"slideId": slide["id"], "elementId": element["id"]}
+        half = max(1, utf16_units(element["text"]) // 2)
+        for i, fmt in enumerate(FORMATS):
+            out.append((f"{element['id']}:{i}", [("text_format", dict(base, format=fmt))]))
+            out.append((f"{element['id']}:{i}-half", [("text_format", dict(base, format=fmt,
+                                                                               range={"start": 0, "end": half}))]))
+    return mixed(out, "text_look")
+
+
+PARAGRAPH_FORMATS = [{"align": "center"}, {"align": None}, {"align": "justify"}, {"anchor": "bottom"},
+                     {"bullet": {"kind": "none"}}, {"bullet": {"kind": "char", "char": "\u2013", "font": "Arial"}},
+                     {"bullet": {"kind": "number", "scheme": "alphaLcParenR", "startAt": 3}}, {"bullet": None},
+                     {"lineSpacing": 1.5}, {"lineSpacing": {"points": 30}}, {"spaceBefore": {"points": 12}},
+                     {"spaceAfter": 0.5}]
+
+
+def inst_paragraph_look(deck, session):
+    """Each text's paragraphs aligned, bulleted, numbered and spaced, and its anchor set."""
+    out = []
+    for slide, element in text_elements(deck):
+        base = {"slideId": slide["id"], "elementId": element["id"]}
+        for i, fmt in enumerate(PARAGRAPH_FORMATS):
+            out.append((f"{element['id']}:{i}", [("paragraph_format", dict(base, **fmt))]))
+    return mixed(out, "paragraph_look")
+
+
+BODIES = [{"autofit": "shrink"}, {"autofit": "none"}, {"autofit": "resize"}, {"wrap": False},
+          {"insets": {"left": 0, "top": 45720, "right": 182880, "bottom": 0}}, {"vertical": "vert"},
+          {"columns": {"count": 2, "spacing": 457200}}]
+
+
+def inst_text_body(deck, session):
+    """Each text's body given another autofit, wrapping, insets, direction and columns."""
+    out = []
+    for slide, element in text_elements(deck, with_empty=True):
+        for i, body in enumerate(BODIES):
+            out.append((f"{element['id']}:{i}", [("text_body_set", {"slideId": slide["id"],
+                                                                     "elementIds": [element["id"]], "body": body})]))
+    return mixed(out, "text_body")
+
+
+GRADIENT = {"angle": 45, "scaled": False, "stops": [{"position": 0, "color": "lt1"}, {"position": 100,
+                                                                                        "color": "accent1"}]}
+
+
+def inst_element_look(deck, session):
+    """Each shape and text given a fill, no fill, a line, a gradient, a text outline, a text gradient and a text glow;
+    each shape another geometry."""
+    out = []
+    for slide, element in text_elements(deck, with_empty=True):
+        base = {"slideId": slide["id"], "elementId": element["id"]}
+        tag = element["id"]
+        out.append((f"{tag}:fill", [("element_update", dict(base, fill="accent4"))]))
+        out.append((f"{tag}:no-fill", [("element_update", dict(base, fill=None))]))
+        out.append((f"{tag}:line", [("element_update", dict(base, line={"color": "accent1", "width": 38100,
+                                                                         "dash": "dash"}))]))
+        out.append((f"{tag}:gradient", [("shape_gradient_fill", dict(base, gradient=GRADIENT))]))
+        out.append((f"{tag}:fill-alpha", [("shape_fill_alpha", dict(base, transparency=40))]))
+        if element.get("kind") == "text" and element.get("text"):
+            out.append((f"{tag}:outline", [("text_outline", dict(base, line={"color": "dk2", "width": 12700}))]))
+            out.append((f"{tag}:text-gradient", [("text_gradient_fill", dict(base, gradient=GRADIENT))]))
+            out.append((f"{tag}:text-glow", [("text_effects", dict(base, effects={"glow": {"color": "accent6", "alpha": 60,
+                                                                                          "radius": 63500}}))]))
+        if element.get("kind") == "shape":
+            out.append((f"{tag}:geometry", [("shape_geometry", dict(base, preset="roundRect"))]))
+    return mixed(out, "element_look")
+
+
+def inst_table_edit(deck, session):
+    """Each table with a row and a column put in, its style's special rows and columns switched, a cell filled and
+    bordered, its text aligned, two cells merged and a cell's text set."""
+    out = []
+    for slide in deck.get("slides", []):
+        for table in slide.get("elements", []):
+            if table.get("kind") != "table":
+                continue
+            base = {"slideId": slide["id"], "elementId": table["id"]}
+            rows = len(table.get("rows") or [])
+            columns = len(table.get("columns") or [])
+            tag = table["id"]
+            corner = [{"row": 0, "column": 0}]
+            out += [
+                (f"{tag}:row-first", [("table_row_insert", dict(base, index=0))]),
+                (f"{tag}:row-last", [("table_row_insert", dict(base, index=rows))]),
+                (f"{tag}:column", [("table_column_insert", dict(base, index=min(1, columns)))]),
+                (f"{tag}:header-off", [("table_style_options", dict(base, firstRow=not table.get("firstRow"),
+                                                                     bandRow=not table.get("bandRow")))]),
+                (f"{tag}:columns-on", [("table_style_options", dict(base, firstCol=True, lastCol=True, lastRow=True,
+                                                                     bandCol=True))]),
+                (f"{tag}:cell-fill", [("table_cell_format", dict(base, fill="accent2", cells=corner))]),
+                (f"{tag}:no-fill", [("table_cell_format", dict(base, fill=None))]),
+                (f"{tag}:borders", [("table_cell_format", dict(base, borders={
+                    "bottom": {"color": "dk2", "width": 25400, "dash": "solid"},
+                    "left": {"color": "#00B050", "width": 12700, "dash": "dash"}}))]),
+                (f"{tag}:align", [("table_text_format", dict(base, align="center", vertical="vert270",
+                                                              cells=corner))]),
+                (f"{tag}:cell-text", [("element_update", dict(base, text="Swept cell\nline", cell=corner[0]))]),
+            ]
+            if columns > 1:
+                out.append((f"{tag}:merge", [("table_cells_merge", dict(base, **{"from": corner[0], "to": {
+                    "row": 0, "column": 1}}))]))
+    return mixed(out, "table_edit")
+
+
+# a 4 x 4 PNG, orange above and blue below
+PICTURE = ("iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAF0lEQVR4nGP4"
+           "38AARwwoHAaHAwiEzAEAPRIT+WtoILwAAAAASUVORK5CYII=")
+
+
+def inst_slide_background(deck, session):
+    """Each slide given a colour, a theme colour, a gradient, a picture and a transparency behind it, its own
+    background removed, and its master's graphics hidden."""
+    out = []
+    for slide in deck.get("slides", []):
+        ids = {"slideIds": [slide["id"]]}
+        tag = slide["id"]
+        out += [
+            (f"{tag}:colour", [("slide_set_background", dict(ids, background="#F2F2F2"))]),
+            (f"{tag}:theme-colour", [("slide_set_background", dict(ids, background="accent1"))]),
+            (f"{tag}:none", [("slide_set_background", dict(ids, background=None))]),
+            (f"{tag}:gradient", [("slide_background_gradient", dict(ids, gradient=GRADIENT))]),
+            (f"{tag}:picture", [("slide_background_picture", dict(ids, name="swept.png", data=PICTURE))]),
+            (f"{tag}:alpha", [("slide_background_alpha", dict(ids, transparency=30))]),
+            (f"{tag}:hide-master", [("slide_hide_master_shapes", dict(ids, hidden=True))]),
+        ]
+    return mixed(out, "slide_background")
+
+
+def inst_grouping(deck, session):
+    """The first two elements of each slide grouped, grouped and ungrouped; each group of the deck ungrouped."""
+    out = []
+    for slide in deck.get("slides", []):
+        free = [e["id"] for e in slide.get("elements", []) if not e.get("groupId")]
+        if len(free) >= 2:
+            group = ("element_group", {"slideId": slide["id"], "elementIds": free[:2]})
+            out.append((f"{slide['id']}:group", [group]))
+            out.append((f"{slide['id']}:group-ungroup", [group, ("element_ungroup", {"slideId": slide["id"],
+                                                                                      "groupId": "@group"})]))
+        for group_id in dict.fromkeys(e["groupId"] for e in slide.get("elements", []) if e.get("groupId")):
+            out.append((f"{slide['id']}:{group_id}", [("element_ungroup", {"slideId": slide["id"],
+                                                                            "groupId": group_id})]))
+    return mixed(out, "grouping")
+
+
+def inst_notes(deck, session):
+    """Each slide's notes set, in two paragraphs, and cleared."""
+    out = []
+    for slide in deck.get("slides", []):
+        out.append((f"{slide['id']}:set", [("notes_set", {"slideId": slide["id"], "notes": "Swept notes\nline two"})]))
+        out.append((f"{slide['id']}:clear", [("notes_set", {"slideId": slide["id"], "notes": ""})]))
+    return mixed(out, "notes")
+
+
+OPERATIONS.update([
+    ("text_edit", inst_text_edit),
+    ("text_look", inst_text_look),
+    ("paragraph_look", inst_paragraph_look),
+    ("text_body", inst_text_body),
+    ("element_look", inst_element_look),
+    ("table_edit", inst_table_edit),
+    ("slide_background", inst_slide_background),
+    ("grouping", inst_grouping),
+    ("notes", inst_notes),
+])
+
+
 def paired(first, second, limit):
     """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
     def instances(deck, session):
@@ -871,16 +1093,21 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
         return {"status": "open-refused", "reason": opened.get("reason")}
     new_slide = None
     new_layout = None
+    new_group = None
     for op, params in requests:
         if params.get("slideId") == "@new":
             params = dict(params, slideId=new_slide)
         if params.get("layoutId") == "@new":
             params = dict(params, layoutId=new_layout)
+        if params.get("groupId") == "@group":
+            params = dict(params, groupId=new_group)
         reply = session.call(op, params)
         if not reply.get("ok"):
             return {"status": "refused", "op": op, "code": reply.get("code"), "reason": reply.get("reason")}
         if op == "slide_add":
             new_slide = (reply.get("slide") or {}).get("id")
+        if op == "element_group":
+            new_group = reply.get("groupId")
         if op in ("layout_insert", "layout_duplicate"):
             new_layout = (reply.get("layout") or {}).get("id")
     before = session.call("deck_snapshot")
