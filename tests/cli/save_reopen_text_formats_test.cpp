@@ -108,5 +108,40 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   }
 }
 
+// A text box whose first run turns bold, italic and capitals on shows them in
+// its style, and its runs state only what differs; a run whose own flags are
+// cleared then shows the style's. The saved runs state those flags, which the
+// text box's levels do not give.
+TEST(SaveReopen, RunsClearedOfTheirFlagsShowTheStylesAsSaved) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
+      R"(<a:p><a:r><a:rPr lang="en-US" b="1" i="1" cap="all"/><a:t>Loud</a:t></a:r>)"
+      R"(<a:r><a:rPr lang="en-US" b="0" i="0" cap="none"/><a:t> quiet words</a:t></a:r></a:p></p:txBody></p:sp>)");
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
+  const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
+      {{"text_format", "{" + target + R"(,"format":{"bold":null,"italic":null,"cap":null}})"}},
+      {{"text_format", "{" + target + R"(,"format":{"italic":null},"range":{"start":2,"end":9}})"}},
+      {{"text_format", "{" + target + R"(,"format":{"bold":null},"range":{"start":0,"end":2}})"},
+       {"text_splice", "{" + target + R"(,"at":15,"insert":" more"})"}},
+  };
+  for (const auto& steps : edits) {
+    Session session = session_of(fixture);
+    const auto& read = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+    ASSERT_EQ(read.style.italic, true);
+    std::string trail = "flags cleared:";
+    for (const auto& [op, text] : steps) {
+      take(session, op, text);
+      trail += " " + op + " " + text;
+    }
+    const json::Value shown = snapshot_deck(session);
+    const json::Value back = saved_and_reopened(session);
+    ASSERT_TRUE(back.is_object()) << trail;
+    EXPECT_EQ(character_looks(element_of(shown, "slide1-2")), character_looks(element_of(back, "slide1-2"))) << trail;
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -46,6 +46,21 @@ model::TextRun matched_run(const model::TextRun& run, const model::TextRun& base
   return out;
 }
 
+// The runs of a text whose levels give no bold, italic or capitals: a run
+// that shows the style's on states it, as nothing else gives it.
+std::vector<model::TextRun> with_style_flags(std::string_view text, std::span<const model::TextRun> runs,
+                                             const StyleFlags& shown) {
+  std::vector<model::TextRun> out(runs.begin(), runs.end());
+  if (!shown.bold && !shown.italic && shown.cap == model::TextCap::None) return out;
+  out = document::runs_of_text(text, std::move(out));
+  for (model::TextRun& run : out) {
+    if (shown.bold && !run.bold) run.bold = true;
+    if (shown.italic && !run.italic) run.italic = true;
+    if (shown.cap != model::TextCap::None && !run.cap) run.cap = shown.cap;
+  }
+  return document::normalize_runs(text, std::move(out));
+}
+
 // The run's text cut after every line feed; a trailing empty piece is dropped,
 // an empty text gives one empty piece.
 std::vector<std::string_view> pieces_of(std::string_view text) {
@@ -94,10 +109,11 @@ bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
                                        std::span<const model::TextRun> runs, const model::TextStyle* style) {
   auto entry = table.find(element_id);
-  // A text without characters shows no flag: its paragraph end states none.
-  if (entry == table.end() || text.empty()) return std::vector<model::TextRun>(runs.begin(), runs.end());
-  const std::vector<model::TextRun>& base = entry->second;
   const StyleFlags shown = flags_of(style);
+  // A text without characters shows no flag: its paragraph end states none.
+  if (text.empty()) return std::vector<model::TextRun>(runs.begin(), runs.end());
+  if (entry == table.end()) return with_style_flags(text, runs, shown);
+  const std::vector<model::TextRun>& base = entry->second;
   const model::TextRun empty;
   std::vector<model::TextRun> out;
   size_t paragraph = 0;

@@ -22,8 +22,9 @@ using BaseRunTable = std::map<std::string, std::vector<model::TextRun>, std::les
 // The runs with bold, italic, underline and cap cleared where they only repeat
 // the base run of their paragraph (and stated false or none where the base
 // sets what the run does not), cut at line ends and normalised; the runs
-// unchanged when the table has no entry for the element or the text is empty. A run without bold,
-// italic or cap of its own shows the text style's (`style`, when given).
+// unchanged when the text is empty. A run without bold, italic or cap of its
+// own shows the text style's (`style`, when given); without an entry in the
+// table the text's levels give none, so a run states the style's that are on.
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
                                        std::span<const model::TextRun> runs,
                                        const model::TextStyle* style = nullptr);
