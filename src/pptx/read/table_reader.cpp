@@ -16,6 +16,7 @@
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/table_style_notes.h"
+#include "pptx/read/text_body.h"
 
 namespace slides::pptx {
 
@@ -58,6 +59,9 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
   model::TableCell& cell = out.cell;
   if (XmlNode body = opc::find_child(tc, ns::kDrawingML, "txBody")) {
     cell.text = opc::plain_text(body);
+    // A cell's text has no style of its own: its runs carry every size, font
+    // and colour they state.
+    cell.runs = read_text_runs(context, body, cell.text, nullptr, {});
     cell.paragraphs = read_paragraph_formats(cell.text, body);
   }
   XmlNode tc_pr = opc::find_child(tc, ns::kDrawingML, "tcPr");

@@ -266,6 +266,30 @@ TEST(Table, SpansBordersFillsAndCellLayout) {
             (std::vector<std::string>{"fill-gradFill", "table-merge", "table-border", "table-rotation", "table-style"}));
 }
 
+// A cell's runs keep what they state, against no style: bold, a theme colour
+// and a theme font on one run, a size on the next paragraph's; a plain cell
+// has none.
+TEST(Table, CellRunsKeepTheirOwnFormatting) {
+  TableContext t;
+  const std::string styled =
+      R"(<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US" b="1"><a:solidFill><a:schemeClr val="accent1"/>)"
+      R"(</a:solidFill><a:latin typeface="+mj-lt"/></a:rPr><a:t>Head</a:t></a:r></a:p><a:p><a:r><a:rPr lang="en-US" )"
+      R"(sz="1000"/><a:t>small</a:t></a:r></a:p></a:txBody></a:tc>)";
+  auto table = read(t, frame("<a:tr h=\"10\">" + styled + cell() + cell() + "</a:tr>"));
+  ASSERT_TRUE(table);
+  const model::TableCell& head = table->rows[0].cells[0];
+  EXPECT_EQ(head.text, "Head\nsmall");
+  ASSERT_EQ(head.runs.size(), 2u);
+  EXPECT_EQ(head.runs[0].text, "Head\n");
+  EXPECT_EQ(head.runs[0].bold, true);
+  EXPECT_EQ(head.runs[0].fontTheme, model::ThemeFontSlot::Major);
+  ASSERT_TRUE(head.runs[0].colorTheme);
+  EXPECT_EQ(head.runs[0].colorTheme->slot, "accent1");
+  EXPECT_EQ(head.runs[1].size, 10.0);
+  EXPECT_EQ(head.runs[1].bold, std::nullopt);
+  EXPECT_TRUE(table->rows[0].cells[1].runs.empty());
+}
+
 // A border the markup cannot draw as one plain line (no fill, no visible
 // colour, a gradient, pattern or picture, a colour that does not resolve) is
 // read as no border; the cell's other borders stay, and the table is noted

@@ -1,0 +1,81 @@
+// Tables whose cells format their own text (bold, a theme colour and a theme
+// font on one cell, a size and italic on another) edited in every way that
+// writes the table again or changes its cells, each saved and opened again:
+// the formatting is shown, kept, and read back as the session shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::take;
+
+std::string cell(const std::string& run_properties, const std::string& text) {
+  return R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US")" + run_properties + "<a:t>" + text +
+         "</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+}
+
+pptx::testing::DeckFixture table_deck() {
+  const std::string head = cell(R"( b="1"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:latin typeface="+mj-lt"/></a:rPr>)",
+                                "Head");
+  const std::string small = cell(R"( sz="1000" i="1"/>)", "small");
+  const std::string plain = cell("/>", "plain");
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="741680"/></p:xfrm>)"
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
+      R"(<a:tblGrid><a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid><a:tr h="370840">)" +
+      head + small + R"(</a:tr><a:tr h="370840">)" + plain + plain +
+      "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  return fixture;
+}
+
+const model::TableElement& table_of(const Session& session) {
+  return std::get<model::TableElement>(session.document.deck->slides.front().elements.front());
+}
+
+TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
+  const std::string table = R"("slideId":"slide1","elementId":"slide1-2")";
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"table_row_insert", "{" + table + R"(,"index":0})"},
+      {"table_row_insert", "{" + table + R"(,"index":2})"},
+      {"table_column_insert", "{" + table + R"(,"index":1})"},
+      {"table_cells_merge", "{" + table + R"(,"from":{"row":0,"column":0},"to":{"row":0,"column":1}})"},
+      {"table_cell_split", "{" + table + R"(,"cell":{"row":0,"column":0},"rows":1,"columns":2})"},
+      {"element_update", "{" + table + R"(,"cell":{"row":0,"column":0},"text":"Headline"})"},
+      {"table_cell_format", "{" + table + R"(,"fill":"accent2"})"},
+      {"theme_colors", R"({"colorsId":"red-violet"})"},
+  };
+  for (const auto& [op, params] : edits) {
+    Session session = session_of(table_deck());
+    const model::TableCell& read = table_of(session).rows[0].cells[0];
+    ASSERT_EQ(read.runs.size(), 1u);
+    EXPECT_EQ(read.runs[0].bold, true);
+    take(session, op, params);
+    const std::string trail = "formatted cells: " + op + " " + params;
+    // The formatted cell's bold is still shown wherever its text went.
+    bool bold = false;
+    for (const model::TableRow& row : table_of(session).rows) {
+      for (const model::TableCell& cell : row.cells) {
+        for (const model::TextRun& run : cell.runs) bold = bold || run.bold == true;
+      }
+    }
+    EXPECT_TRUE(bold) << trail;
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
