@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "document/element_index.h"
 #include "document/history.h"
+#include "document/inheritance.h"
 #include "document/look_params.h"
 #include "document/number_params.h"
 #include "document/param_checks.h"
@@ -356,6 +357,7 @@ DocResult<std::pair<size_t, model::Element>> apply_element_snapshot(const CoreDo
   if (patch.text) {
     apply_text(edited, patch.text->as_string(), cell);
     if (auto* text = std::get_if<model::TextElement>(&edited)) hoist_element_paragraph_align(*text);
+    show_default_flags_in_new_shape_text(deck, slide.elements[index], edited);
   }
   if (patch.fill) apply_fill(edited, *patch.fill);
   if (patch.patternFill) apply_pattern(std::get<model::ShapeElement>(edited), *patch.patternFill);

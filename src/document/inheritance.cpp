@@ -767,6 +767,21 @@ void show_default_flags_off(const model::Deck& deck, model::Element& element) {
   if (defaults.italic && !text->style.italic) text->style.italic = false;
 }
 
+void show_default_flags_in_new_shape_text(const model::Deck& deck, const model::Element& before,
+                                          model::Element& after) {
+  const auto* was = std::get_if<model::ShapeElement>(&before);
+  auto* now = std::get_if<model::ShapeElement>(&after);
+  if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty() || now->text.empty()) return;
+  const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
+  if (!defaults.bold && !defaults.italic) return;
+  std::vector<model::TextRun> runs = runs_of_text(now->text, now->runs);
+  for (model::TextRun& run : runs) {
+    if (defaults.bold && !run.bold) run.bold = true;
+    if (defaults.italic && !run.italic) run.italic = true;
+  }
+  now->runs = normalize_runs(now->text, std::move(runs));
+}
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   if (auto passed = passed_on_look(deck, ref)) {
     // What passes on keeps every link for a theme change; the placeholder's

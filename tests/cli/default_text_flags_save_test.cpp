@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -84,6 +85,34 @@ TEST(DefaultTextFlagsSave, NewTextBoxesShowTheDefaultsBoldAndItalicOff) {
     EXPECT_EQ(added.style.bold, false) << c.op;
     EXPECT_EQ(added.style.italic, false) << c.op;
     expect_save_keeps_deck(session, c.op);
+  }
+}
+
+// A drawn shape without text on such a deck, given text: typed, set, or a
+// slide number put in. A read of the saved shape gives its text the default
+// style's bold and italic, and so does the session.
+TEST(DefaultTextFlagsSave, TextPutIntoAShapeWithoutTextShowsTheDefaultsBoldAndItalic) {
+  DeckFixture fixture = text_box_deck(true);
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Oval 3"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="457200" y="457200"/><a:ext cx="1828800" cy="914400"/></a:xfrm><a:prstGeom prst="ellipse">)"
+      R"(<a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></p:spPr></p:sp>)");
+  const std::string shape = R"("slideId":"slide1","elementId":"slide1-4")";
+  const std::pair<std::string, std::string> edits[] = {
+      {"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed\nand more"})"},
+      {"element_update", "{" + shape + R"(,"text":"Set"})"},
+      {"field_insert", "{" + shape + R"(,"field":"slidenum","at":0})"},
+  };
+  for (const auto& [op, params] : edits) {
+    Session session = session_of(fixture);
+    roundtrip::take(session, op, params);
+    const auto& shown = std::get<model::ShapeElement>(session.document.deck->slides.front().elements.front());
+    ASSERT_FALSE(shown.runs.empty()) << op;
+    for (const model::TextRun& run : shown.runs) {
+      EXPECT_EQ(run.bold, true) << op;
+      EXPECT_EQ(run.italic, true) << op;
+    }
+    expect_save_keeps_deck(session, op);
   }
 }
 
