@@ -283,7 +283,8 @@ struct ElementWriter {
     return std::optional<std::string>(markup::write_new_picture(prefixes, id, picture, rid, &media));
   }
 
-  SaveResult<std::optional<std::string>> operator()(const model::TableElement& table) {
+  SaveResult<std::optional<std::string>> operator()(const model::TableElement& given) {
+    const model::TableElement table = linked_for_slide(given);
     return std::optional<std::string>(markup::write_new_table(prefixes, id, table));
   }
 

@@ -91,4 +91,12 @@ bool drop_broken_links(model::TextElement& text, const SlideLinks& slide) {
   return drop_broken_run_links(text.runs, slide) || seen;
 }
 
+bool drop_broken_links(model::TableElement& table, const SlideLinks& slide) {
+  bool seen = false;
+  for (model::TableRow& row : table.rows) {
+    for (model::TableCell& cell : row.cells) seen |= drop_broken_run_links(cell.runs, slide);
+  }
+  return seen;
+}
+
 }  // namespace slides::pptx

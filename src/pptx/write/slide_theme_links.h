@@ -59,5 +59,7 @@ void drop_broken_stop_links(std::vector<model::GradientStop>& stops, const Slide
 // changes alone.
 bool drop_broken_links(model::ShapeElement& shape, const SlideLinks& slide);
 bool drop_broken_links(model::TextElement& text, const SlideLinks& slide);
+// The run links of a table's cells, likewise.
+bool drop_broken_links(model::TableElement& table, const SlideLinks& slide);
 
 }  // namespace slides::pptx
