@@ -1,7 +1,9 @@
 // Tables whose cells format their own text (bold, a theme colour and a theme
-// font on one cell, a size and italic on another) edited in every way that
-// writes the table again or changes its cells, each saved and opened again:
-// the formatting is shown, kept, and read back as the session shows it.
+// font on one cell, a size and italic on another; a tinted accent fill and a
+// border in a mapped colour on that one) edited in every way that writes the
+// table again or changes its cells, and under other theme colours and
+// designs, each saved and opened again: the formatting is shown, kept, and
+// read back as the session shows it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,15 +23,21 @@ using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::take;
 
-std::string cell(const std::string& run_properties, const std::string& text) {
+std::string cell(const std::string& run_properties, const std::string& text, const std::string& properties = "/>") {
   return R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US")" + run_properties + "<a:t>" + text +
-         "</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+         "</a:t></a:r></a:p></a:txBody><a:tcPr" + properties + "</a:tc>";
 }
 
 pptx::testing::DeckFixture table_deck() {
   const std::string head = cell(R"( b="1"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:latin typeface="+mj-lt"/></a:rPr>)",
                                 "Head");
-  const std::string small = cell(R"( sz="1000" i="1"/>)", "small");
+  // A tint of an accent as the cell's fill, a border in the second text
+  // colour: the model holds the one as a colour, the other as the slot the
+  // colour map gives it.
+  const std::string small = cell(R"( sz="1000" i="1"/>)", "small",
+                                 R"(><a:lnB w="28575"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill></a:lnB>)"
+                                 R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/>)"
+                                 R"(<a:lumOff val="60000"/></a:schemeClr></a:solidFill></a:tcPr>)");
   const std::string plain = cell("/>", "plain");
   pptx::testing::DeckFixture fixture;
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
@@ -57,6 +65,7 @@ TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
       {"element_update", "{" + table + R"(,"cell":{"row":0,"column":0},"text":"Headline"})"},
       {"table_cell_format", "{" + table + R"(,"fill":"accent2"})"},
       {"theme_colors", R"({"colorsId":"red-violet"})"},
+      {"theme_apply", R"({"themeId":"berlin"})"},
   };
   for (const auto& [op, params] : edits) {
     Session session = session_of(table_deck());
@@ -75,6 +84,26 @@ TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
     EXPECT_TRUE(bold) << trail;
     expect_save_keeps_deck(session, trail);
   }
+}
+
+// A table pasted onto a slide of another design keeps the colours and fonts
+// its cells showed where it came from; its saved runs state them.
+TEST(TableTextsSave, ATablePastedUnderAnotherDesignKeepsItsCellsLooks) {
+  Session source = session_of(table_deck());
+  const json::Value snapshot = roundtrip::snapshot_deck(source);
+  const json::Value& table = snapshot.get("slides")->as_array().front().get("elements")->as_array().front();
+  Session target = session_of(table_deck());
+  take(target, "theme_apply", R"({"themeId":"berlin"})");
+  json::Array elements;
+  elements.push_back(table);
+  json::Object paste;
+  paste.insert_or_assign("slideId", json::Value("slide1"));
+  paste.insert_or_assign("elements", json::Value(std::move(elements)));
+  ASSERT_TRUE(roundtrip::ok(roundtrip::reply(target, roundtrip::request("element_paste", std::move(paste)))));
+  const model::TableElement& pasted =
+      std::get<model::TableElement>(target.document.deck->slides.front().elements.back());
+  EXPECT_EQ(pasted.rows[0].cells[0].runs[0].color, table_of(source).rows[0].cells[0].runs[0].color);
+  expect_save_keeps_deck(target, "a formatted table pasted under another design");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The kind steps of pictures, tables, ink strokes and kept objects.
 #include "pptx/write/shape_kind_steps.h"
 
+#include "drawingml/color_map.h"
+#include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/node_helpers.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_color.h"
 #include "pptx/write/markup_ink.h"
@@ -15,6 +18,7 @@
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/text_body_patch.h"
 
 namespace slides::pptx {
@@ -191,9 +195,35 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   return {};
 }
 
+// The colours of the slide as read and as saved, where they differ: a cell
+// colour that the markup names by a scheme colour reads back otherwise.
+std::optional<SlideColors> changed_slide_colors(const KindStep& step) {
+  const SlideWriterContext& writers = step.input.writers;
+  const auto read = writers.base_slides.find(step.target().location);
+  const model::Slide* base = read != writers.base_slides.end() ? read->second : nullptr;
+  const model::Slide* slide = find_slide(writers.deck, step.target().location);
+  if (writers.base_deck == nullptr || base == nullptr || slide == nullptr) return std::nullopt;
+  SlideColors now = links_of_slide(*writers.deck, *slide).colors;
+  if (links_of_slide(*writers.base_deck, *base).colors == now) return std::nullopt;
+  return now;
+}
+
 void patch_table_element(const KindStep& step, const model::TableElement& b, const model::TableElement& n) {
   patch_table_frame(step, b, n);
-  const markup::TableUpdate update = markup::patch_table(step.patch, step.prefixes, step.node, b, n);
+  markup::ColorReread reread;
+  if (std::optional<SlideColors> now = changed_slide_colors(step)) {
+    // As the table reader takes a cell's fill and border colours: a scheme
+    // colour without modifiers as its slot, any other as its colour.
+    auto theme = std::make_shared<drawingml::ParsedTheme>();
+    theme->colors = now->colors;
+    const drawingml::ColorMap map = color_map_of(now->map);
+    reread = [theme, map](opc::XmlNode owner) -> std::optional<std::string> {
+      auto color = drawingml::resolve_fill(*theme, drawingml::find_fill(owner), std::nullopt, map, true);
+      return color.ok() ? std::move(color).value() : std::nullopt;
+    };
+  }
+  const markup::TableUpdate update =
+      markup::patch_table(step.patch, step.prefixes, step.node, b, n, reread ? &reread : nullptr);
   for (const std::string& kind : update.notes) step.note(kind);
   for (const markup::CellTextChange& cell : update.texts) patch_cell_text(step, cell);
 }

@@ -131,8 +131,32 @@ void patch_table_style(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc
   if (!placed && !style.empty()) opc::patch_append_child(patch, tbl_pr, style);
 }
 
+// Whether the owner's fill (a cell's tcPr, a border line) would read back as
+// another colour than the model's.
+bool rereads_otherwise(const ColorReread* reread, opc::XmlNode owner, const std::optional<std::string>& color) {
+  return reread != nullptr && owner && color && (*reread)(owner) != color;
+}
+
+// The fills of a cell's border lines that would read back as other colours
+// than the model's, the model's colour stated in their place.
+void restate_border_colors(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode tc_pr,
+                           const model::CellBorders& base, const model::CellBorders& next, const ColorReread* reread) {
+  for (const BorderSlot& slot : kBorderSlots) {
+    const std::optional<model::ShapeLine>& line = next.*slot.field;
+    if (!line || !(base.*slot.field == line)) continue;
+    const opc::XmlNode node = opc::find_child(tc_pr, uri::kDrawingML, slot.element);
+    if (!rereads_otherwise(reread, node, line->color)) continue;
+    for (opc::XmlNode child : node.element_children()) {
+      if (!is_fill_element(child)) continue;
+      opc::patch_replace(patch, child.start(), child.end(), write_solid_fill(nested_prefixes(prefixes), line->color));
+      break;
+    }
+  }
+}
+
 void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode table,
-                     const model::TableElement& base, const model::TableElement& next, TableUpdate& update) {
+                     const model::TableElement& base, const model::TableElement& next, TableUpdate& update,
+                     const ColorReread* reread) {
   const std::vector<opc::XmlNode> columns = collect_grid_columns(opc::find_child(table, uri::kDrawingML, "tblGrid"));
   const std::vector<opc::XmlNode> rows = collect_table_rows(table);
   // New markup inside the table takes the table's own prefix, which is in
@@ -152,7 +176,10 @@ void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::
     for (size_t c = 0; c < count; ++c) {
       const model::TableCell& base_cell = base_row.cells[c];
       const model::TableCell& next_cell = next_row.cells[c];
-      const bool fill_changed = base_cell.fill != next_cell.fill;
+      const opc::XmlNode tc_pr = opc::find_child(cells[c], uri::kDrawingML, "tcPr");
+      const bool fill_changed =
+          base_cell.fill != next_cell.fill || (next_cell.fill && rereads_otherwise(reread, tc_pr, *next_cell.fill));
+      if (tc_pr) restate_border_colors(patch, own, tc_pr, base_cell.borders, next_cell.borders, reread);
       const std::vector<OptionalAttribute> base_attributes = cell_property_attributes(base_cell);
       const std::vector<OptionalAttribute> next_attributes = cell_property_attributes(next_cell);
       if (fill_changed || !attribute_lists_eq(base_attributes, next_attributes)) {
@@ -344,7 +371,7 @@ opc::XmlNode unsupported_table_format(opc::XmlNode table) {
 }
 
 TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
-                        const model::TableElement& base, const model::TableElement& next) {
+                        const model::TableElement& base, const model::TableElement& next, const ColorReread* reread) {
   TableUpdate update;
   const opc::XmlNode table = find_table_element(frame);
   if (!table) {
@@ -352,7 +379,7 @@ TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, op
     return update;
   }
   if (table_fits_in_place(table, base, next)) {
-    update_in_place(patch, prefixes, table, base, next, update);
+    update_in_place(patch, prefixes, table, base, next, update, reread);
     return update;
   }
   if (unsupported_table_format(table)) update.notes.emplace_back("table-format");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,7 +114,15 @@ struct TableUpdate {
 // in place when it fits (the style id and flags, column widths, row heights,
 // cell properties and cell fills patched), otherwise the whole a:tbl replaced
 // by the model's table.
+//
+// `reread`, when given, tells what a read of the saved part takes the colour
+// of a fill or line element's fill to be (none where it reads none): a cell
+// fill or border the model left unchanged whose markup would now read as
+// another colour (the slide's theme or colour map changed under a scheme
+// colour the model holds as a colour of its own) states the model's colour.
+using ColorReread = std::function<std::optional<std::string>(opc::XmlNode owner)>;
 TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
-                        const model::TableElement& base, const model::TableElement& next);
+                        const model::TableElement& base, const model::TableElement& next,
+                        const ColorReread* reread = nullptr);
 
 }  // namespace slides::pptx::markup

@@ -24,6 +24,7 @@
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/sections.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/slide_writer.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 #include "pptx/write/verify.h"
@@ -125,6 +126,16 @@ struct AgainstSource {
   const model::Slide& base() const { return unpinned ? *unpinned : *read; }
 };
 
+// A table on a slide whose theme colours or colour map changed: cell colours
+// its markup names by scheme colours would read back as others than the
+// session keeps (the table steps state those).
+bool table_colors_moved(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
+  if (writers.deck == nullptr || writers.base_deck == nullptr) return false;
+  const auto table = [](const model::Element& e) { return std::holds_alternative<model::TableElement>(e); };
+  if (std::none_of(slide.elements.begin(), slide.elements.end(), table)) return false;
+  return !(links_of_slide(*writers.base_deck, base).colors == links_of_slide(*writers.deck, slide).colors);
+}
+
 SaveResult<AgainstSource> against_source(const SaveContext& context, const SlideWriterContext& writers,
                                          const model::Deck& base, const model::Deck& deck,
                                          const model::Slide& base_slide, const model::Slide& slide,
@@ -134,6 +145,7 @@ SaveResult<AgainstSource> against_source(const SaveContext& context, const Slide
   out.unpinned = SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
   out.changed = !(slide == out.base());
   if (!out.changed) out.changed = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
+  if (!out.changed) out.changed = table_colors_moved(writers, out.base(), slide);
   return out;
 }
 
