@@ -98,6 +98,9 @@ std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_vi
   std::vector<size_t> breaks_before(lo + 1, 0);
   for (size_t i = 0; i < lo; ++i) breaks_before[i + 1] = breaks_before[i] + (o[i] == u'\n' ? 1 : 0);
 
+  // A text emptied whole keeps its first paragraph, as it keeps its first
+  // run's format (what is typed into it next takes both).
+  if (ln == 0) return {0};
   std::vector<size_t> out;
   for (const auto& [start, end] : paragraph_spans(new_text)) {
     size_t q = 0;

@@ -60,7 +60,8 @@ void hoist_element_paragraph_align(model::TextElement& element);
 // unchanged beginning or end, and for a paragraph that begins inside the
 // change the paragraph in which the change begins (where it begins at the
 // start of a paragraph, that paragraph for the one that runs on into the
-// unchanged end, the paragraph before for those a typed line feed ends).
+// unchanged end, the paragraph before for those a typed line feed ends). A
+// text emptied whole carries its first paragraph.
 std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text);
 
 // The formats of `old_text` carried over to its edited form `new_text`.

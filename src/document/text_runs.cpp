@@ -129,6 +129,9 @@ std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vec
   }
   model::TextRun middle = *model_run;
   middle.field.reset();
+  // An emptied text keeps the look of what is typed into it next, but no
+  // click action: that belongs to characters.
+  if (ln == 0) middle.link.reset();
   middle.text = units_text(n, p, ln - s);
 
   std::vector<model::TextRun> out;

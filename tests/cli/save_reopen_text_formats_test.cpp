@@ -143,5 +143,34 @@ TEST(SaveReopen, RunsClearedOfTheirFlagsShowTheStylesAsSaved) {
   }
 }
 
+// A text emptied whole keeps its first paragraph and its first run's look,
+// without the run's click action, as its saved paragraph end reads back:
+// the last paragraph's level would make it bold, and a link on a paragraph
+// end is not written.
+TEST(SaveReopen, AnEmptiedTextKeepsWhatItsSavedParagraphEndGives) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle>)"
+      R"(<a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr></a:lstStyle><a:p><a:r><a:rPr lang="en-US" u="sng">)"
+      R"(<a:hlinkClick r:id="rId8"/></a:rPr><a:t>Linked</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r>)"
+      R"(<a:rPr lang="en-US"/><a:t>Deeper</a:t></a:r></a:p></p:txBody></p:sp>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId8", "hyperlink", "https://example.com/", true}});
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
+  const std::pair<std::string, std::string> edits[] = {
+      {"text_splice", "{" + target + R"(,"at":0,"remove":13})"},
+      {"element_update", "{" + target + R"(,"text":""})"},
+  };
+  for (const auto& [op, params] : edits) {
+    Session session = session_of(fixture);
+    take(session, op, params);
+    const auto& emptied = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+    ASSERT_EQ(emptied.text, "") << op;
+    for (const model::TextRun& run : emptied.runs) EXPECT_FALSE(run.link) << op;
+    expect_save_keeps_deck(session, "emptied: " + op);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
