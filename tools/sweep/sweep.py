@@ -912,7 +912,8 @@ def inst_element_look(deck, session):
 
 def inst_table_edit(deck, session):
     """Each table with a row and a column put in, its style's special rows and columns switched, a cell filled and
-    bordered, its text aligned, two cells merged and a cell's text set."""
+    bordered, its text aligned, two cells merged, a cell split, merged cells split back, its columns made even and a
+    cell's text set."""
     out = []
     for slide in deck.get("slides", []):
         for table in slide.get("elements", []):
@@ -943,6 +944,15 @@ def inst_table_edit(deck, session):
             if columns > 1:
                 out.append((f"{tag}:merge", [("table_cells_merge", dict(base, **{"from": corner[0], "to": {
                     "row": 0, "column": 1}}))]))
+            out.append((f"{tag}:split", [("table_cell_split", dict(base, cell=corner[0], rows=2, columns=2))]))
+            out.append((f"{tag}:distribute", [("table_distribute", dict(base, axis="columns"))]))
+            # merged cells split back into their spans
+            for r, row in enumerate(table.get("rows") or []):
+                for c, cell in enumerate(row.get("cells") or []):
+                    if cell.get("gridSpan") or cell.get("rowSpan"):
+                        out.append((f"{tag}:unmerge-{r}-{c}", [("table_cell_split", dict(
+                            base, cell={"row": r, "column": c}, rows=cell.get("rowSpan") or 1,
+                            columns=cell.get("gridSpan") or 1))]))
     return mixed(out, "table_edit")
 
 
