@@ -62,6 +62,9 @@ Each variant rewrites a copy of a base deck's package:
   crops and looks of their own, one placeholder left empty.
 - right-to-left: titles and the first body levels right to left and right-aligned in the theme's complex-script
   font; Arabic and Hebrew paragraphs in every slide body and a right-to-left text box on every slide.
+- table-texts: a table on every slide whose cells carry looks over its table style (runs in theme colours and
+  fonts, bold and italic, a tinted fill, borders in theme colours, margins, vertical text, merged cells), and a
+  formatted table in a scaled group.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1380,14 +1383,40 @@ def table_texts_frame(first, style_id):
             '</p:graphicFrame>')
 
 
+def grouped_table(first):
+    """A group scaled to half its children's size holding a 2 x 2 table whose cells carry looks of their own (a
+    tinted theme fill, a run in a theme colour and font) and a shape with text."""
+    def cell(text, rpr="/>", props="/>"):
+        return (f'<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"{rpr}<a:t>{text}</a:t></a:r>'
+                f'</a:p></a:txBody><a:tcPr{props}</a:tc>')
+    rows = ('<a:tr h="741680">' + cell("Grouped", ' b="1">' + solid("accent2") + '<a:latin typeface="+mj-lt"/></a:rPr>',
+                                       '>' + solid("accent5", '<a:lumMod val="20000"/><a:lumOff val="80000"/>') +
+                                       '</a:tcPr>') + cell("cell") + '</a:tr>'
+            '<a:tr h="741680">' + cell("lower", ' i="1">' + solid("tx2") + '</a:rPr>') + cell("") + '</a:tr>')
+    return (f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{first}" name="Group with a table"/><p:cNvGrpSpPr/><p:nvPr/>'
+            '</p:nvGrpSpPr><p:grpSpPr><a:xfrm><a:off x="6400800" y="457200"/><a:ext cx="2286000" cy="1143000"/>'
+            '<a:chOff x="0" y="0"/><a:chExt cx="4572000" cy="2286000"/></a:xfrm></p:grpSpPr>'
+            f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{first + 1}" name="Grouped table"/><p:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" '
+            'y="0"/><a:ext cx="4572000" cy="1483360"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats'
+            '.org/drawingml/2006/table"><a:tbl><a:tblPr firstRow="1" bandRow="1"><a:tableStyleId>{5C22544A-7EE6-4342-'
+            'B048-85BDC9FD1C3A}</a:tableStyleId></a:tblPr><a:tblGrid><a:gridCol w="2286000"/><a:gridCol w="2286000"/>'
+            f'</a:tblGrid>{rows}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 2}" name="Grouped caption"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="0" y="1600200"/><a:ext cx="4572000" cy="685800"/></a:xfrm><a:prstGeom prst="rect">'
+            '<a:avLst/></a:prstGeom>' + solid("accent1") + '</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>'
+            '<a:rPr lang="en-US"/><a:t>Caption</a:t></a:r></a:p></p:txBody></p:sp></p:grpSp>')
+
+
 def table_texts(pkg):
     """Tables whose cells carry looks of their own over a table style (the package's own themed style, then the
     built-in accent style, in turn) on every slide: runs in theme colours and fonts, fills and borders in theme
-    colours, margins, anchors, vertical text and merged cells."""
+    colours, margins, anchors, vertical text and merged cells; and a table with such cells in a scaled group."""
     theme_table_styles_part(pkg)
     for i, slide in enumerate(slides_of(pkg)):
         style = CRAFT_TABLE_STYLE if i % 2 == 0 else "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
         add_to_tree(pkg, slide, lambda first, s=style: table_texts_frame(first, s))
+        add_to_tree(pkg, slide, grouped_table)
 
 
 VARIANTS = {
