@@ -106,5 +106,31 @@ TEST(TableTextsSave, ATablePastedUnderAnotherDesignKeepsItsCellsLooks) {
   expect_save_keeps_deck(target, "a formatted table pasted under another design");
 }
 
+// A table in a group drawn at half its children's size shows its columns and
+// rows at that size; when the group is dissolved, its saved grid states them.
+TEST(TableTextsSave, ATableOfAScaledGroupKeepsItsSizeWhenTheGroupIsDissolved) {
+  pptx::testing::DeckFixture fixture;
+  const std::string plain = cell("/>", "plain");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="5" name="Group 4"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)"
+      R"(<a:xfrm><a:off x="914400" y="914400"/><a:ext cx="1828800" cy="741680"/><a:chOff x="0" y="0"/>)"
+      R"(<a:chExt cx="3657600" cy="1483360"/></a:xfrm></p:grpSpPr><p:graphicFrame><p:nvGraphicFramePr>)"
+      R"(<p:cNvPr id="2" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/>)"
+      R"(<a:ext cx="3657600" cy="741680"/></p:xfrm><a:graphic><a:graphicData )"
+      R"(uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid><a:gridCol w="1828800"/>)"
+      R"(<a:gridCol w="1828800"/></a:tblGrid><a:tr h="370840">)" + plain + plain + R"(</a:tr><a:tr h="370840">)" +
+      plain + plain + R"(</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame><p:sp><p:nvSpPr>)"
+      R"(<p:cNvPr id="3" name="Box 2"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="914400"/>)"
+      R"(<a:ext cx="3657600" cy="569120"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:sp>)"
+      R"(</p:grpSp>)");
+  Session session = session_of(fixture);
+  const model::TableElement& grouped = table_of(session);
+  ASSERT_EQ(grouped.columns, (std::vector<int64_t>{914400, 914400}));
+  ASSERT_TRUE(grouped.groupId);
+  take(session, "element_ungroup", R"({"slideId":"slide1","groupId":")" + *grouped.groupId + R"("})");
+  EXPECT_EQ(table_of(session).columns, (std::vector<int64_t>{914400, 914400}));
+  expect_save_keeps_deck(session, "a table of a scaled group, the group dissolved");
+}
+
 }  // namespace
 }  // namespace slides::cli

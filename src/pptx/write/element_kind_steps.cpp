@@ -223,7 +223,8 @@ void patch_table_element(const KindStep& step, const model::TableElement& b, con
     };
   }
   const markup::TableUpdate update =
-      markup::patch_table(step.patch, step.prefixes, step.node, b, n, reread ? &reread : nullptr);
+      markup::patch_table(step.patch, step.prefixes, step.node, b, n, reread ? &reread : nullptr,
+                          step.target().regrouped);
   for (const std::string& kind : update.notes) step.note(kind);
   for (const markup::CellTextChange& cell : update.texts) patch_cell_text(step, cell);
 }

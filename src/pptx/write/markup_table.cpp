@@ -156,7 +156,7 @@ void restate_border_colors(opc::XmlPatch& patch, const MarkupPrefixes& prefixes,
 
 void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode table,
                      const model::TableElement& base, const model::TableElement& next, TableUpdate& update,
-                     const ColorReread* reread) {
+                     const ColorReread* reread, bool restate_grid) {
   const std::vector<opc::XmlNode> columns = collect_grid_columns(opc::find_child(table, uri::kDrawingML, "tblGrid"));
   const std::vector<opc::XmlNode> rows = collect_table_rows(table);
   // New markup inside the table takes the table's own prefix, which is in
@@ -165,12 +165,16 @@ void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::
   own.a = table.prefix().empty() ? std::string() : std::string(table.prefix()) + ":";
   if (!same_style(base, next)) patch_table_style(patch, own, table, base, next);
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (base.columns[i] != next.columns[i]) patch_attribute(patch, columns[i], "w", i64_to_string(next.columns[i]));
+    if (restate_grid || base.columns[i] != next.columns[i]) {
+      patch_attribute(patch, columns[i], "w", i64_to_string(next.columns[i]));
+    }
   }
   for (size_t r = 0; r < rows.size(); ++r) {
     const model::TableRow& base_row = base.rows[r];
     const model::TableRow& next_row = next.rows[r];
-    if (base_row.height != next_row.height) patch_attribute(patch, rows[r], "h", i64_to_string(next_row.height));
+    if (restate_grid || base_row.height != next_row.height) {
+      patch_attribute(patch, rows[r], "h", i64_to_string(next_row.height));
+    }
     const std::vector<opc::XmlNode> cells = drawingml_children(rows[r], "tc");
     const size_t count = std::min({cells.size(), base_row.cells.size(), next_row.cells.size()});
     for (size_t c = 0; c < count; ++c) {
@@ -371,7 +375,8 @@ opc::XmlNode unsupported_table_format(opc::XmlNode table) {
 }
 
 TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
-                        const model::TableElement& base, const model::TableElement& next, const ColorReread* reread) {
+                        const model::TableElement& base, const model::TableElement& next, const ColorReread* reread,
+                        bool restate_grid) {
   TableUpdate update;
   const opc::XmlNode table = find_table_element(frame);
   if (!table) {
@@ -379,7 +384,7 @@ TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, op
     return update;
   }
   if (table_fits_in_place(table, base, next)) {
-    update_in_place(patch, prefixes, table, base, next, update, reread);
+    update_in_place(patch, prefixes, table, base, next, update, reread, restate_grid);
     return update;
   }
   if (unsupported_table_format(table)) update.notes.emplace_back("table-format");

@@ -120,9 +120,13 @@ struct TableUpdate {
 // fill or border the model left unchanged whose markup would now read as
 // another colour (the slide's theme or colour map changed under a scheme
 // colour the model holds as a colour of its own) states the model's colour.
+//
+// With `restate_grid` (the table left a group whose scaling its markup's
+// column widths and row heights are given in) every column width and row
+// height states the model's.
 using ColorReread = std::function<std::optional<std::string>(opc::XmlNode owner)>;
 TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode frame,
                         const model::TableElement& base, const model::TableElement& next,
-                        const ColorReread* reread = nullptr);
+                        const ColorReread* reread = nullptr, bool restate_grid = false);
 
 }  // namespace slides::pptx::markup
