@@ -357,7 +357,7 @@ DocResult<std::pair<size_t, model::Element>> apply_element_snapshot(const CoreDo
   if (patch.text) {
     apply_text(edited, patch.text->as_string(), cell);
     if (auto* text = std::get_if<model::TextElement>(&edited)) hoist_element_paragraph_align(*text);
-    show_default_flags_in_new_shape_text(deck, slide.elements[index], edited);
+    show_new_shape_text_as_read(deck, slide, slide.elements[index], edited);
   }
   if (patch.fill) apply_fill(edited, *patch.fill);
   if (patch.patternFill) apply_pattern(std::get<model::ShapeElement>(edited), *patch.patternFill);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "catalogue/background_styles.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_layouts.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
@@ -767,17 +768,34 @@ void show_default_flags_off(const model::Deck& deck, model::Element& element) {
   if (defaults.italic && !text->style.italic) text->style.italic = false;
 }
 
-void show_default_flags_in_new_shape_text(const model::Deck& deck, const model::Element& before,
-                                          model::Element& after) {
+void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
+                                 model::Element& after) {
   const auto* was = std::get_if<model::ShapeElement>(&before);
   auto* now = std::get_if<model::ShapeElement>(&after);
   if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty() || now->text.empty()) return;
   const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
-  if (!defaults.bold && !defaults.italic) return;
+  model::TextRun look = was->newTextLook.value;
+  if (!defaults.bold && !defaults.italic && !look.color && !look.font) return;
+  // The look as read followed the theme it was read under; the slide's now gives its theme colour and font.
+  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+  if (look.color && look.colorTheme) {
+    follow_theme_color(*look.color, look.colorTheme,
+                       theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
+  }
+  if (look.fontTheme) look.font = *look.fontTheme == model::ThemeFontSlot::Major ? theme.fonts.major : theme.fonts.minor;
   std::vector<model::TextRun> runs = runs_of_text(now->text, now->runs);
   for (model::TextRun& run : runs) {
     if (defaults.bold && !run.bold) run.bold = true;
     if (defaults.italic && !run.italic) run.italic = true;
+    if (look.color && !run.color) {
+      run.color = look.color;
+      run.colorAlpha = look.colorAlpha;
+      run.colorTheme = look.colorTheme;
+    }
+    if (look.font && !run.font) {
+      run.font = look.font;
+      run.fontTheme = look.fontTheme;
+    }
   }
   now->runs = normalize_runs(now->text, std::move(runs));
 }

@@ -202,7 +202,7 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
 
   model::Element edited = element;
   set_element_text(edited, new_text);
-  show_default_flags_in_new_shape_text(deck, element, edited);
+  show_new_shape_text_as_read(deck, slide, element, edited);
 
   // Typing that continues the author's last splice of this element joins its step.
   std::optional<size_t> joined;
@@ -346,7 +346,7 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
   runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
   if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
   else std::get<model::TextElement>(edited).text = std::move(new_text);
-  show_default_flags_in_new_shape_text(deck, element, edited);
+  show_new_shape_text_as_read(deck, deck.slides[at.slide], element, edited);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
 }

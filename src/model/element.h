@@ -176,6 +176,11 @@ struct ShapeElement {
   TextAnchor anchor = TextAnchor::Top;
   // Kept for theme changes only: neither written to JSON nor compared.
   Uncompared<ThemeLookSources> themeLooks;
+  // The colour and typeface (a run's colour and font fields) that text put
+  // into the shape while it holds none takes from its own list style or its
+  // style's font reference, as a read of the saved shape gives them. Neither
+  // in JSON nor compared.
+  Uncompared<TextRun> newTextLook;
   SLIDES_RECORD_MEMBERS(ShapeElement)
 };
 

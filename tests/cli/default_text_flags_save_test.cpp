@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -113,6 +114,44 @@ TEST(DefaultTextFlagsSave, TextPutIntoAShapeWithoutTextShowsTheDefaultsBoldAndIt
       EXPECT_EQ(run.italic, true) << op;
     }
     expect_save_keeps_deck(session, op);
+  }
+}
+
+// A shape drawn through the theme's style matrix, without text: text put into
+// it takes the colour and theme font its font reference gives (light text on
+// the accent fill), before and after a change of the theme's colours, as a
+// read of the saved shape gives them.
+TEST(DefaultTextFlagsSave, TextPutIntoAStyledShapeTakesItsFontReferencesLook) {
+  DeckFixture fixture = text_box_deck(false);
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Right Arrow 3"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="457200" y="457200"/><a:ext cx="2743200" cy="914400"/></a:xfrm><a:prstGeom prst="rightArrow">)"
+      R"(<a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef>)"
+      R"(<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>)"
+      R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>)");
+  const std::string shape = R"("slideId":"slide1","elementId":"slide1-4")";
+  const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
+      {{"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
+      {{"element_update", "{" + shape + R"(,"text":"Set\nin two"})"}},
+      {{"field_insert", "{" + shape + R"(,"field":"slidenum","at":0})"}},
+      {{"theme_colors", R"({"colorsId":"red-violet"})"}, {"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
+      {{"theme_fonts", R"({"fontsId":"georgia"})"}, {"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
+  };
+  for (const auto& steps : edits) {
+    Session session = session_of(fixture);
+    std::string trail = "styled shape:";
+    for (const auto& [op, params] : steps) {
+      roundtrip::take(session, op, params);
+      trail += " " + op;
+    }
+    const model::Deck& deck = *session.document.deck;
+    const auto& shown = std::get<model::ShapeElement>(deck.slides.front().elements.front());
+    ASSERT_FALSE(shown.runs.empty()) << trail;
+    for (const model::TextRun& run : shown.runs) {
+      EXPECT_EQ(run.color, deck.theme.colors.lt1) << trail;
+      EXPECT_EQ(run.font, deck.theme.fonts.minor) << trail;
+    }
+    expect_save_keeps_deck(session, trail);
   }
 }
 

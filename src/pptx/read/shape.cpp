@@ -314,6 +314,11 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   e.patternFill = std::move(fill.patternFill);
   e.text = c.text;
   if (c.body) e.runs = read_shape_text(context, c.body, c.style, e.text, e.id, c.nv.name, notes);
+  if (e.text.empty()) {
+    // Its text's read noted a colour that does not resolve already.
+    LoadNotes unrecorded;
+    e.newTextLook.value = shape_text_template(context, c.body, c.style, c.nv.name, c.body ? unrecorded : notes);
+  }
   e.textRect = text_rect_of(c.sp_pr, e.preset, adjust, e.transform);
   theme_refs(context, c, e);
   if (e.line) {

@@ -116,9 +116,8 @@ ShapeTextTemplate read_shape_text_template(opc::XmlNode body, opc::XmlNode style
   return out;
 }
 
-std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
-                                            std::string_view text, const std::string& element_id,
-                                            std::string_view name, LoadNotes& notes) {
+model::TextRun shape_text_template(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
+                                   std::string_view name, LoadNotes& notes) {
   const ShapeTextTemplate own = read_shape_text_template(body, style);
   model::TextRun tmpl;
   const bool from_ref = own.color_from_reference;
@@ -140,7 +139,13 @@ std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::Xml
     // A theme font (a fontRef's major or minor) stays linked to the theme.
     tmpl.fontTheme = theme_font_of(*face);
   }
+  return tmpl;
+}
 
+std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
+                                            std::string_view text, const std::string& element_id,
+                                            std::string_view name, LoadNotes& notes) {
+  const model::TextRun tmpl = shape_text_template(context, body, style, name, notes);
   const std::vector<drawingml::CharacterProperties> own_levels =
       read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
   std::vector<LevelList> lists{&own_levels};

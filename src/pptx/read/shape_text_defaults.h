@@ -64,6 +64,11 @@ struct ShapeTextTemplate {
 };
 ShapeTextTemplate read_shape_text_template(opc::XmlNode body, opc::XmlNode style);
 
+// The template resolved into a run's colour and font fields (a theme font and
+// colour keeping their links); a colour that does not resolve is noted.
+model::TextRun shape_text_template(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
+                                   std::string_view name, LoadNotes& notes);
+
 // The runs of a drawn shape's text, with the template's colour and font filling
 // the runs that set neither; the template is kept in the notes' table when not blank.
 std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
