@@ -65,6 +65,9 @@ Each variant rewrites a copy of a base deck's package:
 - table-texts: a table on every slide whose cells carry looks over its table style (runs in theme colours and
   fonts, bold and italic, a tinted fill, borders in theme colours, margins, vertical text, merged cells), and a
   formatted table in a scaled group.
+- empty-shapes: shapes without text on every slide and layout, drawn through the theme's style matrix (light text
+  from the font reference; without a text body, with an empty one, with one whose list style colours its text and
+  names a theme font) and plain.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1408,6 +1411,34 @@ def grouped_table(first):
             '<a:rPr lang="en-US"/><a:t>Caption</a:t></a:r></a:p></p:txBody></p:sp></p:grpSp>')
 
 
+def empty_shapes_tree(first):
+    """Shapes without text drawn through the theme's style matrix (light text from the font reference): one without
+    a text body, one with an empty body, one whose empty body's list style colours and sets the typeface of its text;
+    and a plain rectangle without text."""
+    def shape(i, name, preset, y, body=""):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{first + i}" name="{name}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+                f'<a:xfrm><a:off x="6400800" y="{y}"/><a:ext cx="2286000" cy="548640"/></a:xfrm><a:prstGeom '
+                f'prst="{preset}"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent1">'
+                '<a:shade val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>'
+                '<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr '
+                f'val="lt1"/></a:fontRef></p:style>{body}</p:sp>')
+    return (shape(0, "Empty arrow", "rightArrow", 1828800) +
+            shape(1, "Empty body", "roundRect", 2468880, '<p:txBody><a:bodyPr rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p>'
+                  '<a:pPr algn="ctr"/><a:endParaRPr lang="en-US"/></a:p></p:txBody>') +
+            shape(2, "Empty listed", "ellipse", 3108960, '<p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle><a:lvl1pPr>'
+                  '<a:defRPr>' + solid("accent6") + '<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle>'
+                  '<a:p><a:endParaRPr lang="en-US" dirty="0"/></a:p></p:txBody>') +
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 3}" name="Empty plain"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="6400800" y="3749040"/><a:ext cx="2286000" cy="548640"/></a:xfrm><a:prstGeom prst="rect">'
+            '<a:avLst/></a:prstGeom>' + solid("accent2") + '</p:spPr></p:sp>')
+
+
+def empty_shapes(pkg):
+    """Shapes without text, drawn through the style matrix and plain, on every slide and layout."""
+    for part in slides_of(pkg) + layouts_of(pkg):
+        add_to_tree(pkg, part, empty_shapes_tree)
+
+
 def table_texts(pkg):
     """Tables whose cells carry looks of their own over a table style (the package's own themed style, then the
     built-in accent style, in turn) on every slide: runs in theme colours and fonts, fills and borders in theme
@@ -1451,6 +1482,7 @@ VARIANTS = {
     "picture-placeholders": [picture_placeholders],
     "right-to-left": [right_to_left],
     "table-texts": [table_texts],
+    "empty-shapes": [empty_shapes],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
