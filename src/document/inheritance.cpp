@@ -13,6 +13,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -787,17 +788,8 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
   for (model::TextRun& run : runs) {
     if (defaults.bold && !run.bold) run.bold = true;
     if (defaults.italic && !run.italic) run.italic = true;
-    if (look.color && !run.color) {
-      run.color = look.color;
-      run.colorAlpha = look.colorAlpha;
-      run.colorTheme = look.colorTheme;
-    }
-    if (look.font && !run.font) {
-      run.font = look.font;
-      run.fontTheme = look.fontTheme;
-    }
   }
-  now->runs = normalize_runs(now->text, std::move(runs));
+  now->runs = pptx::with_shape_text_look(now->text, normalize_runs(now->text, std::move(runs)), look);
 }
 
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {

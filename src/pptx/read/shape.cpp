@@ -313,11 +313,14 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   e.pictureFill = std::move(fill.pictureFill);
   e.patternFill = std::move(fill.patternFill);
   e.text = c.text;
-  if (c.body) e.runs = read_shape_text(context, c.body, c.style, e.text, e.id, c.nv.name, notes);
-  if (e.text.empty()) {
-    // Its text's read noted a colour that does not resolve already.
+  if (c.body) {
+    const model::TextRun look = shape_text_template(context, c.body, c.style, c.nv.name, notes);
+    e.runs = read_shape_text(context, c.body, look, e.text, e.id, notes);
+    if (e.text.empty()) e.newTextLook.value = look;
+  } else {
+    // No text shows a colour the font reference fails to give: that goes unnoted.
     LoadNotes unrecorded;
-    e.newTextLook.value = shape_text_template(context, c.body, c.style, c.nv.name, c.body ? unrecorded : notes);
+    e.newTextLook.value = shape_text_template(context, c.body, c.style, c.nv.name, unrecorded);
   }
   e.textRect = text_rect_of(c.sp_pr, e.preset, adjust, e.transform);
   theme_refs(context, c, e);

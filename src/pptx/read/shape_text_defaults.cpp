@@ -142,31 +142,33 @@ model::TextRun shape_text_template(const ReadContext& context, opc::XmlNode body
   return tmpl;
 }
 
-std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
-                                            std::string_view text, const std::string& element_id,
-                                            std::string_view name, LoadNotes& notes) {
-  const model::TextRun tmpl = shape_text_template(context, body, style, name, notes);
+std::vector<model::TextRun> with_shape_text_look(std::string_view text, std::vector<model::TextRun> runs,
+                                                 const model::TextRun& look) {
+  if (!look.color && !look.font) return runs;
+  runs = runs_of_text(text, std::move(runs));
+  for (model::TextRun& run : runs) {
+    if (look.color && !run.color) {
+      run.color = look.color;
+      run.colorAlpha = look.colorAlpha;
+      run.colorTheme = look.colorTheme;
+    }
+    if (look.font && !run.font) {
+      run.font = look.font;
+      run.fontTheme = look.fontTheme;
+    }
+  }
+  return normalize_runs(text, std::move(runs));
+}
+
+std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, const model::TextRun& tmpl,
+                                            std::string_view text, const std::string& element_id, LoadNotes& notes) {
   const std::vector<drawingml::CharacterProperties> own_levels =
       read_level_run_defaults(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"));
   std::vector<LevelList> lists{&own_levels};
   if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, body, lists, element_id, notes);
-  std::vector<model::TextRun> runs = read_text_runs(context, body, text, nullptr, run_defaults);
-  if (tmpl.color || tmpl.font) {
-    runs = runs_of_text(text, std::move(runs));
-    for (model::TextRun& run : runs) {
-      if (!run.color) {
-        run.color = tmpl.color;
-        run.colorAlpha = tmpl.colorAlpha;
-        run.colorTheme = tmpl.colorTheme;
-      }
-      if (!run.font) {
-        run.font = tmpl.font;
-        run.fontTheme = tmpl.fontTheme;
-      }
-    }
-    runs = normalize_runs(text, std::move(runs));
-  }
+  std::vector<model::TextRun> runs =
+      with_shape_text_look(text, read_text_runs(context, body, text, nullptr, run_defaults), tmpl);
   if (!(tmpl == model::TextRun{})) notes.shape_run_templates[element_id] = tmpl;
   return runs;
 }

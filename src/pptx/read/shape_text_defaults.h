@@ -69,10 +69,15 @@ ShapeTextTemplate read_shape_text_template(opc::XmlNode body, opc::XmlNode style
 model::TextRun shape_text_template(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
                                    std::string_view name, LoadNotes& notes);
 
+// The normalised runs of a text with the look's colour and font (as
+// shape_text_template gives them) filling those that state no colour or no
+// typeface of their own; normalised again where the look gives either.
+std::vector<model::TextRun> with_shape_text_look(std::string_view text, std::vector<model::TextRun> runs,
+                                                 const model::TextRun& look);
+
 // The runs of a drawn shape's text, with the template's colour and font filling
 // the runs that set neither; the template is kept in the notes' table when not blank.
-std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, opc::XmlNode style,
-                                            std::string_view text, const std::string& element_id,
-                                            std::string_view name, LoadNotes& notes);
+std::vector<model::TextRun> read_shape_text(const ReadContext& context, opc::XmlNode body, const model::TextRun& tmpl,
+                                            std::string_view text, const std::string& element_id, LoadNotes& notes);
 
 }  // namespace slides::pptx

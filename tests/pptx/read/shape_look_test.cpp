@@ -123,8 +123,9 @@ TEST(ShapeText, FontReferencesStayLinkedToTheTheme) {
                     R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>)" + c.run_properties +
                     "<a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>");
     const opc::XmlNode style = m.node().first_element_child();
-    const std::vector<model::TextRun> runs =
-        read_shape_text(t.context, style.next_element_sibling(), style, "Hi", "slide1-2", "S", t.notes);
+    const opc::XmlNode body = style.next_element_sibling();
+    const model::TextRun look = shape_text_template(t.context, body, style, "S", t.notes);
+    const std::vector<model::TextRun> runs = read_shape_text(t.context, body, look, "Hi", "slide1-2", t.notes);
     ASSERT_FALSE(runs.empty()) << c.run_properties;
     EXPECT_EQ(runs[0].fontTheme, c.slot) << c.run_properties;
     if (c.slot) {
