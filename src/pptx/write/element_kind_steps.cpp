@@ -18,7 +18,6 @@
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
-#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/text_body_patch.h"
 
 namespace slides::pptx {
@@ -195,23 +194,10 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   return {};
 }
 
-// The colours of the slide as read and as saved, where they differ: a cell
-// colour that the markup names by a scheme colour reads back otherwise.
-std::optional<SlideColors> changed_slide_colors(const KindStep& step) {
-  const SlideWriterContext& writers = step.input.writers;
-  const auto read = writers.base_slides.find(step.target().location);
-  const model::Slide* base = read != writers.base_slides.end() ? read->second : nullptr;
-  const model::Slide* slide = find_slide(writers.deck, step.target().location);
-  if (writers.base_deck == nullptr || base == nullptr || slide == nullptr) return std::nullopt;
-  SlideColors now = links_of_slide(*writers.deck, *slide).colors;
-  if (links_of_slide(*writers.base_deck, *base).colors == now) return std::nullopt;
-  return now;
-}
-
 void patch_table_element(const KindStep& step, const model::TableElement& b, const model::TableElement& n) {
   patch_table_frame(step, b, n);
   markup::ColorReread reread;
-  if (std::optional<SlideColors> now = changed_slide_colors(step)) {
+  if (const std::optional<SlideColors>& now = step.input.recolored) {
     // As the table reader takes a cell's fill and border colours: a scheme
     // colour without modifiers as its slot, any other as its colour.
     auto theme = std::make_shared<drawingml::ParsedTheme>();

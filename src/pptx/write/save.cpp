@@ -24,7 +24,6 @@
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/sections.h"
 #include "pptx/write/slide_relationships.h"
-#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/slide_writer.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 #include "pptx/write/verify.h"
@@ -130,10 +129,9 @@ struct AgainstSource {
 // its markup names by scheme colours would read back as others than the
 // session keeps (the table steps state those).
 bool table_colors_moved(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
-  if (writers.deck == nullptr || writers.base_deck == nullptr) return false;
   const auto table = [](const model::Element& e) { return std::holds_alternative<model::TableElement>(e); };
   if (std::none_of(slide.elements.begin(), slide.elements.end(), table)) return false;
-  return !(links_of_slide(*writers.base_deck, base).colors == links_of_slide(*writers.deck, slide).colors);
+  return slide_colors_changed(writers, base, slide).has_value();
 }
 
 SaveResult<AgainstSource> against_source(const SaveContext& context, const SlideWriterContext& writers,

@@ -3,6 +3,7 @@
 // part being patched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ struct ShapePatchInput {
   // The colour map in force on the slide changed: a scheme colour the markup
   // names (bg1, tx1 …) reads as another theme slot than it was read as.
   bool remapped = false;
+  // The slide's theme colours and colour map, where they changed: a scheme
+  // colour the markup names reads back as another colour.
+  std::optional<SlideColors> recolored;
 
   // Whether a colour the model holds as a theme slot is to be written again,
   // as the slot itself, for it to read back as that slot.

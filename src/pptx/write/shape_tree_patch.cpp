@@ -106,6 +106,7 @@ struct TreePatcher {
   std::set<std::string> new_groups;
   std::map<std::string, std::pair<int64_t, int64_t>> shifts;
   bool remapped = false;
+  std::optional<SlideColors> recolored;
 
   std::vector<markup::TreePlanItem> items;
   markup::GroupMemberMap members;
@@ -179,7 +180,7 @@ struct TreePatcher {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);
     }
     const ShapePatchInput input{writers,      part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId},
-                                base.layoutId, slide.layoutId, remapped};
+                                base.layoutId, slide.layoutId, remapped, recolored};
     model::Element moved_base;
     const model::Element* patched_base = &base_element;
     if (!regrouped && base_group && shifts.contains(*base_group)) {
@@ -355,6 +356,7 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   patcher.new_groups = contiguous_groups(slide.elements, markup::group_ids_of(base.elements));
   patcher.shifts = group_shifts(base, slide);
   patcher.remapped = color_map_changed(writers, base, slide);
+  patcher.recolored = slide_colors_changed(writers, base, slide);
   patcher.move_groups();
   SLIDES_TRY(patcher.run());
   return opc::finish_patch(std::move(patch));

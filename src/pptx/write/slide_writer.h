@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pptx/write/slide_theme_links.h"
 #include "model/deck.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/save_context.h"
@@ -83,6 +84,11 @@ SaveResult<bool> layout_relationship_stale(const SaveContext& context, const Sli
 // Whether the colour map in force on the slide (its own, else its layout's)
 // differs from the one it was read under; false without both decks.
 bool color_map_changed(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide);
+// The slide's theme colours and colour map as saved, where they differ from
+// those of the slide as read (a scheme colour its markup names reads back as
+// another colour); none where they do not, or without both decks.
+std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writers, const model::Slide& base,
+                                                const model::Slide& slide);
 
 // Rewrites an existing slide part (and what hangs off it) from the slide, given
 // the slide as read from the source; claims what it stores.

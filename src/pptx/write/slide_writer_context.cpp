@@ -106,6 +106,14 @@ bool color_map_changed(const SlideWriterContext& writers, const model::Slide& ba
            catalogue::effective_color_map(*writers.deck, slide.layoutId, slide.colorMap));
 }
 
+std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writers, const model::Slide& base,
+                                                const model::Slide& slide) {
+  if (writers.deck == nullptr || writers.base_deck == nullptr) return std::nullopt;
+  SlideColors now = links_of_slide(*writers.deck, slide).colors;
+  if (links_of_slide(*writers.base_deck, base).colors == now) return std::nullopt;
+  return now;
+}
+
 void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed) {
   for (auto& [id, part] : placed) context.layout_parts.insert_or_assign(id, std::move(part));
 }
