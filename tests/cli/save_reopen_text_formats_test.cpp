@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,18 +109,24 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   }
 }
 
+// A text box (slide1-2) with the list style and paragraphs given.
+std::string text_box(std::string_view list_style, std::string_view paragraphs) {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+         R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/>)" +
+         std::string(list_style) + std::string(paragraphs) + "</p:txBody></p:sp>";
+}
+
 // A text box whose first run turns bold, italic and capitals on shows them in
 // its style, and its runs state only what differs; a run whose own flags are
 // cleared then shows the style's. The saved runs state those flags, which the
 // text box's levels do not give.
 TEST(SaveReopen, RunsClearedOfTheirFlagsShowTheStylesAsSaved) {
   pptx::testing::DeckFixture fixture;
-  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
-      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
-      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
-      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
+      "<a:lstStyle/>",
       R"(<a:p><a:r><a:rPr lang="en-US" b="1" i="1" cap="all"/><a:t>Loud</a:t></a:r>)"
-      R"(<a:r><a:rPr lang="en-US" b="0" i="0" cap="none"/><a:t> quiet words</a:t></a:r></a:p></p:txBody></p:sp>)");
+      R"(<a:r><a:rPr lang="en-US" b="0" i="0" cap="none"/><a:t> quiet words</a:t></a:r></a:p>)"));
   const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
   const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
       {{"text_format", "{" + target + R"(,"format":{"bold":null,"italic":null,"cap":null}})"}},
@@ -149,13 +156,10 @@ TEST(SaveReopen, RunsClearedOfTheirFlagsShowTheStylesAsSaved) {
 // end is not written.
 TEST(SaveReopen, AnEmptiedTextKeepsWhatItsSavedParagraphEndGives) {
   pptx::testing::DeckFixture fixture;
-  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
-      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
-      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
-      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle>)"
-      R"(<a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr></a:lstStyle><a:p><a:r><a:rPr lang="en-US" u="sng">)"
-      R"(<a:hlinkClick r:id="rId8"/></a:rPr><a:t>Linked</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r>)"
-      R"(<a:rPr lang="en-US"/><a:t>Deeper</a:t></a:r></a:p></p:txBody></p:sp>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
+      R"(<a:lstStyle><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr></a:lstStyle>)",
+      R"(<a:p><a:r><a:rPr lang="en-US" u="sng"><a:hlinkClick r:id="rId8"/></a:rPr><a:t>Linked</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deeper</a:t></a:r></a:p>)"));
   fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId8", "hyperlink", "https://example.com/", true}});
   const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
   const std::pair<std::string, std::string> edits[] = {
