@@ -1018,6 +1018,137 @@ OPERATIONS.update([
 ])
 
 
+# ---------------------------------------------------------------------------
+# What a user adds to a slide, does to its pictures and arranges, and the deck's own settings.
+
+# a tiny file the media operations take as a video; its poster is the picture above
+VIDEO = base64.b64encode(b"\x00\x00\x00\x18ftypmp42\x00\x00\x00\x00mp42isom" + bytes(16)).decode()
+
+
+def inst_inserts(deck, session):
+    """Each slide given a table, a chart, a diagram, an equation, a picture and a video; each empty placeholder filled
+    with a picture; each text turned into a diagram."""
+    out = []
+    for slide in deck.get("slides", []):
+        sid = {"slideId": slide["id"]}
+        tag = slide["id"]
+        out += [
+            (f"{tag}:table", [("table_insert", dict(sid, rows=3, columns=2))]),
+            (f"{tag}:chart", [("chart_insert", dict(sid))]),
+            (f"{tag}:smartart", [("smartart_insert", dict(sid))]),
+            (f"{tag}:equation", [("equation_insert", dict(sid, text="x^2+y^2=z^2"))]),
+            (f"{tag}:picture", [("picture_insert", dict(sid, name="swept.png", data=PICTURE))]),
+            (f"{tag}:video", [("media_insert", dict(sid, name="swept.mp4", data=VIDEO, poster=PICTURE,
+                                                      kind="video"))]),
+        ]
+        for element in slide.get("elements", []):
+            if element.get("kind") == "text" and element.get("placeholder") and not element.get("text"):
+                out.append((f"{element['id']}:into-placeholder", [("picture_insert", dict(
+                    sid, name="swept.png", data=PICTURE, placeholderId=element["id"]))]))
+            if element.get("kind") in ("text", "shape") and element.get("text"):
+                out.append((f"{element['id']}:smartart-convert", [("smartart_convert", dict(
+                    sid, elementId=element["id"]))]))
+    return mixed(out, "inserts")
+
+
+LINE_GRADIENT = {"angle": 90, "scaled": False, "stops": [{"position": 0, "color": "accent2"},
+                                                         {"position": 100, "color": "dk2"}]}
+
+
+def inst_pictures(deck, session):
+    """Each picture cropped, cropped and moved, made transparent and compressed (its cropped parts dropped); each shape
+    filled with a picture, stretched and tiled, and given a gradient line and a transparent line."""
+    out = []
+    for slide in deck.get("slides", []):
+        for element in slide.get("elements", []):
+            base = {"slideId": slide["id"], "elementId": element["id"]}
+            tag = element["id"]
+            if element.get("kind") == "picture":
+                out += [
+                    (f"{tag}:crop", [("picture_crop", dict(base, crop={"left": 0.1, "top": 0.05, "right": 0.2,
+                                                                       "bottom": 0}))]),
+                    (f"{tag}:crop-move", [("picture_crop", dict(base, crop={"left": 0, "top": 0.25, "right": 0,
+                                                                            "bottom": 0.25},
+                                                                 transform={"x": 457200, "y": 457200}))]),
+                    (f"{tag}:uncrop", [("picture_crop", dict(base, crop=None))]),
+                    (f"{tag}:transparency", [("picture_transparency", dict(base, transparency=45))]),
+                    (f"{tag}:compress", [("picture_crop", dict(base, crop={"left": 0.3, "top": 0, "right": 0,
+                                                                           "bottom": 0.3})),
+                                         ("picture_compress", {"ppi": 96, "discardCropped": True,
+                                                               "slideId": slide["id"],
+                                                               "elementIds": [element["id"]]})]),
+                ]
+            if element.get("kind") == "shape":
+                ids = {"slideId": slide["id"], "elementIds": [element["id"]]}
+                out += [
+                    (f"{tag}:picture-fill", [("shape_picture_fill", dict(ids, name="swept.png", data=PICTURE))]),
+                    (f"{tag}:picture-tile", [("shape_picture_fill", dict(ids, name="swept.png", data=PICTURE,
+                                                                         tile={"x": 0, "y": 0, "scaleX": 50, "scaleY": 50,
+                                                                               "flip": "none", "align": "tl"}))]),
+                    (f"{tag}:gradient-line", [("shape_gradient_line", dict(base, gradient=LINE_GRADIENT))]),
+                    (f"{tag}:line-alpha", [("shape_line_alpha", dict(base, transparency=50))]),
+                ]
+    out.append(("deck:compress", [("picture_compress", {"ppi": 96})]))
+    return mixed(out, "pictures")
+
+
+def inst_arrange(deck, session):
+    """Each element sent to the front, back, forward and backward, described, marked decorative, locked and hidden; two
+    elements of each slide moved and turned at once; each table's first row and column resized."""
+    out = []
+    for slide in deck.get("slides", []):
+        elements = slide.get("elements", [])
+        for element in elements:
+            base = {"slideId": slide["id"], "elementId": element["id"]}
+            tag = element["id"]
+            for to in ("front", "back", "forward", "backward"):
+                out.append((f"{tag}:{to}", [("element_arrange", dict(base, to=to))]))
+            out += [
+                (f"{tag}:alt-text", [("element_alt_text", dict(base, altText="Swept description"))]),
+                (f"{tag}:decorative", [("element_decorative", dict(base, decorative=True))]),
+                (f"{tag}:lock", [("element_lock", dict(base, noSelect=True))]),
+                (f"{tag}:hidden", [("element_visibility", dict(base, hidden=True))]),
+            ]
+            if element.get("kind") == "table":
+                out.append((f"{tag}:cell-size", [("table_cell_size", dict(base, rowHeights=[{"index": 0,
+                                                                                             "size": 914400}],
+                                                                         columnWidths=[{"index": 0,
+                                                                                        "size": 1828800}]))]))
+        free = [e["id"] for e in elements if not e.get("groupId")]
+        if len(free) >= 2:
+            out.append((f"{slide['id']}:move-two", [("elements_update", {"slideId": slide["id"], "updates": [
+                {"elementId": free[0], "x": 228600, "y": 228600}, {"elementId": free[1], "rotation": 30}]})]))
+    return mixed(out, "arrange")
+
+
+def inst_deck_settings(deck, session):
+    """The notes and handout masters' placeholders switched off, the notes' header and footer set, the slides numbered
+    from 5, each layout renamed, each layout no slide uses removed, and each master kept."""
+    used = {s.get("layoutId") for s in deck.get("slides", [])}
+    out = [
+        ("notes-master", [("notes_master_edit", {"placeholders": {"header": False, "date": False}})]),
+        ("handout-master", [("handout_master_edit", {"placeholders": {"header": False, "footer": False}})]),
+        ("notes-header-footer", [("header_footer_notes", {"header": "Swept header", "footer": "Swept footer",
+                                                          "pageNumber": True})]),
+        ("number-from", [("slide_number_start", {"from": 5})]),
+    ]
+    for layout in deck.get("layouts", []):
+        out.append((f"{layout['id']}:rename", [("layout_rename", {"layoutId": layout["id"], "name": "Swept layout"})]))
+        if layout["id"] not in used:
+            out.append((f"{layout['id']}:remove", [("layout_remove", {"layoutId": layout["id"]})]))
+    for master in deck.get("masters", []):
+        out.append((f"{master['id']}:preserve", [("master_preserve", {"masterId": master["id"], "preserve": True})]))
+    return mixed(out, "deck_settings")
+
+
+OPERATIONS.update([
+    ("inserts", inst_inserts),
+    ("pictures", inst_pictures),
+    ("arrange", inst_arrange),
+    ("deck_settings", inst_deck_settings),
+])
+
+
 def paired(first, second, limit):
     """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
     def instances(deck, session):
