@@ -68,6 +68,9 @@ Each variant rewrites a copy of a base deck's package:
 - empty-shapes: shapes without text on every slide and layout, drawn through the theme's style matrix (light text
   from the font reference; without a text body, with an empty one, with one whose list style colours its text and
   names a theme font) and plain.
+- links: on every slide runs linking the next slide, jumping to the first, linking an address on hover, mailing and
+  opening another deck; a button going back to the previous slide (jumping to the last on hover), an action button
+  to the next and a picture linking an address.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -77,6 +80,7 @@ the shared corpus. The decks are written to DIR as BASE--VARIANT.pptx; they are 
 """
 import argparse
 import os
+import posixpath
 import re
 import struct
 import sys
@@ -1450,6 +1454,62 @@ def table_texts(pkg):
         add_to_tree(pkg, slide, grouped_table)
 
 
+def external_link(pkg, part, target):
+    """A hyperlink relationship of the part to an outside target."""
+    rid = add_relationship(pkg, part, REL_NS + "/hyperlink", target)
+    name = rels_name(part)
+    pkg.put(name, pkg.text(name).replace(f'Id="{rid}" Type="{REL_NS}/hyperlink" Target="{target}"/>',
+                                         f'Id="{rid}" Type="{REL_NS}/hyperlink" Target="{target}" '
+                                         'TargetMode="External"/>'))
+    return rid
+
+
+def links(pkg):
+    """Every way a slide links: on every slide a text whose runs go to the next slide, jump to the first, link an
+    address on hover, mail and open another deck; a button going back to the previous slide with a hover jump; an
+    action button to the next slide; and a picture linking an address."""
+    slides = slides_of(pkg)
+    image = craft_image(pkg)
+    for i, slide in enumerate(slides):
+        following = posixpath.basename(slides[(i + 1) % len(slides)])
+        previous = posixpath.basename(slides[i - 1])
+        r_next = add_relationship(pkg, slide, REL_NS + "/slide", following)
+        r_prev = add_relationship(pkg, slide, REL_NS + "/slide", previous)
+        r_url = external_link(pkg, slide, "https://example.org/linked")
+        r_mail = external_link(pkg, slide, "mailto:someone@example.com?subject=Slides")
+        r_deck = external_link(pkg, slide, "Other%20deck.pptx")
+        r_pic = add_relationship(pkg, slide, REL_NS + "/image", image)
+        jump = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump={}"/>'
+        next_jump = jump.format("nextslide").replace("/>", ' highlightClick="1"/>')
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Links text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="5943600"/><a:ext cx="5486400" cy="457200"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>'
+            f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r_next}" action="ppaction://hlinksldjump"/></a:rPr>'
+            '<a:t>next slide</a:t></a:r>'
+            f'<a:r><a:rPr lang="en-US" b="1">{jump.format("firstslide")}</a:rPr><a:t> first</a:t></a:r>'
+            f'<a:r><a:rPr lang="en-US"><a:hlinkMouseOver r:id="{r_url}"/></a:rPr><a:t> hover</a:t></a:r>'
+            f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r_mail}"/></a:rPr><a:t> mail</a:t></a:r>'
+            f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r_deck}" action="ppaction://hlinkpres?slideindex=1&amp;'
+            'slidetitle="/></a:rPr><a:t> other deck</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t> plain</a:t></a:r>'
+            '</a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Back button"><a:hlinkClick r:id="{r_prev}" '
+            f'action="ppaction://hlinksldjump"/><a:hlinkHover r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>'
+            '</p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="6096000" y="5943600"/><a:ext '
+            'cx="1143000" cy="457200"/></a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>' +
+            solid("accent3") + '</p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>'
+            '<a:rPr lang="en-US"/><a:t>Back</a:t></a:r></a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 2}" name="Action Button: Forward or Next">'
+            f'{next_jump}</p:cNvPr><p:cNvSpPr/><p:nvPr/>'
+            '</p:nvSpPr><p:spPr><a:xfrm><a:off x="7315200" y="5943600"/><a:ext cx="457200" cy="457200"/></a:xfrm>'
+            '<a:prstGeom prst="actionButtonForwardNext"><a:avLst/></a:prstGeom>' + solid("accent1") + '</p:spPr></p:sp>'
+            f'<p:pic><p:nvPicPr><p:cNvPr id="{first + 3}" name="Linked picture"><a:hlinkClick r:id="{r_url}"/>'
+            '</p:cNvPr><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>'
+            f'<a:blip r:embed="{r_pic}"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off '
+            'x="8001000" y="5943600"/><a:ext cx="457200" cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+            '</a:prstGeom></p:spPr></p:pic>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1483,6 +1543,7 @@ VARIANTS = {
     "right-to-left": [right_to_left],
     "table-texts": [table_texts],
     "empty-shapes": [empty_shapes],
+    "links": [links],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
