@@ -192,10 +192,14 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
     if (!written.empty()) link = std::move(written);
   }
 
+  // The template's hover link is its first run's; each character keeps its own.
+  std::optional<std::string> hover;
+  if (keep && keep->hover) hover = *keep->hover;
+
   std::string children;
   for (const KeptChild& child : run_template.children) {
     const std::string_view name = child.name;
-    if (name == "hlinkClick" || name == "highlight") continue;
+    if (name == "hlinkClick" || name == "hlinkMouseOver" || name == "highlight") continue;
     if (name != "ln") flush(fill, children);
     if (name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver",
                       "rtl", "extLst"})) {
@@ -204,7 +208,10 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
     if (name_in(name, {"latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"})) {
       flush(fonts, children);
     }
-    if (name_in(name, {"hlinkMouseOver", "rtl", "extLst"})) flush(link, children);
+    if (name_in(name, {"hlinkMouseOver", "rtl", "extLst"})) {
+      flush(link, children);
+      flush(hover, children);
+    }
     if (name_in(name, {"latin", "ea", "cs", "sym"})) continue;
     if (has_fill && is_fill_child(name)) continue;
     children += child.markup;
@@ -213,6 +220,7 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
   flush(highlight, children);
   flush(fonts, children);
   flush(link, children);
+  flush(hover, children);
 
   if (attributes.empty() && children.empty()) return {};
   if (children.empty()) return "<" + a + std::string(tag) + attributes + "/>";

@@ -20,12 +20,14 @@ namespace slides::pptx::markup {
 
 // The font elements (latin, ea, cs, sym) of the source run that covered a
 // character, and which of latin, ea and cs to take from it instead of the
-// model.
+// model; and the hover link (a:hlinkMouseOver) of that run, which belongs to
+// its characters and to no other.
 struct RunKeep {
   std::vector<KeptChild> fonts;
   bool latin = false;
   bool ea = false;
   bool cs = false;
+  std::optional<std::string> hover;
   bool operator==(const RunKeep&) const = default;
 };
 

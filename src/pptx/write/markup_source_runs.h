@@ -44,6 +44,12 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
 FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 
 // Per character position of a source body, counted as source_font_positions
+// counts them, the a:hlinkMouseOver of the run properties that cover it; none
+// where they have none.
+using HoverPositions = std::vector<std::optional<std::string>>;
+HoverPositions source_hover_positions(std::string_view source, opc::XmlNode body);
+
+// Per character position of a source body, counted as source_font_positions
 // counts them, the source text of the a:br that stands there; none at every
 // other position (paragraph breaks and the characters of runs and fields).
 using BreakPositions = std::vector<std::optional<std::string>>;
@@ -59,10 +65,12 @@ struct RunSourcePosition {
 };
 inline constexpr uint8_t kNoSourcePosition = 2;
 
-// Per run its keep: the font children at its position with its flags; none for
-// a run without source position.
+// Per run its keep: the font children at its position with its flags and the
+// hover link there (when `hovers` counts the positions as `positions` does);
+// none for a run without source position.
 std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
-                                                          const FontPositions& positions);
+                                                          const FontPositions& positions,
+                                                          const HoverPositions& hovers = {});
 
 // One rPr text per entry (none for an entry that is none): rewritten through
 // write_run_props from the template with the entry as keep, or, without

@@ -99,6 +99,41 @@ TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
   EXPECT_EQ(mismatch.text, sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
 }
 
+TEST(TextBodyPatch, AHoverLinkStaysWithItsOwnCharacters) {
+  const std::string hover = R"(<a:hlinkMouseOver r:id="rId7"/>)";
+  // The hover link is the first run's: the characters after it and the typed ones do not take it.
+  const std::string first_hovers = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US">)" + hover +
+                                      R"(</a:rPr><a:t>ab</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>cd</a:t></a:r>)"
+                                      "</a:p></p:txBody>");
+  // And a later run's: it keeps it.
+  const std::string later_hovers = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US"/><a:t>ab</a:t></a:r>)"
+                                      R"(<a:r><a:rPr lang="en-US">)" + hover + "</a:rPr><a:t>cd</a:t></a:r>"
+                                      "</a:p></p:txBody>");
+  const std::string plain = R"(<a:rPr lang="en-US"/>)";
+  const std::string hovered = R"(<a:rPr lang="en-US">)" + hover + "</a:rPr>";
+  const auto body = [](std::string_view runs) { return sp("<p:txBody><a:bodyPr/><a:p>" + std::string(runs) +
+                                                          "</a:p></p:txBody>"); };
+  const auto r = [](const std::string& props, std::string_view text) {
+    return "<a:r>" + props + "<a:t>" + std::string(text) + "</a:t></a:r>";
+  };
+  // Plain text, one character typed between the two runs.
+  EXPECT_EQ(patch(first_hovers, BodyText{"abXcd"}, {}, "abcd").text,
+            body(r(hovered, "ab") + r(plain, "Xcd")));
+  EXPECT_EQ(patch(later_hovers, BodyText{"abXcd"}, {}, "abcd").text,
+            body(r(plain, "abX") + r(hovered, "cd")));
+  // Runs of the model: the second one italic.
+  model::TextRun a;
+  a.text = "ab";
+  model::TextRun c;
+  c.text = "cd";
+  c.italic = true;
+  const std::vector<model::TextRun> runs = {a, c};
+  const std::string italic_plain = R"(<a:rPr lang="en-US" i="1"/>)";
+  const std::string italic_hovered = R"(<a:rPr lang="en-US" i="1">)" + hover + "</a:rPr>";
+  EXPECT_EQ(patch(first_hovers, BodyText{"abcd", runs}, {}, "abcd").text, body(r(hovered, "ab") + r(italic_plain, "cd")));
+  EXPECT_EQ(patch(later_hovers, BodyText{"abcd", runs}, {}, "abcd").text, body(r(plain, "ab") + r(italic_hovered, "cd")));
+}
+
 TEST(TextBodyPatch, ATextBodyIsMadeWhereThereIsNone) {
   struct Case {
     std::string name;
