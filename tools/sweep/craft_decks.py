@@ -69,7 +69,7 @@ Each variant rewrites a copy of a base deck's package:
   from the font reference; without a text body, with an empty one, with one whose list style colours its text and
   names a theme font) and plain.
 - links: on every slide runs linking the next slide, jumping to the first, linking an address on hover, mailing and
-  opening another deck; a button going back to the previous slide (jumping to the last on hover), an action button
+  opening another deck, and one underlined in a theme colour; a button going back to the previous slide (jumping to the last on hover), an action button
   to the next and a picture linking an address.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
@@ -1466,7 +1466,7 @@ def external_link(pkg, part, target):
 
 def links(pkg):
     """Every way a slide links: on every slide a text whose runs go to the next slide, jump to the first, link an
-    address on hover, mail and open another deck; a button going back to the previous slide with a hover jump; an
+    address on hover, mail and open another deck (and one underlined in a theme colour); a button going back to the previous slide with a hover jump; an
     action button to the next slide; and a picture linking an address."""
     slides = slides_of(pkg)
     image = craft_image(pkg)
@@ -1492,6 +1492,8 @@ def links(pkg):
             f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r_mail}"/></a:rPr><a:t> mail</a:t></a:r>'
             f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{r_deck}" action="ppaction://hlinkpres?slideindex=1&amp;'
             'slidetitle="/></a:rPr><a:t> other deck</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t> plain</a:t></a:r>'
+            '<a:r><a:rPr lang="en-US" u="sng"><a:uFill>' + solid("accent2") + '</a:uFill></a:rPr><a:t> underlined'
+            '</a:t></a:r>'
             '</a:p></p:txBody></p:sp>'
             f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Back button"><a:hlinkClick r:id="{r_prev}" '
             f'action="ppaction://hlinksldjump"/><a:hlinkHover r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>'

@@ -171,6 +171,10 @@ bool is_fill_child(std::string_view name) {
   return name_in(name, {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"});
 }
 
+bool is_character_child(std::string_view name) {
+  return name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "hlinkMouseOver", "rtl", "extLst"});
+}
+
 std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
                             std::string_view tag, const RunKeep* keep) {
   const std::string& a = prefixes.a;
@@ -192,35 +196,36 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
     if (!written.empty()) link = std::move(written);
   }
 
-  // The template's hover link is its first run's; each character keeps its own.
-  std::optional<std::string> hover;
-  if (keep && keep->hover) hover = *keep->hover;
+  // The characters' own underline, hover link, direction and extensions.
+  std::optional<std::string> underline;
+  std::optional<std::string> tail;
+  if (keep) {
+    for (const KeptChild& child : keep->own) {
+      std::optional<std::string>& part = name_in(child.name, {"uLnTx", "uLn", "uFillTx", "uFill"}) ? underline : tail;
+      part = part.value_or("") + child.markup;
+    }
+  }
 
   std::string children;
   for (const KeptChild& child : run_template.children) {
     const std::string_view name = child.name;
-    if (name == "hlinkClick" || name == "hlinkMouseOver" || name == "highlight") continue;
+    if (name == "hlinkClick" || name == "highlight" || is_character_child(name)) continue;
     if (name != "ln") flush(fill, children);
-    if (name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver",
-                      "rtl", "extLst"})) {
+    if (name_in(name, {"latin", "ea", "cs", "sym"})) {
       flush(highlight, children);
-    }
-    if (name_in(name, {"latin", "ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"})) {
+      flush(underline, children);
       flush(fonts, children);
+      continue;
     }
-    if (name_in(name, {"hlinkMouseOver", "rtl", "extLst"})) {
-      flush(link, children);
-      flush(hover, children);
-    }
-    if (name_in(name, {"latin", "ea", "cs", "sym"})) continue;
     if (has_fill && is_fill_child(name)) continue;
     children += child.markup;
   }
   flush(fill, children);
   flush(highlight, children);
+  flush(underline, children);
   flush(fonts, children);
   flush(link, children);
-  flush(hover, children);
+  flush(tail, children);
 
   if (attributes.empty() && children.empty()) return {};
   if (children.empty()) return "<" + a + std::string(tag) + attributes + "/>";

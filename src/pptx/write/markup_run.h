@@ -20,14 +20,14 @@ namespace slides::pptx::markup {
 
 // The font elements (latin, ea, cs, sym) of the source run that covered a
 // character, and which of latin, ea and cs to take from it instead of the
-// model; and the hover link (a:hlinkMouseOver) of that run, which belongs to
-// its characters and to no other.
+// model; and that run's own children the model has no field for (see
+// is_character_child), which belong to its characters and to no other.
 struct RunKeep {
   std::vector<KeptChild> fonts;
   bool latin = false;
   bool ea = false;
   bool cs = false;
-  std::optional<std::string> hover;
+  std::vector<KeptChild> own;
   bool operator==(const RunKeep&) const = default;
 };
 
@@ -52,5 +52,12 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
 
 // The six fill elements a run's properties may hold.
 bool is_fill_child(std::string_view name);
+
+// The children of a run's properties that the model holds no field for and
+// that say something of the run's own characters rather than of the text's
+// look: underline line and fill, the hover link, right-to-left and extensions.
+// A rewritten text gives each character those of the source run it stood in,
+// never those of the template.
+bool is_character_child(std::string_view name);
 
 }  // namespace slides::pptx::markup

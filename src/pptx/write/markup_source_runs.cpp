@@ -67,22 +67,25 @@ FontPositions source_font_positions(std::string_view source, opc::XmlNode body) 
   return out;
 }
 
-HoverPositions source_hover_positions(std::string_view source, opc::XmlNode body) {
-  HoverPositions out;
-  const auto hover_of = [&](opc::XmlNode properties) -> std::optional<std::string> {
-    const opc::XmlNode hover = opc::find_child(properties, uri::kDrawingML, "hlinkMouseOver");
-    if (!hover) return std::nullopt;
-    return std::string(source.substr(hover.start(), hover.end() - hover.start()));
+FontPositions source_character_children(std::string_view source, opc::XmlNode body) {
+  const auto own_of = [&](opc::XmlNode properties) {
+    std::vector<KeptChild> out;
+    for (opc::XmlNode child : properties.element_children()) {
+      if (!is_character_child(child.local_name()) || !is_drawingml(child, child.local_name())) continue;
+      out.push_back({std::string(child.local_name()), std::string(source.substr(child.start(), child.end() - child.start()))});
+    }
+    return out;
   };
+  FontPositions out;
   opc::XmlNode previous;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (previous) out.push_back(hover_of(opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
+    if (previous) out.push_back(own_of(opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
     previous = paragraph;
     for (opc::XmlNode child : paragraph.element_children()) {
       if (is_drawingml(child, "br")) {
-        out.push_back(hover_of(run_properties(child)));
+        out.push_back(own_of(run_properties(child)));
       } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
-        out.insert(out.end(), scalar_count(text_of(child)), hover_of(run_properties(child)));
+        repeat_per_character(text_of(child), own_of(run_properties(child)), out);
       }
     }
   }
@@ -108,8 +111,8 @@ BreakPositions source_break_positions(std::string_view source, opc::XmlNode body
 
 std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
                                                           const FontPositions& positions,
-                                                          const HoverPositions& hovers) {
-  const bool with_hovers = hovers.size() == positions.size();
+                                                          const FontPositions& own) {
+  const bool with_own = own.size() == positions.size();
   std::vector<std::optional<RunKeep>> out;
   out.reserve(items.size());
   for (const RunSourcePosition& item : items) {
@@ -119,7 +122,7 @@ std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSou
     }
     if (item.position >= positions.size()) fatal("позиция исходного текста вне списка");
     out.push_back(RunKeep{positions[item.position], item.keep[0] == 1, item.keep[1] == 1, item.keep[2] == 1,
-                          with_hovers ? hovers[item.position] : std::nullopt});
+                          with_own ? own[item.position] : std::vector<KeptChild>{}});
   }
   return out;
 }

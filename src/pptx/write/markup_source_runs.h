@@ -44,10 +44,9 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
 FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 
 // Per character position of a source body, counted as source_font_positions
-// counts them, the a:hlinkMouseOver of the run properties that cover it; none
-// where they have none.
-using HoverPositions = std::vector<std::optional<std::string>>;
-HoverPositions source_hover_positions(std::string_view source, opc::XmlNode body);
+// counts them, the children of the run properties that cover it that belong to
+// its characters (is_character_child), in document order.
+FontPositions source_character_children(std::string_view source, opc::XmlNode body);
 
 // Per character position of a source body, counted as source_font_positions
 // counts them, the source text of the a:br that stands there; none at every
@@ -66,11 +65,11 @@ struct RunSourcePosition {
 inline constexpr uint8_t kNoSourcePosition = 2;
 
 // Per run its keep: the font children at its position with its flags and the
-// hover link there (when `hovers` counts the positions as `positions` does);
-// none for a run without source position.
+// character children there (when `own` counts the positions as `positions`
+// does); none for a run without source position.
 std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
                                                           const FontPositions& positions,
-                                                          const HoverPositions& hovers = {});
+                                                          const FontPositions& own = {});
 
 // One rPr text per entry (none for an entry that is none): rewritten through
 // write_run_props from the template with the entry as keep, or, without

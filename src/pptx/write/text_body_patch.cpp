@@ -237,12 +237,15 @@ std::string end_with_style_color(const markup::MarkupPrefixes& nested, markup::R
   return end_markup(nested, markup::restyle_run_template(std::move(own), false, false, true, &style));
 }
 
-// Whether the template run properties or a character of the source text has a
-// hover link, which belongs to its own characters: the text is then written
-// through the run writer, which gives each character its own.
-bool has_hover(opc::XmlNode run_properties, std::span<const std::optional<markup::RunKeep>> keeps) {
-  return has_drawingml_child(run_properties, "hlinkMouseOver") ||
-         std::any_of(keeps.begin(), keeps.end(), [](const auto& keep) { return keep && keep->hover; });
+// Whether the template run properties or a character of the source text has
+// children that belong to its own characters (an underline colour, a hover
+// link): the text is then written through the run writer, which gives each
+// character its own.
+bool has_character_children(opc::XmlNode run_properties, std::span<const std::optional<markup::RunKeep>> keeps) {
+  for (opc::XmlNode child : run_properties.element_children()) {
+    if (markup::is_character_child(child.local_name()) && child.has_name(kDrawingML, child.local_name())) return true;
+  }
+  return std::any_of(keeps.begin(), keeps.end(), [](const auto& keep) { return keep && !keep->own.empty(); });
 }
 
 // The paragraphs of an existing text body written from the model.
@@ -322,7 +325,8 @@ struct ParagraphsWriter {
     const markup::FontPositions positions = markup::source_font_positions(source, body);
     if (positions.size() == alignment.old_count) {
       run_template.keeps =
-          markup::font_children_per_run(alignment.characters, positions, markup::source_hover_positions(source, body));
+          markup::font_children_per_run(alignment.characters, positions,
+                                        markup::source_character_children(source, body));
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
@@ -407,7 +411,7 @@ struct ParagraphsWriter {
     const bool regenerate = (style && style->outline) || text.cancelOutline ||
                             has_drawingml_child(run_properties, "ln") || (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
                             (style && style->gradient) || has_drawingml_child(run_properties, "gradFill") ||
-                            template_replaced || has_hover(run_properties, run_template.keeps);
+                            template_replaced || has_character_children(run_properties, run_template.keeps);
     std::optional<std::string> default_markup;
     if (regenerate) {
       default_markup = markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);

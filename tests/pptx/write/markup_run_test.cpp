@@ -101,14 +101,18 @@ TEST(MarkupRun, MergedChildrenKeepTheSchemaOrder) {
   const RunTemplate t = source_template(
       {}, {{"ln", "<L/>"}, {"effectLst", "<E/>"}, {"highlight", "<H/>"}, {"uLn", "<U/>"}, {"ea", "<EA/>"},
            {"hlinkClick", "<C/>"}, {"hlinkMouseOver", "<M/>"}, {"rtl", "<R/>"}, {"extLst", "<X/>"}});
-  // The template's hover link is its own run's; the character's keep brings its own.
+  // The template's underline, hover link, direction and extensions are its own run's; the character's keep
+  // brings its own, each where the schema puts it.
   RunKeep keep;
-  keep.hover = "<K/>";
+  keep.own = {{"uFill", "<UF/>"}, {"hlinkMouseOver", "<K/>"}, {"extLst", "<KX/>"}};
   EXPECT_EQ(props(run, t, "rPr", &keep),
             R"(<a:rPr><L/><a:solidFill><a:srgbClr val="112233"/></a:solidFill><E/>)"
-            R"(<a:highlight><a:srgbClr val="00FF00"/></a:highlight><U/><a:latin typeface="Body"/>)"
-            R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/><K/><R/><X/></a:rPr>)");
-  EXPECT_EQ(props(run, t).find("<M/>"), std::string::npos);
+            R"(<a:highlight><a:srgbClr val="00FF00"/></a:highlight><UF/><a:latin typeface="Body"/>)"
+            R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/><K/><KX/></a:rPr>)");
+  EXPECT_EQ(props(run, t),
+            R"(<a:rPr><L/><a:solidFill><a:srgbClr val="112233"/></a:solidFill><E/>)"
+            R"(<a:highlight><a:srgbClr val="00FF00"/></a:highlight><a:latin typeface="Body"/>)"
+            R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/></a:rPr>)");
   // The end of a paragraph carries no click link.
   EXPECT_EQ(props(run, RunTemplate{}, "endParaRPr").find("hlinkClick"), std::string::npos);
 }

@@ -99,9 +99,10 @@ TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
   EXPECT_EQ(mismatch.text, sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
 }
 
-TEST(TextBodyPatch, AHoverLinkStaysWithItsOwnCharacters) {
-  const std::string hover = R"(<a:hlinkMouseOver r:id="rId7"/>)";
-  // The hover link is the first run's: the characters after it and the typed ones do not take it.
+TEST(TextBodyPatch, ARunsUnderlineColourAndHoverLinkStayWithItsOwnCharacters) {
+  const std::string hover =
+      R"(<a:uFill><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:uFill><a:hlinkMouseOver r:id="rId7"/>)";
+  // They are the first run's: the characters after it and the typed ones do not take them.
   const std::string first_hovers = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US">)" + hover +
                                       R"(</a:rPr><a:t>ab</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>cd</a:t></a:r>)"
                                       "</a:p></p:txBody>");
