@@ -71,6 +71,8 @@ Each variant rewrites a copy of a base deck's package:
 - links: on every slide runs linking the next slide, jumping to the first, linking an address on hover, mailing and
   opening another deck, and one underlined in a theme colour; a button going back to the previous slide (jumping to the last on hover), an action button
   to the next and a picture linking an address.
+- alternate-content: on every slide an equation as PowerPoint writes one, Office Math in alternate content with a
+  picture of it as the fallback.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1512,6 +1514,30 @@ def links(pkg):
             '</a:prstGeom></p:spPr></p:pic>'))
 
 
+def alternate_content(pkg):
+    """On every slide an equation as PowerPoint writes one: alternate content whose choice is a text box of Office
+    Math and whose fallback is the same box drawn as a picture."""
+    for slide in slides_of(pkg):
+        rid = add_relationship(pkg, slide, REL_NS + "/image", craft_image(pkg))
+        box = '<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="2743200" cy="457200"/></a:xfrm>'
+        add_to_tree(pkg, slide, lambda first: (
+            '<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">'
+            '<mc:Choice xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" Requires="a14">'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Equation"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            f'<p:spPr>{box}<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody><a:bodyPr '
+            'wrap="none"><a:spAutoFit/></a:bodyPr><a:lstStyle/><a:p><a14:m><m:oMathPara xmlns:m="http://schemas.'
+            'openxmlformats.org/officeDocument/2006/math"><m:oMathParaPr><m:jc m:val="centerGroup"/></m:oMathParaPr>'
+            '<m:oMath><m:r><a:rPr lang="en-US" i="1"><a:latin typeface="Cambria Math"/></a:rPr><m:t>x=1</m:t></m:r>'
+            '</m:oMath></m:oMathPara></a14:m><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp></mc:Choice>'
+            f'<mc:Fallback><p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Equation"/><p:cNvSpPr txBox="1"><a:spLocks '
+            'noRot="1" noChangeAspect="1" noMove="1" noResize="1" noEditPoints="1" noAdjustHandles="1" '
+            'noChangeArrowheads="1" noChangeShapeType="1" noTextEdit="1"/></p:cNvSpPr><p:nvPr/></p:nvSpPr><p:spPr>'
+            f'{box}<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:blipFill><a:blip r:embed="{rid}"/><a:stretch>'
+            '<a:fillRect/></a:stretch></a:blipFill></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr '
+            'lang="en-US"><a:noFill/></a:rPr><a:t> </a:t></a:r></a:p></p:txBody></p:sp></mc:Fallback>'
+            '</mc:AlternateContent>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1546,6 +1572,7 @@ VARIANTS = {
     "table-texts": [table_texts],
     "empty-shapes": [empty_shapes],
     "links": [links],
+    "alternate-content": [alternate_content],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
