@@ -50,46 +50,43 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
   for (size_t n = scalar_count(text); n > 0; --n) out.push_back(fonts);
 }
 
-FontPositions source_font_positions(std::string_view source, opc::XmlNode body) {
+namespace {
+
+// One list per character position of a source body, as source_font_positions
+// counts them, each made by `of` from the run properties that stand there.
+template <class Of>
+FontPositions per_position(opc::XmlNode body, Of of) {
   FontPositions out;
   opc::XmlNode previous;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (previous) out.push_back(collect_font_children(source, opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
+    if (previous) out.push_back(of(opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
     previous = paragraph;
     for (opc::XmlNode child : paragraph.element_children()) {
       if (is_drawingml(child, "br")) {
-        out.push_back(collect_font_children(source, run_properties(child)));
+        out.push_back(of(run_properties(child)));
       } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
-        repeat_per_character(text_of(child), collect_font_children(source, run_properties(child)), out);
+        repeat_per_character(text_of(child), of(run_properties(child)), out);
       }
     }
   }
   return out;
 }
 
+}  // namespace
+
+FontPositions source_font_positions(std::string_view source, opc::XmlNode body) {
+  return per_position(body, [&](opc::XmlNode properties) { return collect_font_children(source, properties); });
+}
+
 FontPositions source_character_children(std::string_view source, opc::XmlNode body) {
-  const auto own_of = [&](opc::XmlNode properties) {
+  return per_position(body, [&](opc::XmlNode properties) {
     std::vector<KeptChild> out;
     for (opc::XmlNode child : properties.element_children()) {
       if (!is_character_child(child.local_name()) || !is_drawingml(child, child.local_name())) continue;
       out.push_back({std::string(child.local_name()), std::string(source.substr(child.start(), child.end() - child.start()))});
     }
     return out;
-  };
-  FontPositions out;
-  opc::XmlNode previous;
-  for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (previous) out.push_back(own_of(opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
-    previous = paragraph;
-    for (opc::XmlNode child : paragraph.element_children()) {
-      if (is_drawingml(child, "br")) {
-        out.push_back(own_of(run_properties(child)));
-      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
-        repeat_per_character(text_of(child), own_of(run_properties(child)), out);
-      }
-    }
-  }
-  return out;
+  });
 }
 
 BreakPositions source_break_positions(std::string_view source, opc::XmlNode body) {
