@@ -146,21 +146,44 @@ model::Element normalized_base(const model::Element& base, const model::Element&
   return out;
 }
 
+namespace {
+
+// The elements whose non-visual properties describe the node's object: the
+// node itself, or the element of every branch of an alternate-content block,
+// each of which draws the one object for a program of its kind.
+std::vector<opc::XmlNode> described_elements(opc::XmlNode node) {
+  if (!node.has_name(markup::uri::kMarkupCompatibility, "AlternateContent")) return {node};
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode branch : node.element_children()) {
+    if (!branch.has_name(markup::uri::kMarkupCompatibility, "Choice") &&
+        !branch.has_name(markup::uri::kMarkupCompatibility, "Fallback")) {
+      continue;
+    }
+    if (opc::XmlNode element = branch.first_element_child()) out.push_back(element);
+  }
+  return out;
+}
+
+}  // namespace
+
 SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                              const ShapePatchInput& input, opc::XmlNode node, const model::Element& base_element,
                              const model::Element& next, const markup::TextBodyChange& change) {
   const model::Element base = normalized_base(base_element, next);
   const KindStep step{context, patch, prefixes, input, node, change};
-  const opc::XmlNode cnvpr = cnvpr_of(node);
+  const std::vector<opc::XmlNode> described = described_elements(node);
 
   const std::optional<bool>& hidden = model::element_hidden(next);
-  if (model::element_hidden(base) != hidden && cnvpr) {
-    markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
-  }
-  alt_text_step(patch, node, model::element_alt_text(base), model::element_alt_text(next));
   const std::optional<bool>& no_select = model::element_no_select(next);
-  if (model::element_no_select(base) != no_select) {
-    select_lock_patch(context, patch, prefixes, node, no_select.value_or(false), input.target);
+  for (opc::XmlNode element : described) {
+    const opc::XmlNode cnvpr = cnvpr_of(element);
+    if (model::element_hidden(base) != hidden && cnvpr) {
+      markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
+    }
+    alt_text_step(patch, element, model::element_alt_text(base), model::element_alt_text(next));
+    if (model::element_no_select(base) != no_select) {
+      select_lock_patch(context, patch, prefixes, element, no_select.value_or(false), input.target);
+    }
   }
 
   const std::optional<model::Hyperlink>* base_link = link_of(base);
@@ -180,7 +203,10 @@ SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const m
   if (model::element_decorative(base) != model::element_decorative(next)) {
     decorative = model::element_decorative(next).value_or(false);
   }
-  if ((link_to_write || decorative) && cnvpr) write_cnvpr_children(step, cnvpr, link_to_write, decorative);
+  for (opc::XmlNode element : described) {
+    const opc::XmlNode cnvpr = cnvpr_of(element);
+    if ((link_to_write || decorative) && cnvpr) write_cnvpr_children(step, cnvpr, link_to_write, decorative);
+  }
 
   if (base.index() != next.index()) {
     step.note("kind");

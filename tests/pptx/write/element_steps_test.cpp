@@ -455,6 +455,38 @@ TEST(KeptFrames, AMovedChartFrameTakesItsNewOffset) {
   EXPECT_EQ(moved.after(), replaced(moved.before, R"(<p:xfrm><a:off x="1" y="2"/>)", R"(<p:xfrm rot="30000"><a:off x="1" y="5"/>)"));
 }
 
+size_t count_of(std::string_view text, std::string_view piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST(KeptFrames, AnEquationInAlternateContentTakesItsDescriptionAndFlagsInEveryBranch) {
+  const auto branch = [](std::string_view locks) {
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id="7" name="Equation"/><p:cNvSpPr txBox="1">)" + std::string(locks) +
+           R"(</p:cNvSpPr><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="300" cy="200"/></a:xfrm>)"
+           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:p><a14:m>)"
+           R"(<m:oMathPara xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"><m:oMath><m:r><m:t>x=1</m:t>)"
+           R"(</m:r></m:oMath></m:oMathPara></a14:m></a:p></p:txBody></p:sp>)";
+  };
+  const std::string block =
+      R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
+      R"(<mc:Choice xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" Requires="a14">)" + branch("") +
+      R"(</mc:Choice><mc:Fallback xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main">)" +
+      branch(R"(<a:spLocks noTextEdit="1"/>)") + "</mc:Fallback></mc:AlternateContent>";
+  auto described = save_slide(block, [](model::Slide& s) {
+    auto& equation = element_of<model::OpaqueElement>(s, "slide1-7");
+    ASSERT_EQ(equation.part, model::OpaqueKind::Equation);
+    equation.altText = "An equation";
+    equation.hidden = true;
+    equation.noSelect = true;
+  });
+  const std::string after = described.after();
+  EXPECT_EQ(count_of(after, R"(<p:cNvPr hidden="1" descr="An equation" id="7" name="Equation"/>)"), 2u) << after;
+  EXPECT_EQ(count_of(after, R"(noGrp="1")"), 2u) << after;
+  EXPECT_TRUE(described.notes().empty());
+}
+
 TEST(PropertyPatchers, NewChildrenFindTheirPlaceOrANote) {
   // An empty spPr of a shape has no geometry for a fill, but takes effects and outlines as its last children.
   const std::string empty = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
