@@ -214,6 +214,15 @@ bool pastes_frame_of_document(const CoreDocument& document, const json::Value& s
          slide_shows_frame(document.openedSlides->find(slide_id, deck), source_id, *pasted, seen);
 }
 
+void show_frame_made_anew(model::OpaqueElement& frame) {
+  const bool made = (frame.part == model::OpaqueKind::Equation && frame.equation) ||
+                    (frame.part == model::OpaqueKind::Chart && frame.chart) ||
+                    (frame.part == model::OpaqueKind::Smartart && !frame.shapes.empty());
+  if (!made) return;
+  frame.preview.reset();
+  if (frame.part == model::OpaqueKind::Equation) frame.reason = model::NoPreviewReason{};
+}
+
 namespace {
 
 // Records `new_id` in an origin map as a copy of what `source_id` was first

@@ -60,4 +60,11 @@ void record_slide_origin(CoreDocument& document, const std::string& new_id, cons
 // something else.
 bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot);
 
+// A pasted frame that copies none of this document and that a save makes anew
+// from what the session holds (an equation of its text, a chart of its view, a
+// diagram of its shapes): the picture that showed it in its own package is
+// none of the new frame's, and an equation written anew shows no picture, as
+// one put in does. Other frames, which a save cannot make, stay as pasted.
+void show_frame_made_anew(model::OpaqueElement& frame);
+
 }  // namespace slides::document

@@ -84,10 +84,13 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
     model::element_id(element) = std::move(id).value();
   }
   for (const auto& [old_id, new_id] : elements) {
-    const model::Element* copy = model::find_element(slide.elements, new_id);
-    if (copy != nullptr && std::holds_alternative<model::OpaqueElement>(*copy) &&
-        (copied_frames == nullptr || copied_frames->contains(old_id))) {
+    model::Element* copy = model::find_element(slide.elements, new_id);
+    auto* frame = copy != nullptr ? std::get_if<model::OpaqueElement>(copy) : nullptr;
+    if (frame == nullptr) continue;
+    if (copied_frames == nullptr || copied_frames->contains(old_id)) {
       record_opaque_origin(document, new_id, old_id);
+    } else {
+      show_frame_made_anew(*frame);
     }
   }
   const model::Deck& deck = open_deck(document);

@@ -122,6 +122,28 @@ std::string table_snapshot(size_t rows, size_t columns) {
 
 std::string slide_snapshot(std::string_view layout, std::string_view elements = "[]", std::string_view extra = "");
 
+// An equation copied from another package, whose picture is a part of that
+// package: this deck holds no frame of its id, so a save writes the equation
+// anew, without the picture, and the session shows it so.
+TEST(PastedFrames, AnEquationOfAnotherPackageShowsNoPictureOfIt) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string equation =
+      fill(R"({"kind":"opaque","id":"slide10-4",{},"part":"equation","title":"Equation",)"
+           R"("preview":"/ppt/media/image9.png","equation":"x=1"})", kBox);
+  json::Value pasted = run_value(document, "element_paste", fill(R"({"slideId":"slide2","elements":[{}]})", equation));
+  const json::Value& element = param(pasted, "elements")->as_array()[0];
+  EXPECT_EQ(param(element, "preview"), nullptr);
+  EXPECT_EQ(compact(param(element, "reason")), R"({"kind":"noPreview"})");
+  EXPECT_EQ(compact(param(element, "equation")), R"("x=1")");
+
+  const std::string layout = document.deck->slides[1].layoutId;
+  json::Value slides = run_value(document, "slide_paste",
+                                 fill(R"({"after":"slide2","slides":[{}]})", slide_snapshot(layout, fill("[{}]", equation))));
+  const json::Value& on_slide = param(param(slides, "slides")->as_array()[0], "elements")->as_array()[0];
+  EXPECT_EQ(param(on_slide, "preview"), nullptr);
+  EXPECT_EQ(compact(param(on_slide, "reason")), R"({"kind":"noPreview"})");
+}
+
 // A table snapshot is bounded by its cells, as many as the largest grid that
 // table_insert makes, and not by its rows or columns: a table read from a deck
 // may have more than 75 of either.
