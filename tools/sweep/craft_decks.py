@@ -69,8 +69,8 @@ Each variant rewrites a copy of a base deck's package:
   from the font reference; without a text body, with an empty one, with one whose list style colours its text and
   names a theme font) and plain.
 - links: on every slide runs linking the next slide, jumping to the first, linking an address on hover, mailing and
-  opening another deck, and one underlined in a theme colour; a button going back to the previous slide (jumping to the last on hover), an action button
-  to the next and a picture linking an address.
+  opening another deck, and one underlined in a theme colour; a button going back to the previous slide (jumping to
+  the last on hover), an action button to the next, a button that plays a sound and a picture linking an address.
 - alternate-content: on every slide an equation as PowerPoint writes one, Office Math in alternate content with a
   picture of it as the fallback.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
@@ -329,6 +329,20 @@ def png_8x8():
     rows = b"".join(b"\0" + (b"\xf0\x80\x20" if y < 4 else b"\x20\x60\xd0") * 8 for y in range(8))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def craft_sound(pkg):
+    """The package's crafted sound part (a tenth of a second of silence, made once)."""
+    name = "ppt/media/craft55.wav"
+    if name not in pkg.parts:
+        samples = bytes(800)
+        pkg.put(name, b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+                struct.pack("<IHHIIHH", 16, 1, 1, 8000, 8000, 1, 8) + b"data" + struct.pack("<I", len(samples)) + samples)
+        ct = pkg.text("[Content_Types].xml")
+        if 'Extension="wav"' not in ct:
+            pkg.put("[Content_Types].xml", ct.replace("<Default ", '<Default Extension="wav" ContentType="audio/wav"/>'
+                                                      "<Default ", 1))
+    return "../media/craft55.wav"
 
 
 def parts(pkg, pattern):
@@ -1468,8 +1482,9 @@ def external_link(pkg, part, target):
 
 def links(pkg):
     """Every way a slide links: on every slide a text whose runs go to the next slide, jump to the first, link an
-    address on hover, mail and open another deck (and one underlined in a theme colour); a button going back to the previous slide with a hover jump; an
-    action button to the next slide; and a picture linking an address."""
+    address on hover, mail and open another deck (and one underlined in a theme colour); a button going back to the
+    previous slide with a hover jump; an action button to the next slide; a button that plays a sound; and a picture
+    linking an address."""
     slides = slides_of(pkg)
     image = craft_image(pkg)
     for i, slide in enumerate(slides):
@@ -1481,6 +1496,7 @@ def links(pkg):
         r_mail = external_link(pkg, slide, "mailto:someone@example.com?subject=Slides")
         r_deck = external_link(pkg, slide, "Other%20deck.pptx")
         r_pic = add_relationship(pkg, slide, REL_NS + "/image", image)
+        r_sound = add_relationship(pkg, slide, REL_NS + "/audio", craft_sound(pkg))
         jump = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump={}"/>'
         next_jump = jump.format("nextslide").replace("/>", ' highlightClick="1"/>')
         add_to_tree(pkg, slide, lambda first: (
@@ -1511,7 +1527,12 @@ def links(pkg):
             '</p:cNvPr><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>'
             f'<a:blip r:embed="{r_pic}"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off '
             'x="8001000" y="5943600"/><a:ext cx="457200" cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
-            '</a:prstGeom></p:spPr></p:pic>'))
+            '</a:prstGeom></p:spPr></p:pic>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 4}" name="Sound button"><a:hlinkClick r:id="" '
+            f'action="ppaction://noaction" highlightClick="1"><a:snd r:embed="{r_sound}" name="chime.wav"/>'
+            '</a:hlinkClick></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="8001000" y="5334000"/>'
+            '<a:ext cx="457200" cy="457200"/></a:xfrm><a:prstGeom prst="actionButtonSound"><a:avLst/></a:prstGeom>' +
+            solid("accent5") + '</p:spPr></p:sp>'))
 
 
 def alternate_content(pkg):
