@@ -144,7 +144,11 @@ void check_round_trips(const VbaValue& value, const LocaleSettings& settings) {
     auto back = coerce_to_currency(VbaValue::from_string(written), LocaleSettings{});
     if (!back.ok() || back->count != value.as_currency().count) std::abort();
   }
-  if (value.is(ValueKind::Double) && std::isfinite(value.as_double())) {
+  // A double within rounding of the largest one is written with fifteen
+  // digits as a number beyond it (1.79769313486232E+308), which reads back as
+  // an overflow, as it does in VBA: only smaller ones round trip.
+  if (value.is(ValueKind::Double) && std::isfinite(value.as_double()) &&
+      std::fabs(value.as_double()) <= 1.79769313486231e308) {
     const double x = value.as_double();
     auto written = coerce_to_string(value, settings);
     auto back = parse_number_text(*written, settings);
