@@ -73,6 +73,7 @@ Each variant rewrites a copy of a base deck's package:
   the last on hover), an action button to the next, a button that plays a sound and a picture linking an address.
 - alternate-content: on every slide an equation as PowerPoint writes one, Office Math in alternate content with a
   picture of it as the fallback.
+- tags: add-in data in tags parts on every slide and on a shape of every slide.
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
@@ -1559,6 +1560,42 @@ def alternate_content(pkg):
             '</mc:AlternateContent>'))
 
 
+def tag_part(pkg, name, value):
+    """A tags part of one tag; its part name."""
+    n = 1
+    while f"ppt/tags/tag{n}.xml" in pkg.parts:
+        n += 1
+    part = f"ppt/tags/tag{n}.xml"
+    pkg.put(part, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<p:tagLst xmlns:a="http://schemas.'
+            'openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+            f'relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:tag name="{name}" '
+            f'val="{value}"/></p:tagLst>')
+    ct = pkg.text("[Content_Types].xml")
+    pkg.put("[Content_Types].xml", ct.replace("</Types>", f'<Override PartName="/{part}" ContentType="application/'
+                                              'vnd.openxmlformats-officedocument.presentationml.tags+xml"/></Types>'))
+    return part
+
+
+def tags(pkg):
+    """Add-in data as add-ins store it: a tags part on every slide (p:custDataLst of its common slide data) and on a
+    shape of every slide (in the shape's p:nvPr)."""
+    tag_type = REL_NS + "/tags"
+    for i, slide in enumerate(slides_of(pkg)):
+        slide_tags = posixpath.relpath(tag_part(pkg, "SLIDE_ADDIN", f"slide {i + 1}"), "ppt/slides")
+        shape_tags = posixpath.relpath(tag_part(pkg, "SHAPE_ADDIN", f"shape on slide {i + 1}"), "ppt/slides")
+        r_slide = add_relationship(pkg, slide, tag_type, slide_tags)
+        r_shape = add_relationship(pkg, slide, tag_type, shape_tags)
+        t = pkg.text(slide)
+        t = t.replace("</p:spTree>", f'</p:spTree><p:custDataLst><p:tags r:id="{r_slide}"/></p:custDataLst>', 1)
+        pkg.put(slide, t)
+        add_to_tree(pkg, slide, lambda first, r=r_shape: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Tagged shape"/><p:cNvSpPr/><p:nvPr><p:custDataLst>'
+            f'<p:tags r:id="{r}"/></p:custDataLst></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" y="1371600"/>'
+            '<a:ext cx="1828800" cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>' +
+            solid("accent2") + '</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Tagged'
+            '</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -1594,6 +1631,7 @@ VARIANTS = {
     "empty-shapes": [empty_shapes],
     "links": [links],
     "alternate-content": [alternate_content],
+    "tags": [tags],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
