@@ -52,41 +52,50 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
 
 namespace {
 
-// One list per character position of a source body, as source_font_positions
-// counts them, each made by `of` from the run properties that stand there.
-template <class Of>
-FontPositions per_position(opc::XmlNode body, Of of) {
-  FontPositions out;
-  opc::XmlNode previous;
-  for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (previous) out.push_back(of(opc::find_child(previous, uri::kDrawingML, "endParaRPr")));
-    previous = paragraph;
-    for (opc::XmlNode child : paragraph.element_children()) {
-      if (is_drawingml(child, "br")) {
-        out.push_back(of(run_properties(child)));
-      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
-        repeat_per_character(text_of(child), of(run_properties(child)), out);
-      }
-    }
+// The children of run properties that belong to their characters.
+std::vector<KeptChild> collect_character_children(std::string_view source, opc::XmlNode properties) {
+  std::vector<KeptChild> out;
+  for (opc::XmlNode child : properties.element_children()) {
+    if (!is_character_child(child.local_name()) || !is_drawingml(child, child.local_name())) continue;
+    out.push_back({std::string(child.local_name()), std::string(source.substr(child.start(), child.end() - child.start()))});
   }
   return out;
 }
 
 }  // namespace
 
-FontPositions source_font_positions(std::string_view source, opc::XmlNode body) {
-  return per_position(body, [&](opc::XmlNode properties) { return collect_font_children(source, properties); });
+SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode body) {
+  SourceRunPositions out;
+  // The run properties that stand at the next position, or, for a run or a
+  // field, at one position per character of `text`.
+  const auto add = [&](opc::XmlNode properties, std::optional<std::string_view> text) {
+    std::vector<KeptChild> fonts = collect_font_children(source, properties);
+    std::vector<KeptChild> own = collect_character_children(source, properties);
+    if (!text) {
+      out.fonts.push_back(std::move(fonts));
+      out.own.push_back(std::move(own));
+      return;
+    }
+    repeat_per_character(*text, fonts, out.fonts);
+    repeat_per_character(*text, own, out.own);
+  };
+  opc::XmlNode previous;
+  for (opc::XmlNode paragraph : source_paragraphs(body)) {
+    if (previous) add(opc::find_child(previous, uri::kDrawingML, "endParaRPr"), std::nullopt);
+    previous = paragraph;
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (is_drawingml(child, "br")) {
+        add(run_properties(child), std::nullopt);
+      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
+        add(run_properties(child), text_of(child));
+      }
+    }
+  }
+  return out;
 }
 
-FontPositions source_character_children(std::string_view source, opc::XmlNode body) {
-  return per_position(body, [&](opc::XmlNode properties) {
-    std::vector<KeptChild> out;
-    for (opc::XmlNode child : properties.element_children()) {
-      if (!is_character_child(child.local_name()) || !is_drawingml(child, child.local_name())) continue;
-      out.push_back({std::string(child.local_name()), std::string(source.substr(child.start(), child.end() - child.start()))});
-    }
-    return out;
-  });
+FontPositions source_font_positions(std::string_view source, opc::XmlNode body) {
+  return source_run_positions(source, body).fonts;
 }
 
 BreakPositions source_break_positions(std::string_view source, opc::XmlNode body) {

@@ -44,9 +44,14 @@ void repeat_per_character(std::string_view text, const std::vector<KeptChild>& f
 FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 
 // Per character position of a source body, counted as source_font_positions
-// counts them, the children of the run properties that cover it that belong to
-// its characters (is_character_child), in document order.
-FontPositions source_character_children(std::string_view source, opc::XmlNode body);
+// counts them: the font children (`fonts`, as source_font_positions gives
+// them) and the children that belong to its characters (`own`,
+// is_character_child) of the run properties that cover it, in document order.
+struct SourceRunPositions {
+  FontPositions fonts;
+  FontPositions own;
+};
+SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode body);
 
 // Per character position of a source body, counted as source_font_positions
 // counts them, the source text of the a:br that stands there; none at every

@@ -171,20 +171,6 @@ SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const m
                              const model::Element& next, const markup::TextBodyChange& change) {
   const model::Element base = normalized_base(base_element, next);
   const KindStep step{context, patch, prefixes, input, node, change};
-  const std::vector<opc::XmlNode> described = described_elements(node);
-
-  const std::optional<bool>& hidden = model::element_hidden(next);
-  const std::optional<bool>& no_select = model::element_no_select(next);
-  for (opc::XmlNode element : described) {
-    const opc::XmlNode cnvpr = cnvpr_of(element);
-    if (model::element_hidden(base) != hidden && cnvpr) {
-      markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
-    }
-    alt_text_step(patch, element, model::element_alt_text(base), model::element_alt_text(next));
-    if (model::element_no_select(base) != no_select) {
-      select_lock_patch(context, patch, prefixes, element, no_select.value_or(false), input.target);
-    }
-  }
 
   const std::optional<model::Hyperlink>* base_link = link_of(base);
   const std::optional<model::Hyperlink>* next_link = link_of(next);
@@ -203,8 +189,17 @@ SaveResult<void> patch_shape(SaveContext& context, opc::XmlPatch& patch, const m
   if (model::element_decorative(base) != model::element_decorative(next)) {
     decorative = model::element_decorative(next).value_or(false);
   }
-  for (opc::XmlNode element : described) {
+  const std::optional<bool>& hidden = model::element_hidden(next);
+  const std::optional<bool>& no_select = model::element_no_select(next);
+  for (opc::XmlNode element : described_elements(node)) {
     const opc::XmlNode cnvpr = cnvpr_of(element);
+    if (model::element_hidden(base) != hidden && cnvpr) {
+      markup::patch_attribute(patch, cnvpr, "hidden", flag_value(hidden.value_or(false)));
+    }
+    alt_text_step(patch, element, model::element_alt_text(base), model::element_alt_text(next));
+    if (model::element_no_select(base) != no_select) {
+      select_lock_patch(context, patch, prefixes, element, no_select.value_or(false), input.target);
+    }
     if ((link_to_write || decorative) && cnvpr) write_cnvpr_children(step, cnvpr, link_to_write, decorative);
   }
 

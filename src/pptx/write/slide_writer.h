@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "pptx/write/slide_theme_links.h"
 #include "model/deck.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/save_context.h"
+#include "pptx/write/slide_theme_links.h"
 
 namespace slides::pptx {
 

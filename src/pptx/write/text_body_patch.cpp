@@ -322,11 +322,9 @@ struct ParagraphsWriter {
     // Latin font of their own.
     if (text.style) typeface = replace_typeface(run_template, *text.style);
 
-    const markup::FontPositions positions = markup::source_font_positions(source, body);
-    if (positions.size() == alignment.old_count) {
-      run_template.keeps =
-          markup::font_children_per_run(alignment.characters, positions,
-                                        markup::source_character_children(source, body));
+    const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
+    if (positions.fonts.size() == alignment.old_count) {
+      run_template.keeps = markup::font_children_per_run(alignment.characters, positions.fonts, positions.own);
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
