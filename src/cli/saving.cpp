@@ -55,7 +55,7 @@ Result<pptx::SaveOutcome, std::string> finish(pptx::SaveResult<pptx::SaveOutcome
 // a new package when it has none.
 Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, const model::Deck& saving,
                                                        const std::vector<document::MediaItem>& media) {
-  const pptx::ElementOrigins& origins = session.document.opaque_origins;
+  const pptx::ElementOrigins& origins = session.document.element_origins;
   if (!session.source) return finish(pptx::save_new_deck(saving, media, origins));
   // The session holds its source open and read, the slides as read with the
   // document; a save starts from those. (Without them, the source is read again.)

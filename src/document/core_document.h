@@ -268,10 +268,14 @@ struct CoreDocument {
   // the package the deck was opened from, by media id (none for any other
   // id), in place of the request's own "media" list. Unset otherwise.
   std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
-  std::map<std::string, std::string> opaque_origins;
+  // A copied element, by id, to the id of the element it was first copied
+  // from: a pasted frame this document holds, and every element of a
+  // duplicated slide; a duplicated slide, by id, to the slide first copied.
+  // A save carries the origin's markup over to the copy.
+  std::map<std::string, std::string> element_origins;
   // A slide that a duplicate or a paste made, by id, to the id of the slide it
-  // was first copied from: a save writes a copy from the deck alone, and
-  // declares unsaved what the read of that slide left out of the deck.
+  // was first copied from: what the read of that slide left out of the deck
+  // is declared unsaved for the copy.
   std::map<std::string, std::string> slide_origins;
   std::optional<RevisionState> revisions;
   std::map<std::string, uint32_t> media_durations;

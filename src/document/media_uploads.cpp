@@ -237,8 +237,8 @@ void record_origin(CoreDocument& document, std::map<std::string, std::string>& o
 
 }  // namespace
 
-void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
-  record_origin(document, document.opaque_origins, new_id, source_id);
+void record_element_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {
+  record_origin(document, document.element_origins, new_id, source_id);
 }
 
 void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id) {

@@ -46,8 +46,9 @@ std::optional<std::string> unmeasured_picture_media(const CoreDocument& document
 // "anim" and the next number of the document's id counter.
 DocResult<std::string> new_animation_id(CoreDocument& document);
 
-// The source element a copied opaque element goes back to.
-void record_opaque_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
+// The source element a copied element goes back to: the one it was copied
+// from, or where that one is a copy too, the one that goes back to.
+void record_element_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
 // The slide a copied slide goes back to: the one it was copied from, or where
 // that one is a copy too, the one that goes back to.
 void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);

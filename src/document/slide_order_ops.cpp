@@ -86,10 +86,11 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
   for (const auto& [old_id, new_id] : elements) {
     model::Element* copy = model::find_element(slide.elements, new_id);
     auto* frame = copy != nullptr ? std::get_if<model::OpaqueElement>(copy) : nullptr;
-    if (frame == nullptr) continue;
-    if (copied_frames == nullptr || copied_frames->contains(old_id)) {
-      record_opaque_origin(document, new_id, old_id);
-    } else {
+    // Every element of a slide of the deck itself is a copy; of a pasted
+    // slide, the frames this document holds.
+    if (copied_frames == nullptr || (frame != nullptr && copied_frames->contains(old_id))) {
+      record_element_origin(document, new_id, old_id);
+    } else if (frame != nullptr) {
       show_frame_made_anew(*frame);
     }
   }
@@ -174,6 +175,8 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
   }
   auto slide = std::make_shared<const model::Slide>(std::move(copy).value());
   record_slide_origin(document, slide->id, source_id);
+  // The copy keeps what the markup of its origin holds beside its elements.
+  record_element_origin(document, slide->id, source_id);
   note_table_cells_made(document, slide->elements);
   json::Value slide_value = model::serialize_slide(*slide);
   const Placement placement{slide->id, source_id};

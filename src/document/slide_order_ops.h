@@ -57,12 +57,12 @@ json::Object commit_transition(CoreDocument& document, size_t index, model::Tran
 
 // A copied slide with fresh ids for itself, its elements, groups, animations,
 // comments and replies; references inside the copy follow the new ids, copied
-// opaque elements go back to their source and placeholder text keeps its font.
+// elements go back to their source and placeholder text keeps its font.
 // Refuses only when the document has used up its numbers; the copy's element
 // counter goes into `counters` before it changes, so the caller can give the ids back.
 // With `copied_frames`, only the opaque elements of those old ids are copies of
 // their source (a pasted slide's frames that this document holds); without,
-// every one is (a slide of the deck itself).
+// every element is (a slide of the deck itself).
 DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters,
                                        const std::set<std::string>* copied_frames = nullptr);
 

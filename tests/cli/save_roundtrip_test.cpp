@@ -402,7 +402,7 @@ TEST_P(CorpusEdits, ASessionSavesWhatTheSourceBytesWouldSave) {
   // the save from the bytes must too.
   const std::optional<model::Deck>& open = session.document.deck;
   const model::Deck& saving = open && *open == *deck ? *open : *deck;
-  auto from_bytes = pptx::save_deck(session.source->bytes, saving, media, session.document.opaque_origins);
+  auto from_bytes = pptx::save_deck(session.source->bytes, saving, media, session.document.element_origins);
   auto held = save_snapshot_deck(session, shown);
   ASSERT_EQ(held.ok(), from_bytes.ok()) << editor.taken();
   if (!held.ok()) {

@@ -417,9 +417,9 @@ TEST(MediaStore, PartNamesLengthsAndMediaInUse) {
                                             "/ppt/media/media1.mp4"}));
 
   CoreDocument copies = media_document();
-  record_opaque_origin(copies, "slide2-30", "slide2-7");
-  record_opaque_origin(copies, "slide2-31", "slide2-30");
-  EXPECT_EQ(copies.opaque_origins.at("slide2-31"), "slide2-7");
+  record_element_origin(copies, "slide2-30", "slide2-7");
+  record_element_origin(copies, "slide2-31", "slide2-30");
+  EXPECT_EQ(copies.element_origins.at("slide2-31"), "slide2-7");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ std::string state_of(const Session& s) {
   entries(d.redo);
   out += fill(" next {} media {} {}", d.next_id, d.next_media_number, d.media.size());
   for (const auto& [k, v] : d.element_counters) out += fill(" c {}={}", k, v);
-  for (const auto& [k, v] : d.opaque_origins) out += fill(" o {}={}", k, v);
+  for (const auto& [k, v] : d.element_origins) out += fill(" o {}={}", k, v);
   for (const auto& [k, v] : d.media_durations) out += fill(" m {}={}", k, v);
   if (d.revisions) {
     for (const auto& [k, v] : d.revisions->slideRevisions) out += fill(" r {}={}", k, v);

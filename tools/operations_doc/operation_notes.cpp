@@ -650,7 +650,8 @@ const Notes& operation_notes() {
 
           // ---- slide_order ------------------------------------------------------------------
           {"slide_duplicate",
-           "Inserts a copy of a slide right after it, with fresh ids.",
+           "Inserts a copy of a slide right after it, with fresh ids. A save writes the copy from the markup of the "
+           "slide it copies (shape names, tags, hover links and sounds included), with the edits made since.",
            {
                {"slideId", "string", Required, kSlide},
            },

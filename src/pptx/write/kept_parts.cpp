@@ -28,6 +28,7 @@
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/new_elements.h"
+#include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/slide_theme_links.h"
@@ -47,27 +48,6 @@ struct SourceFrame {
   std::string key;
   std::string slide_id;
 };
-
-// The source slide part of the origin's slide id, when the source lists it.
-std::optional<std::string> source_slide_part(const SaveContext& context, std::string_view presentation_part,
-                                             std::string_view slide_id) {
-  auto text = opc::part_text(context.source, presentation_part);
-  if (!text.ok()) return std::nullopt;
-  auto document = opc::parse_xml(text.value());
-  if (!document.ok()) return std::nullopt;
-  auto relationships = opc::read_relationships(context.source, presentation_part);
-  if (!relationships.ok()) return std::nullopt;
-  const opc::XmlNode list =
-      opc::find_child(document.value().root_element(), opc::ns::kPresentationML, "sldIdLst");
-  const std::vector<markup::SourceSlideEntry> entries = markup::read_source_slide_entries(list, relationships.value());
-  std::vector<std::optional<uint64_t>> numbers;
-  for (const markup::SourceSlideEntry& entry : entries) numbers.push_back(entry.id);
-  const std::vector<std::string> ids = slide_id_from_sld_id(numbers);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (ids[i] == slide_id) return entries[i].target;
-  }
-  return std::nullopt;
-}
 
 // Whether the shape node is a graphic frame holding what the element holds.
 bool is_frame_of(opc::XmlNode node, model::OpaqueKind part) {
@@ -112,7 +92,7 @@ std::optional<OriginSlide> read_origin_slide(const SaveContext& context, const S
   }
   const size_t dash = origin.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  std::optional<std::string> part = source_slide_part(context, writers.presentation_part, origin.substr(0, dash));
+  std::optional<std::string> part = source_slide_part(context, writers, origin.substr(0, dash));
   if (!part) return std::nullopt;
   auto text = opc::part_text(context.source, *part);
   if (!text.ok()) return std::nullopt;
@@ -239,73 +219,6 @@ bool origin_chart_area_is_picture(const SaveContext& context, const SlideWriterC
   return false;
 }
 
-// The first name "{dir}/{stem}{n}.{ext}" free in both packages.
-std::string free_copy_name(const SaveContext& context, std::string_view target) {
-  const size_t slash = target.rfind('/');
-  const std::string_view directory = slash == std::string_view::npos ? std::string_view() : target.substr(0, slash);
-  const std::string_view file = slash == std::string_view::npos ? target : target.substr(slash + 1);
-  const size_t dot = file.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? file : file.substr(0, dot);
-  const std::string extension = dot == std::string_view::npos ? std::string() : "." + std::string(file.substr(dot + 1));
-  for (uint64_t n = 1;; ++n) {
-    std::string name = std::string(directory) + "/" + std::string(stem) + std::to_string(n) + extension;
-    if (!opc::has_part(context.output, name) && !opc::has_part(context.source, name)) return name;
-  }
-}
-
-// Copies a target part (and its relationships part) under a free name.
-SaveResult<std::string> copy_target_part(SaveContext& context, std::string_view target,
-                                         const std::optional<std::string>& content_type) {
-  const std::string name = free_copy_name(context, target);
-  const std::string_view bytes = SLIDES_TRY(package_step(opc::part_bytes(context.source, target)));
-  opc::put_part(context.output, name, std::string(bytes));
-  claim_part(context, name);
-  const std::string source_rels = opc::rels_part_name(target);
-  if (opc::has_part(context.source, source_rels)) {
-    const std::string_view rels = SLIDES_TRY(package_step(opc::part_bytes(context.source, source_rels)));
-    const std::string copy_rels = opc::rels_part_name(name);
-    opc::put_part(context.output, copy_rels, std::string(rels));
-    claim_part(context, copy_rels);
-  }
-  if (content_type) {
-    SLIDES_TRY(set_output_content_type(context, name, *content_type));
-    claim_part(context, opc::CONTENT_TYPES_PART);
-  }
-  return name;
-}
-
-bool is_shared_media(const std::optional<std::string>& content_type) {
-  if (!content_type) return false;
-  for (std::string_view start : {"image/", "video/", "audio/"}) {
-    if (content_type->starts_with(start)) return true;
-  }
-  return false;
-}
-
-// A relationship of the output slide carried over from the source: its id
-// and, for an internal one, the part it now points at.
-struct CarriedRelationship {
-  std::string id;
-  std::string target;
-};
-
-// The new relationship from the output slide for a source relationship.
-SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view slide_part,
-                                                   const opc::Relationship& relationship) {
-  if (relationship.target_mode == opc::TargetMode::External) {
-    std::string id = SLIDES_TRY(package_step(
-        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target)));
-    return CarriedRelationship{std::move(id), relationship.target};
-  }
-  const std::optional<std::string> content_type =
-      SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
-  std::string target = relationship.target;
-  if (!is_shared_media(content_type)) target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
-  std::string id =
-      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target)));
-  return CarriedRelationship{std::move(id), std::move(target)};
-}
-
 // A diagram's data part names its drawing by a relationship id of the slide
 // (its dataModelExt relId): the copied slide carries that relationship too, and
 // the copied data part names the new id. A drawing related from the data part
@@ -332,39 +245,6 @@ SaveResult<void> carry_diagram_drawing(SaveContext& context, std::string_view sl
     return {};
   }
   return {};
-}
-
-bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The declarations of the prefixed namespaces in scope at the node that the
-// start tag does not already carry, each " xmlns:p=\"uri\"".
-std::string missing_declarations(opc::XmlNode node, std::string_view start_tag) {
-  std::string out;
-  std::set<std::string_view> seen;
-  for (opc::XmlNode at = node; at; at = at.parent()) {
-    for (const opc::XmlNamespaceDecl& declaration : at.namespace_declarations()) {
-      if (declaration.prefix.empty() || !seen.insert(declaration.prefix).second || declaration.uri.empty()) continue;
-      const std::string written = "xmlns:" + std::string(declaration.prefix) + "=";
-      if (start_tag.find(written) != std::string_view::npos) continue;
-      out += " " + written + "\"" + opc::escape_xml(declaration.uri) + "\"";
-    }
-  }
-  return out;
-}
-
-// The frame's text with the namespaces it uses declared on its start tag.
-std::string with_declarations(std::string text, opc::XmlNode node) {
-  const size_t tag_end = text.find('>');
-  const std::string_view start_tag = std::string_view(text).substr(0, tag_end);
-  const std::string declarations = missing_declarations(node, start_tag);
-  if (declarations.empty()) return text;
-  size_t at = 0;
-  while (at < start_tag.size() && !is_white_space(static_cast<unsigned char>(text[at])) && text[at] != '/' &&
-         text[at] != '>') {
-    ++at;
-  }
-  text.insert(at, declarations);
-  return text;
 }
 
 SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, const markup::MarkupPrefixes& prefixes,

@@ -87,7 +87,7 @@ std::string write_background(const MarkupPrefixes& prefixes, const Background& b
 
 std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
                                  std::string_view transition, std::string_view timing,
-                                 std::string_view color_map_override) {
+                                 std::string_view color_map_override, const CopiedCommonData& copied) {
   const MarkupPrefixes prefixes = default_prefixes();
   std::string bg = background.color ? write_background(prefixes, background) : std::string();
   const std::string color_map = color_map_override.empty()
@@ -95,8 +95,8 @@ std::string write_new_slide_root(const SlideSwitches& switches, const Background
                                     : std::string(color_map_override);
   return std::string(kXmlDeclaration) + "<p:sld " + root_namespace_declarations() +
          (switches.hidden ? " show=\"0\"" : "") + (switches.hides_master_shapes ? " showMasterSp=\"0\"" : "") +
-         "><p:cSld>" + bg + "<p:spTree>" + empty_group_properties(prefixes) + std::string(shapes) +
-         "</p:spTree></p:cSld>" + color_map + std::string(transition) + std::string(timing) + "</p:sld>";
+         "><p:cSld" + copied.attributes + ">" + bg + "<p:spTree>" + empty_group_properties(prefixes) +
+         std::string(shapes) + "</p:spTree>" + copied.after_tree + "</p:cSld>" + color_map + std::string(transition) + std::string(timing) + "</p:sld>";
 }
 
 std::string write_new_notes_slide_root(std::string_view notes, const std::optional<model::Transform>& body_box) {

@@ -48,10 +48,17 @@ struct SlideSwitches {
   bool hides_master_shapes = false;
 };
 
+// What a new slide takes over from the slide it copies: the attributes of its
+// p:cSld (` name="…"`) and the markup after its shape tree (p:custDataLst).
+struct CopiedCommonData {
+  std::string attributes;
+  std::string after_tree;
+};
+
 // Its colour map: the p:clrMapOvr given, else the master's mapping.
 std::string write_new_slide_root(const SlideSwitches& switches, const Background& background, std::string_view shapes,
                                  std::string_view transition, std::string_view timing,
-                                 std::string_view color_map_override = {});
+                                 std::string_view color_map_override = {}, const CopiedCommonData& copied = {});
 
 // The whole text of a new notes slide with its slide image and notes shapes;
 // the notes shape takes its position from its master, or from the box given.

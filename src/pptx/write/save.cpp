@@ -523,6 +523,11 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
 
   const SourceSlides source = SLIDES_TRY(read_source_slides(context, presentation, base, held.read_slides));
   writers.base_slides = source.base_slides;
+  for (const auto& [slide_id, entry] : source.first_entry) {
+    if (const std::optional<std::string>& target = source.list.entries[entry].target) {
+      writers.source_slide_parts.emplace(slide_id, *target);
+    }
+  }
   const std::vector<SlidePlan> plans = SLIDES_TRY(plan_slides(context, writers, base, deck, source));
   writers.slide_parts = assign_slide_parts(context, deck, source, plans);
   const LeftOutOfSlides left_out{held.read.skipped, slide_origins};

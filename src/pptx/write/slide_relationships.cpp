@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "opc/xml_patch.h"
 #include "pptx/write/markup_links.h"
 
 namespace slides::pptx {

@@ -18,6 +18,7 @@
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/notes_slide.h"
+#include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_ids.h"
 #include "pptx/write/shape_tree_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -217,7 +218,8 @@ SaveResult<void> patch_transition(SaveContext& context, std::string_view part, c
 
 // The shape tree content of a new slide, filling the id map.
 SaveResult<std::string> new_tree(SaveContext& context, const SlideWriterContext& writers, std::string_view part,
-                                 const markup::MarkupPrefixes& prefixes, const model::Slide& slide, ShapeIdMap& ids) {
+                                 const markup::MarkupPrefixes& prefixes, const model::Slide& slide, ShapeIdMap& ids,
+                                 OriginSlides& origins) {
   const std::set<std::string> groups = contiguous_groups(slide.elements);
   ShapeIds shape_ids = new_shape_ids(slide.id, {}, slide.elements);
   std::vector<markup::TreeItem> items;
@@ -230,8 +232,10 @@ SaveResult<std::string> new_tree(SaveContext& context, const SlideWriterContext&
       group.reset();
     }
     const uint32_t shape_id = allocate_shape_id(shape_ids, id);
+    // A copy of a shape the source holds keeps its markup; others are written from the model.
     std::optional<std::string> markup_text =
-        SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
+        SLIDES_TRY(copy_origin_shape(context, writers, origins, part, prefixes, slide, shape_id, element));
+    if (!markup_text) markup_text = SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
     if (!markup_text) continue;
     shape_ids.used.insert(shape_id);
     ids.insert_or_assign(id, shape_id);
@@ -312,7 +316,10 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   prefixes.link_bindings = SLIDES_TRY(write_link_relationships(context, part, writers.slide_parts, slide));
 
   ShapeIdMap ids;
-  const std::string shapes = SLIDES_TRY(new_tree(context, writers, part, prefixes, slide, ids));
+  // A duplicate keeps the markup of its origin's shapes, and its name and tags.
+  OriginSlides origins;
+  const std::string shapes = SLIDES_TRY(new_tree(context, writers, part, prefixes, slide, ids, origins));
+  const markup::CopiedCommonData copied = SLIDES_TRY(copy_origin_common_data(context, writers, origins, part, slide));
   const std::string timing = new_slide_timing(context, slide, ids);
   std::optional<std::string> transition = write_new_slide_transition(context, slide.id, slide.transition);
   if (!transition) record_fallback_note(context, slide.id, "transition", slide.transition.kind);
@@ -323,7 +330,8 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing,
-                                             write_color_map_override(markup::default_prefixes(), slide.colorMap)));
+                                             write_color_map_override(markup::default_prefixes(), slide.colorMap),
+                                             copied));
   SLIDES_TRY(set_output_content_type(context, part, kSlideContentType));
   if (!slide.notes.empty()) {
     SLIDES_TRY(write_notes_slide(context, presentation_part, writers.slide_parts, part, slide, ""));

@@ -64,6 +64,8 @@ struct SlideWriterContext {
   TextKeyedMap<std::vector<model::TextRun>> base_runs;
   // The slides as read from the source, by id (the first of each id).
   TextKeyedMap<const model::Slide*> base_slides;
+  // The source part of each slide id the source lists (its first entry's).
+  TextKeyedMap<std::string> source_slide_parts;
 };
 
 // The context with the presentation part, the layout parts (from the masters'

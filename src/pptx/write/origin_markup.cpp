@@ -1,0 +1,388 @@
+#include "pptx/write/origin_markup.h"
+
+#include <set>
+#include <vector>
+
+#include "opc/content_types.h"
+#include "opc/part_name.h"
+#include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
+#include "pptx/read/node_helpers.h"
+#include "pptx/write/body_change.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_presentation.h"
+#include "pptx/write/markup_shape_tree.h"
+#include "pptx/write/shape_patch.h"
+#include "pptx/write/slide_relationships.h"
+#include "pptx/write/source_shapes.h"
+
+namespace slides::pptx {
+
+using markup::uri::kDrawingML;
+using markup::uri::kRelationships;
+
+std::optional<std::string> source_slide_part(const SaveContext& context, const SlideWriterContext& writers,
+                                             std::string_view slide_id) {
+  if (!writers.source_slide_parts.empty()) {
+    auto found = writers.source_slide_parts.find(slide_id);
+    if (found == writers.source_slide_parts.end()) return std::nullopt;
+    return found->second;
+  }
+  const std::string_view presentation_part = writers.presentation_part;
+  auto text = opc::part_text(context.source, presentation_part);
+  if (!text.ok()) return std::nullopt;
+  auto document = opc::parse_xml(text.value());
+  if (!document.ok()) return std::nullopt;
+  auto relationships = opc::read_relationships(context.source, presentation_part);
+  if (!relationships.ok()) return std::nullopt;
+  const opc::XmlNode list =
+      opc::find_child(document.value().root_element(), opc::ns::kPresentationML, "sldIdLst");
+  const std::vector<markup::SourceSlideEntry> entries = markup::read_source_slide_entries(list, relationships.value());
+  std::vector<std::optional<uint64_t>> numbers;
+  for (const markup::SourceSlideEntry& entry : entries) numbers.push_back(entry.id);
+  const std::vector<std::string> ids = slide_id_from_sld_id(numbers);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (ids[i] == slide_id) return entries[i].target;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The first name "{dir}/{stem}{n}.{ext}" free in both packages.
+std::string free_copy_name(const SaveContext& context, std::string_view target) {
+  const size_t slash = target.rfind('/');
+  const std::string_view directory = slash == std::string_view::npos ? std::string_view() : target.substr(0, slash);
+  const std::string_view file = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? file : file.substr(0, dot);
+  const std::string extension = dot == std::string_view::npos ? std::string() : "." + std::string(file.substr(dot + 1));
+  for (uint64_t n = 1;; ++n) {
+    std::string name = std::string(directory) + "/" + std::string(stem) + std::to_string(n) + extension;
+    if (!opc::has_part(context.output, name) && !opc::has_part(context.source, name)) return name;
+  }
+}
+
+// Copies a target part (and its relationships part) under a free name.
+SaveResult<std::string> copy_target_part(SaveContext& context, std::string_view target,
+                                         const std::optional<std::string>& content_type) {
+  const std::string name = free_copy_name(context, target);
+  const std::string_view bytes = SLIDES_TRY(package_step(opc::part_bytes(context.source, target)));
+  opc::put_part(context.output, name, std::string(bytes));
+  claim_part(context, name);
+  const std::string source_rels = opc::rels_part_name(target);
+  if (opc::has_part(context.source, source_rels)) {
+    const std::string_view rels = SLIDES_TRY(package_step(opc::part_bytes(context.source, source_rels)));
+    const std::string copy_rels = opc::rels_part_name(name);
+    opc::put_part(context.output, copy_rels, std::string(rels));
+    claim_part(context, copy_rels);
+  }
+  if (content_type) {
+    SLIDES_TRY(set_output_content_type(context, name, *content_type));
+    claim_part(context, opc::CONTENT_TYPES_PART);
+  }
+  return name;
+}
+
+bool is_shared_media(const std::optional<std::string>& content_type) {
+  if (!content_type) return false;
+  for (std::string_view start : {"image/", "video/", "audio/"}) {
+    if (content_type->starts_with(start)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view slide_part,
+                                                   const opc::Relationship& relationship) {
+  if (relationship.target_mode == opc::TargetMode::External) {
+    std::string id = SLIDES_TRY(package_step(
+        opc::add_external_relationship(context.output, slide_part, relationship.type, relationship.target)));
+    return CarriedRelationship{std::move(id), relationship.target};
+  }
+  const std::optional<std::string> content_type =
+      SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
+  std::string target = relationship.target;
+  // A jump names the slide itself; a later step drops it when that slide goes.
+  const bool slide = relationship.type == relationship_type("slide");
+  if (!slide && !is_shared_media(content_type)) {
+    target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
+  }
+  std::string id =
+      SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, slide_part, relationship.type, target)));
+  return CarriedRelationship{std::move(id), std::move(target)};
+}
+
+namespace {
+
+bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The declarations of the namespaces in scope at the node that neither the
+// start tag nor the place it goes (`in_scope`, declarations as written there)
+// already carries, each " xmlns:p=\"uri\"" (" xmlns=\"uri\"" for the default
+// namespace).
+std::string missing_declarations(opc::XmlNode node, std::string_view start_tag, std::string_view in_scope) {
+  std::string out;
+  std::set<std::string_view> seen;
+  for (opc::XmlNode at = node; at; at = at.parent()) {
+    for (const opc::XmlNamespaceDecl& declaration : at.namespace_declarations()) {
+      if (!seen.insert(declaration.prefix).second || declaration.uri.empty()) continue;
+      const std::string written =
+          declaration.prefix.empty() ? std::string("xmlns=") : "xmlns:" + std::string(declaration.prefix) + "=";
+      if (start_tag.find(written) != std::string_view::npos) continue;
+      const std::string whole = written + "\"" + opc::escape_xml(declaration.uri) + "\"";
+      if (in_scope.find(whole) != std::string_view::npos) continue;
+      out += " " + whole;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string with_declarations(std::string text, opc::XmlNode node, std::string_view in_scope) {
+  const size_t tag_end = text.find('>');
+  const std::string_view start_tag = std::string_view(text).substr(0, tag_end);
+  const std::string declarations = missing_declarations(node, start_tag, in_scope);
+  if (declarations.empty()) return text;
+  size_t at = 0;
+  while (at < start_tag.size() && !is_white_space(static_cast<unsigned char>(text[at])) && text[at] != '/' &&
+         text[at] != '>') {
+    ++at;
+  }
+  text.insert(at, declarations);
+  return text;
+}
+
+struct OriginSlides::Slide {
+  // The part's text (the source never changes) and its tree.
+  std::string_view text;
+  opc::XmlDocument document;
+  const model::Slide* read = nullptr;
+  SourceShapeIndex shapes;
+  std::vector<opc::Relationship> relationships;
+  // Source relationship id to the id carried over to the copy's part.
+  std::map<std::string, std::string, std::less<>> carried;
+};
+
+OriginSlides::OriginSlides() = default;
+OriginSlides::~OriginSlides() = default;
+
+namespace {
+
+bool repeats_an_id(const std::vector<model::Element>& elements) {
+  std::set<std::string_view> seen;
+  for (const model::Element& e : elements) {
+    if (!seen.insert(model::element_id(e)).second) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+OriginSlides::Slide* OriginSlides::find(const SaveContext& context, const SlideWriterContext& writers,
+                                        const std::string& slide_id) {
+  if (auto found = slides_.find(slide_id); found != slides_.end()) return found->second.get();
+  std::unique_ptr<Slide>& slot = slides_[slide_id];
+  auto read = writers.base_slides.find(slide_id);
+  if (read == writers.base_slides.end() || repeats_an_id(read->second->elements)) return nullptr;
+  const std::optional<std::string> part = source_slide_part(context, writers, slide_id);
+  if (!part) return nullptr;
+  auto text = opc::part_text(context.source, *part);
+  auto relationships = opc::read_relationships(context.source, *part);
+  if (!text.ok() || !relationships.ok()) return nullptr;
+  auto document = opc::parse_xml(text.value());
+  if (!document.ok()) return nullptr;
+  const opc::XmlNode tree = find_sp_tree(document.value());
+  if (!tree) return nullptr;
+  auto shapes = index_source_shapes(tree);
+  if (!shapes.ok()) return nullptr;
+  slot = std::make_unique<Slide>(Slide{text.value(), std::move(document).value(), read->second,
+                                       std::move(shapes).value(), std::move(relationships).value(), {}});
+  return slot.get();
+}
+
+namespace {
+
+const opc::Relationship* relationship_of(const std::vector<opc::Relationship>& relationships, std::string_view id) {
+  for (const opc::Relationship& r : relationships) {
+    if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+// Whether every relationship the markup names is one the source part has.
+bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer) {
+  auto resolves = [&](opc::XmlNode node) {
+    for (const opc::XmlAttribute& attribute : node.attributes()) {
+      if (attribute.namespace_uri == kRelationships && !attribute.value.empty() &&
+          !origin.carried.contains(attribute.value) &&
+          relationship_of(origin.relationships, attribute.value) == nullptr) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!resolves(outer)) return false;
+  for (opc::XmlNode node : outer.descendants()) {
+    if (node.is_element() && !resolves(node)) return false;
+  }
+  return true;
+}
+
+// The shape id the copy of a source shape gets on the new slide: the number of
+// the element copied from it there; none when the slide holds no copy of it.
+std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const model::Slide& slide,
+                                        std::string_view origin_id) {
+  for (const model::Element& element : slide.elements) {
+    const std::string& id = model::element_id(element);
+    auto origin = writers.element_origins.find(id);
+    if (origin != writers.element_origins.end() && origin->second == origin_id) {
+      return markup::parse_element_number(slide.id + "-", id);
+    }
+  }
+  return std::nullopt;
+}
+
+// Records in the patch the relationship ids of the node's own attributes as
+// carried to the part (each source relationship carried once per part).
+SaveResult<void> carry_relationship_ids(SaveContext& context, OriginSlides::Slide& origin, std::string_view part,
+                                        opc::XmlPatch& patch, opc::XmlNode node) {
+  for (const opc::XmlAttribute& attribute : node.attributes()) {
+    // An action with no target names no relationship.
+    if (attribute.namespace_uri != kRelationships || attribute.value.empty()) continue;
+    auto carried = origin.carried.find(attribute.value);
+    if (carried == origin.carried.end()) {
+      const opc::Relationship* relationship = relationship_of(origin.relationships, attribute.value);
+      CarriedRelationship made = SLIDES_TRY(carry_relationship(context, part, *relationship));
+      carried = origin.carried.emplace(std::string(attribute.value), std::move(made.id)).first;
+    }
+    const opc::XmlRange value = attribute.value_inner_range();
+    opc::patch_replace(patch, value.start, value.end, opc::escape_xml(carried->second));
+  }
+  return {};
+}
+
+// The origin's markup with its relationships carried to the part, its shape
+// id the copy's and its connections made to the copies of the shapes they
+// join (dropped where the slide holds none); the namespaces it uses that a
+// new slide's root does not declare declared on it.
+SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterContext& writers,
+                                       OriginSlides::Slide& origin, std::string_view part, const model::Slide& slide,
+                                       std::string_view origin_slide, std::string_view key, uint32_t shape_id,
+                                       opc::XmlNode outer) {
+  opc::XmlPatch patch(origin.text);
+  auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
+    SLIDES_TRY(carry_relationship_ids(context, origin, part, patch, node));
+    const opc::XmlAttribute* id = node.find_attribute("id");
+    if (id == nullptr) return {};
+    if (node.local_name() == "cNvPr" && id->value == key) {
+      const opc::XmlRange value = id->value_inner_range();
+      opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
+    } else if (node.has_name(kDrawingML, "stCxn") || node.has_name(kDrawingML, "endCxn")) {
+      const std::string joined = std::string(origin_slide) + "-" + std::string(id->value);
+      if (std::optional<uint32_t> copy = copied_shape_id(writers, slide, joined)) {
+        const opc::XmlRange value = id->value_inner_range();
+        opc::patch_replace(patch, value.start, value.end, std::to_string(*copy));
+      } else {
+        opc::patch_delete(patch, node.start(), node.end());
+      }
+    }
+    return {};
+  };
+  SLIDES_TRY(visit(outer));
+  for (opc::XmlNode node : outer.descendants()) {
+    if (node.is_element()) SLIDES_TRY(visit(node));
+  }
+  return with_declarations(opc::render_patch_range(patch, outer.start(), outer.end()), outer,
+                           markup::root_namespace_declarations());
+}
+
+}  // namespace
+
+SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& context, const SlideWriterContext& writers,
+                                                             OriginSlides& origins, std::string_view part,
+                                                             const model::Slide& slide) {
+  auto origin = writers.element_origins.find(slide.id);
+  if (origin == writers.element_origins.end()) return markup::CopiedCommonData{};
+  OriginSlides::Slide* source = origins.find(context, writers, origin->second);
+  if (source == nullptr) return markup::CopiedCommonData{};
+  const opc::XmlNode common = opc::find_child(source->document.root_element(), opc::ns::kPresentationML, "cSld");
+  markup::CopiedCommonData copied;
+  if (const std::optional<std::string_view> name = common.attribute("name"); name && !name->empty()) {
+    copied.attributes = " name=\"" + opc::escape_xml(*name) + "\"";
+  }
+  const opc::XmlNode tags = opc::find_child(common, opc::ns::kPresentationML, "custDataLst");
+  if (!tags || !relationships_resolve(*source, tags)) return copied;
+  opc::XmlPatch patch(source->text);
+  SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, tags));
+  for (opc::XmlNode node : tags.descendants()) {
+    if (node.is_element()) SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, node));
+  }
+  copied.after_tree = with_declarations(opc::render_patch_range(patch, tags.start(), tags.end()), tags,
+                                        markup::root_namespace_declarations());
+  return copied;
+}
+
+SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
+                                                         OriginSlides& origins, std::string_view part,
+                                                         const markup::MarkupPrefixes& prefixes,
+                                                         const model::Slide& slide, uint32_t shape_id,
+                                                         const model::Element& element) {
+  if (std::holds_alternative<model::OpaqueElement>(element)) return std::nullopt;
+  const std::string& id = model::element_id(element);
+  auto origin = writers.element_origins.find(id);
+  if (origin == writers.element_origins.end()) return std::nullopt;
+  const std::string& origin_id = origin->second;
+  const size_t dash = origin_id.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const std::string origin_slide = origin_id.substr(0, dash);
+  const std::string_view key = std::string_view(origin_id).substr(dash + 1);
+  OriginSlides::Slide* source = origins.find(context, writers, origin_slide);
+  if (source == nullptr) return std::nullopt;
+  const model::Element* base = model::find_element(source->read->elements, origin_id);
+  auto node = source->shapes.find(key);
+  if (base == nullptr || base->index() != element.index() || node == source->shapes.end()) return std::nullopt;
+  const opc::XmlNode outer = outer_shape_node(node->second);
+  if (!relationships_resolve(*source, outer)) return std::nullopt;
+
+  // The copy stands on its own in a tree of its own, where it is patched as
+  // the slide patcher patches a shape of the slide it came from.
+  const std::string copied =
+      SLIDES_TRY(carried_markup(context, writers, *source, part, slide, origin_slide, key, shape_id, outer));
+  const std::string tree = "<spTree " + markup::root_namespace_declarations() + ">" + copied + "</spTree>";
+  const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, tree));
+  auto shapes = index_source_shapes(document.root_element());
+  const auto shape = shapes.ok() ? shapes.value().find(std::to_string(shape_id)) : shapes.value().end();
+  if (!shapes.ok() || shape == shapes.value().end()) return std::nullopt;
+  const opc::XmlNode copy_outer = outer_shape_node(shape->second);
+
+  // The element under its origin's id and group, for what the read gave it.
+  model::Element next = element;
+  model::element_id(next) = origin_id;
+  model::element_group_id(next) = model::element_group_id(*base);
+  const model::Slide& read = *source->read;
+  markup::TextBodyChange change;
+  if (const auto* b = std::get_if<model::TextElement>(base)) {
+    change = text_element_body_change(writers, {read.layoutId, slide.layoutId}, b, std::get<model::TextElement>(next));
+  } else if (const auto* bs = std::get_if<model::ShapeElement>(base)) {
+    change = shape_body_change(*bs, std::get<model::ShapeElement>(next));
+  }
+  // A member of a group of the source stands in slide coordinates in the copy.
+  const bool grouped = model::element_group_id(*base).has_value();
+  const ShapePatchInput input{writers,
+                              part,
+                              NoteTarget{slide.id, id, grouped, read.layoutId != slide.layoutId},
+                              read.layoutId,
+                              slide.layoutId,
+                              color_map_changed(writers, read, slide),
+                              slide_colors_changed(writers, read, slide)};
+  markup::MarkupPrefixes own = markup::prefixes_of_root(copy_outer);
+  own.link_bindings = prefixes.link_bindings;
+  opc::XmlPatch patch(tree);
+  SLIDES_TRY(patch_shape(context, patch, own, input, shape->second, *base, next, change));
+  return std::optional<std::string>(opc::render_patch_range(patch, copy_outer.start(), copy_outer.end()));
+}
+
+}  // namespace slides::pptx

@@ -1,0 +1,90 @@
+// Markup a copy takes over from its origin in the source package: the source
+// slide an origin id names, the relationships the origin's markup refers to
+// carried over to the part the copy goes to, and the namespaces it uses
+// declared where it goes. The kept frames of opaque elements and the elements
+// of a duplicated slide are written so.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/slide.h"
+#include "opc/relationships.h"
+#include "opc/xml.h"
+#include "pptx/write/markup_parts.h"
+#include "pptx/write/markup_prefixes.h"
+#include "pptx/write/save_context.h"
+#include "pptx/write/slide_writer.h"
+
+namespace slides::pptx {
+
+// The source slide part of the slide id, when the source lists it: from the
+// context's map where the save filled it, else read from the presentation part.
+std::optional<std::string> source_slide_part(const SaveContext& context, const SlideWriterContext& writers,
+                                             std::string_view slide_id);
+
+// A relationship of the output part carried over from the source: its id and,
+// for an internal one, the part it now points at.
+struct CarriedRelationship {
+  std::string id;
+  std::string target;
+};
+
+// The new relationship from `part` for a source relationship: an external one
+// as it is; an internal one to a picture, video, sound or slide to the same
+// part; any other to a copy of its target (with the target's relationships)
+// under a free name.
+SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view part,
+                                                   const opc::Relationship& relationship);
+
+// The text of `node` (whose source is `text`, cut from its document) with the
+// namespaces it uses declared on its start tag, but for those the place it
+// goes declares alike (`in_scope`: the declarations as written there).
+std::string with_declarations(std::string text, opc::XmlNode node, std::string_view in_scope = {});
+
+// The source slides the elements of one new slide were copied from, each read
+// once, and the relationships already carried from each to the new part.
+class OriginSlides {
+ public:
+  OriginSlides();
+  ~OriginSlides();
+  OriginSlides(const OriginSlides&) = delete;
+  OriginSlides& operator=(const OriginSlides&) = delete;
+
+  struct Slide;
+  // The slide read, or null when the source does not list it, its part does
+  // not read, or its shapes do not index (an id given twice).
+  Slide* find(const SaveContext& context, const SlideWriterContext& writers, const std::string& slide_id);
+
+ private:
+  std::map<std::string, std::unique_ptr<Slide>, std::less<>> slides_;
+};
+
+// What a duplicated slide (one `writers.element_origins` gives an origin
+// slide of the source) takes over from its origin's p:cSld: its name and its
+// add-in tags, their relationships carried to `part`. Empty for any other.
+SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& context, const SlideWriterContext& writers,
+                                                             OriginSlides& origins, std::string_view part,
+                                                             const model::Slide& slide);
+
+// The markup of an element of a new slide that copies an element of a source
+// slide (`writers.element_origins`): the origin's shape as the source holds it,
+// with its relationships carried to `part`, the shape id `shape_id`, and what
+// the element changed since the read patched in as the slide patcher patches
+// a shape. What the model has no field for (the shape's name, tags, hover
+// links and sounds, a run's underline colour) stays. None, and nothing
+// written, for an opaque element (written by the kept-frame writer), an
+// element with no origin in the source, or an origin this cannot take. A
+// connection the copy names goes to the copy of the shape it joined, or goes
+// where the slide holds no copy of it.
+SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
+                                                         OriginSlides& origins, std::string_view part,
+                                                         const markup::MarkupPrefixes& prefixes,
+                                                         const model::Slide& slide, uint32_t shape_id,
+                                                         const model::Element& element);
+
+}  // namespace slides::pptx

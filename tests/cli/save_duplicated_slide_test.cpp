@@ -1,0 +1,257 @@
+// A duplicated slide is saved with the markup of the shapes it copies: what
+// the deck model has no field for (a shape's name, its add-in tags, a run's
+// hover link and underline colour, a button's sound, the shapes a connector
+// joins) stays with the copy, its relationships carried to the copy's part,
+// and the edits made since are patched in.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "opc/relationships.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::take;
+
+constexpr std::string_view kTags = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tags";
+constexpr std::string_view kAudio = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/audio";
+
+std::string box(int id, std::string_view name, int x, std::string_view extra = "") {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + std::to_string(id) + R"(" name=")" + std::string(name) +
+         R"("/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=")" + std::to_string(x) +
+         R"(" y="4000000"/><a:ext cx="500000" cy="500000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)"
+         R"(</p:spPr>)" + std::string(extra) + "</p:sp>";
+}
+
+// Slide 1, named and tagged itself: a tagged box whose first run links on
+// hover and has a red underline, a scaled group of two, two boxes joined by a
+// connector, and a button that plays a sound.
+DeckFixture duplicated_deck() {
+  DeckFixture fixture;
+  const std::string tree =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Tagged box"/><p:cNvSpPr/><p:nvPr><p:custDataLst><p:tags r:id="rId9"/>)"
+      R"(</p:custDataLst></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="3000000" cy="600000"/>)"
+      R"(</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p>)"
+      R"(<a:r><a:rPr lang="en-US" u="sng"><a:uFill><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:uFill>)"
+      R"(<a:hlinkMouseOver r:id="rId8"/></a:rPr><a:t>hover</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t> plain</a:t>)"
+      R"(</a:r></a:p></p:txBody></p:sp>)"
+      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="3" name="Group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)"
+      R"(<a:xfrm><a:off x="1000000" y="1000000"/><a:ext cx="2000000" cy="2000000"/><a:chOff x="0" y="0"/>)"
+      R"(<a:chExt cx="1000000" cy="1000000"/></a:xfrm></p:grpSpPr>)"
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Member"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="100000" y="100000"/><a:ext cx="200000" cy="200000"/></a:xfrm><a:prstGeom prst="ellipse">)"
+      R"(<a:avLst/></a:prstGeom></p:spPr></p:sp>)"
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="10" name="Member two"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="500000" y="500000"/><a:ext cx="200000" cy="200000"/></a:xfrm><a:prstGeom prst="rect">)"
+      R"(<a:avLst/></a:prstGeom></p:spPr></p:sp></p:grpSp>)" +
+      box(5, "Start", 0) + box(6, "End", 2000000) +
+      R"(<p:cxnSp><p:nvCxnSpPr><p:cNvPr id="7" name="Joint"/><p:cNvCxnSpPr><a:stCxn id="5" idx="3"/>)"
+      R"(<a:endCxn id="6" idx="1"/></p:cNvCxnSpPr><p:nvPr/></p:nvCxnSpPr><p:spPr><a:xfrm><a:off x="500000" y="4250000"/>)"
+      R"(<a:ext cx="1500000" cy="0"/></a:xfrm><a:prstGeom prst="straightConnector1"><a:avLst/></a:prstGeom></p:spPr>)"
+      R"(</p:cxnSp>)"
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="9" name="Sound button"><a:hlinkClick r:id="" action="ppaction://noaction">)"
+      R"(<a:snd r:embed="rId10" name="chime.wav"/></a:hlinkClick></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="4000000" y="0"/><a:ext cx="500000" cy="500000"/></a:xfrm><a:prstGeom prst="rect">)"
+      R"(<a:avLst/></a:prstGeom></p:spPr></p:sp>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  fixture.replace("/ppt/slides/slide1.xml", "<p:cSld>", R"(<p:cSld name="Agenda">)");
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  R"(</p:spTree><p:custDataLst><p:tags r:id="rId11"/></p:custDataLst>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId8", "hyperlink", "https://example.com/hover", true},
+                                                         {"rId9", std::string(kTags), "../tags/tag1.xml"},
+                                                         {"rId10", std::string(kAudio), "../media/sound1.wav"},
+                                                         {"rId11", std::string(kTags), "../tags/tag2.xml"}});
+  for (const std::string n : {"1", "2"}) {
+    fixture.parts["/ppt/tags/tag" + n + ".xml"] =
+        R"(<?xml version="1.0" encoding="UTF-8"?><p:tagLst xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">)"
+        R"(<p:tag name="ADDIN" val="kept )" + n + R"("/></p:tagLst>)";
+  }
+  fixture.parts["/ppt/media/sound1.wav"] = std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+  fixture.replace("/[Content_Types].xml", R"(<Default Extension="png")",
+                  R"(<Default Extension="wav" ContentType="audio/wav"/><Override PartName="/ppt/tags/tag1.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.presentationml.tags+xml"/>)"
+                  R"(<Override PartName="/ppt/tags/tag2.xml" )"
+                  R"(ContentType="application/vnd.openxmlformats-officedocument.presentationml.tags+xml"/>)"
+                  R"(<Default Extension="png")");
+  return fixture;
+}
+
+// The attribute of the element with that cNvPr name: the first `attribute="…"`
+// after the name in the markup, or none.
+std::optional<std::string> after_name(const std::string& markup, std::string_view name, std::string_view attribute) {
+  const size_t at = markup.find("name=\"" + std::string(name) + "\"");
+  if (at == std::string::npos) return std::nullopt;
+  const std::string key = std::string(attribute) + "=\"";
+  const size_t value = markup.find(key, at);
+  if (value == std::string::npos) return std::nullopt;
+  const size_t start = value + key.size();
+  return markup.substr(start, markup.find('"', start) - start);
+}
+
+// The cNvPr id of the shape with that name.
+std::string id_of(const std::string& markup, std::string_view name) {
+  const std::regex pattern("<p:cNvPr id=\"([0-9]+)\" name=\"" + std::string(name) + "\"");
+  std::smatch found;
+  return std::regex_search(markup, found, pattern) ? found[1].str() : std::string();
+}
+
+const opc::Relationship* relationship(const std::vector<opc::Relationship>& all, const std::string& id) {
+  for (const opc::Relationship& r : all) {
+    if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+// The ids of the copy's elements in order, from the slide_duplicate answer.
+std::vector<std::string> copied_ids(const json::Value& answer) {
+  std::vector<std::string> ids;
+  for (const json::Value& element : answer.get("slide")->get("elements")->as_array()) {
+    ids.push_back(element.get("id")->as_string());
+  }
+  return ids;
+}
+
+TEST(SaveDuplicatedSlide, TheCopyKeepsWhatItsShapesMarkupHoldsWithItsRelationshipsCarried) {
+  Session session = session_of(duplicated_deck());
+  const json::Value answer = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const std::string copy_id = answer.get("slide")->get("id")->as_string();
+  json::Value unsaved;
+  const opc::Package saved = saved_package(session, &unsaved);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  EXPECT_EQ(saved.parts.at("/ppt/slides/slide1.xml"), duplicated_deck().parts.at("/ppt/slides/slide1.xml"));
+  const std::string& copy = saved.parts.at("/ppt/slides/slide2.xml");
+  auto relationships = opc::read_relationships(saved, "/ppt/slides/slide2.xml");
+  ASSERT_TRUE(relationships.ok());
+
+  for (std::string_view name : {"Tagged box", "Member", "Member two", "Start", "End", "Joint", "Sound button"}) {
+    EXPECT_NE(id_of(copy, name), "") << name << " in " << copy;
+  }
+  EXPECT_NE(copy.find(R"(<a:uFill><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:uFill>)"), std::string::npos)
+      << copy;
+
+  const std::optional<std::string> hover = after_name(copy, "Tagged box", "hlinkMouseOver r:id");
+  ASSERT_TRUE(hover) << copy;
+  const opc::Relationship* link = relationship(relationships.value(), *hover);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->target, "https://example.com/hover");
+
+  // The tags are the copy's own part, with the origin's data.
+  const std::optional<std::string> tags = after_name(copy, "Tagged box", "tags r:id");
+  ASSERT_TRUE(tags) << copy;
+  const opc::Relationship* tag_part = relationship(relationships.value(), *tags);
+  ASSERT_NE(tag_part, nullptr);
+  EXPECT_NE(tag_part->target, "/ppt/tags/tag1.xml");
+  EXPECT_EQ(saved.parts.at(tag_part->target), duplicated_deck().parts.at("/ppt/tags/tag1.xml"));
+
+  const std::optional<std::string> sound = after_name(copy, "Sound button", "snd r:embed");
+  ASSERT_TRUE(sound) << copy;
+  const opc::Relationship* audio = relationship(relationships.value(), *sound);
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->target, "/ppt/media/sound1.wav");
+
+  // The slide's own name and tags too.
+  EXPECT_NE(copy.find(R"(<p:cSld name="Agenda">)"), std::string::npos) << copy;
+  const std::string opening = R"(</p:spTree><p:custDataLst><p:tags r:id=")";
+  const size_t slide_tags = copy.find(opening);
+  ASSERT_NE(slide_tags, std::string::npos) << copy;
+  const size_t own = slide_tags + opening.size();
+  const opc::Relationship* own_part = relationship(relationships.value(), copy.substr(own, copy.find('"', own) - own));
+  ASSERT_NE(own_part, nullptr);
+  EXPECT_NE(own_part->target, "/ppt/tags/tag2.xml");
+  EXPECT_EQ(saved.parts.at(own_part->target), duplicated_deck().parts.at("/ppt/tags/tag2.xml"));
+
+  // The connector joins the copies of the boxes it joined.
+  EXPECT_EQ(after_name(copy, "Joint", "stCxn id"), id_of(copy, "Start"));
+  EXPECT_EQ(after_name(copy, "Joint", "endCxn id"), id_of(copy, "End"));
+  // A member of the scaled group stands where the session shows it, in the new group.
+  EXPECT_EQ(after_name(copy, "Member", "off x"), "1200000");
+  EXPECT_EQ(after_name(copy, "Member", "cx"), "400000");
+
+  roundtrip::expect_save_keeps_deck(session, "duplicated " + copy_id);
+}
+
+TEST(SaveDuplicatedSlide, EditsOfTheCopyArePatchedIntoItsOriginsMarkup) {
+  struct Case {
+    std::string name;
+    // The edit of the copy's elements (by their place on the slide) and what the copy's markup then holds and lacks.
+    std::string op;
+    size_t element;
+    std::string params;
+    std::vector<std::string> holds;
+    std::vector<std::string> lacks;
+  };
+  const Case cases[] = {
+      {"a bold text",
+       "text_format",
+       0,
+       R"("format":{"bold":true})",
+       {R"(name="Tagged box")", "<a:uFill>", "hlinkMouseOver", R"(b="1")"},
+       {}},
+      {"typing",
+       "text_splice",
+       0,
+       R"("at":0,"insert":"Typed ")",
+       {R"(name="Tagged box")", "<a:t>Typed </a:t>", "<a:t>hover</a:t>", "hlinkMouseOver", "<a:uFill>"},
+       {}},
+      {"a moved member of the group",
+       "element_update",
+       1,
+       R"("transform":{"x":1300000,"y":1200000,"width":400000,"height":400000,"rotation":0})",
+       {R"(name="Member")", R"(<a:off x="1300000" y="1200000"/>)"},
+       {}},
+      {"a joined box removed",
+       "element_remove",
+       4,
+       "",
+       {R"(name="Joint")", "<a:stCxn"},
+       {"<a:endCxn", R"(name="End")"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = session_of(duplicated_deck());
+    const json::Value answer = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+    const std::string copy_id = answer.get("slide")->get("id")->as_string();
+    const std::vector<std::string> ids = copied_ids(answer);
+    std::string params = R"({"slideId":")" + copy_id + R"(","elementId":")" + ids.at(c.element) + "\"";
+    if (!c.params.empty()) params += "," + c.params;
+    take(session, c.op, params + "}");
+    const opc::Package saved = saved_package(session);
+    EXPECT_EQ(saved.parts.at("/ppt/slides/slide1.xml"), duplicated_deck().parts.at("/ppt/slides/slide1.xml"));
+    const std::string& copy = saved.parts.at("/ppt/slides/slide2.xml");
+    for (const std::string& text : c.holds) EXPECT_NE(copy.find(text), std::string::npos) << text << " in " << copy;
+    for (const std::string& text : c.lacks) EXPECT_EQ(copy.find(text), std::string::npos) << text << " in " << copy;
+    roundtrip::expect_save_keeps_deck(session, c.name);
+  }
+}
+
+// A copy of a copy goes back to the shapes of the slide first copied.
+TEST(SaveDuplicatedSlide, ACopyOfACopyKeepsTheFirstOriginsMarkup) {
+  Session session = session_of(duplicated_deck());
+  const json::Value first = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const std::string first_id = first.get("slide")->get("id")->as_string();
+  take(session, "slide_duplicate", R"({"slideId":")" + first_id + R"("})");
+  json::Value unsaved;
+  const opc::Package saved = saved_package(session, &unsaved);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  for (const std::string part : {"/ppt/slides/slide2.xml", "/ppt/slides/slide3.xml"}) {
+    const std::string& copy = saved.parts.at(part);
+    EXPECT_NE(id_of(copy, "Sound button"), "") << part;
+    EXPECT_EQ(after_name(copy, "Joint", "endCxn id"), id_of(copy, "End")) << part;
+  }
+  roundtrip::expect_save_keeps_deck(session, "a copy of a copy");
+}
+
+}  // namespace
+}  // namespace slides::cli
