@@ -1149,6 +1149,47 @@ OPERATIONS.update([
 ])
 
 
+COPY_EDITED = ("text_edit", "text_look", "text_body", "element_look", "shape_style", "table_edit", "pictures",
+               "arrange", "grouping", "slide_background")
+
+
+def on_copy(value, slide_id, positions):
+    """The value with the slide's id named as the copy's ("@copyslide") and each of its element or group ids as the one at
+    the same place on the copy ("@copy#i"; a group by the place of its first member, "@copygroup#i")."""
+    if isinstance(value, dict):
+        return {k: on_copy(v, slide_id, positions) for k, v in value.items()}
+    if isinstance(value, list):
+        return [on_copy(v, slide_id, positions) for v in value]
+    if value == slide_id:
+        return "@copyslide"
+    if isinstance(value, str) and value in positions:
+        return positions[value]
+    return value
+
+
+def inst_copy_edits(deck, session):
+    """The edits of the text, look, table, picture, order, grouping and background sweeps made on a duplicate of their
+    slide instead of the slide itself: a duplicate keeps the markup of its origin's shapes, which the edit changes."""
+    out = []
+    slides = {slide["id"]: slide for slide in deck.get("slides", [])}
+    for op in COPY_EDITED:
+        for label, requests in OPERATIONS[op](deck, session):
+            targets = {params.get("slideId") for _, params in requests}
+            if len(targets) != 1 or next(iter(targets)) not in slides:
+                continue
+            slide = slides[next(iter(targets))]
+            positions = {e["id"]: f"@copy#{i}" for i, e in enumerate(slide.get("elements", []))}
+            for i, e in enumerate(slide.get("elements", [])):
+                if e.get("groupId"):
+                    positions.setdefault(e["groupId"], f"@copygroup#{i}")
+            edits = [(o, on_copy(params, slide["id"], positions)) for o, params in requests]
+            out.append((f"{op}:{label}", [("slide_duplicate", {"slideId": slide["id"]})] + edits))
+    return mixed(out, "copy_edits")
+
+
+OPERATIONS["copy_edits"] = inst_copy_edits
+
+
 def paired(first, second, limit):
     """Instances of two operations, each of a few of the one's before and after each of a few of the other's."""
     def instances(deck, session):
@@ -1235,7 +1276,26 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     new_slide = None
     new_layout = None
     new_group = None
+    copy_elements = []
+    copy_groups = []
+
+    def resolved(value):
+        if isinstance(value, dict):
+            return {k: resolved(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [resolved(v) for v in value]
+        if value == "@copyslide" and new_slide:
+            return new_slide
+        if isinstance(value, str) and value.startswith("@copy#"):
+            index = int(value[len("@copy#"):])
+            return copy_elements[index] if index < len(copy_elements) else value
+        if isinstance(value, str) and value.startswith("@copygroup#"):
+            index = int(value[len("@copygroup#"):])
+            return copy_groups[index] if index < len(copy_groups) and copy_groups[index] else value
+        return value
+
     for op, params in requests:
+        params = resolved(params)
         if params.get("slideId") == "@new":
             params = dict(params, slideId=new_slide)
         if params.get("layoutId") == "@new":
@@ -1247,6 +1307,11 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
             return {"status": "refused", "op": op, "code": reply.get("code"), "reason": reply.get("reason")}
         if op == "slide_add":
             new_slide = (reply.get("slide") or {}).get("id")
+        if op == "slide_duplicate":
+            copy = reply.get("slide") or {}
+            new_slide = copy.get("id")
+            copy_elements = [e.get("id") for e in copy.get("elements", [])]
+            copy_groups = [e.get("groupId") for e in copy.get("elements", [])]
         if op == "element_group":
             new_group = reply.get("groupId")
         if op in ("layout_insert", "layout_duplicate"):
