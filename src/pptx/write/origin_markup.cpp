@@ -14,6 +14,7 @@
 #include "pptx/write/markup_shape_tree.h"
 #include "pptx/write/shape_patch.h"
 #include "pptx/write/slide_relationships.h"
+#include "pptx/write/slide_theme_links.h"
 #include "pptx/write/source_shapes.h"
 
 namespace slides::pptx {
@@ -92,6 +93,13 @@ bool is_shared_media(const std::optional<std::string>& content_type) {
   return false;
 }
 
+bool is_media_relationship(std::string_view type) {
+  for (std::string_view end : {"/image", "/video", "/audio", "/media"}) {
+    if (type.ends_with(end)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view slide_part,
@@ -104,9 +112,11 @@ SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::st
   const std::optional<std::string> content_type =
       SLIDES_TRY(package_step(opc::default_content_type(context.source, relationship.target)));
   std::string target = relationship.target;
-  // A jump names the slide itself; a later step drops it when that slide goes.
-  const bool slide = relationship.type == relationship_type("slide");
-  if (!slide && !is_shared_media(content_type)) {
+  // A jump names the slide itself (a later step drops it when that slide
+  // goes); a picture, video or sound is the part the model names.
+  const bool shared = relationship.type == relationship_type("slide") || is_shared_media(content_type) ||
+                      is_media_relationship(relationship.type);
+  if (!shared) {
     target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
   }
   std::string id =
@@ -231,18 +241,36 @@ bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer
   return true;
 }
 
-// The shape id the copy of a source shape gets on the new slide: the number of
-// the element copied from it there; none when the slide holds no copy of it.
-std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const model::Slide& slide,
-                                        std::string_view origin_id) {
+// The shape id the copy of a source shape has on the slide; none when the
+// slide holds no copy of it (or none placed yet).
+std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const CopyPlace& place,
+                                        const model::Slide& slide, std::string_view origin_id) {
   for (const model::Element& element : slide.elements) {
     const std::string& id = model::element_id(element);
     auto origin = writers.element_origins.find(id);
-    if (origin != writers.element_origins.end() && origin->second == origin_id) {
-      return markup::parse_element_number(slide.id + "-", id);
-    }
+    if (origin != writers.element_origins.end() && origin->second == origin_id) return place.shape_id_of(id);
   }
   return std::nullopt;
+}
+
+// Whether the slide draws with the theme colours, colour map and theme fonts
+// its origin's slide draws with now (the origin as it stands in the deck, or
+// as read where the deck no longer holds it): the origin's markup names its
+// colours and typefaces through the theme. A copy on a slide of another
+// master is written from the model, which keeps the looks it shows.
+bool draws_as_origin(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
+  std::optional<SlideLinks> origin = slide_links(writers.deck, origin_slide);
+  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
+  const std::optional<SlideLinks> target = slide_links(writers.deck, slide);
+  return origin && target && origin->colors == target->colors && origin->fonts == target->fonts;
+}
+
+// Whether a text is bound to the placeholder its origin was bound to (a
+// pasted placeholder becomes a text box, which the origin's markup is not).
+bool same_binding(const model::Element& base, const model::Element& next) {
+  const auto* b = std::get_if<model::TextElement>(&base);
+  const auto* n = std::get_if<model::TextElement>(&next);
+  return b == nullptr || n == nullptr || (b->placeholder == n->placeholder && b->placeholderIdx == n->placeholderIdx);
 }
 
 // Records in the patch the relationship ids of the node's own attributes as
@@ -269,9 +297,10 @@ SaveResult<void> carry_relationship_ids(SaveContext& context, OriginSlides::Slid
 // join (dropped where the slide holds none); the namespaces it uses that a
 // new slide's root does not declare declared on it.
 SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterContext& writers,
-                                       OriginSlides::Slide& origin, std::string_view part, const model::Slide& slide,
+                                       OriginSlides::Slide& origin, const CopyPlace& place, const model::Slide& slide,
                                        std::string_view origin_slide, std::string_view key, uint32_t shape_id,
                                        opc::XmlNode outer) {
+  const std::string_view part = place.part;
   opc::XmlPatch patch(origin.text);
   auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
     SLIDES_TRY(carry_relationship_ids(context, origin, part, patch, node));
@@ -282,7 +311,7 @@ SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterCo
       opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
     } else if (node.has_name(kDrawingML, "stCxn") || node.has_name(kDrawingML, "endCxn")) {
       const std::string joined = std::string(origin_slide) + "-" + std::string(id->value);
-      if (std::optional<uint32_t> copy = copied_shape_id(writers, slide, joined)) {
+      if (std::optional<uint32_t> copy = copied_shape_id(writers, place, slide, joined)) {
         const opc::XmlRange value = id->value_inner_range();
         opc::patch_replace(patch, value.start, value.end, std::to_string(*copy));
       } else {
@@ -295,8 +324,7 @@ SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterCo
   for (opc::XmlNode node : outer.descendants()) {
     if (node.is_element()) SLIDES_TRY(visit(node));
   }
-  return with_declarations(opc::render_patch_range(patch, outer.start(), outer.end()), outer,
-                           markup::root_namespace_declarations());
+  return with_declarations(opc::render_patch_range(patch, outer.start(), outer.end()), outer, place.in_scope);
 }
 
 }  // namespace
@@ -321,15 +349,25 @@ SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& contex
     if (node.is_element()) SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, node));
   }
   copied.after_tree = with_declarations(opc::render_patch_range(patch, tags.start(), tags.end()), tags,
-                                        markup::root_namespace_declarations());
+                                        " " + markup::root_namespace_declarations());
   return copied;
 }
 
+std::string declarations_of(opc::XmlNode element) {
+  std::string out;
+  for (const opc::XmlNamespaceDecl& declaration : element.namespace_declarations()) {
+    out += declaration.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(declaration.prefix) + "=\"";
+    out += opc::escape_xml(declaration.uri) + "\"";
+  }
+  return out;
+}
+
 SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
-                                                         OriginSlides& origins, std::string_view part,
+                                                         OriginSlides& origins, const CopyPlace& place,
                                                          const markup::MarkupPrefixes& prefixes,
                                                          const model::Slide& slide, uint32_t shape_id,
                                                          const model::Element& element) {
+  const std::string_view part = place.part;
   if (std::holds_alternative<model::OpaqueElement>(element)) return std::nullopt;
   const std::string& id = model::element_id(element);
   auto origin = writers.element_origins.find(id);
@@ -343,15 +381,18 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   if (source == nullptr) return std::nullopt;
   const model::Element* base = model::find_element(source->read->elements, origin_id);
   auto node = source->shapes.find(key);
-  if (base == nullptr || base->index() != element.index() || node == source->shapes.end()) return std::nullopt;
+  if (base == nullptr || base->index() != element.index() || node == source->shapes.end() ||
+      !same_binding(*base, element) || !draws_as_origin(writers, origin_slide, slide.id)) {
+    return std::nullopt;
+  }
   const opc::XmlNode outer = outer_shape_node(node->second);
   if (!relationships_resolve(*source, outer)) return std::nullopt;
 
   // The copy stands on its own in a tree of its own, where it is patched as
   // the slide patcher patches a shape of the slide it came from.
   const std::string copied =
-      SLIDES_TRY(carried_markup(context, writers, *source, part, slide, origin_slide, key, shape_id, outer));
-  const std::string tree = "<spTree " + markup::root_namespace_declarations() + ">" + copied + "</spTree>";
+      SLIDES_TRY(carried_markup(context, writers, *source, place, slide, origin_slide, key, shape_id, outer));
+  const std::string tree = "<spTree" + std::string(place.in_scope) + ">" + copied + "</spTree>";
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, tree));
   auto shapes = index_source_shapes(document.root_element());
   const auto shape = shapes.ok() ? shapes.value().find(std::to_string(shape_id)) : shapes.value().end();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,9 +36,9 @@ struct CarriedRelationship {
 };
 
 // The new relationship from `part` for a source relationship: an external one
-// as it is; an internal one to a picture, video, sound or slide to the same
-// part; any other to a copy of its target (with the target's relationships)
-// under a free name.
+// as it is; an internal one to a picture, video, sound or media part or to a
+// slide to the same part; any other to a copy of its target (with the
+// target's relationships) under a free name.
 SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view part,
                                                    const opc::Relationship& relationship);
 
@@ -71,20 +72,33 @@ SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& contex
                                                              OriginSlides& origins, std::string_view part,
                                                              const model::Slide& slide);
 
-// The markup of an element of a new slide that copies an element of a source
+// Where a copied shape goes: the slide part, the namespace declarations in
+// scope there (as written, ` xmlns:p="…"` …), and the shape id the copy of
+// another element of the slide has there, when it has one yet.
+struct CopyPlace {
+  std::string_view part;
+  std::string_view in_scope;
+  std::function<std::optional<uint32_t>(std::string_view element_id)> shape_id_of;
+};
+
+// The markup of an element of a slide that copies an element of a source
 // slide (`writers.element_origins`): the origin's shape as the source holds it,
-// with its relationships carried to `part`, the shape id `shape_id`, and what
-// the element changed since the read patched in as the slide patcher patches
-// a shape. What the model has no field for (the shape's name, tags, hover
-// links and sounds, a run's underline colour) stays. None, and nothing
+// with its relationships carried to the part, the shape id `shape_id`, and
+// what the element changed since the read patched in as the slide patcher
+// patches a shape. What the model has no field for (the shape's name, tags,
+// hover links and sounds, a run's underline colour) stays. None, and nothing
 // written, for an opaque element (written by the kept-frame writer), an
-// element with no origin in the source, or an origin this cannot take. A
-// connection the copy names goes to the copy of the shape it joined, or goes
-// where the slide holds no copy of it.
+// element with no origin in the source, a text bound to another placeholder
+// than its origin, a slide that draws with other theme colours or fonts than
+// its origin's, or an origin this cannot take. A connection the copy names
+// goes to the copy of the shape it joined, or goes where the slide holds none.
 SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
-                                                         OriginSlides& origins, std::string_view part,
+                                                         OriginSlides& origins, const CopyPlace& place,
                                                          const markup::MarkupPrefixes& prefixes,
                                                          const model::Slide& slide, uint32_t shape_id,
                                                          const model::Element& element);
+
+// The namespace declarations of an element as written, each ` xmlns:p="…"`.
+std::string declarations_of(opc::XmlNode element);
 
 }  // namespace slides::pptx
