@@ -193,50 +193,7 @@ bool slide_shows_frame(const model::Slide* slide, std::string_view id, const mod
   return false;
 }
 
-// An element without its id, group and place, which a paste gives it afresh.
-std::optional<model::Element> element_content(const json::Value& value) {
-  auto read = model::from_json<model::Element>(value);
-  if (!read.ok()) return std::nullopt;
-  model::Element content = std::move(read).value();
-  model::element_id(content).clear();
-  model::element_group_id(content).reset();
-  model::element_transform(content) = model::Transform{};
-  return content;
-}
-
-// Whether the slide holds an element of the id with the content.
-bool slide_shows_element(const model::Slide* slide, std::string_view id, const model::Element& content, bool& seen) {
-  if (slide == nullptr) return false;
-  for (const model::Element& element : slide->elements) {
-    if (model::element_id(element) != id) continue;
-    seen = true;
-    // Read from its JSON form, as the pasted one is.
-    const std::optional<model::Element> shown = element_content(model::to_json(element));
-    if (shown && *shown == content) return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-bool pastes_element_of_document(const CoreDocument& document, const json::Value& snapshot) {
-  const json::Value* id = snapshot.get("id");
-  if (!document.deck || id == nullptr || !id->is_string()) return false;
-  const std::string& source_id = id->as_string();
-  const size_t dash = source_id.find('-');
-  if (dash == std::string::npos) return false;
-  const std::string_view slide_id = std::string_view(source_id).substr(0, dash);
-  const std::optional<model::Element> pasted = element_content(snapshot);
-  if (!pasted) return false;
-  const model::Deck& deck = *document.deck;
-  bool seen = false;
-  for (const model::Slide& slide : deck.slides) {
-    if (slide.id == slide_id && slide_shows_element(&slide, source_id, *pasted, seen)) return true;
-  }
-  // An element cut from its slide since: the slide as opened holds it.
-  return !seen && document.openedSlides &&
-         slide_shows_element(document.openedSlides->find(slide_id, deck), source_id, *pasted, seen);
-}
 
 bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot) {
   const json::Value* id = snapshot.get("id");

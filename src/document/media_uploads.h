@@ -60,11 +60,6 @@ void record_slide_origin(CoreDocument& document, const std::string& new_id, cons
 // that id. A snapshot of another deck may name an id of this one that holds
 // something else.
 bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot);
-// Whether the pasted snapshot of any other element is the element its "id"
-// names in this document: the same element, where it stands and in which
-// group left aside, on a slide of the deck, or on a slide as opened when the
-// deck no longer holds that id.
-bool pastes_element_of_document(const CoreDocument& document, const json::Value& snapshot);
 
 // A pasted frame that copies none of this document and that a save makes anew
 // from what the session holds (an equation of its text, a chart of its view, a

@@ -205,12 +205,8 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         group = known->second;
       }
     }
-    const bool opaque = text_or_empty(snapshot, "kind") == "opaque";
-    const bool copies_frame = opaque && pastes_frame_of_document(document, snapshot);
-    // A copy of an element of this document keeps the markup of its origin.
-    if (copies_frame || (!opaque && pastes_element_of_document(document, snapshot))) {
-      record_element_origin(document, id.value(), snapshot.get("id")->as_string());
-    }
+    const bool copies_frame = text_or_empty(snapshot, "kind") == "opaque" && pastes_frame_of_document(document, snapshot);
+    if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
     model::Element element = parse_slide_snapshot(document, open_deck(document).slides[slide_index.value()], snapshot,
                                                   std::move(id).value(), std::move(group));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);

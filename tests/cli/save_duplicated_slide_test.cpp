@@ -1,9 +1,8 @@
-// A duplicated slide, and an element pasted from the deck itself, are saved
-// with the markup of the shapes they copy: what the deck model has no field
-// for (a shape's name, its add-in tags, a run's hover link and underline
-// colour, a button's sound, the shapes a connector joins) stays with the
-// copy, its relationships carried to the copy's part, and the edits made
-// since are patched in.
+// A duplicated slide is saved with the markup of the shapes it copies: what
+// the deck model has no field for (a shape's name, its add-in tags, a run's
+// hover link and underline colour, a button's sound, the shapes a connector
+// joins) stays with the copy, its relationships carried to the copy's part,
+// and the edits made since are patched in.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -252,63 +251,6 @@ TEST(SaveDuplicatedSlide, ACopyOfACopyKeepsTheFirstOriginsMarkup) {
     EXPECT_EQ(after_name(copy, "Joint", "endCxn id"), id_of(copy, "End")) << part;
   }
   roundtrip::expect_save_keeps_deck(session, "a copy of a copy");
-}
-
-// The element of the deck snapshot with that id.
-json::Value element_snapshot(Session& session, std::string_view id) {
-  const json::Value deck = roundtrip::snapshot_deck(session);
-  for (const json::Value& slide : deck.get("slides")->as_array()) {
-    for (const json::Value& element : slide.get("elements")->as_array()) {
-      if (element.get("id")->as_string() == id) return element;
-    }
-  }
-  ADD_FAILURE() << "no element " << id;
-  return json::Value();
-}
-
-TEST(SavePastedShape, ACopyOfAnElementOfTheDeckKeepsItsMarkupAndAForeignOneDoesNot) {
-  struct Case {
-    std::string name;
-    std::string slide;  // where it is pasted
-    bool foreign;       // the snapshot shows another text under the same id
-  };
-  const Case cases[] = {
-      {"onto its own slide", "slide1", false},
-      {"onto another slide", "slide2", false},
-      {"another deck's element of the same id", "slide2", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DeckFixture fixture = duplicated_deck();
-    fixture.parts["/ppt/presentation.xml"] =
-        pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
-    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
-    fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
-    fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
-        pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
-    Session session = session_of(fixture);
-    json::Value snapshot = element_snapshot(session, "slide1-2");
-    if (c.foreign) {
-      snapshot.as_object().insert_or_assign("text", json::Value("Another deck's text"));
-      snapshot.as_object().erase("runs");
-    }
-    json::Object params;
-    params.insert_or_assign("slideId", json::Value(c.slide));
-    params.insert_or_assign("elements", json::Value(json::Array{snapshot}));
-    const json::Value answer = roundtrip::reply(session, roundtrip::request("element_paste", std::move(params)));
-    ASSERT_TRUE(roundtrip::ok(answer)) << json::to_compact(answer);
-    json::Value unsaved;
-    const opc::Package saved = saved_package(session, &unsaved);
-    EXPECT_EQ(json::to_compact(unsaved), "[]");
-    const std::string& markup = saved.parts.at("/ppt/slides/" + c.slide + ".xml");
-    const size_t first = markup.find(R"(name="Tagged box")");
-    const size_t names = first == std::string::npos ? 0 : markup.find(R"(name="Tagged box")", first + 1) == std::string::npos ? 1 : 2;
-    const size_t expected = (c.slide == "slide1" ? 1 : 0) + (c.foreign ? 0 : 1);
-    EXPECT_EQ(names, expected) << markup;
-    const bool hover = markup.find("hlinkMouseOver") != std::string::npos;
-    EXPECT_EQ(hover, c.slide == "slide1" || !c.foreign) << markup;
-    roundtrip::expect_save_keeps_deck(session, c.name);
-  }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
-#include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_patch.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/source_shapes.h"
@@ -108,9 +107,6 @@ struct TreePatcher {
   std::map<std::string, std::pair<int64_t, int64_t>> shifts;
   bool remapped = false;
   std::optional<SlideColors> recolored;
-  // The namespaces the part's root declares, and the source slides pasted shapes come from.
-  std::string in_scope;
-  OriginSlides origins;
 
   std::vector<markup::TreePlanItem> items;
   markup::GroupMemberMap members;
@@ -157,16 +153,8 @@ struct TreePatcher {
     const std::optional<std::string>& group = model::element_group_id(element);
     if (group && !new_groups.contains(*group)) note("group", id);
     const uint32_t shape_id = allocate_shape_id(ids, id);
-    // A pasted copy of a shape the source holds keeps its markup; others are
-    // written from the model. It joins only copies placed before it.
-    const CopyPlace place{part, in_scope, [this](std::string_view copy) -> std::optional<uint32_t> {
-                            auto placed = id_map.find(copy);
-                            if (placed == id_map.end()) return std::nullopt;
-                            return placed->second;
-                          }};
     std::optional<std::string> markup_text =
-        SLIDES_TRY(copy_origin_shape(context, writers, origins, place, prefixes, slide, shape_id, element));
-    if (!markup_text) markup_text = SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
+        SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
     if (!markup_text) return {};
     ids.used.insert(shape_id);
     id_map.insert_or_assign(id, shape_id);
@@ -353,7 +341,6 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   TreePatcher patcher{context, writers, part, document, patch, base, slide, ids};
   patcher.tree = tree;
   patcher.prefixes = markup::prefixes_of_root(root);
-  patcher.in_scope = declarations_of(root);
   patcher.prefixes.link_bindings =
       SLIDES_TRY(write_link_relationships(context, part, writers.slide_parts, slide));
   auto index = index_source_shapes(tree);
