@@ -1150,7 +1150,7 @@ OPERATIONS.update([
 
 
 COPY_EDITED = ("text_edit", "text_look", "text_body", "element_look", "shape_style", "table_edit", "pictures",
-               "arrange", "grouping", "slide_background")
+               "arrange", "grouping", "slide_background", "slide_apply_layout", "slide_reset", "notes")
 
 
 def on_copy(value, slide_id, positions):
@@ -1168,13 +1168,15 @@ def on_copy(value, slide_id, positions):
 
 
 def inst_copy_edits(deck, session):
-    """The edits of the text, look, table, picture, order, grouping and background sweeps made on a duplicate of their
-    slide instead of the slide itself: a duplicate keeps the markup of its origin's shapes, which the edit changes."""
+    """The edits of the text, look, table, picture, order, grouping, background, layout and notes sweeps made on a
+    duplicate of their slide instead of the slide itself: a duplicate keeps the markup of its origin's shapes, which
+    the edit changes."""
     out = []
     slides = {slide["id"]: slide for slide in deck.get("slides", [])}
     for op in COPY_EDITED:
         for label, requests in OPERATIONS[op](deck, session):
-            targets = {params.get("slideId") for _, params in requests}
+            targets = {params.get("slideId") or tuple(params.get("slideIds") or ()) for _, params in requests}
+            targets = {t[0] if isinstance(t, tuple) and len(t) == 1 else t for t in targets}
             if len(targets) != 1 or next(iter(targets)) not in slides:
                 continue
             slide = slides[next(iter(targets))]
