@@ -997,15 +997,6 @@ std::optional<size_t> index_in(const FirstIndexes& indexes, std::string_view id)
   return it->second;
 }
 
-bool has_repeated_ids(const std::vector<model::Element>& elements) {
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(elements.size());
-  for (const model::Element& element : elements) {
-    if (!seen.insert(model::element_id(element)).second) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 namespace {
@@ -1139,8 +1130,9 @@ uint64_t commit_element_append(CoreDocument& document, size_t index, model::Elem
   own_layout_outline(deck, current.layoutId, element);
   const std::string_view id = model::element_id(element);
   ElementIndex* ids = element_index_of(document);
-  const bool repeated = (ids != nullptr ? ids->has_repeated_ids(current) : has_repeated_ids(current.elements)) ||
-                        element_position(current, id, ids).has_value();
+  const bool repeated =
+      (ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements)) ||
+      element_position(current, id, ids).has_value();
   if (repeated) {
     model::Slide edited = current;
     edited.elements.push_back(std::move(element));
@@ -1163,7 +1155,7 @@ uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t pos
   // A new id or a slide holding one id twice take the general path.
   ElementIndex* ids = element_index_of(document);
   if (model::element_id(element) != model::element_id(before) ||
-      (ids != nullptr ? ids->has_repeated_ids(current) : has_repeated_ids(current.elements))) {
+      (ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements))) {
     model::Slide edited = current;
     edited.elements[position] = std::move(element);
     return commit_slide_edit(document, index, std::move(edited));
@@ -1224,7 +1216,7 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
   deck.slides[index].elements = std::move(current_elements);
   edited.elements = std::move(edited_elements);
   // Repeated ids are beyond element-level changes: those fall back to the whole slide.
-  if (elements_only && !has_repeated_ids(current.elements) && !has_repeated_ids(edited.elements)) {
+  if (elements_only && !model::has_repeated_ids(current.elements) && !model::has_repeated_ids(edited.elements)) {
     change::EditElements edit{current.id, element_changes(document, current, edited)};
     return commit_change(document, DeckChange{std::move(edit)});
   }

@@ -2,6 +2,8 @@
 #include "model/element_owner.h"
 #include "model/slide.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace slides::model {
@@ -45,6 +47,15 @@ const Element* find_element(const std::vector<Element>& elements, std::string_vi
     if (element_id(element) == id) return &element;
   }
   return nullptr;
+}
+
+bool has_repeated_ids(const std::vector<Element>& elements) {
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(elements.size());
+  for (const Element& element : elements) {
+    if (!seen.insert(element_id(element)).second) return true;
+  }
+  return false;
 }
 
 Element* find_element(std::vector<Element>& elements, std::string_view id) {

@@ -351,6 +351,8 @@ std::optional<bool>& element_no_select(Element& element);
 // The first element of the list with this id, or null.
 const Element* find_element(const std::vector<Element>& elements, std::string_view id);
 Element* find_element(std::vector<Element>& elements, std::string_view id);
+// Whether two elements of the list carry one id.
+bool has_repeated_ids(const std::vector<Element>& elements);
 
 // Whether paragraphs start to end (both included, counted from 0) lie in the
 // text of a shape or text element, the text split at line feeds; false for

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -100,11 +99,14 @@ std::optional<std::string> after_name(const std::string& markup, std::string_vie
   return markup.substr(start, markup.find('"', start) - start);
 }
 
-// The cNvPr id of the shape with that name.
+// The cNvPr id of the shape with that name (written `<p:cNvPr id="…" name="…"`).
 std::string id_of(const std::string& markup, std::string_view name) {
-  const std::regex pattern("<p:cNvPr id=\"([0-9]+)\" name=\"" + std::string(name) + "\"");
-  std::smatch found;
-  return std::regex_search(markup, found, pattern) ? found[1].str() : std::string();
+  const size_t named = markup.find("\" name=\"" + std::string(name) + "\"");
+  const std::string opening = R"(<p:cNvPr id=")";
+  const size_t tag = named == std::string::npos ? std::string::npos : markup.rfind(opening, named);
+  if (tag == std::string::npos) return std::string();
+  const std::string id = markup.substr(tag + opening.size(), named - tag - opening.size());
+  return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos ? id : std::string();
 }
 
 const opc::Relationship* relationship(const std::vector<opc::Relationship>& all, const std::string& id) {

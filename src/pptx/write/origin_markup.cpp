@@ -12,6 +12,7 @@
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/markup_shape_tree.h"
+#include "pptx/write/relationship_lookups.h"
 #include "pptx/write/shape_patch.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/slide_theme_links.h"
@@ -174,29 +175,20 @@ struct OriginSlides::Slide {
   std::vector<opc::Relationship> relationships;
   // Source relationship id to the id carried over to the copy's part.
   std::map<std::string, std::string, std::less<>> carried;
+  // Whether the new slide draws with the theme colours and fonts this one
+  // draws with, once worked out.
+  std::optional<bool> draws_alike;
 };
 
 OriginSlides::OriginSlides() = default;
 OriginSlides::~OriginSlides() = default;
-
-namespace {
-
-bool repeats_an_id(const std::vector<model::Element>& elements) {
-  std::set<std::string_view> seen;
-  for (const model::Element& e : elements) {
-    if (!seen.insert(model::element_id(e)).second) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 OriginSlides::Slide* OriginSlides::find(const SaveContext& context, const SlideWriterContext& writers,
                                         const std::string& slide_id) {
   if (auto found = slides_.find(slide_id); found != slides_.end()) return found->second.get();
   std::unique_ptr<Slide>& slot = slides_[slide_id];
   auto read = writers.base_slides.find(slide_id);
-  if (read == writers.base_slides.end() || repeats_an_id(read->second->elements)) return nullptr;
+  if (read == writers.base_slides.end() || model::has_repeated_ids(read->second->elements)) return nullptr;
   const std::optional<std::string> part = source_slide_part(context, writers, slide_id);
   if (!part) return nullptr;
   auto text = opc::part_text(context.source, *part);
@@ -209,18 +201,11 @@ OriginSlides::Slide* OriginSlides::find(const SaveContext& context, const SlideW
   auto shapes = index_source_shapes(tree);
   if (!shapes.ok()) return nullptr;
   slot = std::make_unique<Slide>(Slide{text.value(), std::move(document).value(), read->second,
-                                       std::move(shapes).value(), std::move(relationships).value(), {}});
+                                       std::move(shapes).value(), std::move(relationships).value(), {}, {}});
   return slot.get();
 }
 
 namespace {
-
-const opc::Relationship* relationship_of(const std::vector<opc::Relationship>& relationships, std::string_view id) {
-  for (const opc::Relationship& r : relationships) {
-    if (r.id == id) return &r;
-  }
-  return nullptr;
-}
 
 // Whether every relationship the markup names is one the source part has.
 bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer) {
@@ -228,7 +213,7 @@ bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer
     for (const opc::XmlAttribute& attribute : node.attributes()) {
       if (attribute.namespace_uri == kRelationships && !attribute.value.empty() &&
           !origin.carried.contains(attribute.value) &&
-          relationship_of(origin.relationships, attribute.value) == nullptr) {
+          find_relationship_by_id(origin.relationships, attribute.value) == nullptr) {
         return false;
       }
     }
@@ -264,7 +249,7 @@ SaveResult<void> carry_relationship_ids(SaveContext& context, OriginSlides::Slid
     if (attribute.namespace_uri != kRelationships || attribute.value.empty()) continue;
     auto carried = origin.carried.find(attribute.value);
     if (carried == origin.carried.end()) {
-      const opc::Relationship* relationship = relationship_of(origin.relationships, attribute.value);
+      const opc::Relationship* relationship = find_relationship_by_id(origin.relationships, attribute.value);
       CarriedRelationship made = SLIDES_TRY(carry_relationship(context, part, *relationship));
       carried = origin.carried.emplace(std::string(attribute.value), std::move(made.id)).first;
     }
@@ -372,8 +357,9 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   if (source == nullptr) return std::nullopt;
   const model::Element* base = model::find_element(source->read->elements, origin_id);
   auto node = source->shapes.find(key);
+  if (!source->draws_alike) source->draws_alike = draws_as_origin(writers, origin_slide, slide.id);
   if (base == nullptr || base->index() != element.index() || node == source->shapes.end() ||
-      !same_binding(*base, element) || !draws_as_origin(writers, origin_slide, slide.id)) {
+      !same_binding(*base, element) || !*source->draws_alike) {
     return std::nullopt;
   }
   const opc::XmlNode outer = outer_shape_node(node->second);
@@ -386,8 +372,9 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   const std::string tree = "<spTree " + markup::root_namespace_declarations() + ">" + copied + "</spTree>";
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, tree));
   auto shapes = index_source_shapes(document.root_element());
-  const auto shape = shapes.ok() ? shapes.value().find(std::to_string(shape_id)) : shapes.value().end();
-  if (!shapes.ok() || shape == shapes.value().end()) return std::nullopt;
+  if (!shapes.ok()) return std::nullopt;
+  const auto shape = shapes.value().find(std::to_string(shape_id));
+  if (shape == shapes.value().end()) return std::nullopt;
   const opc::XmlNode copy_outer = outer_shape_node(shape->second);
 
   // The element under its origin's id and group, for what the read gave it.

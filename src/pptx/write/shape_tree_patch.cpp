@@ -294,14 +294,6 @@ struct TreePatcher {
   }
 };
 
-bool has_repeated_id(const std::vector<model::Element>& elements) {
-  std::set<std::string_view> seen;
-  for (const model::Element& e : elements) {
-    if (!seen.insert(model::element_id(e)).second) return true;
-  }
-  return false;
-}
-
 // Every id of a differing list position, once each.
 void note_ambiguous(SaveContext& context, const model::Slide& base, const model::Slide& slide) {
   std::set<std::string> noted;
@@ -344,7 +336,7 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   patcher.prefixes.link_bindings =
       SLIDES_TRY(write_link_relationships(context, part, writers.slide_parts, slide));
   auto index = index_source_shapes(tree);
-  if (has_repeated_id(base.elements) || !index.ok()) {
+  if (model::has_repeated_ids(base.elements) || !index.ok()) {
     note_ambiguous(context, base, slide);
     return opc::finish_patch(std::move(patch));
   }
