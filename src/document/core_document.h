@@ -269,7 +269,7 @@ struct CoreDocument {
   // id), in place of the request's own "media" list. Unset otherwise.
   std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
   // A copied element, by id, to the id of the element it was first copied
-  // from: a pasted frame this document holds, and every element of a
+  // from: a pasted element this document holds, and every element of a
   // duplicated slide; a duplicated slide, by id, to the slide first copied.
   // A save carries the origin's markup over to the copy.
   std::map<std::string, std::string> element_origins;

@@ -193,7 +193,42 @@ bool slide_shows_frame(const model::Slide* slide, std::string_view id, const mod
   return false;
 }
 
+// The element of the id on the slide, if it holds one; the first where the
+// slide gives its id to several.
+const model::Element* element_on(const model::Slide* slide, std::string_view id) {
+  if (slide == nullptr) return nullptr;
+  for (const model::Element& element : slide->elements) {
+    if (model::element_id(element) == id) return &element;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+DocumentElement element_of_document(const CoreDocument& document, std::string_view id) {
+  const size_t dash = id.find('-');
+  if (!document.deck || dash == std::string::npos) return {};
+  const std::string_view slide_id = id.substr(0, dash);
+  const model::Deck& deck = *document.deck;
+  for (const model::Slide& slide : deck.slides) {
+    if (slide.id != slide_id) continue;
+    if (const model::Element* element = element_on(&slide, id)) return {element, &slide};
+    break;
+  }
+  // An element cut from its slide since: the slide as opened holds it.
+  if (!document.openedSlides) return {};
+  const model::Slide* opened = document.openedSlides->find(slide_id, deck);
+  const model::Element* element = element_on(opened, id);
+  return element != nullptr ? DocumentElement{element, opened} : DocumentElement{};
+}
+
+const model::Slide* slide_of_document(const CoreDocument& document, std::string_view slide_id) {
+  if (!document.deck) return nullptr;
+  for (const model::Slide& slide : document.deck->slides) {
+    if (slide.id == slide_id) return &slide;
+  }
+  return document.openedSlides ? document.openedSlides->find(slide_id, *document.deck) : nullptr;
+}
 
 bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot) {
   const json::Value* id = snapshot.get("id");

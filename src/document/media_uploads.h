@@ -60,6 +60,17 @@ void record_slide_origin(CoreDocument& document, const std::string& new_id, cons
 // that id. A snapshot of another deck may name an id of this one that holds
 // something else.
 bool pastes_frame_of_document(const CoreDocument& document, const json::Value& snapshot);
+// The element of this document an element id names, with the slide it stands
+// on: on a slide of the deck, or on the slide as opened when the deck no
+// longer holds that id. Both null where neither holds it.
+struct DocumentElement {
+  const model::Element* element = nullptr;
+  const model::Slide* slide = nullptr;
+};
+DocumentElement element_of_document(const CoreDocument& document, std::string_view id);
+// The slide of this document of the id: on the deck, or as opened when the
+// deck no longer holds it; null where neither does.
+const model::Slide* slide_of_document(const CoreDocument& document, std::string_view slide_id);
 
 // A pasted frame that copies none of this document and that a save makes anew
 // from what the session holds (an equation of its text, a chart of its view, a

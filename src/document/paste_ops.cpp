@@ -150,6 +150,49 @@ uint64_t snapshot_table_cells(const json::Array& snapshots) {
   return cells;
 }
 
+// Whether a slide of the layout and colour map draws with the theme colours,
+// colour mapping and theme fonts the slide draws with.
+bool draws_as(const model::Deck& deck, const model::Slide& slide, std::string_view layout_id,
+              const std::optional<model::ColorMapping>& color_map) {
+  if (catalogue::layout_by_id(deck, slide.layoutId) == nullptr) return false;
+  const model::Theme& theirs = catalogue::theme_of_layout(deck, slide.layoutId);
+  const model::Theme& ours = catalogue::theme_of_layout(deck, layout_id);
+  return theirs.colors == ours.colors && theirs.fonts == ours.fonts &&
+         catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap) ==
+             catalogue::effective_color_map(deck, layout_id, color_map);
+}
+
+// Puts the element of this document that a pasted element copies in place of
+// what its JSON form read as, where that is the same element but for its id,
+// group and place and it goes to a slide (of the layout and colour map) that
+// draws with the theme its origin's slide draws with. The copy then keeps the
+// links to the theme its form leaves out (of lines, gradients, table runs),
+// which a change of design turns as it turns the origin's, and a save carries
+// the origin's markup over. Whether it did.
+bool keep_origin(const CoreDocument& document, std::string_view source_id, std::string_view layout_id,
+                 const std::optional<model::ColorMapping>& color_map, model::Element& element) {
+  if (std::holds_alternative<model::OpaqueElement>(element)) return false;
+  const DocumentElement origin = element_of_document(document, source_id);
+  if (origin.element == nullptr || !draws_as(open_deck(document), *origin.slide, layout_id, color_map)) return false;
+  model::Element kept = *origin.element;
+  model::element_id(kept) = model::element_id(element);
+  model::element_group_id(kept) = model::element_group_id(element);
+  model::element_transform(kept) = model::element_transform(element);
+  if (!(kept == element)) return false;
+  element = std::move(kept);
+  return true;
+}
+
+// Whether a pasted slide is the slide of this document its id names (on the
+// layout it is pasted onto): the copy then keeps the slide's name and tags.
+bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& pasted) {
+  const model::Slide* origin = slide_of_document(document, pasted.id);
+  if (origin == nullptr) return false;
+  model::Slide laid = *origin;
+  laid.layoutId = pasted.layoutId;
+  return laid == pasted;
+}
+
 }  // namespace
 
 // ---- element_paste ---------------------------------------------------------------------------
@@ -207,8 +250,12 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     }
     const bool copies_frame = text_or_empty(snapshot, "kind") == "opaque" && pastes_frame_of_document(document, snapshot);
     if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
-    model::Element element = parse_slide_snapshot(document, open_deck(document).slides[slide_index.value()], snapshot,
-                                                  std::move(id).value(), std::move(group));
+    const model::Slide& target = open_deck(document).slides[slide_index.value()];
+    model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
+    if (const std::string source_id = text_or_empty(snapshot, "id");
+        !source_id.empty() && keep_origin(document, source_id, target.layoutId, target.colorMap, element)) {
+      record_element_origin(document, model::element_id(element), source_id);
+    }
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
     show_default_flags_off(open_deck(document), element);
@@ -329,12 +376,20 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     placed.push_back(std::move(copy));
   }
   std::vector<model::Slide> slides;
-  std::vector<std::set<std::string>> copied_frames;
+  std::vector<std::set<std::string>> copied;
+  std::vector<bool> whole;
   for (const json::Value& snapshot : placed) {
     auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
+    copied.push_back(copied_frames_of(document, snapshot));
+    for (model::Element& element : slide.value().elements) {
+      const std::string source_id = model::element_id(element);
+      if (keep_origin(document, source_id, slide.value().layoutId, slide.value().colorMap, element)) {
+        copied.back().insert(source_id);
+      }
+    }
+    whole.push_back(pastes_slide_of_document(document, slide.value()));
     slides.push_back(std::move(slide).value());
-    copied_frames.push_back(copied_frames_of(document, snapshot));
   }
   uint64_t cells = 0;
   for (const model::Slide& slide : slides) cells += table_cells(slide.elements);
@@ -350,12 +405,13 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     catalogue::settle_slide_color_map(open_deck(document), slide);
     for (model::Element& element : slide.elements) show_default_flags_off(open_deck(document), element);
     std::string source_id = slide.id;
-    auto copy = renumber_slide(document, std::move(slide), counters, &copied_frames[i]);
+    auto copy = renumber_slide(document, std::move(slide), counters, &copied[i]);
     if (!copy.ok()) {
       counters.restore(document);
       return err(std::move(copy).error());
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
+    if (whole[i]) record_element_origin(document, renumbered.back()->id, source_id);
     origins.emplace_back(renumbered.back()->id, std::move(source_id));
     note_table_cells_made(document, renumbered.back()->elements);
   }

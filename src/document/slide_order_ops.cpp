@@ -61,7 +61,7 @@ json::Value slide_ids_value(const model::Deck& deck) {
 }
 
 DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters,
-                                       const std::set<std::string>* copied_frames) {
+                                       const std::set<std::string>* copied) {
   auto slide_id = take_next_id(document, "slide");
   if (!slide_id.ok()) return err(std::move(slide_id).error());
   slide.id = std::move(slide_id).value();
@@ -87,8 +87,8 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
     model::Element* copy = model::find_element(slide.elements, new_id);
     auto* frame = copy != nullptr ? std::get_if<model::OpaqueElement>(copy) : nullptr;
     // Every element of a slide of the deck itself is a copy; of a pasted
-    // slide, the frames this document holds.
-    if (copied_frames == nullptr || (frame != nullptr && copied_frames->contains(old_id))) {
+    // slide, those that copy what this document holds.
+    if (copied == nullptr || copied->contains(old_id)) {
       record_element_origin(document, new_id, old_id);
     } else if (frame != nullptr) {
       show_frame_made_anew(*frame);

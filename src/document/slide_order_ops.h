@@ -60,11 +60,11 @@ json::Object commit_transition(CoreDocument& document, size_t index, model::Tran
 // elements go back to their source and placeholder text keeps its font.
 // Refuses only when the document has used up its numbers; the copy's element
 // counter goes into `counters` before it changes, so the caller can give the ids back.
-// With `copied_frames`, only the opaque elements of those old ids are copies of
-// their source (a pasted slide's frames that this document holds); without,
-// every element is (a slide of the deck itself).
+// With `copied`, only the elements of those old ids are copies of their
+// source (what of a pasted slide this document holds); without, every element
+// is (a slide of the deck itself).
 DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slide, IdCountersMark& counters,
-                                       const std::set<std::string>* copied_frames = nullptr);
+                                       const std::set<std::string>* copied = nullptr);
 
 // The ids of the deck's slides as a JSON list.
 json::Value slide_ids_value(const model::Deck& deck);

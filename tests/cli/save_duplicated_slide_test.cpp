@@ -1,8 +1,9 @@
-// A duplicated slide is saved with the markup of the shapes it copies: what
-// the deck model has no field for (a shape's name, its add-in tags, a run's
-// hover link and underline colour, a button's sound, the shapes a connector
-// joins) stays with the copy, its relationships carried to the copy's part,
-// and the edits made since are patched in.
+// A duplicated slide, and an element pasted from the deck itself, are saved
+// with the markup of the shapes they copy: what the deck model has no field
+// for (a shape's name, its add-in tags, a run's hover link and underline
+// colour, a button's sound, the shapes a connector joins) stays with the
+// copy, its relationships carried to the copy's part, and the edits made
+// since are patched in.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -35,7 +36,8 @@ std::string box(int id, std::string_view name, int x, std::string_view extra = "
 }
 
 // Slide 1, named and tagged itself: a tagged box whose first run links on
-// hover and has a red underline, a scaled group of two, two boxes joined by a
+// hover and has a red underline, a scaled group of two with a name and a
+// description, two boxes joined by a
 // connector, and a button that plays a sound.
 DeckFixture duplicated_deck() {
   DeckFixture fixture;
@@ -46,7 +48,7 @@ DeckFixture duplicated_deck() {
       R"(<a:r><a:rPr lang="en-US" u="sng"><a:uFill><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:uFill>)"
       R"(<a:hlinkMouseOver r:id="rId8"/></a:rPr><a:t>hover</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t> plain</a:t>)"
       R"(</a:r></a:p></p:txBody></p:sp>)"
-      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="3" name="Group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)"
+      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="3" name="Scaled &amp; grouped" descr="Two marks"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)"
       R"(<a:xfrm><a:off x="1000000" y="1000000"/><a:ext cx="2000000" cy="2000000"/><a:chOff x="0" y="0"/>)"
       R"(<a:chExt cx="1000000" cy="1000000"/></a:xfrm></p:grpSpPr>)"
       R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Member"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
@@ -137,9 +139,11 @@ TEST(SaveDuplicatedSlide, TheCopyKeepsWhatItsShapesMarkupHoldsWithItsRelationshi
   auto relationships = opc::read_relationships(saved, "/ppt/slides/slide2.xml");
   ASSERT_TRUE(relationships.ok());
 
-  for (std::string_view name : {"Tagged box", "Member", "Member two", "Start", "End", "Joint", "Sound button"}) {
+  for (std::string_view name :
+       {"Tagged box", "Scaled &amp; grouped", "Member", "Member two", "Start", "End", "Joint", "Sound button"}) {
     EXPECT_NE(id_of(copy, name), "") << name << " in " << copy;
   }
+  EXPECT_EQ(after_name(copy, "Scaled &amp; grouped", "descr"), "Two marks");
   EXPECT_NE(copy.find(R"(<a:uFill><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:uFill>)"), std::string::npos)
       << copy;
 
@@ -253,6 +257,142 @@ TEST(SaveDuplicatedSlide, ACopyOfACopyKeepsTheFirstOriginsMarkup) {
     EXPECT_EQ(after_name(copy, "Joint", "endCxn id"), id_of(copy, "End")) << part;
   }
   roundtrip::expect_save_keeps_deck(session, "a copy of a copy");
+}
+
+// The element of the deck snapshot with that id.
+json::Value element_snapshot(Session& session, std::string_view id) {
+  const json::Value deck = roundtrip::snapshot_deck(session);
+  for (const json::Value& slide : deck.get("slides")->as_array()) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      if (element.get("id")->as_string() == id) return element;
+    }
+  }
+  ADD_FAILURE() << "no element " << id;
+  return json::Value();
+}
+
+TEST(SavePastedShape, ACopyOfAnElementOfTheDeckKeepsItsMarkupAndAForeignOneDoesNot) {
+  struct Case {
+    std::string name;
+    std::string slide;  // where it is pasted
+    bool foreign;       // the snapshot shows another text under the same id
+  };
+  const Case cases[] = {
+      {"onto its own slide", "slide1", false},
+      {"onto another slide", "slide2", false},
+      {"another deck's element of the same id", "slide2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = duplicated_deck();
+    fixture.parts["/ppt/presentation.xml"] =
+        pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
+    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
+    fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
+    fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+        pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+    Session session = session_of(fixture);
+    json::Value snapshot = element_snapshot(session, "slide1-2");
+    if (c.foreign) {
+      snapshot.as_object().insert_or_assign("text", json::Value("Another deck's text"));
+      snapshot.as_object().erase("runs");
+    }
+    json::Object params;
+    params.insert_or_assign("slideId", json::Value(c.slide));
+    // With the two members of the group, which go into a group of their own.
+    params.insert_or_assign("elements", json::Value(json::Array{snapshot, element_snapshot(session, "slide1-4"),
+                                                                element_snapshot(session, "slide1-10")}));
+    const json::Value answer = roundtrip::reply(session, roundtrip::request("element_paste", std::move(params)));
+    ASSERT_TRUE(roundtrip::ok(answer)) << json::to_compact(answer);
+    json::Value unsaved;
+    const opc::Package saved = saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved), "[]");
+    const std::string& markup = saved.parts.at("/ppt/slides/" + c.slide + ".xml");
+    const size_t first = markup.find(R"(name="Tagged box")");
+    const size_t names = first == std::string::npos ? 0 : markup.find(R"(name="Tagged box")", first + 1) == std::string::npos ? 1 : 2;
+    const size_t expected = (c.slide == "slide1" ? 1 : 0) + (c.foreign ? 0 : 1);
+    EXPECT_EQ(names, expected) << markup;
+    const bool hover = markup.find("hlinkMouseOver") != std::string::npos;
+    EXPECT_EQ(hover, c.slide == "slide1" || !c.foreign) << markup;
+    const size_t group = markup.find(R"(name="Scaled &amp; grouped" descr="Two marks")");
+    ASSERT_NE(group, std::string::npos) << markup;
+    const bool twice = markup.find(R"(name="Scaled &amp; grouped")", group + 1) != std::string::npos;
+    EXPECT_EQ(twice, c.slide == "slide1") << markup;
+    roundtrip::expect_save_keeps_deck(session, c.name);
+  }
+}
+
+// A pasted copy keeps the links to the theme its origin reads with that the
+// element's JSON form leaves out (a line and fill taken through the shape's
+// style, a gradient of theme colours), so that a new colour scheme turns the
+// copy in the session as it turns the copy's markup. A pasted slide of the
+// deck keeps its name.
+TEST(SavePastedShape, ACopyTurnsWithTheThemeAsItsMarkupDoes) {
+  const std::string styled =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Styled"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="0" y="0"/><a:ext cx="3000000" cy="600000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>)"
+      R"(</a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef>)"
+      R"(<a:fillRef idx="1"><a:schemeClr val="accent2"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/>)"
+      R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>)"
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Shaded"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="0" y="1000000"/><a:ext cx="3000000" cy="600000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>)"
+      R"(</a:prstGeom><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent3"/></a:gs><a:gs pos="100000">)"
+      R"(<a:schemeClr val="accent4"><a:lumMod val="75000"/></a:schemeClr></a:gs></a:gsLst><a:lin ang="0" scaled="0"/>)"
+      R"(</a:gradFill><a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent5"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="accent6"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill></a:ln>)"
+      R"(</p:spPr></p:sp>)";
+  struct Case {
+    std::string name;
+    bool whole_slide;     // slide_paste of the slide, else element_paste of its shapes onto slide 2
+    bool recolour_first;  // a colour scheme before the paste as well as after
+  };
+  const Case cases[] = {
+      {"shapes pasted, then recoloured", false, false},
+      {"shapes recoloured, pasted, recoloured", false, true},
+      {"slide pasted, then recoloured", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture;
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(styled);
+    fixture.replace("/ppt/slides/slide1.xml", "<p:cSld>", R"(<p:cSld name="Palette">)");
+    fixture.parts["/ppt/presentation.xml"] =
+        pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
+    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
+    fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
+    fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+        pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+    Session session = session_of(fixture);
+    if (c.recolour_first) take(session, "theme_colors", R"({"colorsId":"green"})");
+    json::Object params;
+    if (c.whole_slide) {
+      const json::Value deck = roundtrip::snapshot_deck(session);
+      params.insert_or_assign("slides", json::Value(json::Array{deck.get("slides")->as_array()[0]}));
+    } else {
+      params.insert_or_assign("slideId", json::Value("slide2"));
+      params.insert_or_assign("elements", json::Value(json::Array{element_snapshot(session, "slide1-2"),
+                                                                  element_snapshot(session, "slide1-3")}));
+    }
+    const json::Value answer = roundtrip::reply(
+        session, roundtrip::request(c.whole_slide ? "slide_paste" : "element_paste", std::move(params)));
+    ASSERT_TRUE(roundtrip::ok(answer)) << json::to_compact(answer);
+    take(session, "theme_colors", c.recolour_first ? R"({"colorsId":"red-violet"})" : R"({"colorsId":"green"})");
+    json::Value unsaved;
+    const opc::Package saved = saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved), "[]");
+    // A pasted slide keeps its name as well.
+    for (std::string_view name : {"Styled", "Shaded", "Palette"}) {
+      if (name == "Palette" && !c.whole_slide) continue;
+      size_t copies = 0;
+      for (const auto& [part, markup] : saved.parts) {
+        if (part.starts_with("/ppt/slides/slide") && markup.str().find("name=\"" + std::string(name) + "\"") != std::string::npos) {
+          ++copies;
+        }
+      }
+      EXPECT_EQ(copies, 2U) << name;
+    }
+    roundtrip::expect_save_keeps_deck(session, c.name);
+  }
 }
 
 }  // namespace

@@ -508,7 +508,9 @@ const Notes& operation_notes() {
           // ---- paste ------------------------------------------------------------------------
           {"slide_paste",
            "Inserts slides from snapshots (as deck_snapshot shows them), giving them fresh ids; their layouts are "
-           "matched to the deck's.",
+           "matched to the deck's. A snapshot of a slide of this deck, pasted as it shows there, keeps the slide's "
+           "name and tags in a save, and each of its elements shown as in this deck, on a slide drawn with the same "
+           "theme, keeps its markup (shape names, tags, hover links and sounds), as a duplicate does.",
            {
                {"after", "string", Optional, "the slide the pasted ones follow; at the end when absent"},
                {"slides", "array", Required, "slide snapshots as deck_snapshot shows them: each with `id`, "
@@ -521,7 +523,9 @@ const Notes& operation_notes() {
            "`slides`: the pasted slides with their new ids; `slideIds`: all slides.",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
           {"element_paste",
-           "Adds elements from snapshots to a slide, with fresh ids.",
+           "Adds elements from snapshots to a slide, with fresh ids. A snapshot of an element of this deck, pasted as "
+           "it shows there onto a slide drawn with the same theme, is saved from the element's markup (shape name, "
+           "tags, hover links and sounds included) and keeps its links to the theme.",
            {
                {"slideId", "string", Required, kSlide},
                {"elements", "array", Required,

@@ -425,7 +425,8 @@ def inst_slide_add(deck, session):
 
 
 def inst_element_paste(deck, session):
-    """Each element onto a new slide of the deck's first layout, and onto a new blank slide where there is one."""
+    """Each element onto its own slide, onto a new slide of the deck's first layout, and onto a new blank slide
+    where there is one."""
     out = []
     targets = [("new", deck["layouts"][0]["id"])] if deck.get("layouts") else []
     blank = blank_layout(deck)
@@ -433,6 +434,8 @@ def inst_element_paste(deck, session):
         targets.append(("blank", blank))
     for slide in deck.get("slides", []):
         for element in slide.get("elements", []):
+            out.append((f"{element.get('id')}->own",
+                        [("element_paste", {"slideId": slide["id"], "elements": [element]})]))
             for name, layout in targets:
                 out.append((f"{element.get('id')}->{name}",
                             [("slide_add", {"layoutId": layout}),

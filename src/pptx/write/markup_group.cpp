@@ -36,14 +36,15 @@ std::string write_new_table(const MarkupPrefixes& prefixes, uint32_t id, const m
 }
 
 std::string write_new_group(const MarkupPrefixes& prefixes, uint32_t id, const GroupBox& box, std::string_view children,
-                            bool no_select) {
+                            bool no_select, std::string_view attributes) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   const std::string offset = "x=\"" + i64_to_string(box.x) + "\" y=\"" + i64_to_string(box.y) + "\"/>";
   const std::string extent = "cx=\"" + i64_to_string(box.width) + "\" cy=\"" + i64_to_string(box.height) + "\"/>";
   return "<" + p + "grpSp" + prefixes.pending_declarations + "><" + p + "nvGrpSpPr><" + p + "cNvPr id=\"" +
-         std::to_string(id) + "\" name=\"Group " + std::to_string(id) + "\"/>" +
+         std::to_string(id) + "\"" +
+         (attributes.empty() ? " name=\"Group " + std::to_string(id) + "\"" : std::string(attributes)) + "/>" +
          write_locks(nested, "grpSp", "", element_lock_attributes("grpSp", {}, false, no_select)) + "<" + p + "nvPr/></" +
          p + "nvGrpSpPr><" + p + "grpSpPr><" + a + "xfrm><" + a + "off " + offset + "<" + a + "ext " + extent + "<" + a +
          "chOff " + offset + "<" + a + "chExt " + extent + "</" + a + "xfrm></" + p + "grpSpPr>" + std::string(children) +

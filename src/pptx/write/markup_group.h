@@ -25,9 +25,10 @@ struct GroupBox {
 };
 
 // The p:grpSp of a new group: its child space repeats its own box, so the
-// members keep their slide coordinates.
+// members keep their slide coordinates. `attributes` follow the cNvPr id
+// (` name="…"`…); empty, the group is named "Group <id>".
 std::string write_new_group(const MarkupPrefixes& prefixes, uint32_t id, const GroupBox& box, std::string_view children,
-                            bool no_select);
+                            bool no_select, std::string_view attributes = {});
 
 // The mc:AlternateContent of a new ink stroke whose ink part has the
 // relationship id.

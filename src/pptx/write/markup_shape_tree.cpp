@@ -207,7 +207,8 @@ void extend_string_u32_map(std::map<std::string, uint32_t, std::less<>>& map,
   for (const auto& [id, number] : pairs) map[id] = number;
 }
 
-std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std::span<const GroupChildItem> children) {
+std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std::span<const GroupChildItem> children,
+                               std::string_view attributes) {
   GroupBox box;
   std::string markup;
   bool all_locked = true;
@@ -229,7 +230,7 @@ std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std:
     markup += child.markup;
     all_locked = all_locked && child.noSelect;
   }
-  return write_new_group(prefixes, id, box, markup, all_locked);
+  return write_new_group(prefixes, id, box, markup, all_locked, attributes);
 }
 
 std::string write_tree_items(std::span<const TreeItem> items, const MarkupPrefixes& prefixes,
@@ -241,7 +242,7 @@ std::string write_tree_items(std::span<const TreeItem> items, const MarkupPrefix
     } else if (const auto* group = std::get_if<GroupEntry>(&item)) {
       auto found = members.find(group->group_id);
       if (found == members.end()) fatal("у новой группы нет членов");
-      out += write_group_bounds(prefixes, group->shape_id, found->second);
+      out += write_group_bounds(prefixes, group->shape_id, found->second, group->attributes);
     }
   }
   return out;

@@ -54,6 +54,8 @@ std::vector<opc::XmlNode> shape_children(opc::XmlNode node);
 struct GroupEntry {
   std::string group_id;
   uint32_t shape_id = 0;
+  // The cNvPr attributes after the id (` name="…"`…); "Group <id>" when empty.
+  std::string attributes;
   bool operator==(const GroupEntry&) const = default;
 };
 // One item of a new tree: nothing, a markup text, or a group.
@@ -111,7 +113,8 @@ using GroupMemberMap = std::map<std::string, std::vector<GroupChildItem>, std::l
 
 // The p:grpSp of a new group: the union of its members' unrotated boxes,
 // locked when every member is.
-std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std::span<const GroupChildItem> children);
+std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std::span<const GroupChildItem> children,
+                               std::string_view attributes = {});
 
 // The markup of a new tree's items in order; a group item takes its members
 // from the map, which must hold them.

@@ -226,18 +226,36 @@ bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer
   return true;
 }
 
-// The shape id the copy of a source shape gets on the new slide: the number of
-// the element copied from it there; none when the slide holds no copy of it.
-std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const model::Slide& slide,
-                                        std::string_view origin_id) {
+// The shape id the copy of a source shape has on the slide; none when the
+// slide holds no copy of it (or none placed yet).
+std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const CopyPlace& place,
+                                        const model::Slide& slide, std::string_view origin_id) {
   for (const model::Element& element : slide.elements) {
     const std::string& id = model::element_id(element);
     auto origin = writers.element_origins.find(id);
-    if (origin != writers.element_origins.end() && origin->second == origin_id) {
-      return markup::parse_element_number(slide.id + "-", id);
-    }
+    if (origin != writers.element_origins.end() && origin->second == origin_id) return place.shape_id_of(id);
   }
   return std::nullopt;
+}
+
+// Whether the slide draws with the theme colours, colour map and theme fonts
+// its origin's slide draws with now (the origin as it stands in the deck, or
+// as read where the deck no longer holds it): the origin's markup names its
+// colours and typefaces through the theme. A copy on a slide of another
+// master is written from the model, which keeps the looks it shows.
+bool draws_as_origin(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
+  std::optional<SlideLinks> origin = slide_links(writers.deck, origin_slide);
+  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
+  const std::optional<SlideLinks> target = slide_links(writers.deck, slide);
+  return origin && target && origin->colors == target->colors && origin->fonts == target->fonts;
+}
+
+// Whether a text is bound to the placeholder its origin was bound to (a
+// pasted placeholder becomes a text box, which the origin's markup is not).
+bool same_binding(const model::Element& base, const model::Element& next) {
+  const auto* b = std::get_if<model::TextElement>(&base);
+  const auto* n = std::get_if<model::TextElement>(&next);
+  return b == nullptr || n == nullptr || (b->placeholder == n->placeholder && b->placeholderIdx == n->placeholderIdx);
 }
 
 // Records in the patch the relationship ids of the node's own attributes as
@@ -259,33 +277,15 @@ SaveResult<void> carry_relationship_ids(SaveContext& context, OriginSlides::Slid
   return {};
 }
 
-// Whether the slide draws with the theme colours, colour map and theme fonts
-// its origin's slide draws with now (the origin as it stands in the deck, or
-// as read where the deck no longer holds it): the origin's markup names its
-// colours and typefaces through the theme. A copy moved to a slide of another
-// master is written from the model, which keeps the looks it shows.
-bool draws_as_origin(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
-  std::optional<SlideLinks> origin = slide_links(writers.deck, origin_slide);
-  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
-  const std::optional<SlideLinks> target = slide_links(writers.deck, slide);
-  return origin && target && origin->colors == target->colors && origin->fonts == target->fonts;
-}
-
-// Whether a text is bound to the placeholder its origin was bound to.
-bool same_binding(const model::Element& base, const model::Element& next) {
-  const auto* b = std::get_if<model::TextElement>(&base);
-  const auto* n = std::get_if<model::TextElement>(&next);
-  return b == nullptr || n == nullptr || (b->placeholder == n->placeholder && b->placeholderIdx == n->placeholderIdx);
-}
-
 // The origin's markup with its relationships carried to the part, its shape
 // id the copy's and its connections made to the copies of the shapes they
 // join (dropped where the slide holds none); the namespaces it uses that a
 // new slide's root does not declare declared on it.
 SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterContext& writers,
-                                       OriginSlides::Slide& origin, std::string_view part, const model::Slide& slide,
+                                       OriginSlides::Slide& origin, const CopyPlace& place, const model::Slide& slide,
                                        std::string_view origin_slide, std::string_view key, uint32_t shape_id,
                                        opc::XmlNode outer) {
+  const std::string_view part = place.part;
   opc::XmlPatch patch(origin.text);
   auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
     SLIDES_TRY(carry_relationship_ids(context, origin, part, patch, node));
@@ -296,7 +296,7 @@ SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterCo
       opc::patch_replace(patch, value.start, value.end, std::to_string(shape_id));
     } else if (node.has_name(kDrawingML, "stCxn") || node.has_name(kDrawingML, "endCxn")) {
       const std::string joined = std::string(origin_slide) + "-" + std::string(id->value);
-      if (std::optional<uint32_t> copy = copied_shape_id(writers, slide, joined)) {
+      if (std::optional<uint32_t> copy = copied_shape_id(writers, place, slide, joined)) {
         const opc::XmlRange value = id->value_inner_range();
         opc::patch_replace(patch, value.start, value.end, std::to_string(*copy));
       } else {
@@ -309,8 +309,7 @@ SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterCo
   for (opc::XmlNode node : outer.descendants()) {
     if (node.is_element()) SLIDES_TRY(visit(node));
   }
-  return with_declarations(opc::render_patch_range(patch, outer.start(), outer.end()), outer,
-                           markup::root_namespace_declarations());
+  return with_declarations(opc::render_patch_range(patch, outer.start(), outer.end()), outer, place.in_scope);
 }
 
 }  // namespace
@@ -335,15 +334,58 @@ SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& contex
     if (node.is_element()) SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, node));
   }
   copied.after_tree = with_declarations(opc::render_patch_range(patch, tags.start(), tags.end()), tags,
-                                        markup::root_namespace_declarations());
+                                        " " + markup::root_namespace_declarations());
   return copied;
 }
 
+std::string copy_origin_group_attributes(const SaveContext& context, const SlideWriterContext& writers,
+                                         OriginSlides& origins, const model::Slide& slide, std::string_view group_id) {
+  OriginSlides::Slide* source = nullptr;
+  std::optional<std::string> origin_group;
+  for (const model::Element& element : slide.elements) {
+    if (model::element_group_id(element) != group_id) continue;
+    auto origin = writers.element_origins.find(model::element_id(element));
+    if (origin == writers.element_origins.end()) return {};
+    const size_t dash = origin->second.find('-');
+    if (dash == std::string::npos) return {};
+    source = origins.find(context, writers, origin->second.substr(0, dash));
+    const model::Element* base = source ? model::find_element(source->read->elements, origin->second) : nullptr;
+    const std::optional<std::string>& group = base ? model::element_group_id(*base) : std::nullopt;
+    if (!group || (origin_group && *origin_group != *group)) return {};
+    origin_group = *group;
+  }
+  // A read names a group by its slide and "g" and its outermost p:grpSp's cNvPr id.
+  const size_t dash = origin_group ? origin_group->find("-g") : std::string::npos;
+  if (source == nullptr || dash == std::string::npos) return {};
+  auto node = source->shapes.find(std::string_view(*origin_group).substr(dash + 2));
+  if (node == source->shapes.end() || !node->second.has_name(opc::ns::kPresentationML, "grpSp")) return {};
+  const opc::XmlNode properties =
+      opc::find_child(opc::find_child(node->second, opc::ns::kPresentationML, "nvGrpSpPr"), opc::ns::kPresentationML,
+                      "cNvPr");
+  std::string attributes;
+  for (std::string_view name : {"name", "descr", "title"}) {
+    if (const std::optional<std::string_view> value = properties.attribute(name); value && !value->empty()) {
+      attributes += " " + std::string(name) + "=\"" + opc::escape_xml(*value) + "\"";
+    }
+  }
+  return attributes.find(" name=") == 0 ? attributes : std::string();
+}
+
+std::string declarations_of(opc::XmlNode element) {
+  std::string out;
+  for (const opc::XmlNamespaceDecl& declaration : element.namespace_declarations()) {
+    out += declaration.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(declaration.prefix) + "=\"";
+    out += opc::escape_xml(declaration.uri) + "\"";
+  }
+  return out;
+}
+
 SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
-                                                         OriginSlides& origins, std::string_view part,
+                                                         OriginSlides& origins, const CopyPlace& place,
                                                          const markup::MarkupPrefixes& prefixes,
                                                          const model::Slide& slide, uint32_t shape_id,
                                                          const model::Element& element) {
+  const std::string_view part = place.part;
   if (std::holds_alternative<model::OpaqueElement>(element)) return std::nullopt;
   const std::string& id = model::element_id(element);
   auto origin = writers.element_origins.find(id);
@@ -368,8 +410,8 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   // The copy stands on its own in a tree of its own, where it is patched as
   // the slide patcher patches a shape of the slide it came from.
   const std::string copied =
-      SLIDES_TRY(carried_markup(context, writers, *source, part, slide, origin_slide, key, shape_id, outer));
-  const std::string tree = "<spTree " + markup::root_namespace_declarations() + ">" + copied + "</spTree>";
+      SLIDES_TRY(carried_markup(context, writers, *source, place, slide, origin_slide, key, shape_id, outer));
+  const std::string tree = "<spTree" + std::string(place.in_scope) + ">" + copied + "</spTree>";
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, tree));
   auto shapes = index_source_shapes(document.root_element());
   if (!shapes.ok()) return std::nullopt;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,22 +72,39 @@ SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& contex
                                                              OriginSlides& origins, std::string_view part,
                                                              const model::Slide& slide);
 
-// The markup of an element of a new slide that copies an element of a source
+// The cNvPr name, description and title (` name="…"`…) of the source group
+// every member of a new slide's group was copied from; empty where they come
+// from no one group of a source slide.
+std::string copy_origin_group_attributes(const SaveContext& context, const SlideWriterContext& writers,
+                                         OriginSlides& origins, const model::Slide& slide, std::string_view group_id);
+
+// Where a copied shape goes: the slide part, the namespace declarations in
+// scope there (as written, ` xmlns:p="…"` …), and the shape id the copy of
+// another element of the slide has there, when it has one yet.
+struct CopyPlace {
+  std::string_view part;
+  std::string_view in_scope;
+  std::function<std::optional<uint32_t>(std::string_view element_id)> shape_id_of;
+};
+
+// The markup of an element of a slide that copies an element of a source
 // slide (`writers.element_origins`): the origin's shape as the source holds it,
-// with its relationships carried to `part`, the shape id `shape_id`, and what
-// the element changed since the read patched in as the slide patcher patches
-// a shape. What the model has no field for (the shape's name, tags, hover
-// links and sounds, a run's underline colour) stays. None, and nothing
+// with its relationships carried to the part, the shape id `shape_id`, and
+// what the element changed since the read patched in as the slide patcher
+// patches a shape. What the model has no field for (the shape's name, tags,
+// hover links and sounds, a run's underline colour) stays. None, and nothing
 // written, for an opaque element (written by the kept-frame writer), an
 // element with no origin in the source, a text bound to another placeholder
 // than its origin, a slide that draws with other theme colours or fonts than
-// its origin's (moved to another master), or an origin this cannot take. A
-// connection the copy names goes to the copy of the shape it joined, or goes
-// where the slide holds no copy of it.
+// its origin's, or an origin this cannot take. A connection the copy names
+// goes to the copy of the shape it joined, or goes where the slide holds none.
 SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, const SlideWriterContext& writers,
-                                                         OriginSlides& origins, std::string_view part,
+                                                         OriginSlides& origins, const CopyPlace& place,
                                                          const markup::MarkupPrefixes& prefixes,
                                                          const model::Slide& slide, uint32_t shape_id,
                                                          const model::Element& element);
+
+// The namespace declarations of an element as written, each ` xmlns:p="…"`.
+std::string declarations_of(opc::XmlNode element);
 
 }  // namespace slides::pptx

@@ -12,6 +12,7 @@
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
+#include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_patch.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/source_shapes.h"
@@ -107,6 +108,9 @@ struct TreePatcher {
   std::map<std::string, std::pair<int64_t, int64_t>> shifts;
   bool remapped = false;
   std::optional<SlideColors> recolored;
+  // The namespaces the part's root declares, and the source slides pasted shapes come from.
+  std::string in_scope;
+  OriginSlides origins;
 
   std::vector<markup::TreePlanItem> items;
   markup::GroupMemberMap members;
@@ -153,8 +157,16 @@ struct TreePatcher {
     const std::optional<std::string>& group = model::element_group_id(element);
     if (group && !new_groups.contains(*group)) note("group", id);
     const uint32_t shape_id = allocate_shape_id(ids, id);
+    // A pasted copy of a shape the source holds keeps its markup; others are
+    // written from the model. It joins only copies placed before it.
+    const CopyPlace place{part, in_scope, [this](std::string_view copy) -> std::optional<uint32_t> {
+                            auto placed = id_map.find(copy);
+                            if (placed == id_map.end()) return std::nullopt;
+                            return placed->second;
+                          }};
     std::optional<std::string> markup_text =
-        SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
+        SLIDES_TRY(copy_origin_shape(context, writers, origins, place, prefixes, slide, shape_id, element));
+    if (!markup_text) markup_text = SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
     if (!markup_text) return {};
     ids.used.insert(shape_id);
     id_map.insert_or_assign(id, shape_id);
@@ -279,8 +291,12 @@ struct TreePatcher {
         SLIDES_TRY(write_new(element));
       }
     }
-    for (const markup::TreePlanItem& item : items) {
-      if (const auto* group = std::get_if<markup::GroupEntry>(&item)) id_map.insert_or_assign(group->group_id, group->shape_id);
+    for (markup::TreePlanItem& item : items) {
+      auto* group = std::get_if<markup::GroupEntry>(&item);
+      if (group == nullptr) continue;
+      id_map.insert_or_assign(group->group_id, group->shape_id);
+      // A group pasted whole keeps the name and descriptions of its origin.
+      group->attributes = copy_origin_group_attributes(context, writers, origins, slide, group->group_id);
     }
     const markup::ElementIndex model_map = markup::element_id_map(slide.elements);
     for (const model::Element& b : base.elements) {
@@ -333,6 +349,7 @@ SaveResult<std::string> patch_shape_tree(SaveContext& context, const SlideWriter
   TreePatcher patcher{context, writers, part, document, patch, base, slide, ids};
   patcher.tree = tree;
   patcher.prefixes = markup::prefixes_of_root(root);
+  patcher.in_scope = declarations_of(root);
   patcher.prefixes.link_bindings =
       SLIDES_TRY(write_link_relationships(context, part, writers.slide_parts, slide));
   auto index = index_source_shapes(tree);

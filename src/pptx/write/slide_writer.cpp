@@ -224,6 +224,11 @@ SaveResult<std::string> new_tree(SaveContext& context, const SlideWriterContext&
   ShapeIds shape_ids = new_shape_ids(slide.id, {}, slide.elements);
   std::vector<markup::TreeItem> items;
   markup::GroupMemberMap members;
+  // Every element of a new slide keeps the number of its id.
+  const std::string in_scope = " " + markup::root_namespace_declarations();
+  const CopyPlace place{part, in_scope, [&slide](std::string_view id) {
+                          return markup::parse_element_number(slide.id + "-", id);
+                        }};
   for (const model::Element& element : slide.elements) {
     const std::string& id = model::element_id(element);
     std::optional<std::string> group = model::element_group_id(element);
@@ -234,12 +239,18 @@ SaveResult<std::string> new_tree(SaveContext& context, const SlideWriterContext&
     const uint32_t shape_id = allocate_shape_id(shape_ids, id);
     // A copy of a shape the source holds keeps its markup; others are written from the model.
     std::optional<std::string> markup_text =
-        SLIDES_TRY(copy_origin_shape(context, writers, origins, part, prefixes, slide, shape_id, element));
+        SLIDES_TRY(copy_origin_shape(context, writers, origins, place, prefixes, slide, shape_id, element));
     if (!markup_text) markup_text = SLIDES_TRY(write_media_parts(context, writers, part, prefixes, shape_id, slide, element));
     if (!markup_text) continue;
     shape_ids.used.insert(shape_id);
     ids.insert_or_assign(id, shape_id);
     place_element_markup(items, members, group, std::move(*markup_text), element, shape_ids);
+  }
+  // A group copied whole keeps the name and descriptions of its origin.
+  for (markup::TreeItem& item : items) {
+    if (auto* group = std::get_if<markup::GroupEntry>(&item)) {
+      group->attributes = copy_origin_group_attributes(context, writers, origins, slide, group->group_id);
+    }
   }
   std::string content = markup::write_tree_items(items, prefixes, members);
   markup::extend_string_u32_map(ids, markup::collect_named_ids(items));

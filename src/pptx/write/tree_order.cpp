@@ -37,7 +37,8 @@ std::string render_item(const opc::XmlPatch& patch, const markup::MarkupPrefixes
   const auto& group = std::get<markup::GroupEntry>(item);
   auto found = members.find(group.group_id);
   const std::vector<markup::GroupChildItem> none;
-  return markup::write_group_bounds(prefixes, group.shape_id, found == members.end() ? none : found->second);
+  return markup::write_group_bounds(prefixes, group.shape_id, found == members.end() ? none : found->second,
+                                    group.attributes);
 }
 
 }  // namespace
