@@ -582,6 +582,11 @@ def inst_slide_paste(deck, session):
     return out
 
 
+def inst_slide_paste_own(deck, session):
+    """Every slide of the deck pasted at its end, as a client copying within one session sends it."""
+    return [(f"{s['id']}", [("slide_paste", {"slides": [s]})]) for s in deck.get("slides", [])]
+
+
 def inst_element_paste_other(deck, session):
     """Each element of each source deck's slides onto a new slide of this deck's first layout, with its media."""
     out = []
@@ -618,6 +623,7 @@ OPERATIONS = collections.OrderedDict([
     ("element_insert_text", inst_element_insert_text),
     ("element_insert_shape", inst_element_insert_shape),
     ("slide_paste", inst_slide_paste),
+    ("slide_paste_own", inst_slide_paste_own),
     ("element_paste_other", inst_element_paste_other),
     ("page_size_set", inst_page_size_set),
     ("shape_style", inst_shape_style),

@@ -29,6 +29,7 @@
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/origin_markup.h"
+#include "pptx/write/relationship_lookups.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/slide_theme_links.h"
@@ -270,13 +271,7 @@ SaveResult<std::optional<std::string>> copy_source_frame(SaveContext& context, c
       if (attribute.namespace_uri != kOfficeRelationships) continue;
       auto mapped = new_ids.find(attribute.value);
       if (mapped == new_ids.end()) {
-        const opc::Relationship* relationship = nullptr;
-        for (const opc::Relationship& r : relationships) {
-          if (r.id == attribute.value) {
-            relationship = &r;
-            break;
-          }
-        }
+        const opc::Relationship* relationship = find_relationship_by_id(relationships, attribute.value);
         if (relationship == nullptr) return false;
         CarriedRelationship carried = SLIDES_TRY(carry_relationship(context, slide_part, *relationship));
         if (relationship->type == std::string(kOfficeRelationships) + "/diagramData" &&
