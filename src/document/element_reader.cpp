@@ -89,6 +89,23 @@ void read_common(E& element, const json::Object& object) {
   element.decorative = set_when_true(object, "decorative");
 }
 
+// The size, typeface and colour of a snapshot's style object that differ from
+// the look given, as a style object.
+json::Value look_unlike(const json::Value& style, const model::TextStyle& given) {
+  json::Object out;
+  const json::Value* size = style.get("fontSize");
+  const json::Value* family = style.get("fontFamily");
+  const json::Value* color = style.get("color");
+  if (size != nullptr && size->is_number() && *size->to_f64() != given.fontSize) out.insert_or_assign("fontSize", *size);
+  if (family != nullptr && family->is_string() && family->as_string() != given.fontFamily) {
+    out.insert_or_assign("fontFamily", *family);
+  }
+  if (color != nullptr && color->is_string() && !text::ascii_iequals(color->as_string(), given.color)) {
+    out.insert_or_assign("color", *color);
+  }
+  return json::Value(std::move(out));
+}
+
 // A run takes the placeholder style's size, font and colour wherever it has none of its own.
 std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun> runs, const json::Value* style) {
   for (model::TextRun& run : runs) {
@@ -109,10 +126,22 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   read_common(element, object);
   element.text = text_of(object, "text");
   element.link = record_at<model::Hyperlink>(object, "link");
+  // The copy lays its text out as the original does: its own autofit, wrap,
+  // insets, columns and direction.
+  element.body = record_at<model::TextBody>(object, "body");
   std::vector<model::TextRun> runs = runs_param(object);
   const json::Value* placeholder = object.find("placeholder");
+  element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
   if (placeholder != nullptr && !placeholder->is_null()) {
     runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), object.find("style"));
+  } else if (const json::Value* style = object.find("style"); style != nullptr && style->is_object()) {
+    // A text of its own keeps the size, typeface and colour its style shows
+    // (those its runs share, as a read gives them) where this deck gives a
+    // new text another.
+    const json::Value unlike = look_unlike(*style, element.style);
+    if (!unlike.as_object().empty()) {
+      runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), &unlike);
+    }
   }
   element.runs = normalize_runs(element.text, std::move(runs));
   element.paragraphs = normalize_paragraph_formats(element.text, list_at<model::ParagraphFormat>(object, "paragraphs"));
@@ -132,7 +161,6 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.anchor = text_anchor_from_value(object.find("anchor")).value_or(model::TextAnchor::Top);
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
-  element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
   if (!element.placeholder) {
     const model::ThemeFonts& fonts = catalogue::theme_of_layout(*document.deck, slide.layoutId).fonts;
     for (model::TextRun& run : element.runs) leave_theme_font_to_style(run, element.style.fontFamily, fonts);
@@ -146,6 +174,7 @@ model::ShapeElement read_shape(const json::Object& object) {
   read_common(element, object);
   element.text = text_of(object, "text");
   element.link = record_at<model::Hyperlink>(object, "link");
+  element.body = record_at<model::TextBody>(object, "body");
   element.fillTheme = optional_theme_color_ref(object.find("fillTheme"));
   element.lineTheme = optional_theme_color_ref(object.find("lineTheme"));
   element.preset = text_of(object, "preset");

@@ -22,6 +22,8 @@
 #include "drawingml/preset_gallery.h"
 #include "drawingml/preset_geometry.h"
 #include "model/deck_json.h"
+#include "model/json_read.h"
+#include "model/json_write.h"
 
 namespace slides::document {
 
@@ -150,35 +152,53 @@ uint64_t snapshot_table_cells(const json::Array& snapshots) {
   return cells;
 }
 
-// Whether a slide of the layout and colour map draws with the theme colours,
-// colour mapping and theme fonts the slide draws with.
-bool draws_as(const model::Deck& deck, const model::Slide& slide, std::string_view layout_id,
-              const std::optional<model::ColorMapping>& color_map) {
-  if (catalogue::layout_by_id(deck, slide.layoutId) == nullptr) return false;
-  const model::Theme& theirs = catalogue::theme_of_layout(deck, slide.layoutId);
-  const model::Theme& ours = catalogue::theme_of_layout(deck, layout_id);
-  return theirs.colors == ours.colors && theirs.fonts == ours.fonts &&
+// Whether a slide of the layout and colour map inherits from the master and
+// draws with the colour mapping that the slide does.
+bool inherits_as(const model::Deck& deck, const model::Slide& slide, std::string_view layout_id,
+                 const std::optional<model::ColorMapping>& color_map) {
+  const model::Master* master = catalogue::master_of_layout_id(deck, slide.layoutId);
+  return master != nullptr && master == catalogue::master_of_layout_id(deck, layout_id) &&
          catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap) ==
              catalogue::effective_color_map(deck, layout_id, color_map);
 }
 
+// An element as its JSON form gives it, without the id, group and place a
+// paste gives it afresh.
+model::Element without_place(model::Element element) {
+  model::element_id(element).clear();
+  model::element_group_id(element).reset();
+  model::element_transform(element) = model::Transform{};
+  return element;
+}
+
 // Puts the element of this document that a pasted element copies in place of
-// what its JSON form read as, where that is the same element but for its id,
-// group and place and it goes to a slide (of the layout and colour map) that
-// draws with the theme its origin's slide draws with. The copy then keeps the
-// links to the theme its form leaves out (of lines, gradients, table runs),
-// which a change of design turns as it turns the origin's, and a save carries
-// the origin's markup over. Whether it did.
-bool keep_origin(const CoreDocument& document, std::string_view source_id, std::string_view layout_id,
+// what its snapshot read as, where the snapshot (`shown`, its JSON form read
+// whole) shows that element but for its id, group and place, and it goes to a
+// slide of the same master and colour mapping. The copy is then the element
+// itself: what its JSON form leaves out (links to the theme of lines,
+// gradients and table runs, the look of text typed into an empty shape)
+// comes along, a change of design turns it as it turns the origin, and a save
+// carries the origin's markup over. Not for a placeholder that the paste makes
+// a text of its own. Whether it did.
+bool keep_origin(const CoreDocument& document, const model::Element& shown, std::string_view layout_id,
                  const std::optional<model::ColorMapping>& color_map, model::Element& element) {
   if (std::holds_alternative<model::OpaqueElement>(element)) return false;
-  const DocumentElement origin = element_of_document(document, source_id);
-  if (origin.element == nullptr || !draws_as(open_deck(document), *origin.slide, layout_id, color_map)) return false;
+  const DocumentElement origin = element_of_document(document, model::element_id(shown));
+  if (origin.element == nullptr || !inherits_as(open_deck(document), *origin.slide, layout_id, color_map)) {
+    return false;
+  }
+  const auto* origin_text = std::get_if<model::TextElement>(origin.element);
+  const auto* text = std::get_if<model::TextElement>(&element);
+  if (origin_text != nullptr && text != nullptr &&
+      (origin_text->placeholder != text->placeholder || origin_text->placeholderIdx != text->placeholderIdx)) {
+    return false;
+  }
+  auto origin_shown = model::from_json<model::Element>(model::to_json(*origin.element));
+  if (!origin_shown.ok() || !(without_place(std::move(origin_shown).value()) == without_place(shown))) return false;
   model::Element kept = *origin.element;
   model::element_id(kept) = model::element_id(element);
   model::element_group_id(kept) = model::element_group_id(element);
   model::element_transform(kept) = model::element_transform(element);
-  if (!(kept == element)) return false;
   element = std::move(kept);
   return true;
 }
@@ -252,9 +272,9 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
-    if (const std::string source_id = text_or_empty(snapshot, "id");
-        !source_id.empty() && keep_origin(document, source_id, target.layoutId, target.colorMap, element)) {
-      record_element_origin(document, model::element_id(element), source_id);
+    if (auto shown = model::from_json<model::Element>(snapshot);
+        shown.ok() && keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
+      record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
     }
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
@@ -383,9 +403,9 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
     copied.push_back(copied_frames_of(document, snapshot));
     for (model::Element& element : slide.value().elements) {
-      const std::string source_id = model::element_id(element);
-      if (keep_origin(document, source_id, slide.value().layoutId, slide.value().colorMap, element)) {
-        copied.back().insert(source_id);
+      const model::Element shown = element;
+      if (keep_origin(document, shown, slide.value().layoutId, slide.value().colorMap, element)) {
+        copied.back().insert(model::element_id(shown));
       }
     }
     whole.push_back(pastes_slide_of_document(document, slide.value()));

@@ -102,7 +102,9 @@ TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
   // run naming the minor font then names the text's own typeface and shows no
   // font of its own, as a read of it gives.
   Session source = session_of(mixed_deck("<a:lstStyle/>"));
-  const json::Value box = snapshot_deck(source).get("slides")->as_array().front().get("elements")->as_array().back();
+  json::Value box = snapshot_deck(source).get("slides")->as_array().front().get("elements")->as_array().back();
+  // Another deck's box: this deck holds none of its id.
+  box.as_object().insert_or_assign("id", json::Value("slide1-99"));
   Session session = session_of(mixed_deck("<a:lstStyle/>"));
   json::Object paste;
   paste.insert_or_assign("slideId", json::Value("slide1"));

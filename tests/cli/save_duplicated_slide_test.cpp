@@ -395,5 +395,51 @@ TEST(SavePastedShape, ACopyTurnsWithTheThemeAsItsMarkupDoes) {
   }
 }
 
+// A text box pasted from the deck shows as its origin does: its own text
+// layout and the colour its runs give it. Pasted from another deck (an id this
+// one does not hold) it keeps its text layout and colour as well.
+TEST(SavePastedShape, APastedTextBoxShowsAsItsOrigin) {
+  const std::string orange =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Orange note"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="2000000" cy="400000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>)"
+      R"(</a:prstGeom><a:noFill/></p:spPr><p:txBody><a:bodyPr wrap="none" lIns="0" rtlCol="0"><a:spAutoFit/></a:bodyPr>)"
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF6600"/></a:solidFill></a:rPr>)"
+      R"(<a:t>Orange text</a:t></a:r></a:p></p:txBody></p:sp>)";
+  for (const bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "from another deck" : "from the deck");
+    DeckFixture fixture;
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(orange);
+    Session session = session_of(fixture);
+    json::Value snapshot = element_snapshot(session, "slide1-2");
+    if (foreign) snapshot.as_object().insert_or_assign("id", json::Value("slide1-99"));
+    json::Object params;
+    params.insert_or_assign("slideId", json::Value("slide1"));
+    params.insert_or_assign("elements", json::Value(json::Array{snapshot}));
+    const json::Value answer = roundtrip::reply(session, roundtrip::request("element_paste", std::move(params)));
+    ASSERT_TRUE(roundtrip::ok(answer)) << json::to_compact(answer);
+    json::Value copy = answer.get("elements")->as_array().at(0);
+    ASSERT_NE(copy.get("body"), nullptr) << json::to_compact(copy);
+    EXPECT_EQ(json::to_compact(*copy.get("body")), json::to_compact(*snapshot.get("body")));
+    const json::Value* runs = copy.get("runs");
+    const json::Value* run_color = runs != nullptr && runs->is_array() && !runs->as_array().empty()
+                                       ? runs->as_array().front().get("color")
+                                       : nullptr;
+    const json::Value* shown = run_color != nullptr ? run_color : copy.get("style")->get("color");
+    ASSERT_NE(shown, nullptr) << json::to_compact(copy);
+    EXPECT_EQ(shown->as_string(), "#FF6600") << json::to_compact(copy);
+    if (!foreign) {
+      copy.as_object().insert_or_assign("id", *snapshot.get("id"));
+      EXPECT_EQ(json::to_compact(copy), json::to_compact(snapshot));
+      json::Value unsaved;
+      const opc::Package saved = saved_package(session, &unsaved);
+      const std::string& markup = saved.parts.at("/ppt/slides/slide1.xml");
+      const size_t first = markup.find(R"(name="Orange note")");
+      ASSERT_NE(first, std::string::npos) << markup;
+      EXPECT_NE(markup.find(R"(name="Orange note")", first + 1), std::string::npos) << markup;
+    }
+    roundtrip::expect_save_keeps_deck(session, foreign ? "foreign" : "own");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

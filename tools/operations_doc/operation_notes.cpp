@@ -509,8 +509,9 @@ const Notes& operation_notes() {
           {"slide_paste",
            "Inserts slides from snapshots (as deck_snapshot shows them), giving them fresh ids; their layouts are "
            "matched to the deck's. A snapshot of a slide of this deck, pasted as it shows there, keeps the slide's "
-           "name and tags in a save, and each of its elements shown as in this deck, on a slide drawn with the same "
-           "theme, keeps its markup (shape names, tags, hover links and sounds), as a duplicate does.",
+           "name and tags in a save, and each of its elements shown as in this deck, on a slide of the same master "
+           "and colour mapping, keeps its links to the theme and its markup (shape names, tags, hover links and "
+           "sounds), as a duplicate does.",
            {
                {"after", "string", Optional, "the slide the pasted ones follow; at the end when absent"},
                {"slides", "array", Required, "slide snapshots as deck_snapshot shows them: each with `id`, "
@@ -523,9 +524,11 @@ const Notes& operation_notes() {
            "`slides`: the pasted slides with their new ids; `slideIds`: all slides.",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
           {"element_paste",
-           "Adds elements from snapshots to a slide, with fresh ids. A snapshot of an element of this deck, pasted as "
-           "it shows there onto a slide drawn with the same theme, is saved from the element's markup (shape name, "
-           "tags, hover links and sounds included) and keeps its links to the theme.",
+           "Adds elements from snapshots to a slide, with fresh ids; a shape or text keeps its text body (autofit, "
+           "wrap, insets), and a text box the size, typeface and colour its style shows. A snapshot of an element of "
+           "this deck (not a placeholder), pasted as it shows there onto a slide of the same master and colour "
+           "mapping, is that element: it keeps its links to the theme, and a save writes it from the element's "
+           "markup (shape name, tags, hover links and sounds included).",
            {
                {"slideId", "string", Required, kSlide},
                {"elements", "array", Required,
