@@ -259,6 +259,16 @@ TEST(SaveDuplicatedSlide, ACopyOfACopyKeepsTheFirstOriginsMarkup) {
   roundtrip::expect_save_keeps_deck(session, "a copy of a copy");
 }
 
+// A second slide, empty, on the first layout.
+void add_empty_slide(DeckFixture& fixture) {
+  fixture.parts["/ppt/presentation.xml"] =
+      pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
+  fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
+  fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+      pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+}
+
 // The element of the deck snapshot with that id.
 json::Value element_snapshot(Session& session, std::string_view id) {
   const json::Value deck = roundtrip::snapshot_deck(session);
@@ -285,12 +295,7 @@ TEST(SavePastedShape, ACopyOfAnElementOfTheDeckKeepsItsMarkupAndAForeignOneDoesN
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeckFixture fixture = duplicated_deck();
-    fixture.parts["/ppt/presentation.xml"] =
-        pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
-    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
-    fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
-    fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
-        pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+    add_empty_slide(fixture);
     Session session = session_of(fixture);
     json::Value snapshot = element_snapshot(session, "slide1-2");
     if (c.foreign) {
@@ -356,12 +361,7 @@ TEST(SavePastedShape, ACopyTurnsWithTheThemeAsItsMarkupDoes) {
     DeckFixture fixture;
     fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(styled);
     fixture.replace("/ppt/slides/slide1.xml", "<p:cSld>", R"(<p:cSld name="Palette">)");
-    fixture.parts["/ppt/presentation.xml"] =
-        pptx::testing::presentation_xml(R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)");
-    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId4", "slide", "slides/slide2.xml"}});
-    fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml();
-    fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
-        pptx::testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+    add_empty_slide(fixture);
     Session session = session_of(fixture);
     if (c.recolour_first) take(session, "theme_colors", R"({"colorsId":"green"})");
     json::Object params;
