@@ -16,6 +16,7 @@
 #include "opc/package.h"
 #include "opc/relationships.h"
 #include "pptx/read/fixture.h"
+#include "support/media_bytes.h"
 
 namespace slides::cli {
 namespace {
@@ -439,6 +440,28 @@ TEST(SavePastedShape, APastedTextBoxShowsAsItsOrigin) {
     }
     roundtrip::expect_save_keeps_deck(session, foreign ? "foreign" : "own");
   }
+}
+
+// A picture that fills a layout's picture placeholder with the box the layout
+// passes on, duplicated, keeps that box in the copy when a new page size
+// moves the layout's box (the session keeps the slide's pictures where they
+// are), as the picture on its own slide does.
+TEST(SaveDuplicatedSlide, APictureInItsPlaceholdersBoxKeepsItWhenThePageChanges) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Picture", pptx::testing::placeholder_sp("2", R"(<p:ph type="pic" idx="13"/>)", "",
+                                               R"(<p:spPr><a:xfrm><a:off x="2743200" y="2057400"/>)"
+                                               R"(<a:ext cx="3657600" cy="2743200"/></a:xfrm></p:spPr>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="2" name="Placed picture"/><p:cNvPicPr><a:picLocks noGrp="1"/>)"
+      R"(</p:cNvPicPr><p:nvPr><p:ph type="pic" idx="13"/></p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed="rId7"/>)"
+      R"(<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr/></p:pic>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId7", "image", "../media/image7.png"}});
+  fixture.parts["/ppt/media/image7.png"] = slides::testing::png_bytes(4, 3);
+  Session session = session_of(fixture);
+  take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  take(session, "page_size_set", R"({"width":6096000,"height":3429000})");
+  roundtrip::expect_save_keeps_deck(session, "a placed picture duplicated, then a new page size");
 }
 
 }  // namespace

@@ -34,13 +34,6 @@ std::optional<std::vector<ChainBox>> chain_boxes(const model::Deck& deck, std::s
 
 bool is_picture(const model::Element& element) { return std::holds_alternative<model::PictureElement>(element); }
 
-// A p:pic that fills a placeholder and has no a:xfrm in its p:spPr.
-bool places_by_placeholder(opc::XmlNode node) {
-  if (!node.has_name(markup::uri::kPresentationML, "pic") || !find_placeholder_element(node)) return false;
-  const opc::XmlNode sp_pr = opc::find_child(node, markup::uri::kPresentationML, "spPr");
-  return !opc::find_child_by_name(sp_pr, "xfrm");
-}
-
 // The ids of the pictures of the source part that take their placeholder's box.
 SaveResult<std::set<std::string>> inheriting_pictures(const SaveContext& context, std::string_view part,
                                                       const model::Slide& base) {
@@ -56,6 +49,14 @@ SaveResult<std::set<std::string>> inheriting_pictures(const SaveContext& context
 }
 
 }  // namespace
+
+bool places_by_placeholder(opc::XmlNode node) {
+  if (!node.has_name(markup::uri::kPresentationML, "pic") || !find_placeholder_element(node)) return false;
+  const opc::XmlNode sp_pr = opc::find_child(node, markup::uri::kPresentationML, "spPr");
+  return !opc::find_child_by_name(sp_pr, "xfrm");
+}
+
+void unpin_box(model::PictureElement& picture) { picture.transform = model::Transform{0, 0, -1, -1, 0.0}; }
 
 bool inherited_boxes_moved(const model::Deck& base_deck, const model::Slide& base, const model::Deck& deck,
                            const model::Slide& slide) {
@@ -78,8 +79,7 @@ SaveResult<std::optional<model::Slide>> with_inherited_boxes_unpinned(const Save
   model::Slide out = base;
   for (model::Element& element : out.elements) {
     auto* picture = std::get_if<model::PictureElement>(&element);
-    // A negative extent, which no box read from a package has.
-    if (picture != nullptr && inheriting.contains(picture->id)) picture->transform = model::Transform{0, 0, -1, -1, 0.0};
+    if (picture != nullptr && inheriting.contains(picture->id)) unpin_box(*picture);
   }
   return std::optional<model::Slide>(std::move(out));
 }

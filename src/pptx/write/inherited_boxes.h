@@ -13,6 +13,14 @@
 
 namespace slides::pptx {
 
+// Whether the node is a p:pic that fills a placeholder and has no a:xfrm in
+// its p:spPr.
+bool places_by_placeholder(opc::XmlNode node);
+
+// Marks the picture's box as unknown (a negative extent, which no box read
+// from a package has), so that the writer gives the picture a box of its own.
+void unpin_box(model::PictureElement& picture);
+
 // Whether the placeholder boxes that the slide's layout chain passes on differ
 // between the source deck and the deck being saved.
 bool inherited_boxes_moved(const model::Deck& base_deck, const model::Slide& base, const model::Deck& deck,

@@ -9,6 +9,7 @@
 #include "opc/xml_patch.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/body_change.h"
+#include "pptx/write/inherited_boxes.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/markup_shape_tree.h"
@@ -419,11 +420,21 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   if (shape == shapes.value().end()) return std::nullopt;
   const opc::XmlNode copy_outer = outer_shape_node(shape->second);
 
+  // A picture that fills its placeholder with the box the layout passes on
+  // gets a box of its own where that box moved since the read.
+  const model::Slide& read = *source->read;
+  model::Element unpinned;
+  if (std::holds_alternative<model::PictureElement>(*base) && places_by_placeholder(node->second) &&
+      writers.base_deck != nullptr && writers.deck != nullptr &&
+      inherited_boxes_moved(*writers.base_deck, read, *writers.deck, slide)) {
+    unpinned = *base;
+    unpin_box(std::get<model::PictureElement>(unpinned));
+    base = &unpinned;
+  }
   // The element under its origin's id and group, for what the read gave it.
   model::Element next = element;
   model::element_id(next) = origin_id;
   model::element_group_id(next) = model::element_group_id(*base);
-  const model::Slide& read = *source->read;
   markup::TextBodyChange change;
   if (const auto* b = std::get_if<model::TextElement>(base)) {
     change = text_element_body_change(writers, {read.layoutId, slide.layoutId}, b, std::get<model::TextElement>(next));
