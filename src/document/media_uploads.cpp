@@ -206,9 +206,9 @@ const model::Element* element_on(const model::Slide* slide, std::string_view id)
 }  // namespace
 
 DocumentElement element_of_document(const CoreDocument& document, std::string_view id) {
-  const size_t dash = id.find('-');
-  if (!document.deck || dash == std::string::npos) return {};
-  const std::string_view slide_id = id.substr(0, dash);
+  const std::optional<model::ElementIdParts> parts = model::split_element_id(id);
+  if (!document.deck || !parts) return {};
+  const std::string_view slide_id = parts->slide;
   const model::Deck& deck = *document.deck;
   for (const model::Slide& slide : deck.slides) {
     if (slide.id != slide_id) continue;
@@ -234,9 +234,9 @@ bool pastes_frame_of_document(const CoreDocument& document, const json::Value& s
   const json::Value* id = snapshot.get("id");
   if (!document.deck || id == nullptr || !id->is_string()) return false;
   const std::string& source_id = id->as_string();
-  const size_t dash = source_id.find('-');
-  if (dash == std::string::npos) return false;
-  const std::string_view slide_id = std::string_view(source_id).substr(0, dash);
+  const std::optional<model::ElementIdParts> parts = model::split_element_id(source_id);
+  if (!parts) return false;
+  const std::string_view slide_id = parts->slide;
   const std::optional<model::OpaqueElement> pasted = frame_content(snapshot);
   if (!pasted) return false;
   const model::Deck& deck = *document.deck;

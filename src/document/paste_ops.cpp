@@ -173,9 +173,9 @@ model::Element without_place(model::Element element) {
 
 // Puts the element of this document that a pasted element copies in place of
 // what its snapshot read as, where the snapshot (`shown`, its JSON form read
-// whole) shows that element but for its id, group and place, and it goes to a
-// slide of the same master and colour mapping. The copy is then the element
-// itself: what its JSON form leaves out (links to the theme of lines,
+// whole, which may be `element` itself) shows that element but for its id,
+// group and place, and it goes to a slide of the same master and colour
+// mapping. The copy is then the element itself: what its JSON form leaves out (links to the theme of lines,
 // gradients and table runs, the look of text typed into an empty shape)
 // comes along, a change of design turns it as it turns the origin, and a save
 // carries the origin's markup over. Not for a placeholder that the paste makes
@@ -403,9 +403,9 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
     copied.push_back(copied_frames_of(document, snapshot));
     for (model::Element& element : slide.value().elements) {
-      const model::Element shown = element;
-      if (keep_origin(document, shown, slide.value().layoutId, slide.value().colorMap, element)) {
-        copied.back().insert(model::element_id(shown));
+      // Read whole through the JSON form already, the element is what its snapshot shows.
+      if (keep_origin(document, element, slide.value().layoutId, slide.value().colorMap, element)) {
+        copied.back().insert(model::element_id(element));
       }
     }
     whole.push_back(pastes_slide_of_document(document, slide.value()));

@@ -58,6 +58,12 @@ bool has_repeated_ids(const std::vector<Element>& elements) {
   return false;
 }
 
+std::optional<ElementIdParts> split_element_id(std::string_view id) {
+  const size_t dash = id.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  return ElementIdParts{id.substr(0, dash), id.substr(dash + 1)};
+}
+
 Element* find_element(std::vector<Element>& elements, std::string_view id) {
   for (Element& element : elements) {
     if (element_id(element) == id) return &element;

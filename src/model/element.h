@@ -354,6 +354,14 @@ Element* find_element(std::vector<Element>& elements, std::string_view id);
 // Whether two elements of the list carry one id.
 bool has_repeated_ids(const std::vector<Element>& elements);
 
+// The slide an element id names and the key after it: "slide3" and "7" of
+// "slide3-7" (a group's key keeps its "g"); none without a '-'.
+struct ElementIdParts {
+  std::string_view slide;
+  std::string_view key;
+};
+std::optional<ElementIdParts> split_element_id(std::string_view id);
+
 // Whether paragraphs start to end (both included, counted from 0) lie in the
 // text of a shape or text element, the text split at line feeds; false for
 // the other kinds and when end is below start.

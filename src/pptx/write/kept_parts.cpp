@@ -91,16 +91,15 @@ std::optional<OriginSlide> read_origin_slide(const SaveContext& context, const S
   if (auto found = writers.element_origins.find(element.id); found != writers.element_origins.end()) {
     origin = found->second;
   }
-  const size_t dash = origin.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  std::optional<std::string> part = source_slide_part(context, writers, origin.substr(0, dash));
+  const std::optional<model::ElementIdParts> parts = model::split_element_id(origin);
+  if (!parts) return std::nullopt;
+  std::optional<std::string> part = source_slide_part(context, writers, parts->slide);
   if (!part) return std::nullopt;
   auto text = opc::part_text(context.source, *part);
   if (!text.ok()) return std::nullopt;
   auto document = opc::parse_xml(text.value());
   if (!document.ok()) return std::nullopt;
-  return OriginSlide{std::string(origin.substr(0, dash)), std::move(*part), std::string(origin.substr(dash + 1)),
-                     std::move(document).value()};
+  return OriginSlide{std::string(parts->slide), std::move(*part), std::string(parts->key), std::move(document).value()};
 }
 
 // The element's origin in the source, found without a note on any failure.

@@ -347,9 +347,9 @@ std::string copy_origin_group_attributes(const SaveContext& context, const Slide
     if (model::element_group_id(element) != group_id) continue;
     auto origin = writers.element_origins.find(model::element_id(element));
     if (origin == writers.element_origins.end()) return {};
-    const size_t dash = origin->second.find('-');
-    if (dash == std::string::npos) return {};
-    source = origins.find(context, writers, origin->second.substr(0, dash));
+    const std::optional<model::ElementIdParts> parts = model::split_element_id(origin->second);
+    if (!parts) return {};
+    source = origins.find(context, writers, std::string(parts->slide));
     const model::Element* base = source ? model::find_element(source->read->elements, origin->second) : nullptr;
     const std::optional<std::string>& group = base ? model::element_group_id(*base) : std::nullopt;
     if (!group || (origin_group && *origin_group != *group)) return {};
@@ -392,10 +392,10 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   auto origin = writers.element_origins.find(id);
   if (origin == writers.element_origins.end()) return std::nullopt;
   const std::string& origin_id = origin->second;
-  const size_t dash = origin_id.find('-');
-  if (dash == std::string::npos) return std::nullopt;
-  const std::string origin_slide = origin_id.substr(0, dash);
-  const std::string_view key = std::string_view(origin_id).substr(dash + 1);
+  const std::optional<model::ElementIdParts> parts = model::split_element_id(origin_id);
+  if (!parts) return std::nullopt;
+  const std::string origin_slide(parts->slide);
+  const std::string_view key = parts->key;
   OriginSlides::Slide* source = origins.find(context, writers, origin_slide);
   if (source == nullptr) return std::nullopt;
   const model::Element* base = model::find_element(source->read->elements, origin_id);
