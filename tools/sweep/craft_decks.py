@@ -1292,6 +1292,228 @@ def placeholder_looks(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", restyle, t, flags=re.S))
 
 
+DARK_MAP = COLOUR_MAPS[1]
+LIGHT_MAP = DARK_MAP.replace('bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2"', 'bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2"')
+
+
+def dark_masters(pkg):
+    """Masters that put light text on dark themselves, as dark templates do: each master's own colour map maps the
+    text onto the light slots and the backgrounds onto the dark ones, its background is the theme's first background
+    style in bg1; every third layout maps light text on dark back the other way; a text and a shape in mapped
+    colours on every master, layout and slide."""
+    for master in masters_of(pkg):
+        m = pkg.text(master)
+        m = re.sub(r"<p:clrMap\b[^>]*/>", f"<p:clrMap {DARK_MAP}/>", m, count=1)
+        m = re.sub(r"<p:bg>.*?</p:bg>", "", m, count=1, flags=re.S)
+        m = re.sub(r"(<p:cSld\b[^>]*>)", r'\g<1><p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>',
+                   m, count=1)
+        pkg.put(master, m)
+        add_to_tree(pkg, master, lambda first, n=master: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    for i, layout in enumerate(layouts_of(pkg)):
+        if i % 3 == 2:
+            set_colour_map(pkg, layout, LIGHT_MAP)
+        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+
+
+MODDED_STYLES = {  # master text style: (level, scheme colour, modifiers)
+    "titleStyle": [(1, "tx1", '<a:lumMod val="75000"/><a:lumOff val="25000"/>')],
+    "bodyStyle": [(1, "tx1", '<a:lumMod val="65000"/><a:lumOff val="35000"/>'), (2, "tx2", '<a:lumMod val="50000"/>'),
+                  (3, "accent1", '<a:shade val="50000"/><a:satMod val="150000"/>')],
+    "otherStyle": [(1, "bg1", '<a:lumMod val="50000"/>')],
+}
+
+
+def modded_colours(pkg):
+    """Theme colours with the modifiers templates put on them: the master text styles in tx1 lightened (lumMod and
+    lumOff), tx2 darkened, an accent shaded and saturated, bg1 darkened; the masters' dates, footers and numbers in
+    tx1 tinted; layout subtitles and bodies in bg2 shaded with the hue turned, layout titles filled with accent1 at a
+    transparency; on every slide a shape filled with bg1 darkened, lined in tx1 lightened, with a text in accent2
+    lightened."""
+    for kind, levels in MODDED_STYLES.items():
+        def edit(style, levels=levels):
+            if style.endswith("/>"):
+                tag = re.match(r"<(\w+:\w+)", style).group(1)
+                style = f"<{tag}></{tag}>"
+            for n, colour, mods in levels:
+                style = restyle_level(style, n, rpr_added=[("solidFill", solid(colour, mods))])
+            return style
+        master_styles(pkg, kind, edit)
+
+    def lst_colour(sp, colour, mods):
+        style = re.search(r"<a:lstStyle\s*/>|<a:lstStyle>.*?</a:lstStyle>", sp, re.S)
+        if not style:
+            return sp
+        s = style.group(0) if not style.group(0).endswith("/>") else "<a:lstStyle></a:lstStyle>"
+        return sp.replace(style.group(0), restyle_level(s, 1, rpr_added=[("solidFill", solid(colour, mods))]), 1)
+    for master in masters_of(pkg):
+        def footers(match):
+            sp = match.group(0)
+            if placeholder_kind(sp) not in ("dt", "ftr", "sldNum"):
+                return sp
+            return lst_colour(sp, "tx1", '<a:tint val="75000"/>')
+        pkg.put(master, re.sub(r"<p:sp>.*?</p:sp>", footers, pkg.text(master), flags=re.S))
+    for layout in layouts_of(pkg):
+        def looks(match):
+            sp = match.group(0)
+            kind = placeholder_kind(sp)
+            if kind in ("subTitle", "body", "obj"):
+                return lst_colour(sp, "bg2", '<a:shade val="25000"/><a:hueOff val="600000"/>')
+            if kind in ("title", "ctrTitle"):
+                spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
+                if spr and not re.search(r"<a:(solidFill|gradFill|noFill|blipFill|pattFill)\b", spr.group(0)):
+                    return sp.replace(spr.group(0), after_box(spr.group(0), solid("accent1", '<a:alpha val="30000"/>')),
+                                      1)
+            return sp
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", looks, pkg.text(layout), flags=re.S))
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Modded colours"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="457200" y="5029200"/><a:ext cx="2743200" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom>' + solid("bg1", '<a:lumMod val="85000"/>') + '<a:ln w="12700">' +
+            solid("tx1", '<a:lumMod val="50000"/><a:lumOff val="50000"/>') + '</a:ln></p:spPr><p:txBody><a:bodyPr/>'
+            '<a:lstStyle/><a:p><a:r><a:rPr lang="en-US">' + solid("accent2", '<a:lumMod val="60000"/><a:lumOff '
+            'val="40000"/>') + '</a:rPr><a:t>modded</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
+SCRIPT_FONTS = {"majorFont": [("Jpan", "Yu Gothic Light"), ("Hang", "Malgun Gothic"), ("Hans", "DengXian Light"),
+                              ("Arab", "Times New Roman"), ("Hebr", "Times New Roman"), ("Thai", "Angsana New")],
+                "minorFont": [("Jpan", "Yu Gothic"), ("Hang", "Malgun Gothic"), ("Hans", "DengXian"),
+                              ("Arab", "Arial"), ("Hebr", "Arial"), ("Thai", "Cordia New")]}
+
+
+def script_fonts(pkg):
+    """Font schemes as PowerPoint's themes write them: no East Asian or complex-script typeface of their own, a
+    typeface per script instead; on every slide a text of Japanese, Korean, Chinese, Arabic, Hebrew and Thai runs in
+    the minor and major slots, with their languages; the masters' and layouts' own text boxes in the major font."""
+    for theme in themes_of(pkg):
+        t = pkg.text(theme)
+        for slot, fonts in SCRIPT_FONTS.items():
+            found = re.search(rf"<a:{slot}>.*?</a:{slot}>", t, re.S)
+            if not found:
+                continue
+            f = re.sub(r"<a:font\b[^>]*/>", "", found.group(0))
+            f = re.sub(r'<a:ea typeface="[^"]*"', '<a:ea typeface=""', f, count=1)
+            f = re.sub(r'<a:cs typeface="[^"]*"', '<a:cs typeface=""', f, count=1)
+            f = f.replace(f"</a:{slot}>", "".join(f'<a:font script="{s}" typeface="{face}"/>' for s, face in fonts) +
+                          f"</a:{slot}>")
+            t = t.replace(found.group(0), f, 1)
+        pkg.put(theme, t)
+
+    def run(lang, text, faces):
+        return f'<a:r><a:rPr lang="{lang}" altLang="en-US">{faces}</a:rPr><a:t>{text}</a:t></a:r>'
+    runs = (run("ja-JP", "日本語 ", '<a:latin typeface="+mn-lt"/><a:ea typeface="+mn-ea"/>') +
+            run("ko-KR", "한국어 ", '<a:ea typeface="+mj-ea"/>') +
+            run("zh-CN", "中文 ", '<a:ea typeface="+mn-ea"/><a:cs typeface="+mn-cs"/>') +
+            run("ar-SA", "عربي ", '<a:cs typeface="+mn-cs"/>') + run("he-IL", "עברית ", '<a:cs typeface="+mj-cs"/>') +
+            run("th-TH", "ภาษาไทย", '<a:cs typeface="+mn-cs"/>'))
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Scripts"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4572000"/><a:ext cx="5486400" cy="914400"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>{runs}'
+            '</a:p></p:txBody></p:sp>'))
+    for name in masters_of(pkg) + layouts_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Major text {os.path.basename(n)[:-4]}"/><p:cNvSpPr '
+            'txBox="1"/><p:nvPr userDrawn="1"/></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" y="6096000"/><a:ext '
+            'cx="3657600" cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody>'
+            '<a:bodyPr wrap="square"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:latin typeface="+mj-lt"/>'
+            '<a:ea typeface="+mj-ea"/><a:cs typeface="+mj-cs"/></a:rPr><a:t>Heading font</a:t></a:r><a:r><a:rPr '
+            'lang="ja-JP" altLang="en-US"><a:ea typeface="+mj-ea"/></a:rPr><a:t>見出し</a:t></a:r></a:p></p:txBody>'
+            '</p:sp>'))
+
+
+def picture_looks(pkg):
+    """Pictures with theme-coloured looks on every master, layout and slide: one outlined in accent1 with a glow in
+    accent2 at a transparency, an outer shadow in tx1 and a reflection; one drawn through the theme's style matrix
+    (line and effect references in accent3); one with a dashed outline in tx2 darkened on a rounded box."""
+    def pic(sid, name, rid, x, sp_pr_tail, style=""):
+        return (f'<p:pic><p:nvPicPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvPicPr><a:picLocks noChangeAspect="1"/>'
+                f'</p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="{rid}"/><a:stretch><a:fillRect/>'
+                f'</a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x="{x}" y="3657600"/><a:ext cx="914400" '
+                f'cy="914400"/></a:xfrm>{sp_pr_tail}</p:spPr>{style}</p:pic>')
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        rid = add_relationship(pkg, name, IMAGE_TYPE, craft_image(pkg))
+        label = os.path.basename(name)[:-4]
+        add_to_tree(pkg, name, lambda first, r=rid, label=label: (
+            pic(first, f"Looked picture {label}", r, 5486400,
+                '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:ln w="38100">' + solid("accent1") + '</a:ln>'
+                '<a:effectLst><a:glow rad="101600"><a:schemeClr val="accent2"><a:satMod val="175000"/><a:alpha '
+                'val="40000"/></a:schemeClr></a:glow><a:outerShdw blurRad="50800" dist="38100" dir="2700000" '
+                'algn="tl" rotWithShape="0"><a:schemeClr val="tx1"><a:alpha val="40000"/></a:schemeClr>'
+                '</a:outerShdw><a:reflection blurRad="6350" stA="50000" endA="300" endPos="55500" dist="101600" '
+                'dir="5400000" sy="-100000" algn="bl" rotWithShape="0"/></a:effectLst>') +
+            pic(first + 1, f"Styled picture {label}", r, 6629400, '<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>',
+                '<p:style><a:lnRef idx="2"><a:schemeClr val="accent3"/></a:lnRef><a:fillRef idx="1"><a:schemeClr '
+                'val="accent3"/></a:fillRef><a:effectRef idx="2"><a:schemeClr val="accent3"/></a:effectRef><a:fontRef '
+                'idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>') +
+            pic(first + 2, f"Dashed picture {label}", r, 7772400,
+                '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:ln w="19050">' +
+                solid("tx2", '<a:lumMod val="75000"/>') + '<a:prstDash val="sysDash"/></a:ln>')))
+
+
+def style_part(tag, text_colour, fill, border, bold="", italic="", font="minor"):
+    tx = f'<a:tcTxStyle{bold}{italic}><a:fontRef idx="{font}"/>{text_colour}</a:tcTxStyle>' if text_colour else ""
+    return f'<a:{tag}>{tx}<a:tcStyle>{border}{fill}</a:tcStyle></a:{tag}>'
+
+
+CRAFT_PARTS_STYLE = "{4F5A2C1E-55AA-4B7C-9D21-5C0FFEE55A02}"
+EDGE = "".join(f'<a:{side}><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef></a:{side}>'
+               for side in ("left", "right", "top", "bottom", "insideH", "insideV"))
+TABLE_STYLE_PARTS = (
+    f'<a:tblStyle styleId="{CRAFT_PARTS_STYLE}" styleName="Crafted Every Part"><a:tblBg><a:fillRef idx="2">'
+    '<a:schemeClr val="accent1"/></a:fillRef></a:tblBg>' +
+    style_part("wholeTbl", '<a:schemeClr val="tx1"/>', '<a:fill>' + solid("accent1", '<a:tint val="20000"/>') +
+               '</a:fill>', f"<a:tcBdr>{EDGE}</a:tcBdr>") +
+    style_part("band1H", "", '<a:fill>' + solid("accent1", '<a:tint val="40000"/>') + '</a:fill>', "") +
+    style_part("band2H", '<a:schemeClr val="dk2"/>', "", "") +
+    style_part("band1V", "", '<a:fill>' + solid("accent4", '<a:tint val="40000"/>') + '</a:fill>', "") +
+    style_part("band2V", "", '<a:fillRef idx="1"><a:schemeClr val="accent6"/></a:fillRef>', "") +
+    style_part("lastCol", '<a:schemeClr val="lt1"/>', '<a:fill>' + solid("accent2") + '</a:fill>', "", bold=' b="on"') +
+    style_part("firstCol", '<a:schemeClr val="lt1"/>', '<a:fill>' + solid("accent3") + '</a:fill>', "",
+               italic=' i="on"', font="major") +
+    style_part("lastRow", '<a:schemeClr val="tx2"/>', '<a:fill>' + solid("bg2") + '</a:fill>',
+               '<a:tcBdr><a:top><a:ln w="50800"><a:solidFill><a:schemeClr val="accent5"/></a:solidFill></a:ln>'
+               '</a:top></a:tcBdr>', bold=' b="on"') +
+    style_part("seCell", '<a:schemeClr val="accent6"/>', "", "") +
+    style_part("swCell", '<a:schemeClr val="accent5"/>', "", "", italic=' i="on"') +
+    style_part("firstRow", '<a:schemeClr val="bg1"/>', '<a:fill>' + solid("tx2") + '</a:fill>',
+               '<a:tcBdr><a:bottom><a:ln w="38100"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:ln>'
+               '</a:bottom></a:tcBdr>', bold=' b="on"', font="major") +
+    style_part("neCell", '<a:schemeClr val="accent4"/>', "", "") +
+    style_part("nwCell", '<a:schemeClr val="accent3"><a:lumMod val="50000"/></a:schemeClr>', "", "") +
+    '</a:tblStyle>')
+
+
+def table_style_parts(pkg):
+    """A table style of the package's own with every part (background, whole table, bands, first and last rows and
+    columns, corner cells), in theme colours, fill and line references to the theme's style matrix and the theme's
+    fonts; on every slide a four by four table of it with every flag on, and one of it banded by columns only."""
+    theme_table_styles_part(pkg)
+    t = pkg.text("ppt/tableStyles.xml")
+    if CRAFT_PARTS_STYLE not in t:
+        pkg.put("ppt/tableStyles.xml", t.replace("</a:tblStyleLst>", TABLE_STYLE_PARTS + "</a:tblStyleLst>"))
+
+    def frame(first, name, flags, y):
+        cell = ('<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>{}</a:t></a:r></a:p>'
+                '</a:txBody><a:tcPr/></a:tc>')
+        rows = "".join('<a:tr h="304800">' + "".join(cell.format(f"r{r}c{c}") for c in range(4)) + "</a:tr>"
+                       for r in range(4))
+        return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{first}" name="{name}"/><p:cNvGraphicFramePr>'
+                '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off '
+                f'x="457200" y="{y}"/><a:ext cx="3657600" cy="1219200"/></p:xfrm><a:graphic><a:graphicData '
+                f'uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr {flags}>'
+                f'<a:tableStyleId>{CRAFT_PARTS_STYLE}</a:tableStyleId></a:tblPr><a:tblGrid>' +
+                '<a:gridCol w="914400"/>' * 4 + f'</a:tblGrid>{rows}</a:tbl></a:graphicData></a:graphic>'
+                '</p:graphicFrame>')
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            frame(first, "Every part table", 'firstRow="1" lastRow="1" firstCol="1" lastCol="1" bandRow="1" bandCol="1"',
+                  3962400) + frame(first + 1, "Column bands table", 'bandCol="1"', 5334000)))
+
+
 def pic_shape(sid, name, ph, rid, sp_pr="<p:spPr/>", crop=""):
     return (f'<p:pic><p:nvPicPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvPicPr><a:picLocks noGrp="1" '
             f'noChangeAspect="1"/></p:cNvPicPr><p:nvPr>{ph}</p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed="{rid}"/>'
@@ -1632,14 +1854,22 @@ VARIANTS = {
     "links": [links],
     "alternate-content": [alternate_content],
     "tags": [tags],
+    "dark-masters": [dark_masters],
+    "modded-colours": [modded_colours],
+    "script-fonts": [script_fonts],
+    "picture-looks": [picture_looks],
+    "table-style-parts": [table_style_parts],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
+NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours")
+                                    "styled-colours") + NEWER_KINDS
                           for f in v] + [multi_master]
+# the kinds of this round together, on several masters
+VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
 
 
 def main():
