@@ -490,8 +490,8 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
-// Calls `visit` on every shape and text element of a tree, the drawn shapes
-// of diagram frames included, in tree order.
+// Calls `visit` on every shape, text and picture element of a tree, the drawn
+// shapes of diagram frames included, in tree order.
 template <class Elements, class Visit>
 void for_each_styled(Elements& elements, Visit&& visit) {
   for (auto& element : elements) {
@@ -499,6 +499,8 @@ void for_each_styled(Elements& elements, Visit&& visit) {
       visit(*shape);
     } else if (auto* text = std::get_if<model::TextElement>(&element)) {
       visit(*text);
+    } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
+      visit(*picture);
     } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
       for (auto& drawn : opaque->shapes) visit(drawn);
     }
@@ -539,7 +541,7 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   return trees;
 }
 
-// Per tree, per shape or text element (as for_each_styled visits them): what
+// Per tree, per shape, text or picture element (as for_each_styled visits them): what
 // the element takes through its style references under the tree's theme.
 using StyledTrees = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
 

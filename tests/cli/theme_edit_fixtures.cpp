@@ -104,6 +104,17 @@ std::string styled_shape(int id) {
       R"(<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)");
 }
 
+// A picture outlined and glowing through its style references: the theme's
+// second line in accent3 and its third effect style.
+std::string styled_picture(int id, std::string_view image) {
+  return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) +
+         R"(" name="Styled picture"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=")" +
+         std::string(image) + R"("/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>)" + box(6000000, 3000000) +
+         R"(<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent3"/></a:lnRef>)"
+         R"(<a:fillRef idx="1"><a:schemeClr val="accent3"/></a:fillRef><a:effectRef idx="3"><a:schemeClr val="accent3"/></a:effectRef>)"
+         R"(<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style></p:pic>)";
+}
+
 // A table style that takes its background, borders and fills from the theme's
 // format scheme (fillRef, lnRef, effectRef), and its header fill from a tinted
 // theme colour.
@@ -266,10 +277,14 @@ DeckFixture several_masters_deck(const std::vector<int>& theme_of, const std::ve
 // styled shape glows in the theme's third effect style.
 DeckFixture theme_looks_deck() {
   DeckFixture fixture = one_theme_deck();
-  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = layout_part("Title Slide", filled_shape(7, "tx2"));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      layout_part("Title Slide", filled_shape(7, "tx2") + styled_picture(8, "rId8"));
   fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"(<p:cSld name="Title Slide">)",
                   R"(<p:cSld name="Title Slide"><p:bg><p:bgRef idx="1002"><a:schemeClr val="bg2"/></p:bgRef></p:bg>)");
-  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", themed_table(20));
+  fixture.add_rels("/ppt/slideLayouts/_rels/slideLayout1.xml.rels", {{"rId8", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", themed_table(20) + styled_picture(21, "rId7"));
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId7", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(4, 4);
   fixture.parts["/ppt/tableStyles.xml"] = kThemedTableStyles;
   fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "tableStyles", "tableStyles.xml"}});
   return fixture;

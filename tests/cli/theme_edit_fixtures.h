@@ -45,7 +45,8 @@ DeckFixture several_masters_deck(const std::vector<int>& theme_of, const std::ve
 // change moves: its layout, "Title Slide", takes its background from the
 // theme's background fills (bgRef), its slide holds a table whose style takes
 // its borders, fills and background from the theme's format scheme, and its
-// styled shape glows in the theme's third effect style.
+// styled shape glows in the theme's third effect style; its layout and slide
+// each hold a picture outlined and glowing through its style references.
 DeckFixture theme_looks_deck();
 
 // The one-theme deck whose layout title is a rounded box filled with a tinted

@@ -123,6 +123,24 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
          EXPECT_FALSE(effects->glow.has_value());
          EXPECT_TRUE(effects->shadow.has_value());
        }},
+      {"a picture's outline and effects through its style references, of the design's", theme_looks_deck(),
+       {"theme_apply", R"({"themeId":"archway"})"},
+       [&](const model::Deck& deck) {
+         const std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(deck.theme);
+         ASSERT_TRUE(formats.has_value());
+         const model::PictureElement* pictures[] = {
+             std::get_if<model::PictureElement>(&deck.layouts[0].elements.back()),
+             std::get_if<model::PictureElement>(&deck.slides[0].elements.back())};
+         for (const model::PictureElement* picture : pictures) {
+           ASSERT_NE(picture, nullptr);
+           ASSERT_TRUE(picture->line.has_value());
+           EXPECT_EQ(picture->line->width, formats->lines.at(1).width);
+           const std::optional<model::ShapeEffects>& effects = picture->effects;
+           ASSERT_TRUE(effects.has_value());
+           EXPECT_FALSE(effects->glow.has_value());
+           EXPECT_TRUE(effects->shadow.has_value());
+         }
+       }},
       {"the layout's background of the theme's bg2", theme_looks_deck(), {"theme_colors", R"({"colorsId":"blue"})"},
        [](const model::Deck& deck) { EXPECT_EQ(deck.layouts[0].background, "#DBEFF9"); }},
       {"the table style's borders of the design's lines", theme_looks_deck(),

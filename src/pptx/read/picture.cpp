@@ -287,6 +287,9 @@ void read_picture_with(const ReadContext& context, const PlaceholderSources& sou
   e.line = outline.line;
   e.lineGradient = outline.gradient;
   if (outline.alpha && e.line && e.line->color) e.lineAlpha = outline.alpha;
+  // What the outline and effects take through the picture's style references,
+  // as a shape keeps it, so that a theme change takes them afresh.
+  e.themeLooks.value = theme_look_sources(nullptr, outline, effect_style_source(sp_pr, style));
   record_own_theme_colors(context, sp_pr, style, std::nullopt, e.line ? e.line->color : std::nullopt, false,
                           outline.color_from_source, e.themeLooks.value);
   check_link_actions(context, pic, nv.name, notes);

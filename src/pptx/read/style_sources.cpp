@@ -124,6 +124,38 @@ int64_t whole_degrees(double degrees) {
   return opc::round_saturating(static_cast<double>(opc::round_saturating(degrees * 60000.0)) / 60000.0) % 360;
 }
 
+// The outline's theme link, where the element keeps one beside its colour (a
+// picture keeps none: its outline follows through the reference alone).
+template <class E>
+void set_line_theme(E& element, const std::optional<model::ThemeColorRef>& link) {
+  if constexpr (requires { element.lineTheme; }) element.lineTheme = link;
+}
+
+// The effects and outline taken through the references, where they are still
+// what `previous` gives.
+template <class E>
+void restyle_line_and_effects(E& element, const StyledLooks& previous, const StyledLooks& next) {
+  const model::ThemeLookSources& sources = element.themeLooks.value;
+  if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
+  if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
+  model::ShapeLine& line = *element.line;
+  if (!next.hasLine) {
+    if (sources.lineColor && line.color == previous.lineColor) {
+      element.line.reset();
+      set_line_theme(element, std::nullopt);
+      element.lineAlpha.reset();
+    }
+    return;
+  }
+  if (sources.lineColor && line.color == previous.lineColor) {
+    line.color = next.lineColor;
+    set_line_theme(element, next.lineTheme);
+    if (!line.color) element.lineAlpha.reset();
+  }
+  if (sources.lineWidth && line.width == previous.lineWidth) line.width = next.lineWidth;
+  if (sources.lineDash && line.dash == previous.lineDash) line.dash = next.lineDash;
+}
+
 template <class E>
 void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
   const model::ThemeLookSources& sources = element.themeLooks.value;
@@ -133,24 +165,7 @@ void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
     element.fillTheme = next.fillTheme;
     if (!element.fill) element.fillAlpha.reset();
   }
-  if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
-  if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
-  model::ShapeLine& line = *element.line;
-  if (!next.hasLine) {
-    if (sources.lineColor && line.color == previous.lineColor) {
-      element.line.reset();
-      element.lineTheme.reset();
-      element.lineAlpha.reset();
-    }
-    return;
-  }
-  if (sources.lineColor && line.color == previous.lineColor) {
-    line.color = next.lineColor;
-    element.lineTheme = next.lineTheme;
-    if (!line.color) element.lineAlpha.reset();
-  }
-  if (sources.lineWidth && line.width == previous.lineWidth) line.width = next.lineWidth;
-  if (sources.lineDash && line.dash == previous.lineDash) line.dash = next.lineDash;
+  restyle_line_and_effects(element, previous, next);
 }
 
 }  // namespace
@@ -326,6 +341,10 @@ void restyle_element(model::ShapeElement& element, const StyledLooks& previous, 
 
 void restyle_element(model::TextElement& element, const StyledLooks& previous, const StyledLooks& next) {
   restyle(element, previous, next);
+}
+
+void restyle_element(model::PictureElement& element, const StyledLooks& previous, const StyledLooks& next) {
+  restyle_line_and_effects(element, previous, next);
 }
 
 }  // namespace slides::pptx

@@ -89,5 +89,7 @@ std::vector<model::TableStyle> table_styles_under(std::string_view source, const
 // `previous` gives (a look edited since it was read stays).
 void restyle_element(model::ShapeElement& element, const StyledLooks& previous, const StyledLooks& next);
 void restyle_element(model::TextElement& element, const StyledLooks& previous, const StyledLooks& next);
+// A picture's outline and effects (it takes no fill through a reference).
+void restyle_element(model::PictureElement& element, const StyledLooks& previous, const StyledLooks& next);
 
 }  // namespace slides::pptx

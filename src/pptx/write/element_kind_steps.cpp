@@ -178,17 +178,20 @@ SaveResult<void> patch_picture_element(const KindStep& step, const model::Pictur
   const OutlineSide base_outline{b.lineAlpha, b.line, b.lineGradient};
   const OutlineSide next_outline{n.lineAlpha, n.line, n.lineGradient};
   const size_t outline_notes = step.context.notes.size();
-  if (outline_step_needed(base_outline, next_outline) || (n.line && step.input.restates(n.line->color))) {
+  if (outline_step_needed(base_outline, next_outline) || line_taken_as_own(b, n) ||
+      (n.line && step.input.restates(n.line->color))) {
     markup::LineLook look;
     look.alpha = carried_line_alpha(next_outline);
     look.gradient = n.lineGradient ? &*n.lineGradient : nullptr;
     patch_outline(step.context, step.patch, step.prefixes, step.node, n.line, look, step.target());
+    if (!n.line) clear_style_reference(step.patch, step.node, "lnRef");
   }
   if (line_alpha_unwritten(base_outline, next_outline) && step.context.notes.size() == outline_notes) {
     step.note("outline");
   }
   if (effects_step_needed(b, n)) {
     patch_effect_list(step.context, step.patch, step.prefixes, step.node, n.effects, step.target());
+    if (!n.effects) clear_style_reference(step.patch, step.node, "effectRef");
   }
   if (b.mediaId != n.mediaId) SLIDES_TRY(patch_image(step, n));
   return {};

@@ -61,15 +61,6 @@ bool fill_taken_as_own(const E& b, const E& n) {
   return b.themeLooks.value.fill && !n.themeLooks.value.fill;
 }
 
-// The same of an outline's colour, width or dash.
-template <class E>
-bool line_taken_as_own(const E& b, const E& n) {
-  const model::ThemeLookSources& was = b.themeLooks.value;
-  const model::ThemeLookSources& now = n.themeLooks.value;
-  if (!was.line) return false;
-  return !now.line || (was.lineColor && !now.lineColor) || (was.lineWidth && !now.lineWidth) ||
-         (was.lineDash && !now.lineDash);
-}
 
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||

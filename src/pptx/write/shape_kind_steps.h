@@ -31,6 +31,16 @@ bool effects_step_needed(const E& base, const E& next) {
   return !(base.effects == next.effects) || (base.themeLooks.value.effects && !next.themeLooks.value.effects);
 }
 
+// The same of an outline's colour, width or dash.
+template <class E>
+bool line_taken_as_own(const E& base, const E& next) {
+  const model::ThemeLookSources& was = base.themeLooks.value;
+  const model::ThemeLookSources& now = next.themeLooks.value;
+  if (!was.line) return false;
+  return !now.line || (was.lineColor && !now.lineColor) || (was.lineWidth && !now.lineWidth) ||
+         (was.lineDash && !now.lineDash);
+}
+
 SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeElement& base,
                                      const model::ShapeElement& next);
 SaveResult<void> patch_text_element(const KindStep& step, const model::TextElement& base,
