@@ -155,5 +155,38 @@ TEST(LayoutSaveReopen, ARelaidPlaceholderShowsTheGeometryAndFillOfItsNewBinding)
   }
 }
 
+
+// A slide title over a filled layout title: one whose part states no fill
+// (a:noFill) shows none, as it draws; one that leaves the fill to its layout
+// and is then given no fill shows none, and its saved part states none, with
+// or without the layout's rounded geometry.
+TEST(LayoutSaveReopen, AFillTakenFromAPlaceholderWhoseLayoutPassesOneOnStaysTakenAway) {
+  const std::string fill = R"(<a:solidFill><a:srgbClr val="DCE6F2"/></a:solidFill>)";
+  const std::string layouts[] = {"<p:spPr>" + fill + "</p:spPr>",
+                                 R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)" + fill + "</p:spPr>"};
+  for (const std::string& layout_title : layouts) {
+    SCOPED_TRACE(layout_title);
+    const std::string tree = placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_title) +
+                             placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox);
+    const std::string stated = deck_of(
+        {{"Filled", tree}}, placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"), "<p:spPr><a:noFill/></p:spPr>"));
+    Session read = open(stated);
+    EXPECT_EQ(field(snapshot_deck(read), 0, 0, "fill"), "-");
+    EXPECT_EQ(field(snapshot_deck(read), 0, 0, "preset"), "-");
+
+    Session session = open(deck_of({{"Filled", tree}}, placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"))));
+    ASSERT_EQ(field(snapshot_deck(session), 0, 0, "fill"), R"("#DCE6F2")");
+    take(session, "element_update", R"({"slideId":"slide1","elementId":"slide1-2","fill":null})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 0, "fill"), "-");
+    const std::string written = shape_properties(saved_package(session), "/ppt/slides/slide1.xml", "2");
+    EXPECT_NE(written.find("<a:noFill/>"), std::string::npos) << written;
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    expect_same_fields(shown, saved, {0}, {"preset", "fill", "transform"});
+    expect_save_keeps_deck(session, "no fill");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -268,8 +268,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     if (geometry->preset != "rect") e.preset = geometry->preset;
     e.paths = geometry->paths;
   }
+  // A part that states no fill (a:noFill) draws none, whatever its binding
+  // passes on: it states its fill as much as one that names a colour.
+  const opc::XmlNode fill_child = drawingml::first_fill_child(c.sp_pr);
+  const bool states_no_fill = fill_child && fill_child.has_name(opc::ns::kDrawingML, "noFill");
   std::optional<model::PlaceholderVisual> passed_on;
-  if (!e.fill && !e.gradient && !e.pictureFill && !geometry) passed_on = bound_visual(templates);
+  if (!e.fill && !e.gradient && !e.pictureFill && !geometry && !states_no_fill) passed_on = bound_visual(templates);
   if (passed_on) model::show_visual(e, *passed_on);
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   theme_refs(context, c, e);

@@ -160,6 +160,17 @@ bool own_geometry_or_fill(opc::XmlNode node) {
 // Whether the slide is saved on another layout than it was read with.
 bool relaid(const KindStep& step) { return step.input.base_layout_id != step.input.layout_id; }
 
+// Whether the placeholder's binding passes on a fill, which the placeholder
+// shows where its markup states neither geometry nor fill.
+bool binding_passes_fill(const KindStep& step, const model::TextElement& n) {
+  if (!n.placeholder || step.input.writers.deck == nullptr) return false;
+  const std::optional<model::PassedOnLook> look = document::passed_on_look(
+      *step.input.writers.deck, document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+  if (!look || !look->drawn) return false;
+  const model::PlaceholderVisual& drawn = *look->drawn;
+  return drawn.fill || drawn.gradient || drawn.pictureFill;
+}
+
 // Whether a text's fill goes into its markup as its own (or goes out of it).
 bool own_fill_step(const KindStep& step, const model::TextElement& b, const model::TextElement& n,
                    markup::VisualUse visual, bool left_to_layout) {
@@ -577,6 +588,10 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
                                        ? placeholder_visual_use(*step.input.writers.deck, step.input.layout_id, n)
                                        : markup::VisualUse::Own;
   const bool fill_step = own_fill_step(step, b, n, visual, left_to_layout);
+  // Showing no geometry or fill where its binding passes some on, it states a
+  // rectangle without fill: on another layout, or where its fill went.
+  const bool undrawn = visual == markup::VisualUse::Undrawn &&
+                       (left_to_layout || own_fill_step(step, b, n, visual, false));
   if (visual == markup::VisualUse::PassedOn) {
     // It shows what its binding passes on: a geometry or fill of its own that
     // it showed instead gives way to them.
@@ -585,9 +600,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       patch_fill_element(step.context, step.patch, step.node, std::nullopt, step.target());
       clear_style_reference(step.patch, step.node, "fillRef");
     }
-  } else if (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
-             ((left_to_layout || (fill_step && !own_geometry_or_fill(step.node))) &&
-              visual == markup::VisualUse::Own && !n.preset.empty())) {
+  } else if (!undrawn && (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
+                          ((left_to_layout || (fill_step && !own_geometry_or_fill(step.node))) &&
+                           visual == markup::VisualUse::Own && !n.preset.empty()))) {
     // On another layout, a geometry the markup left to the old one is stated;
     // so is one it left to the layout where a fill of its own goes in, which
     // a read draws in the geometry the markup states (a rectangle without).
@@ -635,7 +650,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     step.note("text-style");
   }
 
-  if (left_to_layout && visual == markup::VisualUse::Undrawn) {
+  if (undrawn) {
     patch_geometry(step, markup::write_geometry(step.prefixes, "rect", {}, {}));
     patch_fill_element(step.context, step.patch, step.node,
                        "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>", step.target());
@@ -644,7 +659,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else if (fill_step) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string> fill = text_fill_markup(step, n, picture);
-    if (!fill && !n.placeholder) fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
+    // A placeholder without a fill states that it has none where its binding
+    // would give it one.
+    if (!fill && (!n.placeholder || binding_passes_fill(step, n))) {
+      fill = "<" + step.prefixes.a + "noFill" + step.prefixes.pending_declarations + "/>";
+    }
     const size_t noted = step.context.notes.size();
     patch_fill_element(step.context, step.patch, step.node, fill, step.target());
     if (!fill) clear_style_reference(step.patch, step.node, "fillRef");
