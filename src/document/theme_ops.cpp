@@ -65,6 +65,8 @@ void restore_kept_masters(const model::Deck& old, model::Deck& working, const st
                                     [&](const model::Theme& t) { return t.id == theme.id; });
     if (theme.id != working.theme.id && !listed) working.masterThemes.push_back(theme);
   }
+  // The table styles are read under the first master, which may be one kept.
+  if (!kept.empty()) follow_table_styles(working, old);
 }
 
 // The deck's slides with each text element's style taken from the working slide at the same place.

@@ -337,9 +337,16 @@ void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& re
   retheme(fill->color, ref);
 }
 
-// The colour map the table styles are read under: the first master's.
-model::ColorMapping table_styles_map(const model::Deck& deck) {
-  return master_color_map(deck, deck.masters.empty() ? nullptr : &deck.masters.front());
+// The theme and colour map the table styles are read under: the first
+// master's, as a package read resolves them.
+struct TableStylesLook {
+  model::Theme theme;
+  model::ColorMapping mapping;
+};
+
+TableStylesLook table_styles_look(const model::Deck& deck) {
+  const model::Master* first = deck.masters.empty() ? nullptr : &deck.masters.front();
+  return {catalogue::theme_of(deck, first), master_color_map(deck, first)};
 }
 
 template <class T>
@@ -352,11 +359,11 @@ void follow_value(T& value, const T& was, const T& now) {
 // the new one, each value taking the new one where it is still the old one.
 // Without the part's text, their fills follow the theme colours they were
 // read from.
-void refresh_table_styles(model::Deck& deck, const model::Theme& old_theme, const model::ColorMapping& old_map) {
-  const model::ColorMapping mapping = table_styles_map(deck);
+void refresh_table_styles(model::Deck& deck, const TableStylesLook& old) {
+  const TableStylesLook look = table_styles_look(deck);
   if (const std::shared_ptr<const std::string>& source = deck.tableStylesSource.value) {
-    std::vector<model::TableStyle> was = pptx::table_styles_under(*source, pptx::style_theme_of(old_theme), old_map);
-    std::vector<model::TableStyle> now = pptx::table_styles_under(*source, pptx::style_theme_of(deck.theme), mapping);
+    std::vector<model::TableStyle> was = pptx::table_styles_under(*source, pptx::style_theme_of(old.theme), old.mapping);
+    std::vector<model::TableStyle> now = pptx::table_styles_under(*source, pptx::style_theme_of(look.theme), look.mapping);
     if (was.size() != deck.tableStyles.size() || now.size() != was.size()) return;
     for (size_t i = 0; i < now.size(); ++i) {
       model::TableStyle& style = deck.tableStyles[i];
@@ -371,7 +378,7 @@ void refresh_table_styles(model::Deck& deck, const model::Theme& old_theme, cons
     }
     return;
   }
-  const Retheme retheme{mapping, old_theme.colors, deck.theme.colors};
+  const Retheme retheme{look.mapping, old.theme.colors, look.theme.colors};
   for (model::TableStyle& style : deck.tableStyles) {
     refresh_style_fill(style.background, retheme);
     for (std::optional<model::TableStylePart>* part : model::table_style_part_slots(style.parts)) {
@@ -722,6 +729,11 @@ void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& ele
   refresh_tree_elements(deck, elements, was, new_theme, new_map);
 }
 
+void follow_table_styles(model::Deck& deck, const model::Deck& old) {
+  deck.tableStyles = old.tableStyles;
+  refresh_table_styles(deck, table_styles_look(old));
+}
+
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   const InheritedLooks looks = remember_looks(deck);
   std::vector<model::ThemeColors> old_colors;
@@ -731,10 +743,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const StyledTrees styled = styled_trees(shape_trees(deck));
   const std::vector<TreeLook> trees_were = tree_looks(deck);
 
-  const model::Theme old_theme = deck.theme;
-  const model::ColorMapping old_table_map = table_styles_map(deck);
+  const TableStylesLook old_tables = table_styles_look(deck);
   install_theme(deck, std::move(theme), request);
-  refresh_table_styles(deck, old_theme, old_table_map);
+  refresh_table_styles(deck, old_tables);
   const std::vector<ShapeTree> trees = shape_trees(deck);
   restyle_trees(trees, styled, styled_trees(trees));
   refresh_trees(deck, trees_were);

@@ -78,6 +78,12 @@ void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& ele
                        const model::ColorMapping& old_map, const model::Theme& new_theme,
                        const model::ColorMapping& new_map);
 
+// The deck's table styles as a read of its package gives them under the
+// theme and colour map of its first master, brought from those of `old` (the
+// deck before a change): each value still what `old`'s first master gave
+// follows; one edited since stays.
+void follow_table_styles(model::Deck& deck, const model::Deck& old);
+
 // Installs the theme as the deck's theme, applies the background request,
 // gives the old design's title layout the new design's title background, and
 // refreshes the inherited text looks, theme fonts and theme-linked colours of

@@ -227,6 +227,17 @@ DeckFixture two_theme_deck() {
   return fixture;
 }
 
+// The two-theme deck with the themed table style and a table of it on the
+// first slide; the second master holds no slide.
+DeckFixture two_theme_table_deck() {
+  DeckFixture fixture = two_theme_deck();
+  fixture.replace("/ppt/presentation.xml", R"(<p:sldId id="257" r:id="rId8"/>)", "");
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", themed_table(20));
+  fixture.parts["/ppt/tableStyles.xml"] = kThemedTableStyles;
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "tableStyles", "tableStyles.xml"}});
+  return fixture;
+}
+
 // Masters each on a theme part of their own: master n (of the master list)
 // follows the theme part numbered `theme_of[n - 1]`, the presentation's theme
 // relationship names theme1.xml, and the presentation's relationships list the

@@ -34,6 +34,12 @@ DeckFixture one_theme_deck();
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck();
 
+// The deck above with a table style that takes its borders, fills and text
+// colours from the theme and its colour map, and a table of it on the first
+// slide; the second master (on its own theme, dark map) holds no slide, so a
+// design keeps it.
+DeckFixture two_theme_table_deck();
+
 // Masters each on a theme part of their own: master n (of the master list)
 // follows the theme part numbered `theme_of[n - 1]`, the presentation's theme
 // relationship names theme1.xml, and the presentation's relationships list the

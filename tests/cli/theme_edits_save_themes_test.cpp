@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/json/write.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_layouts.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "cli/layout_reopen_fixtures.h"
 #include "cli/theme_edit_fixtures.h"
 #include "pptx/read/fixture.h"
 
@@ -24,6 +26,7 @@ using roundtrip::take;
 using roundtrip::session_of;
 using theme_edits::one_theme_deck;
 using theme_edits::two_theme_deck;
+using theme_edits::two_theme_table_deck;
 using theme_edits::theme_looks_deck;
 using theme_edits::filled_layout_title_deck;
 using theme_edits::default_text_style_deck;
@@ -185,6 +188,40 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
     Session session = session_of(c.deck);
     take(session, c.edit.op, c.edit.params);
     c.check(*session.document.deck);
+  }
+}
+
+// The table styles a read gives are those of the theme and colour map of the
+// first master listed, which a design may leave as a master it keeps (one
+// holding no slide), on a theme of its own and with the dark map: after the
+// design, and after a dark
+// variant or a dark background style of it, the session shows the table
+// styles the saved deck reads back.
+TEST(ThemeEditsSave, TableStylesFollowTheThemeAndMapOfTheFirstMaster) {
+  const Edit design{"theme_apply", R"({"themeId":"office-theme"})"};
+  const std::vector<std::vector<Edit>> sequences = {
+      {design},
+      {design, {"theme_variant_apply", R"({"variant":3})"}},
+      {design, {"background_apply", R"({"style":3})"}},
+      {{"theme_colors", R"({"colorsId":"blue"})"}},
+  };
+  for (const std::vector<Edit>& edits : sequences) {
+    std::string trail;
+    Session session = session_of(two_theme_table_deck());
+    for (const Edit& edit : edits) {
+      trail += edit.op + " " + edit.params + "; ";
+      take(session, edit.op, edit.params);
+    }
+    SCOPED_TRACE(trail);
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    const json::Value saved = layout_reopen::saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    const json::Value* shown_styles = shown.get("tableStyles");
+    const json::Value* saved_styles = saved.get("tableStyles");
+    ASSERT_TRUE(shown_styles != nullptr && saved_styles != nullptr);
+    EXPECT_EQ(json::to_compact(*shown_styles), json::to_compact(*saved_styles));
+    // A variant is the session's own record: the file states the map it gives.
+    if (edits.back().op != "theme_variant_apply") expect_save_keeps_deck(session, trail);
   }
 }
 
