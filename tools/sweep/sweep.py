@@ -343,6 +343,39 @@ def variant_form(session_deck, reopened_deck):
             master.pop("colorMap", None)
 
 
+# (design id, variant) -> the format scheme a file the program writes for that design reads back with
+DESIGN_FORMATS = {}
+
+
+def design_formats(session, theme):
+    """The format scheme that a deck the program makes of the built-in design reads back with, once saved: none
+    where the file gives back the design's own."""
+    key = (theme.get("id"), theme.get("variant") or 1)
+    if key not in DESIGN_FORMATS:
+        found = None
+        made = session.call("deck_new", {"themeId": key[0]})
+        if made.get("ok") and (key[1] == 1 or session.call("theme_variant_apply", {"variant": key[1]}).get("ok")):
+            saved = session.call("deck_save")
+            if saved.get("ok"):
+                opened = session.call("deck_open", {"name": "design.pptx", "data": saved["data"]})
+                if opened.get("ok"):
+                    found = ((session.call("deck_snapshot").get("deck") or {}).get("theme") or {}).get("formats")
+        DESIGN_FORMATS[key] = found
+    return DESIGN_FORMATS[key]
+
+
+def design_formats_form(session, session_deck, reopened_deck):
+    """A built-in design's format scheme is the session's own record, which the design gives; a file written for
+    the design states it, and where the design holds a fill the model keeps as another kind (written as the
+    placeholder colour, as the reader draws it) the scheme reads back stated. The scheme that a file written for
+    the design reads back with is the design's."""
+    a, b = session_deck.get("theme"), reopened_deck.get("theme")
+    if not isinstance(a, dict) or not isinstance(b, dict) or "formats" in a or "formats" not in b:
+        return
+    if b["formats"] == design_formats(session, a):
+        b.pop("formats")
+
+
 def first_latin_font(deck):
     fonts = (deck.get("theme") or {}).get("fonts") or {}
     for key in ("minor", "major"):
@@ -1341,6 +1374,7 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     looks = per_character if by_character else (lambda deck: deck)
     a = inherited_maps_form(looks(normal_form(strip(before.get("deck")))))
     b = inherited_maps_form(looks(normal_form(strip(reopened.get("deck")))))
+    design_formats_form(session, a, b)
     variant_form(a, b)
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
