@@ -173,8 +173,7 @@ def multi_master(pkg, themes=None):
         elif attrs["Type"].endswith("/theme"):
             theme = target
     next_id = highest_list_id(pkg) + 1
-    slides = sorted((n for n in pkg.names if re.match(r"ppt/slides/slide\d+\.xml$", n)),
-                    key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
+    slides = slides_of(pkg)
     layout_sets = [[t for _, t in layouts]]
     for name, accents, dark2, light2, major, minor in themes or THEMES:
         number = pkg.numbered("ppt/slideMasters", "slideMaster") + 1
@@ -199,14 +198,14 @@ def multi_master(pkg, themes=None):
             copy = f"ppt/slideLayouts/slideLayout{n}.xml"
             pkg.put(copy, pkg.parts[layout])
             lr = pkg.text(rels_name(layout))
-            lr = re.sub(r'(Target=")[^"]*slideMaster\d+\.xml"', rf'\g<1>../slideMasters/slideMaster{number}.xml"', lr)
+            lr = retarget(lr, "slideMaster", f"../slideMasters/slideMaster{number}.xml")
             pkg.put(rels_name(copy), lr)
             pkg.add_override(copy, LAYOUT_CT)
             new_rels = re.sub(rf'(Id="{rid}"[^>]*Target=")[^"]*"|(Target=")[^"]*"([^>]*Id="{rid}")',
                               lambda m: (m.group(1) + f'../slideLayouts/slideLayout{n}.xml"') if m.group(1)
                               else (m.group(2) + f'../slideLayouts/slideLayout{n}.xml"' + m.group(3)), new_rels)
             new_layouts.append(copy)
-        new_rels = re.sub(r'(Target=")[^"]*theme\d+\.xml"', rf'\g<1>../theme/{os.path.basename(new_theme)}"', new_rels)
+        new_rels = retarget(new_rels, "theme", f"../theme/{os.path.basename(new_theme)}")
         pkg.put(rels_name(new_master), new_rels)
         # the master, with layout list ids of its own
         m = pkg.text(master)
@@ -235,12 +234,12 @@ def multi_master(pkg, themes=None):
         chosen = layout_sets[i % len(layout_sets)]
         sr = pkg.text(rels_name(slide))
 
-        def retarget(match):
+        def to_layout(match):
             target = os.path.normpath(os.path.join("ppt/slides", match.group(2)))
             if target in originals:
                 return match.group(1) + "../slideLayouts/" + os.path.basename(chosen[originals.index(target)]) + '"'
             return match.group(0)
-        sr = re.sub(r'(Target=")([^"]*slideLayout\d+\.xml)"', retarget, sr)
+        sr = re.sub(r'(Target=")([^"]*slideLayouts/[^"]*\.xml)"', to_layout, sr)
         pkg.put(rels_name(slide), sr)
 
 
@@ -275,8 +274,8 @@ OVERRIDE = ('<p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx
 
 
 def color_map_override(pkg):
-    parts = [n for n in pkg.names if re.match(r"ppt/slides/slide\d+\.xml$", n)]
-    layouts = sorted(n for n in pkg.names if re.match(r"ppt/slideLayouts/slideLayout\d+\.xml$", n))
+    parts = slides_of(pkg)
+    layouts = layouts_of(pkg)
     for name in parts + layouts[:1]:
         t = pkg.text(name)
         if "<p:clrMapOvr>" in t:
@@ -300,7 +299,7 @@ def after_box(sp_pr, markup):
 
 
 def filled_placeholders(pkg):
-    for name in [n for n in pkg.names if re.match(r"ppt/slideLayouts/slideLayout\d+\.xml$", n)]:
+    for name in layouts_of(pkg):
         t = pkg.text(name)
 
         def fill(match):
@@ -346,24 +345,49 @@ def craft_sound(pkg):
     return "../media/craft55.wav"
 
 
-def parts(pkg, pattern):
-    return sorted((n for n in pkg.names if re.match(pattern, n)), key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
+SLIDE_CT = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"
+
+
+def parts_of_type(pkg, content_type):
+    """The parts the content types give the type, whatever their names: numbered ones in number order, then the
+    others by name."""
+    found = []
+    for m in re.finditer(r"<Override\b[^>]*/>", pkg.text("[Content_Types].xml")):
+        attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
+        name = attrs.get("PartName", "").lstrip("/")
+        if attrs.get("ContentType") == content_type and name in pkg.parts:
+            found.append(name)
+
+    def order(name):
+        number = re.search(r"(\d+)\.xml$", name)
+        return (0, int(number.group(1)), name) if number else (1, 0, name)
+    return sorted(found, key=order)
 
 
 def slides_of(pkg):
-    return parts(pkg, r"ppt/slides/slide\d+\.xml$")
+    return parts_of_type(pkg, SLIDE_CT)
 
 
 def layouts_of(pkg):
-    return parts(pkg, r"ppt/slideLayouts/slideLayout\d+\.xml$")
+    return parts_of_type(pkg, LAYOUT_CT)
 
 
 def masters_of(pkg):
-    return parts(pkg, r"ppt/slideMasters/slideMaster\d+\.xml$")
+    return parts_of_type(pkg, MASTER_CT)
 
 
 def themes_of(pkg):
-    return parts(pkg, r"ppt/theme/theme\d+\.xml$")
+    return parts_of_type(pkg, THEME_CT)
+
+
+def retarget(rels_text, type_suffix, target):
+    """The relationships with those of the type (its last segment) pointing at the target."""
+    def one(match):
+        rel = match.group(0)
+        if not re.search(rf'Type="[^"]*/{type_suffix}"', rel):
+            return rel
+        return re.sub(r'Target="[^"]*"', f'Target="{target}"', rel)
+    return re.sub(r"<Relationship\b[^>]*/>", one, rels_text)
 
 
 def free_id(text):
