@@ -218,6 +218,12 @@ def is_complex_script(ch):
 def run_look(run, style):
     """A run's look with what it does not state taken from the text's style."""
     look = {k: v for k, v in run.items() if k != "text" and v is not None}
+    # A run in its text's own colour linked to the text colour tx1 is that colour as the style shows it: a read
+    # leaves the usual text colour to the style, which states no link for it.
+    link = look.get("colorTheme")
+    if (isinstance(link, dict) and link.get("scheme") == "tx1" and not link.get("ops") and
+            look.get("color") == style.get("color") and style.get("colorTheme") is None):
+        look.pop("colorTheme")
     for key, style_key in STYLE_FALLBACK.items():
         if key not in look and style.get(style_key) is not None:
             look[key] = style[style_key]
@@ -288,6 +294,9 @@ def per_character(deck):
             walk(e.get("elements"))
             if "runs" not in e and not isinstance(e.get("style"), dict):
                 continue
+            # Capitals stated off are none: a read shows capitals only where a level turns them on.
+            if isinstance(e.get("style"), dict) and e["style"].get("caps") is False:
+                e["style"].pop("caps")
             chars = character_looks(e)
             if not chars:
                 without_undrawn_runs(e)
