@@ -1478,6 +1478,31 @@ def picture_looks(pkg):
                 solid("tx2", '<a:lumMod val="75000"/>') + '<a:prstDash val="sysDash"/></a:ln>')))
 
 
+def group_fills(pkg):
+    """Groups filled in a theme colour whose shapes take the group's fill (a:grpFill), one of them outlined in the
+    group's colour too, beside a nested group of its own fill, on every master, layout and slide."""
+    def child(sid, name, x, fill, line=""):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+                f'<a:off x="{x}" y="3200400"/><a:ext cx="914400" cy="457200"/></a:xfrm><a:prstGeom prst="rect">'
+                f'<a:avLst/></a:prstGeom>{fill}{line}</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr '
+                f'lang="en-US"/><a:t>{name}</a:t></a:r></a:p></p:txBody></p:sp>')
+
+    def group(sid, name, x, width, fill, inner):
+        return (f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+                f'<p:grpSpPr><a:xfrm><a:off x="{x}" y="3200400"/><a:ext cx="{width}" cy="457200"/><a:chOff '
+                f'x="{x}" y="3200400"/><a:chExt cx="{width}" cy="457200"/></a:xfrm>{fill}</p:grpSpPr>{inner}</p:grpSp>')
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        label = os.path.basename(name)[:-4]
+        add_to_tree(pkg, name, lambda first, label=label: group(
+            first, f"Filled group {label}", 457200, 3657600, solid("accent3", '<a:lumMod val="75000"/>'),
+            child(first + 1, "Group fill", 457200, "<a:grpFill/>") +
+            child(first + 2, "Group fill outlined", 1371600, "<a:grpFill/>",
+                  '<a:ln w="12700">' + solid("tx2") + '</a:ln>') +
+            group(first + 3, f"Nested group {label}", 2286000, 1828800, solid("accent6"),
+                  child(first + 4, "Nested fill", 2286000, "<a:grpFill/>") +
+                  child(first + 5, "Own fill", 3200400, solid("accent1")))))
+
+
 def style_part(tag, text_colour, fill, border, bold="", italic="", font="minor"):
     tx = f'<a:tcTxStyle{bold}{italic}><a:fontRef idx="{font}"/>{text_colour}</a:tcTxStyle>' if text_colour else ""
     return f'<a:{tag}>{tx}<a:tcStyle>{border}{fill}</a:tcStyle></a:{tag}>'
@@ -1883,9 +1908,10 @@ VARIANTS = {
     "script-fonts": [script_fonts],
     "picture-looks": [picture_looks],
     "table-style-parts": [table_style_parts],
+    "group-fills": [group_fills],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
-NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts")
+NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
