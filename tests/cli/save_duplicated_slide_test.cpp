@@ -464,5 +464,55 @@ TEST(SaveDuplicatedSlide, APictureInItsPlaceholdersBoxKeepsItWhenThePageChanges)
   roundtrip::expect_save_keeps_deck(session, "a placed picture duplicated, then a new page size");
 }
 
+// A shape and a text box that take their fill from their group (a:grpFill):
+// where they leave the group (an ungroup), or go into a group written anew (a
+// duplicated slide's, a paste's), the group's fill is not there to take, so
+// their saved markup states the fill they show; on the slide itself they keep
+// taking the group's.
+TEST(SaveDuplicatedSlide, AShapeTakingItsGroupsFillStatesItWhereTheGroupIsNotItsOwn) {
+  const auto member = [](int id, std::string_view name, int x, std::string_view kind) {
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + std::to_string(id) + R"(" name=")" + std::string(name) +
+           R"("/><p:cNvSpPr)" + std::string(kind) + R"(/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=")" +
+           std::to_string(x) + R"(" y="0"/><a:ext cx="400000" cy="400000"/></a:xfrm><a:prstGeom prst="rect">)"
+           R"(<a:avLst/></a:prstGeom><a:grpFill/></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>)"
+           R"(<a:rPr lang="en-US"/><a:t>fill</a:t></a:r></a:p></p:txBody></p:sp>)";
+  };
+  const std::string tree =
+      R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="2" name="Filled group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>)"
+      R"(<p:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1000000" cy="400000"/><a:chOff x="0" y="0"/>)"
+      R"(<a:chExt cx="1000000" cy="400000"/></a:xfrm><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+      R"(</p:grpSpPr>)" + member(3, "Shape", 0, "") + member(4, "Text box", 600000, R"( txBox="1")") + "</p:grpSp>";
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;
+  };
+  const Case cases[] = {
+      {"a duplicated slide", {{"slide_duplicate", R"({"slideId":"slide1"})"}}},
+      {"an ungroup", {{"element_ungroup", R"({"slideId":"slide1","groupId":"slide1-g2"})"}}},
+      {"unchanged", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = session_of(fixture);
+    for (const auto& [op, params] : c.edits) take(session, op, params);
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    for (const json::Value& slide : shown.get("slides")->as_array()) {
+      for (const json::Value& element : slide.get("elements")->as_array()) {
+        ASSERT_NE(element.get("fill"), nullptr);
+        EXPECT_EQ(json::to_compact(*element.get("fill")), R"("accent2")");
+      }
+    }
+    roundtrip::expect_save_keeps_deck(session, c.what);
+    const opc::Package saved = saved_package(session);
+    const auto slide = saved.parts.find("/ppt/slides/slide1.xml");
+    ASSERT_NE(slide, saved.parts.end());
+    // The slide's own members keep taking the group's fill unless they left it.
+    const bool left = c.edits.size() == 1 && c.edits.front().first == "element_ungroup";
+    EXPECT_EQ(slide->second.str().find("<a:grpFill/>") == std::string::npos, left) << slide->second.str();
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

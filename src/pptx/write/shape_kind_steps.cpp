@@ -10,6 +10,7 @@
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
+#include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
@@ -51,6 +52,15 @@ bool geometry_changed(const model::ShapeElement& b, const model::ShapeElement& n
 bool shape_fill_changed(const model::ShapeElement& b, const model::ShapeElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
          !(b.pictureFill == n.pictureFill) || !(b.patternFill == n.patternFill);
+}
+
+// A fill the markup takes from its group (a:grpFill) is stated where the
+// element leaves its group or goes into a group written anew, which do not
+// hold the group's fill.
+bool group_fill_left_behind(const KindStep& step) {
+  if (!step.target().regrouped) return false;
+  const opc::XmlNode fill = drawingml::first_fill_child(opc::find_child(step.node, kPresentationML, "spPr"));
+  return fill && fill.has_name(kDrawingML, "grpFill");
 }
 
 // A fill the markup left to a style reference that the element now holds as
@@ -177,7 +187,7 @@ bool own_fill_step(const KindStep& step, const model::TextElement& b, const mode
   if (left_to_layout && visual == markup::VisualUse::Undrawn) return false;
   return visual != markup::VisualUse::PassedOn &&
          (text_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill) ||
-          (left_to_layout && (n.fill || n.gradient || n.pictureFill)));
+          group_fill_left_behind(step) || (left_to_layout && (n.fill || n.gradient || n.pictureFill)));
 }
 
 // A placeholder saved on another layout whose placeholder gives another
@@ -502,7 +512,8 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
                  Flips{n.flipH, n.flipV}, step.target());
   aspect_lock_step(step.context, step.patch, step.prefixes, step.node, b.lockAspect, n.lockAspect, step.target());
   if (geometry_changed(b, n)) patch_geometry(step, markup::write_geometry(step.prefixes, n));
-  if (shape_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill)) {
+  if (shape_fill_changed(b, n) || fill_taken_as_own(b, n) || step.input.restates(n.fill) ||
+      group_fill_left_behind(step)) {
     const std::optional<std::string> picture = SLIDES_TRY(fill_relationship(step, n.pictureFill.get()));
     std::optional<std::string_view> picture_id;
     if (picture) picture_id = *picture;
