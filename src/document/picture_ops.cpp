@@ -153,7 +153,12 @@ DocResult<json::Object> handle_picture_crop(CoreDocument& document, const Pictur
   model::Slide edited = open_deck(document).slides[target.value().slide];
   auto& picture = std::get<model::PictureElement>(edited.elements[target.value().element]);
   picture.crop = crop.value();
-  if (params.transform) picture.transform = merge_transform_param(picture.transform, given(params.transform));
+  if (params.transform) {
+    const model::Transform before = picture.transform;
+    picture.transform = merge_transform_param(picture.transform, given(params.transform));
+    // A preset outline is worked out for the box, as a read of the saved picture does.
+    if (!(picture.transform == before)) refit_preset_outline(edited.elements[target.value().element]);
+  }
   return commit_element(document, target.value(), std::move(edited));
 }
 

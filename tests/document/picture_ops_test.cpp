@@ -153,6 +153,24 @@ TEST(PictureLook, CropAndTransparency) {
   }
 }
 
+// A rounded picture cropped into a box of other proportions shows the outline
+// of its preset worked out for the new box, as one moved by element_update
+// does and as a read of the saved picture gives it.
+TEST(PictureLook, ACropIntoAnotherBoxRefitsThePresetOutline) {
+  model::PictureElement rounded = std::get<model::PictureElement>(picture("slide2-23"));
+  rounded.preset = "roundRect";
+  const std::string target = R"("slideId":"slide2","elementId":"slide2-23")";
+  const std::string box = R"({"x":0,"y":0,"width":3000000,"height":1000000})";
+  CoreDocument cropped = edit_document({rounded});
+  const std::string by_crop = probe(cropped, "picture_crop", "{" + target + R"(,"crop":null,"transform":)" + box + "}",
+                                    "element");
+  CoreDocument moved = edit_document({rounded});
+  const std::string by_update = probe(moved, "element_update", "{" + target + R"(,"transform":)" + box + "}", "element");
+  const json::Value* paths = testing::parse(by_crop).get("paths");
+  ASSERT_NE(paths, nullptr) << by_crop;
+  EXPECT_EQ(compact(paths), compact(testing::parse(by_update).get("paths")));
+}
+
 TEST(ShapePictureFill, FillsTheListedShapesOnce) {
   model::ShapeElement filled = std::get<model::ShapeElement>(shape("slide2-30"));
   filled.fill = "#FF0000";
