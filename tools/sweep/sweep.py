@@ -297,6 +297,12 @@ def per_character(deck):
             # Capitals stated off are none: a read shows capitals only where a level turns them on.
             if isinstance(e.get("style"), dict) and e["style"].get("caps") is False:
                 e["style"].pop("caps")
+            # A text box's colour linked to the text colour tx1 is the colour it inherits: a read states the
+            # link only where the presentation's default text style names it.
+            link = (e.get("style") or {}).get("colorTheme") if isinstance(e.get("style"), dict) else None
+            if (e.get("placeholder") is None and isinstance(link, dict) and link.get("scheme") == "tx1" and
+                    not link.get("ops")):
+                e["style"].pop("colorTheme")
             chars = character_looks(e)
             if not chars:
                 without_undrawn_runs(e)
