@@ -73,7 +73,11 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
           if (kind == *placeholder.kind || master_placeholder_of_kind(master, kind) != nullptr) return;
           if (size_was && placeholder.fontSize) follow(own.style.fontSize, *size_was, *placeholder.fontSize);
           if (align_was && placeholder.align) follow(own.align, *align_was, *placeholder.align);
-          if (anchor_was && placeholder.anchor) follow(own.anchor, *anchor_was, *placeholder.anchor);
+          // It showed the layout's anchor, or the top where the layout stated
+          // none: a read takes that look's anchor from the layout's alone.
+          if (placeholder.anchor) {
+            follow(own.anchor, anchor_was.value_or(model::TextAnchor::Top), *placeholder.anchor);
+          }
           return;
         }
         if (now.fontSize != was.fontSize && !own_size) {

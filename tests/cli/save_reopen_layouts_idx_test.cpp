@@ -177,6 +177,39 @@ TEST(LayoutSaveReopen, ASubtitleBoundToALayoutsBodyFollowsANewMasterBodySize) {
   }
 }
 
+// A picture placeholder bound by its idx to a layout's body, of a master
+// without a picture placeholder and whose other text style (which pictures
+// take) differs from its body style: a read takes its anchor from the
+// layout's body alone, so a new anchor of the master's body, which the layout's body
+// takes and its saved part states, reaches the picture too, whether the slide
+// comes onto the layout before or after.
+TEST(LayoutSaveReopen, APictureBoundToALayoutsBodyFollowsANewMasterBodyAnchor) {
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", R"(<p:ph idx="1"/>)");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="pic" idx="1"/>)", text_body("Caption"));
+  const std::string anchor = R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","anchor":"bottom"})";
+  const std::string relaid = R"({"slideId":"slide1","layoutId":"slideLayout2"})";
+  const std::string picture = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                              placeholder_sp("3", R"(<p:ph type="pic" idx="1"/>)", "", kBodyBox);
+  // Pictures take the master's other style, which gives another size than
+  // its body style: the layout's body passes a look of their own to them.
+  const std::string styles = R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr></p:bodyStyle>)"
+                             R"(<p:otherStyle><a:lvl1pPr><a:defRPr sz="1400"/></a:lvl1pPr></p:otherStyle>)";
+  const std::string bytes = deck_of({{"Picture", picture}, {"Content", layout}}, slide, styles);
+  const std::pair<std::string, std::string> orders[][2] = {
+      {{"placeholder_update", anchor}, {"slide_apply_layout", relaid}},
+      {{"slide_apply_layout", relaid}, {"placeholder_update", anchor}},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order[0].first);
+    Session session = open(bytes);
+    for (const auto& [op, params] : order) take(session, op, params);
+    EXPECT_EQ(field(snapshot_deck(session), 0, 1, "placeholder"), R"("picture")");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 1, "anchor"), R"("bottom")");
+    expect_save_keeps_deck(session, order[0].first + " first");
+  }
+}
+
 // A layout whose table placeholder holds idx 1: a body inserted on it takes
 // another idx, in the session as in the file, so that slides bind it.
 TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {

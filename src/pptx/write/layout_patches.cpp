@@ -199,9 +199,15 @@ void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPr
   if (shape.is_self_closing()) return;
   const std::string& a = prefixes.a;
   const std::string anchor = now.anchor ? fill(" anchor=\"{}\"", markup::anchor_token(*now.anchor)) : std::string();
+  // The new body states only what changed, as a first level the part lacks
+  // does: a size or alignment that stayed is what the part's silence gives,
+  // and the looks it passes on to other kinds bound to it by idx with it.
+  model::Placeholder changed = now;
+  if (before.fontSize == now.fontSize) changed.fontSize.reset();
+  if (before.align == now.align) changed.align.reset();
   opc::patch_insert(patch, shape.close_start(),
                     fill("<{}txBody><{}bodyPr{}/><{}lstStyle>{}</{}lstStyle><{}p/></{}txBody>", prefixes.p, a, anchor,
-                         a, write_placeholder_list_style(prefixes, now, std::nullopt), a, a, prefixes.p));
+                         a, write_placeholder_list_style(prefixes, changed, std::nullopt), a, a, prefixes.p));
 }
 
 std::vector<PlaceholderKind> kind_order(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
