@@ -77,15 +77,24 @@ Each variant rewrites a copy of a base deck's package:
 - every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
+  tools/sweep/craft_decks.py --out DIR --designs build/slides
+
+With --designs it makes, instead, the decks the program writes of each of its built-in designs and of each design's
+second variant (a slide on every layout with text, a text box, a shape, a table, dates, footers and numbers, one bold
+word): decks of this program's own making, whose themes the design edits (variants, background styles) know. They
+are bases like any other for the kinds above.
 
 Without bases it takes ph-populated-placeholders, ph-unpopulated-placeholders, txt-font-props and shp-shapes from
 the shared corpus. The decks are written to DIR as BASE--VARIANT.pptx; they are made afresh and never committed.
 """
 import argparse
+import base64
+import json
 import os
 import posixpath
 import re
 import struct
+import subprocess
 import sys
 import zipfile
 import zlib
@@ -1922,14 +1931,93 @@ VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
 
 
+class DesignSession:
+    """One `slides session`, a request line in, a reply line out."""
+
+    def __init__(self, program):
+        self.proc = subprocess.Popen([program, "session"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.proc.stdout.readline()
+
+    def __call__(self, op, **params):
+        self.proc.stdin.write(json.dumps({"op": op, "params": params}) + "\n")
+        self.proc.stdin.flush()
+        return json.loads(self.proc.stdout.readline())
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+
+
+def design_deck(program, theme_id, variant):
+    """A deck the program makes of a built-in design (in its variant): a slide on every layout with text in its
+    placeholders, a text box and a theme-coloured shape on each, a table on the first, dates, footers and numbers
+    on all, a bold word in the first text; saved by the program, the package's bytes. None where the design has no
+    such variant."""
+    s = DesignSession(program)
+    try:
+        if not s("deck_new", title=f"Design {theme_id}", themeId=theme_id).get("ok"):
+            return None
+        if variant != 1 and not s("theme_variant_apply", variant=variant).get("ok"):
+            return None
+        for layout in s("deck_snapshot")["deck"]["layouts"]:
+            s("slide_add", layoutId=layout["id"])
+        deck = s("deck_snapshot")["deck"]
+        for slide in deck["slides"]:
+            for e in slide["elements"]:
+                kind = e.get("placeholder")
+                if e.get("kind") == "text" and kind not in ("number", "date", "footer"):
+                    text = f"{kind} text\nsecond paragraph" if kind in ("body", "content") else f"{kind} text"
+                    s("text_splice", slideId=slide["id"], elementId=e["id"], at=0, insert=text)
+            box = {"x": 457200, "y": 5486400, "width": 2743200, "height": 457200, "rotation": 0}
+            s("element_insert", slideId=slide["id"], element={"kind": "text", "text": "A text box", "transform": box})
+            s("element_insert", slideId=slide["id"], element={
+                "kind": "shape", "preset": "roundRect", "text": "A shape", "fill": "accent2",
+                "line": {"color": "accent1", "width": 12700, "dash": "solid"},
+                "transform": dict(box, x=3657600, width=1828800, height=685800)})
+        first = deck["slides"][0]["id"]
+        s("table_insert", slideId=first, rows=3, columns=3)
+        s("header_footer_set", number=True, footer="Footer text", date={"text": "1 Jan 2026"})
+        texts = [e for e in s("deck_snapshot")["deck"]["slides"][0]["elements"] if e.get("kind") == "text"]
+        if texts:
+            s("text_format", slideId=first, elementId=texts[0]["id"], format={"bold": True}, range={"start": 0, "end": 5})
+        saved = s("deck_save")
+        return base64.b64decode(saved["data"]) if saved.get("ok") else None
+    finally:
+        s.close()
+
+
+def design_decks(program, out):
+    """design-ID.pptx and design-ID-v2.pptx for every built-in design the program lists; how many it made."""
+    s = DesignSession(program)
+    s("deck_new")
+    ids = list(dict.fromkeys(t["id"] for t in s("theme_list")["themes"]))
+    s.close()
+    made = 0
+    for theme_id in ids:
+        for variant in (1, 2):
+            data = design_deck(program, theme_id, variant)
+            if data is None:
+                continue
+            name = f"design-{theme_id}" + (f"-v{variant}" if variant != 1 else "") + ".pptx"
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
+            made += 1
+    return made
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("bases", nargs="*")
     ap.add_argument("--out", required=True)
     ap.add_argument("--variants", default=",".join(VARIANTS))
+    ap.add_argument("--designs", metavar="PROGRAM",
+                    help="make the decks the program writes of its built-in designs instead (design-ID.pptx)")
     args = ap.parse_args()
-    bases = args.bases or [os.path.join(CORPUS, b) for b in DEFAULT_BASES]
     os.makedirs(args.out, exist_ok=True)
+    if args.designs:
+        print(f"craft: {design_decks(args.designs, args.out)} design decks in {args.out}", file=sys.stderr)
+        return 0
+    bases = args.bases or [os.path.join(CORPUS, b) for b in DEFAULT_BASES]
     made = 0
     for base in bases:
         for variant in args.variants.split(","):
