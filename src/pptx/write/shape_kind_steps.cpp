@@ -71,7 +71,6 @@ bool fill_taken_as_own(const E& b, const E& n) {
   return b.themeLooks.value.fill && !n.themeLooks.value.fill;
 }
 
-
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
   return b.fill != n.fill || b.fillAlpha != n.fillAlpha || gradient_changed(b.gradient, n.gradient) ||
          !(b.pictureFill == n.pictureFill);
