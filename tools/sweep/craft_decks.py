@@ -322,6 +322,25 @@ def filled_placeholders(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", fill, t, flags=re.S))
 
 
+def filled_master_placeholders(pkg):
+    """Every master placeholder (dates, footers and numbers aside) a rounded rectangle in a theme fill, a plain
+    rectangle it stated given way; layouts and slides pass it through or state their own."""
+    for name in masters_of(pkg):
+        def fill(match):
+            sp = match.group(0)
+            if "<p:ph" not in sp or re.search(r'<p:ph\b[^>]*type="(dt|ftr|sldNum)"', sp):
+                return sp
+            spr = re.search(r"<p:spPr\s*/>|<p:spPr\b[^>]*>.*?</p:spPr>", sp, re.S)
+            if not spr:
+                return sp
+            plain = re.sub(r'<a:prstGeom prst="rect">\s*<a:avLst\s*/>\s*</a:prstGeom>|<a:prstGeom prst="rect"\s*/>', "",
+                           spr.group(0))
+            if re.search(r"<a:(prstGeom|custGeom|solidFill|gradFill|noFill|blipFill|pattFill)\b", plain):
+                return sp
+            return sp.replace(spr.group(0), after_box(plain, FILL), 1)
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", fill, pkg.text(name), flags=re.S))
+
+
 # ---------------------------------------------------------------------------
 # Kinds of deck whose looks come through the theme and the placeholder chain.
 
@@ -1918,9 +1937,11 @@ VARIANTS = {
     "picture-looks": [picture_looks],
     "table-style-parts": [table_style_parts],
     "group-fills": [group_fills],
+    "filled-master-placeholders": [filled_master_placeholders],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
-NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills")
+NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
+               "filled-master-placeholders")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
