@@ -33,10 +33,17 @@ bool preset_outline_of(std::string_view preset, const std::vector<model::ShapePa
 // A preset outline passed on for a box, worked out again for the box that
 // box is rescaled to, as a read of the rescaled part gives it. One drawn with
 // adjust values of its own (which the look does not keep) stays as it was.
-void refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, const model::Transform& now) {
-  if (!preset_outline_of(drawn.preset, drawn.paths, was)) return;
+bool refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, const model::Transform& now) {
+  if (!preset_outline_of(drawn.preset, drawn.paths, was)) return false;
   drawn.paths = drawingml::preset_outline(drawn.preset, {}, now.width, now.height).paths;
+  return true;
 }
+
+// A box before and after the rescale.
+struct Rescaled {
+  model::Transform was;
+  model::Transform now;
+};
 
 // A preset outline drawn at a square box has no paths of its own (its name
 // describes it), which a box of another shape then needs.
@@ -45,15 +52,36 @@ bool passes_on_outline(const model::Placeholder& placeholder) {
   return own && own->drawn && !own->drawn->preset.empty();
 }
 
-void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
+// The outline each look passes on is drawn for the box of the placeholder
+// whose geometry it shows: the placeholder's own or its master placeholder's
+// (the boxes given, in that order); worked out again for that box rescaled.
+void refit_passed_on(model::Placeholder& placeholder, const std::vector<Rescaled>& boxes) {
+  if (!passes_on_outline(placeholder)) return;
+  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
+    if (!look.drawn) return;
+    for (const Rescaled& box : boxes) {
+      if (refit_drawn(*look.drawn, box.was, box.now)) return;
+    }
+  });
+}
+
+// `master`: for a layout's placeholders, its master as it was, whose
+// placeholders' boxes the outlines they pass on may be drawn for.
+void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to,
+                          const model::Master* master = nullptr) {
   for (model::Placeholder& placeholder : placeholders) {
-    if (!placeholder.transform) continue;
-    const model::Transform was = *placeholder.transform;
-    placeholder.transform = rescale_box(was, from, to);
-    if (!passes_on_outline(placeholder)) continue;
-    edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
-      if (look.drawn) refit_drawn(*look.drawn, was, *placeholder.transform);
-    });
+    std::vector<Rescaled> boxes;
+    if (placeholder.transform) {
+      const model::Transform was = *placeholder.transform;
+      placeholder.transform = rescale_box(was, from, to);
+      boxes.push_back({was, *placeholder.transform});
+    }
+    const model::Placeholder* parent =
+        master != nullptr && placeholder.kind ? master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
+    if (parent != nullptr && parent->transform) {
+      boxes.push_back({*parent->transform, rescale_box(*parent->transform, from, to)});
+    }
+    refit_passed_on(placeholder, boxes);
   }
 }
 
@@ -95,7 +123,9 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   model::Deck scaled;
   scaled.layouts = deck.layouts;
   scaled.masters = deck.masters;
-  for (model::Layout& layout : scaled.layouts) rescale_placeholders(layout.placeholders, from, to);
+  for (model::Layout& layout : scaled.layouts) {
+    rescale_placeholders(layout.placeholders, from, to, catalogue::master_of_layout(deck, layout));
+  }
   for (model::Master& master : scaled.masters) rescale_placeholders(master.placeholders, from, to);
   if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
   scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);

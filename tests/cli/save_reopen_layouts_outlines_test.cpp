@@ -151,5 +151,33 @@ TEST(LayoutSaveReopen, AnOutlineAtASquareBoxIsDrawnAgainForTheNextPageSize) {
   }
 }
 
+// The master's body a rounded rectangle filled with a colour, passed on by
+// layouts whose body states nothing of its own, with and without a box of its
+// own: a new page size rescales the master's box, and the outline the slides'
+// bodies show is drawn for that box, as a read of the saved deck gives it.
+TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                     R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
+                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/>)"
+                     R"(</a:solidFill></p:spPr>)");
+  const std::string inherited_box = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)");
+  const std::string own_box =
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", box(838200, 1825625, 5000000, 4351338));
+  for (const auto& [trail, layout] :
+       {std::pair{"the master's box", inherited_box}, std::pair{"a box of its own", own_box}}) {
+    SCOPED_TRACE(trail);
+    Session session = open(deck_of({{"Body", layout}}, placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                                                                      text_body("Rounded")),
+                                   "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master));
+    ASSERT_EQ(field(snapshot_deck(session), 0, 0, "preset"), R"("roundRect")");
+    const std::string before = field(snapshot_deck(session), 0, 0, "paths");
+    take(session, "page_size_set", R"({"width":9144000,"height":6858000})");
+    EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
+    expect_save_keeps_deck(session, std::string("a body in ") + trail + " on a new page size");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
