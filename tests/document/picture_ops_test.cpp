@@ -166,9 +166,10 @@ TEST(PictureLook, ACropIntoAnotherBoxRefitsThePresetOutline) {
                                     "element");
   CoreDocument moved = edit_document({rounded});
   const std::string by_update = probe(moved, "element_update", "{" + target + R"(,"transform":)" + box + "}", "element");
-  const json::Value* paths = testing::parse(by_crop).get("paths");
-  ASSERT_NE(paths, nullptr) << by_crop;
-  EXPECT_EQ(compact(paths), compact(testing::parse(by_update).get("paths")));
+  const json::Value cropped_element = testing::parse(by_crop);
+  const json::Value moved_element = testing::parse(by_update);
+  ASSERT_NE(cropped_element.get("paths"), nullptr) << by_crop;
+  EXPECT_EQ(compact(cropped_element.get("paths")), compact(moved_element.get("paths")));
 }
 
 TEST(ShapePictureFill, FillsTheListedShapesOnce) {
