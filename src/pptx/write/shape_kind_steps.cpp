@@ -600,8 +600,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const bool fill_step = own_fill_step(step, b, n, visual, left_to_layout);
   // Showing no geometry or fill where its binding passes some on, it states a
   // rectangle without fill: on another layout, or where its fill went.
-  const bool undrawn = visual == markup::VisualUse::Undrawn &&
-                       (left_to_layout || own_fill_step(step, b, n, visual, false));
+  const bool undrawn = visual == markup::VisualUse::Undrawn && (left_to_layout || fill_step);
   if (visual == markup::VisualUse::PassedOn) {
     // It shows what its binding passes on: a geometry or fill of its own that
     // it showed instead gives way to them.
