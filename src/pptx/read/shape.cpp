@@ -12,6 +12,7 @@
 #include "pptx/read/paragraph_props.h"
 #include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/style_sources.h"
@@ -74,17 +75,29 @@ RunsStated runs_stated(opc::XmlNode body) {
   return stated;
 }
 
+// Whether the element's markup states a colour value of its own, not a theme
+// colour, for its fill (`fill`) or its outline.
+bool states_colour_value(opc::XmlNode sp_pr, bool fill) {
+  opc::XmlNode holder = fill ? group_fill_source(sp_pr) : opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
+  const opc::XmlNode color = opc::find_child(holder, opc::ns::kDrawingML, "solidFill").first_element_child();
+  return color && !color.has_name(opc::ns::kDrawingML, "schemeClr");
+}
+
 // fillTheme and lineTheme: the style references' colours, kept only when they
-// reproduce the element's own colours; then the hidden links of the colours
-// the element's own fill and outline were written as.
+// reproduce the element's own colours and the element states no colour value
+// of its own there (LibreOffice writes the colour a reference gives beside it,
+// which paints the element whatever theme comes); then the hidden links of the
+// colours the element's own fill and outline were written as.
 template <class E>
 void theme_refs(const ReadContext& context, const Common& c, E& e) {
   const std::optional<std::string> line = e.line ? e.line->color : std::nullopt;
-  if (opc::XmlNode ref = opc::find_child(c.style, opc::ns::kDrawingML, "fillRef")) {
-    e.fillTheme = theme_color_of(context, drawingml::read_style_ref(ref).color, e.fill);
+  opc::XmlNode fill_ref = opc::find_child(c.style, opc::ns::kDrawingML, "fillRef");
+  if (fill_ref && !states_colour_value(c.sp_pr, true)) {
+    e.fillTheme = theme_color_of(context, drawingml::read_style_ref(fill_ref).color, e.fill);
   }
-  if (opc::XmlNode ref = opc::find_child(c.style, opc::ns::kDrawingML, "lnRef")) {
-    e.lineTheme = theme_color_of(context, drawingml::read_style_ref(ref).color, line);
+  opc::XmlNode line_ref = opc::find_child(c.style, opc::ns::kDrawingML, "lnRef");
+  if (line_ref && !states_colour_value(c.sp_pr, false)) {
+    e.lineTheme = theme_color_of(context, drawingml::read_style_ref(line_ref).color, line);
   }
   record_own_theme_colors(context, c.sp_pr, c.style, e.fill, line, e.fillTheme.has_value(), e.lineTheme.has_value(),
                           e.themeLooks.value);

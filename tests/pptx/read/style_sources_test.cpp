@@ -66,10 +66,13 @@ std::string shape(std::string_view sp_pr, std::string_view style) {
 
 const std::string kGeometry = R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm><a:prstGeom prst="ellipse"/>)";
 
-model::ShapeElement read_under(const model::Theme& theme, const std::string& effects, const std::string& markup_text) {
+// Read as on a slide (`keep_slots`: a plain theme colour stays its slot's
+// name) or, without, as on a layout or master.
+model::ShapeElement read_under(const model::Theme& theme, const std::string& effects, const std::string& markup_text,
+                               bool keep_slots = true) {
   testing::SlideContext c;
   c.theme = parsed_theme_of(theme);
-  c.context.keep_slots = true;  // as slides are read
+  c.context.keep_slots = keep_slots;
   auto styles = markup("<a:effectStyleLst>" + effects + "</a:effectStyleLst>");
   for (opc::XmlNode style : styles.node().element_children()) c.context.theme_effect_styles.push_back(style);
   auto m = markup(markup_text);
@@ -237,6 +240,32 @@ TEST(StyleSources, OwnFillAndOutlineKeepTheThemeColourTheyWereWrittenAs) {
       EXPECT_EQ(read.line->color, resolve_theme_color_ref(*c.own_line, first_theme().colors)) << c.sp_pr;
     }
   }
+}
+
+// A colour value an element states itself paints it whatever its reference
+// names, even where the two are alike now (LibreOffice writes both): no theme
+// link, so another theme leaves it. A theme colour it states keeps the link.
+// Read as on a master, where a plain theme colour becomes its colour value.
+TEST(StyleSources, AColourValueStatedBesideAReferenceIsNoThemeLink) {
+  const std::string refs = R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)"
+                           R"(<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>)";
+  auto read = [&](const std::string& own) {
+    return read_under(first_theme(), kFirstEffects, shape("<p:spPr>" + kGeometry + own + "</p:spPr>", refs), false);
+  };
+  const model::ShapeElement values =
+      read(R"(<a:solidFill><a:srgbClr val="4472c4"/></a:solidFill><a:ln><a:solidFill><a:srgbClr val="4472C4"/></a:solidFill></a:ln>)");
+  EXPECT_EQ(values.fill, "#4472C4");
+  EXPECT_EQ(values.fillTheme, std::nullopt);
+  ASSERT_TRUE(values.line);
+  EXPECT_EQ(values.line->color, "#4472C4");
+  EXPECT_EQ(values.lineTheme, std::nullopt);
+  EXPECT_EQ(values.themeLooks.value.ownFill, std::nullopt);
+
+  const model::ShapeElement scheme = read(
+      R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:ln><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:ln>)");
+  EXPECT_EQ(scheme.fillTheme, slot_ref("accent1"));
+  EXPECT_EQ(scheme.lineTheme, slot_ref("accent1"));
+  EXPECT_EQ(read("").fillTheme, slot_ref("accent1"));
 }
 
 // Each gradient stop keeps the theme colour it was written as: an own
