@@ -86,6 +86,14 @@ are bases like any other for the kinds above.
 
 Without bases it takes ph-populated-placeholders, ph-unpopulated-placeholders, txt-font-props and shp-shapes from
 the shared corpus. The decks are written to DIR as BASE--VARIANT.pptx; they are made afresh and never committed.
+
+  tools/sweep/craft_decks.py --out DIR --libreoffice soffice [BASE.pptx ...] [--templates]
+
+With --libreoffice it makes, instead, the decks LibreOffice Impress (the soffice given, run headless) saves of each
+base, as BASE--lo.pptx: decks of another program's writing, which states what a reference or an inheritance gives
+(colours beside style references, every run's look) and binds its layouts otherwise. --templates adds what it saves of
+each of its own presentation templates (its designs, on several masters). They are bases like any other for the kinds
+above.
 """
 import argparse
 import base64
@@ -2026,6 +2034,37 @@ def design_decks(program, out):
     return made
 
 
+LIBREOFFICE_TEMPLATES = "/usr/lib/libreoffice/share/template"
+
+
+def libreoffice_decks(soffice, bases, out, templates):
+    """BASE--lo.pptx for every base (and LibreOffice's presentation templates): what Impress saves of it; how many."""
+    import shutil
+    import tempfile
+    sources = list(bases)
+    if templates:
+        for root, _, files in os.walk(LIBREOFFICE_TEMPLATES):
+            sources += [os.path.join(root, f) for f in sorted(files) if f.endswith(".otp") and "presnt" in root]
+    made = 0
+    with tempfile.TemporaryDirectory() as work:
+        profile = "file://" + os.path.join(work, "profile")
+        for source in sources:
+            stem = os.path.splitext(os.path.basename(source))[0] + "--lo"
+            staged = os.path.join(work, stem + os.path.splitext(source)[1])
+            shutil.copyfile(source, staged)
+            done = os.path.join(work, "out", stem + ".pptx")
+            subprocess.run([soffice, "-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                            "pptx:Impress MS PowerPoint 2007 XML", "--outdir", os.path.join(work, "out"), staged],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=False)
+            os.remove(staged)
+            if not os.path.exists(done):
+                print(f"craft: LibreOffice saved nothing of {source}", file=sys.stderr)
+                continue
+            shutil.move(done, os.path.join(out, stem + ".pptx"))
+            made += 1
+    return made
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("bases", nargs="*")
@@ -2033,12 +2072,20 @@ def main():
     ap.add_argument("--variants", default=",".join(VARIANTS))
     ap.add_argument("--designs", metavar="PROGRAM",
                     help="make the decks the program writes of its built-in designs instead (design-ID.pptx)")
+    ap.add_argument("--libreoffice", metavar="SOFFICE",
+                    help="make the decks LibreOffice Impress saves of the bases instead (BASE--lo.pptx)")
+    ap.add_argument("--templates", action="store_true",
+                    help="with --libreoffice: of LibreOffice's presentation templates too")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     if args.designs:
         print(f"craft: {design_decks(args.designs, args.out)} design decks in {args.out}", file=sys.stderr)
         return 0
     bases = args.bases or [os.path.join(CORPUS, b) for b in DEFAULT_BASES]
+    if args.libreoffice:
+        made = libreoffice_decks(args.libreoffice, bases, args.out, args.templates)
+        print(f"craft: {made} LibreOffice decks in {args.out}", file=sys.stderr)
+        return 0
     made = 0
     for base in bases:
         for variant in args.variants.split(","):
