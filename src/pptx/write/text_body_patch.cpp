@@ -248,6 +248,23 @@ bool has_character_children(opc::XmlNode run_properties, std::span<const std::op
   return std::any_of(keeps.begin(), keeps.end(), [](const auto& keep) { return keep && !keep->own.empty(); });
 }
 
+// The source's run properties as a text written without runs takes them: the
+// character spacing and baseline they state are looks of runs only, which
+// such a text does not show (a line break before the first run, stating
+// neither, gave the text its look), so their attributes are left out.
+std::string without_run_only_looks(std::string_view source, opc::XmlNode run_properties) {
+  std::string out = text_of(source, run_properties);
+  const size_t base = run_properties.start();
+  std::span<const opc::XmlAttribute> attributes = run_properties.attributes();
+  for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
+    if (!a->namespace_uri.empty() || (a->local_name != "spc" && a->local_name != "baseline")) continue;
+    size_t from = a->start - base;
+    while (from > 0 && (out[from - 1] == ' ' || out[from - 1] == '\t' || out[from - 1] == '\n' || out[from - 1] == '\r')) --from;
+    out.erase(from, a->end - base - from);
+  }
+  return out;
+}
+
 // The paragraphs of an existing text body written from the model.
 struct ParagraphsWriter {
   std::string_view source;
@@ -414,7 +431,7 @@ struct ParagraphsWriter {
     if (regenerate) {
       default_markup = markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
     } else if (run_properties) {
-      default_markup = text_of(source, run_properties);
+      default_markup = without_run_only_looks(source, run_properties);
     }
     std::vector<std::optional<std::string>> markups;
     if (run_properties) {

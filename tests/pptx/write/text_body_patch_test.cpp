@@ -99,6 +99,26 @@ TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
   EXPECT_EQ(mismatch.text, sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
 }
 
+// A text written without runs shows no character spacing or baseline: the
+// source run's properties it takes keep everything else (LibreOffice states
+// spacing on every run, a line break before it states none).
+TEST(TextBodyPatch, ATextWithoutRunsTakesNoSpacingOrBaselineFromTheSourceRun) {
+  const std::string source =
+      sp(R"(<p:txBody><a:bodyPr/><a:p><a:br><a:rPr sz="1200"/></a:br><a:r><a:rPr lang="en-US" sz="1200" spc="-1" )"
+         R"(baseline="30000" strike="noStrike"><a:latin typeface="N"/></a:rPr><a:t>Lorem</a:t></a:r></a:p></p:txBody>)");
+  model::TextRun spaced;
+  spaced.text = "Lorem";
+  spaced.spacing = -0.01;
+  spaced.baseline = 30.0;
+  const std::vector<model::TextRun> old_runs{model::TextRun{.text = "\n"}, spaced};
+  const Patched out = patch(source, BodyText{"Swept"}, {}, "\nLorem", old_runs);
+  EXPECT_NE(out.text.find(R"(<a:rPr lang="en-US" sz="1200" strike="noStrike"><a:latin typeface="N"/></a:rPr><a:t>Swept</a:t>)"),
+            std::string::npos)
+      << out.text;
+  EXPECT_EQ(count_of(out.text, "spc="), 0u) << out.text;
+  EXPECT_EQ(count_of(out.text, "baseline="), 0u) << out.text;
+}
+
 TEST(TextBodyPatch, ARunsUnderlineColourAndHoverLinkStayWithItsOwnCharacters) {
   const std::string hover =
       R"(<a:uFill><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:uFill><a:hlinkMouseOver r:id="rId7"/>)";
