@@ -200,6 +200,32 @@ TEST(PastePlaceholders, ARegularTitleStaysRegularUnderABoldTitleStyle) {
   expect_save_keeps_deck(session, "a regular title pasted under a bold title style");
 }
 
+// A slide mapping light text on dark itself, whose title states black, pasted
+// into another deck keeps its map: the title's runs state the black there,
+// which the map would otherwise turn into the light text colour.
+TEST(PastePlaceholders, ATitleStatingTheDarkTextColourOnASlideMappingLightTextKeepsIt) {
+  const std::string dark_map =
+      R"(<p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/></p:clrMapOvr>)";
+  DeckFixture dark;
+  dark.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                  "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>"));
+  dark.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:rPr><a:t>Black title</a:t></a:r></a:p>)"));
+  dark.replace("/ppt/slides/slide1.xml", "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>", dark_map);
+  Session source = session_of(dark);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  ASSERT_NE(json::to_compact(slide).find(R"("color":"#000000")"), std::string::npos) << json::to_compact(slide);
+
+  Session session = session_of(four_by_three_deck());
+  slide_paste(session, slide, from.get("layouts"));
+  const json::Value pasted = snapshot_deck(session).get("slides")->as_array().back();
+  ASSERT_NE(json::to_compact(pasted).find(R"("bg1":"dk1")"), std::string::npos) << json::to_compact(pasted);
+  expect_save_keeps_deck(session, "a black title pasted on a slide mapping light text on dark");
+}
+
 // Pasted into its own deck the slide takes its layout's boxes and sizes: the
 // file states no box and no size for its placeholders, as for the slide it
 // was copied from.

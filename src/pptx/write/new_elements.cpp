@@ -230,11 +230,12 @@ struct ElementWriter {
   // what it gives as another, and always where none of the layout's binds it,
   // as its size. One with characters, whose runs state a colour
   // where it differs from the style's: the style's where it is not the one
-  // the placeholder inherits.
+  // the placeholder inherits, through the slide's own colour map where it has
+  // one (a pasted slide mapping light text on dark).
   std::optional<std::string> stated_color(const model::TextElement& text) const {
     if (!text.placeholder || text.style.gradient) return std::nullopt;
     if (!text.text.empty()) {
-      if (shows_inherited_color(writers, slide.layoutId, text)) return std::nullopt;
+      if (shows_inherited_color(writers, slide.layoutId, text) && !slide_map_shows_other_ink(text)) return std::nullopt;
       return text.style.color;
     }
     const LayoutPlaceholderEntry* bound = bound_entry(text);
