@@ -514,5 +514,39 @@ TEST(SaveDuplicatedSlide, AShapeTakingItsGroupsFillStatesItWhereTheGroupIsNotIts
   }
 }
 
+// A table whose frame states another size than its grid (LibreOffice rounds
+// the frame) shows the grid's size; grouped on a duplicated slide, or on the
+// slide itself, its frame is written with that size, which a read of a
+// grouped table takes in place of the grid's.
+TEST(SaveDuplicatedSlide, ATableGroupedOnTheCopyKeepsTheSizeOfItsGrid) {
+  const std::string tree =
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="500000" y="1000000"/><a:ext cx="2999640" cy="999640"/></p:xfrm>)"
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr/>)"
+      R"(<a:tblGrid><a:gridCol w="2000000"/><a:gridCol w="1000000"/></a:tblGrid><a:tr h="1000000"><a:tc><a:txBody>)"
+      R"(<a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>a</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>)"
+      R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p></a:txBody><a:tcPr/></a:tc>)"
+      R"(</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>)" +
+      box(3, "Beside", 4000000);
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "on the copy" : "on the slide");
+    Session session = session_of(fixture);
+    std::string slide = "slide1";
+    std::vector<std::string> ids{"slide1-2", "slide1-3"};
+    if (copy) {
+      const json::Value answer = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+      slide = answer.get("slide")->get("id")->as_string();
+      ids = copied_ids(answer);
+    }
+    take(session, "element_group",
+         R"({"slideId":")" + slide + R"(","elementIds":[")" + ids.at(0) + R"(",")" + ids.at(1) + R"("]})");
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    ASSERT_NE(json::to_compact(shown).find(R"("width":3000000)"), std::string::npos);
+    roundtrip::expect_save_keeps_deck(session, copy ? "grouped on the copy" : "grouped on the slide");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

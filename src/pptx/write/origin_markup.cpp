@@ -441,8 +441,11 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
   } else if (const auto* bs = std::get_if<model::ShapeElement>(base)) {
     change = shape_body_change(*bs, std::get<model::ShapeElement>(next));
   }
-  // A member of a group of the source stands in slide coordinates in the copy.
-  const bool grouped = model::element_group_id(*base).has_value();
+  // A member of a group of the source stands in slide coordinates in the copy;
+  // so does an element the copy puts into a group of its own (written anew),
+  // whose box a read then takes from its markup alone (a table's frame, not
+  // its grid).
+  const bool grouped = model::element_group_id(*base).has_value() || model::element_group_id(element).has_value();
   const ShapePatchInput input{writers,
                               part,
                               NoteTarget{slide.id, id, grouped, read.layoutId != slide.layoutId},
