@@ -188,5 +188,39 @@ TEST(LayoutSaveReopen, AFillTakenFromAPlaceholderWhoseLayoutPassesOneOnStaysTake
   }
 }
 
+// A layout placeholder stating a plain rectangle, or no fill, over a master
+// placeholder drawn as a filled rounded rectangle passes on a plain box: a new
+// slide's title, and a reset one that had a fill of its own, show neither the
+// master's fill nor its geometry, as the saved slides draw them.
+TEST(LayoutSaveReopen, ALayoutPlaceholderStatingAPlainBoxPassesOnNoneOfItsMastersLook) {
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                     R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)"
+                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="4F81BD"/></a:solidFill></p:spPr>)") +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox);
+  const std::string plain[] = {R"(<p:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)",
+                               R"(<p:spPr><a:noFill/></p:spPr>)"};
+  for (const std::string& layout_title : plain) {
+    SCOPED_TRACE(layout_title);
+    const std::string tree = placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_title) +
+                             placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox);
+    const std::string bytes = deck_of(
+        {{"Plain", tree}},
+        placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"),
+                       R"(<p:spPr><a:solidFill><a:srgbClr val="C0504D"/></a:solidFill></p:spPr>)"),
+        "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree);
+    Session session = open(bytes);
+    ASSERT_EQ(field(snapshot_deck(session), 0, 0, "fill"), R"("#C0504D")");
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    for (size_t slide : {0u, 1u}) {
+      EXPECT_EQ(field(shown, slide, 0, "fill"), "-") << slide;
+      EXPECT_EQ(field(shown, slide, 0, "preset"), "-") << slide;
+    }
+    expect_save_keeps_deck(session, "a plain layout box over a filled master placeholder");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -111,6 +111,9 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
       if (fill.fill) {
         t.fillTheme = own_theme_color(context, effective_fill_color(context_theme(context), sp_pr, style), fill.fill);
       }
+      t.statesVisual = static_cast<bool>(drawingml::first_fill_child(sp_pr)) ||
+                       opc::find_child(sp_pr, ns::kDrawingML, "prstGeom") ||
+                       opc::find_child(sp_pr, ns::kDrawingML, "custGeom");
       t.fill = std::move(fill.fill);
       t.fillAlpha = fill.fillAlpha;
       t.gradient = std::move(fill.gradient);

@@ -94,7 +94,12 @@ std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context
 
 std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates) {
   for (const PlaceholderTemplate* t : templates) {
-    if (t->preset.empty() && !t->fill) continue;
+    if (t->preset.empty() && !t->fill) {
+      // A rectangle or no fill stated passes on a plain box, not what the
+      // master's placeholder draws.
+      if (t->statesVisual && !t->gradient && !t->pictureFill) return std::nullopt;
+      continue;
+    }
     return model::PlaceholderVisual{t->preset,   t->paths,       t->fill,       t->fillAlpha,
                                     t->gradient, t->pictureFill, {t->fillTheme}};
   }

@@ -33,6 +33,9 @@ struct PlaceholderTemplate {
   std::optional<model::ThemeColorRef> fillTheme;
   std::string preset;  // empty when it has no geometry
   std::vector<model::ShapePath> paths;
+  // Its part states a geometry or a fill, a rectangle or no fill included:
+  // it passes on what it states, not its master's.
+  bool statesVisual = false;
   std::optional<uint32_t> idx;
   std::string type;  // placeholder_type of its p:ph
   std::optional<model::TextAnchor> anchor;
