@@ -98,5 +98,30 @@ TEST(ParagraphLevelsSave, AParagraphOnAnotherLevelShowsWhatThatLevelGives) {
   }
 }
 
+// A placeholder whose own list style centres its first level: its alignment
+// set back to the inherited one (the layout's, left) shows left, and the saved
+// paragraph states it, as the list style would otherwise centre it again. A
+// text set to the list style's alignment reads back so too.
+TEST(ParagraphLevelsSave, AnAlignmentSetBackToTheInheritedOneOutweighsTheTextsOwnListStyle) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title Only", placeholder_sp("2", R"(<p:ph type="title"/>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr algn="ctr"/></a:lstStyle><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en-US"/><a:t>Own</a:t></a:r></a:p>)"));
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  for (const char* align : {"null", R"("left")", R"("right")", R"("center")"}) {
+    SCOPED_TRACE(align);
+    Session session = open(zip.value());
+    ASSERT_EQ(field(snapshot_deck(session), 0, 0, "align"), R"("center")");
+    take(session, "paragraph_format",
+         std::string(R"({"slideId":"slide1","elementId":"slide1-2","align":)") + align + "}");
+    expect_save_keeps_deck(session, align);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

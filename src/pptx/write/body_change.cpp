@@ -203,6 +203,7 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
       }
     }
     change.align = std::move(tokens);
+    if (defaults.align) change.inheritedAlign = std::string(markup::align_token(*defaults.align));
   }
   if (next.placeholder) {
     // Bound by idx to a layout placeholder of another kind, a read takes the

@@ -28,6 +28,10 @@ struct TextBodyChange {
   std::optional<model::TextBody> inheritedBody;
   // One optional algn token per paragraph; none: unchanged.
   std::optional<AlignTokens> align;
+  // The algn token of what a paragraph stating none shows as inherited from
+  // its binding, where the tokens leave it to that: a text body whose own list
+  // style gives another alignment at its first level states it instead.
+  std::optional<std::string> inheritedAlign;
   // A placeholder whose text is written states its style's size even where
   // its source states none: the layout's placeholder it binds to on the saved
   // slide gives another size, or none binds it.

@@ -265,6 +265,22 @@ std::string without_run_only_looks(std::string_view source, opc::XmlNode run_pro
   return out;
 }
 
+// The change with each paragraph left to the alignment it inherits stating
+// that alignment, where the body's own list style gives its first level
+// another one: a read takes that level's alignment in place of the binding's.
+markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::XmlNode body) {
+  if (!change.align || !change.inheritedAlign) return change;
+  const opc::XmlNode level1 = opc::find_child(opc::find_child(body, kDrawingML, "lstStyle"), kDrawingML, "lvl1pPr");
+  const std::optional<std::string_view> own = level1.attribute("algn");
+  if (!own || *own == *change.inheritedAlign) return change;
+  markup::AlignTokens& tokens = *change.align;
+  if (tokens.empty()) tokens.emplace_back();
+  for (std::optional<std::string>& token : tokens) {
+    if (!token) token = *change.inheritedAlign;
+  }
+  return change;
+}
+
 // The paragraphs of an existing text body written from the model.
 struct ParagraphsWriter {
   std::string_view source;
@@ -537,8 +553,9 @@ opc::XmlNode text_body_of(opc::XmlNode container) {
 }  // namespace
 
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
-                     const BodyText& text, const markup::TextBodyChange& change, const CharacterAlignment& alignment) {
+                     const BodyText& text, const markup::TextBodyChange& given, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
+  const markup::TextBodyChange change = with_own_list_align(given, body);
   if (!body) {
     // Nothing to say: no text, no paragraph format but the default one and no
     // change of the body properties.
@@ -580,8 +597,9 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
 }
 
 void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
-                           opc::XmlNode shape, const markup::TextBodyChange& change, const NoteTarget& target) {
+                           opc::XmlNode shape, const markup::TextBodyChange& given, const NoteTarget& target) {
   const opc::XmlNode body = opc::find_child(shape, kPresentationML, "txBody");
+  const markup::TextBodyChange change = with_own_list_align(given, body);
   if (!body) {
     // A shape without text gets an empty text body that carries the change; a
     // connector can carry none.
