@@ -259,7 +259,7 @@ std::string without_run_only_looks(std::string_view source, opc::XmlNode run_pro
   for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
     if (!a->namespace_uri.empty() || (a->local_name != "spc" && a->local_name != "baseline")) continue;
     size_t from = a->start - base;
-    while (from > 0 && (out[from - 1] == ' ' || out[from - 1] == '\t' || out[from - 1] == '\n' || out[from - 1] == '\r')) --from;
+    while (from > 0 && std::string_view(" \t\n\r").find(out[from - 1]) != std::string_view::npos) --from;
     out.erase(from, a->end - base - from);
   }
   return out;
