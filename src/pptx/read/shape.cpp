@@ -78,8 +78,10 @@ RunsStated runs_stated(opc::XmlNode body) {
 // Whether the element's markup states a colour value of its own, not a theme
 // colour, for its fill (`fill`) or its outline.
 bool states_colour_value(opc::XmlNode sp_pr, bool fill) {
-  opc::XmlNode holder = fill ? group_fill_source(sp_pr) : opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
-  const opc::XmlNode color = opc::find_child(holder, opc::ns::kDrawingML, "solidFill").first_element_child();
+  const opc::XmlNode holder = fill ? group_fill_source(sp_pr) : opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
+  const opc::XmlNode solid = drawingml::first_fill_child(holder);
+  if (!solid.has_name(opc::ns::kDrawingML, "solidFill")) return false;
+  const opc::XmlNode color = solid.first_element_child();
   return color && !color.has_name(opc::ns::kDrawingML, "schemeClr");
 }
 

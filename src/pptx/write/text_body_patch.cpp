@@ -253,16 +253,10 @@ bool has_character_children(opc::XmlNode run_properties, std::span<const std::op
 // such a text does not show (a line break before the first run, stating
 // neither, gave the text its look), so their attributes are left out.
 std::string without_run_only_looks(std::string_view source, opc::XmlNode run_properties) {
-  std::string out = text_of(source, run_properties);
-  const size_t base = run_properties.start();
-  std::span<const opc::XmlAttribute> attributes = run_properties.attributes();
-  for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
-    if (!a->namespace_uri.empty() || (a->local_name != "spc" && a->local_name != "baseline")) continue;
-    size_t from = a->start - base;
-    while (from > 0 && std::string_view(" \t\n\r").find(out[from - 1]) != std::string_view::npos) --from;
-    out.erase(from, a->end - base - from);
-  }
-  return out;
+  opc::XmlPatch own(source);
+  markup::patch_attribute(own, run_properties, "spc", std::nullopt);
+  markup::patch_attribute(own, run_properties, "baseline", std::nullopt);
+  return opc::render_patch_range(own, run_properties.start(), run_properties.end());
 }
 
 // The change with each paragraph left to the alignment it inherits stating
