@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "document/look_params.h"
-#include "document/paragraph_formats.h"
+#include "document/paragraph_params.h"
 #include "document/record_reads.h"
 #include "document/shared.h"
 #include "document/text_params.h"

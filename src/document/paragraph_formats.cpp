@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf16.h"
+#include "document/paragraph_params.h"
 #include "document/param_checks.h"
 #include "document/text_params.h"
 #include "model/json_read.h"

@@ -1,6 +1,7 @@
 // Paragraph formats beside a text: one per "\n"-separated paragraph or none at
 // all, how they follow edits, how alignment moves between an element and its
-// paragraphs, and the paragraph_format changes applied to a range of paragraphs.
+// paragraphs, and the paragraph_format changes applied to a range of paragraphs
+// (their request parameters: paragraph_params.h).
 #pragma once
 
 #include <cstddef>
@@ -10,11 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/json/value.h"
-#include "base/result.h"
 #include "model/element.h"
 #include "model/text.h"
-#include "document/operations.h"
 
 namespace slides::document {
 
@@ -83,29 +81,5 @@ std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
                                                           std::optional<std::pair<size_t, size_t>> range,
                                                           const ParagraphPatch& patch);
 model::ParagraphFormat patch_paragraph_format(const model::ParagraphFormat& format, const ParagraphPatch& patch);
-
-// ---- parameters ---------------------------------------------------------------
-
-// The keys of an object in their stored order.
-std::vector<std::string> object_keys(const json::Object& object);
-
-// "level", "bullet", "lineSpacing", "spaceBefore" and "spaceAfter" of a request.
-struct ParagraphPatchParams {
-  Param level, bullet, lineSpacing, spaceBefore, spaceAfter;
-};
-inline auto describe(model::Tag<ParagraphPatchParams>) {
-  using P = ParagraphPatchParams;
-  return model::record<P>("ParagraphPatchParams", model::field("level", &P::level), model::field("bullet", &P::bullet),
-                          model::field("lineSpacing", &P::lineSpacing), model::field("spaceBefore", &P::spaceBefore),
-                          model::field("spaceAfter", &P::spaceAfter));
-}
-// The patch those params ask for, or the message of the first one that is wrong.
-Result<ParagraphPatch, std::string> parse_paragraph_patch_param(const ParagraphPatchParams& params);
-
-// Checks a whole "paragraphs" list of an element given in full; none when it passes.
-std::optional<std::string> parse_paragraph_formats_param(const json::Value& value);
-
-// True when v x scale lies within 0.000001 of a whole number.
-bool in_steps_of(double v, double scale);
 
 }  // namespace slides::document

@@ -8,7 +8,7 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/opened_slides.h"
-#include "document/paragraph_formats.h"
+#include "document/paragraph_params.h"
 #include "document/shared.h"
 #include "document/text_case.h"
 #include "document/text_params.h"

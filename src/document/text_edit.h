@@ -8,7 +8,7 @@
 #include "base/json/value.h"
 #include "document/core_document.h"
 #include "document/operations.h"
-#include "document/paragraph_formats.h"
+#include "document/paragraph_params.h"
 
 namespace slides::document {
 

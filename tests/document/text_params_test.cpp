@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
-#include "document/paragraph_formats.h"
+#include "document/paragraph_params.h"
 #include "document/text_params.h"
 #include "document_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json/write.h"
-#include "document/paragraph_formats.h"
+#include "document/paragraph_params.h"
 #include "document/text_runs.h"
 #include "model/json_write.h"
 
