@@ -754,6 +754,36 @@ def two_bodies(pkg):
               ph_shape(4, "Text 3", '<p:ph type="body"/>', text="Second body text"))
 
 
+def shared_kinds(pkg):
+    """Placeholders that share a kind: the first master gains a second body with an idx of its own and a look of its
+    own (centred, large, bold, an accent colour, a filled rounded box); a layout holds bodies of idx 1 and 2 with
+    looks of their own, and its slide bodies of an idx the layout lacks and of none (each with a box of its own: a read
+    binds them to nothing) and of idx 2."""
+    master = masters_of(pkg)[0]
+    m = pkg.text(master)
+    lst = ('<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="2800" b="1">' + solid("accent2") +
+           '</a:defRPr></a:lvl1pPr></a:lstStyle>')
+    look = '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>' + solid("accent6")
+    second = ph_shape(free_id(m), "Second Body", '<p:ph type="body" idx="20"/>', (457200, 5029200, 8229600, 1143000),
+                      '<a:bodyPr anchor="b"/>', "Master second body", lst, look)
+    m = m.replace("</p:spTree>", second + "</p:spTree>", 1)
+    pkg.put(master, m)
+    own = lambda size, colour, align: (f'<a:lstStyle><a:lvl1pPr algn="{align}"><a:defRPr sz="{size}">' + solid(colour) +
+                                      '</a:defRPr></a:lvl1pPr></a:lstStyle>')
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Text Placeholder 2", '<p:ph type="body" idx="1"/>', (457200, 1600200, 4038600, 3200400),
+                                 text="Left body", lst=own(2400, "accent1", "r")) +
+                        ph_shape(4, "Text Placeholder 3", '<p:ph type="body" idx="2"/>', (4648200, 1600200, 4038600, 3200400),
+                                 '<a:bodyPr anchor="ctr"/>', "Right body", own(1600, "accent4", "ctr"),
+                                 '<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>' + solid("accent3")), "Shared Kinds")
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', (457200, 274638, 8229600, 1143000),
+                                    text="Bodies sharing a kind") +
+              ph_shape(3, "Text 2", '<p:ph type="body" idx="13"/>', (457200, 4953000, 4038600, 762000),
+                       text="A body of an idx the layout lacks") +
+              ph_shape(4, "Text 3", '<p:ph type="body"/>', (4648200, 4953000, 4038600, 762000), text="A body of no idx") +
+              ph_shape(5, "Text 4", '<p:ph type="body" idx="2"/>', text="A body of idx 2"))
+
+
 def table_placeholder(pkg):
     """A layout of the first master whose idx 1 is a table placeholder (and no body); a slide on it."""
     master = masters_of(pkg)[0]
@@ -1917,6 +1947,7 @@ VARIANTS = {
     "duotone": [duotone_pictures],
     "title-lt1": [title_light],
     "two-bodies": [two_bodies],
+    "shared-kinds": [shared_kinds],
     "table-placeholder": [table_placeholder],
     "slide-numbers": [slide_numbers],
     "many-layouts": [many_layouts],
