@@ -12,6 +12,7 @@
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "model/placeholder_binding.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_style.h"
@@ -48,7 +49,7 @@ std::optional<double> resolved_font_size(const model::Deck& deck, const model::L
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   if (own != nullptr && own->fontSize) return own->fontSize;
   if (master == nullptr) return std::nullopt;
-  const model::Placeholder* inherited = find_placeholder(master->placeholders, ref.idx, *ref.kind);
+  const model::Placeholder* inherited = master_placeholder_of_kind(*master, *ref.kind);
   if (inherited != nullptr && inherited->fontSize) return inherited->fontSize;
   if (*ref.kind == model::PlaceholderKind::Subtitle) {
     for (const model::Placeholder& p : master->placeholders) {
@@ -184,49 +185,48 @@ const model::HeldPlaceholder* held_with_idx(const model::Layout& layout, uint32_
 
 }  // namespace
 
-const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
-  if (idx != 0 && idx != kNoIdx) {
-    for (const model::Placeholder& p : layout.placeholders) {
-      if (p.idx == idx) return &p;
-    }
-    // A read binds the idx to the placeholder shape the list leaves out: none
-    // of the listed ones passes anything on to it.
-    if (held_with_idx(layout, idx) != nullptr) return nullptr;
-  }
-  return find_placeholder(layout.placeholders, idx, kind);
-}
-
 namespace {
 
-// A master's placeholders of a kind as a layout placeholder binds to them.
-struct MasterBinding {
-  const model::Placeholder* parent = nullptr;
-  bool ambiguous = false;
-};
+// The placeholder of a list a read binds by (idx, kind), as model::bind_in_list
+// gives it; `idx` none binds by kind alone.
+model::ListBinding<model::Placeholder> read_binding(const std::vector<model::Placeholder>& list,
+                                                    std::optional<uint32_t> idx, model::PlaceholderKind kind) {
+  return model::bind_in_list(
+      list, idx, [](const model::Placeholder& p) { return p.idx == 0 ? std::nullopt : std::optional<uint32_t>(p.idx); },
+      [&](const model::Placeholder& p) { return p.kind == kind; });
+}
 
-MasterBinding master_binding(const model::Master& master, model::PlaceholderKind kind) {
-  const model::Placeholder* only = nullptr;
-  const model::Placeholder* unindexed = nullptr;
-  size_t count = 0;
-  size_t unindexed_count = 0;
-  for (const model::Placeholder& p : master.placeholders) {
-    if (p.kind != kind) continue;
-    only = &p;
-    ++count;
-    if (p.idx == 0) {
-      unindexed = &p;
-      ++unindexed_count;
-    }
+// The idx a read binds a slide placeholder by: none for one without.
+std::optional<uint32_t> own_idx_of(uint32_t idx) {
+  return idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
+}
+
+// A layout's placeholders as a slide placeholder binds to them: none bound
+// (nor ambiguous) where its idx is that of a placeholder shape the list leaves
+// out, which a read binds it to.
+model::ListBinding<model::Placeholder> layout_binding(const model::Layout& layout, uint32_t idx,
+                                                      model::PlaceholderKind kind) {
+  const std::optional<uint32_t> own_idx = own_idx_of(idx);
+  const model::ListBinding<model::Placeholder> binding = read_binding(layout.placeholders, own_idx, kind);
+  if (own_idx && (binding.bound == nullptr || binding.bound->idx != *own_idx) && held_with_idx(layout, *own_idx)) {
+    return {};
   }
-  if (count <= 1) return {only, false};
-  if (unindexed_count == 1) return {unindexed, false};
-  return {nullptr, true};
+  return binding;
+}
+
+// A master's placeholders as a layout placeholder binds to them: by kind alone.
+model::ListBinding<model::Placeholder> master_binding(const model::Master& master, model::PlaceholderKind kind) {
+  return read_binding(master.placeholders, std::nullopt, kind);
 }
 
 }  // namespace
 
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
+  return layout_binding(layout, idx, kind).bound;
+}
+
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
-  return master_binding(master, kind).parent;
+  return master_binding(master, kind).bound;
 }
 
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
@@ -382,16 +382,23 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
+  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  // Several of the layout's placeholders it could bind to, none more than the
+  // others: a read binds it to nothing, on the layout or the master.
+  if (on_layout.ambiguous) {
+    return master != nullptr ? std::optional(look_of_no_binding(deck, *master, *ref.kind)) : std::nullopt;
+  }
+  const model::Placeholder* own = on_layout.bound;
   if (own != nullptr && own->passedOn.value) {
     // A placeholder of another kind bound by idx shows what the read gave it.
     if (const model::PassedOnLook* look = look_of_kind(own->passedOnAs.value.looks(), *ref.kind)) return *look;
     return own->passedOn.value;
   }
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const MasterBinding binding = master != nullptr ? master_binding(*master, *ref.kind) : MasterBinding{};
+  const model::ListBinding<model::Placeholder> binding =
+      master != nullptr ? master_binding(*master, *ref.kind) : model::ListBinding<model::Placeholder>{};
   if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
-  const model::Placeholder* parent = binding.parent;
+  const model::Placeholder* parent = binding.bound;
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
@@ -507,36 +514,6 @@ std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck,
 
 namespace {
 
-// The placeholder of a list a read binds: the one of the idx (when there is
-// one) whatever its kind, else the only one of the kind, else among several of
-// the kind the single one whose idx is the wanted one. `ambiguous` where
-// several are.
-struct ReadBinding {
-  const model::Placeholder* bound = nullptr;
-  bool ambiguous = false;
-};
-
-ReadBinding read_binding(const std::vector<model::Placeholder>& list, std::optional<uint32_t> idx,
-                         model::PlaceholderKind kind) {
-  if (idx) {
-    for (const model::Placeholder& p : list) {
-      if (p.idx == *idx) return {&p, false};
-    }
-  }
-  std::vector<const model::Placeholder*> candidates;
-  for (const model::Placeholder& p : list) {
-    if (p.kind == kind) candidates.push_back(&p);
-  }
-  if (candidates.size() <= 1) return {candidates.empty() ? nullptr : candidates.front(), false};
-  const model::Placeholder* found = nullptr;
-  for (const model::Placeholder* p : candidates) {
-    if (p->idx != idx.value_or(0)) continue;
-    if (found != nullptr) return {nullptr, true};
-    found = p;
-  }
-  return {found, found == nullptr};
-}
-
 // The placeholder shape of the layout's part, left out of the list, that
 // holds the idx; none when the list holds it or no such shape does.
 const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_t idx) {
@@ -559,15 +536,15 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
                              model::PlaceholderKind kind) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr) return {};
-  const std::optional<uint32_t> own_idx = idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
+  const std::optional<uint32_t> own_idx = own_idx_of(idx);
   if (own_idx) {
     if (const model::HeldPlaceholder* held = held_unlisted(*layout, *own_idx)) {
       return {held->transform.has_value(), false, held->transform, true};
     }
   }
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const ReadBinding on_layout = read_binding(layout->placeholders, own_idx, kind);
-  const ReadBinding on_master = master != nullptr ? read_binding(master->placeholders, std::nullopt, kind) : ReadBinding{};
+  const auto on_layout = read_binding(layout->placeholders, own_idx, kind);
+  const auto on_master = master != nullptr ? master_binding(*master, kind) : model::ListBinding<model::Placeholder>{};
   if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
   for (const model::Placeholder* bound : {on_layout.bound, on_master.bound}) {
     if (bound != nullptr && bound->transform) return {true, false, bound->transform};
@@ -621,11 +598,13 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
     const model::HeldPlaceholder* held = held_unlisted(*layout, idx);
     if (held != nullptr && held->transform) return held->transform;
   }
-  const model::Placeholder* own = layout_placeholder_of(*layout, idx, kind);
-  if (own != nullptr && own->transform) return own->transform;
+  // Bound to none of several, it takes no box from the layout nor the master.
+  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, idx, kind);
+  if (on_layout.ambiguous) return std::nullopt;
+  if (on_layout.bound != nullptr && on_layout.bound->transform) return on_layout.bound->transform;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   if (master == nullptr) return std::nullopt;
-  const model::Placeholder* inherited = find_placeholder(master->placeholders, idx, kind);
+  const model::Placeholder* inherited = master_placeholder_of_kind(*master, kind);
   return inherited != nullptr ? inherited->transform : std::nullopt;
 }
 
@@ -637,8 +616,7 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   if (!ref.kind || layout == nullptr) return look;
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* inherited =
-      master != nullptr ? find_placeholder(master->placeholders, ref.idx, *ref.kind) : nullptr;
+  const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
   if (own != nullptr && own->align) look.first = *own->align;
   else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
   if (own != nullptr && own->anchor) look.second = *own->anchor;
@@ -679,7 +657,7 @@ void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Ma
   if (placeholder.kind != K::Subtitle || placeholder.fontSize) return;
   // The sources `resolved_font_size` walks for the slides past the layout.
   const auto& list = master.placeholders;
-  const model::Placeholder* own_kind = find_placeholder(list, placeholder.idx, K::Subtitle);
+  const model::Placeholder* own_kind = master_placeholder_of_kind(master, K::Subtitle);
   if (own_kind != nullptr && own_kind->fontSize) return;
   const auto body = std::find_if(list.begin(), list.end(), [](const model::Placeholder& p) { return p.kind == K::Body; });
   if (body != list.end()) placeholder.fontSize = body->fontSize;
@@ -822,7 +800,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   if (ref.kind && layout != nullptr) {
     const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
     const model::Placeholder* inherited =
-        own_master != nullptr ? find_placeholder(own_master->placeholders, ref.idx, *ref.kind) : nullptr;
+        own_master != nullptr ? master_placeholder_of_kind(*own_master, *ref.kind) : nullptr;
     const std::optional<model::LevelStyle> sources[] = {
         own != nullptr ? first_level_style(own->levels) : std::nullopt,
         inherited != nullptr ? first_level_style(inherited->levels) : std::nullopt,

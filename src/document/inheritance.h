@@ -161,9 +161,11 @@ void own_layout_outline(const model::Deck& deck, std::string_view layout_id, mod
 // Their outlines as own_layout_outlines gives them.
 void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide);
 
-// The layout placeholder a slide placeholder binds to, as a package binds it:
-// the one with its idx whatever its kind, else one of its kind; none where
-// the idx is that of a placeholder shape the list leaves out.
+// The layout placeholder a slide placeholder binds to, as a package read binds
+// it (model::bind_in_list): the one with its idx whatever its kind, else the
+// only one of its kind or among several the one whose idx is its own; none
+// where several are equally bound or the idx is that of a placeholder shape
+// the list leaves out.
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
 
 // The master's placeholder of a kind as a layout placeholder descends from it:

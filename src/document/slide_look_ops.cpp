@@ -91,8 +91,9 @@ void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& el
 model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
                                    const std::string& old_layout, const std::string& new_layout,
                                    const PlaceholderKey& key, const std::optional<model::ColorMapping>& slide_map) {
-  const auto old_look = inherited_placeholder_look(deck, PlaceholderRef{old_layout, kNoIdx, element.placeholder});
-  const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, kNoIdx, element.placeholder});
+  const auto old_look = inherited_placeholder_look(
+      deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
+  const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
   const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
   const model::TextStyle bound = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});

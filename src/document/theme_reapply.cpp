@@ -34,12 +34,13 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
   InheritedLook look;
   if (text.placeholder) {
     const model::PlaceholderKind kind = *text.placeholder;
-    look.font = resolve_text_style(deck, PlaceholderRef{slide.layoutId, kNoIdx, kind}).fontFamily;
     const PlaceholderRef ref{slide.layoutId, text.placeholderIdx.value_or(0), kind};
+    const model::TextStyle resolved = resolve_text_style(deck, ref);
+    look.font = resolved.fontFamily;
     // On a slide with a colour map of its own, a scheme colour its binding
     // passes on (tx1 where it passes none) shows through that map, as a read
     // of the slide resolves it.
-    TextInk ink = inherited_ink(deck, ref, resolve_text_style(deck, ref), slide.colorMap);
+    TextInk ink = inherited_ink(deck, ref, resolved, slide.colorMap);
     look.color = std::move(ink.color);
     look.colorTheme = std::move(ink.colorTheme);
   } else {

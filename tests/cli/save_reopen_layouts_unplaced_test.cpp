@@ -74,10 +74,11 @@ TEST(LayoutSaveReopen, PlaceholdersWithoutABoxOnTheirLayoutReadBack) {
   EXPECT_EQ(field(reread, 0, 3, "style"), field(shown, 0, 3, "style"));
 }
 
-// A slide added on a layout with two body placeholders without idx, and a
-// slide on it reset: the session shows each body the layout's autofit, insets
-// and size, which a read of the file, binding neither, does not give them;
-// the save declares them.
+// A slide added on a layout with two body placeholders without idx: the
+// session shows each new body the layout's autofit, insets and size, which a
+// read of the file, binding neither, does not give them; the save declares
+// them. A slide on it reset keeps its body bound to neither, as a read binds
+// it: none of the layout's looks, nothing to declare.
 TEST(LayoutSaveReopen, BodiesThatAReadBindsToNoneOfTwoEqualOnesAreDeclared) {
   const std::string body = R"(<p:ph type="body"/>)";
   const std::string fit = R"(<a:bodyPr lIns="182880" tIns="137160" anchor="ctr"><a:normAutofit/></a:bodyPr>)";
@@ -102,7 +103,13 @@ TEST(LayoutSaveReopen, BodiesThatAReadBindsToNoneOfTwoEqualOnesAreDeclared) {
     const std::string unsaved = json::to_compact(*saved.get("unsaved"));
     for (const json::Value& element : elements) {
       if (element.get("placeholder") == nullptr || element.get("placeholder")->as_string() != "body") continue;
-      EXPECT_NE(unsaved.find(element.get("id")->as_string()), std::string::npos) << op << " " << unsaved;
+      if (op == "slide_add") {
+        EXPECT_NE(unsaved.find(element.get("id")->as_string()), std::string::npos) << op << " " << unsaved;
+        continue;
+      }
+      EXPECT_EQ(unsaved.find(element.get("id")->as_string()), std::string::npos) << op << " " << unsaved;
+      EXPECT_TRUE(element.get("body") == nullptr || element.get("body")->is_null()) << json::to_compact(element);
+      EXPECT_EQ(element.get("style")->get("fontSize")->to_f64(), 18.0) << json::to_compact(element);
     }
     expect_save_keeps_deck(session, std::string(op) + " on two bodies without idx");
   }
@@ -132,6 +139,56 @@ TEST(LayoutSaveReopen, PlaceholdersTheReadCouldNotPlaceAreDeclaredOnAnotherLayou
     const std::string unsaved = json::to_compact(*saved.get("unsaved"));
     EXPECT_NE(unsaved.find("placeholder-ambiguous"), std::string::npos) << op << " " << unsaved;
     expect_save_keeps_deck(session, op + ": bodies the read left out");
+  }
+}
+
+// A body of an idx its layout lacks, on a layout of two bodies with idx of
+// their own and looks of their own: a read binds it to neither, nor to the
+// master's body, and it shows none of their looks. Edits that move it, leave
+// it where it is or take one of the two away show what a read of the saved
+// slide gives it then: on a layout without a body the master's (bottom,
+// bold), on the layout left with one body that body's (centred, 16 pt, at
+// the bottom as its master's).
+TEST(LayoutSaveReopen, ABodyBoundToNoneOfSeveralShowsWhatTheReadGivesItAfterAnEdit) {
+  const std::string looked = R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle>)"
+                             R"(<a:p><a:endParaRPr/></a:p>)";
+  const std::string centred = R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1600"/></a:lvl1pPr></a:lstStyle>)"
+                              R"(<a:p><a:endParaRPr/></a:p>)";
+  const std::string two_bodies =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", looked, box(838200, 1825625, 5000000, 4351338)) +
+      placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)", centred, box(6000000, 1825625, 5000000, 4351338));
+  const std::string title_only = placeholder_sp("2", R"(<p:ph type="title"/>)");
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+      placeholder_with_body_pr("3", R"(<p:ph type="body" idx="1"/>)", R"(<a:bodyPr anchor="b"/>)",
+                               R"(<a:lstStyle/><a:p><a:endParaRPr/></a:p>)", layout_reopen::kBodyBox);
+  const std::string styles = R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></p:bodyStyle>)"
+                             R"(<p:otherStyle/>)";
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="body" idx="13"/>)", text_body("Unbound body"),
+                                           box(838200, 5000000, 5000000, 762000));
+  struct Case {
+    std::string op;
+    std::string params;
+    std::string anchor;  // the body's, as a read of the saved slide gives it ("-": top)
+    std::string align;   // "-": left
+  };
+  const Case cases[] = {
+      {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})", R"("bottom")", "-"},
+      {"paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","align":null})", "-", "-"},
+      {"placeholder_remove", R"({"layoutId":"slideLayout1","kind":"body"})", R"("bottom")", R"("center")"},
+  };
+  for (const Case& c : cases) {
+    Session session = open(deck_of({{"Two Bodies", two_bodies}, {"Title Only", title_only}}, slide, styles, master));
+    const json::Value before = snapshot_deck(session);
+    ASSERT_EQ(elements_of(before, 0).size(), 2u);
+    EXPECT_EQ(field(before, 0, 1, "align"), "-");
+    take(session, c.op, c.params);
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 1, "anchor"), c.anchor) << c.op;
+    EXPECT_EQ(field(shown, 0, 1, "align"), c.align) << c.op;
+    expect_save_keeps_deck(session, c.op + " on a body bound to none of two");
   }
 }
 

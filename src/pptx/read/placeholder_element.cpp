@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "drawingml/color.h"
+#include "model/placeholder_binding.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
 
@@ -17,26 +18,12 @@ const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, 
 
 PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
                                    std::optional<uint32_t> idx) {
-  if (idx) {
-    for (const PlaceholderTemplate& t : templates) {
-      if (t.idx == idx) return &t;
-    }
-  }
-  std::vector<const PlaceholderTemplate*> candidates;
-  for (const PlaceholderTemplate& t : templates) {
-    if (t.type == type) candidates.push_back(&t);
-  }
-  if (candidates.empty()) return std::monostate{};
-  if (candidates.size() == 1) return candidates.front();
-  const uint32_t wanted = idx.value_or(0);
-  const PlaceholderTemplate* found = nullptr;
-  for (const PlaceholderTemplate* t : candidates) {
-    if (t->idx.value_or(0) != wanted) continue;
-    if (found) return AmbiguousBinding{};
-    found = t;
-  }
-  if (!found) return AmbiguousBinding{};
-  return found;
+  const model::ListBinding<PlaceholderTemplate> binding = model::bind_in_list(
+      templates, idx, [](const PlaceholderTemplate& t) { return t.idx; },
+      [&](const PlaceholderTemplate& t) { return t.type == type; });
+  if (binding.ambiguous) return AmbiguousBinding{};
+  if (binding.bound == nullptr) return std::monostate{};
+  return binding.bound;
 }
 
 std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,

@@ -1,0 +1,51 @@
+// How a placeholder binds to one of a list of placeholders of its layout or
+// master: the reader binds markup by this rule, the session its records, so
+// that both find the same one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace slides::model {
+
+// The placeholder of a list a placeholder of (idx, kind) binds to, or none;
+// `ambiguous` where the list holds several it could bind to and none more
+// than the others.
+template <class T>
+struct ListBinding {
+  const T* bound = nullptr;
+  bool ambiguous = false;
+};
+
+// The first of the list with the idx (when there is one) whatever its kind;
+// else the only one of the kind; else among several of the kind the single one
+// whose idx (0 when it has none) is the wanted one (0 when none is wanted).
+// `idx_of(item)` gives an item's idx as an optional, `of_kind(item)` whether
+// it is of the wanted kind.
+template <class T, class IdxOf, class OfKind>
+ListBinding<T> bind_in_list(const std::vector<T>& list, std::optional<uint32_t> idx, IdxOf idx_of, OfKind of_kind) {
+  if (idx) {
+    for (const T& item : list) {
+      if (idx_of(item) == idx) return {&item, false};
+    }
+  }
+  const T* only = nullptr;
+  size_t count = 0;
+  for (const T& item : list) {
+    if (!of_kind(item)) continue;
+    only = &item;
+    ++count;
+  }
+  if (count <= 1) return {only, false};
+  const uint32_t wanted = idx.value_or(0);
+  const T* found = nullptr;
+  for (const T& item : list) {
+    if (!of_kind(item) || idx_of(item).value_or(0) != wanted) continue;
+    if (found != nullptr) return {nullptr, true};
+    found = &item;
+  }
+  return {found, found == nullptr};
+}
+
+}  // namespace slides::model

@@ -1,0 +1,55 @@
+#include "model/placeholder_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slides::model {
+namespace {
+
+struct Item {
+  std::string kind;
+  std::optional<uint32_t> idx;
+};
+
+// The position the binding gives, -1 for none, -2 for ambiguous.
+int bound_position(const std::vector<Item>& list, std::optional<uint32_t> idx, const std::string& kind) {
+  const ListBinding<Item> binding = bind_in_list(
+      list, idx, [](const Item& item) { return item.idx; }, [&](const Item& item) { return item.kind == kind; });
+  if (binding.ambiguous) return binding.bound == nullptr ? -2 : -3;
+  return binding.bound == nullptr ? -1 : static_cast<int>(binding.bound - list.data());
+}
+
+TEST(PlaceholderBinding, BindsByIdxThenByKindAndNeverToOneOfSeveralEqualOnes) {
+  const std::vector<Item> two_indexed{{"title", {}}, {"body", 1}, {"body", 2}};
+  const std::vector<Item> two_unindexed{{"title", {}}, {"body", {}}, {"body", {}}};
+  const std::vector<Item> one_unindexed{{"body", 1}, {"body", {}}, {"pic", 3}};
+  struct Case {
+    const char* what;
+    const std::vector<Item>* list;
+    std::optional<uint32_t> idx;
+    std::string kind;
+    int expected;
+  };
+  const Case cases[] = {
+      {"the idx whatever the kind", &one_unindexed, 3, "body", 2},
+      {"the idx among several of the kind", &two_indexed, 2, "body", 2},
+      {"the only one of the kind", &two_indexed, std::nullopt, "title", 0},
+      {"the only one of the kind, of another idx", &two_indexed, 7, "title", 0},
+      {"none of the kind", &two_indexed, std::nullopt, "pic", -1},
+      {"several, none of the idx", &two_indexed, 13, "body", -2},
+      {"several with idx, none wanted", &two_indexed, std::nullopt, "body", -2},
+      {"several without idx", &two_unindexed, std::nullopt, "body", -2},
+      {"several, the single one without idx", &one_unindexed, std::nullopt, "body", 1},
+      {"an empty list", nullptr, 1, "body", -1},
+  };
+  const std::vector<Item> empty;
+  for (const Case& c : cases) {
+    EXPECT_EQ(bound_position(c.list != nullptr ? *c.list : empty, c.idx, c.kind), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace slides::model
