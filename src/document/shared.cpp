@@ -86,17 +86,6 @@ std::optional<size_t> slide_index_of_value(const model::Deck& deck, const json::
   return std::nullopt;
 }
 
-const model::Placeholder* find_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
-                                           model::PlaceholderKind kind) {
-  for (const auto& p : list) {
-    if (p.idx == idx && p.kind == kind) return &p;
-  }
-  for (const auto& p : list) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
-}
-
 const model::Layout* find_layout(const model::Deck& deck, std::string_view id) {
   for (const model::Layout& layout : deck.layouts) {
     if (layout.id == id) return &layout;

@@ -9,6 +9,7 @@
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
+#include "model/placeholder_binding.h"
 #include "pptx/write/markup_body.h"
 #include "pptx/write/markup_frame.h"
 
@@ -89,14 +90,18 @@ std::vector<model::ParagraphAlign> paragraph_aligns(const model::TextElement& el
 const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
                                                        std::string_view layout_id, const model::TextElement& element) {
   if (!element.placeholder) return nullptr;
-  const int32_t idx = static_cast<int32_t>(element.placeholderIdx.value_or(0));
-  const LayoutPlaceholderEntry* bound = nullptr;
+  std::vector<const LayoutPlaceholderEntry*> on_layout;
   for (const LayoutPlaceholderEntry& entry : placeholders) {
-    if (entry.layout_id != layout_id) continue;
-    if (idx != 0 && entry.idx == idx) return &entry;
-    if (bound == nullptr && entry.kind == *element.placeholder) bound = &entry;
+    if (entry.layout_id == layout_id) on_layout.push_back(&entry);
   }
-  return bound;
+  const uint32_t idx = element.placeholderIdx.value_or(0);
+  const auto binding = model::bind_in_list(
+      on_layout, idx == 0 ? std::nullopt : std::optional<uint32_t>(idx),
+      [](const LayoutPlaceholderEntry* entry) {
+        return entry->idx <= 0 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(entry->idx));
+      },
+      [&](const LayoutPlaceholderEntry* entry) { return entry->kind == *element.placeholder; });
+  return binding.bound != nullptr ? *binding.bound : nullptr;
 }
 
 bool bound_to_unlisted(const model::Deck* deck, std::string_view layout_id, const model::TextElement& element) {

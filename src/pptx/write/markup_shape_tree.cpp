@@ -27,17 +27,6 @@ bool has_ancestor(opc::XmlNode node, opc::XmlNode ancestor) {
   return false;
 }
 
-const model::Placeholder* find_placeholder(const std::vector<model::Placeholder>& list, uint32_t idx,
-                                           const std::optional<model::PlaceholderKind>& kind) {
-  for (const model::Placeholder& p : list) {
-    if (p.idx == idx && p.kind == kind) return &p;
-  }
-  for (const model::Placeholder& p : list) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::optional<uint32_t> parse_id_attribute(opc::XmlNode element) {
@@ -243,27 +232,6 @@ std::string write_tree_items(std::span<const TreeItem> items, const MarkupPrefix
       auto found = members.find(group->group_id);
       if (found == members.end()) fatal("у новой группы нет членов");
       out += write_group_bounds(prefixes, group->shape_id, found->second, group->attributes);
-    }
-  }
-  return out;
-}
-
-std::vector<PlaceholderLook> placeholder_looks(const model::Deck& deck) {
-  std::vector<PlaceholderLook> out;
-  for (const model::Layout& layout : deck.layouts) {
-    const model::Master* master = nullptr;
-    for (const model::Master& m : deck.masters) {
-      if (m.id == layout.masterId) {
-        master = &m;
-        break;
-      }
-    }
-    for (const model::Placeholder& p : layout.placeholders) {
-      const model::Placeholder* inherited = master ? find_placeholder(master->placeholders, p.idx, p.kind) : nullptr;
-      PlaceholderLook look{layout.id, p.idx, p.kind, p.align, p.anchor};
-      if (!look.align && inherited) look.align = inherited->align;
-      if (!look.anchor && inherited) look.anchor = inherited->anchor;
-      out.push_back(std::move(look));
     }
   }
   return out;

@@ -121,19 +121,6 @@ std::string write_group_bounds(const MarkupPrefixes& prefixes, uint32_t id, std:
 std::string write_tree_items(std::span<const TreeItem> items, const MarkupPrefixes& prefixes,
                              const GroupMemberMap& members);
 
-// What a placeholder of a layout inherits: alignment and anchor, each from the
-// placeholder itself, else from its master's placeholder of the same idx and
-// kind (else the same kind).
-struct PlaceholderLook {
-  std::string layout_id;
-  uint32_t idx = 0;
-  std::optional<model::PlaceholderKind> kind;
-  std::optional<model::ParagraphAlign> align;
-  std::optional<model::TextAnchor> anchor;
-  bool operator==(const PlaceholderLook&) const = default;
-};
-std::vector<PlaceholderLook> placeholder_looks(const model::Deck& deck);
-
 // Per paragraph: none when its alignment is the inherited one, else its token.
 std::vector<std::optional<std::string>> paragraph_align_values(std::span<const model::ParagraphAlign> aligns,
                                                                model::ParagraphAlign inherited);

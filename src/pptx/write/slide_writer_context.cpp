@@ -22,18 +22,16 @@ const model::Master* find_master(const model::Deck& deck, std::string_view id) {
 }
 
 // The alignment and anchor a placeholder's text inherits: the layout's own
-// placeholder first, then its master's placeholder of that kind.
+// placeholder first, then the master's placeholder it binds to by its kind.
 LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::Layout& layout,
                                          const model::Placeholder& placeholder) {
   LayoutPlaceholderEntry entry;
   entry.layout_id = layout.id;
   entry.idx = static_cast<int32_t>(placeholder.idx);
   entry.kind = placeholder.kind.value_or(model::PlaceholderKind::Body);
-  const model::Placeholder* own = document::find_placeholder(layout.placeholders, placeholder.idx, entry.kind);
   const model::Master* master = find_master(deck, layout.masterId);
-  const model::Placeholder* inherited =
-      master ? document::find_placeholder(master->placeholders, placeholder.idx, entry.kind) : nullptr;
-  for (const model::Placeholder* source : {own, inherited}) {
+  const model::Placeholder* inherited = master ? document::master_placeholder_of_kind(*master, entry.kind) : nullptr;
+  for (const model::Placeholder* source : {&placeholder, inherited}) {
     if (source == nullptr) continue;
     if (!entry.align) entry.align = source->align;
     if (!entry.anchor) entry.anchor = source->anchor;

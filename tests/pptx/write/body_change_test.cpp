@@ -94,12 +94,13 @@ TEST(BodyChange, AKeptLookIsWrittenAgainUnderALayoutThatPassesOnAnother) {
 }
 
 // A placeholder states its size where the layout placeholder it binds to (of
-// its idx whatever the kind, else of its kind) gives another, or is of
-// another kind, or none binds it.
+// its idx whatever the kind, else the only one of its kind) gives another, or
+// is of another kind, or none binds it.
 TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
   std::vector<LayoutPlaceholderEntry> layout = kLayout;
   layout[0].font_size = 28.0;
   layout[1].font_size = 32.0;
+  layout[2].font_size = 28.0;
   struct Case {
     model::TextElement element;
     double size;
@@ -113,8 +114,11 @@ TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
       // the master's text style of a subtitle: its size is stated.
       {placeholder(model::PlaceholderKind::Subtitle, 2), 32.0, "slideLayout1", true},
       {placeholder(model::PlaceholderKind::Subtitle, 2), 28.0, "slideLayout1", true},
-      // No idx: the first of its kind.
-      {placeholder(model::PlaceholderKind::Body, std::nullopt), 28.0, "slideLayout1", false},
+      // No idx: the only one of its kind binds it; among several none does.
+      {placeholder(model::PlaceholderKind::Body, std::nullopt), 28.0, "slideLayout2", false},
+      {placeholder(model::PlaceholderKind::Body, std::nullopt), 28.0, "slideLayout1", true},
+      // An idx the layout lacks among several of its kind: none binds it.
+      {placeholder(model::PlaceholderKind::Body, 13), 28.0, "slideLayout1", true},
       // Nothing binds it: the size is stated.
       {placeholder(model::PlaceholderKind::Title, std::nullopt), 28.0, "slideLayout1", true},
       {placeholder(model::PlaceholderKind::Body, 1), 28.0, "elsewhere", true},

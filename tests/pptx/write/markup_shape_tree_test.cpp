@@ -107,30 +107,7 @@ TEST(MarkupShapeTree, NewTreeItemsAndGroupBounds) {
   EXPECT_EQ(ids, (std::map<std::string, uint32_t, std::less<>>{{"slide1-g2", 12}, {"slide1-g3", 13}}));
 }
 
-TEST(MarkupShapeTree, PlaceholderLooksAndParagraphAlignment) {
-  model::Deck deck;
-  model::Master master;
-  master.id = "slideMaster1";
-  master.placeholders = {{1, model::PlaceholderKind::Body, std::nullopt, std::nullopt, model::ParagraphAlign::Right,
-                          model::TextAnchor::Bottom, {}, {}, {}},
-                         {0, model::PlaceholderKind::Title, std::nullopt, std::nullopt, model::ParagraphAlign::Center,
-                          std::nullopt, {}, {}, {}}};
-  model::Layout layout;
-  layout.id = "slideLayout1";
-  layout.masterId = "slideMaster1";
-  layout.placeholders = {{1, model::PlaceholderKind::Body, std::nullopt, std::nullopt, std::nullopt, model::TextAnchor::Top, {}, {}, {}},
-                         {7, model::PlaceholderKind::Title, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}},
-                         {2, model::PlaceholderKind::Date, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}, {}, {}}};
-  deck.masters = {master};
-  deck.layouts = {layout};
-  const std::vector<PlaceholderLook> looks = placeholder_looks(deck);
-  ASSERT_EQ(looks.size(), 3u);
-  EXPECT_EQ(looks[0].align, model::ParagraphAlign::Right);
-  EXPECT_EQ(looks[0].anchor, model::TextAnchor::Top);
-  EXPECT_EQ(looks[1].align, model::ParagraphAlign::Center);
-  EXPECT_FALSE(looks[2].align);
-  EXPECT_FALSE(looks[2].anchor);
-
+TEST(MarkupShapeTree, ParagraphAlignment) {
   const model::ParagraphAlign aligns[] = {model::ParagraphAlign::Center, model::ParagraphAlign::Left,
                                           model::ParagraphAlign::Justify};
   EXPECT_EQ(paragraph_align_values(aligns, model::ParagraphAlign::Center),
