@@ -378,7 +378,11 @@ model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck
 
 }  // namespace
 
-std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
+namespace {
+
+// What the binding passes on, without what a placeholder shape the deck does
+// not list gives of it.
+std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const PlaceholderRef& ref) {
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
@@ -431,6 +435,19 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
+}
+
+}  // namespace
+
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
+  std::optional<model::PassedOnLook> look = binding_look(deck, ref);
+  // Bound by its idx to a placeholder shape the list leaves out that states a
+  // plain box, it draws that box, not the geometry and fill of the master's.
+  if (look && look->drawn) {
+    const model::HeldPlaceholder* held = held_placeholder(deck, ref.layoutId, ref.idx);
+    if (held != nullptr && held->visual == model::HeldVisual::Plain) look->drawn.reset();
+  }
+  return look;
 }
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,

@@ -271,11 +271,19 @@ inline auto describe(Tag<Slide>) {
 // A placeholder shape of a layout's part that the layout's list leaves out:
 // its idx, its box, and the bold and italic its first list level gives the
 // text a read binds to it.
+// What a held placeholder shape's part states of a geometry and fill, which a
+// placeholder bound to it that states neither draws: nothing (it draws what
+// the master's placeholder of its kind passes on), a plain box (a rectangle or
+// no fill stated), or a geometry or fill of its own, which the deck does not
+// keep.
+enum class HeldVisual { Unstated, Plain, Own };
+
 struct HeldPlaceholder {
   uint32_t idx = 0;
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<Transform> transform;
+  HeldVisual visual = HeldVisual::Unstated;
   bool operator==(const HeldPlaceholder&) const = default;
 };
 

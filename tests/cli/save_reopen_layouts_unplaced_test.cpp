@@ -192,5 +192,43 @@ TEST(LayoutSaveReopen, ABodyBoundToNoneOfSeveralShowsWhatTheReadGivesItAfterAnEd
   }
 }
 
+// A body put on a layout whose placeholder of its idx is a clip art
+// placeholder (a shape the deck does not list) draws what that shape states of
+// a geometry and fill: a plain box where it states a rectangle, the master
+// body's filled rounded box where it states nothing, each as the session shows
+// it and a read of the saved slide gives it back.
+TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeDrawsTheBoxThatShapeStates) {
+  const std::string rounded = R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="1143000"/>)"
+                              R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill>)"
+                              R"(<a:srgbClr val="F79646"/></a:solidFill></p:spPr>)";
+  const std::string master = placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+                             placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", rounded);
+  const std::string slide_box = box(2743200, 2057400, 3657600, 2743200);
+  const std::string content = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                              placeholder_sp("3", R"(<p:ph type="body" sz="quarter" idx="10"/>)", "", slide_box);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="body" sz="quarter" idx="10"/>)", text_body("Body"));
+  struct Case {
+    std::string clip_art_shape;
+    std::string preset;  // the body's on the new layout ("-": none)
+  };
+  const Case cases[] = {
+      {R"(<p:spPr><a:xfrm><a:off x="2743200" y="2057400"/><a:ext cx="3657600" cy="2743200"/></a:xfrm>)"
+       R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)",
+       "-"},
+      {slide_box, R"("roundRect")"},
+  };
+  for (const Case& c : cases) {
+    const std::string clip_art =
+        placeholder_sp("4", R"(<p:ph type="clipArt" sz="quarter" idx="10"/>)", "", c.clip_art_shape);
+    Session session = open(deck_of({{"Content", content}, {"Clip Art", clip_art}}, slide, "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master));
+    ASSERT_EQ(elements_of(snapshot_deck(session), 0).size(), 2u);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 1, "preset"), c.preset) << c.clip_art_shape;
+    expect_save_keeps_deck(session, "a body on a clip art placeholder: " + c.clip_art_shape);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

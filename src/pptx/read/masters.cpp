@@ -396,6 +396,17 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
                                     [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
     if (listed) continue;
     model::HeldPlaceholder held{*shape.idx, std::nullopt, std::nullopt, shape.transform};
+    // Its geometry and fill as the binding takes them (bound_visual): a
+    // placeholder bound by its idx binds to the first shape of the idx.
+    const auto first = std::find_if(entry->templates->begin(), entry->templates->end(),
+                                    [&](const PlaceholderTemplate& t) { return t.idx == shape.idx; });
+    if (first != entry->templates->end()) {
+      if (!first->preset.empty() || first->fill) {
+        held.visual = model::HeldVisual::Own;
+      } else if (first->statesVisual && !first->gradient && !first->pictureFill) {
+        held.visual = model::HeldVisual::Plain;
+      }
+    }
     for (const PlaceholderTemplate& t : *entry->templates) {
       if (t.idx != shape.idx || t.levels.empty()) continue;
       held.bold = t.levels.front().bold;
