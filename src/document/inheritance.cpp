@@ -219,6 +219,13 @@ model::ListBinding<model::Placeholder> master_binding(const model::Master& maste
   return read_binding(master.placeholders, std::nullopt, kind);
 }
 
+// Whether the master holds several placeholders of the kind a placeholder
+// could bind to, none more than the others: a read binds a slide placeholder
+// of the kind to nothing then, not even to its layout's.
+bool master_ambiguous(const model::Master* master, model::PlaceholderKind kind) {
+  return master != nullptr && master_binding(*master, kind).ambiguous;
+}
+
 }  // namespace
 
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
@@ -240,7 +247,9 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
   if (layout == nullptr) return {};
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
+  if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) return {};
+  const model::Placeholder* own = on_layout.bound;
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
   return {own != nullptr ? &own->levels : nullptr, parent != nullptr ? &parent->levels : nullptr,
           master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
@@ -388,9 +397,10 @@ std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const P
   if (layout == nullptr) return std::nullopt;
   const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  // Several of the layout's placeholders it could bind to, none more than the
-  // others: a read binds it to nothing, on the layout or the master.
-  if (on_layout.ambiguous) {
+  // Several of the layout's or the master's placeholders it could bind to,
+  // none more than the others: a read binds it to nothing, on the layout or
+  // the master.
+  if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) {
     return master != nullptr ? std::optional(look_of_no_binding(deck, *master, *ref.kind)) : std::nullopt;
   }
   const model::Placeholder* own = on_layout.bound;
@@ -399,10 +409,7 @@ std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const P
     if (const model::PassedOnLook* look = look_of_kind(own->passedOnAs.value.looks(), *ref.kind)) return *look;
     return own->passedOn.value;
   }
-  const model::ListBinding<model::Placeholder> binding =
-      master != nullptr ? master_binding(*master, *ref.kind) : model::ListBinding<model::Placeholder>{};
-  if (binding.ambiguous) return look_of_no_binding(deck, *master, *ref.kind);
-  const model::Placeholder* parent = binding.bound;
+  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
@@ -617,9 +624,9 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
   }
   // Bound to none of several, it takes no box from the layout nor the master.
   const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, idx, kind);
-  if (on_layout.ambiguous) return std::nullopt;
-  if (on_layout.bound != nullptr && on_layout.bound->transform) return on_layout.bound->transform;
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  if (on_layout.ambiguous || master_ambiguous(master, kind)) return std::nullopt;
+  if (on_layout.bound != nullptr && on_layout.bound->transform) return on_layout.bound->transform;
   if (master == nullptr) return std::nullopt;
   const model::Placeholder* inherited = master_placeholder_of_kind(*master, kind);
   return inherited != nullptr ? inherited->transform : std::nullopt;

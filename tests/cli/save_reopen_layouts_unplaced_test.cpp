@@ -230,5 +230,31 @@ TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeDrawsTheBoxThatShapeStates) {
   }
 }
 
+// A master holding two bodies, each with an idx: a read binds a slide's body
+// to nothing, not even to its layout's body of its idx, so a new alignment
+// and size of that layout body do not reach it, in the session as in the
+// saved deck.
+TEST(LayoutSaveReopen, ABodyUnderAMasterOfTwoIndexedBodiesTakesNothingFromItsLayoutsBody) {
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", layout_reopen::kBodyBox) +
+      placeholder_sp("4", R"(<p:ph type="body" idx="20"/>)", "", box(457200, 5029200, 8229600, 1143000));
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="body" idx="10"/>)", "",
+                                            box(468313, 1628775, 8207375, 4824413));
+  const std::string slide =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="10"/>)", text_body("Body"), box(468313, 1628775, 4103687, 1728217));
+  Session session = open(deck_of({{"Content", layout}}, slide, "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master));
+  ASSERT_EQ(elements_of(snapshot_deck(session), 0).size(), 2u);
+  take(session, "placeholder_update",
+       R"({"target":{"kind":"layout","id":"slideLayout1"},"kind":"body","idx":10,"fontSize":13,"align":"center"})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(field(shown, 0, 1, "align"), "-");
+  EXPECT_EQ(shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1).get("style")->get("fontSize")->to_f64(),
+            18.0);
+  expect_save_keeps_deck(session, "a layout body's look under a master of two indexed bodies");
+}
+
 }  // namespace
 }  // namespace slides::cli
