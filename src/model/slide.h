@@ -268,9 +268,6 @@ inline auto describe(Tag<Slide>) {
                    field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
 }
 
-// A placeholder shape of a layout's part that the layout's list leaves out:
-// its idx, its box, and the bold and italic its first list level gives the
-// text a read binds to it.
 // What a held placeholder shape's part states of a geometry and fill, which a
 // placeholder bound to it that states neither draws: nothing (it draws what
 // the master's placeholder of its kind passes on), a plain box (a rectangle or
@@ -278,6 +275,9 @@ inline auto describe(Tag<Slide>) {
 // keep.
 enum class HeldVisual { Unstated, Plain, Own };
 
+// A placeholder shape of a layout's part that the layout's list leaves out:
+// its idx, its box, the bold and italic its first list level gives the text a
+// read binds to it, and what it states of a geometry and fill.
 struct HeldPlaceholder {
   uint32_t idx = 0;
   std::optional<bool> bold;
