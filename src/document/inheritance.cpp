@@ -174,9 +174,13 @@ std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink
   return catalogue::resolve_slot_color(ref.slot, ref.ops, theme.colors).value_or(ref.slot);
 }
 
-// The placeholder shape of the layout's part that its list leaves out and
-// that holds the idx; none where none does.
-const model::HeldPlaceholder* held_with_idx(const model::Layout& layout, uint32_t idx) {
+// The placeholder shape of the layout's part, left out of the list, that
+// holds the idx; none when the list holds it or no such shape does.
+const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_t idx) {
+  if (std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                  [&](const model::Placeholder& p) { return p.idx == idx; })) {
+    return nullptr;
+  }
   for (const model::HeldPlaceholder& held : layout.held.value) {
     if (held.idx == idx) return &held;
   }
@@ -208,9 +212,9 @@ model::ListBinding<model::Placeholder> layout_binding(const model::Layout& layou
                                                       model::PlaceholderKind kind) {
   const std::optional<uint32_t> own_idx = own_idx_of(idx);
   const model::ListBinding<model::Placeholder> binding = read_binding(layout.placeholders, own_idx, kind);
-  if (own_idx && (binding.bound == nullptr || binding.bound->idx != *own_idx) && held_with_idx(layout, *own_idx)) {
-    return {};
-  }
+  // Not bound by its idx: a shape the list leaves out may hold it.
+  const bool by_idx = own_idx && binding.bound != nullptr && binding.bound->idx == *own_idx;
+  if (own_idx && !by_idx && held_unlisted(layout, *own_idx) != nullptr) return {};
   return binding;
 }
 
@@ -536,20 +540,6 @@ std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck,
   return own;
 }
 
-namespace {
-
-// The placeholder shape of the layout's part, left out of the list, that
-// holds the idx; none when the list holds it or no such shape does.
-const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_t idx) {
-  if (std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                  [&](const model::Placeholder& p) { return p.idx == idx; })) {
-    return nullptr;
-  }
-  return held_with_idx(layout, idx);
-}
-
-}  // namespace
-
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {
   const model::Layout* layout = find_layout(deck, layout_id);
   if (layout == nullptr || idx == 0 || idx == kNoIdx) return nullptr;
@@ -614,21 +604,12 @@ void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide) {
 
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
                                                           uint32_t idx, model::PlaceholderKind kind) {
-  const model::Layout* layout = find_layout(deck, layout_id);
-  if (layout == nullptr) return std::nullopt;
-  // A read binds the idx of a placeholder shape the list leaves out to that
-  // shape, and takes its box.
-  if (idx != 0 && idx != kNoIdx) {
-    const model::HeldPlaceholder* held = held_unlisted(*layout, idx);
-    if (held != nullptr && held->transform) return held->transform;
-  }
-  // Bound to none of several, it takes no box from the layout nor the master.
-  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, idx, kind);
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  if (on_layout.ambiguous || master_ambiguous(master, kind)) return std::nullopt;
-  if (on_layout.bound != nullptr && on_layout.bound->transform) return on_layout.bound->transform;
-  if (master == nullptr) return std::nullopt;
-  const model::Placeholder* inherited = master_placeholder_of_kind(*master, kind);
+  const ReadPlacement placement = read_placement(deck, layout_id, idx, kind);
+  if (!placement.unlisted || placement.at) return placement.at;
+  // A placeholder shape the list leaves out without a box of its own: the
+  // master's placeholder of the kind gives the box, as a read takes it.
+  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
+  const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
   return inherited != nullptr ? inherited->transform : std::nullopt;
 }
 

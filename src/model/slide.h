@@ -268,11 +268,11 @@ inline auto describe(Tag<Slide>) {
                    field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
 }
 
-// What a held placeholder shape's part states of a geometry and fill, which a
+// What a placeholder shape's part states of a geometry and fill, which a
 // placeholder bound to it that states neither draws: nothing (it draws what
-// the master's placeholder of its kind passes on), a plain box (a rectangle or
-// no fill stated), or a geometry or fill of its own, which the deck does not
-// keep.
+// the next one it binds to, the master's of its kind, passes on), a plain box
+// (a rectangle or no fill stated), or a geometry or fill of its own (of a held
+// shape, one the deck does not keep).
 enum class HeldVisual { Unstated, Plain, Own };
 
 // A placeholder shape of a layout's part that the layout's list leaves out:

@@ -400,13 +400,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     // placeholder bound by its idx binds to the first shape of the idx.
     const auto first = std::find_if(entry->templates->begin(), entry->templates->end(),
                                     [&](const PlaceholderTemplate& t) { return t.idx == shape.idx; });
-    if (first != entry->templates->end()) {
-      if (!first->preset.empty() || first->fill) {
-        held.visual = model::HeldVisual::Own;
-      } else if (first->statesVisual && !first->gradient && !first->pictureFill) {
-        held.visual = model::HeldVisual::Plain;
-      }
-    }
+    if (first != entry->templates->end()) held.visual = stated_visual(*first);
     for (const PlaceholderTemplate& t : *entry->templates) {
       if (t.idx != shape.idx || t.levels.empty()) continue;
       held.bold = t.levels.front().bold;
