@@ -254,8 +254,10 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
   const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
   if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) return {};
   const model::Placeholder* own = on_layout.bound;
+  const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(deck, ref.layoutId, ref.idx) : nullptr;
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  return {own != nullptr ? &own->levels : nullptr, parent != nullptr ? &parent->levels : nullptr,
+  return {own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr,
+          parent != nullptr ? &parent->levels : nullptr,
           master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
 }
 
@@ -391,11 +393,7 @@ model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck
 
 }  // namespace
 
-namespace {
-
-// What the binding passes on, without what a placeholder shape the deck does
-// not list gives of it.
-std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const PlaceholderRef& ref) {
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
@@ -406,6 +404,11 @@ std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const P
   // the master.
   if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) {
     return master != nullptr ? std::optional(look_of_no_binding(deck, *master, *ref.kind)) : std::nullopt;
+  }
+  // Bound by its idx to a placeholder shape the list leaves out: what that
+  // shape passes on to a placeholder of its kind.
+  if (const model::HeldPlaceholder* held = held_placeholder(deck, ref.layoutId, ref.idx)) {
+    if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), *ref.kind)) return *look;
   }
   const model::Placeholder* own = on_layout.bound;
   if (own != nullptr && own->passedOn.value) {
@@ -446,19 +449,6 @@ std::optional<model::PassedOnLook> binding_look(const model::Deck& deck, const P
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
-}
-
-}  // namespace
-
-std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
-  std::optional<model::PassedOnLook> look = binding_look(deck, ref);
-  // Bound by its idx to a placeholder shape the list leaves out that states a
-  // plain box, it draws that box, not the geometry and fill of the master's.
-  if (look && look->drawn) {
-    const model::HeldPlaceholder* held = held_placeholder(deck, ref.layoutId, ref.idx);
-    if (held != nullptr && held->visual == model::HeldVisual::Plain) look->drawn.reset();
-  }
-  return look;
 }
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,

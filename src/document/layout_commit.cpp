@@ -87,6 +87,18 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
         if (now.anchor != was.anchor) follow(own.anchor, old_look->anchor, look.anchor);
       });
     }
+    if (!old_look) continue;
+    // What a shape the layout's list leaves out passes on to a kind bound
+    // further to this master placeholder follows it where it still shows
+    // the old value.
+    for (model::HeldPlaceholder& held : layout.held.value) {
+      edit_held_looks(held, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
+        if (master_placeholder_of_kind(master, kind) != &now) return;
+        follow(own.style.fontSize, old_look->style.fontSize, look.style.fontSize);
+        follow(own.align, old_look->align, look.align);
+        follow(own.anchor, old_look->anchor, look.anchor);
+      });
+    }
   }
 }
 

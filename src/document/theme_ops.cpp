@@ -186,9 +186,9 @@ DeckChange theme_and_slides_change(const model::Deck& deck, const model::Deck& w
 }
 
 // Whether the masters' text styles, what their and the layouts' placeholders
-// pass on (not part of the records' equality), their own shapes or the
-// layouts' colour maps differ between the two decks: the theme state holds
-// none of them.
+// pass on (not part of the records' equality), their own shapes, the
+// layouts' colour maps or what the shapes their lists leave out draw differ
+// between the two decks: the theme state holds none of them.
 bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working) {
   const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
     if (a.size() != b.size()) return true;
@@ -209,6 +209,7 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
     if (placeholders_differ(deck.layouts[i].placeholders, working.layouts[i].placeholders)) return true;
     if (!(deck.layouts[i].elements == working.layouts[i].elements)) return true;
     if (deck.layouts[i].colorMap != working.layouts[i].colorMap) return true;
+    if (!(deck.layouts[i].held.value == working.layouts[i].held.value)) return true;
   }
   return false;
 }

@@ -165,7 +165,19 @@ void refresh_inherited_looks(model::Deck& deck) {
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
-    refresh_placeholders(layout.placeholders, theme, mapping);
+    const SourceUnder placeholders = refresh_placeholders(layout.placeholders, theme, mapping);
+    // What the shapes its list leaves out pass on: worked out again by the
+    // reader, as its placeholders' looks are, else following the theme.
+    SourceUnder under = placeholders;
+    for (model::HeldPlaceholder& held : layout.held.value) {
+      model::PassedOnAs& as = held.passedOnAs;
+      if (!as.source) {
+        for (auto& [kind, look] : as.held) refresh_passed_on(look, theme, mapping);
+        continue;
+      }
+      if (as.source.get() != under.was) under = {as.source.get(), as.source->under(theme, mapping)};
+      as.source = under.now;
+    }
   }
 }
 

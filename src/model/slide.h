@@ -268,22 +268,15 @@ inline auto describe(Tag<Slide>) {
                    field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
 }
 
-// What a placeholder shape's part states of a geometry and fill, which a
-// placeholder bound to it that states neither draws: nothing (it draws what
-// the next one it binds to, the master's of its kind, passes on), a plain box
-// (a rectangle or no fill stated), or a geometry or fill of its own (of a held
-// shape, one the deck does not keep).
-enum class HeldVisual { Unstated, Plain, Own };
-
 // A placeholder shape of a layout's part that the layout's list leaves out:
-// its idx, its box, the bold and italic its first list level gives the text a
-// read binds to it, and what it states of a geometry and fill.
+// its idx, its box, its list levels (as a layout placeholder's) and what it
+// passes on to a slide placeholder of each kind bound to it by idx (as a
+// layout placeholder passes on to other kinds).
 struct HeldPlaceholder {
   uint32_t idx = 0;
-  std::optional<bool> bold;
-  std::optional<bool> italic;
   std::optional<Transform> transform;
-  HeldVisual visual = HeldVisual::Unstated;
+  std::vector<LevelStyle> levels;
+  PassedOnAs passedOnAs;
   bool operator==(const HeldPlaceholder&) const = default;
 };
 

@@ -228,10 +228,9 @@ TEST(LayoutSaveReopen, ANewPlaceholderTakesNoIdxAnotherPlaceholderShapeHolds) {
 
 // A layout whose chart placeholder holds idx 1, drawn as a filled rounded box,
 // and passes on a size, colour, typeface, bold, italic, alignment, anchor and
-// body properties of its own: a read binds a body of idx 1 there, while the
-// session, which does not list the chart placeholder, shows the body bound to
-// none. A body relaid onto that layout, plain or with a word made bold,
-// states the look it shows, a plain rectangle without fill.
+// body properties of its own: a read binds a body of idx 1 there. A body
+// relaid onto that layout, plain or with a word made bold, shows what the
+// chart placeholder passes on, as a read of the saved slide gives it.
 TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
   const std::string chart_look =
       R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="1400" b="1" i="1"><a:solidFill><a:schemeClr val="accent2"/>)"
@@ -256,7 +255,8 @@ TEST(LayoutSaveReopen, ABodyThatAReadBindsToAChartPlaceholderStatesItsLook) {
     Session session = open(deck_of({{"Title and Content", kContentTree}, {"Title and Chart", chart_layout}}, slide));
     for (const auto& [op, request_params] : edits) take(session, op, request_params);
     const std::string style = field(snapshot_deck(session), 0, 1, "style");
-    EXPECT_EQ(style.find("Georgia"), std::string::npos) << style;
+    EXPECT_NE(style.find("Georgia"), std::string::npos) << style;
+    EXPECT_EQ(field(snapshot_deck(session), 0, 1, "preset"), R"("roundRect")");
     expect_save_keeps_deck(session, "a body relaid onto a chart placeholder's idx, " + std::to_string(edits.size()) +
                                         " edits");
   }

@@ -3,9 +3,11 @@
 // back, and the save declares what such a read does not give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
@@ -227,6 +229,51 @@ TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeDrawsTheBoxThatShapeStates) {
     const json::Value shown = snapshot_deck(session);
     EXPECT_EQ(field(shown, 0, 1, "preset"), c.preset) << c.clip_art_shape;
     expect_save_keeps_deck(session, "a body on a clip art placeholder: " + c.clip_art_shape);
+  }
+}
+
+// A body bound by its idx to a chart placeholder (a shape the deck does not
+// list) drawn as a rounded box filled with a theme colour, its first level
+// 20 pt in accent4 and the theme's heading font: the body draws that box with
+// no text rectangle and shows that text look, on opening, after an edit of
+// its slide and after a change of the theme's colours or fonts (the new
+// accents, the new heading font), as a read of the saved slide gives it.
+TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeOfItsOwnLookKeepsThatLookThroughEdits) {
+  const std::string chart =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("4", R"(<p:ph type="chart" sz="quarter" idx="10"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"><a:solidFill><a:schemeClr val="accent4"/>)"
+                     R"(</a:solidFill><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)",
+                     R"(<p:spPr><a:xfrm><a:off x="2743200" y="2057400"/><a:ext cx="3657600" cy="2743200"/>)"
+                     R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill>)"
+                     R"(<a:schemeClr val="accent2"/></a:solidFill></p:spPr>)");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="body" sz="quarter" idx="10"/>)", text_body("Body"));
+  const std::string forward = R"({"slideId":"slide1","elementId":"slide1-2","to":"forward"})";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> steps;
+    std::vector<std::string> changed;  // the fields of the body that differ from those on opening
+  };
+  const Case cases[] = {
+      {{{"element_arrange", forward}}, {}},
+      {{{"theme_colors", R"({"colorsId":"red-violet"})"}, {"element_arrange", forward}}, {"fill", "style"}},
+      {{{"theme_fonts", R"({"fontsId":"georgia"})"}, {"element_arrange", forward}}, {"style"}},
+  };
+  for (const Case& c : cases) {
+    Session session = open(deck_of({{"Chart", chart}}, slide));
+    const json::Value opened = snapshot_deck(session);
+    EXPECT_NE(field(opened, 0, 1, "style").find("20.0"), std::string::npos) << field(opened, 0, 1, "style");
+    for (const auto& [operation, params] : c.steps) take(session, operation, params);
+    const json::Value shown = snapshot_deck(session);
+    const std::string what = c.steps.front().first;
+    EXPECT_EQ(field(shown, 0, 0, "preset"), R"("roundRect")") << what;
+    EXPECT_EQ(field(shown, 0, 0, "textRect"), "-") << what;
+    for (const char* key : {"fill", "style"}) {
+      const bool changed = std::find(c.changed.begin(), c.changed.end(), key) != c.changed.end();
+      EXPECT_EQ(field(shown, 0, 0, key) != field(opened, 0, 1, key), changed) << what << " " << key;
+    }
+    expect_save_keeps_deck(session, "a body on a filled rounded chart placeholder after " + what);
   }
 }
 

@@ -178,26 +178,34 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
 // master's placeholder and text style of its own kind) where that is not what
 // the placeholder passes on to its own kind. Worked out for the whole layout
 // on first ask, in the layout's context as read, or under the theme and colour
-// map a theme-wide edit gives it.
+// map a theme-wide edit gives it. After the placeholders come the shapes the
+// layout's list leaves out (`held_of`, their templates' positions): what each
+// passes on to a slide placeholder of every kind bound to it by idx.
 class LayoutKindLooks final : public model::KindLooksSource {
  public:
   // `master_level`: the placeholders are the master's own, which bind to no
   // placeholder above them and pass on to their own kind only.
   LayoutKindLooks(std::shared_ptr<const MasterKindInputs> master,
                   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, std::vector<size_t> template_of,
-                  std::vector<std::string> types, std::optional<drawingml::ColorMap> color_map, std::string owner_id,
-                  bool master_level)
+                  std::vector<std::string> types, std::vector<size_t> held_of,
+                  std::optional<drawingml::ColorMap> color_map, std::string owner_id, bool master_level)
       : master_(std::move(master)),
         templates_(std::move(templates)),
         template_of_(std::move(template_of)),
         types_(std::move(types)),
+        held_of_(std::move(held_of)),
         color_map_(std::move(color_map)),
         owner_id_(std::move(owner_id)),
         master_level_(master_level) {}
 
   const model::KindLooks& looks(size_t index) const override {
-    std::call_once(once_, [this] { work_out(); });
     static const model::KindLooks none;
+    if (index >= template_of_.size()) {
+      std::call_once(held_once_, [this] { work_out_held(); });
+      const size_t held = index - template_of_.size();
+      return held < held_looks_.size() ? held_looks_[held] : none;
+    }
+    std::call_once(once_, [this] { work_out(); });
     return index < looks_.size() ? looks_[index] : none;
   }
 
@@ -209,8 +217,8 @@ class LayoutKindLooks final : public model::KindLooksSource {
 
   std::shared_ptr<const model::KindLooksSource> under(const model::Theme& theme,
                                                       const model::ColorMapping& mapping) const override {
-    auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, color_map_of(mapping),
-                                                 owner_id_, master_level_);
+    auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, held_of_,
+                                                 color_map_of(mapping), owner_id_, master_level_);
     out->theme_ = std::make_shared<const model::Theme>(theme);
     out->mapping_ = mapping;
     out->parsed_ = std::make_shared<const drawingml::ParsedTheme>(parsed_theme_of(theme));
@@ -276,10 +284,23 @@ class LayoutKindLooks final : public model::KindLooksSource {
     }
   }
 
+  void work_out_held() const {
+    const ReadContext read = context();
+    held_looks_.resize(held_of_.size());
+    for (size_t h = 0; h < held_of_.size(); ++h) {
+      // A shape of the idx with no template (not a p:sp) passes nothing on.
+      if (held_of_[h] >= templates_->size()) continue;
+      for (std::string_view type : kSlideTypes) {
+        held_looks_[h].emplace_back(*placeholder_kind_from_type(type), look_as(read, (*templates_)[held_of_[h]], type));
+      }
+    }
+  }
+
   std::shared_ptr<const MasterKindInputs> master_;
   std::shared_ptr<const std::vector<PlaceholderTemplate>> templates_;
   std::vector<size_t> template_of_;
   std::vector<std::string> types_;
+  std::vector<size_t> held_of_;
   // The layout's own colour map, where it is not the master's.
   std::optional<drawingml::ColorMap> color_map_;
   std::string owner_id_;
@@ -294,29 +315,38 @@ class LayoutKindLooks final : public model::KindLooksSource {
   mutable std::vector<model::PassedOnLook> own_;
   mutable std::once_flag styles_once_;
   mutable model::KindLooks text_styles_;
+  mutable std::once_flag held_once_;
+  mutable std::vector<model::KindLooks> held_looks_;
 };
 
 // Gives the placeholders that attach_passed_on_looks gave a look (one per
-// entry of `template_of`, in order) one source of what they pass on.
-// Answers the source, made even where no placeholder has a look: a master's
-// holds what its text styles pass on.
+// entry of `template_of`, in order) and a layout's held shapes (one per entry
+// of `held_of`) one source of what they pass on. Answers the source, made
+// even where no placeholder has a look: a master's holds what its text styles
+// pass on.
 std::shared_ptr<const model::KindLooksSource> attach_looks_source(
-    std::vector<model::Placeholder>& placeholders, const std::vector<PlaceholderShape>& shapes,
-    std::vector<size_t> template_of, std::shared_ptr<const MasterKindInputs> master,
-    std::shared_ptr<const std::vector<PlaceholderTemplate>> templates, const drawingml::ColorMap& color_map,
-    const std::string& owner_id, bool master_level) {
+    std::vector<model::Placeholder>& placeholders, std::vector<model::HeldPlaceholder>& held,
+    const std::vector<PlaceholderShape>& shapes, std::vector<size_t> template_of, std::vector<size_t> held_of,
+    std::shared_ptr<const MasterKindInputs> master, std::shared_ptr<const std::vector<PlaceholderTemplate>> templates,
+    const drawingml::ColorMap& color_map, const std::string& owner_id, bool master_level) {
   const size_t count = template_of.size();
-  if (count == 0 && !master_level) return nullptr;
+  const size_t held_count = held_of.size();
+  if (count == 0 && held_count == 0 && !master_level) return nullptr;
   std::vector<std::string> types;
   types.reserve(count);
   for (size_t i : template_of) types.push_back(shapes[i].type);
   std::optional<drawingml::ColorMap> own_map;
   if (color_map != master->color_map) own_map = color_map;
   auto source = std::make_shared<const LayoutKindLooks>(std::move(master), std::move(templates), std::move(template_of),
-                                                        std::move(types), std::move(own_map), owner_id, master_level);
+                                                        std::move(types), std::move(held_of), std::move(own_map),
+                                                        owner_id, master_level);
   for (size_t p = 0; p < count; ++p) {
     placeholders[p].passedOnAs.value.source = source;
     placeholders[p].passedOnAs.value.index = p;
+  }
+  for (size_t h = 0; h < held_count && h < held.size(); ++h) {
+    held[h].passedOnAs.source = source;
+    held[h].passedOnAs.index = count + h;
   }
   return source;
 }
@@ -390,29 +420,28 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   layout.elements = read_non_placeholder_elements(context, *doc, state.notes);
   layout.placeholders =
       layout_placeholders_to_model(entry->placeholder_shapes, master.placeholder_shapes, master.styles);
+  std::vector<size_t> held_of;
   for (const PlaceholderShape& shape : entry->placeholder_shapes) {
     if (!shape.idx || *shape.idx == 0) continue;
     const bool listed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                     [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
     if (listed) continue;
-    model::HeldPlaceholder held{*shape.idx, std::nullopt, std::nullopt, shape.transform};
-    // Its geometry and fill as the binding takes them (bound_visual): a
-    // placeholder bound by its idx binds to the first shape of the idx.
+    model::HeldPlaceholder held{*shape.idx, shape.transform, {}, {}};
+    // Its levels and what it passes on, as a read binds a placeholder of its
+    // idx: to the first shape of the idx that has a template.
     const auto first = std::find_if(entry->templates->begin(), entry->templates->end(),
                                     [&](const PlaceholderTemplate& t) { return t.idx == shape.idx; });
-    if (first != entry->templates->end()) held.visual = stated_visual(*first);
-    for (const PlaceholderTemplate& t : *entry->templates) {
-      if (t.idx != shape.idx || t.levels.empty()) continue;
-      held.bold = t.levels.front().bold;
-      held.italic = t.levels.front().italic;
-      break;
+    const size_t at = static_cast<size_t>(first - entry->templates->begin());
+    held_of.push_back(at);
+    if (at < entry->placeholder_shapes.size()) {
+      held.levels = prune_placeholder_levels(entry->placeholder_shapes[at].levels);
     }
-    layout.held.value.push_back(held);
+    layout.held.value.push_back(std::move(held));
   }
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
                                                            &master.templates, master.styles, layout.placeholders);
-  attach_looks_source(layout.placeholders, entry->placeholder_shapes, std::move(template_of), master.kind_inputs,
-                      entry->templates, entry->color_map, layout.id, false);
+  attach_looks_source(layout.placeholders, layout.held.value, entry->placeholder_shapes, std::move(template_of),
+                      std::move(held_of), master.kind_inputs, entry->templates, entry->color_map, layout.id, false);
   layout.colorMap = read_color_map_override(*doc);
   layout.name = read_csld_name(*doc).value_or(layout.id);
   layout.masterId = master_id;
@@ -553,9 +582,11 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   // The master's placeholders, for working out again what they pass on under
   // another theme; and what a slide placeholder bound to no placeholder shape
   // shows, the master's text style of its kind alone, worked out on first ask.
+  std::vector<model::HeldPlaceholder> no_held;
   master.textStyleLooks.value.source =
-      attach_looks_source(master.placeholders, entry->placeholder_shapes, std::move(template_of), entry->kind_inputs,
-                          {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
+      attach_looks_source(master.placeholders, no_held, entry->placeholder_shapes, std::move(template_of), {},
+                          entry->kind_inputs, {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map,
+                          master.id, true);
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));

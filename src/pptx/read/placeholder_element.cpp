@@ -79,19 +79,19 @@ std::optional<model::ThemeColorRef> first_color_theme(const ReadContext& context
 
 }  // namespace
 
-model::HeldVisual stated_visual(const PlaceholderTemplate& t) {
-  if (!t.preset.empty() || t.fill) return model::HeldVisual::Own;
+StatedVisual stated_visual(const PlaceholderTemplate& t) {
+  if (!t.preset.empty() || t.fill) return StatedVisual::Own;
   // A rectangle or no fill stated passes on a plain box, not what the
   // master's placeholder draws.
-  if (t.statesVisual && !t.gradient && !t.pictureFill) return model::HeldVisual::Plain;
-  return model::HeldVisual::Unstated;
+  if (t.statesVisual && !t.gradient && !t.pictureFill) return StatedVisual::Plain;
+  return StatedVisual::Unstated;
 }
 
 std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const PlaceholderTemplate*>& templates) {
   for (const PlaceholderTemplate* t : templates) {
-    const model::HeldVisual stated = stated_visual(*t);
-    if (stated == model::HeldVisual::Unstated) continue;
-    if (stated == model::HeldVisual::Plain) return std::nullopt;
+    const StatedVisual stated = stated_visual(*t);
+    if (stated == StatedVisual::Unstated) continue;
+    if (stated == StatedVisual::Plain) return std::nullopt;
     return model::PlaceholderVisual{t->preset,   t->paths,       t->fill,       t->fillAlpha,
                                     t->gradient, t->pictureFill, {t->fillTheme}};
   }

@@ -84,7 +84,8 @@ BodyProperties merge_body_properties(BodyProperties own, const std::vector<const
 // What a template passes on of a geometry and fill: a look of its own (a
 // geometry or a fill), a plain box (a rectangle or no fill stated, and no
 // gradient or picture), or nothing, where the next template's shows.
-model::HeldVisual stated_visual(const PlaceholderTemplate& t);
+enum class StatedVisual { Unstated, Plain, Own };
+StatedVisual stated_visual(const PlaceholderTemplate& t);
 
 // The geometry and fill a slide placeholder that states neither of its own
 // takes from the templates it binds to: the first that has either.

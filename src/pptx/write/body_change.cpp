@@ -114,8 +114,9 @@ FlagsOff unlisted_flags_off(const model::Deck* deck, std::string_view layout_id,
   if (deck == nullptr || !element.placeholder) return {};
   const model::HeldPlaceholder* held =
       document::held_placeholder(*deck, layout_id, element.placeholderIdx.value_or(0));
-  if (held == nullptr) return {};
-  return {held->bold == true && element.style.bold != true, held->italic == true && element.style.italic != true};
+  const std::optional<model::LevelStyle> first = held != nullptr ? document::first_level_style(held->levels) : std::nullopt;
+  if (!first) return {};
+  return {first->bold == true && element.style.bold != true, first->italic == true && element.style.italic != true};
 }
 
 std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& element, std::vector<model::TextRun> runs,

@@ -351,15 +351,6 @@ std::span<const std::string_view> select_locks_of(std::string_view local_name) {
 markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_view layout_id,
                                          const model::TextElement& element) {
   if (!element.placeholder) return markup::VisualUse::Own;
-  // Bound to a placeholder shape the deck does not list that states a geometry
-  // or fill of its own, a read draws those, which the deck does not hold: a
-  // text showing none of its own states that it has none. One that states
-  // nothing of them, or a plain box, passes on what passed_on_look gives.
-  const model::HeldPlaceholder* held =
-      document::held_placeholder(deck, layout_id, element.placeholderIdx.value_or(0));
-  if (held != nullptr && held->visual == model::HeldVisual::Own) {
-    return model::visual_of(element) ? markup::VisualUse::Own : markup::VisualUse::Undrawn;
-  }
   const std::optional<model::PassedOnLook> look = document::passed_on_look(
       deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
   if (!look || !look->drawn) return markup::VisualUse::Own;
