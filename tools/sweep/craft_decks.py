@@ -74,7 +74,17 @@ Each variant rewrites a copy of a base deck's package:
 - alternate-content: on every slide an equation as PowerPoint writes one, Office Math in alternate content with a
   picture of it as the fallback.
 - tags: add-in data in tags parts on every slide and on a shape of every slide.
-- every-kind: every kind together (default-bold and many-layouts aside), then two more masters.
+- shared-kinds: a second master body with an idx and a look of its own; a layout with bodies of idx 1 and 2 of their
+  own looks; slide bodies of an idx the layout lacks, of none and of idx 2.
+- held-looks, held-text-looks: chart and table placeholders that a layout's list leaves out, drawn as a filled
+  rounded box or stating text looks (insets, anchor, a first level's alignment, size, weight, slant, theme colour
+  and font); slide bodies bound to them by idx, and bodies of those idx on another layout to be put on it.
+- dark-masters, modded-colours, script-fonts, picture-looks, table-style-parts, group-fills,
+  filled-master-placeholders (together with multi-master: newer-kinds): masters mapping light text on dark, theme
+  colours with modifiers, a typeface per script, theme-coloured picture looks, every part of a table style, groups
+  whose shapes take the group's fill, master placeholders drawn as filled rounded boxes.
+- every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
+  newer kinds aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -797,6 +807,35 @@ def held_looks(pkg):
                         ph_shape(4, "Table Placeholder 3", '<p:ph type="tbl" idx="11"/>',
                                  (4648200, 1600200, 4038600, 3200400)), "Held Looks")
     add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Held looks") +
+              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', text="On the chart placeholder") +
+              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', text="On the table placeholder"))
+    first = layouts_of(pkg)[0]
+    add_slide(pkg, first, ph_shape(2, "Title 1", '<p:ph type="title"/>', (457200, 274638, 8229600, 1143000),
+                                   text="Bodies to move") +
+              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', (457200, 1600200, 3000000, 2000000),
+                       text="Body of idx 10") +
+              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', (4648200, 1600200, 3000000, 2000000),
+                       text="Body of idx 11"))
+
+
+def held_text_looks(pkg):
+    """Placeholders a layout's list leaves out that state text looks: a layout of the first master whose idx 10 is a
+    chart placeholder with a centred, inset body and a first level centred, 20 pt bold in accent4 and the theme's
+    heading font, and whose idx 11 is a table placeholder with a first level of 14 pt italic in tx2; a slide on it with
+    bodies of idx 10 and 11 (no boxes of their own), and one on the first master's first layout with bodies of idx 10
+    and 11 (boxes of their own) to be put on it."""
+    master = masters_of(pkg)[0]
+    chart_lst = ('<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="2000" b="1">' + solid("accent4") +
+                 '<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle>')
+    table_lst = '<a:lstStyle><a:lvl1pPr><a:defRPr sz="1400" i="1">' + solid("tx2") + '</a:defRPr></a:lvl1pPr></a:lstStyle>'
+    layout = add_layout(pkg, master, ph_shape(2, "Title 1", '<p:ph type="title"/>') +
+                        ph_shape(3, "Chart Placeholder 2", '<p:ph type="chart" idx="10"/>',
+                                 (457200, 1600200, 4038600, 3200400),
+                                 '<a:bodyPr lIns="182880" tIns="137160" rIns="182880" bIns="137160" anchor="ctr"/>',
+                                 None, chart_lst) +
+                        ph_shape(4, "Table Placeholder 3", '<p:ph type="tbl" idx="11"/>',
+                                 (4648200, 1600200, 4038600, 3200400), lst=table_lst), "Held Text Looks")
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Held text looks") +
               ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', text="On the chart placeholder") +
               ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', text="On the table placeholder"))
     first = layouts_of(pkg)[0]
@@ -1973,6 +2012,7 @@ VARIANTS = {
     "two-bodies": [two_bodies],
     "shared-kinds": [shared_kinds],
     "held-looks": [held_looks],
+    "held-text-looks": [held_text_looks],
     "table-placeholder": [table_placeholder],
     "slide-numbers": [slide_numbers],
     "many-layouts": [many_layouts],
