@@ -746,7 +746,8 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
                                  model::Element& after) {
   const auto* was = std::get_if<model::ShapeElement>(&before);
   auto* now = std::get_if<model::ShapeElement>(&after);
-  if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty() || now->text.empty()) return;
+  if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
+  if (now->text.empty() && now->runs.empty()) return;
   const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
   model::TextRun look = was->newTextLook.value;
   if (!defaults.bold && !defaults.italic && !look.color && !look.font) return;

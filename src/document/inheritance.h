@@ -249,12 +249,13 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
 // italic in its style shows them off where the presentation's default text
 // style turns them on: its saved text states them off, and a read gives off.
 void show_default_flags_off(const model::Deck& deck, model::Element& element);
-// Text put into a drawn shape that held none shows the colour and typeface
-// its own list style or its style's font reference give, and the bold and
-// italic the presentation's default text style turns on at its first level,
-// as a read of the saved shape gives them: its runs state them, a theme colour
-// or font as the slide's theme and colour map now give it. `before` is the
-// shape as it was; anything else is left as it is.
+// Text put into a drawn shape that held none, or an empty run that gives its
+// end of paragraph a look, shows the colour and typeface its own list style
+// or its style's font reference give, and the bold and italic the
+// presentation's default text style turns on at its first level, as a read of
+// the saved shape gives them: its runs state them, a theme colour or font as
+// the slide's theme and colour map now give it. `before` is the shape as it
+// was; anything else is left as it is.
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after);
 

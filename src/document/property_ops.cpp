@@ -208,7 +208,9 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
         inherited = resolve_text_style(
             deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
       }
+      const model::Element before = element;
       apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);
+      show_new_shape_text_as_read(deck, slide, before, element);
     }
   }
   uint64_t rev = deck.rev;

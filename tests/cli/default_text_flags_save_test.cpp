@@ -4,6 +4,7 @@
 // the session shows them off as the saved deck reads back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,40 @@ TEST(DefaultTextFlagsSave, TextPutIntoAStyledShapeTakesItsFontReferencesLook) {
       EXPECT_EQ(run.font, deck.theme.fonts.minor) << trail;
     }
     expect_save_keeps_deck(session, trail);
+  }
+}
+
+// Such a shape given a gallery style: its empty text takes the style's text
+// colour, and the typeface its font reference gives with the default style's
+// bold and italic, as a read of the saved shape gives them; so does text
+// typed into it afterwards.
+TEST(DefaultTextFlagsSave, AStyledShapeWithoutTextGivenAGalleryStyleShowsItsFontReferencesTypeface) {
+  const std::string arrow =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Right Arrow 3"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>)"
+      R"(<a:off x="457200" y="457200"/><a:ext cx="2743200" cy="914400"/></a:xfrm><a:prstGeom prst="rightArrow">)"
+      R"(<a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef>)"
+      R"(<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>)"
+      R"(</a:effectRef><a:fontRef idx="major"><a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>)";
+  const std::string shape = R"("slideId":"slide1","elementId":"slide1-4")";
+  const std::string style = R"({"slideId":"slide1","elementIds":["slide1-4"],"style":1})";
+  for (const bool flags : {false, true}) {
+    for (const bool typed : {false, true}) {
+      DeckFixture fixture = text_box_deck(flags);
+      fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(arrow);
+      Session session = session_of(fixture);
+      const std::string trail = std::string(flags ? "bold italic deck" : "plain deck") + (typed ? ", typed" : "");
+      roundtrip::take(session, "shape_style", style);
+      if (typed) roundtrip::take(session, "text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})");
+      const model::Deck& deck = *session.document.deck;
+      const auto& shown = std::get<model::ShapeElement>(deck.slides.front().elements.front());
+      ASSERT_FALSE(shown.runs.empty()) << trail;
+      for (const model::TextRun& run : shown.runs) {
+        EXPECT_EQ(run.font, deck.theme.fonts.major) << trail;
+        EXPECT_EQ(run.bold, flags ? std::optional<bool>(true) : std::nullopt) << trail;
+        EXPECT_EQ(run.italic, flags ? std::optional<bool>(true) : std::nullopt) << trail;
+      }
+      expect_save_keeps_deck(session, trail);
+    }
   }
 }
 
