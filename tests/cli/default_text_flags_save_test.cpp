@@ -190,5 +190,26 @@ TEST(DefaultTextFlagsSave, AStyledShapeWithoutTextGivenAGalleryStyleShowsItsFont
   }
 }
 
+// A run that states bold and italic off in such a deck, turned on by the
+// user: its saved text states them on, not the source's off.
+TEST(DefaultTextFlagsSave, FlagsARunStatedOffTurnsOnAreSavedOn) {
+  DeckFixture fixture = text_box_deck(true);
+  std::string box = kTextBox;
+  box.replace(box.find(R"(<a:rPr lang="en-US"/>)"), 21, R"(<a:rPr lang="en-US" b="0" i="0"/>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(box);
+  const std::string text = R"("slideId":"slide1","elementId":"slide1-4")";
+  const std::pair<std::string, std::string> edits[] = {
+      {"bold", "{" + text + R"(,"format":{"bold":true}})"},
+      {"italic", "{" + text + R"(,"format":{"italic":true}})"},
+      {"half bold", "{" + text + R"(,"range":{"start":0,"end":5},"format":{"bold":true}})"},
+  };
+  for (const auto& [trail, params] : edits) {
+    Session session = session_of(fixture);
+    EXPECT_EQ(last_text(session, 0).style.bold, false) << trail;
+    roundtrip::take(session, "text_format", params);
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

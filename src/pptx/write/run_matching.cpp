@@ -22,27 +22,39 @@ std::optional<T> against_base(const std::optional<T>& own, const std::optional<T
   return own.value_or(fallback);
 }
 
-// What a run shows of the style where it states nothing of its own.
+// What a run shows of the style where it states nothing of its own; `given`:
+// the text has a style (a shape's runs have none).
 struct StyleFlags {
   bool bold = false;
   bool italic = false;
   model::TextCap cap = model::TextCap::None;
+  bool given = false;
 };
 
 StyleFlags flags_of(const model::TextStyle* style) {
   if (style == nullptr) return {};
   return {style->bold.value_or(false), style->italic.value_or(false),
-          style->caps == true ? model::TextCap::All : model::TextCap::None};
+          style->caps == true ? model::TextCap::All : model::TextCap::None, true};
+}
+
+// A flag a text's run turns on where the text's style shows it off is
+// stated, even where the base gives it: the source run may state it off,
+// which the run's markup would otherwise keep.
+template <class T>
+std::optional<T> flag_against_base(const std::optional<T>& own, T shown, bool style_given,
+                                   const std::optional<T>& base, T fallback) {
+  if (style_given && own && *own != fallback && shown == fallback) return own;
+  return against_base(own ? own : std::optional<T>(shown), base, fallback);
 }
 
 model::TextRun matched_run(const model::TextRun& run, const model::TextRun& base, const StyleFlags& shown,
                            std::string piece) {
   model::TextRun out = run;
   out.text = std::move(piece);
-  out.bold = against_base(run.bold ? run.bold : shown.bold, base.bold, false);
-  out.italic = against_base(run.italic ? run.italic : shown.italic, base.italic, false);
+  out.bold = flag_against_base(run.bold, shown.bold, shown.given, base.bold, false);
+  out.italic = flag_against_base(run.italic, shown.italic, shown.given, base.italic, false);
   if (run.underlineStyle == base.underlineStyle) out.underline = against_base(run.underline, base.underline, false);
-  out.cap = against_base(run.cap ? run.cap : shown.cap, base.cap, model::TextCap::None);
+  out.cap = flag_against_base(run.cap, shown.cap, shown.given, base.cap, model::TextCap::None);
   return out;
 }
 

@@ -73,6 +73,22 @@ TEST(RunMatching, FlagsAgainstTheBaseRun) {
   }
 }
 
+// A text whose style shows bold off: its run turned bold states it over a
+// bold base (the source run may state it off); one of a bold style leaves it
+// to the base.
+TEST(RunMatching, AFlagOnOverAStyleOffIsStatedOverTheBase) {
+  model::TextRun bold_base;
+  bold_base.bold = true;
+  const BaseRunTable table = {{"e", {bold_base}}};
+  model::TextRun bold = run("x");
+  bold.bold = true;
+  model::TextStyle style;
+  style.bold = false;
+  EXPECT_EQ(match_runs(table, "e", "x", std::vector{bold}, &style), std::vector{bold});
+  style.bold = true;
+  EXPECT_EQ(match_runs(table, "e", "x", std::vector{bold}, &style), std::vector<model::TextRun>{});
+}
+
 TEST(RunMatching, ParagraphsPastTheBaseListMatchTheEmptyRun) {
   const BaseRunTable table = {{"e", {model::TextRun{}}}};
   model::TextRun bold = run("a\nb");
