@@ -105,7 +105,8 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
 }  // namespace
 
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
-                       const model::Deck& new_deck, std::string_view new_layout) {
+                           const model::Deck& new_deck, std::string_view new_layout,
+                           const std::optional<model::ColorMapping>& slide_map) {
   const model::PlaceholderKind kind = *element.placeholder;
   const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
   if (element.inherited) {
@@ -126,9 +127,15 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   model::TextStyle& style = element.style;
   follow(style.fontFamily, was.fontFamily, now.fontFamily);
   follow(style.fontSize, was.fontSize, now.fontSize);
-  // The colour's theme link goes with the colour.
-  if (style.color == was.color) style.colorTheme = now.colorTheme;
-  follow(style.color, was.color, now.color);
+  // The colour's theme link goes with the colour, as the slide's colour map
+  // shows both.
+  const PlaceholderRef old_ref{old_layout, idx, kind};
+  const PlaceholderRef new_ref{new_layout, idx, kind};
+  if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
+    TextInk ink = inherited_ink(new_deck, new_ref, now, slide_map);
+    style.color = std::move(ink.color);
+    style.colorTheme = std::move(ink.colorTheme);
+  }
   follow(style.bold, was.bold, now.bold);
   follow(style.italic, was.italic, now.italic);
   follow(style.caps, was.caps, now.caps);
@@ -180,7 +187,7 @@ std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_de
     for (model::Element& element : slide.elements) {
       auto* text = std::get_if<model::TextElement>(&element);
       if (text != nullptr && text->placeholder) {
-        reinherit_placeholder(*text, old_deck, slide.layoutId, new_deck, new_layout);
+        reinherit_placeholder(*text, old_deck, slide.layoutId, new_deck, new_layout, slide.colorMap);
       }
     }
     slide.layoutId = new_layout;

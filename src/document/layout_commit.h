@@ -20,8 +20,11 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 // One placeholder element bound again, from the old layout of the old deck to
 // the new layout of the new deck: the inherited box and flag, and whatever of
 // its style, body properties, alignment and anchor still shows the old binding.
+// A colour that shows the old binding through the slide's own colour map
+// (`slide_map`) shows the new one through it.
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
-                           const model::Deck& new_deck, std::string_view new_layout);
+                           const model::Deck& new_deck, std::string_view new_layout,
+                           const std::optional<model::ColorMapping>& slide_map);
 
 // The slides of `old_deck`, each with its placeholder elements worked out again
 // against `new_deck` and the layout that the slide at the same position of

@@ -189,7 +189,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
                                 orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.
-      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id);
+      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id, std::nullopt);
       follow_slide_color_map(orphan, deck, layout_id, slide_map);
       elements.push_back(std::move(orphan));
     }

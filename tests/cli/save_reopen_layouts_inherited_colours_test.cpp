@@ -122,5 +122,26 @@ TEST(LayoutSaveReopen, ATitleBoundToNoPlaceholderShowsTheMastersTitleStyle) {
   EXPECT_NE(styles[0], styles[1]);
 }
 
+// A title on a slide with a dark colour map of its own that shows a colour its
+// layout's title states outright, the layout's title removed: it shows the
+// master's title colour tx1 through the slide's map, as the saved slide
+// reads back, not through the master's.
+TEST(LayoutSaveReopen, ATitleOnADarkSlideLeftToTheMastersTitleShowsItThroughTheSlidesMap) {
+  const std::string own_colour =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="2A1A00"/></a:solidFill></a:defRPr>)"
+      R"(</a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)", own_colour, kTitleBox);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title"));
+  const std::string styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+      R"(</a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)";
+  Session session = open_on_dark_slide(deck_of({{"Title Only", layout}, {"Blank", ""}}, slide, styles));
+  ASSERT_NE(field(snapshot_deck(session), 0, 0, "style").find(R"("color":"#2A1A00")"), std::string::npos);
+  take(session, "placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})");
+  const std::string style = field(snapshot_deck(session), 0, 0, "style");
+  EXPECT_NE(style.find(R"("color":"#FFFFFF")"), std::string::npos) << style;
+  expect_save_keeps_deck(session, "a title on a dark slide left to the master's title");
+}
+
 }  // namespace
 }  // namespace slides::cli
