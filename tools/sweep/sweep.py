@@ -249,11 +249,16 @@ def run_look(run, style):
 
 
 def without_undrawn_runs(element):
-    """A text that draws no character: runs that show only what its style shows say nothing."""
-    style = element.get("style") if isinstance(element.get("style"), dict) else {}
+    """A text that draws no character: runs that show only what its style shows say nothing. A shape's (it has no
+    style) give only the look of its end of paragraph, which draws nothing: text typed into it takes the colour and
+    typeface its style's font reference gives, as the session shows it, with or without such a run."""
     runs = element.get("runs")
     if not isinstance(runs, list):
         return
+    if not isinstance(element.get("style"), dict):
+        element.pop("runs")
+        return
+    style = element["style"]
     blank = run_look({"text": ""}, style)
     kept = [r for r in runs if not (isinstance(r, dict) and not (r.get("text") or "").strip("".join(NOT_DRAWN))
                                     and run_look(r, style) == blank)]
@@ -306,6 +311,11 @@ def per_character(deck):
             chars = character_looks(e)
             if not chars:
                 without_undrawn_runs(e)
+                # A flag nothing sets is off, in the style of a text without characters as in a run.
+                if isinstance(e.get("style"), dict):
+                    for key in ("bold", "italic"):
+                        if e["style"].get(key) is False:
+                            e["style"].pop(key)
                 continue
             keys = sorted({k for _, look in chars for k in look})
             looks = {}
