@@ -794,6 +794,21 @@ def shared_kinds(pkg):
               ph_shape(5, "Text 4", '<p:ph type="body" idx="2"/>', text="A body of idx 2"))
 
 
+def add_held_slides(pkg, layout, title):
+    """A slide on the layout with bodies of idx 10 and 11 (no boxes of their own), and one on the first master's first
+    layout with bodies of idx 10 and 11 (boxes of their own) to be put on it."""
+    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text=title) +
+              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', text="On the chart placeholder") +
+              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', text="On the table placeholder"))
+    first = layouts_of(pkg)[0]
+    add_slide(pkg, first, ph_shape(2, "Title 1", '<p:ph type="title"/>', (457200, 274638, 8229600, 1143000),
+                                   text="Bodies to move") +
+              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', (457200, 1600200, 3000000, 2000000),
+                       text="Body of idx 10") +
+              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', (4648200, 1600200, 3000000, 2000000),
+                       text="Body of idx 11"))
+
+
 def held_looks(pkg):
     """Placeholders a layout's list leaves out that state looks: a layout of the first master whose idx 10 is a chart
     placeholder drawn as a filled rounded box and whose idx 11 is a table placeholder stating nothing; a slide on it
@@ -806,16 +821,7 @@ def held_looks(pkg):
                                  (457200, 1600200, 4038600, 3200400), look=look) +
                         ph_shape(4, "Table Placeholder 3", '<p:ph type="tbl" idx="11"/>',
                                  (4648200, 1600200, 4038600, 3200400)), "Held Looks")
-    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Held looks") +
-              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', text="On the chart placeholder") +
-              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', text="On the table placeholder"))
-    first = layouts_of(pkg)[0]
-    add_slide(pkg, first, ph_shape(2, "Title 1", '<p:ph type="title"/>', (457200, 274638, 8229600, 1143000),
-                                   text="Bodies to move") +
-              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', (457200, 1600200, 3000000, 2000000),
-                       text="Body of idx 10") +
-              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', (4648200, 1600200, 3000000, 2000000),
-                       text="Body of idx 11"))
+    add_held_slides(pkg, layout, "Held looks")
 
 
 def held_text_looks(pkg):
@@ -835,16 +841,7 @@ def held_text_looks(pkg):
                                  None, chart_lst) +
                         ph_shape(4, "Table Placeholder 3", '<p:ph type="tbl" idx="11"/>',
                                  (4648200, 1600200, 4038600, 3200400), lst=table_lst), "Held Text Looks")
-    add_slide(pkg, layout, ph_shape(2, "Title 1", '<p:ph type="title"/>', text="Held text looks") +
-              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', text="On the chart placeholder") +
-              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', text="On the table placeholder"))
-    first = layouts_of(pkg)[0]
-    add_slide(pkg, first, ph_shape(2, "Title 1", '<p:ph type="title"/>', (457200, 274638, 8229600, 1143000),
-                                   text="Bodies to move") +
-              ph_shape(3, "Text 2", '<p:ph type="body" idx="10"/>', (457200, 1600200, 3000000, 2000000),
-                       text="Body of idx 10") +
-              ph_shape(4, "Text 3", '<p:ph type="body" idx="11"/>', (4648200, 1600200, 3000000, 2000000),
-                       text="Body of idx 11"))
+    add_held_slides(pkg, layout, "Held text looks")
 
 
 def table_placeholder(pkg):
