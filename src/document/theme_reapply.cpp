@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,28 @@ struct SourceUnder {
   std::shared_ptr<const model::KindLooksSource> now;
 };
 
+// The source under the theme and map now in force: the one `under` holds for
+// it, else worked out again by the reader and kept in `under` for the next
+// look of the same source.
+std::shared_ptr<const model::KindLooksSource> source_under(const std::shared_ptr<const model::KindLooksSource>& source,
+                                                           SourceUnder& under, const model::Theme& theme,
+                                                           const model::ColorMapping& mapping) {
+  if (source.get() != under.was) under = {source.get(), source->under(theme, mapping)};
+  return under.now;
+}
+
+// Looks a source still works out (a master's text styles', a held shape's)
+// follow it under the new theme and map; those edited here follow the theme
+// through their links.
+template <class Looks>
+void refresh_looks(Looks& looks, SourceUnder& under, const model::Theme& theme, const model::ColorMapping& mapping) {
+  if (looks.source) {
+    looks.source = source_under(looks.source, under, theme, mapping);
+    return;
+  }
+  for (auto& [kind, look] : looks.held) refresh_passed_on(look, theme, mapping);
+}
+
 // The looks placeholders of a layout or master pass on under the theme and
 // map now in force. Those that still pass on what the read gave them pass on
 // what a read under the new theme and map gives: the reader works the looks
@@ -128,9 +151,8 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
   for (model::Placeholder& placeholder : placeholders) {
     model::PassedOnAs& as = placeholder.passedOnAs.value;
     if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
-      if (as.source.get() != under.was) under = {as.source.get(), as.source->under(theme, mapping)};
-      placeholder.passedOn.value = under.now->own_look(as.index);
-      as.source = under.now;
+      as.source = source_under(as.source, under, theme, mapping);
+      placeholder.passedOn.value = as.source->own_look(as.index);
       continue;
     }
     refresh_passed_on(placeholder, theme, mapping);
@@ -149,35 +171,19 @@ void refresh_inherited_looks(model::Deck& deck) {
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
-    const SourceUnder placeholders = refresh_placeholders(master.placeholders, theme, mapping);
+    SourceUnder under = refresh_placeholders(master.placeholders, theme, mapping);
     // What its text styles pass on: worked out again by the reader where a
     // read gave it (by the source its placeholders now share, where they
     // still share the read one), else following the theme through its links.
-    model::TextStyleLooks& styled = master.textStyleLooks.value;
-    if (styled.source && styled.source.get() == placeholders.was) {
-      styled.source = placeholders.now;
-    } else if (styled.source) {
-      styled.source = styled.source->under(theme, mapping);
-    } else {
-      for (auto& [kind, look] : styled.held) refresh_passed_on(look, theme, mapping);
-    }
+    refresh_looks(master.textStyleLooks.value, under, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
-    const SourceUnder placeholders = refresh_placeholders(layout.placeholders, theme, mapping);
+    SourceUnder under = refresh_placeholders(layout.placeholders, theme, mapping);
     // What the shapes its list leaves out pass on: worked out again by the
     // reader, as its placeholders' looks are, else following the theme.
-    SourceUnder under = placeholders;
-    for (model::HeldPlaceholder& held : layout.held.value) {
-      model::PassedOnAs& as = held.passedOnAs;
-      if (!as.source) {
-        for (auto& [kind, look] : as.held) refresh_passed_on(look, theme, mapping);
-        continue;
-      }
-      if (as.source.get() != under.was) under = {as.source.get(), as.source->under(theme, mapping)};
-      as.source = under.now;
-    }
+    for (model::HeldPlaceholder& held : layout.held.value) refresh_looks(held.passedOnAs, under, theme, mapping);
   }
 }
 
