@@ -96,13 +96,6 @@ void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
   for (auto& [kind, look] : placeholder.passedOnAs.value.edit()) edit(look, kind);
 }
 
-// Calls `edit` on each look a placeholder shape a layout's list leaves out
-// passes on, with the kind it passes it on to.
-template <class Edit>
-void edit_held_looks(model::HeldPlaceholder& held, Edit edit) {
-  for (auto& [kind, look] : held.passedOnAs.edit()) edit(look, kind);
-}
-
 // What a slide placeholder of the reference is passed on, bound as a package
 // binds it: the layout's placeholder (one that was not read passes on its
 // master's of the kind, with its own size, alignment and anchor laid over) or

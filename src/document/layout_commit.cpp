@@ -39,31 +39,55 @@ void follow(T& value, const T& was, const T& now) {
   if (value == was) value = now;
 }
 
+// What of a layout's own first list level outweighs its master's: a size or
+// an alignment it states.
+struct OwnLevel {
+  bool size = false;
+  bool align = false;
+};
+
+OwnLevel own_level(const std::vector<model::LevelStyle>& levels) {
+  const std::optional<model::LevelStyle> level = first_level_style(levels);
+  return {level && level->size, level && level->align};
+}
+
+// A look that a layout passes on and that binds to the master placeholder
+// changed from `was` to `now` shows each changed size, alignment and anchor
+// where it still shows the old one, and where its own level does not state it.
+void follow_master_change(model::PassedOnLook& own, const model::Placeholder& now, const model::Placeholder& was,
+                          OwnLevel level) {
+  const model::PassedOnLook& look = *now.passedOn.value;
+  const model::PassedOnLook& old_look = *was.passedOn.value;
+  if (now.fontSize != was.fontSize && !level.size) {
+    follow(own.style.fontSize, old_look.style.fontSize, look.style.fontSize);
+  }
+  if (now.align != was.align && !level.align) follow(own.align, old_look.align, look.align);
+  if (now.anchor != was.anchor) follow(own.anchor, old_look.anchor, look.anchor);
+}
+
 // The changes of one master placeholder, from `was` to `now`, reach the
 // layout placeholders bound to it: wherever one still shows the old size,
 // alignment or anchor, in its own fields (a read layout states what it
 // inherits) and in the look it passes on, what changed shows the new value.
-// A size or alignment its own first list level states stays.
+// A size or alignment its own first list level states stays. What a shape
+// the layout's list leaves out passes on follows in the same way.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
                         const model::Placeholder& was) {
-  const model::PassedOnLook& look = *now.passedOn.value;
-  const std::optional<model::PassedOnLook>& old_look = was.passedOn.value;
+  const bool had_look = was.passedOn.value.has_value();
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
     for (model::Placeholder& placeholder : layout.placeholders) {
       if (!placeholder.kind) continue;
-      const std::optional<model::LevelStyle> level = first_level_style(placeholder.levels);
-      const bool own_size = level && level->size;
-      const bool own_align = level && level->align;
+      const OwnLevel level = own_level(placeholder.levels);
       const auto size_was = placeholder.fontSize;
       const auto align_was = placeholder.align;
       const auto anchor_was = placeholder.anchor;
       if (master_placeholder_of_kind(master, *placeholder.kind) == &now) {
-        if (!own_size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
-        if (!own_align) follow(placeholder.align, was.align, now.align);
+        if (!level.size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
+        if (!level.align) follow(placeholder.align, was.align, now.align);
         follow(placeholder.anchor, was.anchor, now.anchor);
       }
-      if (!old_look) continue;
+      if (!had_look) continue;
       // Each look it passes on that binds to this master placeholder follows.
       edit_passed_on_looks(placeholder, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
         if (master_placeholder_of_kind(master, kind) != &now) {
@@ -80,24 +104,17 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
           }
           return;
         }
-        if (now.fontSize != was.fontSize && !own_size) {
-          follow(own.style.fontSize, old_look->style.fontSize, look.style.fontSize);
-        }
-        if (now.align != was.align && !own_align) follow(own.align, old_look->align, look.align);
-        if (now.anchor != was.anchor) follow(own.anchor, old_look->anchor, look.anchor);
+        follow_master_change(own, now, was, level);
       });
     }
-    if (!old_look) continue;
+    if (!had_look) continue;
     // What a shape the layout's list leaves out passes on to a kind bound
-    // further to this master placeholder follows it where it still shows
-    // the old value.
+    // further to this master placeholder.
     for (model::HeldPlaceholder& held : layout.held.value) {
-      edit_held_looks(held, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
-        if (master_placeholder_of_kind(master, kind) != &now) return;
-        follow(own.style.fontSize, old_look->style.fontSize, look.style.fontSize);
-        follow(own.align, old_look->align, look.align);
-        follow(own.anchor, old_look->anchor, look.anchor);
-      });
+      const OwnLevel level = own_level(held.levels);
+      for (auto& [kind, own] : held.passedOnAs.edit()) {
+        if (master_placeholder_of_kind(master, kind) == &now) follow_master_change(own, now, was, level);
+      }
     }
   }
 }
