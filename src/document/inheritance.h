@@ -96,6 +96,14 @@ void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
   for (auto& [kind, look] : placeholder.passedOnAs.value.edit()) edit(look, kind);
 }
 
+// Whether a layout or master placeholder still passes on what the source of
+// its part works out (what a read gave it, or the reader worked out again
+// after an edit), not looks edited here.
+inline bool passes_on_as_read(const model::Placeholder& placeholder) {
+  const model::PassedOnAs& as = placeholder.passedOnAs.value;
+  return as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index);
+}
+
 // What a slide placeholder of the reference is passed on, bound as a package
 // binds it: the layout's placeholder (one that was not read passes on its
 // master's of the kind, with its own size, alignment and anchor laid over) or

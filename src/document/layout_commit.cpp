@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -72,10 +75,11 @@ void follow_master_change(model::PassedOnLook& own, const model::Placeholder& no
 // A size or alignment its own first list level states stays. What a shape
 // the layout's list leaves out passes on follows in the same way.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
-                        const model::Placeholder& was) {
+                        const model::Placeholder& was, const std::vector<std::string>& rederived) {
   const bool had_look = was.passedOn.value.has_value();
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
+    const bool by_reader = std::find(rederived.begin(), rederived.end(), layout.id) != rederived.end();
     for (model::Placeholder& placeholder : layout.placeholders) {
       if (!placeholder.kind) continue;
       const OwnLevel level = own_level(placeholder.levels);
@@ -87,7 +91,9 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
         if (!level.align) follow(placeholder.align, was.align, now.align);
         follow(placeholder.anchor, was.anchor, now.anchor);
       }
-      if (!had_look) continue;
+      // Looks the reader works out are worked out again once the fields
+      // have followed (rederive_layouts); those edited here follow here.
+      if (!had_look || (by_reader && passes_on_as_read(placeholder))) continue;
       // Each look it passes on that binds to this master placeholder follows.
       edit_passed_on_looks(placeholder, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
         if (master_placeholder_of_kind(master, kind) != &now) {
@@ -109,12 +115,163 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
     }
     if (!had_look) continue;
     // What a shape the layout's list leaves out passes on to a kind bound
-    // further to this master placeholder.
+    // further to this master placeholder. It has no fields in the list that
+    // follow, so its looks follow here, the reader's as well: a size it
+    // states that is the master's old one shows as inherited, as a listed
+    // placeholder's does.
     for (model::HeldPlaceholder& held : layout.held.value) {
       const OwnLevel level = own_level(held.levels);
       for (auto& [kind, own] : held.passedOnAs.edit()) {
         if (master_placeholder_of_kind(master, kind) == &now) follow_master_change(own, now, was, level);
       }
+    }
+  }
+}
+
+const model::Master* find_master(const model::Deck& deck, std::string_view id) {
+  const auto found =
+      std::find_if(deck.masters.begin(), deck.masters.end(), [&](const model::Master& m) { return m.id == id; });
+  return found != deck.masters.end() ? &*found : nullptr;
+}
+
+bool settings_differ(const model::Placeholder& a, const model::Placeholder& b) {
+  return a.fontSize != b.fontSize || a.align != b.align || a.anchor != b.anchor;
+}
+
+using LooksSource = std::shared_ptr<const model::KindLooksSource>;
+
+// The sources of parts' looks as they were, each with the source the reader
+// works the part's looks out from now.
+class RenewedSources {
+ public:
+  // The renewed source of `was`: first asked, `was` over the renewed
+  // sources of its master (`masters`, none for a master's own).
+  LooksSource& of(const LooksSource& was, const RenewedSources* masters) {
+    for (auto& [old, now] : entries_) {
+      if (old == was.get()) return now;
+    }
+    LooksSource now = was;
+    if (masters != nullptr) {
+      for (const auto& [old, master] : masters->entries_) {
+        if (master.get() == old) continue;
+        if (LooksSource over = was->over_master(*old, *master)) {
+          now = std::move(over);
+          break;
+        }
+      }
+    }
+    return entries_.emplace_back(was.get(), std::move(now)).second;
+  }
+  // The renewed source of `was` where it was asked for; else `was`.
+  const LooksSource& renewed(const LooksSource& was) const {
+    for (const auto& [old, now] : entries_) {
+      if (old == was.get()) return now;
+    }
+    return was;
+  }
+  bool changed() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry.first != entry.second.get(); });
+  }
+
+ private:
+  std::vector<std::pair<const model::KindLooksSource*, LooksSource>> entries_;
+};
+
+// The looks a part's placeholders pass on, where they are still what the
+// reader works out, worked out again by the reader: over the master's
+// renewed sources (`masters`) and with each size, alignment and anchor that
+// differs from the same placeholder of `before` stated in the part, as the
+// saved part states them. Looks edited here are left alone.
+RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before,
+                             const RenewedSources* masters) {
+  RenewedSources out;
+  std::vector<model::Placeholder*> as_read;
+  for (model::Placeholder& placeholder : placeholders) {
+    if (!passes_on_as_read(placeholder)) continue;
+    as_read.push_back(&placeholder);
+    const model::PassedOnAs& as = placeholder.passedOnAs.value;
+    LooksSource& now = out.of(as.source, masters);
+    const model::Placeholder* was = same_placeholder(before, placeholder);
+    if (was == nullptr || !settings_differ(*was, placeholder)) continue;
+    if (LooksSource restated = now->restated(as.index, *was, placeholder)) now = std::move(restated);
+  }
+  for (model::Placeholder* placeholder : as_read) {
+    model::PassedOnAs& as = placeholder->passedOnAs.value;
+    as.source = out.renewed(as.source);
+    placeholder->passedOn.value = as.source->own_look(as.index);
+  }
+  return out;
+}
+
+bool any_settings_differ(const std::vector<model::Placeholder>& placeholders,
+                         const std::vector<model::Placeholder>& before) {
+  return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
+    const model::Placeholder* was = same_placeholder(before, placeholder);
+    return was != nullptr && settings_differ(*was, placeholder);
+  });
+}
+
+using MasterRenewals = std::vector<std::pair<std::string, RenewedSources>>;
+
+// The masters' looks worked out again where their placeholders changed
+// (rederive_part); answers each master's renewed sources by id.
+MasterRenewals rederive_masters(model::Deck& deck, const model::Deck& before) {
+  MasterRenewals out;
+  for (model::Master& master : deck.masters) {
+    const model::Master* old = find_master(before, master.id);
+    if (old == nullptr || !any_settings_differ(master.placeholders, old->placeholders)) continue;
+    RenewedSources renewed = rederive_part(master.placeholders, old->placeholders, nullptr);
+    if (!renewed.changed()) continue;
+    // What its text styles pass on shares its placeholders' source.
+    model::TextStyleLooks& styles = master.textStyleLooks.value;
+    if (styles.source) styles.source = renewed.renewed(styles.source);
+    out.emplace_back(master.id, std::move(renewed));
+  }
+  return out;
+}
+
+const RenewedSources* renewals_of(const MasterRenewals& masters, std::string_view master_id) {
+  const auto found =
+      std::find_if(masters.begin(), masters.end(), [&](const auto& entry) { return entry.first == master_id; });
+  return found != masters.end() ? &found->second : nullptr;
+}
+
+// The layouts whose looks the reader works out again: those still on the
+// master they were read under, whose looks the reader works out as well (as
+// read, or worked out again after its edit). Where a master's looks were
+// edited here, its layouts follow it here.
+std::vector<std::string> reader_layouts(const model::Deck& deck, const model::Deck& before,
+                                        const MasterRenewals& masters) {
+  std::vector<std::string> out;
+  for (const model::Layout& layout : deck.layouts) {
+    const model::Layout* old = find_layout(before, layout.id);
+    if (old == nullptr || old->masterId != layout.masterId) continue;
+    const model::Master* was_master = find_master(before, layout.masterId);
+    const model::Master* now_master = find_master(deck, layout.masterId);
+    if (was_master == nullptr || now_master == nullptr) continue;
+    const RenewedSources* over = renewals_of(masters, layout.masterId);
+    if (over == nullptr && any_settings_differ(now_master->placeholders, was_master->placeholders)) continue;
+    const LooksSource& read_source = was_master->textStyleLooks.value.source;
+    const LooksSource& expected = over != nullptr && read_source ? over->renewed(read_source) : read_source;
+    if (now_master->textStyleLooks.value.source != expected) continue;
+    out.push_back(layout.id);
+  }
+  return out;
+}
+
+// The looks of those layouts worked out again over their masters' renewed
+// sources and where their placeholders changed; what the shapes their lists
+// leave out pass on with them.
+void rederive_layouts(model::Deck& deck, const model::Deck& before, const MasterRenewals& masters,
+                      const std::vector<std::string>& layouts) {
+  for (model::Layout& layout : deck.layouts) {
+    if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
+    const model::Layout* old = find_layout(before, layout.id);
+    const RenewedSources* over = renewals_of(masters, layout.masterId);
+    if (over == nullptr && !any_settings_differ(layout.placeholders, old->placeholders)) continue;
+    RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
+    for (model::HeldPlaceholder& held : layout.held.value) {
+      if (held.passedOnAs.source) held.passedOnAs.source = renewed.of(held.passedOnAs.source, over);
     }
   }
 }
@@ -173,23 +330,26 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
 }
 
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
+  // The reader works out again what the masters' placeholders pass on, then
+  // the layouts' fields follow them, then the reader works out the layouts'.
+  const MasterRenewals masters = rederive_masters(deck, before);
+  const std::vector<std::string> by_reader = reader_layouts(deck, before, masters);
   for (model::Master& master : deck.masters) {
-    const auto old = std::find_if(before.masters.begin(), before.masters.end(),
-                                  [&](const model::Master& m) { return m.id == master.id; });
-    if (old == before.masters.end()) continue;
+    const model::Master* old = find_master(before, master.id);
+    if (old == nullptr) continue;
     for (model::Placeholder& placeholder : master.placeholders) {
       const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
       std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
-      if (was == nullptr || !look) continue;
-      if (placeholder.fontSize == was->fontSize && placeholder.align == was->align && placeholder.anchor == was->anchor) {
-        continue;
+      if (was == nullptr || !look || !settings_differ(*was, placeholder)) continue;
+      if (!passes_on_as_read(placeholder)) {
+        if (placeholder.fontSize) look->style.fontSize = *placeholder.fontSize;
+        if (placeholder.align) look->align = *placeholder.align;
+        if (placeholder.anchor) look->anchor = *placeholder.anchor;
       }
-      if (placeholder.fontSize) look->style.fontSize = *placeholder.fontSize;
-      if (placeholder.align) look->align = *placeholder.align;
-      if (placeholder.anchor) look->anchor = *placeholder.anchor;
-      pass_on_to_layouts(deck, master, placeholder, *was);
+      pass_on_to_layouts(deck, master, placeholder, *was, by_reader);
     }
   }
+  rederive_layouts(deck, before, masters, by_reader);
 }
 
 std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,

@@ -456,7 +456,10 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
   }
-  // What the placeholder passes on follows its own size, alignment and anchor.
+  // What the placeholder passes on follows its own size, alignment and anchor:
+  // worked out again by the reader when the edit is committed where it still
+  // passes on what the reader works out, else edited here.
+  if (passes_on_as_read(placeholder)) return placeholder;
   edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, PlaceholderKind kind) {
     const model::PassedOnLook fallback = fallback_look(deck, target, kind);
     if (key_of(params, "fontSize")) look.style.fontSize = placeholder.fontSize.value_or(fallback.style.fontSize);

@@ -145,6 +145,8 @@ using KindLooks = std::vector<std::pair<PlaceholderKind, PassedOnLook>>;
 // pass on to slide placeholders of other kinds: few slides bind a placeholder
 // of another kind, so a read does not pay for them. Immutable once made, and
 // shared by the copies of the layout.
+struct Placeholder;
+
 class KindLooksSource {
  public:
   virtual ~KindLooksSource() = default;
@@ -160,6 +162,17 @@ class KindLooksSource {
   // binds to no placeholder shows from the master's text style of its kind
   // alone. Empty for a layout's.
   virtual const KindLooks& text_style_looks() const = 0;
+  // The same part with its placeholder at `index` edited from `before` to
+  // `now`: a size, alignment or anchor that changed stated in its part, as
+  // its saved part states it, and every look worked out again from there.
+  // None where the index is no placeholder of the part's list.
+  virtual std::shared_ptr<const KindLooksSource> restated(size_t index, const Placeholder& before,
+                                                          const Placeholder& now) const = 0;
+  // A layout's source whose master's source was `was`, bound instead to the
+  // master as `now` gives it (its placeholders edited), its own placeholders
+  // unchanged. None where this source is not a layout's of `was`.
+  virtual std::shared_ptr<const KindLooksSource> over_master(const KindLooksSource& was,
+                                                             const KindLooksSource& now) const = 0;
 };
 
 // The looks of other kinds a placeholder passes on: still to be worked out by

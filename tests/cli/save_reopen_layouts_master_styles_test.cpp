@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/deck_forms.h"
 #include "cli/layout_reopen_fixtures.h"
@@ -176,6 +177,60 @@ TEST(LayoutSaveReopen, AMasterPlaceholderUpdatePinsNoStaleSizeOnItsLayouts) {
   ASSERT_TRUE(saved.is_object());
   expect_same_fields(shown, saved, {1}, {"style", "align"});
   expect_save_keeps_deck(session, "a master date placeholder's size and alignment");
+}
+
+// Size, alignment and anchor edits of master and layout placeholders reach
+// every look a layout passes on as a read of the saved parts gives it: to its
+// own kinds, to a subtitle bound by idx to its body, to a body bound to a chart
+// placeholder its list leaves out, and through a layout that states its own
+// size, alignment and anchor. Edits one after another build on each other.
+TEST(LayoutSaveReopen, PlaceholderEditsReachEveryLookALayoutPassesOnAsTheSavedPartsReadBack) {
+  const std::string styles =
+      R"(<p:titleStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400"/></a:lvl1pPr></p:titleStyle>)"
+      R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800" b="1"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  const std::string content =
+      kContentTree + placeholder_sp("4", R"(<p:ph type="chart" sz="quarter" idx="10"/>)",
+                                    R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000" i="1"/></a:lvl1pPr></a:lstStyle>)"
+                                    R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)",
+                                    box(2743200, 2057400, 3657600, 2743200));
+  const std::string stated =
+      placeholder_sp("2", R"(<p:ph type="title"/>)",
+                     R"(<a:bodyPr anchor="b"/><a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="3600"/></a:lvl1pPr>)"
+                     R"(</a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)") +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Subtitle")) +
+                            placeholder_sp("4", R"(<p:ph idx="10"/>)", text_body("On the chart"));
+  const std::string bytes = deck_of({{"Content", content}, {"Stated", stated}}, slide, styles);
+  const std::string master = R"({"target":{"kind":"master","id":"slideMaster1"},)";
+  const std::string content_layout = R"({"target":{"kind":"layout","id":"slideLayout1"},)";
+  const std::string stated_layout = R"({"target":{"kind":"layout","id":"slideLayout2"},)";
+  const std::vector<std::vector<std::string>> cases = {
+      {master + R"("kind":"body","idx":1,"fontSize":24})"},
+      {master + R"("kind":"body","idx":1,"align":"center","anchor":"bottom"})"},
+      {master + R"("kind":"title","fontSize":50,"align":"right"})"},
+      {master + R"("kind":"title","anchor":"middle"})"},
+      {content_layout + R"("kind":"body","idx":1,"fontSize":30,"align":"right"})"},
+      {stated_layout + R"("kind":"title","fontSize":null,"align":null,"anchor":null})"},
+      {stated_layout + R"("kind":"body","idx":1,"fontSize":null})"},
+      {master + R"("kind":"body","idx":1,"fontSize":24})", content_layout + R"("kind":"body","idx":1,"fontSize":30})",
+       master + R"("kind":"body","idx":1,"fontSize":20,"anchor":"middle"})"},
+      {content_layout + R"("kind":"body","idx":1,"align":"center"})", master + R"("kind":"body","idx":1,"align":"right"})",
+       master + R"("kind":"title","fontSize":40})"},
+  };
+  for (const std::vector<std::string>& edits : cases) {
+    Session session = open(bytes);
+    std::string trail;
+    for (const std::string& edit : edits) {
+      take(session, "placeholder_update", edit);
+      trail += edit + " ";
+    }
+    for (const char* layout : {"slideLayout1", "slideLayout2"}) {
+      take(session, "slide_add", std::string(R"({"layoutId":")") + layout + R"("})");
+    }
+    expect_save_keeps_deck(session, "placeholder edits " + trail);
+  }
 }
 
 }  // namespace

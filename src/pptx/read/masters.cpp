@@ -230,7 +230,58 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return text_styles_;
   }
 
+  std::shared_ptr<const model::KindLooksSource> restated(size_t index, const model::Placeholder& before,
+                                                         const model::Placeholder& now) const override {
+    if (index >= template_of_.size()) return nullptr;
+    std::vector<PlaceholderTemplate> templates = *templates_;
+    restate(templates[template_of_[index]], before, now);
+    std::shared_ptr<const MasterKindInputs> master = master_;
+    std::shared_ptr<const std::vector<PlaceholderTemplate>> shared;
+    if (master_level_) {
+      // A master's placeholders are what its layouts bind to as well.
+      auto inputs = std::make_shared<MasterKindInputs>(*master_);
+      inputs->templates = std::move(templates);
+      master = inputs;
+      shared = {master, &master->templates};
+    } else {
+      shared = std::make_shared<const std::vector<PlaceholderTemplate>>(std::move(templates));
+    }
+    return copy_with(std::move(master), std::move(shared));
+  }
+
+  std::shared_ptr<const model::KindLooksSource> over_master(const model::KindLooksSource& was,
+                                                            const model::KindLooksSource& now) const override {
+    const auto* from = dynamic_cast<const LayoutKindLooks*>(&was);
+    const auto* to = dynamic_cast<const LayoutKindLooks*>(&now);
+    if (master_level_ || from == nullptr || to == nullptr || from->master_ != master_) return nullptr;
+    return copy_with(to->master_, templates_);
+  }
+
  private:
+  // A size, alignment or anchor that changed from `before` to `now`, stated
+  // in the template as the part's saved markup states it: the first level's
+  // size and alignment, the body's anchor; none states nothing.
+  static void restate(PlaceholderTemplate& t, const model::Placeholder& before, const model::Placeholder& now) {
+    if (before.fontSize != now.fontSize) {
+      if (t.levels.empty()) t.levels.resize(1);
+      t.levels.front().size = now.fontSize;
+    }
+    if (before.align != now.align) t.align = now.align;
+    if (before.anchor != now.anchor) t.anchor = now.anchor;
+  }
+
+  // The same source over other inputs, under the same theme and map.
+  std::shared_ptr<const model::KindLooksSource> copy_with(
+      std::shared_ptr<const MasterKindInputs> master,
+      std::shared_ptr<const std::vector<PlaceholderTemplate>> templates) const {
+    auto out = std::make_shared<LayoutKindLooks>(std::move(master), std::move(templates), template_of_, types_,
+                                                 held_of_, color_map_, owner_id_, master_level_);
+    out->theme_ = theme_;
+    out->mapping_ = mapping_;
+    out->parsed_ = parsed_;
+    return out;
+  }
+
   ReadContext context() const {
     ReadContext context;
     context.owner_id = owner_id_;
