@@ -242,6 +242,19 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
   return commit_change(document, theme_and_slides_change(deck, working));
 }
 
+namespace {
+
+// Each record of `records` equal to the one of its id in `before` becomes that one.
+template <class Record>
+void keep_unchanged_records(std::vector<Record>& records, const std::vector<Record>& before) {
+  for (Record& record : records) {
+    const auto was = std::find_if(before.begin(), before.end(), [&](const Record& r) { return r.id == record.id; });
+    if (was != before.end() && *was == record) record = *was;
+  }
+}
+
+}  // namespace
+
 std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::string_view design_id,
                                              const model::ThemeColors& colors) {
   std::set<std::string> in_use;
@@ -253,6 +266,12 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
       proposal.deck.masters.size() == deck.masters.size()) {
     return std::nullopt;
   }
+  // A layout or master the design gives back as it was stays the record
+  // read, with the looks its part passes on (which a record made anew lacks):
+  // the save keeps its part, as it keeps every part of a design that changes
+  // nothing.
+  keep_unchanged_records(proposal.deck.layouts, deck.layouts);
+  keep_unchanged_records(proposal.deck.masters, deck.masters);
   follow_master_placeholders(proposal.deck, deck);
   proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
   // Slides whose layouts went to the rebuilt master from another one draw

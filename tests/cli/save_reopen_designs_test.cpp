@@ -223,5 +223,39 @@ TEST(SaveReopen, ABodyOverAColourlessBodyStyleShowsTheTextColourWithoutALink) {
   expect_save_keeps_deck(session, "a body over a colourless body style after film-burn");
 }
 
+// A design applied to a read deck gives back layouts equal to those it has:
+// they keep the looks their parts pass on, whether or not the design also
+// drops a layout no slide uses (a copy). The subtitle and picture placeholder
+// of a dark design's layouts, which state their own colour, show it in the
+// session as the saved deck reads it.
+TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
+  // Each design with what the save of a new deck on it declares (a master's
+  // background style its part cannot name).
+  const std::pair<const char*, const char*> designs[] = {
+      {"vapor-trail", "[]"},
+      {"celestial", R"([{"kind":"background-style","location":"master1","name":"11"}])"}};
+  for (const auto& [design, notes] : designs) {
+    for (const bool copy : {false, true}) {
+      SCOPED_TRACE(std::string(design) + (copy ? " with a layout copy" : ""));
+      Session made = new_session();
+      take(made, "deck_new", std::string(R"({"themeId":")") + design + R"("})");
+      for (const char* layout : {"title", "picture-with-caption", "two-content"}) {
+        take(made, "slide_add", std::string(R"({"layoutId":")") + layout + R"("})");
+      }
+      std::optional<Session> session = saved_session(made, notes);
+      ASSERT_TRUE(session.has_value());
+      const json::Value read = snapshot_deck(*session);
+      if (copy) take(*session, "layout_duplicate", R"({"layoutId":"two-content"})");
+      take(*session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+      const json::Value shown = snapshot_deck(*session);
+      // The subtitle of the title slide keeps the colour its layout states.
+      const json::Value& before = read.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
+      const json::Value& after = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
+      EXPECT_EQ(field(*after.get("style"), "color"), field(*before.get("style"), "color"));
+      expect_save_keeps_deck(*session, std::string(design) + ": office design over it");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

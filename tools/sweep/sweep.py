@@ -761,6 +761,23 @@ def inst_layout_new_slide_add(deck, session):
     return out
 
 
+def inst_theme_apply_unused_layout(deck, session):
+    """Each design applied to the deck once it holds a layout no slide uses: a copy of the first slide's layout, or a
+    new bare layout (a design drops such a layout and gives the others back, equal or made anew)."""
+    slides = deck.get("slides", [])
+    layouts = deck.get("layouts", [])
+    if not layouts:
+        return []
+    layout = slides[0]["layoutId"] if slides else layouts[0]["id"]
+    themes = session.call("theme_list").get("themes", [])
+    out = []
+    for t in themes:
+        apply = ("theme_apply", {"themeId": t["id"]})
+        out.append((f"copy:{t['id']}", [("layout_duplicate", {"layoutId": layout}), apply]))
+        out.append((f"new:{t['id']}", [("layout_insert", {"after": layout}), apply]))
+    return out
+
+
 def inst_placeholder_remove(deck, session):
     """Each kind a layout has, removed from it."""
     out = []
@@ -798,6 +815,7 @@ OPERATIONS.update([
     ("placeholder_remove", inst_placeholder_remove),
     ("placeholder_edit_slide_add", inst_placeholder_edit_slide_add),
     ("layout_new_slide_add", inst_layout_new_slide_add),
+    ("theme_apply_unused_layout", inst_theme_apply_unused_layout),
     ("text_format_apply_layout", inst_text_format_apply_layout),
 ])
 
