@@ -138,6 +138,12 @@ bool settings_differ(const model::Placeholder& a, const model::Placeholder& b) {
   return a.fontSize != b.fontSize || a.align != b.align || a.anchor != b.anchor;
 }
 
+// Whether the placeholder changed in what its part states that the looks it
+// passes on are worked out from: its size, alignment, anchor or box.
+bool restated(const model::Placeholder& was, const model::Placeholder& now) {
+  return settings_differ(was, now) || was.transform != now.transform;
+}
+
 using LooksSource = std::shared_ptr<const model::KindLooksSource>;
 
 // The sources of parts' looks as they were, each with the source the reader
@@ -192,8 +198,8 @@ RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, cons
     const model::PassedOnAs& as = placeholder.passedOnAs.value;
     LooksSource& now = out.of(as.source, masters);
     const model::Placeholder* was = same_placeholder(before, placeholder);
-    if (was == nullptr || !settings_differ(*was, placeholder)) continue;
-    if (LooksSource restated = now->restated(as.index, *was, placeholder)) now = std::move(restated);
+    if (was == nullptr || !restated(*was, placeholder)) continue;
+    if (LooksSource again = now->restated(as.index, *was, placeholder)) now = std::move(again);
   }
   for (model::Placeholder* placeholder : as_read) {
     model::PassedOnAs& as = placeholder->passedOnAs.value;
@@ -203,11 +209,10 @@ RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, cons
   return out;
 }
 
-bool any_settings_differ(const std::vector<model::Placeholder>& placeholders,
-                         const std::vector<model::Placeholder>& before) {
+bool any_restated(const std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before) {
   return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
     const model::Placeholder* was = same_placeholder(before, placeholder);
-    return was != nullptr && settings_differ(*was, placeholder);
+    return was != nullptr && restated(*was, placeholder);
   });
 }
 
@@ -219,7 +224,7 @@ MasterRenewals rederive_masters(model::Deck& deck, const model::Deck& before) {
   MasterRenewals out;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
-    if (old == nullptr || !any_settings_differ(master.placeholders, old->placeholders)) continue;
+    if (old == nullptr || !any_restated(master.placeholders, old->placeholders)) continue;
     RenewedSources renewed = rederive_part(master.placeholders, old->placeholders, nullptr);
     if (!renewed.changed()) continue;
     // What its text styles pass on shares its placeholders' source.
@@ -250,7 +255,7 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
     const model::Master* now_master = find_master(deck, layout.masterId);
     if (was_master == nullptr || now_master == nullptr) continue;
     const RenewedSources* over = renewals_of(masters, layout.masterId);
-    if (over == nullptr && any_settings_differ(now_master->placeholders, was_master->placeholders)) continue;
+    if (over == nullptr && any_restated(now_master->placeholders, was_master->placeholders)) continue;
     const LooksSource& read_source = was_master->textStyleLooks.value.source;
     const LooksSource& expected = over != nullptr && read_source ? over->renewed(read_source) : read_source;
     if (now_master->textStyleLooks.value.source != expected) continue;
@@ -268,7 +273,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
     if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
     const model::Layout* old = find_layout(before, layout.id);
     const RenewedSources* over = renewals_of(masters, layout.masterId);
-    if (over == nullptr && !any_settings_differ(layout.placeholders, old->placeholders)) continue;
+    if (over == nullptr && !any_restated(layout.placeholders, old->placeholders)) continue;
     RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
     for (model::HeldPlaceholder& held : layout.held.value) {
       if (held.passedOnAs.source) held.passedOnAs.source = renewed.of(held.passedOnAs.source, over);

@@ -163,8 +163,8 @@ class KindLooksSource {
   // alone. Empty for a layout's.
   virtual const KindLooks& text_style_looks() const = 0;
   // The same part with its placeholder at `index` edited from `before` to
-  // `now`: a size, alignment or anchor that changed stated in its part, as
-  // its saved part states it, and every look worked out again from there.
+  // `now`: a size, alignment, anchor or box that changed stated in its part,
+  // as its saved part states it, and every look worked out again from there.
   // None where the index is no placeholder of the part's list.
   virtual std::shared_ptr<const KindLooksSource> restated(size_t index, const Placeholder& before,
                                                           const Placeholder& now) const = 0;

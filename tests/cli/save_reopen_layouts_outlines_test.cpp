@@ -179,5 +179,32 @@ TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
   }
 }
 
+// A design that gives the master's rounded body another box: the outline the
+// body passes on is drawn for the new box, in the session as in a read of the
+// saved deck, for layouts whose body takes the master's box or has its own.
+TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsTheBoxADesignGivesIt) {
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                     R"(<p:spPr><a:xfrm><a:off x="457200" y="5029200"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)"
+                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent6"/>)"
+                     R"(</a:solidFill></p:spPr>)");
+  const std::string inherited_box = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)");
+  const std::string own_box =
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", box(457200, 1600200, 4038600, 3200400));
+  for (const auto& [trail, layout] :
+       {std::pair{"the master's box", inherited_box}, std::pair{"a box of its own", own_box}}) {
+    for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+      SCOPED_TRACE(std::string(trail) + ", " + design);
+      Session session = open(deck_of({{"Title and Content", layout}},
+                                     placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", text_body("Rounded")),
+                                     "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master));
+      ASSERT_EQ(field(snapshot_deck(session), 0, 0, "preset"), R"("roundRect")");
+      take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+      expect_save_keeps_deck(session, std::string("a body in ") + trail + " under " + design);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

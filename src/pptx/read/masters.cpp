@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "drawingml/preset_geometry.h"
 #include "model/theme.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/backgrounds.h"
@@ -268,6 +269,14 @@ class LayoutKindLooks final : public model::KindLooksSource {
     }
     if (before.align != now.align) t.align = now.align;
     if (before.anchor != now.anchor) t.anchor = now.anchor;
+    // A new box: a preset outline drawn for the old one (with no adjust
+    // values of its own) is drawn for it, as a read of the part draws it.
+    if (before.transform != now.transform && before.transform && now.transform && t.transform &&
+        *t.transform == *before.transform && !t.preset.empty() && t.preset != "custGeom" &&
+        drawingml::preset_outline(t.preset, {}, before.transform->width, before.transform->height).paths == t.paths) {
+      t.paths = drawingml::preset_outline(t.preset, {}, now.transform->width, now.transform->height).paths;
+      t.transform = now.transform;
+    }
   }
 
   // The same source over other inputs, under the same theme and map.
