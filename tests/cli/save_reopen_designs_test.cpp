@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -227,7 +228,9 @@ TEST(SaveReopen, ABodyOverAColourlessBodyStyleShowsTheTextColourWithoutALink) {
 // they keep the looks their parts pass on, whether or not the design also
 // drops a layout no slide uses (a copy). The subtitle and picture placeholder
 // of a dark design's layouts, which state their own colour, show it in the
-// session as the saved deck reads it.
+// session as the saved deck reads it. On a page turned to portrait first, the
+// layouts it gives back equal the ones read but not the turned ones: they
+// show the design's look, which their saved parts then state.
 TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
   // Each design with what the save of a new deck on it declares (a master's
   // background style its part cannot name).
@@ -235,24 +238,38 @@ TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
       {"vapor-trail", "[]"},
       {"celestial", R"([{"kind":"background-style","location":"master1","name":"11"}])"}};
   for (const auto& [design, notes] : designs) {
-    for (const bool copy : {false, true}) {
-      SCOPED_TRACE(std::string(design) + (copy ? " with a layout copy" : ""));
+    for (const char* before_design : {"", "copy", "portrait"}) {
+      SCOPED_TRACE(std::string(design) + " " + before_design);
       Session made = new_session();
       take(made, "deck_new", std::string(R"({"themeId":")") + design + R"("})");
       for (const char* layout : {"title", "picture-with-caption", "two-content"}) {
         take(made, "slide_add", std::string(R"({"layoutId":")") + layout + R"("})");
       }
+      // Text in every placeholder, which shows the look it is given.
+      const json::Value blank = snapshot_deck(made);
+      for (const json::Value& slide : blank.get("slides")->as_array()) {
+        for (const json::Value& element : slide.get("elements")->as_array()) {
+          if (element.get("placeholder") == nullptr || !element.get("placeholder")->is_string()) continue;
+          take(made, "text_splice",
+               R"({"slideId":")" + slide.get("id")->as_string() + R"(","elementId":")" +
+                   element.get("id")->as_string() + R"(","at":0,"insert":"Text"})");
+        }
+      }
       std::optional<Session> session = saved_session(made, notes);
       ASSERT_TRUE(session.has_value());
       const json::Value read = snapshot_deck(*session);
-      if (copy) take(*session, "layout_duplicate", R"({"layoutId":"two-content"})");
+      const std::string_view step = before_design;
+      if (step == "copy") take(*session, "layout_duplicate", R"({"layoutId":"two-content"})");
+      if (step == "portrait") take(*session, "page_orientation_set", R"({"slides":"portrait"})");
       take(*session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
       const json::Value shown = snapshot_deck(*session);
       // The subtitle of the title slide keeps the colour its layout states.
       const json::Value& before = read.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
       const json::Value& after = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
-      EXPECT_EQ(field(*after.get("style"), "color"), field(*before.get("style"), "color"));
-      expect_save_keeps_deck(*session, std::string(design) + ": office design over it");
+      if (step != "portrait") {
+        EXPECT_EQ(field(*after.get("style"), "color"), field(*before.get("style"), "color"));
+      }
+      expect_save_keeps_deck(*session, std::string(design) + " " + before_design + ": office design over it");
     }
   }
 }

@@ -66,6 +66,13 @@ TreeNumbers tree_numbers(opc::XmlNode tree) {
   return out;
 }
 
+// A placeholder a design made anew (`redesigned`) where the part's shape
+// passes on what a read gave it (the design's layout equal to the one read):
+// the shape's own text look is not the one the session shows.
+bool drops_read_look(const model::Placeholder& before, const model::Placeholder& now, bool redesigned) {
+  return redesigned && !now.passedOn.value && before.passedOn.value;
+}
+
 std::optional<std::string> size_text(const model::Placeholder& placeholder) {
   if (!placeholder.fontSize) return std::nullopt;
   return font_size_value(*placeholder.fontSize);
@@ -110,7 +117,7 @@ void edit_level_one(opc::XmlPatch& patch, opc::XmlNode level, const markup::Mark
 
 void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::MarkupPrefixes& prefixes,
                     const model::Placeholder& before, const model::Placeholder& now,
-                    const AddedPlaceholderLook& look_of) {
+                    const AddedPlaceholderLook& look_of, bool redesigned) {
   const opc::XmlNode body_properties = opc::find_child(body, ns::kDrawingML, "bodyPr");
   if (before.anchor != now.anchor) {
     const std::optional<std::string> anchor =
@@ -122,11 +129,12 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
                          fill("<{}bodyPr{}/>", prefixes.a, anchor ? fill(" anchor=\"{}\"", *anchor) : std::string()));
     }
   }
-  // A placeholder that no longer has list levels of its own keeps none of the
-  // shape's: its list style is written anew from its size and alignment, and
+  // A placeholder that no longer has list levels of its own, or no longer
+  // the look the shape passed on, keeps none of the shape's: its list style
+  // is written anew from its size and alignment, and
   // the colour a placeholder of a design states, as a layout written whole
   // states it.
-  const bool levels_dropped = now.levels.empty() && !before.levels.empty();
+  const bool levels_dropped = (now.levels.empty() && !before.levels.empty()) || drops_read_look(before, now, redesigned);
   if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
   const PlaceholderLook look = levels_dropped && look_of ? look_of(now) : std::nullopt;
   const std::string list_style = write_placeholder_list_style(prefixes, now, look);
@@ -163,10 +171,10 @@ bool drops_read_visual(const model::Placeholder& before, const model::Placeholde
 }
 
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,
-                                    const std::vector<model::Placeholder>& now) {
+                                    const std::vector<model::Placeholder>& now, bool redesigned) {
   if (before != now) return false;
   for (size_t n = 0; n < now.size(); ++n) {
-    if (drops_read_visual(before[n], now[n])) return false;
+    if (drops_read_visual(before[n], now[n]) || drops_read_look(before[n], now[n], redesigned)) return false;
   }
   return true;
 }
@@ -187,12 +195,13 @@ void drop_read_visual(opc::XmlPatch& patch, opc::XmlNode shape, const model::Pla
 }
 
 void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
-                const model::Placeholder& before, const model::Placeholder& now, const AddedPlaceholderLook& look_of) {
+                const model::Placeholder& before, const model::Placeholder& now, const AddedPlaceholderLook& look_of,
+                bool redesigned) {
   if (before.idx != now.idx) patch_placeholder_idx(patch, shape, now.idx);
   if (before.transform != now.transform) edit_transform(patch, shape, prefixes, now);
   drop_read_visual(patch, shape, before, now);
   if (const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody")) {
-    edit_text_body(patch, body, prefixes, before, now, look_of);
+    edit_text_body(patch, body, prefixes, before, now, look_of, redesigned);
     return;
   }
   if (before.anchor == now.anchor && before.align == now.align && before.fontSize == now.fontSize) return;
@@ -333,15 +342,15 @@ struct AddedShape {
 std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
                               const markup::MarkupPrefixes& prefixes, TreeNumbers& numbers,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
-                              const AddedPlaceholderLook& added_look) {
+                              const AddedPlaceholderLook& added_look, bool redesigned) {
   const Pairing pairing = pair_shapes(before, now);
   std::vector<bool> kept(before.size(), false);
   for (size_t n = 0; n < now.size(); ++n) {
     if (!pairing[n]) continue;
     kept[*pairing[n]] = true;
     const model::Placeholder& old = before[*pairing[n]];
-    if (old == now[n] && !drops_read_visual(old, now[n])) continue;
-    edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n], added_look);
+    if (old == now[n] && !drops_read_visual(old, now[n]) && !drops_read_look(old, now[n], redesigned)) continue;
+    edit_shape(patch, shapes[*pairing[n]].shape, prefixes, old, now[n], added_look, redesigned);
     if (old.idx != now[n].idx) {
       give_up_idx(numbers.used_idx, old.idx);
       if (now[n].idx != 0) numbers.used_idx.push_back(now[n].idx);
@@ -436,7 +445,7 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
                                           const std::vector<model::Placeholder>& now, std::string_view id,
-                                          const AddedPlaceholderLook& added_look) {
+                                          const AddedPlaceholderLook& added_look, bool redesigned) {
   const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
   const opc::XmlNode root = parsed.root();
   const markup::MarkupPrefixes prefixes = markup::nested_prefixes(markup::prefixes_of_root(root));
@@ -452,7 +461,7 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
     return {};
   }
   TreeNumbers numbers = tree_numbers(tree);
-  const std::vector<AddedShape> added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look);
+  const std::vector<AddedShape> added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look, redesigned);
   // Shapes going to one place go there in one insertion, in list order.
   for (size_t i = 0; i < added.size();) {
     std::string markup;

@@ -30,8 +30,11 @@ using AddedPlaceholderLook = std::function<PlaceholderLook(const model::Placehol
 bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now);
 
 // The part needs no placeholder edit to go from the old list to the new one.
+// `redesigned`: a design was applied since the read, whose placeholders made
+// anew no longer show the looks the read ones passed on, though the two state
+// alike all that is compared: their shapes' list styles are written anew.
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,
-                                    const std::vector<model::Placeholder>& now);
+                                    const std::vector<model::Placeholder>& now, bool redesigned = false);
 
 // Brings the part's cSld name (when a new one is given) and its placeholder
 // shapes from the old list to the new one; an added placeholder's shape, and
@@ -42,7 +45,7 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
                                           const std::vector<model::Placeholder>& now, std::string_view id,
-                                          const AddedPlaceholderLook& added_look = {});
+                                          const AddedPlaceholderLook& added_look = {}, bool redesigned = false);
 
 // The part's shape tree holds no placeholder shape of a kind the model has no
 // placeholder for (a chart, table or media placeholder, say): its placeholder

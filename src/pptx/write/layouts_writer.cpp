@@ -162,14 +162,17 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
       SLIDES_TRY(patch_color_map(run, *part, new_map));
     }
   }
-  if (before.name == now.name && placeholders_unchanged_in_part(before.placeholders, now.placeholders)) return {};
+  const bool redesigned = run.base.theme.id != run.deck.theme.id;
+  if (before.name == now.name && placeholders_unchanged_in_part(before.placeholders, now.placeholders, redesigned)) {
+    return {};
+  }
   if (part == nullptr) {
     record_fallback_note(run.context, now.id, "layouts", "");
     return {};
   }
   const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
   return patch_placeholder_shapes(run.context, *part, name, before.placeholders, placeholders_as_saved(run.deck, now),
-                                  now.id, added_looks(run.deck, now));
+                                  now.id, added_looks(run.deck, now), redesigned);
 }
 
 // The source layout as its part reads back in the saved deck: its own shapes
