@@ -114,6 +114,14 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.body.reset();
     result.groupId.reset();
     result.inherited = false;
+    // Where a read would bind it by its own idx to another placeholder of the
+    // layout (one of another kind holding that idx), or to none, it takes the
+    // idx of the one it is bound to, as a new one would.
+    if (const model::Layout* layout = find_layout(deck, new_layout)) {
+      const model::Placeholder* by_own =
+          layout_placeholder_of(*layout, element.placeholderIdx.value_or(kNoIdx), *element.placeholder);
+      if (by_own != layout_placeholder_of(*layout, key.idx, key.kind)) result.placeholderIdx = key.idx;
+    }
   }
   // The body properties it still shows of the old layout's placeholder follow the new one's.
   const auto was =

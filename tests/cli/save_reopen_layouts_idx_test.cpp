@@ -157,6 +157,35 @@ TEST(LayoutSaveReopen, ABodyOnALayoutThatNumbersItsBodyOtherwiseTakesItsIdx) {
   expect_save_keeps_deck(session, "a body bound by another idx");
 }
 
+// The same for a body with a box of its own, which keeps its text and box:
+// relaid onto that layout directly or through one without a body, it takes
+// the idx of the layout's body, as a read would otherwise bind it by its own
+// idx to the picture placeholder and show that one's look.
+TEST(LayoutSaveReopen, ABodyOfItsOwnBoxOnALayoutThatNumbersItsBodyOtherwiseTakesItsIdx) {
+  const std::string picture_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", R"(<p:ph type="pic" idx="1"/>)", "", kTitleBox) +
+      placeholder_sp("4", R"(<p:ph type="body" idx="2"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1600"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     kBodyBox);
+  const std::string title_only = placeholder_sp("2", R"(<p:ph type="title"/>)");
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"), box(457200, 1600200, 4038600, 3200400));
+  for (const bool through : {false, true}) {
+    SCOPED_TRACE(through ? "through a layout without a body" : "directly");
+    Session session = open(deck_of(
+        {{"Title and Content", kContentTree}, {"Picture with Caption", picture_tree}, {"Title Only", title_only}}, slide));
+    const json::Value read = snapshot_deck(session);
+    if (through) {
+      take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(read, 2) + R"("})");
+    }
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(read, 1) + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    ASSERT_EQ(field(shown, 0, 1, "text"), R"("Body")");
+    EXPECT_EQ(field(shown, 0, 1, "placeholderIdx"), "2");
+    expect_save_keeps_deck(session, "a body of its own box bound by another idx");
+  }
+}
+
 // A subtitle put on a layout whose idx 1 is a vertical body (the corpus's
 // no-core-props deck, its last layout), bound to that body by its idx, the
 // master holding no subtitle: a new size of the master's body, or a design
