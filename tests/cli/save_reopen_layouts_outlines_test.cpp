@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
@@ -151,22 +153,32 @@ TEST(LayoutSaveReopen, AnOutlineAtASquareBoxIsDrawnAgainForTheNextPageSize) {
   }
 }
 
+// A master whose body is a rounded rectangle at the box given, filled with
+// the colour given.
+std::string rounded_body_master(std::string_view x, std::string_view y, std::string_view cx, std::string_view cy,
+                                std::string_view color) {
+  return placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+         placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                        std::string(R"(<p:spPr><a:xfrm><a:off x=")") + std::string(x) + R"(" y=")" + std::string(y) +
+                            R"("/><a:ext cx=")" + std::string(cx) + R"(" cy=")" + std::string(cy) +
+                            R"("/></a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill>)" +
+                            std::string(color) + "</a:solidFill></p:spPr>");
+}
+
+// The bodies of a layout that states nothing of its own, taking the master's
+// box or with the box given (a p:spPr), each with its description.
+std::vector<std::pair<std::string, std::string>> body_layouts(const std::string& own_box) {
+  return {{"the master's box", placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)")},
+          {"a box of its own", placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", own_box)}};
+}
+
 // The master's body a rounded rectangle filled with a colour, passed on by
 // layouts whose body states nothing of its own, with and without a box of its
 // own: a new page size rescales the master's box, and the outline the slides'
 // bodies show is drawn for that box, as a read of the saved deck gives it.
 TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
-  const std::string master =
-      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
-      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
-                     R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm>)"
-                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DCE6F2"/>)"
-                     R"(</a:solidFill></p:spPr>)");
-  const std::string inherited_box = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)");
-  const std::string own_box =
-      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", box(838200, 1825625, 5000000, 4351338));
-  for (const auto& [trail, layout] :
-       {std::pair{"the master's box", inherited_box}, std::pair{"a box of its own", own_box}}) {
+  const std::string master = rounded_body_master("838200", "1825625", "10515600", "4351338", R"(<a:srgbClr val="DCE6F2"/>)");
+  for (const auto& [trail, layout] : body_layouts(box(838200, 1825625, 5000000, 4351338))) {
     SCOPED_TRACE(trail);
     Session session = open(deck_of({{"Body", layout}}, placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
                                                                       text_body("Rounded")),
@@ -183,17 +195,8 @@ TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
 // body passes on is drawn for the new box, in the session as in a read of the
 // saved deck, for layouts whose body takes the master's box or has its own.
 TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsTheBoxADesignGivesIt) {
-  const std::string master =
-      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
-      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
-                     R"(<p:spPr><a:xfrm><a:off x="457200" y="5029200"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)"
-                     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent6"/>)"
-                     R"(</a:solidFill></p:spPr>)");
-  const std::string inherited_box = placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)");
-  const std::string own_box =
-      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", box(457200, 1600200, 4038600, 3200400));
-  for (const auto& [trail, layout] :
-       {std::pair{"the master's box", inherited_box}, std::pair{"a box of its own", own_box}}) {
+  const std::string master = rounded_body_master("457200", "5029200", "8229600", "1143000", R"(<a:schemeClr val="accent6"/>)");
+  for (const auto& [trail, layout] : body_layouts(box(457200, 1600200, 4038600, 3200400))) {
     for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
       SCOPED_TRACE(std::string(trail) + ", " + design);
       Session session = open(deck_of({{"Title and Content", layout}},
