@@ -283,6 +283,13 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
 
 }  // namespace
 
+void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before) {
+  RenewedSources renewed = rederive_part(layout.placeholders, before, nullptr);
+  for (model::HeldPlaceholder& held : layout.held.value) {
+    if (held.passedOnAs.source) held.passedOnAs.source = renewed.renewed(held.passedOnAs.source);
+  }
+}
+
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
                            const model::Deck& new_deck, std::string_view new_layout,
                            const std::optional<model::ColorMapping>& slide_map) {

@@ -17,6 +17,13 @@ namespace slides::document {
 // layout placeholders bound to it that still show the old value show the new.
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 
+// The looks a layout's placeholders pass on, where they are still what the
+// reader works out, worked out again by the reader with each size,
+// alignment, anchor and box that differs from the same placeholder of
+// `before` (the list before an edit) stated in its part; what the shapes its
+// list leaves out pass on with them. Looks edited here are left alone.
+void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before);
+
 // One placeholder element bound again, from the old layout of the old deck to
 // the new layout of the new deck: the inherited box and flag, and whatever of
 // its style, body properties, alignment and anchor still shows the old binding.

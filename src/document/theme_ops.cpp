@@ -102,10 +102,13 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   std::vector<Filled> fills;
   // The layouts whose read placeholders then pass on something else.
   std::set<std::string> refilled;
+  // The layouts given a fill, each with its placeholders before it.
+  std::vector<std::pair<model::Layout*, std::vector<model::Placeholder>>> unfilled;
   for (model::Layout& layout : working.layouts) {
     if (std::find(kept.begin(), kept.end(), layout.masterId) != kept.end()) continue;
     const model::Master* master = catalogue::master_of_layout(working, layout);
     if (master == nullptr) continue;
+    const size_t before = fills.size();
     for (model::Placeholder& placeholder : layout.placeholders) {
       model::Placeholder filled = placeholder;
       fill_layout_placeholder_look(filled, *master);
@@ -113,6 +116,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
       fills.push_back({&placeholder, filled.fontSize, filled.align});
       if (placeholder.passedOn.value) refilled.insert(layout.id);
     }
+    if (fills.size() != before) unfilled.emplace_back(&layout, layout.placeholders);
   }
   // What their slides' placeholders inherit before.
   struct Shown {
@@ -138,11 +142,15 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
     const bool new_align = fill.align != placeholder.align;
     placeholder.fontSize = fill.size;
     placeholder.align = fill.align;
+    // Looks the reader works out it works out again below; those edited
+    // here follow here.
+    if (passes_on_as_read(placeholder)) continue;
     edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
       if (new_size && fill.size) look.style.fontSize = *fill.size;
       if (new_align && fill.align) look.align = *fill.align;
     });
   }
+  for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {
     const double size = resolve_text_style(working, each.ref).fontSize;
     if (each.element->style.fontSize == each.size) each.element->style.fontSize = size;
