@@ -49,9 +49,23 @@ model::TextRun level_flag_run(std::span<const LevelList> chain, size_t level) {
   return run;
 }
 
+// Whether any level of the lists states bold, italic, underline or capitals:
+// where none does, every level gives runs nothing, and no run is worked out.
+bool states_level_flags(std::span<const LevelList> lists) {
+  for (LevelList list : lists) {
+    if (!list) continue;
+    for (size_t level = 0; level < list->size() && level < LIST_LEVELS; ++level) {
+      const drawingml::CharacterProperties& record = (*list)[level];
+      if (record.bold || record.italic || record.underline || record.cap) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists) {
+  if (!states_level_flags(lists)) return {};
   std::vector<model::TextRun> out;
   bool any = false;
   for (size_t level = 0; level < LIST_LEVELS; ++level) {
@@ -64,7 +78,7 @@ std::vector<model::TextRun> level_flag_runs(std::span<const LevelList> lists) {
 
 InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body, std::span<const LevelList> lists,
                                           const std::string& element_id, LoadNotes& notes) {
-  if (!body) return {};
+  if (!body || !states_level_flags(lists)) return {};
   InheritedRuns runs;
   bool any = false;
   for (opc::XmlNode p : paragraph_nodes(body)) {
