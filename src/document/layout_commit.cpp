@@ -185,9 +185,9 @@ class RenewedSources {
 
 // The looks a part's placeholders pass on, where they are still what the
 // reader works out, worked out again by the reader: over the master's
-// renewed sources (`masters`) and with each size, alignment and anchor that
-// differs from the same placeholder of `before` stated in the part, as the
-// saved part states them. Looks edited here are left alone.
+// renewed sources (`masters`) and with each size, alignment, anchor and box
+// that differs from the same placeholder of `before` stated in the part, as
+// the saved part states them. Looks edited here are left alone.
 RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before,
                              const RenewedSources* masters) {
   RenewedSources out;

@@ -131,9 +131,8 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   }
   // A placeholder that no longer has list levels of its own, or no longer
   // the look the shape passed on, keeps none of the shape's: its list style
-  // is written anew from its size and alignment, and
-  // the colour a placeholder of a design states, as a layout written whole
-  // states it.
+  // is written anew from its size and alignment, and the colour a placeholder
+  // of a design states, as a layout written whole states it.
   const bool levels_dropped = (now.levels.empty() && !before.levels.empty()) || drops_read_look(before, now, redesigned);
   if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
   const PlaceholderLook look = levels_dropped && look_of ? look_of(now) : std::nullopt;
