@@ -12,6 +12,7 @@
 #include "catalogue/builtin_themes.h"
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
+#include "catalogue/theme_layouts.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
@@ -252,12 +253,13 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
 
 namespace {
 
-// Each record of `records` equal to the one of its id in `before` becomes that one.
-template <class Record>
-void keep_unchanged_records(std::vector<Record>& records, const std::vector<Record>& before) {
+// Each record of `records` equal to the one of its id in `before`, and that
+// `kept` says the save keeps the part of, becomes that one.
+template <class Record, class Kept>
+void keep_unchanged_records(std::vector<Record>& records, const std::vector<Record>& before, Kept kept) {
   for (Record& record : records) {
     const auto was = std::find_if(before.begin(), before.end(), [&](const Record& r) { return r.id == record.id; });
-    if (was != before.end() && *was == record) record = *was;
+    if (was != before.end() && *was == record && kept(record)) record = *was;
   }
 }
 
@@ -275,11 +277,14 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
     return std::nullopt;
   }
   // A layout or master the design gives back as it was stays the record
-  // read, with the looks its part passes on (which a record made anew lacks):
-  // the save keeps its part, as it keeps every part of a design that changes
-  // nothing.
-  keep_unchanged_records(proposal.deck.layouts, deck.layouts);
-  keep_unchanged_records(proposal.deck.masters, deck.masters);
+  // read, with the looks its part passes on (which a record made anew lacks),
+  // where the save keeps its part, as it keeps every part of a design that
+  // changes nothing. A layout the design's own set holds is written anew, in
+  // the design's look, which the record made anew shows.
+  keep_unchanged_records(proposal.deck.layouts, deck.layouts, [&](const model::Layout& layout) {
+    return !catalogue::design_has_layout(design_id, layout);
+  });
+  keep_unchanged_records(proposal.deck.masters, deck.masters, [](const model::Master&) { return true; });
   follow_master_placeholders(proposal.deck, deck);
   proposal.deck.slides = reinherit_slide_placeholders(deck, proposal.deck.slides, proposal.deck);
   // Slides whose layouts went to the rebuilt master from another one draw
