@@ -225,8 +225,10 @@ TEST(SaveReopen, ABodyOverAColourlessBodyStyleShowsTheTextColourWithoutALink) {
 }
 
 // A design applied to a read deck gives back layouts equal to those it has:
-// they keep the looks their parts pass on, whether or not the design also
-// drops a layout no slide uses (a copy). The subtitle and picture placeholder
+// where the save keeps their parts (office-2013-2022-theme, whose layout set
+// the catalogue does not carry) they keep the looks their parts pass on,
+// whether or not the design also drops a layout no slide uses (a copy); where
+// it writes them anew in the design's look (office-theme) they show that. The subtitle and picture placeholder
 // of a dark design's layouts, which state their own colour, show it in the
 // session as the saved deck reads it. On a page turned to portrait first, the
 // layouts it gives back equal the ones read but not the turned ones: they
@@ -238,8 +240,11 @@ TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
       {"vapor-trail", "[]"},
       {"celestial", R"([{"kind":"background-style","location":"master1","name":"11"}])"}};
   for (const auto& [design, notes] : designs) {
-    for (const char* before_design : {"", "copy", "portrait"}) {
-      SCOPED_TRACE(std::string(design) + " " + before_design);
+    for (const auto& [office, before_design] :
+         {std::pair{"office-2013-2022-theme", ""}, std::pair{"office-2013-2022-theme", "copy"},
+          std::pair{"office-2013-2022-theme", "portrait"}, std::pair{"office-theme", ""},
+          std::pair{"office-theme", "copy"}}) {
+      SCOPED_TRACE(std::string(design) + " " + before_design + " " + office);
       Session made = new_session();
       take(made, "deck_new", std::string(R"({"themeId":")") + design + R"("})");
       for (const char* layout : {"title", "picture-with-caption", "two-content"}) {
@@ -261,16 +266,41 @@ TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
       const std::string_view step = before_design;
       if (step == "copy") take(*session, "layout_duplicate", R"({"layoutId":"two-content"})");
       if (step == "portrait") take(*session, "page_orientation_set", R"({"slides":"portrait"})");
-      take(*session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
+      take(*session, "theme_apply", std::string(R"({"themeId":")") + office + R"("})");
       const json::Value shown = snapshot_deck(*session);
       // The subtitle of the title slide keeps the colour its layout states.
       const json::Value& before = read.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
       const json::Value& after = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1);
-      if (step != "portrait") {
+      if (step != "portrait" && std::string_view(office) != "office-theme") {
         EXPECT_EQ(field(*after.get("style"), "color"), field(*before.get("style"), "color"));
       }
-      expect_save_keeps_deck(*session, std::string(design) + " " + before_design + ": office design over it");
+      expect_save_keeps_deck(*session, std::string(design) + " " + before_design + ": " + office + " over it");
     }
+  }
+}
+
+// A design whose own layout set holds a layout of the read deck writes that
+// layout anew in the design's look, though the design gives it back equal to
+// the one read: a body the read layout draws as a filled rounded rectangle
+// shows the design's plain body in the session, as the saved deck draws it.
+TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneRead) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
+  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
+  pptx::testing::DeckFixture fixture;
+  fixture.parts.clear();
+  for (const auto& [name, part] : roundtrip::saved_package(made).parts) fixture.parts[name] = part.str();
+  fixture.replace("/ppt/slideLayouts/title-and-content.xml",
+                  R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr></p:spPr>)",
+                  R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr><a:prstGeom prst="roundRect"><a:avLst/>)"
+                  R"(</a:prstGeom><a:solidFill><a:srgbClr val="C1E5F5"/></a:solidFill></p:spPr>)");
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "with a layout copy" : "alone");
+    Session session = session_of(fixture);
+    ASSERT_NE(json::to_compact(snapshot_deck(session)).find(R"("fill":"#C1E5F5")"), std::string::npos);
+    if (copy) take(session, "layout_duplicate", R"({"layoutId":"two-content"})");
+    take(session, "theme_apply", R"({"themeId":"office-theme"})");
+    expect_save_keeps_deck(session, "office-theme over a rounded layout body");
   }
 }
 

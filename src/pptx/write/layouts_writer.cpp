@@ -195,8 +195,14 @@ SaveResult<void> write_twins(Run& run) {
   for (const model::Layout& layout : run.deck.layouts) {
     const model::Layout* twin = twin_of(run.base.layouts, layout);
     if (twin == nullptr) continue;
-    const bool rewrite = (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout)) ||
-                         !layouts_core_equal(read_back_as(run, *twin, layout), layout);
+    // A layout of the new design's own set is written anew in the design's
+    // look, unless the session kept the record read (equal to the design's),
+    // whose placeholders show the looks its part passes on.
+    const bool kept_as_read = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                          [](const model::Placeholder& p) { return p.passedOn.value.has_value(); });
+    const bool rewrite =
+        (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
+        !layouts_core_equal(read_back_as(run, *twin, layout), layout);
     if (!rewrite) {
       SLIDES_TRY(patch_layout(run, *twin, layout));
       continue;
