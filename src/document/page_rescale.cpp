@@ -26,8 +26,7 @@ int64_t rescale(int64_t value, int64_t to, int64_t from) {
 // own, for the box.
 bool preset_outline_of(std::string_view preset, const std::vector<model::ShapePath>& paths,
                        const model::Transform& box) {
-  if (preset.empty() || preset == "custGeom") return false;
-  return drawingml::preset_outline(preset, {}, box.width, box.height).paths == paths;
+  return drawingml::is_plain_preset_outline(preset, paths, box.width, box.height);
 }
 
 // A preset outline passed on for a box, worked out again for the box that

@@ -150,7 +150,7 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
   SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
     model::PassedOnAs& as = placeholder.passedOnAs.value;
-    if (as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index)) {
+    if (passes_on_as_read(placeholder)) {
       as.source = source_under(as.source, under, theme, mapping);
       placeholder.passedOn.value = as.source->own_look(as.index);
       continue;

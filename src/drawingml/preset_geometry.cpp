@@ -236,4 +236,10 @@ PresetOutline preset_outline(std::string_view name, std::span<const model::Shape
   return {preset_shape_geometry(name, adjust, width, height).paths, preset_box_text_rect(name, adjust, width, height)};
 }
 
+bool is_plain_preset_outline(std::string_view name, const std::vector<model::ShapePath>& paths, int64_t width,
+                             int64_t height) {
+  if (name.empty() || name == "custGeom") return false;
+  return preset_shape_geometry(name, {}, width, height).paths == paths;
+}
+
 }  // namespace slides::drawingml

@@ -88,4 +88,10 @@ struct PresetOutline {
 PresetOutline preset_outline(std::string_view name, std::span<const model::ShapeAdjust> adjust, int64_t width,
                              int64_t height);
 
+// Whether the paths are the named preset's outline, without adjust values of
+// its own, for a box of that size: an outline that can be drawn again for
+// another box. Never for no name or a custom geometry ("custGeom").
+bool is_plain_preset_outline(std::string_view name, const std::vector<model::ShapePath>& paths, int64_t width,
+                             int64_t height);
+
 }  // namespace slides::drawingml

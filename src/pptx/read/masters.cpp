@@ -218,8 +218,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
 
   std::shared_ptr<const model::KindLooksSource> under(const model::Theme& theme,
                                                       const model::ColorMapping& mapping) const override {
-    auto out = std::make_shared<LayoutKindLooks>(master_, templates_, template_of_, types_, held_of_,
-                                                 color_map_of(mapping), owner_id_, master_level_);
+    auto out = copy_with(master_, templates_, color_map_of(mapping));
     out->theme_ = std::make_shared<const model::Theme>(theme);
     out->mapping_ = mapping;
     out->parsed_ = std::make_shared<const drawingml::ParsedTheme>(parsed_theme_of(theme));
@@ -247,7 +246,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
     } else {
       shared = std::make_shared<const std::vector<PlaceholderTemplate>>(std::move(templates));
     }
-    return copy_with(std::move(master), std::move(shared));
+    return copy_with(std::move(master), std::move(shared), color_map_);
   }
 
   std::shared_ptr<const model::KindLooksSource> over_master(const model::KindLooksSource& was,
@@ -255,7 +254,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
     const auto* from = dynamic_cast<const LayoutKindLooks*>(&was);
     const auto* to = dynamic_cast<const LayoutKindLooks*>(&now);
     if (master_level_ || from == nullptr || to == nullptr || from->master_ != master_) return nullptr;
-    return copy_with(to->master_, templates_);
+    return copy_with(to->master_, templates_, color_map_);
   }
 
  private:
@@ -272,19 +271,20 @@ class LayoutKindLooks final : public model::KindLooksSource {
     // A new box: a preset outline drawn for the old one (with no adjust
     // values of its own) is drawn for it, as a read of the part draws it.
     if (before.transform != now.transform && before.transform && now.transform && t.transform &&
-        *t.transform == *before.transform && !t.preset.empty() && t.preset != "custGeom" &&
-        drawingml::preset_outline(t.preset, {}, before.transform->width, before.transform->height).paths == t.paths) {
+        *t.transform == *before.transform &&
+        drawingml::is_plain_preset_outline(t.preset, t.paths, before.transform->width, before.transform->height)) {
       t.paths = drawingml::preset_outline(t.preset, {}, now.transform->width, now.transform->height).paths;
       t.transform = now.transform;
     }
   }
 
-  // The same source over other inputs, under the same theme and map.
-  std::shared_ptr<const model::KindLooksSource> copy_with(
-      std::shared_ptr<const MasterKindInputs> master,
-      std::shared_ptr<const std::vector<PlaceholderTemplate>> templates) const {
+  // The same source over the inputs and colour map given, under the same
+  // theme and map (which `under` replaces).
+  std::shared_ptr<LayoutKindLooks> copy_with(std::shared_ptr<const MasterKindInputs> master,
+                                             std::shared_ptr<const std::vector<PlaceholderTemplate>> templates,
+                                             std::optional<drawingml::ColorMap> color_map) const {
     auto out = std::make_shared<LayoutKindLooks>(std::move(master), std::move(templates), template_of_, types_,
-                                                 held_of_, color_map_, owner_id_, master_level_);
+                                                 held_of_, std::move(color_map), owner_id_, master_level_);
     out->theme_ = theme_;
     out->mapping_ = mapping_;
     out->parsed_ = parsed_;
