@@ -216,6 +216,17 @@ bool any_restated(const std::vector<model::Placeholder>& placeholders, const std
   });
 }
 
+// Whether a placeholder whose looks were edited here changed in what its
+// part states (its master's source then no longer gives what it passes on).
+bool edited_here_restated(const std::vector<model::Placeholder>& placeholders,
+                          const std::vector<model::Placeholder>& before) {
+  return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
+    const model::Placeholder* was = same_placeholder(before, placeholder);
+    return was != nullptr && restated(*was, placeholder) && placeholder.passedOn.value &&
+           !passes_on_as_read(placeholder);
+  });
+}
+
 using MasterRenewals = std::vector<std::pair<std::string, RenewedSources>>;
 
 // The masters' looks worked out again where their placeholders changed
@@ -256,6 +267,7 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
     if (was_master == nullptr || now_master == nullptr) continue;
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && any_restated(now_master->placeholders, was_master->placeholders)) continue;
+    if (over != nullptr && edited_here_restated(now_master->placeholders, was_master->placeholders)) continue;
     const LooksSource& read_source = was_master->textStyleLooks.value.source;
     const LooksSource& expected = over != nullptr && read_source ? over->renewed(read_source) : read_source;
     if (now_master->textStyleLooks.value.source != expected) continue;
@@ -282,6 +294,13 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
 }
 
 }  // namespace
+
+std::vector<std::string> rederive_looks(model::Deck& deck, const model::Deck& before) {
+  const MasterRenewals masters = rederive_masters(deck, before);
+  std::vector<std::string> layouts = reader_layouts(deck, before, masters);
+  rederive_layouts(deck, before, masters, layouts);
+  return layouts;
+}
 
 void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before) {
   RenewedSources renewed = rederive_part(layout.placeholders, before, nullptr);

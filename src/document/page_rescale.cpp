@@ -1,5 +1,6 @@
 #include "document/page_rescale.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "document/inheritance.h"
@@ -64,23 +65,35 @@ void refit_passed_on(model::Placeholder& placeholder, const std::vector<Rescaled
   });
 }
 
-// `master`: for a layout's placeholders, its master as it was, whose
-// placeholders' boxes the outlines they pass on may be drawn for.
-void rescale_placeholders(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to,
-                          const model::Master* master = nullptr) {
+// The boxes an outline a placeholder passes on may be drawn for, before and
+// after the rescale: its own, then its master placeholder's (`master`, the
+// layout's master as it was; none for a master's placeholders).
+std::vector<Rescaled> outline_boxes(const model::Placeholder& placeholder, const model::Master* master,
+                                    model::PageSize from, model::PageSize to) {
+  std::vector<Rescaled> boxes;
+  if (placeholder.transform) boxes.push_back({*placeholder.transform, rescale_box(*placeholder.transform, from, to)});
+  const model::Placeholder* parent =
+      master != nullptr && placeholder.kind ? master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
+  if (parent != nullptr && parent->transform) {
+    boxes.push_back({*parent->transform, rescale_box(*parent->transform, from, to)});
+  }
+  return boxes;
+}
+
+void rescale_boxes(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
   for (model::Placeholder& placeholder : placeholders) {
-    std::vector<Rescaled> boxes;
-    if (placeholder.transform) {
-      const model::Transform was = *placeholder.transform;
-      placeholder.transform = rescale_box(was, from, to);
-      boxes.push_back({was, *placeholder.transform});
-    }
-    const model::Placeholder* parent =
-        master != nullptr && placeholder.kind ? master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-    if (parent != nullptr && parent->transform) {
-      boxes.push_back({*parent->transform, rescale_box(*parent->transform, from, to)});
-    }
-    refit_passed_on(placeholder, boxes);
+    if (placeholder.transform) placeholder.transform = rescale_box(*placeholder.transform, from, to);
+  }
+}
+
+// Looks edited here, which the reader does not work out again, have their
+// outlines refitted here. `before` is the list as it was, in step with
+// `placeholders`.
+void refit_edited_here(std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before,
+                       bool by_reader, const model::Master* master, model::PageSize from, model::PageSize to) {
+  for (size_t i = 0; i < placeholders.size() && i < before.size(); ++i) {
+    if (by_reader && passes_on_as_read(placeholders[i])) continue;
+    refit_passed_on(placeholders[i], outline_boxes(before[i], master, from, to));
   }
 }
 
@@ -122,14 +135,24 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   model::Deck scaled;
   scaled.layouts = deck.layouts;
   scaled.masters = deck.masters;
-  for (model::Layout& layout : scaled.layouts) {
-    rescale_placeholders(layout.placeholders, from, to, catalogue::master_of_layout(deck, layout));
-  }
-  for (model::Master& master : scaled.masters) rescale_placeholders(master.placeholders, from, to);
-  if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
-  scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
   scaled.theme = deck.theme;
   scaled.masterThemes = deck.masterThemes;
+  for (model::Layout& layout : scaled.layouts) rescale_boxes(layout.placeholders, from, to);
+  for (model::Master& master : scaled.masters) rescale_boxes(master.placeholders, from, to);
+  if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
+  // The reader works out again what the rescaled parts pass on, as a read of
+  // them gives it; looks edited here are refitted here.
+  const std::vector<std::string> by_reader = rederive_looks(scaled, deck);
+  for (size_t l = 0; l < scaled.layouts.size(); ++l) {
+    model::Layout& layout = scaled.layouts[l];
+    const bool read = std::find(by_reader.begin(), by_reader.end(), layout.id) != by_reader.end();
+    refit_edited_here(layout.placeholders, deck.layouts[l].placeholders, read,
+                      catalogue::master_of_layout(deck, deck.layouts[l]), from, to);
+  }
+  for (size_t m = 0; m < scaled.masters.size(); ++m) {
+    refit_edited_here(scaled.masters[m].placeholders, deck.masters[m].placeholders, true, nullptr, from, to);
+  }
+  scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
   refit_shown_outlines(deck, scaled, scaled.slides);
   return layouts_change(deck, scaled);
 }

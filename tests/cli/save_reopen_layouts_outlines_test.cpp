@@ -175,7 +175,8 @@ std::vector<std::pair<std::string, std::string>> body_layouts(const std::string&
 // The master's body a rounded rectangle filled with a colour, passed on by
 // layouts whose body states nothing of its own, with and without a box of its
 // own: a new page size rescales the master's box, and the outline the slides'
-// bodies show is drawn for that box, as a read of the saved deck gives it.
+// bodies show is drawn for that box, as a read of the saved deck gives it;
+// and so after a further edit of the master's body and a design.
 TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
   const std::string master = rounded_body_master("838200", "1825625", "10515600", "4351338", R"(<a:srgbClr val="DCE6F2"/>)");
   for (const auto& [trail, layout] : body_layouts(box(838200, 1825625, 5000000, 4351338))) {
@@ -188,6 +189,15 @@ TEST(LayoutSaveReopen, AnOutlinePassedOnFromTheMasterFollowsANewPageSize) {
     take(session, "page_size_set", R"({"width":9144000,"height":6858000})");
     EXPECT_NE(field(snapshot_deck(session), 0, 0, "paths"), before);
     expect_save_keeps_deck(session, std::string("a body in ") + trail + " on a new page size");
+    // What the rescaled parts pass on goes on following later edits: of the
+    // master's body, a slide added, then a design.
+    const std::string master_id = snapshot_deck(session).get("masters")->as_array().at(0).get("id")->as_string();
+    take(session, "placeholder_update",
+         R"({"target":{"kind":"master","id":")" + master_id + R"("},"kind":"body","fontSize":13,"align":"center"})");
+    take(session, "slide_add", R"({"layoutId":")" + layout_id(snapshot_deck(session), 0) + R"("})");
+    expect_save_keeps_deck(session, std::string("a body in ") + trail + " on a new page size, its master's edited");
+    take(session, "theme_apply", R"({"themeId":"office-theme"})");
+    expect_save_keeps_deck(session, std::string("a body in ") + trail + " on a new page size, then a design");
   }
 }
 

@@ -778,6 +778,18 @@ def inst_theme_apply_unused_layout(deck, session):
     return out
 
 
+def inst_page_then_edits(deck, session):
+    """The page turned to portrait (which rescales every layout and master), then each placeholder update of the
+    layouts and masters, each design, and a slide added on each layout: what the rescaled parts pass on after a
+    further edit."""
+    turn = ("page_orientation_set", {"slides": "portrait"})
+    out = [(f"update:{label}", [turn] + requests) for label, requests in inst_placeholder_update(deck, session)]
+    out += [(f"design:{label}", [turn] + requests) for label, requests in inst_theme_apply(deck, session)]
+    out += [(f"add:{layout['id']}", [turn, ("slide_add", {"layoutId": layout["id"]})])
+            for layout in deck.get("layouts", [])]
+    return out
+
+
 def inst_placeholder_remove(deck, session):
     """Each kind a layout has, removed from it."""
     out = []
@@ -814,6 +826,7 @@ OPERATIONS.update([
     ("placeholder_insert", inst_placeholder_insert),
     ("placeholder_remove", inst_placeholder_remove),
     ("placeholder_edit_slide_add", inst_placeholder_edit_slide_add),
+    ("page_then_edits", inst_page_then_edits),
     ("layout_new_slide_add", inst_layout_new_slide_add),
     ("theme_apply_unused_layout", inst_theme_apply_unused_layout),
     ("text_format_apply_layout", inst_text_format_apply_layout),
