@@ -417,6 +417,16 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     return own->passedOn.value;
   }
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  // A placeholder made here on a layout of a read master: what the reader
+  // works out for it, as its saved part states it, over the master's
+  // placeholders and text styles as the source given works them out (that of
+  // the master placeholder it binds to, where that passes on what the source
+  // works out, or of the master's text styles).
+  const auto made_here = [&](const std::shared_ptr<const model::KindLooksSource>& source)
+      -> std::optional<model::PassedOnLook> {
+    if (own == nullptr || !source) return std::nullopt;
+    return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt));
+  };
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
@@ -440,6 +450,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         theme_design(catalogue::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
       if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
+        if (auto look = made_here(master->textStyleLooks.value.source)) return look;
         return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);
       }
     } else if (*ref.kind == model::PlaceholderKind::Body) {
@@ -448,6 +459,9 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     }
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
+  if (passes_on_as_read(*parent)) {
+    if (auto look = made_here(parent->passedOnAs.value.source)) return look;
+  }
   return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
 }
 

@@ -173,6 +173,13 @@ class KindLooksSource {
   // unchanged. None where this source is not a layout's of `was`.
   virtual std::shared_ptr<const KindLooksSource> over_master(const KindLooksSource& was,
                                                              const KindLooksSource& now) const = 0;
+  // What a placeholder made here on a layout of this part's master passes on
+  // to a slide placeholder of `kind` bound to it, its part stating what the
+  // saved part states (its box, its first level's size, alignment, bold,
+  // italic, capitals, underline and typeface, its anchor), under the colour
+  // map in force on the layout's slides.
+  virtual PassedOnLook made_look(const Placeholder& made, PlaceholderKind kind,
+                                 const ColorMapping& layout_map) const = 0;
 };
 
 // The looks of other kinds a placeholder passes on: still to be worked out by

@@ -257,7 +257,52 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return copy_with(to->master_, templates_, color_map_);
   }
 
+  model::PassedOnLook made_look(const model::Placeholder& made, model::PlaceholderKind kind,
+                                const model::ColorMapping& layout_map) const override {
+    const std::string_view type = slide_type_of(kind);
+    ReadContext read = context();
+    const drawingml::ColorMap map = color_map_of(layout_map);
+    read.color_map = &map;
+    // The layout's placeholder binds to the master's of the slide's type, as a
+    // slide's binding reads them.
+    return look_bound_as(read, made_template(made), &master_->templates, master_->styles, type);
+  }
+
  private:
+  static std::string_view slide_type_of(model::PlaceholderKind kind) {
+    for (std::string_view type : kSlideTypes) {
+      if (placeholder_kind_from_type(type) == kind) return type;
+    }
+    return "body";
+  }
+
+  // A placeholder made here as the saved part states it: its box, anchor and
+  // first level (size and alignment the placeholder's own, with that level's
+  // bold, italic, capitals, underline and typeface); no geometry or fill.
+  static PlaceholderTemplate made_template(const model::Placeholder& made) {
+    PlaceholderTemplate t;
+    t.transform = made.transform;
+    drawingml::CharacterProperties first;
+    first.size = made.fontSize;
+    for (const model::LevelStyle& level : made.levels) {
+      if (level.level != 0) continue;
+      first.bold = level.bold;
+      first.italic = level.italic;
+      if (level.caps) first.cap = *level.caps ? "all" : level.smallCaps.value ? "small" : "none";
+      if (level.underline.value) {
+        first.underline = *level.underline.value;
+        first.underline_style = *level.underline.value ? "sng" : "none";
+      }
+      first.latin = level.font;
+    }
+    t.levels.push_back(std::move(first));
+    t.anchor = made.anchor;
+    t.align = made.align;
+    if (made.idx != 0) t.idx = made.idx;
+    if (made.kind) t.type = std::string(slide_type_of(*made.kind));
+    return t;
+  }
+
   // A size, alignment or anchor that changed from `before` to `now`, stated
   // in the template as the part's saved markup states it: the first level's
   // size and alignment, the body's anchor; none states nothing.
