@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "document/grouping.h"
 #include "document/history.h"
 #include "document/id_counters.h"
 #include "document/inheritance.h"
@@ -389,6 +390,9 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
     model::Slide edited = slide;
     edited.elements = std::move(elements);
     unpin_comments_of_missing_elements(edited);
+    // The animations of a placeholder taken away, and those it triggered, go
+    // with it, as with any element removed.
+    drop_orphan_animations(edited);
     replace.after.back() = std::make_shared<const model::Slide>(std::move(edited));
     changed.emplace_back(slide.id);
   }

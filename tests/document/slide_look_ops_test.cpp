@@ -160,6 +160,36 @@ TEST(HeaderFooter, CommentsOfARemovedPlaceholderStayOnTheSlide) {
   EXPECT_EQ(document.deck->slides[1].comments, pinned);
 }
 
+// The animations of a slide number that header_footer_set takes away, and
+// those the number triggers, go with it (the save could not keep them); the
+// others stay, and an undo gives them all back.
+TEST(HeaderFooter, AnimationsOfARemovedPlaceholderGoWithIt) {
+  CoreDocument document = testing::slides_document(3);
+  testing::run_value(document, "header_footer_set", R"({"number":true})");
+  model::Slide& slide = document.deck->slides[1];
+  std::string number_id;
+  std::string other_id;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder == model::PlaceholderKind::Number) number_id = text->id;
+    else if (other_id.empty()) other_id = model::element_id(element);
+  }
+  ASSERT_FALSE(number_id.empty());
+  ASSERT_FALSE(other_id.empty());
+  slide.animations = {
+      model::Animation{.id = "a1", .elementId = number_id, .effect = "fade", .trigger = "on-click", .duration = 500},
+      model::Animation{.id = "a2", .elementId = other_id, .effect = "fade", .trigger = "on-click", .duration = 500,
+                       .triggeredBy = number_id},
+      model::Animation{.id = "a3", .elementId = other_id, .effect = "fade", .trigger = "on-click", .duration = 500}};
+  const std::vector<model::Animation> before = slide.animations;
+  testing::run_value(document, "header_footer_set", R"({"number":false})");
+  const std::vector<model::Animation>& after = document.deck->slides[1].animations;
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].id, "a3");
+  testing::run_value(document, "history_undo");
+  EXPECT_EQ(document.deck->slides[1].animations, before);
+}
+
 // New date or footer text keeps the look given to the placeholder's text:
 // the colour shown is the colour its runs carry into the saved markup.
 TEST(HeaderFooter, NewTextKeepsThePlaceholdersRunLook) {
