@@ -422,10 +422,11 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   // placeholders and text styles as the source given works them out (that of
   // the master placeholder it binds to, where that passes on what the source
   // works out, or of the master's text styles).
-  const auto made_here = [&](const std::shared_ptr<const model::KindLooksSource>& source)
+  const auto made_here = [&](const std::shared_ptr<const model::KindLooksSource>& source,
+                             const std::optional<catalogue::DesignInk>& ink = std::nullopt)
       -> std::optional<model::PassedOnLook> {
     if (own == nullptr || !source) return std::nullopt;
-    return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt));
+    return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt), ink);
   };
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
@@ -444,6 +445,17 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // them its own ink); a body under a design shows the master's body text
     // style, its text colour through the colour map in force on the layout's
     // slides. Each with its own size and alignment.
+    // One of another kind bound to it by idx shows what a read of the saved
+    // part gives it: that placeholder, its part stating the colour the save
+    // gives it where it passes no look on to its own kind, with the master's
+    // text style of the slide placeholder's kind.
+    if (own != nullptr && own->kind && own->kind != ref.kind) {
+      std::optional<catalogue::DesignInk> ink;
+      if (!passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind})) {
+        ink = designed_placeholder_ink(deck, *layout, own->idx, *own->kind);
+      }
+      if (auto look = made_here(master->textStyleLooks.value.source, ink)) return look;
+    }
     using K = model::PlaceholderKind;
     const bool styled_kind =
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&

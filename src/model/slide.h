@@ -176,10 +176,11 @@ class KindLooksSource {
   // What a placeholder made here on a layout of this part's master passes on
   // to a slide placeholder of `kind` bound to it, its part stating what the
   // saved part states (its box, its first level's size, alignment, bold,
-  // italic, capitals, underline and typeface, its anchor), under the colour
-  // map in force on the layout's slides.
-  virtual PassedOnLook made_look(const Placeholder& made, PlaceholderKind kind,
-                                 const ColorMapping& layout_map) const = 0;
+  // italic, capitals, underline and typeface, its anchor, and the colour
+  // `ink` where its first level states one: a theme colour or "#RRGGBB"),
+  // under the colour map in force on the layout's slides.
+  virtual PassedOnLook made_look(const Placeholder& made, PlaceholderKind kind, const ColorMapping& layout_map,
+                                 const std::optional<std::variant<ThemeColorRef, std::string>>& ink) const = 0;
 };
 
 // The looks of other kinds a placeholder passes on: still to be worked out by

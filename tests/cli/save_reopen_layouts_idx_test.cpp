@@ -15,6 +15,7 @@
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "pptx/read/fixture.h"
 
 namespace slides::cli {
@@ -339,6 +340,58 @@ TEST(LayoutSaveReopen, AFillTransparencyOfABodyRelaidOntoAClipArtPlaceholderIsDe
   const std::string unsaved = json::to_compact(*take(session, "deck_save", "{}").get("unsaved"));
   EXPECT_NE(unsaved.find(R"("kind":"fill")"), std::string::npos) << unsaved;
   expect_save_keeps_deck(session, "a body relaid onto a clip art placeholder's idx, then a fill transparency");
+}
+
+// The deck with its theme part named after a design of the catalogue (a read
+// theme of that name is the design's), in the design's typeface.
+std::string under_design_name(const std::string& bytes, const std::string& design) {
+  auto package = opc::open_package(bytes);
+  EXPECT_TRUE(package.ok());
+  if (!package.ok()) return bytes;
+  opc::Package& parts = package.value();
+  std::string theme = *opc::remove_part(parts, "/ppt/theme/theme1.xml");
+  for (const char* face : {R"(typeface="Calibri Light")", R"(typeface="Calibri")"}) {
+    theme.replace(theme.find(face), std::string_view(face).size(), R"(typeface="Gill Sans MT")");
+  }
+  opc::put_part(parts, "/ppt/theme/" + design + ".xml", theme);
+  for (const char* rels : {"/ppt/_rels/presentation.xml.rels", "/ppt/slideMasters/_rels/slideMaster1.xml.rels"}) {
+    std::string text = parts.parts.at(rels);
+    text.replace(text.find("theme1.xml"), 10, design + ".xml");
+    opc::put_part(parts, rels, text);
+  }
+  return opc::package_to_zip(parts).value();
+}
+
+// A layout's subtitle (idx 1) removed and a body or a picture inserted in its
+// place, which takes its idx: the slide's subtitle, whose runs state no look
+// of their own, keeps the box it showed and now binds by that idx to the new
+// placeholder. It shows what a read of the saved parts gives it, under a theme
+// of the package's own and under one named after a design (where it showed
+// the master body's size and the design's ink, which the file does not give).
+TEST(LayoutSaveReopen, ASubtitleBoundToAPlaceholderInsertedInItsPlaceShowsWhatTheFileGives) {
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)",
+                     kBodyBox);
+  const std::string layout = placeholder_sp("2", R"(<p:ph type="ctrTitle"/>)") +
+                             placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)",
+                                            R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)",
+                                            box(1524000, 3602038, 9144000, 1655762));
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="ctrTitle"/>)", text_body("Title", "")) +
+                            placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Subtitle", ""));
+  const std::string bytes = deck_of({{"Title Slide", layout}}, slide,
+                                    "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master);
+  for (const std::string& deck : {bytes, under_design_name(bytes, "dividend")}) {
+    for (const char* kind : {"body", "picture"}) {
+      SCOPED_TRACE(std::string(kind) + (deck == bytes ? "" : ", under a design's name"));
+      Session session = open(deck);
+      const std::string id = layout_id(snapshot_deck(session), 0);
+      take(session, "placeholder_remove", R"({"layoutId":")" + id + R"(","kind":"subtitle"})");
+      take(session, "placeholder_insert", R"({"layoutId":")" + id + R"(","kind":")" + kind + R"("})");
+      expect_save_keeps_deck(session, std::string("a subtitle bound to a new ") + kind);
+    }
+  }
 }
 
 }  // namespace

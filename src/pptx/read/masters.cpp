@@ -12,6 +12,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/body_props.h"
+#include "pptx/read/inkml.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/run_props.h"
@@ -258,14 +259,15 @@ class LayoutKindLooks final : public model::KindLooksSource {
   }
 
   model::PassedOnLook made_look(const model::Placeholder& made, model::PlaceholderKind kind,
-                                const model::ColorMapping& layout_map) const override {
+                                const model::ColorMapping& layout_map,
+                                const std::optional<std::variant<model::ThemeColorRef, std::string>>& ink) const override {
     const std::string_view type = slide_type_of(kind);
     ReadContext read = context();
     const drawingml::ColorMap map = color_map_of(layout_map);
     read.color_map = &map;
     // The layout's placeholder binds to the master's of the slide's type, as a
     // slide's binding reads them.
-    return look_bound_as(read, made_template(made), &master_->templates, master_->styles, type);
+    return look_bound_as(read, made_template(made, ink), &master_->templates, master_->styles, type);
   }
 
  private:
@@ -276,10 +278,26 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return "body";
   }
 
+  // A colour as a part states it: a theme colour by its scheme name (else
+  // its slot) with its modifiers, any other as its hexadecimal value.
+  static drawingml::Color ink_color(const std::variant<model::ThemeColorRef, std::string>& ink) {
+    drawingml::Color color;
+    if (const auto* ref = std::get_if<model::ThemeColorRef>(&ink)) {
+      color.base = drawingml::SchemeBase{ref->scheme ? *ref->scheme : ref->slot};
+      for (const model::ColorOp& op : ref->ops) color.modifiers.push_back({op.op, op.value});
+      return color;
+    }
+    const std::string& text = std::get<std::string>(ink);
+    color.base = drawingml::RgbBase{normalize_hex_color(text).value_or(text)};
+    return color;
+  }
+
   // A placeholder made here as the saved part states it: its box, anchor and
   // first level (size and alignment the placeholder's own, with that level's
-  // bold, italic, capitals, underline and typeface); no geometry or fill.
-  static PlaceholderTemplate made_template(const model::Placeholder& made) {
+  // bold, italic, capitals, underline and typeface, and the colour given);
+  // no geometry or fill.
+  static PlaceholderTemplate made_template(const model::Placeholder& made,
+                                           const std::optional<std::variant<model::ThemeColorRef, std::string>>& ink) {
     PlaceholderTemplate t;
     t.transform = made.transform;
     drawingml::CharacterProperties first;
@@ -295,6 +313,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
       }
       first.latin = level.font;
     }
+    if (ink) first.color = ink_color(*ink);
     t.levels.push_back(std::move(first));
     t.anchor = made.anchor;
     t.align = made.align;
