@@ -778,6 +778,23 @@ def inst_theme_apply_unused_layout(deck, session):
     return out
 
 
+def inst_placeholder_replace(deck, session):
+    """Each kind a layout has, removed, then each kind it then lacks inserted in its place (the new placeholder may
+    take the removed one's idx, which the slides' placeholders of the removed kind still name)."""
+    out = []
+    for layout in deck.get("layouts", []):
+        have = [p["kind"] for p in layout.get("placeholders", []) if p.get("kind")]
+        for kind in dict.fromkeys(have):
+            left = {k for k in have if k != kind}
+            for other in PLACEHOLDER_KINDS:
+                if other == kind or other in left:
+                    continue
+                out.append((f"{layout['id']}:{kind}->{other}",
+                            [("placeholder_remove", {"layoutId": layout["id"], "kind": kind}),
+                             ("placeholder_insert", {"layoutId": layout["id"], "kind": other})]))
+    return mixed(out, "placeholder_replace")
+
+
 def inst_page_then_edits(deck, session):
     """The page turned to portrait (which rescales every layout and master), then each placeholder update of the
     layouts and masters, each design, and a slide added on each layout: what the rescaled parts pass on after a
@@ -827,6 +844,7 @@ OPERATIONS.update([
     ("placeholder_remove", inst_placeholder_remove),
     ("placeholder_edit_slide_add", inst_placeholder_edit_slide_add),
     ("page_then_edits", inst_page_then_edits),
+    ("placeholder_replace", inst_placeholder_replace),
     ("layout_new_slide_add", inst_layout_new_slide_add),
     ("theme_apply_unused_layout", inst_theme_apply_unused_layout),
     ("text_format_apply_layout", inst_text_format_apply_layout),
