@@ -428,6 +428,14 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (own == nullptr || !source) return std::nullopt;
     return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt), ink);
   };
+  // The colour the save states in a placeholder made here of another kind
+  // than the reference's: the design's ink, where it passes no look on to its
+  // own kind.
+  const auto other_kind_ink = [&]() -> std::optional<catalogue::DesignInk> {
+    if (own == nullptr || !own->kind || own->kind == ref.kind) return std::nullopt;
+    if (passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind})) return std::nullopt;
+    return designed_placeholder_ink(deck, *layout, own->idx, *own->kind);
+  };
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
@@ -446,15 +454,10 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // style, its text colour through the colour map in force on the layout's
     // slides. Each with its own size and alignment.
     // One of another kind bound to it by idx shows what a read of the saved
-    // part gives it: that placeholder, its part stating the colour the save
-    // gives it where it passes no look on to its own kind, with the master's
-    // text style of the slide placeholder's kind.
+    // part gives it: that placeholder, with the colour the save states in it,
+    // and the master's text style of the slide placeholder's kind.
     if (own != nullptr && own->kind && own->kind != ref.kind) {
-      std::optional<catalogue::DesignInk> ink;
-      if (!passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind})) {
-        ink = designed_placeholder_ink(deck, *layout, own->idx, *own->kind);
-      }
-      if (auto look = made_here(master->textStyleLooks.value.source, ink)) return look;
+      if (auto look = made_here(master->textStyleLooks.value.source, other_kind_ink())) return look;
     }
     using K = model::PlaceholderKind;
     const bool styled_kind =
@@ -472,7 +475,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   }
   if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
   if (passes_on_as_read(*parent)) {
-    if (auto look = made_here(parent->passedOnAs.value.source)) return look;
+    if (auto look = made_here(parent->passedOnAs.value.source, other_kind_ink())) return look;
   }
   return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
 }

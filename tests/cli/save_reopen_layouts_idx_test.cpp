@@ -362,34 +362,42 @@ std::string under_design_name(const std::string& bytes, const std::string& desig
   return opc::package_to_zip(parts).value();
 }
 
-// A layout's subtitle (idx 1) removed and a body or a picture inserted in its
-// place, which takes its idx: the slide's subtitle, whose runs state no look
-// of their own, keeps the box it showed and now binds by that idx to the new
-// placeholder. It shows what a read of the saved parts gives it, under a theme
-// of the package's own and under one named after a design (where it showed
-// the master body's size and the design's ink, which the file does not give).
-TEST(LayoutSaveReopen, ASubtitleBoundToAPlaceholderInsertedInItsPlaceShowsWhatTheFileGives) {
+// A layout's subtitle or body (idx 1) removed and a placeholder of another
+// kind inserted in its place, which takes its idx: the slide's placeholder of
+// the removed kind, whose runs state no look of their own, keeps the box it
+// showed and now binds by that idx to the new placeholder. It shows what a
+// read of the saved parts gives it, under a theme of the package's own and
+// under one named after a design (where a subtitle showed the master body's
+// size and the design's ink, and a body the master body's colour, where the
+// file states the design's ink in the new placeholder).
+TEST(LayoutSaveReopen, APlaceholderBoundToOneInsertedInItsPlaceShowsWhatTheFileGives) {
   const std::string master =
       placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
-                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)",
                      kBodyBox);
-  const std::string layout = placeholder_sp("2", R"(<p:ph type="ctrTitle"/>)") +
-                             placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)",
-                                            R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)",
-                                            box(1524000, 3602038, 9144000, 1655762));
-  const std::string slide = placeholder_sp("2", R"(<p:ph type="ctrTitle"/>)", text_body("Title", "")) +
-                            placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", text_body("Subtitle", ""));
-  const std::string bytes = deck_of({{"Title Slide", layout}}, slide,
-                                    "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master);
-  for (const std::string& deck : {bytes, under_design_name(bytes, "dividend")}) {
-    for (const char* kind : {"body", "picture"}) {
-      SCOPED_TRACE(std::string(kind) + (deck == bytes ? "" : ", under a design's name"));
+  const std::string stated = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  struct Case {
+    const char* removed;
+    const char* type;
+    const char* inserted;
+  };
+  for (const Case& c : {Case{"subtitle", "subTitle", "body"}, Case{"subtitle", "subTitle", "picture"},
+                        Case{"body", "body", "picture"}}) {
+    const std::string ph = std::string(R"(<p:ph type=")") + c.type + R"(" idx="1"/>)";
+    const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                               placeholder_sp("3", ph, stated, box(1524000, 3602038, 9144000, 1655762));
+    const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title", "")) +
+                              placeholder_sp("3", ph, text_body("Text", ""));
+    const std::string bytes =
+        deck_of({{"Layout", layout}}, slide, "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master);
+    for (const std::string& deck : {bytes, under_design_name(bytes, "dividend")}) {
+      SCOPED_TRACE(std::string(c.removed) + " -> " + c.inserted + (deck == bytes ? "" : ", under a design's name"));
       Session session = open(deck);
       const std::string id = layout_id(snapshot_deck(session), 0);
-      take(session, "placeholder_remove", R"({"layoutId":")" + id + R"(","kind":"subtitle"})");
-      take(session, "placeholder_insert", R"({"layoutId":")" + id + R"(","kind":")" + kind + R"("})");
-      expect_save_keeps_deck(session, std::string("a subtitle bound to a new ") + kind);
+      take(session, "placeholder_remove", R"({"layoutId":")" + id + R"(","kind":")" + c.removed + R"("})");
+      take(session, "placeholder_insert", R"({"layoutId":")" + id + R"(","kind":")" + c.inserted + R"("})");
+      expect_save_keeps_deck(session, std::string("a ") + c.removed + " bound to a new " + c.inserted);
     }
   }
 }
