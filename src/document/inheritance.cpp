@@ -445,6 +445,14 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
   if (parent == nullptr && master != nullptr) {
+    // A placeholder made here of another kind, bound to it by idx, on a
+    // layout whose master has none of the slide placeholder's kind: what a
+    // read of the saved part gives it (that placeholder, with the colour the
+    // save states in it, and the master's text style of the slide
+    // placeholder's kind).
+    if (own != nullptr && own->kind && own->kind != ref.kind) {
+      if (auto look = made_here(master->textStyleLooks.value.source, other_kind_ink())) return look;
+    }
     // A placeholder made here on a layout whose master has none of its kind:
     // a date or footer or slide number of a read master shows what the
     // master's other-text style passes on, through the layout's colour map, as
@@ -453,12 +461,6 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // them its own ink); a body under a design shows the master's body text
     // style, its text colour through the colour map in force on the layout's
     // slides. Each with its own size and alignment.
-    // One of another kind bound to it by idx shows what a read of the saved
-    // part gives it: that placeholder, with the colour the save states in it,
-    // and the master's text style of the slide placeholder's kind.
-    if (own != nullptr && own->kind && own->kind != ref.kind) {
-      if (auto look = made_here(master->textStyleLooks.value.source, other_kind_ink())) return look;
-    }
     using K = model::PlaceholderKind;
     const bool styled_kind =
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
