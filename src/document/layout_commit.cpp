@@ -209,11 +209,16 @@ RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, cons
   return out;
 }
 
+// Whether the placeholder changed from the same one of `before` in what its
+// part states.
+bool restated_since(const std::vector<model::Placeholder>& before, const model::Placeholder& placeholder) {
+  const model::Placeholder* was = same_placeholder(before, placeholder);
+  return was != nullptr && restated(*was, placeholder);
+}
+
 bool any_restated(const std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before) {
-  return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
-    const model::Placeholder* was = same_placeholder(before, placeholder);
-    return was != nullptr && restated(*was, placeholder);
-  });
+  return std::any_of(placeholders.begin(), placeholders.end(),
+                     [&](const model::Placeholder& placeholder) { return restated_since(before, placeholder); });
 }
 
 // Whether a placeholder whose looks were edited here changed in what its
@@ -221,9 +226,7 @@ bool any_restated(const std::vector<model::Placeholder>& placeholders, const std
 bool edited_here_restated(const std::vector<model::Placeholder>& placeholders,
                           const std::vector<model::Placeholder>& before) {
   return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
-    const model::Placeholder* was = same_placeholder(before, placeholder);
-    return was != nullptr && restated(*was, placeholder) && placeholder.passedOn.value &&
-           !passes_on_as_read(placeholder);
+    return placeholder.passedOn.value && !passes_on_as_read(placeholder) && restated_since(before, placeholder);
   });
 }
 
@@ -295,13 +298,6 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
 
 }  // namespace
 
-std::vector<std::string> rederive_looks(model::Deck& deck, const model::Deck& before) {
-  const MasterRenewals masters = rederive_masters(deck, before);
-  std::vector<std::string> layouts = reader_layouts(deck, before, masters);
-  rederive_layouts(deck, before, masters, layouts);
-  return layouts;
-}
-
 void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before) {
   RenewedSources renewed = rederive_part(layout.placeholders, before, nullptr);
   for (model::HeldPlaceholder& held : layout.held.value) {
@@ -360,7 +356,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   hoist_element_paragraph_align(element);
 }
 
-void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
+std::vector<std::string> follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   // The reader works out again what the masters' placeholders pass on, then
   // the layouts' fields follow them, then the reader works out the layouts'.
   const MasterRenewals masters = rederive_masters(deck, before);
@@ -381,6 +377,7 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
     }
   }
   rederive_layouts(deck, before, masters, by_reader);
+  return by_reader;
 }
 
 std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,

@@ -15,17 +15,13 @@ namespace slides::document {
 // A master placeholder whose size, alignment or anchor differs from the one
 // of `before` (same master, idx and kind) passes the new value on, and the
 // layout placeholders bound to it that still show the old value show the new.
-void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
-
-// The looks the masters' and layouts' placeholders pass on, where they are
-// still what the reader works out, worked out again by the reader with each
-// box, size, alignment and anchor that differs from the same placeholder of
-// `before` stated in its part, and the layouts' over their masters' as
-// worked out again; what the shapes the layouts' lists leave out pass on with
-// them. The parts' own fields stay as given. Answers the ids of the layouts
-// whose looks the reader works out; the rest, and looks edited here, are
-// left to the caller.
-std::vector<std::string> rederive_looks(model::Deck& deck, const model::Deck& before);
+// What the masters' and layouts' placeholders pass on, where it is still what
+// the reader works out, the reader works out again, with each box, size,
+// alignment and anchor that differs from `before` stated in its part; what
+// the shapes the layouts' lists leave out pass on goes with them. Answers the
+// ids of the layouts whose looks the reader works out; the other layouts, and
+// looks edited here, follow by the fields alone.
+std::vector<std::string> follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 
 // The looks a layout's placeholders pass on, where they are still what the
 // reader works out, worked out again by the reader with each size,

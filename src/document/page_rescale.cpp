@@ -142,7 +142,7 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
   // The reader works out again what the rescaled parts pass on, as a read of
   // them gives it; looks edited here are refitted here.
-  const std::vector<std::string> by_reader = rederive_looks(scaled, deck);
+  const std::vector<std::string> by_reader = follow_master_placeholders(scaled, deck);
   for (size_t l = 0; l < scaled.layouts.size(); ++l) {
     model::Layout& layout = scaled.layouts[l];
     const bool read = std::find(by_reader.begin(), by_reader.end(), layout.id) != by_reader.end();
