@@ -83,6 +83,10 @@ Each variant rewrites a copy of a base deck's package:
   filled-master-placeholders (together with multi-master: newer-kinds): masters mapping light text on dark, theme
   colours with modifiers, a typeface per script, theme-coloured picture looks, every part of a table style, groups
   whose shapes take the group's fill, master placeholders drawn as filled rounded boxes.
+- slide-list-styles: slide placeholders with list styles of their own (the first level centred, bold, sized and in
+  accent2 in the major font, the second italic in a darker tx2), a second-level paragraph in every slide body.
+- placeholder-style-refs: title, body and subtitle placeholders of the layouts and slides drawn through the theme's
+  style matrix (a line in accent1, text in accent2 in the minor font).
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
   newer kinds aside), then two more masters.
 
@@ -1993,6 +1997,56 @@ def tags(pkg):
             '</a:t></a:r></a:p></p:txBody></p:sp>'))
 
 
+SLIDE_LIST_STYLE = ('<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="2600" b="1"><a:solidFill><a:schemeClr val="accent2"/>'
+                    '</a:solidFill><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr><a:lvl2pPr><a:defRPr i="1">'
+                    '<a:solidFill><a:schemeClr val="tx2"><a:lumMod val="75000"/></a:schemeClr></a:solidFill></a:defRPr>'
+                    '</a:lvl2pPr></a:lstStyle>')
+
+
+def slide_list_styles(pkg):
+    """Slide placeholders with list styles of their own, as some writers make them: every slide placeholder's text
+    body whose list style is empty gets one that centres its first level, makes it bold, sized and in accent2 in the
+    theme's major font, and its second level italic in a darker tx2; the body gets a second-level paragraph."""
+    def restyled(match):
+        sp = match.group(0)
+        if placeholder_kind(sp) is None or "<p:txBody>" not in sp:
+            return sp
+        body = re.search(r"<p:txBody>(<a:bodyPr\b[^>]*/>|<a:bodyPr\b.*?</a:bodyPr>)(<a:lstStyle\s*/>)?", sp, re.S)
+        if not body:
+            return sp
+        if body.group(2) is None and "<a:lstStyle>" in sp:
+            return sp
+        sp = sp.replace(body.group(0), "<p:txBody>" + body.group(1) + SLIDE_LIST_STYLE, 1)
+        if placeholder_kind(sp) in ("body", "obj"):
+            sp = sp.replace("</p:txBody>", '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t>'
+                            '</a:r></a:p></p:txBody>', 1)
+        return sp
+    for slide in slides_of(pkg):
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", restyled, pkg.text(slide), flags=re.S))
+
+
+PLACEHOLDER_STYLE = ('<p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr '
+                     'val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>'
+                     '<a:fontRef idx="minor"><a:schemeClr val="accent2"/></a:fontRef></p:style>')
+
+
+def placeholder_style_refs(pkg):
+    """Placeholders drawn through the theme's style matrix, as decks converted from other programs have them: every
+    title, body and subtitle placeholder of the layouts and slides gets a style reference (a line in accent1, no fill,
+    text in accent2 in the minor font)."""
+    def styled(match):
+        sp = match.group(0)
+        if placeholder_kind(sp) not in ("title", "ctrTitle", "body", "subTitle", "obj") or "<p:style>" in sp:
+            return sp
+        if "<p:spPr/>" in sp:
+            return sp.replace("<p:spPr/>", "<p:spPr/>" + PLACEHOLDER_STYLE, 1)
+        if "</p:spPr>" in sp:
+            return sp.replace("</p:spPr>", "</p:spPr>" + PLACEHOLDER_STYLE, 1)
+        return sp
+    for name in layouts_of(pkg) + slides_of(pkg):
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", styled, pkg.text(name), flags=re.S))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2039,6 +2093,8 @@ VARIANTS = {
     "table-style-parts": [table_style_parts],
     "group-fills": [group_fills],
     "filled-master-placeholders": [filled_master_placeholders],
+    "slide-list-styles": [slide_list_styles],
+    "placeholder-style-refs": [placeholder_style_refs],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
