@@ -83,8 +83,8 @@ struct LoadNotes {
   // relationships (see take_part_read), and the parts they have read so far.
   uint64_t read_again_left = kMaxLoadReadAgainBytes;
   std::set<std::string, std::less<>> parts_read;
-  // Element id to the run defaults of its paragraphs (one per paragraph), kept
-  // when one of them is not blank.
+  // Element id to the run defaults of its paragraphs (one per line of the
+  // text, a line break starting one), kept when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
   // Element id to the run template of a drawn shape, kept when not blank.
   std::map<std::string, model::TextRun, std::less<>> shape_run_templates;

@@ -80,12 +80,19 @@ InheritedRuns read_paragraph_run_defaults(const ReadContext&, opc::XmlNode body,
                                           const std::string& element_id, LoadNotes& notes) {
   if (!body || !states_level_flags(lists)) return {};
   InheritedRuns runs;
+  // The writer's table holds one entry per line of the text, as its
+  // paragraph formats do: a line break starts a line of the same paragraph.
+  InheritedRuns lines;
   bool any = false;
   for (opc::XmlNode p : paragraph_nodes(body)) {
     runs.push_back(level_flag_run(lists, paragraph_level(p)));
     any = any || !(runs.back() == model::TextRun{});
+    lines.push_back(runs.back());
+    for (opc::XmlNode child : p.element_children()) {
+      if (child.has_name(opc::ns::kDrawingML, "br")) lines.push_back(runs.back());
+    }
   }
-  if (any) notes.paragraph_run_defaults[element_id] = runs;
+  if (any) notes.paragraph_run_defaults[element_id] = std::move(lines);
   return runs;
 }
 

@@ -203,11 +203,12 @@ bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, con
 }
 
 // The run defaults of a text read as `read`, where its paragraphs were put on
-// other list levels: those paragraphs' are what their new level gives.
+// other list levels (the text kept or rewritten): those paragraphs' are what
+// their new level gives.
 BaseRunTable levels_followed(BaseRunTable read, const KindStep& step, const model::TextElement& b,
                              const model::TextElement& n) {
   const SlideWriterContext& writers = step.input.writers;
-  if (b.text != n.text || b.paragraphs == n.paragraphs || n.text.empty() || writers.deck == nullptr) return read;
+  if (b.paragraphs == n.paragraphs || n.text.empty() || writers.deck == nullptr) return read;
   const std::vector<model::ParagraphFormat> was = document::paragraph_formats_for_text(b.text, b.paragraphs);
   const std::vector<model::ParagraphFormat> now = document::paragraph_formats_for_text(n.text, n.paragraphs);
   std::vector<model::TextRun> given;
@@ -247,12 +248,33 @@ BaseRunTable relaid_run_defaults(const KindStep& step, const model::TextElement&
   return BaseRunTable{{n.id, std::move(rebased)}};
 }
 
+// Whether a placeholder gives up the list style of its own that its source
+// has: remade from its layout (a reset), it holds none of the level flags its
+// read found there. Its saved text then states none, as the text shows none.
+bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) {
+  return n.placeholder && !b.levelFlags.value.empty() && n.levelFlags.value.empty();
+}
+
 // The run defaults the runs of a text are stated against: those its source
 // read gave each paragraph, on another layout re-based onto what the new
-// layout's level styles give, and those of paragraphs on another list level
-// what that level gives.
+// layout's level styles give, and those of paragraphs on another list level,
+// or past those the read saw (a text edit added them), what that level
+// gives, as a read of the saved text takes them. A placeholder that gives up
+// its own list style has only what its binding gives.
 BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  return levels_followed(relaid_run_defaults(step, b, n), step, b, n);
+  const bool dropped = own_list_dropped(b, n);
+  BaseRunTable table = dropped ? BaseRunTable{{n.id, {}}} : levels_followed(relaid_run_defaults(step, b, n), step, b, n);
+  auto entry = table.find(n.id);
+  if (entry == table.end() || n.text.empty() || step.input.writers.deck == nullptr) return table;
+  const std::vector<model::ParagraphFormat> formats = document::paragraph_formats_for_text(n.text, n.paragraphs);
+  if (entry->second.size() >= formats.size()) return table;
+  const std::vector<model::TextRun> given = document::level_run_defaults(
+      n, *step.input.writers.deck,
+      document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+  for (size_t p = entry->second.size(); p < formats.size(); ++p) {
+    entry->second.push_back(given[std::min<size_t>(formats[p].level, given.size() - 1)]);
+  }
+  return table;
 }
 
 // Whether the runs of the source text (its paragraph end, without runs)
@@ -622,7 +644,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const bool state_color = style_color_to_state(step, b, n);
   const bool empty_color = empty_text_color_to_state(step, b, n);
   bool gradient_unshown = false;
-  if (!text_changed(b, n, state_color, empty_color) && !relaid_look_to_state(step, b, n)) {
+  const bool list_dropped = own_list_dropped(b, n);
+  if (!text_changed(b, n, state_color, empty_color) && !relaid_look_to_state(step, b, n) && !list_dropped) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
@@ -646,6 +669,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const std::optional<std::string> list_font = read_font ? list_font_to_state(n, *read_font) : std::nullopt;
     if (list_font) body.listFont = *list_font;
     body.endLookDropped = n.text.empty() && n.runs.empty() && !b.runs.empty();
+    body.listDropped = list_dropped;
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

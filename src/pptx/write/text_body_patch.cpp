@@ -549,7 +549,7 @@ opc::XmlNode text_body_of(opc::XmlNode container) {
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                      const BodyText& text, const markup::TextBodyChange& given, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
-  const markup::TextBodyChange change = with_own_list_align(given, body);
+  const markup::TextBodyChange change = text.listDropped ? given : with_own_list_align(given, body);
   if (!body) {
     // Nothing to say: no text, no paragraph format but the default one and no
     // change of the body properties.
@@ -576,10 +576,10 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
     body_properties = new_body_properties(nested, change);
   }
   const opc::XmlNode list_style = opc::find_child(body, kDrawingML, "lstStyle");
-  const std::string list = text.listFont
-                               ? list_style_with_level1_typeface(source, nested, list_style, *text.listFont)
-                           : list_style ? text_of(source, list_style)
-                                        : std::string();
+  const std::string list = text.listDropped ? "<" + nested.a + "lstStyle/>"
+                           : text.listFont ? list_style_with_level1_typeface(source, nested, list_style, *text.listFont)
+                           : list_style    ? text_of(source, list_style)
+                                           : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
 
   std::string open = opc::element_open_text(source, body);

@@ -51,6 +51,8 @@ struct BodyText {
   // read takes an empty text's run from there): the end states no look or
   // language of its own.
   bool endLookDropped = false;
+  // The body's own list style goes: the text shows none of it.
+  bool listDropped = false;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

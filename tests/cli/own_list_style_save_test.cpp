@@ -1,0 +1,137 @@
+// Slide placeholders that carry looks of their own beside their binding: a
+// list style of their own (its first level bold). Edits that rewrite their
+// text, put them on another layout or reset them to the layout save as the
+// session shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using pptx::testing::placeholder_sp;
+using pptx::testing::rels;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+
+const std::string kTitlePh = R"(<p:ph type="title"/>)";
+const std::string kBodyPh = R"(<p:ph type="body" idx="1"/>)";
+const std::string kTitleBox =
+    R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr>)";
+const std::string kBodyBox =
+    R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm></p:spPr>)";
+const std::string kBoldList = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)";
+// A slide placeholder whose shape properties are followed by `after_sp_pr`
+// (a style reference, say) and whose text body holds `body`.
+std::string slide_placeholder(const std::string& id, const std::string& ph, const std::string& after_sp_pr,
+                              const std::string& body) {
+  return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Placeholder " + id +
+         "\"/><p:cNvSpPr/><p:nvPr>" + ph + "</p:nvPr></p:nvSpPr><p:spPr/>" + after_sp_pr +
+         "<p:txBody><a:bodyPr/>" + body + "</p:txBody></p:sp>";
+}
+
+// One master with a title and a body, three layouts holding both (the second
+// a large title, the third a bold one), and one slide on the first holding `tree`; with `one_typeface`
+// the theme's major and minor fonts are one typeface.
+DeckFixture deck_of(const std::string& tree, bool one_typeface = false) {
+  DeckFixture fixture;
+  const std::string master_tree = placeholder_sp("2", kTitlePh, "", kTitleBox) + placeholder_sp("3", kBodyPh, "", kBodyBox);
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(master_tree);
+  const std::string layout_tree = placeholder_sp("2", kTitlePh) + placeholder_sp("3", kBodyPh);
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("First", layout_tree);
+  const std::string bold_title =
+      placeholder_sp("2", kTitlePh, R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="4000"/></a:lvl1pPr></a:lstStyle><a:p/>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] =
+      pptx::testing::layout_xml("Second", bold_title + placeholder_sp("3", kBodyPh));
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                   {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
+                  R"(<p:sldLayoutId id="2147483650" r:id="rId3"/></p:sldLayoutIdLst>)");
+  const std::string bold_title_layout =
+      placeholder_sp("2", kTitlePh, R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="3600" b="1"/></a:lvl1pPr></a:lstStyle><a:p/>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout3.xml"] =
+      pptx::testing::layout_xml("Third", bold_title_layout + placeholder_sp("3", kBodyPh));
+  fixture.parts["/ppt/slideLayouts/_rels/slideLayout3.xml.rels"] =
+      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
+                   {{"rId4", "slideLayout", "../slideLayouts/slideLayout3.xml"}});
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
+                  R"(<p:sldLayoutId id="2147483651" r:id="rId4"/></p:sldLayoutIdLst>)");
+  if (one_typeface) fixture.replace("/ppt/theme/theme1.xml", "Calibri Light", "Calibri");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  return fixture;
+}
+
+struct Edit {
+  std::string op;
+  std::string params;
+};
+
+struct Case {
+  std::string name;
+  std::string tree;
+  std::vector<Edit> edits;
+  bool one_typeface = false;
+};
+
+// Each deck and its edits: after every edit the save reads back as the
+// session shows it.
+TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
+  const std::string stated_off = R"(<a:p><a:r><a:rPr lang="en-US" b="0"/><a:t>Head</a:t></a:r><a:br><a:rPr lang="en-US"/>)"
+                                 R"(</a:br><a:r><a:rPr lang="en-US" b="0"/><a:t>Second line</a:t></a:r></a:p>)";
+  const std::vector<Case> cases = {
+      // A line break starts a line of the same paragraph: a run after it
+      // that states bold off keeps saying so on another layout.
+      {"a run after a line break, relaid",
+       slide_placeholder("2", kTitlePh, "", kBoldList + stated_off) + slide_placeholder("3", kBodyPh, "", "<a:p/>"),
+       {{"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"}}},
+      // What its own list style gives stays with it from layout to layout,
+      // whatever bold the layouts' titles give.
+      {"a title bold by its own list style, relaid onto a bold title and off it",
+       slide_placeholder("2", kTitlePh, "", kBoldList + R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)") +
+           slide_placeholder("3", kBodyPh, "", "<a:p/>"),
+       {{"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout3"})"},
+        {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"}}},
+      // Paragraphs typed past those the read saw get what their level gives.
+      {"paragraphs typed into an empty placeholder",
+       slide_placeholder("2", kTitlePh, "", kBoldList + R"(<a:p><a:endParaRPr lang="en-US" b="0"/></a:p>)") +
+           slide_placeholder("3", kBodyPh, "", "<a:p/>"),
+       {{"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed\nSecond typed"})"}}},
+      // A rewritten text whose second paragraph comes to another level gets
+      // what that level gives there.
+      {"a text rewritten over a paragraph of another level",
+       slide_placeholder("2", kTitlePh, "", "<a:p/>") +
+           slide_placeholder("3", kBodyPh, "",
+                             R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr><a:lvl2pPr><a:defRPr i="1"/>)"
+                             R"(</a:lvl2pPr></a:lstStyle><a:p><a:endParaRPr lang="en-US" b="0"/></a:p><a:p><a:pPr lvl="1"/>)"
+                             R"(<a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>)"),
+       {{"element_update", R"({"slideId":"slide1","elementId":"slide1-3","text":"Rewritten\nSecond line"})"}}},
+      // A reset gives up the list style of its own with the rest of its look.
+      {"a reset of a placeholder with a list style of its own",
+       slide_placeholder("2", kTitlePh, "", kBoldList + R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)") +
+           slide_placeholder("3", kBodyPh, "", kBoldList + R"(<a:p><a:endParaRPr lang="en-US" b="0"/></a:p>)"),
+       {{"slide_reset", R"({"slideIds":["slide1"]})"}}},
+  };
+  for (const Case& c : cases) {
+    Session session = roundtrip::session_of(deck_of(c.tree, c.one_typeface));
+    std::string trail = c.name;
+    for (const Edit& edit : c.edits) {
+      take(session, edit.op, edit.params);
+      trail += ", " + edit.op;
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
