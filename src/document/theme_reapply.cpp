@@ -278,9 +278,19 @@ void refresh_text_look(model::TextElement& text, const InheritedLook& old, const
       if (style.colorTheme == old.colorTheme) style.colorTheme = now.colorTheme;
     }
   }
-  if (style.fontFamily == old.font) style.fontFamily = now.font;
-  else if (style.fontFamily == old.major) style.fontFamily = now.major;
-  else if (style.fontFamily == old.minor) style.fontFamily = now.minor;
+  // A typeface the style reference gives is that theme font, which may share
+  // its name with the one the binding gives.
+  const std::optional<model::ThemeFontSlot> referenced = text.themeLooks.value.styleFont;
+  const bool major = referenced == model::ThemeFontSlot::Major;
+  if (referenced && style.fontFamily == (major ? old.major : old.minor)) {
+    style.fontFamily = major ? now.major : now.minor;
+  } else if (style.fontFamily == old.font) {
+    style.fontFamily = now.font;
+  } else if (style.fontFamily == old.major) {
+    style.fontFamily = now.major;
+  } else if (style.fontFamily == old.minor) {
+    style.fontFamily = now.minor;
+  }
 }
 
 // What a theme-linked colour becomes under the new theme and mapping.

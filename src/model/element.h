@@ -137,6 +137,9 @@ struct ThemeLookSources {
   bool fontStated = false;
   // Every run states its colour itself, not as a theme colour.
   bool colorStated = false;
+  // The theme font the style's typeface is, where the shape's style reference
+  // (its fontRef) gives it: it follows that font whatever its binding gives.
+  std::optional<ThemeFontSlot> styleFont;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

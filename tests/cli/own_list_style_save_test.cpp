@@ -1,7 +1,8 @@
 // Slide placeholders that carry looks of their own beside their binding: a
-// list style of their own (its first level bold). Edits that rewrite their
-// text, put them on another layout or reset them to the layout save as the
-// session shows them.
+// list style of their own (its first level bold) or a style reference whose
+// fontRef gives their text a colour and a theme font. Edits that rewrite
+// their text, put them on another layout, reset them to the layout or change
+// the theme's fonts save as the session shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,11 @@ const std::string kTitleBox =
 const std::string kBodyBox =
     R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm></p:spPr>)";
 const std::string kBoldList = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)";
+const std::string kFontReference =
+    R"(<p:style><a:lnRef idx="0"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/></a:fillRef>)"
+    R"(<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="accent2"/>)"
+    R"(</a:fontRef></p:style>)";
+
 // A slide placeholder whose shape properties are followed by `after_sp_pr`
 // (a style reference, say) and whose text body holds `body`.
 std::string slide_placeholder(const std::string& id, const std::string& ph, const std::string& after_sp_pr,
@@ -70,6 +76,10 @@ DeckFixture deck_of(const std::string& tree, bool one_typeface = false) {
   if (one_typeface) fixture.replace("/ppt/theme/theme1.xml", "Calibri Light", "Calibri");
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
   return fixture;
+}
+
+const model::TextElement& text_at(const Session& session, size_t element) {
+  return std::get<model::TextElement>(session.document.deck->slides.front().elements.at(element));
 }
 
 struct Edit {
@@ -121,6 +131,23 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
        slide_placeholder("2", kTitlePh, "", kBoldList + R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)") +
            slide_placeholder("3", kBodyPh, "", kBoldList + R"(<a:p><a:endParaRPr lang="en-US" b="0"/></a:p>)"),
        {{"slide_reset", R"({"slideIds":["slide1"]})"}}},
+      // The colour a style reference gives is a read's before the binding's,
+      // also where the runs stated the colour the binding gives.
+      {"a reset of placeholders coloured by their style reference",
+       slide_placeholder("2", kTitlePh, kFontReference,
+                         R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+                         R"(</a:rPr><a:t>Head</a:t></a:r></a:p>)") +
+           slide_placeholder("3", kBodyPh, kFontReference,
+                             R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/>)"
+                             R"(</a:solidFill></a:endParaRPr></a:p>)"),
+       {{"slide_reset", R"({"slideIds":["slide1"]})"}}},
+      // The theme font a style reference names is the text's, though it
+      // shares its typeface with the one the binding gives.
+      {"new theme fonts for a title whose style reference names the minor font",
+       slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)") +
+           slide_placeholder("3", kBodyPh, kFontReference, "<a:lstStyle/><a:p/>"),
+       {{"theme_fonts", R"({"fontsId":"office"})"}},
+       true},
   };
   for (const Case& c : cases) {
     Session session = roundtrip::session_of(deck_of(c.tree, c.one_typeface));
@@ -131,6 +158,34 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
       expect_save_keeps_deck(session, trail);
     }
   }
+}
+
+// A reset title shows its layout's look: neither the bold of the list style
+// it had of its own nor the colour of its style reference.
+TEST(OwnListStyleSave, AResetTitleShowsItsLayoutsLook) {
+  Session session = roundtrip::session_of(deck_of(
+      slide_placeholder("2", kTitlePh, kFontReference,
+                        kBoldList + R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)") +
+      slide_placeholder("3", kBodyPh, "", "<a:p/>")));
+  ASSERT_EQ(text_at(session, 0).style.colorTheme->slot, "accent2");
+  take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  const model::TextElement& title = text_at(session, 0);
+  EXPECT_NE(title.style.color, "#ED7D31");
+  for (const model::TextRun& run : title.runs) EXPECT_NE(run.bold, std::optional<bool>(true)) << run.text;
+  expect_save_keeps_deck(session, "reset");
+}
+
+// New theme fonts: the title follows the minor font its style reference
+// names, not the major one its binding gives, where the two were one
+// typeface.
+TEST(OwnListStyleSave, AStyleReferenceFontFollowsItsThemeFont) {
+  Session session = roundtrip::session_of(deck_of(
+      slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)"),
+      true));
+  ASSERT_EQ(text_at(session, 0).style.fontFamily, "Calibri");
+  take(session, "theme_fonts", R"({"fontsId":"office"})");
+  EXPECT_EQ(text_at(session, 0).style.fontFamily, "Aptos");
+  expect_save_keeps_deck(session, "theme fonts");
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ bool source_runs_fill(opc::XmlNode node) {
                      [](const drawingml::CharacterProperties& run) { return run.color || run.fill_none; });
 }
 
+// Whether the shape's style reference gives its text a colour (a fontRef
+// with a colour of its own), which a read of a placeholder takes before what
+// its binding gives.
+bool font_reference_colors(opc::XmlNode node) {
+  const opc::XmlNode ref = opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fontRef");
+  return ref && ref.first_element_child();
+}
+
 // A text's runs state only where they differ from its style, so a colour
 // given to the style itself (a gallery style, say) has to be stated by the
 // runs that have none of their own, as a read takes it from them. Where the
@@ -142,6 +150,10 @@ bool style_color_to_state(const KindStep& step, const model::TextElement& b, con
   if (bound_to_unlisted(writers.deck, step.input.layout_id, n)) {
     return changed || !bound_to_unlisted(writers.base_deck, step.input.base_layout_id, b);
   }
+  // A placeholder whose style reference colours its text shows that colour
+  // where its runs state none, whatever its binding gives: another one
+  // (the runs were reset, say) is stated.
+  if (n.placeholder && font_reference_colors(step.node)) return changed || !(b.runs == n.runs);
   const std::optional<InheritedColor> now = inherited_color(writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
   return changed || inherited_color(writers.base_deck, step.input.base_layout_id, b) != now;
@@ -294,6 +306,16 @@ bool source_runs_font(opc::XmlNode node) {
 // deck's theme fonts change).
 bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step.node)) return false;
+  // A placeholder's style reference names the theme font a read takes
+  // before what its binding gives.
+  const opc::XmlNode reference =
+      opc::find_child(opc::find_child(step.node, kPresentationML, "style"), kDrawingML, "fontRef");
+  if (n.placeholder && reference && step.input.writers.deck != nullptr) {
+    if (const std::optional<std::string> face = drawingml::read_font_ref(reference).latin) {
+      return resolve_typeface(catalogue::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts,
+                              *face) != n.style.fontFamily;
+    }
+  }
   const std::optional<model::TextStyle> was =
       inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
   const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
@@ -424,6 +446,7 @@ bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b
   if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) {
     return !(b.runs == n.runs) || !bound_to_unlisted(step.input.writers.base_deck, step.input.base_layout_id, b);
   }
+  if (font_reference_colors(step.node)) return !(b.runs == n.runs);
   const std::optional<InheritedColor> now = inherited_color(step.input.writers.deck, step.input.layout_id, n);
   if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
   if (!(b.runs == n.runs)) return true;
