@@ -41,13 +41,7 @@ DeckFixture two_layout_deck() {
   fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Dark");
   fixture.replace("/ppt/slideLayouts/slideLayout1.xml", kMasterMap, kDarkOverride);
   fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", "");
-  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml("Light");
-  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
-      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
-  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
-                   {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
-                  R"(<p:sldLayoutId id="2147483650" r:id="rId3"/></p:sldLayoutIdLst>)");
+  fixture.add_layout(2, pptx::testing::layout_xml("Light"));
   fixture.replace("/ppt/slides/slide1.xml", kMasterMap, kDarkOverride);
   fixture.parts["/ppt/slides/_rels/slide1.xml.rels"] =
       rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}});

@@ -19,7 +19,6 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using pptx::testing::placeholder_sp;
-using pptx::testing::rels;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::take;
 
@@ -53,26 +52,12 @@ DeckFixture deck_of(const std::string& tree, bool one_typeface = false) {
   fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(master_tree);
   const std::string layout_tree = placeholder_sp("2", kTitlePh) + placeholder_sp("3", kBodyPh);
   fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("First", layout_tree);
-  const std::string bold_title =
+  const std::string large_title =
       placeholder_sp("2", kTitlePh, R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="4000"/></a:lvl1pPr></a:lstStyle><a:p/>)");
-  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] =
-      pptx::testing::layout_xml("Second", bold_title + placeholder_sp("3", kBodyPh));
-  fixture.parts["/ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
-      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
-  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
-                   {{"rId3", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
-                  R"(<p:sldLayoutId id="2147483650" r:id="rId3"/></p:sldLayoutIdLst>)");
-  const std::string bold_title_layout =
+  fixture.add_layout(2, pptx::testing::layout_xml("Second", large_title + placeholder_sp("3", kBodyPh)));
+  const std::string bold_title =
       placeholder_sp("2", kTitlePh, R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="3600" b="1"/></a:lvl1pPr></a:lstStyle><a:p/>)");
-  fixture.parts["/ppt/slideLayouts/slideLayout3.xml"] =
-      pptx::testing::layout_xml("Third", bold_title_layout + placeholder_sp("3", kBodyPh));
-  fixture.parts["/ppt/slideLayouts/_rels/slideLayout3.xml.rels"] =
-      rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
-  fixture.add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels",
-                   {{"rId4", "slideLayout", "../slideLayouts/slideLayout3.xml"}});
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
-                  R"(<p:sldLayoutId id="2147483651" r:id="rId4"/></p:sldLayoutIdLst>)");
+  fixture.add_layout(3, pptx::testing::layout_xml("Third", bold_title + placeholder_sp("3", kBodyPh)));
   if (one_typeface) fixture.replace("/ppt/theme/theme1.xml", "Calibri Light", "Calibri");
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
   return fixture;

@@ -149,6 +149,18 @@ struct DeckFixture {
     it->second.insert(it->second.rfind("</Relationships>"), items);
   }
 
+  // Adds slideLayout<n>.xml of the first master (its n-th layout, n from 2),
+  // related to it as rId<n + 1>.
+  void add_layout(int n, const std::string& xml) {
+    const std::string name = "slideLayout" + std::to_string(n) + ".xml";
+    const std::string rel = "rId" + std::to_string(n + 1);
+    parts["/ppt/slideLayouts/" + name] = xml;
+    parts["/ppt/slideLayouts/_rels/" + name + ".rels"] = rels({{"rId1", "slideMaster", "../slideMasters/slideMaster1.xml"}});
+    add_rels("/ppt/slideMasters/_rels/slideMaster1.xml.rels", {{rel, "slideLayout", "../slideLayouts/" + name}});
+    replace("/ppt/slideMasters/slideMaster1.xml", "</p:sldLayoutIdLst>",
+            "<p:sldLayoutId id=\"" + std::to_string(2147483648LL + n) + "\" r:id=\"" + rel + "\"/></p:sldLayoutIdLst>");
+  }
+
   opc::Package package() const {
     opc::Package p;
     for (const auto& [name, text] : parts) opc::put_part(p, name, text);
