@@ -108,6 +108,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result = std::get<model::TextElement>(std::move(*fresh));
     result.runs = element.runs;
     result.paragraphs = element.paragraphs;
+    // Its list style of its own stays with it, as in its saved part.
+    result.levelFlags = element.levelFlags;
   } else {
     result = element;
     result.style = bound;

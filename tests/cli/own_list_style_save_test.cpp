@@ -97,6 +97,16 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
            slide_placeholder("3", kBodyPh, "", "<a:p/>"),
        {{"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout3"})"},
         {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"}}},
+      // A placeholder put on another layout in its layout's place keeps its
+      // own list style (its alignment and bold), which its saved part keeps.
+      {"a body placed by its layout with a list style of its own, relaid",
+       slide_placeholder("2", kTitlePh, "", "<a:p/>") +
+           slide_placeholder("3", kBodyPh, "",
+                             R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle><a:p><a:r>)"
+                             R"(<a:rPr lang="en-US"/><a:t>Centred</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/>)"
+                             R"(<a:t>Second level</a:t></a:r></a:p>)"),
+       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-3","format":{"italic":true},"range":{"start":0,"end":3}})"},
+        {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout3"})"}}},
       // Paragraphs typed past those the read saw get what their level gives.
       {"paragraphs typed into an empty placeholder",
        slide_placeholder("2", kTitlePh, "", kBoldList + R"(<a:p><a:endParaRPr lang="en-US" b="0"/></a:p>)") +
