@@ -118,11 +118,16 @@ bool source_runs_fill(opc::XmlNode node) {
                      [](const drawingml::CharacterProperties& run) { return run.color || run.fill_none; });
 }
 
-// Whether the shape's style reference gives its text a colour (a fontRef
-// with a colour of its own), which a read of a placeholder takes before what
+// The shape's style reference to the theme's fonts (its fontRef), if any: a
+// read of a placeholder takes the typeface and colour it gives before what
 // its binding gives.
+opc::XmlNode font_reference(opc::XmlNode node) {
+  return opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fontRef");
+}
+
+// Whether the shape's style reference gives its text a colour of its own.
 bool font_reference_colors(opc::XmlNode node) {
-  const opc::XmlNode ref = opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fontRef");
+  const opc::XmlNode ref = font_reference(node);
   return ref && ref.first_element_child();
 }
 
@@ -308,8 +313,7 @@ bool style_font_to_state(const KindStep& step, const model::TextElement& b, cons
   if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step.node)) return false;
   // A placeholder's style reference names the theme font a read takes
   // before what its binding gives.
-  const opc::XmlNode reference =
-      opc::find_child(opc::find_child(step.node, kPresentationML, "style"), kDrawingML, "fontRef");
+  const opc::XmlNode reference = font_reference(step.node);
   if (n.placeholder && reference && step.input.writers.deck != nullptr) {
     if (const std::optional<std::string> face = drawingml::read_font_ref(reference).latin) {
       return resolve_typeface(catalogue::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts,
