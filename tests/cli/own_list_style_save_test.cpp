@@ -143,6 +143,14 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
            slide_placeholder("3", kBodyPh, kFontReference, "<a:lstStyle/><a:p/>"),
        {{"theme_fonts", R"({"fontsId":"office"})"}},
        true},
+      // So it is where the save writes the slide afresh (its source gone),
+      // without the style reference.
+      {"new theme fonts for a duplicate, written afresh, of such a title",
+       slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)"),
+       {{"slide_duplicate", R"({"slideId":"slide1"})"},
+        {"slide_remove", R"({"slideId":"slide1"})"},
+        {"theme_fonts", R"({"fontsId":"office"})"}},
+       true},
   };
   for (const Case& c : cases) {
     Session session = roundtrip::session_of(deck_of(c.tree, c.one_typeface));

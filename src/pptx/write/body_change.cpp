@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
@@ -134,18 +133,9 @@ std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& elemen
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
                                                      const model::TextElement& element) {
   if (deck == nullptr) return std::nullopt;
-  model::TextStyle style =
-      element.placeholder
-          ? document::resolve_text_style(
-                *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder})
-          : document::text_box_style(*deck, layout_id, std::nullopt);
-  // A read takes the theme font the shape's style reference names before
-  // what the binding or the defaults give.
-  if (const std::optional<model::ThemeFontSlot> referenced = element.themeLooks.value.styleFont) {
-    const model::ThemeFonts& fonts = catalogue::theme_of_layout(*deck, layout_id).fonts;
-    style.fontFamily = *referenced == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
-  }
-  return style;
+  if (!element.placeholder) return document::text_box_style(*deck, layout_id, std::nullopt);
+  return document::resolve_text_style(
+      *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
 }
 
 std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given) {

@@ -131,6 +131,19 @@ bool font_reference_colors(opc::XmlNode node) {
   return ref && ref.first_element_child();
 }
 
+// What a text inherits as a read of its spliced markup takes it: for a
+// placeholder, the theme font its style reference names comes before what its
+// binding gives.
+std::optional<model::TextStyle> spliced_inherited_style(const KindStep& step, const model::Deck* deck,
+                                                        std::string_view layout_id, const model::TextElement& element) {
+  std::optional<model::TextStyle> style = inherited_text_style(deck, layout_id, element);
+  const opc::XmlNode reference = font_reference(step.node);
+  if (!style || deck == nullptr || !element.placeholder || !reference) return style;
+  const std::optional<std::string> face = drawingml::read_font_ref(reference).latin;
+  if (face) style->fontFamily = resolve_typeface(catalogue::theme_of_layout(*deck, layout_id).fonts, *face);
+  return style;
+}
+
 // A text's runs state only where they differ from its style, so a colour
 // given to the style itself (a gallery style, say) has to be stated by the
 // runs that have none of their own, as a read takes it from them. Where the
@@ -211,9 +224,10 @@ bool own_fill_step(const KindStep& step, const model::TextElement& b, const mode
 bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (!n.placeholder || (!step.change.font && !step.change.size) || !relaid(step)) return false;
   if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) return true;
-  const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+  const std::optional<model::TextStyle> now =
+      spliced_inherited_style(step, step.input.writers.deck, step.input.layout_id, n);
   const std::optional<model::TextStyle> was =
-      inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
+      spliced_inherited_style(step, step.input.writers.base_deck, step.input.base_layout_id, b);
   if (!now || !was) return step.change.font;
   return (step.change.font && now->fontFamily != was->fontFamily) ||
          (step.change.size && now->fontSize != was->fontSize);
@@ -311,18 +325,10 @@ bool source_runs_font(opc::XmlNode node) {
 // deck's theme fonts change).
 bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step.node)) return false;
-  // A placeholder's style reference names the theme font a read takes
-  // before what its binding gives.
-  const opc::XmlNode reference = font_reference(step.node);
-  if (n.placeholder && reference && step.input.writers.deck != nullptr) {
-    if (const std::optional<std::string> face = drawingml::read_font_ref(reference).latin) {
-      return resolve_typeface(catalogue::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts,
-                              *face) != n.style.fontFamily;
-    }
-  }
   const std::optional<model::TextStyle> was =
-      inherited_text_style(step.input.writers.base_deck, step.input.base_layout_id, b);
-  const std::optional<model::TextStyle> now = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+      spliced_inherited_style(step, step.input.writers.base_deck, step.input.base_layout_id, b);
+  const std::optional<model::TextStyle> now =
+      spliced_inherited_style(step, step.input.writers.deck, step.input.layout_id, n);
   if (!was || !now) return false;
   return was->fontFamily != b.style.fontFamily || now->fontFamily != n.style.fontFamily;
 }
@@ -523,7 +529,8 @@ bool style_change_unwritten(const model::TextElement& b, const model::TextElemen
 // end carries neither for a read.
 bool empty_text_look_unwritten(const KindStep& step, const model::TextElement& n) {
   if (!n.placeholder || !n.text.empty() || !n.runs.empty()) return false;
-  const std::optional<model::TextStyle> shown = inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+  const std::optional<model::TextStyle> shown =
+      spliced_inherited_style(step, step.input.writers.deck, step.input.layout_id, n);
   return shown && (shown->fontSize != n.style.fontSize || shown->fontFamily != n.style.fontFamily);
 }
 
