@@ -143,6 +143,11 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
            slide_placeholder("3", kBodyPh, kFontReference, "<a:lstStyle/><a:p/>"),
        {{"theme_fonts", R"({"fontsId":"office"})"}},
        true},
+      // A duplicate's title keeps following the theme font its style
+      // reference names, which is not its binding's.
+      {"a design over a duplicate of a title whose style reference names the minor font",
+       slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)"),
+       {{"slide_duplicate", R"({"slideId":"slide1"})"}, {"theme_apply", R"({"themeId":"savon"})"}}},
       // So it is where the save writes the slide afresh (its source gone),
       // without the style reference.
       {"new theme fonts for a duplicate, written afresh, of such a title",
