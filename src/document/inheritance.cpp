@@ -1155,6 +1155,14 @@ void pin_text_font(model::TextElement& element, std::string_view font) {
   element.runs.push_back(std::move(run));
 }
 
+std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
+                                           const model::TextElement& element) {
+  const std::optional<model::ThemeFontSlot> referenced = element.themeLooks.value.styleFont;
+  if (!referenced) return std::nullopt;
+  const model::ThemeFonts& fonts = catalogue::theme_of_layout(deck, layout_id).fonts;
+  return *referenced == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+}
+
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view old_layout_id, std::string new_value) {
   if (!element.placeholder) return element.style.fontFamily;

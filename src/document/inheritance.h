@@ -266,6 +266,12 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
 
+// The typeface a text's style reference gives it on a slide of the layout:
+// the theme font the reference names (`ThemeLookSources::styleFont`), which
+// goes with its markup; none where the reference names none.
+std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
+                                           const model::TextElement& element);
+
 // A placeholder's runs on a new binding: bold, italic and capitals that the
 // level styles of the old binding (the layout's placeholder, the master's of
 // its kind and the master's text style) pinned on runs stating none of their

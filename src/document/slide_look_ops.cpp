@@ -108,8 +108,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result = std::get<model::TextElement>(std::move(*fresh));
     result.runs = element.runs;
     result.paragraphs = element.paragraphs;
-    // Its list style of its own stays with it, as in its saved part.
+    // Its list style and style reference of its own stay with it, as in its
+    // saved part.
     result.levelFlags = element.levelFlags;
+    result.themeLooks.value.styleFont = element.themeLooks.value.styleFont;
   } else {
     result = element;
     result.style = bound;
@@ -141,7 +143,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   rebase_pinned_run_flags(result, element.style, deck,
                           PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
                           PlaceholderRef{new_layout, key.idx, key.kind});
-  pin_text_font(result, inherited_placeholder_font(deck, new_layout, key.idx, key.kind));
+  pin_text_font(result, referenced_font(deck, new_layout, result)
+                            .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));
   hoist_element_paragraph_align(result);
   return result;
 }

@@ -6,7 +6,6 @@
 
 #include "base/fatal.h"
 #include "base/format.h"
-#include "catalogue/color_maps.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/media_uploads.h"
@@ -99,18 +98,17 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
   for (model::Element& element : slide.elements) {
     auto* text = std::get_if<model::TextElement>(&element);
     if (text == nullptr) continue;
-    std::string font =
-        text->placeholder ? resolve_text_style(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0),
-                                                                    text->placeholder})
-                                .fontFamily
-                          : text->style.fontFamily;
     // The theme font its style reference names goes with its markup: it
     // follows the theme as it is, with no typeface of its own.
-    if (const std::optional<model::ThemeFontSlot> referenced = text->themeLooks.value.styleFont) {
-      const model::ThemeFonts& fonts = catalogue::theme_of_layout(deck, slide.layoutId).fonts;
-      font = *referenced == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+    std::optional<std::string> font = referenced_font(deck, slide.layoutId, *text);
+    if (!font) {
+      font = text->placeholder ? resolve_text_style(deck, PlaceholderRef{slide.layoutId,
+                                                                         text->placeholderIdx.value_or(0),
+                                                                         text->placeholder})
+                                     .fontFamily
+                               : text->style.fontFamily;
     }
-    pin_text_font(*text, font);
+    pin_text_font(*text, *font);
   }
   for (model::Animation& animation : slide.animations) {
     auto id = take_next_id(document, "anim");

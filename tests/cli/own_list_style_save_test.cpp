@@ -148,6 +148,11 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
       {"a design over a duplicate of a title whose style reference names the minor font",
        slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)"),
        {{"slide_duplicate", R"({"slideId":"slide1"})"}, {"theme_apply", R"({"themeId":"savon"})"}}},
+      // So does a title put on another layout in its layout's place.
+      {"a design over a relaid title whose style reference names the minor font",
+       slide_placeholder("2", kTitlePh, kFontReference, R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Head</a:t></a:r></a:p>)"),
+       {{"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"},
+        {"theme_apply", R"({"themeId":"savon"})"}}},
       // So it is where the save writes the slide afresh (its source gone),
       // without the style reference.
       {"new theme fonts for a duplicate, written afresh, of such a title",
