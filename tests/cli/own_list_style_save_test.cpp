@@ -1,8 +1,8 @@
 // Slide placeholders that carry looks of their own beside their binding: a
 // list style of their own (its first level bold) or a style reference whose
 // fontRef gives their text a colour and a theme font. Edits that rewrite
-// their text, put them on another layout, reset them to the layout or change
-// the theme's fonts save as the session shows them.
+// their text, put them on another layout, reset or duplicate them, or change
+// the theme or its fonts save as the session shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,8 +44,9 @@ std::string slide_placeholder(const std::string& id, const std::string& ph, cons
 }
 
 // One master with a title and a body, three layouts holding both (the second
-// a large title, the third a bold one), and one slide on the first holding `tree`; with `one_typeface`
-// the theme's major and minor fonts are one typeface.
+// a large title, the third a bold one), and one slide on the first holding
+// `tree`; with `one_typeface` the theme's major and minor fonts are one
+// typeface.
 DeckFixture deck_of(const std::string& tree, bool one_typeface = false) {
   DeckFixture fixture;
   const std::string master_tree = placeholder_sp("2", kTitlePh, "", kTitleBox) + placeholder_sp("3", kBodyPh, "", kBodyBox);
