@@ -202,5 +202,20 @@ TEST(OwnListStyleSave, AStyleReferenceFontFollowsItsThemeFont) {
   expect_save_keeps_deck(session, "theme fonts");
 }
 
+// A title whose run states the colour it inherits and a spacing of its own,
+// as other programs write it, takes a design's colour; cleared, its empty
+// paragraph end carries that colour, not the one its run stated.
+TEST(OwnListStyleSave, AClearedTitleKeepsTheColourADesignGaveIt) {
+  Session session = roundtrip::session_of(deck_of(slide_placeholder(
+      "2", kTitlePh, "",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US" spc="-1"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+      R"(</a:rPr><a:t>Head</a:t></a:r></a:p>)")));
+  take(session, "theme_apply", R"({"themeId":"graphite"})");
+  const std::string designed = text_at(session, 0).style.color;
+  take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"remove":4})");
+  EXPECT_EQ(text_at(session, 0).style.color, designed);
+  expect_save_keeps_deck(session, "design, then the title cleared");
+}
+
 }  // namespace
 }  // namespace slides::cli

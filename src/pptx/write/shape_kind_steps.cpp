@@ -688,11 +688,17 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const BaseRunTable defaults = run_defaults(step, b, n);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
-    const std::vector<model::TextRun> runs = runs_with_flags_off(
+    std::vector<model::TextRun> runs = runs_with_flags_off(
         n,
         with_languages_cleared(b, n,
                                with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style))),
         unlisted_flags_off(step.input.writers.deck, step.input.layout_id, n));
+    // An empty text's one run, which carries a look of another kind (its
+    // spacing, say), is its paragraph end: the colour to state goes there.
+    if (empty_color && runs.size() == 1 && empty_placeholder_without_run_color(n)) {
+      runs.front().color = n.style.color;
+      runs.front().colorTheme = n.style.colorTheme;
+    }
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
     const std::optional<model::TextStyle> inherited =
