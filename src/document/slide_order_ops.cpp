@@ -100,15 +100,12 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
     if (text == nullptr) continue;
     // The theme font its style reference names goes with its markup: it
     // follows the theme as it is, with no typeface of its own.
-    std::optional<std::string> font = referenced_font(deck, slide.layoutId, *text);
-    if (!font) {
-      font = text->placeholder ? resolve_text_style(deck, PlaceholderRef{slide.layoutId,
-                                                                         text->placeholderIdx.value_or(0),
-                                                                         text->placeholder})
-                                     .fontFamily
-                               : text->style.fontFamily;
-    }
-    pin_text_font(*text, *font);
+    const std::string font = referenced_font(deck, slide.layoutId, *text)
+                                 .value_or(text->placeholder ? inherited_placeholder_font(
+                                                                   deck, slide.layoutId,
+                                                                   text->placeholderIdx.value_or(0), *text->placeholder)
+                                                             : text->style.fontFamily);
+    pin_text_font(*text, font);
   }
   for (model::Animation& animation : slide.animations) {
     auto id = take_next_id(document, "anim");

@@ -695,7 +695,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         unlisted_flags_off(step.input.writers.deck, step.input.layout_id, n));
     // An empty text's one run, which carries a look of another kind (its
     // spacing, say), is its paragraph end: the colour to state goes there.
-    if (empty_color && runs.size() == 1 && empty_placeholder_without_run_color(n)) {
+    if (empty_color && runs.size() == 1) {
       runs.front().color = n.style.color;
       runs.front().colorTheme = n.style.colorTheme;
     }
