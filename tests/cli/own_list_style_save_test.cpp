@@ -38,9 +38,7 @@ const std::string kFontReference =
 // (a style reference, say) and whose text body holds `body`.
 std::string slide_placeholder(const std::string& id, const std::string& ph, const std::string& after_sp_pr,
                               const std::string& body) {
-  return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Placeholder " + id +
-         "\"/><p:cNvSpPr/><p:nvPr>" + ph + "</p:nvPr></p:nvSpPr><p:spPr/>" + after_sp_pr +
-         "<p:txBody><a:bodyPr/>" + body + "</p:txBody></p:sp>";
+  return placeholder_sp(id, ph, body, "<p:spPr/>" + after_sp_pr);
 }
 
 // One master with a title and a body, three layouts holding both (the second

@@ -233,6 +233,19 @@ bool relaid_look_to_state(const KindStep& step, const model::TextElement& b, con
          (step.change.size && now->fontSize != was->fontSize);
 }
 
+// What each list level gives the runs of the text on its binding (level 1
+// first).
+std::vector<model::TextRun> level_defaults(const KindStep& step, const model::TextElement& n) {
+  return document::level_run_defaults(
+      n, *step.input.writers.deck,
+      document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+}
+
+// The entry of those for a paragraph on `level`.
+const model::TextRun& at_level(const std::vector<model::TextRun>& given, uint8_t level) {
+  return given[std::min<size_t>(level, given.size() - 1)];
+}
+
 // The run defaults of a text read as `read`, where its paragraphs were put on
 // other list levels (the text kept or rewritten): those paragraphs' are what
 // their new level gives.
@@ -246,12 +259,9 @@ BaseRunTable levels_followed(BaseRunTable read, const KindStep& step, const mode
   std::vector<model::TextRun>& defaults = read[n.id];
   for (size_t p = 0; p < std::min(was.size(), now.size()); ++p) {
     if (was[p].level == now[p].level) continue;
-    if (given.empty()) {
-      given = document::level_run_defaults(
-          n, *writers.deck, document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
-    }
+    if (given.empty()) given = level_defaults(step, n);
     if (defaults.size() <= p) defaults.resize(p + 1);
-    defaults[p] = given[std::min<size_t>(now[p].level, given.size() - 1)];
+    defaults[p] = at_level(given, now[p].level);
   }
   if (defaults.empty()) read.erase(n.id);
   return read;
@@ -299,12 +309,8 @@ BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, con
   if (entry == table.end() || n.text.empty() || step.input.writers.deck == nullptr) return table;
   const std::vector<model::ParagraphFormat> formats = document::paragraph_formats_for_text(n.text, n.paragraphs);
   if (entry->second.size() >= formats.size()) return table;
-  const std::vector<model::TextRun> given = document::level_run_defaults(
-      n, *step.input.writers.deck,
-      document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
-  for (size_t p = entry->second.size(); p < formats.size(); ++p) {
-    entry->second.push_back(given[std::min<size_t>(formats[p].level, given.size() - 1)]);
-  }
+  const std::vector<model::TextRun> given = level_defaults(step, n);
+  for (size_t p = entry->second.size(); p < formats.size(); ++p) entry->second.push_back(at_level(given, formats[p].level));
   return table;
 }
 
