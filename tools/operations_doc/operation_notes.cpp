@@ -51,10 +51,12 @@ with its flags and all the refusal codes.
 - Ids are strings. Slides are `slide` and a number, elements the slide's id, `-` and a number
   (`slide3-4`; a group id has a `g`: `slide3-g8`), sections `sec…`, comments `cm…`,
   animations `anim…`, new layouts `layout…`. A new id comes back in the reply of the request
-  that made it (`slide`, `element`, `section`, …). The layouts of a read package are named
-  after their parts (`slideLayout2`), those of a new deck by name (`title`,
-  `title-and-content`, `section-header`, `two-content`, `comparison`, `title-only`, `blank`,
-  …); `layout_list` shows them.
+  that made it (`slide`, `element`, `section`, …). An id is not a place: a read slide's number
+  comes from the package's slide list (the second slide may be `slide45`); a slide's place is
+  its position in the snapshot's `slides` or in the `slideIds` of the replies. The layouts of
+  a read package are named after their parts (`slideLayout2`), those of a new deck by name
+  (`title`, `title-and-content`, `section-header`, `two-content`, `comparison`, `title-only`,
+  `blank`, …); `layout_list` shows them.
 - Media travel as base64 text (`data`); a package's media are named by their part
   (`/ppt/media/image1.png`).
 
