@@ -410,7 +410,8 @@ const Notes& operation_notes() {
            R"({"op":"field_insert","params":{"slideId":"slide3","elementId":"slide3-2","field":"slidenum","at":0}})"},
           {"text_splice",
            "Replaces part of a shape's or text element's text: removes some UTF-16 units at a position and "
-           "inserts a text there. Typing in one place continues one undoable step. A splice sent with an older "
+           "inserts a text there; a `\\n` and a text inserted at the end (the text's length in UTF-16 units) add "
+           "a paragraph. Typing in one place continues one undoable step. A splice sent with an older "
            "`expectedRevision` is moved over the text changes made since.",
            {
                {"slideId", "string", Required, kSlide},
@@ -518,10 +519,17 @@ const Notes& operation_notes() {
                {"after", "string", Optional, "the slide the pasted ones follow; at the end when absent"},
                {"slides", "array", Required, "slide snapshots as deck_snapshot shows them: each with `id`, "
                                              "`layoutId`, `elements`, `notes`, `hidden` and a whole `transition`"},
-               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: base64 bytes of media the snapshots name "
-                                            "that the document does not hold"},
-               {"layouts", "array", Optional, "descriptions of the layouts the snapshots name, for matching them to "
-                                              "the deck's"},
+               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: the base64 bytes of each media the "
+                                            "snapshots name, under the id they name it by; from another deck send "
+                                            "them all (its media_get hands them out), since a media id is a part "
+                                            "name such as `/ppt/media/image1.png` that this document may hold with "
+                                            "other bytes"},
+               {"layouts", "array", Optional, "`[{\"id\", \"name\", \"layoutType\"}]`: the layouts the snapshots "
+                                              "name, as the source deck's layout_list gives them; a slide goes on "
+                                              "the layout of this deck of that type (unless `cust`), else of that "
+                                              "name, else the one whose placeholders match best, of the master of "
+                                              "the slide it follows; "
+                                              "without them a snapshot's `layoutId` must be a layout of this deck"},
            },
            "`slides`: the pasted slides with their new ids; `slideIds`: all slides.",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
@@ -535,8 +543,9 @@ const Notes& operation_notes() {
                {"slideId", "string", Required, kSlide},
                {"elements", "array", Required,
                 "element snapshots, as deck_snapshot shows them or element_insert takes them"},
-               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: base64 bytes of media the snapshots name "
-                                            "that the document does not hold"},
+               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: the base64 bytes of each media the "
+                                            "snapshots name, under the id they name it by; from another deck send "
+                                            "them all, as for slide_paste"},
            },
            "`elements`: the pasted elements with their new ids.",
            R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"shape","preset":"ellipse","fill":"accent2","text":"","transform":{"x":457200,"y":457200,"width":914400,"height":914400,"rotation":0}}]}})"},
