@@ -160,7 +160,8 @@ const Notes& operation_notes() {
            "changed, or as a new package for a deck made with deck_new. The session does not change.",
            {},
            "`data`: the saved package in base64; `contentType` and `extension` (pptx, pptm, …) of its kind; "
-           "`unsaved`: what the writer left out, each `{location, kind, name}`.",
+           "`unsaved`: what the writer left out, each `{location, kind, name}` ([unsaved.md](unsaved.md) says what "
+           "each kind leaves out and what the saved deck shows instead).",
            R"({"op":"deck_save"})"},
           {"media_get",
            "Hands out the bytes of a picture, video or audio: one the session added, or a part of the opened "
@@ -244,8 +245,10 @@ const Notes& operation_notes() {
                                             "operations, deck_new, deck_open and macros cannot be steps"},
                {"preview", "boolean", Optional, "true runs the steps on a copy and answers what would change "
                                                 "(`proposed`) without changing the document"},
-               {"check", "boolean", Optional, "true adds `quality`: warnings on the slides the batch changed "
-                                              "(elements past the slide's edge, text hard to read on its fill)"},
+               {"check", "boolean", Optional, "true adds `quality`: warnings on the slides the batch changed: "
+                                              "elements past the slide's edge, and shapes with a fill colour whose "
+                                              "runs state a colour hard to read on it (text is not tested against "
+                                              "the slide's background, nor in text boxes and placeholders)"},
            },
            "`answers`: each step's answer; `history`.",
            R"({"op":"history_batch","params":{"steps":[{"op":"slide_add","params":{"after":"slide3"}},{"op":"notes_set","params":{"slideId":{"$ref":"0.slide.id"},"notes":"New slide"}}]}})"},
@@ -709,8 +712,10 @@ const Notes& operation_notes() {
 
           // ---- theme ------------------------------------------------------------------------
           {"theme_apply",
-           "Applies a built-in design: theme, master and layouts; slides keep their content and follow their "
-           "layouts.",
+           "Applies a built-in design: its theme and the masters' background; slides keep their content and "
+           "follow their layouts. `office-theme` and `office-2013-2022-theme` bring their layouts too; any other "
+           "design keeps the deck's layouts with the colours they state, which may not read well on its background "
+           "(the README's \"Designs on a read deck\").",
            {
                {"themeId", "string", Required, "the design, as theme_list names it (`facet`, `ion`, `wisp`, …)"},
            },
