@@ -125,14 +125,24 @@ class Folder {
   std::string path_;
 };
 
-// The README's decks to try, which its make-deck and make-other blocks make, in the folder.
-void make_readme_decks(const std::string& readme, const Folder& folder) {
-  for (const auto& [block, name] : {std::pair{"make-deck", "deck.pptx"}, std::pair{"make-other", "other.pptx"}}) {
-    const std::string made = saved_by(readme_block(readme, block));
-    ASSERT_FALSE(made.empty()) << "the " << block << " block of README.md saves no deck";
-    write_file(folder.file(name), made);
+// The README and, in a folder of their own, the decks to try that its
+// make-deck and make-other blocks make.
+class ReadmeDecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(readme.empty()) << "README.md is missing";
+    ASSERT_TRUE(folder.ok());
+    for (const auto& [block, name] : {std::pair{"make-deck", "deck.pptx"}, std::pair{"make-other", "other.pptx"}}) {
+      const std::string made = saved_by(readme_block(readme, block));
+      ASSERT_FALSE(made.empty()) << "the " << block << " block of README.md saves no deck";
+      write_file(folder.file(name), made);
+    }
   }
-}
+
+  std::string readme;
+  Folder folder;
+};
 
 // A text at a path of JSON keys; empty when it is not there.
 std::string text_at(const json::Value& value, std::initializer_list<std::string_view> keys) {
@@ -230,14 +240,7 @@ TEST(Readme, FirstSessionAndConversationRunAsShown) {
 // The host's script, run by Python as the README runs it, prints what the
 // README quotes, and the deck it saves holds the copied slide with the bytes
 // of the source's picture.
-TEST(Readme, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
-  const std::string readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
-  ASSERT_FALSE(readme.empty()) << "README.md is missing";
-  Folder folder;
-  ASSERT_TRUE(folder.ok());
-  make_readme_decks(readme, folder);
-  if (HasFatalFailure()) return;
-
+TEST_F(ReadmeDecks, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
   const auto script = readme_block(readme, "host");
   ASSERT_FALSE(script.empty()) << "README.md shows no host script";
   write_file(folder.file("copy_slide.py"), joined(script));
@@ -280,14 +283,7 @@ TEST(Readme, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
 
 // The bullet the README adds with a splice at the end counted in UTF-16 units,
 // and the splice at the end counted in characters that it shows refused.
-TEST(Readme, BulletSpliceRunsAsShown) {
-  const std::string readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
-  ASSERT_FALSE(readme.empty()) << "README.md is missing";
-  Folder folder;
-  ASSERT_TRUE(folder.ok());
-  make_readme_decks(readme, folder);
-  if (HasFatalFailure()) return;
-
+TEST_F(ReadmeDecks, BulletSpliceRunsAsShown) {
   const auto block = readme_block(readme, "bullet");
   ASSERT_GE(block.size(), 3u) << "README.md shows no bullet block";
   ASSERT_EQ(block.front(), "$ slides session --open other.pptx");
