@@ -262,8 +262,10 @@ TEST_F(ReadmeDecks, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
   const json::Value* slides = deck != nullptr ? deck->get("slides") : nullptr;
   ASSERT_TRUE(slides != nullptr && slides->is_array());
   ASSERT_EQ(slides->as_array().size(), 2u);
+  const json::Value* elements = slides->as_array()[1].get("elements");
+  ASSERT_TRUE(elements != nullptr && elements->is_array());
   std::string picture;
-  for (const json::Value& element : slides->as_array()[1].get("elements")->as_array()) {
+  for (const json::Value& element : elements->as_array()) {
     if (text_at(element, {"kind"}) == "picture") picture = text_at(element, {"mediaId"});
   }
   ASSERT_FALSE(picture.empty()) << "the copy in merged.pptx has no picture";
