@@ -131,8 +131,14 @@ size_t bytes_to_finish_character(std::string_view last) {
 // input runs on. With a line bound, reading stops once a line holds one byte
 // more than the bound and the UTF-8 character that byte is part of is whole.
 Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes,
-                                           std::optional<uint64_t> max_line) {
+                                           std::optional<uint64_t> max_line, const StreamEnd& stream_end) {
   if (data.size() > max_bytes) return err(input_runs_on(max_bytes));
+  // The bound of what the stream holds, as far as its bytes so far show one.
+  std::optional<uint64_t> end;
+  if (stream_end.feed) {
+    end = stream_end.feed(data);
+    if (end && data.size() > *end) return err(stream_end.refusal);
+  }
   std::vector<std::string> pieces;
   uint64_t total = data.size();
   // Once a line has run on past the line bound: the bytes still to be read.
@@ -163,6 +169,8 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
     bool ended = false;
     while (filled < piece.size()) {
       uint64_t wanted = piece.size() - filled;
+      // The byte past the stream's end, and no more.
+      if (end) wanted = std::min(wanted, *end + 1 - (total + filled));
       if (still) wanted = std::min(wanted, *still);
       else if (max_line) wanted = std::min(wanted, *max_line + 1 - line);
       if (wanted == 0) {
@@ -178,6 +186,10 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
       const std::string_view came(piece.data() + filled, static_cast<size_t>(n));
       filled += came.size();
       if (total + filled > max_bytes) return err(input_runs_on(max_bytes));
+      if (stream_end.feed) {
+        end = stream_end.feed(came);
+        if (end && total + filled > *end) return err(stream_end.refusal);
+      }
       if (still) {
         *still -= came.size();
         continue;
@@ -257,7 +269,8 @@ Result<void, std::string> read_up_to(int fd, std::string& data, size_t count) {
 // `named_fifo`: the path names a FIFO of the file system, which may have no
 // writer at all (a pipe that the path leads to through a link has one).
 Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms,
-                                                FirstBytes first_bytes, std::optional<uint64_t> max_line) {
+                                                FirstBytes first_bytes, std::optional<uint64_t> max_line,
+                                                const StreamEnd& stream_end) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
@@ -286,18 +299,20 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
     }
   }
   // (A regular file's lines are all read: it ends.)
-  return read_rest(fd, std::move(data), max_bytes, S_ISREG(info.st_mode) ? std::nullopt : max_line);
+  if (S_ISREG(info.st_mode)) return read_rest(fd, std::move(data), max_bytes, std::nullopt, {});
+  return read_rest(fd, std::move(data), max_bytes, max_line, stream_end);
 }
 
 }  // namespace
 
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms,
-                                                 FirstBytes first_bytes, std::optional<uint64_t> max_line) {
+                                                 FirstBytes first_bytes, std::optional<uint64_t> max_line,
+                                                 const StreamEnd& stream_end) {
   struct stat link {};
   const bool named_fifo = ::lstat(path.c_str(), &link) == 0 && S_ISFIFO(link.st_mode);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return err(system_error_text(errno));
-  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes, max_line);
+  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes, max_line, stream_end);
   ::close(fd);
   return read;
 }

@@ -87,6 +87,15 @@ struct FirstBytes {
   bool (*may_begin)(std::string_view first_bytes) = nullptr;
 };
 
+// Where what a stream holds ends, found as its bytes come: `feed` is given
+// them in order and gives the most bytes in all the stream may hold for what
+// it holds to be read, where the bytes so far show a bound. A stream that runs
+// on past it is refused with `refusal`.
+struct StreamEnd {
+  std::function<std::optional<uint64_t>(std::string_view more)> feed;
+  std::string refusal;
+};
+
 // Reads a whole file of at most `max_bytes` bytes; the error is the system's
 // text, or names the bound. A regular file larger than the bound is refused
 // before any of it is read; any other input (a pipe, a device) is read up to the
@@ -99,11 +108,13 @@ struct FirstBytes {
 // `max_line`, such an input (text whose every line the caller refuses past
 // that many bytes) is read no further than the first line that holds one byte
 // more, to the end of the UTF-8 character that byte is part of: what follows
-// could change nothing of the caller's refusal.
+// could change nothing of the caller's refusal. With `stream_end`, such an
+// input is read no more than one byte past the bound it gives.
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes,
                                                  int fifo_wait_ms = kFifoWaitMilliseconds,
                                                  FirstBytes first_bytes = {},
-                                                 std::optional<uint64_t> max_line = std::nullopt);
+                                                 std::optional<uint64_t> max_line = std::nullopt,
+                                                 const StreamEnd& stream_end = {});
 // Whether a symbolic link is followed under the kernel's rule for protected
 // links: in a sticky folder that anyone may write to (such as /tmp), only a
 // link that the follower or the folder's owner owns. Another user's link there
