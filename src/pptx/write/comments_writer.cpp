@@ -68,18 +68,25 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view ns_uri, std::s
 }
 
 // The authors part named by the presentation's relationships, when internal.
-SaveResult<std::optional<std::string>> authors_part(const SaveContext& context, std::string_view presentation) {
+struct AuthorsPart {
+  std::string name;
+  // Whether the package holds it: a relationship may name a part it lacks,
+  // which the authors then go into.
+  bool present = false;
+};
+
+SaveResult<std::optional<AuthorsPart>> authors_part(const SaveContext& context, std::string_view presentation) {
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
   const opc::Relationship* found = find_authors_relationship(relationships);
-  if (found == nullptr || found->target_mode != opc::TargetMode::Internal) return std::optional<std::string>();
-  return std::optional<std::string>(found->target);
+  if (found == nullptr || found->target_mode != opc::TargetMode::Internal) return std::optional<AuthorsPart>();
+  return std::optional<AuthorsPart>(AuthorsPart{found->target, opc::has_part(context.output, found->target)});
 }
 
-SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optional<std::string>& part) {
+SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optional<AuthorsPart>& part) {
   AuthorList list;
-  if (!part) return list;
-  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, *part));
+  if (!part || !part->present) return list;
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part->name));
   for (opc::XmlNode node : parsed.root().descendants()) {
     if (!node.has_name(ns::kP188, "author")) continue;
     const std::optional<std::string_view> id = node.attribute("id");
@@ -228,14 +235,16 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
 }
 
 SaveResult<void> write_authors(SaveContext& context, std::string_view presentation,
-                               const std::optional<std::string>& existing, const AuthorList& authors) {
+                               const std::optional<AuthorsPart>& existing, const AuthorList& authors) {
   if (!authors.changed) return {};
-  std::string part = existing.value_or(std::string(kAuthorsPart));
-  if (!existing) {
-    claim_part(context, opc::rels_part_name(presentation));
+  std::string part = existing ? existing->name : std::string(kAuthorsPart);
+  if (!existing || !existing->present) {
     claim_part(context, opc::CONTENT_TYPES_PART);
     SLIDES_TRY(package_step(
         opc::set_content_type_override(context.output, part, "application/vnd.ms-powerpoint.authors+xml")));
+  }
+  if (!existing) {
+    claim_part(context, opc::rels_part_name(presentation));
     SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, presentation, kAuthorsRelationshipType, part)));
   }
   std::string entries;
@@ -250,7 +259,7 @@ SaveResult<void> write_authors(SaveContext& context, std::string_view presentati
 SaveResult<void> write_comments(SaveContext& context, std::string_view presentation_part,
                                 const std::vector<CommentTarget>& targets) {
   if (targets.empty()) return {};
-  const std::optional<std::string> existing = SLIDES_TRY(authors_part(context, presentation_part));
+  const std::optional<AuthorsPart> existing = SLIDES_TRY(authors_part(context, presentation_part));
   AuthorList authors = SLIDES_TRY(read_authors(context, existing));
   for (const CommentTarget& target : targets) {
     SLIDES_TRY(write_slide_comments(context, presentation_part, authors, target));

@@ -226,6 +226,8 @@ bool origin_chart_area_is_picture(const SaveContext& context, const SlideWriterC
 SaveResult<void> carry_diagram_drawing(SaveContext& context, std::string_view slide_part,
                                        const std::vector<opc::Relationship>& source_relationships,
                                        const std::string& data_part) {
+  // A data part the source lacks was carried as a name alone.
+  if (!opc::has_part(context.output, data_part)) return {};
   const std::string text(SLIDES_TRY(package_step(opc::part_text(context.output, data_part))));
   auto document = opc::parse_xml(text);
   if (!document.ok()) return {};

@@ -118,7 +118,9 @@ SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::st
   // goes); a picture, video or sound is the part the model names.
   const bool shared = relationship.type == relationship_type("slide") || is_shared_media(content_type) ||
                       is_media_relationship(relationship.type);
-  if (!shared) {
+  // A part the source lacks has nothing to copy: the copy names it as its
+  // origin does.
+  if (!shared && opc::has_part(context.source, relationship.target)) {
     target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
   }
   std::string id =

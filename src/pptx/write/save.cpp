@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "catalogue/color_maps.h"
@@ -468,6 +469,24 @@ bool has_core_title(const opc::Package& package) {
   return read_core_title(package, ignored).has_value();
 }
 
+// The notes and handout masters the presentation relates. One that the
+// package lacks counts as none: a master the save has to create takes over
+// its relationship.
+SaveResult<void> find_page_masters(SaveContext& context, std::string_view presentation) {
+  for (const auto& [suffix, part, relationship] :
+       {std::tuple{"/notesMaster", &context.notes_master_part, &context.notes_master_relationship},
+        std::tuple{"/handoutMaster", &context.handout_master_part, &context.handout_master_relationship}}) {
+    const std::optional<RelatedPart> master = SLIDES_TRY(related_part(context, presentation, suffix));
+    if (!master) continue;
+    if (master->present) {
+      *part = master->target;
+    } else {
+      *relationship = master->relationship_id;
+    }
+  }
+  return {};
+}
+
 model::PageSize notes_page_of(const model::Deck& deck) {
   return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
 }
@@ -513,10 +532,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   writers.default_runs = held.read.shape_run_templates;
   writers.base_runs = held.read.paragraph_run_defaults;
 
-  context.notes_master_part =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/notesMaster")));
-  context.handout_master_part =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/handoutMaster")));
+  SLIDES_TRY(find_page_masters(context, presentation));
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Notes, base, deck));
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Handout, base, deck));
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));
