@@ -306,14 +306,28 @@ std::optional<uint64_t> bytes_read_so_far() {
   return std::nullopt;
 }
 
+// SIGPIPE ignored while it lives, as the program ignores it: a writer to a
+// FIFO whose reader went gets EPIPE.
+class IgnoredSigpipe {
+ public:
+  IgnoredSigpipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~IgnoredSigpipe() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+  IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 // An input that never ends is read no more than one byte past the bound, a
 // stream that begins like a package too; a text whose line runs on past the
 // line bound no further than that line's next byte, to the end of its character.
 TEST(InputFiles, ThatNeverEndAreReadNoFurtherThanTheirBound) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
+  const IgnoredSigpipe ignored;
   const cli::FirstBytes package{opc::PACKAGE_START_BYTES, opc::may_begin_package};
   const std::string zip_start("PK\3\4", 4);
   const std::string runs_on = "the input runs on past the 1000003 bytes the program reads from one file";
@@ -360,62 +374,51 @@ TEST(InputFiles, ThatNeverEndAreReadNoFurtherThanTheirBound) {
       EXPECT_LE(*after - *before, bound + 1 + 4096);
     }
   }
-  ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
-// A conversation whose line runs on past the longest request line is read no
-// further than that: the replay refuses the line as it would the whole.
-TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLine) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
+// A conversation that never ends is read no further than it takes to refuse
+// it: whose line runs on past the longest request line, no further than that,
+// the replay refusing the line as it would the whole; of short valid lines, no
+// further than the bound of a conversation.
+TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLineOrItsBound) {
+  const IgnoredSigpipe ignored;
   pptx::testing::DeckFixture fixture;
   const std::string good = temp_file("conversation-source.pptx", opc::package_to_zip(fixture.package()).value());
   const std::string out = (temp_dir() / "conversation-out.pptx").string();
-  std::filesystem::remove(out);
-  const std::string first = "{\"op\":\"slide_add\"}\n";
-  EndlessFifo fifo("conversation", first, "x");
-  auto run = run_slides({"save", good, out, "--ops", fifo.path()});
-  const uint64_t sent = fifo.finish();
-  ::sigaction(SIGPIPE, &previous, nullptr);
   const uint64_t limit = uint64_t{1} << 27;
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "строка 2: invalid-request строка запроса длиннее " + std::to_string(limit) + " байт\n");
-  EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_LE(sent, first.size() + limit + 1 + fifo.capacity());
-}
-
-// A conversation of short valid lines that never ends is read no further than
-// the bound of a conversation.
-TEST(InputFiles, AConversationOfShortLinesThatNeverEndsIsReadUpToTheConversationBound) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
-  pptx::testing::DeckFixture fixture;
-  const std::string good = temp_file("short-lines-source.pptx", opc::package_to_zip(fixture.package()).value());
-  const std::string out = (temp_dir() / "short-lines-out.pptx").string();
-  std::filesystem::remove(out);
-  EndlessFifo fifo("short-lines", "", "{\"op\":\"deck_snapshot\"}\n");
-  auto run = run_slides({"save", good, out, "--ops", fifo.path()});
-  const uint64_t sent = fifo.finish();
-  ::sigaction(SIGPIPE, &previous, nullptr);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "the input runs on past the " + std::to_string(cli::kMaxConversationBytes) +
-                         " bytes the program reads from one file\n");
-  EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_LE(sent, cli::kMaxConversationBytes + 1 + fifo.capacity());
+  struct Case {
+    const char* label;
+    std::string first, repeated;
+    std::string err;
+    uint64_t most_read;
+  };
+  const std::string first = "{\"op\":\"slide_add\"}\n";
+  const std::vector<Case> cases = {
+      {"a line that runs on", first, "x",
+       "строка 2: invalid-request строка запроса длиннее " + std::to_string(limit) + " байт\n",
+       first.size() + limit + 1},
+      {"short lines", "", "{\"op\":\"deck_snapshot\"}\n",
+       "the input runs on past the " + std::to_string(cli::kMaxConversationBytes) +
+           " bytes the program reads from one file\n",
+       cli::kMaxConversationBytes + 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    EndlessFifo fifo("conversation", c.first, c.repeated);
+    auto run = run_slides({"save", good, out, "--ops", fifo.path()});
+    const uint64_t sent = fifo.finish();
+    EXPECT_EQ(run.exit_code, 1) << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.label;
+    EXPECT_LE(sent, c.most_read + fifo.capacity()) << c.label;
+  }
 }
 
 // A stream that holds a package and runs on past where a reader finds the
 // package's end record is read no further, and refused by every command;
 // one that ends before that is read whole, as the file would be.
 TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
+  std::optional<IgnoredSigpipe> ignored(std::in_place);
   pptx::testing::DeckFixture fixture;
   const std::string zip = opc::package_to_zip(fixture.package()).value();
   const uint64_t end = zip.size() - 22 + opc::END_RECORD_SEARCH_BYTES;  // the record has no comment
@@ -435,7 +438,7 @@ TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
     EXPECT_GE(sent, end + 1) << command[0];
     EXPECT_LE(sent, end + 1 + fifo.capacity() + 4096) << command[0];
   }
-  ::sigaction(SIGPIPE, &previous, nullptr);
+  ignored.reset();
   // Followed by fewer bytes, the package reads as the file would.
   const std::string trailed = zip + std::string(1000, '\0');
   Fifo fifo("package-then-some-zeros", trailed);

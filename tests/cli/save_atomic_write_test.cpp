@@ -231,6 +231,11 @@ TEST(AtomicWrite, ReplacedFilesKeepTheirPermissionBitsAndLinksStayLinks) {
   ::umask(mask);
 }
 
+// What a save answers for a link it does not follow.
+const std::string kPlantedLinkRefusal =
+    "a symbolic link that another user owns in a sticky folder anyone may write to: a save does not follow it, "
+    "and leaves the link and the file it leads to as they are (Permission denied (os error 13))";
+
 // In a sticky folder that anyone may write to, a link is followed only when it
 // is the user's own or the folder owner's, as the kernel follows protected
 // links; elsewhere links are followed whoever owns them. A link that is not
@@ -238,9 +243,6 @@ TEST(AtomicWrite, ReplacedFilesKeepTheirPermissionBitsAndLinksStayLinks) {
 TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowed) {
   const uid_t me = ::geteuid();
   const uid_t other = me + 4242;
-  const std::string refusal =
-      "a symbolic link that another user owns in a sticky folder anyone may write to: a save does not follow it, "
-      "and leaves the link and the file it leads to as they are (Permission denied (os error 13))";
   struct Case {
     const char* label;
     mode_t shared_mode;      // of the folder that holds out.pptx
@@ -285,7 +287,7 @@ TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowed) {
     };
     EXPECT_EQ(written.ok(), c.followed) << c.label;
     if (!written.ok()) {
-      EXPECT_EQ(written.error(), refusal) << c.label;
+      EXPECT_EQ(written.error(), kPlantedLinkRefusal) << c.label;
     }
     EXPECT_EQ(slides::testing::read_file(target + "/deck.pptx"), c.followed ? "new" : "old") << c.label;
     EXPECT_EQ(type_at(out), S_IFLNK) << c.label;
@@ -305,7 +307,7 @@ TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowed) {
   auto run = slides::testing::run_slides({"save", folder.file("in.pptx"), out});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, out + ": " + refusal + "\n");
+  EXPECT_EQ(run.err, out + ": " + kPlantedLinkRefusal + "\n");
   EXPECT_EQ(slides::testing::read_file(folder.file("deck.pptx")), "old");
   ::chmod(folder.file("shared").c_str(), 0755);
 }
@@ -342,9 +344,6 @@ TEST(AtomicWrite, LinksAreFollowedAsTheKernelFollowsProtectedLinks) {
 TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowedAnywhereOnThePath) {
   const uid_t me = ::geteuid();
   const uid_t other = me + 4242;
-  const std::string refusal =
-      "a symbolic link that another user owns in a sticky folder anyone may write to: a save does not follow it, "
-      "and leaves the link and the file it leads to as they are (Permission denied (os error 13))";
   struct Case {
     const char* label;
     std::string path;        // saved to, in the test's folder
@@ -380,7 +379,7 @@ TEST(AtomicWrite, LinksPlantedInSharedStickyFoldersAreNotFollowedAnywhereOnThePa
     auto written = write_file_atomically(folder.file(c.path), "new");
     EXPECT_EQ(written.ok(), c.followed) << (written.ok() ? "" : written.error());
     if (!c.followed && !written.ok()) {
-      EXPECT_EQ(written.error(), refusal);
+      EXPECT_EQ(written.error(), kPlantedLinkRefusal);
     }
     const std::string reached = c.path.ends_with("../out.pptx") ? folder.file("out.pptx") : folder.file("other/out.pptx");
     if (c.followed) {
