@@ -115,6 +115,7 @@ Result<std::string, std::string> read_whole_file(const std::string& path, uint64
                                                  FirstBytes first_bytes = {},
                                                  std::optional<uint64_t> max_line = std::nullopt,
                                                  const StreamEnd& stream_end = {});
+
 // Whether a symbolic link is followed under the kernel's rule for protected
 // links: in a sticky folder that anyone may write to (such as /tmp), only a
 // link that the follower or the folder's owner owns. Another user's link there
