@@ -2,6 +2,7 @@
 // killed write leaves, destinations that are no regular file, permission bits
 // and links, links planted in shared sticky folders anywhere on the path and
 // the longest file names, through an unnamed file and the named temporary.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -404,6 +405,9 @@ TEST(AtomicWrite, AKilledSaveLeavesNothingBehind) {
   for (const bool replacing : {true, false}) {
     SCOPED_TRACE(replacing ? "replacing a file" : "making a file");
     Folder folder;
+    const int unnamed = ::open(folder.path.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed < 0) GTEST_SKIP() << "the folder takes no unnamed file: " << std::strerror(errno);
+    ::close(unnamed);
     const std::string out = folder.file("out.pptx");
     if (replacing) write(out, "old");
     int ready[2];
