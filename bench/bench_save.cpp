@@ -5,7 +5,7 @@
 // process and as the program a user runs, without edits and with a
 // conversation of one text edit or of 100 new slides, each beside its floor
 // measured in the same run; a deck whose media are stored uncompressed; and a
-// long deck in two sections whose section list changes.
+// long deck in two sections whose section list changes, or that gets comments.
 // The benchmarks of corpus decks are skipped without the shared folder (see
 // bench::shared_dir).
 #include <benchmark/benchmark.h>
@@ -236,6 +236,39 @@ void BM_SaveSectionRenamed(benchmark::State& state) {
   state.counters["peak_MB"] = timed->peak / 1e6;
 }
 BENCHMARK(BM_SaveSectionRenamed)->Arg(2000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The deck of sectioned_deck of range(0) slides saved with a comment on 200
+// of them: on 200 slides it holds (range(1) 0), or on 200 slides added after
+// them (range(1) 1). Each slide whose comments change is looked up in the
+// presentation's slide list. ms is the fastest save in processor time,
+// x_unchanged that over the fastest save of the same deck unchanged.
+void BM_SaveCommentedSlides(benchmark::State& state) {
+  const std::string zip = sectioned_deck(static_cast<int>(state.range(0)));
+  auto read = pptx::read_deck(zip, "bench");
+  if (zip.empty() || !read.ok()) {
+    state.SkipWithError("the deck is not made");
+    return;
+  }
+  const model::Deck unchanged = std::move(read.value().deck);
+  model::Deck commented = unchanged;
+  const model::Comment comment{"cm1", "Ann", "2024-01-01T00:00:00Z", "A note", {}, {}, false, {}};
+  const bool added = state.range(1) == 1;
+  for (int i = 0; i < 200; ++i) {
+    if (added) {
+      model::Slide slide = unchanged.slides.back();
+      slide.id = fill("slide{}", unchanged.slides.size() + static_cast<size_t>(i) + 1);
+      commented.slides.push_back(std::move(slide));
+    }
+    commented.slides[added ? commented.slides.size() - 1 : static_cast<size_t>(i)].comments = {comment};
+  }
+  state.SetLabel(added ? "on new slides" : "on slides it holds");
+  const double floor = bench::best_seconds(2, [&] { benchmark::DoNotOptimize(pptx::save_deck(zip, unchanged, {}, {})); });
+  const auto timed = time_saves(state, [&] { return pptx::save_deck(zip, commented, {}, {}); });
+  if (!timed) return;
+  state.counters["ms"] = timed->best * 1e3;
+  state.counters["x_unchanged"] = timed->best / floor;
+}
+BENCHMARK(BM_SaveCommentedSlides)->Args({8000, 0})->Args({8000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What the save command is given besides the deck: no conversation, one text
 // edit, or 100 new slides.

@@ -254,17 +254,12 @@ SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterCon
 SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContext& writers,
                                    std::string_view presentation_part, const model::Slide& slide,
                                    std::optional<size_t> numbered_as, WrittenSlides& written) {
-  std::string rid = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
-  if (rid.empty()) return {};
-  if (!slide.comments.empty()) {
-    auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
-    const opc::Relationship* r = find_relationship_by_id(relationships, rid);
-    if (r != nullptr && r->target_mode == opc::TargetMode::Internal) {
-      written.comments.push_back(CommentTarget{r->target, &slide});
-    }
-  }
-  written.items.push_back(
-      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid), numbered_as}});
+  NewSlidePart written_to = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
+  if (written_to.relationship_id.empty()) return {};
+  // The relationship just added leads to the slide's part.
+  if (!slide.comments.empty()) written.comments.push_back(CommentTarget{written_to.part, &slide});
+  written.items.push_back(SlideListItem{
+      SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(written_to.relationship_id), numbered_as}});
   written.slide_ids.push_back(slide.id);
   return {};
 }

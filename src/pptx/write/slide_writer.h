@@ -108,10 +108,17 @@ std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writer
 SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& writers, std::string_view slide_part,
                              const model::Slide& base, const model::Slide& slide);
 
-// Writes a slide that has no part yet under its name in the slide-part map, adds
-// the presentation part's relationship to it and returns that relationship's Id.
-// An empty Id means the slide was left out of the package (and noted as unsaved).
-SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
-                                        std::string_view presentation_part, const model::Slide& slide);
+// A slide written into a part of its own: the part, and the Id of the
+// presentation part's relationship to it. An empty Id means the slide was left
+// out of the package (and noted as unsaved).
+struct NewSlidePart {
+  std::string part;
+  std::string relationship_id;
+};
+
+// Writes a slide that has no part yet under its name in the slide-part map and
+// adds the presentation part's relationship to it.
+SaveResult<NewSlidePart> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
+                                         std::string_view presentation_part, const model::Slide& slide);
 
 }  // namespace slides::pptx
