@@ -39,6 +39,10 @@ inline constexpr uint64_t kSessionInflatedLimit = uint64_t{1} << 30;
 // 89,478,488 letters of base64) and the JSON around it. A longer line is
 // refused without being held.
 inline constexpr size_t kMaxRequestLine = size_t{1} << 27;
+// The most bytes of a conversation the save command replays: it holds the
+// conversation whole while it replays it, and gives it the room of a request
+// line at its longest and as much again. A stream is read no further.
+inline constexpr uint64_t kMaxConversationBytes = uint64_t{2} * kMaxRequestLine;
 // The most JSON values (object keys included) one request line may hold: a
 // value costs some forty bytes however short its text, so the budget bounds
 // what a line of many small values costs.
