@@ -9,6 +9,8 @@
 #include "base/fatal.h"
 #include "base/format.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 #include "base/utf16.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
@@ -1101,6 +1103,13 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       if (cells > room / kBatchCellBytes || built > room - cells * kBatchCellBytes) return over_budget(i);
       room -= cells * kBatchCellBytes + built;
       answers.push_back(shared_members(std::move(step_answer)));
+      // The steps are bounded by what the program may hold as well: a long
+      // batch stops at the step that takes it past its memory budget.
+      if (!within_memory_budget()) {
+        return refuse(document_error(texts::kOutOfMemoryCode, fill(texts::kStepOverBudget, i, heap_bytes_held(),
+                                                                   memory_budget(), texts::kMemoryBudgetVariable)),
+                      i);
+      }
     }
     if (document.undo.size() > height) fold_steps(document, height, rev + 1, *step_log);
     json::Object answer;
