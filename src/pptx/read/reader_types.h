@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,6 +65,9 @@ inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
 // or a few times at most.
 inline constexpr uint64_t kMaxLoadReadAgainBytes = uint64_t{32} << 20;
 
+// The stroke an ink part holds (defined with the InkML reader).
+struct InkReading;
+
 // The note holder of one load: what was dropped (skipped) and what was kept
 // only approximately (approximated), each in the order recorded. One exists per
 // load, owned by the presentation reader and lent to every reader.
@@ -90,6 +94,10 @@ struct LoadNotes {
   bool over_budget = false;
   // What the program held when it first passed the budget, for the refusal.
   uint64_t held_past_budget = 0;
+  // The ink parts read so far, by name, as read: a part that several content
+  // parts draw is read once (every drawing after the first takes its bytes
+  // from the allowance above, as a chart part does).
+  std::map<std::string, std::shared_ptr<const InkReading>, std::less<>> ink_readings;
   // Element id to the run defaults of its paragraphs (one per line of the
   // text, a line break starting one), kept when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
