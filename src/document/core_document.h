@@ -97,9 +97,12 @@ struct ThemeState {
   bool operator==(const ThemeState&) const = default;
 };
 
+// The layouts, masters and slides of a deck as one step of the history holds
+// them: each record shared, so that consecutive steps (and the two sides of
+// one) hold a record they both have once.
 struct LayoutsState {
-  std::vector<model::Layout> layouts;
-  std::vector<model::Master> masters;
+  std::vector<std::shared_ptr<const model::Layout>> layouts;
+  std::vector<std::shared_ptr<const model::Master>> masters;
   std::vector<SlidePtr> slides;
 };
 
@@ -398,7 +401,9 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
 
 ThemeState capture_theme_state(const model::Deck& deck, bool looks = true, bool styles = true);
 void restore_theme_state(const ThemeState& state, model::Deck& deck);
-LayoutsState capture_layouts_state(const model::Deck& deck);
+// The deck's layouts, masters and slides; each record equal to the one of its
+// id in `held` (a state the history holds) is shared with it, not copied.
+LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held = nullptr);
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck);
 
 }  // namespace slides::document

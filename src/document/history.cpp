@@ -708,7 +708,9 @@ bool edit_elements_match(const change::EditElements& c, const model::Deck& deck,
   return true;
 }
 
-bool slides_equal(const std::vector<model::Slide>& slides, size_t from, const std::vector<SlidePtr>& expected) {
+template <class Record>
+bool slides_equal(const std::vector<Record>& slides, size_t from,
+                  const std::vector<std::shared_ptr<const Record>>& expected) {
   if (from > slides.size() || expected.size() > slides.size() - from) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
     if (!(slides[from + i] == *expected[i])) return false;
@@ -866,8 +868,11 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
           },
           [&](const change::SetLayoutsState& c) {
             const auto& expected = undo ? c.after : c.before;
-            return expected && deck.layouts == expected->layouts && deck.masters == expected->masters &&
-                   expected->slides.size() == count && slides_equal(deck.slides, 0, expected->slides);
+            return expected && deck.layouts.size() == expected->layouts.size() &&
+                   slides_equal(deck.layouts, 0, expected->layouts) &&
+                   deck.masters.size() == expected->masters.size() &&
+                   slides_equal(deck.masters, 0, expected->masters) && expected->slides.size() == count &&
+                   slides_equal(deck.slides, 0, expected->slides);
           },
           [&](const auto&) { return false; },
       },
