@@ -1129,24 +1129,37 @@ std::vector<change::ElementChange> element_changes(const CoreDocument& document,
 }  // namespace
 
 uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element) {
+  std::vector<model::Element> elements;
+  elements.push_back(std::move(element));
+  return commit_elements_append(document, index, std::move(elements));
+}
+
+uint64_t commit_elements_append(CoreDocument& document, size_t index, std::vector<model::Element> elements) {
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
-  own_layout_outline(deck, current.layoutId, element);
-  const std::string_view id = model::element_id(element);
   ElementIndex* ids = element_index_of(document);
-  const bool repeated =
-      (ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements)) ||
-      element_position(current, id, ids).has_value();
+  bool repeated = ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements);
+  std::unordered_set<std::string_view> added_ids;
+  for (model::Element& element : elements) {
+    own_layout_outline(deck, current.layoutId, element);
+    const std::string_view id = model::element_id(element);
+    repeated = repeated || !added_ids.insert(id).second || element_position(current, id, ids).has_value();
+  }
   if (repeated) {
     model::Slide edited = current;
-    edited.elements.push_back(std::move(element));
+    for (model::Element& element : elements) edited.elements.push_back(std::move(element));
     return commit_slide_edit(document, index, std::move(edited));
   }
-  change::ElementChange added;
-  added.elementId = std::string(id);
-  added.after = change::ElementState{current.elements.size(), ElementVersion::of(std::move(element))};
-  return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
+  std::vector<change::ElementChange> changes;
+  changes.reserve(elements.size());
+  for (model::Element& element : elements) {
+    change::ElementChange added;
+    added.elementId = std::string(model::element_id(element));
+    added.after = change::ElementState{current.elements.size() + changes.size(), ElementVersion::of(std::move(element))};
+    changes.push_back(std::move(added));
+  }
+  return commit_change(document, DeckChange{change::EditElements{current.id, std::move(changes)}});
 }
 
 uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t position, model::Element element) {
