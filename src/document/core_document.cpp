@@ -43,15 +43,30 @@ void note_table_cells_made(CoreDocument& document, const std::vector<model::Elem
   document.table_cells_made += table_cells(elements);
 }
 
+namespace {
+
+uint64_t copied_cells_of(const std::vector<HistoryEntry>& stack) {
+  uint64_t cells = 0;
+  for (const HistoryEntry& entry : stack) cells += entry.copiedCells;
+  return cells;
+}
+
+}  // namespace
+
+uint64_t copied_table_cells_held(const CoreDocument& document) {
+  return copied_cells_of(document.undo) + copied_cells_of(document.redo) + document.table_cells_copying;
+}
+
 std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells) {
-  if (document.table_cells_copied > document.table_cells_copy_limit ||
-      cells > document.table_cells_copy_limit - document.table_cells_copied) {
+  const uint64_t held = copied_cells_of(document.undo) + document.table_cells_copying;
+  const uint64_t limit = document.table_cells_copy_limit;
+  if (held > limit || cells > limit - held) {
     return document_error("invalid-params",
-                          fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} "
-                               "more asked",
-                               document.table_cells_copy_limit, document.table_cells_copied, cells));
+                          fill("the copies that a document and its history hold take at most {} table cells: {} "
+                               "held, {} more asked",
+                               limit, held, cells));
   }
-  document.table_cells_copied += cells;
+  document.table_cells_copying += cells;
   return std::nullopt;
 }
 

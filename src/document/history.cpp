@@ -625,7 +625,7 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   keep_opened_slides(document, change);
   note_leaving_looks(change, deck, document.lastShownLook);
   const bool splices = holds_text_splice(change);
-  HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
+  HistoryEntry entry{document.author, std::move(change), deck.rev + 1, document.table_cells_copying};
   make_room(document.undo);
   UndoLog* log = document.undo_log.get();
   const size_t mark = log != nullptr ? log->size() : 0;
@@ -650,6 +650,8 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   if (splices) document.textSplicesRecorded = true;
   deck.rev += 1;
   document.undo.push_back(std::move(entry));
+  // The counters are put back by the request's own log (note_counters).
+  document.table_cells_copying = 0;
   if (parked) *parked = std::move(document.redo);
   document.redo.clear();
   return deck.rev;

@@ -365,10 +365,11 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
   const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
   ASSERT_EQ(code(send(duplicate)), "ok");
   ASSERT_EQ(code(send(duplicate)), "ok");
-  ASSERT_EQ(session.document.table_cells_copied, 200u);
+  ASSERT_EQ(document::copied_table_cells_held(session.document), 200u);
 
   const std::string reason =
-      fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 200, 100);
+      fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked", 250,
+           200, 100);
   struct Case {
     const char* name;
     std::string line;
@@ -385,8 +386,8 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
            one_cell + "]}}," + duplicate + "]}}",
        // The copy is refused as it would be alone (its step named beside the reason): the slide
        // holds the pasted cell by then.
-       fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 201,
-            101)},
+       fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked", 250,
+            201, 101)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,7 +398,7 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
     EXPECT_EQ(refused.get("reason")->as_string(), c.reason);
     EXPECT_EQ(session.document.deck->rev, rev);
     EXPECT_EQ(session.document.deck->slides.size(), slides);
-    EXPECT_EQ(session.document.table_cells_copied, 200u);
+    EXPECT_EQ(document::copied_table_cells_held(session.document), 200u);
   }
   // Copies without tables go on, and so does the rest of the session.
   const json::Value added = send(R"({"op":"slide_add"})");
@@ -481,6 +482,40 @@ TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
   EXPECT_EQ(s.code(s.send(R"({"op":"slide_add"})")), "wasm-memory-envelope-exceeded");
   EXPECT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
   EXPECT_EQ(s.slides(), 1u);
+}
+
+// An undo gives back what the copy it takes away charged: rounds of a copy and
+// its undo go on for as long as the session likes, the copy the redo stack
+// holds counted only until a new step lets it go; the copies the document and
+// its history hold at once are what the bound refuses.
+TEST(HostileRequests, CopiesUndoneAreNoLongerCharged) {
+  LineSession s;
+  ASSERT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})")), "ok");
+  s.session.document.table_cells_copy_limit = 250;
+  const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(s.code(s.send(duplicate)), "ok");
+    EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u);
+    ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+    EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u) << "the redo stack holds the copy";
+  }
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_redo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(duplicate)), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 200u);
+  const json::Value refused = s.send(duplicate);
+  EXPECT_EQ(s.code(refused), "invalid-params");
+  EXPECT_EQ(s.reason(refused),
+            fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked",
+                 250, 200, 100));
+  // A batch's copies are held by its one step, and given back by its undo.
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_batch","params":{"steps":[)" + duplicate + "]}}")), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 200u);
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"slide_add"})")), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u);
 }
 
 }  // namespace
