@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/format.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
 #include "base/texts.h"
 #include "base/utf8.h"
 #include "cli/envelope.h"
@@ -160,7 +162,21 @@ int command_save(const std::string& source, const std::string& destination, cons
   return out.write(report).ok() ? 0 : 1;
 }
 
+// The memory budget of the run, from its setting when the environment gives one.
+bool take_memory_budget_setting() {
+  const char* given = std::getenv(std::string(texts::kMemoryBudgetVariable).c_str());
+  if (given == nullptr) return true;
+  const std::optional<uint64_t> budget = parse_memory_budget(given);
+  if (!budget) {
+    print_line(STDERR_FILENO, slides::fill(texts::kMemoryBudgetUnreadable, texts::kMemoryBudgetVariable, given));
+    return false;
+  }
+  set_memory_budget(*budget);
+  return true;
+}
+
 int run_command(const std::vector<std::string>& args) {
+  if (!take_memory_budget_setting()) return 1;
   switch (args.size()) {
     case 1:
       if (args[0] == "protocol") return command_protocol();

@@ -62,6 +62,9 @@ json::Value text_array(const std::vector<std::string>& texts) {
 
 Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error) {
   using Kind = pptx::ReadError::Kind;
+  if (error.kind == Kind::OverBudget) {
+    return session_refusal("open-too-large", fill("{}: {}", name, pptx::display_read_error(error)));
+  }
   const bool unreadable = (error.kind == Kind::PackageFailure && error.package.kind == opc::PackageError::Kind::NotZip) ||
                           error.kind == Kind::Corrupt;
   return session_refusal(unreadable ? "open-unreadable" : "open-not-pptx",
@@ -336,6 +339,9 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
                                  std::move(read),      std::move(zip),          std::move(unused_images)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
+  // What the document keeps beside the deck as read (the slides as opened,
+  // their values) counts against the budget as the read did.
+  if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
   return session;
 }
 
@@ -516,6 +522,7 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
 
   // A fresh document starts fresh histories; a refused open or new keeps the old ones.
   if (replaced) {
+    session.replaced_document = true;
     if (log != nullptr) {
       auto held = std::make_shared<ChangeHistory>();
       log->add([&session, held] { session.change_history = std::move(*held); });

@@ -102,6 +102,9 @@ struct Session {
   size_t value_limit = kMaxRequestValues;
   bool macros_enabled = false;
   MacroRunLimits macro_limits;
+  // Set by the request being served when it put a fresh document in place (a
+  // deck_open, or a deck_new that is no preview).
+  bool replaced_document = false;
 };
 
 // A refusal of the session's own: a code and a reason, no rev and no step.
@@ -124,10 +127,11 @@ Session new_session();
 uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit = kSessionSizeLimit);
 
 // A session holding the document read from the package bytes, which it keeps,
-// opened within the limits; with `now` the date and time fields of the slides
-// show that time. `saved_limit` is the most bytes its saves may hand out: the
-// slides that the slide list reads again from a part it named before, each
-// saved in a part of its own once it changes, must fit beside the package.
+// opened within the limits and the memory budget (ReadError::over_budget);
+// with `now` the date and time fields of the slides show that time.
+// `saved_limit` is the most bytes its saves may hand out: the slides that the
+// slide list reads again from a part it named before, each saved in a part of
+// its own once it changes, must fit beside the package.
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits = {},

@@ -282,10 +282,8 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     pasted.push_back(std::move(element));
   }
   note_table_cells_made(document, pasted);
-  model::Slide edited = open_deck(document).slides[slide_index.value()];
-  const size_t first = edited.elements.size();
-  for (model::Element& element : pasted) edited.elements.push_back(std::move(element));
-  const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
+  const size_t first = open_deck(document).slides[slide_index.value()].elements.size();
+  const uint64_t rev = commit_elements_append(document, slide_index.value(), std::move(pasted));
   const model::Slide& now = open_deck(document).slides[slide_index.value()];
   json::Array answered;
   for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(element_value(now.elements[i]));
