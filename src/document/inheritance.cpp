@@ -1111,7 +1111,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
   LevelFlagsUnshown out;
   const BindingFlags flags = binding_flags(deck, ref);
   if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) {
-        return f.bold == true || f.italic == true || f.underline == true;
+        return f.bold == true || f.italic == true || f.underline == true || shows_capitals(f.cap);
       })) {
     return out;
   }
@@ -1124,6 +1124,8 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
     if (given.bold == true && !piece.bold.value_or(style.bold == true)) out.bold[level] = true;
     if (given.italic == true && !piece.italic.value_or(style.italic == true)) out.italic[level] = true;
     if (given.underline == true && piece.underline != true) out.underline[level] = true;
+    const bool capitals = piece.cap ? shows_capitals(piece.cap) : style.caps == true;
+    if (shows_capitals(given.cap) && !capitals) out.caps[level] = true;
   });
   return out;
 }

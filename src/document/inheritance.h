@@ -304,14 +304,15 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
                                                const PlaceholderRef& ref);
 
 // The list levels (level 1 first) at which the level styles of the
-// placeholder's binding make runs stating none of their own bold, italic or
-// underlined while some of the element's characters at that level show
-// them off: a text that keeps a look of its own (a pasted one) states them
-// off there.
+// placeholder's binding make runs stating none of their own bold, italic,
+// underlined or in capitals while some of the element's characters at that
+// level show them off: a text that keeps a look of its own (a pasted one)
+// states them off there.
 struct LevelFlagsUnshown {
   std::array<bool, 9> bold{};
   std::array<bool, 9> italic{};
   std::array<bool, 9> underline{};
+  std::array<bool, 9> caps{};
 };
 LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,
                                       const PlaceholderRef& ref);
