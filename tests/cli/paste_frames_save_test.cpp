@@ -421,6 +421,35 @@ TEST(PasteFrames, AChartPastedOntoASlideOfAnotherThemeKeepsItsColours) {
   }
 }
 
+// A chart of four series in shades of one accent (a monochrome chart style)
+// pasted into another deck is written from the model with those shades, and
+// reads back with them.
+TEST(PasteFrames, AChartInShadesOfOneAccentKeepsThemInAnotherDeck) {
+  DeckFixture fixture = chart_deck(false);
+  std::string series;
+  for (const char* name : {"A", "B", "C", "D"}) series += pptx::testing::series(name, {"1", "2"});
+  fixture.parts["/ppt/charts/chart3.xml"] = pptx::testing::chart_space(
+      pptx::testing::bar_group("<c:grouping val=\"clustered\"/>" + series + R"(<c:axId val="1"/><c:axId val="2"/>)") +
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="b"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)");
+  fixture.replace("/ppt/charts/chart3.xml", "<c:chart>", R"(<c:style val="4"/><c:chart>)");
+  fixture.parts.erase("/ppt/charts/_rels/chart3.xml.rels");
+  Session source = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  const json::Value* palette = frames[0].get("chart")->get("palette");
+  ASSERT_TRUE(palette != nullptr && palette->as_array().size() == 4u) << json::to_compact(frames[0]);
+  Session session = blank_deck();
+  paste_each_on_a_new_slide(session, frames, "a chart in shades of one accent");
+  json::Value unsaved;
+  const opc::Package package = saved_package(session, &unsaved);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  EXPECT_NE(part_of(package, "/ppt/charts/chart1.xml").find(R"(<c:style val="3"/>)"), std::string::npos);
+  expect_save_keeps_deck(session, "a chart in shades of one accent pasted into another deck");
+}
+
 // The chart deck with a line chart of its own title and values in place of
 // the column chart, under the same frame id: another deck's chart that a
 // snapshot names by an id the chart deck gives to its column chart.
