@@ -765,14 +765,6 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
   return text_box_style(deck, slide.layoutId, slide.colorMap);
 }
 
-void show_default_flags_off(const model::Deck& deck, model::Element& element) {
-  auto* text = std::get_if<model::TextElement>(&element);
-  if (text == nullptr || text->placeholder) return;
-  const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
-  if (defaults.bold && !text->style.bold) text->style.bold = false;
-  if (defaults.italic && !text->style.italic) text->style.italic = false;
-}
-
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after) {
   const auto* was = std::get_if<model::ShapeElement>(&before);

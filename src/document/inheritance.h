@@ -246,10 +246,6 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
-// A text bound to no placeholder that comes onto a slide with no bold or
-// italic in its style shows them off where the presentation's default text
-// style turns them on: its saved text states them off, and a read gives off.
-void show_default_flags_off(const model::Deck& deck, model::Element& element);
 // Text put into a drawn shape that held none, or an empty run that gives its
 // end of paragraph a look, shows the colour and typeface its own list style
 // or its style's font reference give, and the bold and italic the

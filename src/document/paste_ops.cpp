@@ -278,7 +278,6 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     }
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
-    show_default_flags_off(open_deck(document), element);
     pasted.push_back(std::move(element));
   }
   note_table_cells_made(document, pasted);
@@ -423,7 +422,6 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
     catalogue::settle_slide_color_map(open_deck(document), slide);
-    for (model::Element& element : slide.elements) show_default_flags_off(open_deck(document), element);
     std::string source_id = slide.id;
     auto copy = renumber_slide(document, std::move(slide), counters, &copied[i]);
     if (!copy.ok()) {
