@@ -213,6 +213,35 @@ bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& 
   return laid == pasted;
 }
 
+// What a save of the deck will not write of a pasted frame, as pasted, that
+// copies none of this document's frames: the whole frame where the model
+// cannot make it (another chart than a column or bar chart, an OLE object, a
+// diagram without shapes), as the save's note says ("opaque-origin"); the
+// picture that showed an equation to those that draw no math, which an
+// equation written anew shows as its text ("equation-fallback"). None where
+// it writes it all.
+std::optional<std::string_view> unwritten_of_frame(const model::Element& element, bool copied) {
+  const auto* frame = std::get_if<model::OpaqueElement>(&element);
+  if (frame == nullptr || copied) return std::nullopt;
+  if (!model::frame_made_from_model(*frame)) return "opaque-origin";
+  if (frame->part == model::OpaqueKind::Equation && frame->preview) return "equation-fallback";
+  return std::nullopt;
+}
+
+// The paste says what a save will not write: "unsaved {slide}: {kind} {id}".
+void warn_unwritten(std::vector<std::string>& warnings, const std::optional<std::string_view>& kind,
+                    std::string_view slide_id, std::string_view element_id) {
+  if (kind) warnings.push_back(fill("unsaved {}: {} {}", slide_id, *kind, element_id));
+}
+
+json::Object answer_with_warnings(json::Object answer, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return answer;
+  json::Array list;
+  for (const std::string& warning : warnings) list.emplace_back(warning);
+  answer.insert_or_assign("warnings", json::Value(std::move(list)));
+  return answer;
+}
+
 }  // namespace
 
 // ---- element_paste ---------------------------------------------------------------------------
@@ -241,6 +270,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
   counters.keep(document, slide_id);
   std::vector<std::pair<std::string, std::string>> groups;
   std::vector<model::Element> pasted;
+  std::vector<std::string> warnings;
   for (const json::Value& snapshot : *snapshots) {
     auto id = new_element_id(document, slide_id, false);
     if (!id.ok()) {
@@ -276,6 +306,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         shown.ok() && keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
     }
+    warn_unwritten(warnings, unwritten_of_frame(element, copies_frame), slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
     pasted.push_back(std::move(element));
@@ -290,7 +321,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
   for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(element_value(now.elements[i]));
   json::Object answer;
   answer.insert_or_assign("elements", json::Value(std::move(answered)));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  return reply_with_rev(rev, json::Value(answer_with_warnings(std::move(answer), warnings)));
 }
 
 // ---- slide_paste -----------------------------------------------------------------------------
@@ -417,8 +448,13 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   IdCountersMark counters(document);
   std::vector<SlidePtr> renumbered;
   std::vector<std::pair<std::string, std::string>> origins;
+  std::vector<std::string> warnings;
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
+    std::vector<std::optional<std::string_view>> unwritten;
+    for (const model::Element& element : slide.elements) {
+      unwritten.push_back(unwritten_of_frame(element, copied[i].contains(model::element_id(element))));
+    }
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
     catalogue::settle_slide_color_map(open_deck(document), slide);
@@ -427,6 +463,9 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     if (!copy.ok()) {
       counters.restore(document);
       return err(std::move(copy).error());
+    }
+    for (size_t e = 0; e < copy.value().elements.size() && e < unwritten.size(); ++e) {
+      warn_unwritten(warnings, unwritten[e], copy.value().id, model::element_id(copy.value().elements[e]));
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
     if (whole[i]) record_element_origin(document, renumbered.back()->id, source_id);
@@ -448,7 +487,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   json::Object answer;
   answer.insert_or_assign("slides", json::Value(std::move(answered)));
   answer.insert_or_assign("slideIds", slide_ids_value(open_deck(document)));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  return reply_with_rev(rev, json::Value(answer_with_warnings(std::move(answer), warnings)));
 }
 
 void register_paste_ops(OperationTable& table) {

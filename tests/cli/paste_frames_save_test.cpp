@@ -306,6 +306,58 @@ TEST(PasteFrames, ADiagramIsCopiedOnlyWhereTheCopyDrawsWhatTheSessionShows) {
   }
 }
 
+// A deck whose first slide holds an equation (cNvPr id 4) whose file shows
+// those that draw no math a picture of it.
+DeckFixture equation_deck() {
+  DeckFixture fixture;
+  const std::string a14 = R"( xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main")";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+      "<mc:Choice Requires=\"a14\"" + a14 +
+      R"(><p:sp><p:nvSpPr><p:cNvPr id="4" name="Equation 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="600000"/></a:xfrm></p:spPr><p:txBody><a:bodyPr/>)"
+      R"(<a:p><a14:m><m:oMathPara xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"><m:oMath>)"
+      R"(<m:r><m:t>x=2</m:t></m:r></m:oMath></m:oMathPara></a14:m></a:p></p:txBody></p:sp></mc:Choice><mc:Fallback>)"
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="4" name="Equation 3"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>)"
+      R"(<a:blip r:embed="rId6"/></p:blipFill><p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" )"
+      R"(cy="600000"/></a:xfrm></p:spPr></p:pic></mc:Fallback></mc:AlternateContent>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId6", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(4, 2);
+  return fixture;
+}
+
+// An equation pasted into another deck is written anew from its text, whose
+// fallback for those that draw no math is that text, not the picture its file
+// showed them: the session shows it without the picture, and the paste says
+// that the save will not write it. Pasted within its deck it is copied with
+// its picture, without a warning.
+TEST(PasteFrames, AnEquationPastedIntoAnotherDeckWarnsOfItsPicture) {
+  const DeckFixture fixture = equation_deck();
+  for (const bool elsewhere : {true, false}) {
+    const std::string trail = elsewhere ? "an equation into another deck" : "an equation in its deck";
+    Session source = session_of(fixture);
+    const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png"));
+    Session target = blank_deck();
+    Session& session = elsewhere ? target : source;
+    const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frames[0]})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << trail;
+    const json::Value& frame = pasted.get("elements")->as_array().front();
+    EXPECT_EQ(frame.get("preview") != nullptr, !elsewhere) << trail;
+    const std::string warning = "unsaved " + slide + ": equation-fallback " + frame.get("id")->as_string();
+    const json::Value* warnings = pasted.get("warnings");
+    EXPECT_EQ(warnings != nullptr ? json::to_compact(*warnings) : "[]", elsewhere ? "[\"" + warning + "\"]" : "[]")
+        << trail;
+    json::Value unsaved;
+    saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved), "[]") << trail;
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 // A chart pasted into another deck keeps its title: the automatic one, with
 // its box and its look, stands in the saved chart. Pasted where its own parts
 // cannot be told apart from another chart's, the chart is written from the
@@ -650,6 +702,72 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
       }
       expect_save_keeps_deck(session, trail);
     }
+  }
+}
+
+// A deck whose first slide holds an OLE object "Object 3" (cNvPr id 4): the
+// embedded bytes, shown by a picture of the size given.
+DeckFixture ole_deck(const std::string& object, uint32_t picture_size) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Object 3"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="1000000"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/presentationml/2006/ole"><p:oleObj name="Object" )"
+      R"(r:id="rId5" imgW="2000000" imgH="1000000" progId="Package"><p:embed/><p:pic><p:nvPicPr><p:cNvPr id="0" )"
+      R"(name=""/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId6"/><a:stretch><a:fillRect/>)"
+      R"(</a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="1000000"/>)"
+      R"(</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic></p:oleObj></a:graphicData>)"
+      R"(</a:graphic></p:graphicFrame>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+                   {{"rId5", "package", "../embeddings/object1.bin"}, {"rId6", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/embeddings/object1.bin"] = object;
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(picture_size, picture_size);
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>)"
+                  R"(</Types>)");
+  return fixture;
+}
+
+// A paste into another deck of a frame that a save of it cannot write (a pie
+// chart, an OLE object, a diagram without shapes) warns that the save will
+// not write it, naming it as the save's note does; a column chart, which the
+// save writes from the model, pastes without a warning.
+TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
+  const DeckFixture charts = chart_deck(false);
+  Session chart_source = session_of(charts);
+  const json::Value column = frames_of(snapshot_deck(chart_source)).front();
+  json::Value pie = column;
+  pie.as_object()["chart"].as_object().insert_or_assign("kind", json::Value("pie"));
+  Session diagram_source = session_of(diagram_deck(false));
+  json::Value empty_diagram = frames_of(snapshot_deck(diagram_source)).front();
+  empty_diagram.as_object().insert_or_assign("shapes", json::Value(json::Array{}));
+  Session ole_source = session_of(ole_deck("an object", 2));
+  const json::Value ole = frames_of(snapshot_deck(ole_source)).front();
+  struct Case {
+    std::string name;
+    json::Value frame;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a column chart", column, true},
+      {"a pie chart", pie, false},
+      {"a diagram without shapes", empty_diagram, false},
+      {"an OLE object", ole, false},
+  };
+  for (const Case& c : cases) {
+    Session session = blank_deck();
+    const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{c.frame})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << c.name << " " << json::to_compact(pasted).substr(0, 400);
+    const std::string id = pasted.get("elements")->as_array().front().get("id")->as_string();
+    const json::Value* warnings = pasted.get("warnings");
+    const std::string shown = warnings != nullptr ? json::to_compact(*warnings) : "[]";
+    EXPECT_EQ(shown, c.written ? "[]" : "[\"unsaved " + slide + ": opaque-origin " + id + "\"]") << c.name;
+    json::Value unsaved;
+    saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved).find("opaque-origin") == std::string::npos, c.written)
+        << c.name << " " << json::to_compact(unsaved);
   }
 }
 

@@ -413,10 +413,8 @@ std::string write_chart_theme_override(const model::Theme& theme, const std::vec
 }
 
 std::optional<std::string> write_chart_part(const model::ChartView& chart) {
-  std::string_view direction;
-  if (chart.kind == model::ChartKind::Column) direction = "col";
-  if (chart.kind == model::ChartKind::Bar) direction = "bar";
-  if (direction.empty()) return std::nullopt;
+  if (!model::chart_written_from_view(chart.kind)) return std::nullopt;
+  const std::string_view direction = chart.kind == model::ChartKind::Bar ? "bar" : "col";
 
   std::string groups;
   append(groups, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),
