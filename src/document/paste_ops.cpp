@@ -126,12 +126,22 @@ std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
   return std::nullopt;
 }
 
+// Whether the pasted snapshot of an opaque element is a copy of the frame its
+// id names in this document: it shows that frame, and the paste carries no
+// other picture under a name the frame shows than this document holds.
+bool copies_frame_of_document(const CoreDocument& document, const json::Value& snapshot,
+                              const std::set<std::string>& foreign_media) {
+  return text_or_empty(snapshot, "kind") == "opaque" && !names_media_of(snapshot, foreign_media) &&
+         pastes_frame_of_document(document, snapshot);
+}
+
 // The ids of the slide snapshot's graphic frames that are copies of the
 // frames those ids name in this document.
-std::set<std::string> copied_frames_of(const CoreDocument& document, const json::Value& snapshot) {
+std::set<std::string> copied_frames_of(const CoreDocument& document, const json::Value& snapshot,
+                                       const std::set<std::string>& foreign_media) {
   std::set<std::string> ids;
   for (const json::Value& element : snapshot.get("elements")->as_array()) {
-    if (text_or_empty(element, "kind") == "opaque" && pastes_frame_of_document(document, element)) {
+    if (copies_frame_of_document(document, element, foreign_media)) {
       ids.insert(element.get("id")->as_string());
     }
   }
@@ -264,6 +274,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     }
   }
   if (auto refusal = charge_copied_cells(document, snapshot_table_cells(*snapshots))) return err(std::move(*refusal));
+  const std::set<std::string> foreign_media = media_of_other_decks(document, uploads.value());
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   const std::string slide_id = open_deck(document).slides[slide_index.value()].id;
   IdCountersMark counters(document);
@@ -298,17 +309,19 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         group = known->second;
       }
     }
-    const bool copies_frame = text_or_empty(snapshot, "kind") == "opaque" && pastes_frame_of_document(document, snapshot);
+    const bool copies_frame = copies_frame_of_document(document, snapshot, foreign_media);
     if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
     if (auto shown = model::from_json<model::Element>(snapshot);
-        shown.ok() && keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
+        shown.ok() && !names_media_of(snapshot, foreign_media) &&
+        keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
     }
     warn_unwritten(warnings, unwritten_of_frame(element, copies_frame), slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
+    if (!copies_frame) rename_frame_media(element, renames);
     pasted.push_back(std::move(element));
   }
   note_table_cells_made(document, pasted);
@@ -425,20 +438,24 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     }
     placed.push_back(std::move(copy));
   }
+  const std::set<std::string> foreign_media = media_of_other_decks(document, uploads.value());
   std::vector<model::Slide> slides;
   std::vector<std::set<std::string>> copied;
   std::vector<bool> whole;
   for (const json::Value& snapshot : placed) {
     auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
-    copied.push_back(copied_frames_of(document, snapshot));
-    for (model::Element& element : slide.value().elements) {
+    copied.push_back(copied_frames_of(document, snapshot, foreign_media));
+    const json::Array& shown = snapshot.get("elements")->as_array();
+    for (size_t e = 0; e < slide.value().elements.size(); ++e) {
+      model::Element& element = slide.value().elements[e];
       // Read whole through the JSON form already, the element is what its snapshot shows.
-      if (keep_origin(document, element, slide.value().layoutId, slide.value().colorMap, element)) {
+      const bool foreign = e < shown.size() && names_media_of(shown[e], foreign_media);
+      if (!foreign && keep_origin(document, element, slide.value().layoutId, slide.value().colorMap, element)) {
         copied.back().insert(model::element_id(element));
       }
     }
-    whole.push_back(pastes_slide_of_document(document, slide.value()));
+    whole.push_back(!names_media_of(snapshot, foreign_media) && pastes_slide_of_document(document, slide.value()));
     slides.push_back(std::move(slide).value());
   }
   uint64_t cells = 0;
@@ -452,8 +469,10 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
     std::vector<std::optional<std::string_view>> unwritten;
-    for (const model::Element& element : slide.elements) {
-      unwritten.push_back(unwritten_of_frame(element, copied[i].contains(model::element_id(element))));
+    for (model::Element& element : slide.elements) {
+      const bool copies = copied[i].contains(model::element_id(element));
+      unwritten.push_back(unwritten_of_frame(element, copies));
+      if (!copies) rename_frame_media(element, renames);
     }
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/theme_edit_fixtures.h"
@@ -728,6 +729,71 @@ DeckFixture ole_deck(const std::string& object, uint32_t picture_size) {
   return fixture;
 }
 
+// The "media" of a paste: the bytes of the part under the name.
+json::Value media_named(const DeckFixture& fixture, const std::string& name) {
+  return json::Value(json::Array{json::Value(
+      json::Object{{"mediaId", json::Value(name)}, {"data", json::Value(base64::encode(fixture.parts.at(name)))}})});
+}
+
+// An OLE object pasted from another deck whose snapshot shows what this deck
+// shows under the same id (the title, the picture's name) is another object
+// where the paste carries another picture under that name: it is no copy of
+// this deck's object, which the save would write in its place, and as the
+// model cannot write it the paste warns and the save reports it unsaved. The
+// deck's own object pasted, with its picture or without, is copied.
+TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
+  const DeckFixture target = ole_deck("the target's object", 3);
+  struct Case {
+    std::string name;
+    DeckFixture source;
+    bool upload;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"another deck's object, its picture sent", ole_deck("another object", 2), true, false},
+      {"the deck's own object", target, false, true},
+      {"the deck's own object, its picture sent", target, true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool whole_slide : {false, true}) {
+      const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
+      Session source = session_of(c.source);
+      const json::Value source_deck = snapshot_deck(source);
+      const std::vector<json::Value> frames = frames_of(source_deck);
+      ASSERT_EQ(frames.size(), 1u) << trail;
+      ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png")) << trail;
+      Session session = session_of(target);
+      json::Object params;
+      if (whole_slide) {
+        params = json::Object{{"slides", json::Value(json::Array{source_deck.get("slides")->as_array().front()})}};
+      } else {
+        const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+        params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{frames[0]})}};
+      }
+      if (c.upload) params.insert_or_assign("media", media_named(c.source, "/ppt/media/image1.png"));
+      const json::Value pasted = reply(session, request(whole_slide ? "slide_paste" : "element_paste", params));
+      ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
+      const json::Value& frame = whole_slide ? pasted.get("slides")->as_array().front().get("elements")->as_array().front()
+                                             : pasted.get("elements")->as_array().front();
+      const std::string id = frame.get("id")->as_string();
+      const std::string slide = id.substr(0, id.find('-'));
+      const std::string warning = "unsaved " + slide + ": opaque-origin " + id;
+      EXPECT_EQ(json::to_compact(pasted.get("warnings") != nullptr ? *pasted.get("warnings") : json::Value(json::Array{})),
+                c.copied ? "[]" : json::to_compact(json::Value(json::Array{json::Value(warning)})))
+          << trail;
+      json::Value unsaved;
+      const opc::Package package = saved_package(session, &unsaved);
+      const std::string note = R"([{"kind":"opaque-origin","location":")" + slide + R"(","name":")" + id + R"("}])";
+      EXPECT_EQ(json::to_compact(unsaved), c.copied ? "[]" : note) << trail;
+      // The target's object stands once, for its own frame, and again only for a copy of it.
+      size_t objects = 0;
+      for (const auto& [name, bytes] : package.parts) objects += bytes == target.parts.at("/ppt/embeddings/object1.bin");
+      EXPECT_EQ(objects, c.copied ? 2u : 1u) << trail;
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
 // A paste into another deck of a frame that a save of it cannot write (a pie
 // chart, an OLE object, a diagram without shapes) warns that the save will
 // not write it, naming it as the save's note does; a column chart, which the
@@ -769,6 +835,47 @@ TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
     EXPECT_EQ(json::to_compact(unsaved).find("opaque-origin") == std::string::npos, c.written)
         << c.name << " " << json::to_compact(unsaved);
   }
+}
+
+// A diagram whose last box is filled with a picture, pasted with that
+// picture into a deck that holds another picture under the same name: the
+// diagram is written from the model, with the picture pasted.
+TEST(PasteFrames, ADiagramPastedWithItsPictureShowsThatPicture) {
+  DeckFixture fixture = diagram_deck(false);
+  fixture.replace("/ppt/diagrams/drawing1.xml",
+                  R"(<a:solidFill><a:schemeClr val="tx1"><a:lumMod val="50000"/><a:lumOff val="50000"/></a:schemeClr>)"
+                  R"(</a:solidFill>)",
+                  R"(<a:blipFill><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>)");
+  fixture.replace("/ppt/diagrams/drawing1.xml", "<dsp:drawing",
+                  R"(<dsp:drawing xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")");
+  fixture.parts["/ppt/diagrams/_rels/drawing1.xml.rels"] = pptx::testing::rels({{"rId1", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(3, 3);
+  Session source = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_NE(json::to_compact(frames[0]).find(R"("mediaId":"/ppt/media/image1.png")"), std::string::npos)
+      << json::to_compact(frames[0]);
+  const DeckFixture target = chart_deck(false);
+  ASSERT_NE(target.parts.at("/ppt/media/image1.png"), fixture.parts.at("/ppt/media/image1.png"));
+  Session session = session_of(target);
+  const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+  json::Object params{{"slideId", json::Value(slide)},
+                      {"elements", json::Value(json::Array{frames[0]})},
+                      {"media", media_named(fixture, "/ppt/media/image1.png")}};
+  ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(params)))));
+  const opc::Package package = saved_package(session, nullptr);
+  size_t drawings = 0;
+  for (const auto& [name, bytes] : package.parts) {
+    if (!name.starts_with("/ppt/diagrams/_rels/drawing")) continue;
+    const std::string rels(bytes);
+    const size_t at = rels.find("../media/");
+    ASSERT_NE(at, std::string::npos) << rels;
+    const std::string media = "/ppt/media/" + rels.substr(at + 9, rels.find('"', at) - at - 9);
+    EXPECT_EQ(part_of(package, media), fixture.parts.at("/ppt/media/image1.png")) << media;
+    ++drawings;
+  }
+  EXPECT_EQ(drawings, 1u);
+  expect_save_keeps_deck(session, "a diagram pasted with its picture");
 }
 
 // Every chart and diagram of the corpus pasted into a new deck reads back as
