@@ -276,6 +276,10 @@ struct CoreDocument {
   // the package the deck was opened from, by media id (none for any other
   // id), in place of the request's own "media" list. Unset otherwise.
   std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
+  // While the session serves a paste: the bytes of a part of the package the
+  // deck was opened from, by part name (none where it holds no such part).
+  // Unset otherwise.
+  std::function<std::optional<std::string_view>(std::string_view part)> source_part;
   // A copied element, by id, to the id of the element it was first copied
   // from: a pasted element this document holds, and every element of a
   // duplicated slide; a duplicated slide, by id, to the slide first copied.

@@ -87,8 +87,11 @@ Each variant rewrites a copy of a base deck's package:
   accent2 in the major font, the second italic in a darker tx2), a second-level paragraph in every slide body.
 - placeholder-style-refs: title, body and subtitle placeholders of the layouts and slides drawn through the theme's
   style matrix (a line in accent1, text in accent2 in the minor font).
-- every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
-  newer kinds aside), then two more masters.
+- capital-titles: the masters' titles and second body levels in capitals.
+- zero-margins: the masters' second body level hangs its text; every slide body a second-level paragraph stating no
+  margin and no indent.
+- every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
+  newer kinds, capital-titles and zero-margins aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -1167,6 +1170,21 @@ def deep_levels(pkg):
                                         '</a:t></a:r></a:p>' for n in range(1, 6)))
 
 
+def capital_titles(pkg):
+    """Titles and second body levels in capitals, as designs set them: the masters' title style and the second level
+    of their body style state cap="all"."""
+    master_styles(pkg, "titleStyle", lambda s: restyle_level(s, 1, rpr_attrs='cap="all"'))
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 2, rpr_attrs='cap="all"'))
+
+
+def zero_margins(pkg):
+    """Paragraphs that state no margin and no indent where their level hangs its text: the masters' body level 2
+    hangs by a bullet's width, and every slide body gains a second-level paragraph stating marL="0" indent="0"."""
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 2, ppr_attrs='marL="742950" indent="-285750"'))
+    append_to_slide_bodies(pkg, '<a:p><a:pPr marL="0" lvl="1" indent="0"><a:buNone/></a:pPr><a:r><a:rPr lang="en-US"/>'
+                                '<a:t>Flush second level</a:t></a:r></a:p>')
+
+
 def text_effects(pkg):
     """Run properties beyond colour and size in theme colours: titles outlined and shadowed, body text with a
     coloured underline and bullets in a theme font, other text highlighted; and on every slide a text with a
@@ -2095,6 +2113,8 @@ VARIANTS = {
     "filled-master-placeholders": [filled_master_placeholders],
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
+    "capital-titles": [capital_titles],
+    "zero-margins": [zero_margins],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2103,7 +2123,7 @@ FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "fi
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours") + NEWER_KINDS
+                                    "styled-colours", "capital-titles", "zero-margins") + NEWER_KINDS
                           for f in v] + [multi_master]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]

@@ -421,8 +421,11 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
           context, slide_part, "/ppt/charts/chart", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
           std::string(kOfficeRelationships) + "/chart", std::move(*chart)));
       // A palette no chart style gives from the deck theme comes from the
-      // chart's own theme override.
+      // chart's own theme override; one that neither gives is not kept.
       const ChartPalettePlan plan = chart_palette_plan(view);
+      if (!view.palette.empty() && !plan.style && !plan.accents) {
+        record_fallback_note(context, location, "chart-palette", element.id);
+      }
       if (plan.accents && theme != nullptr) {
         SLIDES_TRY(store_part(context, stored.name, "/ppt/theme/themeOverride", kThemeOverrideContentType,
                               kThemeOverrideRelationship, write_chart_theme_override(*theme, *plan.accents)));
