@@ -203,10 +203,11 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   if (looks) {
     for (const model::Master& m : deck.masters) {
       state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
-                                         m.backgroundPicture, m.backgroundStyle, m.backgroundTheme.value});
+                                         m.backgroundPicture, m.backgroundStyle, m.provenance->backgroundTheme});
     }
     for (const model::Layout& l : deck.layouts) {
-      state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.backgroundTheme.value});
+      state.layouts.push_back(
+          LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.provenance->backgroundTheme});
     }
   }
   if (!styles) return state;
@@ -252,14 +253,14 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     m.backgroundGradient = std::move(look.backgroundGradient);
     m.backgroundPicture = std::move(look.backgroundPicture);
     m.backgroundStyle = look.backgroundStyle;
-    m.backgroundTheme.value = std::move(look.backgroundTheme);
+    m.provenance->backgroundTheme = std::move(look.backgroundTheme);
   }
   for (size_t i = 0; i < layouts.size(); ++i) {
     model::Layout& l = deck.layouts[i];
     l.background = std::move(layouts[i].background);
     l.backgroundGradient = std::move(layouts[i].backgroundGradient);
     l.backgroundPicture = std::move(layouts[i].backgroundPicture);
-    l.backgroundTheme.value = std::move(layouts[i].backgroundTheme);
+    l.provenance->backgroundTheme = std::move(layouts[i].backgroundTheme);
   }
   for (auto& [text, style] : styles) text->style = std::move(style);
 }

@@ -148,7 +148,7 @@ std::optional<std::string> list_font_to_state(const model::TextElement& element,
   for (const model::TextRun& run : element.runs) {
     if (run.field || run.text.empty() || run.text == "\n") continue;
     const Named named{run.font ? std::string_view(*run.font) : std::string_view(face),
-                      run.fontTheme ? run.fontTheme : run.sameFontTheme.value};
+                      run.fontTheme ? run.fontTheme : run.provenance->sameFontTheme};
     if (!first) {
       first = named;
     } else if (named != *first) {

@@ -198,8 +198,9 @@ SaveResult<void> write_twins(Run& run) {
     // A layout of the new design's own set is written anew in the design's
     // look, unless the session kept the record read (equal to the design's),
     // whose placeholders show the looks its part passes on.
-    const bool kept_as_read = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                          [](const model::Placeholder& p) { return p.passedOn.value.has_value(); });
+    const bool kept_as_read =
+        std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                    [](const model::Placeholder& p) { return p.provenance->passedOn.has_value(); });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
         !layouts_core_equal(read_back_as(run, *twin, layout), layout);

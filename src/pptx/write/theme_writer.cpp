@@ -503,7 +503,7 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
   return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,
                           master.backgroundGradient ? &*master.backgroundGradient : nullptr, background.picture,
                           background.picture_relationship_id,
-                          markup::kept_theme_link(master.backgroundTheme.value, master.background));
+                          markup::kept_theme_link(master.provenance->backgroundTheme, master.background));
 }
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,
