@@ -386,18 +386,6 @@ std::vector<RemovedSlide> removed_slides(const SourceSlides& source, const Slide
   return out;
 }
 
-// The part whose relationships part has this name; none when the name is not
-// that of a relationships part.
-std::optional<std::string> part_of_relationships(std::string_view rels) {
-  const size_t folder = rels.rfind("/_rels/");
-  if (folder == std::string_view::npos || !rels.ends_with(".rels")) return std::nullopt;
-  const size_t name = folder + 7;
-  std::string part = std::string(rels.substr(0, folder + 1)) + std::string(rels.substr(name, rels.size() - 5 - name));
-  if (part.empty() || part.back() == '/') part = part == "/" ? part : std::string();
-  if (part.empty() || opc::rels_part_name(part) != rels) return std::nullopt;
-  return part;
-}
-
 // The internal targets of the part's relationships in the package; none when
 // they cannot be read.
 std::optional<std::set<std::string>> internal_targets(const opc::Package& package, std::string_view part) {
@@ -426,7 +414,7 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
   }
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
-    const std::optional<std::string> part = part_of_relationships(name);
+    const std::optional<std::string> part = opc::part_of_relationships(name);
     if (!part) return false;
     const auto before = internal_targets(source, *part);
     const auto after = internal_targets(output, *part);
@@ -442,15 +430,44 @@ SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std:
   const PartNameSet after = opc::reachable_parts(context.output);
   for (const std::string& part : before) {
     if (after.contains(part)) continue;
-    for (const std::string& name : {part, opc::rels_part_name(part)}) {
-      if (opc::remove_part(context.output, name)) removed.push_back(name);
+    const std::string rels = opc::rels_part_name(part);
+    bool rels_removed = false;
+    for (const std::string& name : {part, rels}) {
+      if (!opc::remove_part(context.output, name)) continue;
+      removed.push_back(name);
+      rels_removed = name == rels;
     }
     if (opc::has_part(context.output, opc::CONTENT_TYPES_PART)) {
       claim_part(context, opc::CONTENT_TYPES_PART);
       SLIDES_TRY(remove_output_content_type(context, part));
+      // A package that declares its relationships parts by name declares the
+      // removed one no longer.
+      if (rels_removed) SLIDES_TRY(remove_output_content_type(context, rels));
     }
   }
   return {};
+}
+
+// Every part this save made has a content type. The writers declare the
+// parts they store; the relationships parts that adding a relationship to a
+// part without any makes, and the copies of source relationships parts, are
+// declared here, where no Default gives their extension one: a package may
+// declare every part by name, with no Default for "rels" or "xml". Gives
+// whether the content types changed.
+SaveResult<bool> declare_new_relationships_parts(SaveContext& context, const std::vector<std::string>& touched) {
+  bool declared = false;
+  for (const std::string& name : touched) {
+    if (!opc::part_of_relationships(name) || opc::has_part(context.source, name)) continue;
+    if (!context.content_types || !context.content_types->current(context.output)) {
+      if (!opc::has_part(context.output, opc::CONTENT_TYPES_PART)) return false;
+      context.content_types = SLIDES_TRY(package_step(opc::ContentTypesEditor::open(context.output)));
+    }
+    if (context.content_types->gives_type(name)) continue;
+    claim_part(context, opc::CONTENT_TYPES_PART);
+    SLIDES_TRY(set_output_content_type(context, name, opc::RELATIONSHIPS_CONTENT_TYPE));
+    declared = true;
+  }
+  return declared;
 }
 
 // What a reader of the saved bytes finds as the main part's content type.
@@ -563,6 +580,9 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   outcome.touched = changed_parts(context.source, context.output);
   if (!reach_unchanged(context.source, context.output, outcome.touched)) {
     SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
+    outcome.touched = changed_parts(context.source, context.output);
+  }
+  if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
     outcome.touched = changed_parts(context.source, context.output);
   }
   // The source's archive, opened once for the parts copied from it and for
