@@ -550,7 +550,8 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   const LeftOutOfSlides left_out{held.read.skipped, slide_origins};
   WrittenSlides written =
       SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans, left_out));
-  SLIDES_TRY(drop_links_to_removed_slides(context, writers.slide_parts, removed_slides(source, writers.slide_parts)));
+  SLIDES_TRY(drop_links_to_removed_slides(context, presentation, writers.slide_parts,
+                                          removed_slides(source, writers.slide_parts)));
   // Each part once, however many slides share it.
   std::set<std::string_view> pruned;
   for (const auto& [slide_id, part] : writers.slide_parts) {

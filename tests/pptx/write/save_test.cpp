@@ -170,6 +170,34 @@ TEST(SavePipeline, EveryPartOfAPackageThatDeclaresPartsByNameKeepsAContentType) 
       << added.part("/[Content_Types].xml");
 }
 
+// A slide that a part other than the slide list still jumps to, such as a
+// diagram's data on another slide, leaves the package when it is removed:
+// the jump goes, noted for the slide that showed it.
+TEST(SavePipeline, ARemovedSlideThatADiagramJumpsToLeavesThePackage) {
+  DeckFixture fixture = testing::three_slides();
+  fixture.add_rels("/ppt/slides/_rels/slide3.xml.rels",
+                   {{"rId7", "diagramData", "../diagrams/data1.xml"}});
+  fixture.parts["/ppt/diagrams/data1.xml"] =
+      R"(<dgm:dataModel xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" )"
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+      R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dgm:ptLst><dgm:pt modelId="1">)"
+      R"(<dgm:t><a:bodyPr/><a:p><a:r><a:rPr><a:hlinkClick r:id="rId1" action="ppaction://hlinksldjump"/></a:rPr>)"
+      R"(<a:t>Go</a:t></a:r></a:p></dgm:t></dgm:pt></dgm:ptLst></dgm:dataModel>)";
+  fixture.parts["/ppt/diagrams/_rels/data1.xml.rels"] =
+      testing::rels({{"rId1", "slide", "../slides/slide2.xml"}, {"rId2", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = "png";
+  const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.erase(deck.slides.begin() + 1); });
+  for (const std::string part : {"/ppt/slides/slide2.xml", "/ppt/slides/_rels/slide2.xml.rels",
+                                 "/ppt/notesSlides/notesSlide1.xml"}) {
+    EXPECT_FALSE(opc::has_part(saved.package, part)) << part;
+  }
+  EXPECT_EQ(saved.part("/ppt/diagrams/data1.xml").find("hlinkClick"), std::string::npos);
+  EXPECT_EQ(saved.part("/ppt/diagrams/_rels/data1.xml.rels").find("slide2.xml"), std::string::npos);
+  EXPECT_NE(saved.part("/ppt/diagrams/_rels/data1.xml.rels").find("image1.png"), std::string::npos);
+  EXPECT_EQ(slides::testing::package_faults(saved.package), std::vector<std::string>{});
+  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide3", "link-slide", "slide2"}}));
+}
+
 class CorpusDeck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusDeck, SavesUnchangedAndReadsBackFromItsJson) {
