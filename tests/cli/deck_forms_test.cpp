@@ -1,7 +1,7 @@
 // The normal form the save round trips compare decks in: each pair of forms
 // that draws the same deck is one form, and what is drawn, kept or linked
 // differently still differs.
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
 
 #include <gtest/gtest.h>
 

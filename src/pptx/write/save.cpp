@@ -489,7 +489,22 @@ model::PageSize notes_page_of(const model::Deck& deck) {
   return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
 }
 
+// The check of every verified save; see set_save_check.
+SaveCheck g_save_check = nullptr;
+
+// Hands the verified save to the check that is set: the saved parts read as
+// the verification reads them, every slide read. A read that fails here
+// failed the verification already.
+void run_save_check(const model::Deck& deck, const opc::Package& source, const opc::Package& saved,
+                    const SaveOutcome& outcome) {
+  auto read = read_presentation(saved, deck.title);
+  if (!read.ok()) return;
+  g_save_check(VerifiedSave{deck, source, saved, read.value(), outcome});
+}
+
 }  // namespace
+
+void set_save_check(SaveCheck check) { g_save_check = check; }
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
@@ -597,10 +612,14 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
       opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);
+  // The parts the bytes hold, kept for the check: the verification takes them over.
+  std::optional<opc::Package> checked;
+  if (g_save_check != nullptr) checked = context.output;
   SLIDES_TRY(verify_saved_package(
       SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
+  if (checked) run_save_check(deck, held.package, *checked, outcome);
   return outcome;
 }
 
