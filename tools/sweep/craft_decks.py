@@ -87,6 +87,8 @@ Each variant rewrites a copy of a base deck's package:
   accent2 in the major font, the second italic in a darker tx2), a second-level paragraph in every slide body.
 - placeholder-style-refs: title, body and subtitle placeholders of the layouts and slides drawn through the theme's
   style matrix (a line in accent1, text in accent2 in the minor font).
+- declared-by-name: the content types give every part an Override of its own and no Default at all (none for
+  "rels" or "xml"), as some programs write packages.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
   newer kinds aside), then two more masters.
 
@@ -2047,6 +2049,29 @@ def placeholder_style_refs(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", styled, pkg.text(name), flags=re.S))
 
 
+def declared_by_name(pkg):
+    """The content types: an Override for every part, with the type its Override or its extension's Default gave it,
+    and no Default. Parts added after this step must declare themselves."""
+    ct = pkg.text("[Content_Types].xml")
+    attrs = lambda tag: [dict(re.findall(r'(\w+)="([^"]*)"', m)) for m in re.findall(rf"<{tag}\b[^>]*>", ct)]
+    overrides, defaults = {}, {}
+    for a in attrs("Override"):
+        overrides.setdefault(a.get("PartName", "").lower(), a.get("ContentType"))
+    for a in attrs("Default"):
+        defaults.setdefault(a.get("Extension", "").lower(), a.get("ContentType"))
+    head = ct[:ct.index("<Types")]
+    out = [head + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">']
+    for name in pkg.names:
+        if name.endswith("/") or name == "[Content_Types].xml":
+            continue
+        part = "/" + name
+        kind = overrides.get(part.lower()) or defaults.get(name.rsplit(".", 1)[-1].lower() if "." in name else "")
+        if kind is None:
+            raise ValueError(f"{part} has no content type")
+        out.append(f'<Override PartName="{part}" ContentType="{kind}"/>')
+    pkg.put("[Content_Types].xml", "".join(out) + "</Types>")
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2095,6 +2120,7 @@ VARIANTS = {
     "filled-master-placeholders": [filled_master_placeholders],
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
+    "declared-by-name": [declared_by_name],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2103,7 +2129,7 @@ FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "fi
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours") + NEWER_KINDS
+                                    "styled-colours", "declared-by-name") + NEWER_KINDS
                           for f in v] + [multi_master]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
