@@ -492,13 +492,79 @@ model::PageSize notes_page_of(const model::Deck& deck) {
 // The check of every verified save; see set_save_check.
 SaveCheck g_save_check = nullptr;
 
-// Hands the verified save to the check that is set: the saved parts read as
-// the verification reads them, every slide read. A read that fails here
-// failed the verification already.
+// The presentation part's text without its slide list.
+std::string without_slide_list(std::string_view text) {
+  const size_t start = text.find("<p:sldIdLst");
+  const size_t end = text.find("</p:sldIdLst>");
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return std::string(text);
+  return std::string(text.substr(0, start)) + std::string(text.substr(end));
+}
+
+// Whether a slide part that the save left as it was (with its relationships)
+// reads back as the read of the source read it: every part the save changed
+// is new (no part left as it was leads to it), a slide part or its
+// relationships, the presentation part where only its slide list changed, its
+// relationships, the content types or the document properties. A change to
+// anything else a slide's read draws on (a layout, master or theme, a notes
+// slide, a chart or a comments part) has every slide read again.
+bool slides_read_as_before(const opc::Package& source, const opc::Package& saved, std::string_view presentation,
+                           const std::vector<std::string>& touched) {
+  for (const std::string& name : touched) {
+    if (!opc::has_part(source, name) || name == opc::CONTENT_TYPES_PART || name == opc::rels_part_name(presentation) ||
+        name.starts_with("/ppt/slides/") || name.starts_with("/docProps/")) {
+      continue;
+    }
+    if (name != presentation) return false;
+    if (without_slide_list(source.parts.find(name)->second) != without_slide_list(saved.parts.find(name)->second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Hands the verified save to the check that is set, with the saved parts read
+// as the verification reads them, every slide read: a slide part left as it
+// was, where it reads as before, is taken as the read of the source gave it
+// rather than read again. A read that fails here failed the verification
+// already.
 void run_save_check(const model::Deck& deck, const opc::Package& source, const opc::Package& saved,
-                    const SaveOutcome& outcome) {
-  auto read = read_presentation(saved, deck.title);
+                    const SaveOutcome& outcome, std::string_view presentation, const SlidePartMap& slide_parts,
+                    const SourceSlides& source_slides, const std::vector<std::string>& source_slide_parts) {
+  std::set<std::string_view> kept;
+  if (slides_read_as_before(source, saved, presentation, outcome.touched)) {
+    const std::set<std::string_view> read_before(source_slide_parts.begin(), source_slide_parts.end());
+    const std::set<std::string_view> touched(outcome.touched.begin(), outcome.touched.end());
+    for (const auto& [slide_id, part] : slide_parts) {
+      if (read_before.contains(part) && !touched.contains(part) && !touched.contains(opc::rels_part_name(part)) &&
+          source_slides.base_slide(slide_id) != nullptr) {
+        kept.insert(part);
+      }
+    }
+  }
+  ReadOptions options;
+  if (!kept.empty()) options.skip_slide = [&](std::string_view part) { return kept.contains(part); };
+  auto read = read_presentation(saved, deck.title, options);
   if (!read.ok()) return;
+  if (!kept.empty()) {
+    // The slides as the deck lists them: each kept one as read before, the others as read now.
+    std::vector<model::Slide> slides;
+    size_t next = 0;
+    for (const model::Slide& slide : deck.slides) {
+      auto part = slide_parts.find(slide.id);
+      if (part != slide_parts.end() && kept.contains(part->second)) {
+        slides.push_back(*source_slides.base_slide(slide.id));
+      } else if (next < read->deck.slides.size()) {
+        slides.push_back(std::move(read->deck.slides[next++]));
+      }
+    }
+    // A read that gave other slides than those asked is taken whole.
+    if (next != read->deck.slides.size() || slides.size() != deck.slides.size()) {
+      read = read_presentation(saved, deck.title);
+      if (!read.ok()) return;
+    } else {
+      read->deck.slides = std::move(slides);
+    }
+  }
   g_save_check(VerifiedSave{deck, source, saved, read.value(), outcome});
 }
 
@@ -619,7 +685,10 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
       SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
-  if (checked) run_save_check(deck, held.package, *checked, outcome);
+  if (checked) {
+    run_save_check(deck, held.package, *checked, outcome, presentation, writers.slide_parts, source,
+                   held.read.slide_parts);
+  }
   return outcome;
 }
 
