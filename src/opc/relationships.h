@@ -23,6 +23,9 @@ namespace slides::opc {
 
 inline constexpr std::string_view RELATIONSHIPS_NAMESPACE =
     "http://schemas.openxmlformats.org/package/2006/relationships";
+// The content type of every relationships part.
+inline constexpr std::string_view RELATIONSHIPS_CONTENT_TYPE =
+    "application/vnd.openxmlformats-package.relationships+xml";
 
 enum class TargetMode {
   Internal,    // the target is an absolute part name (the part need not exist)

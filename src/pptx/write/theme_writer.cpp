@@ -244,13 +244,7 @@ SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::s
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, *moved, std::move(bytes));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
-  // Both parts stand in one folder, so the theme's relative targets still hold.
-  const std::string rels = opc::rels_part_name(part);
-  if (opc::has_part(context.output, rels)) {
-    std::string rels_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, rels))));
-    claim_part(context, opc::rels_part_name(*moved));
-    opc::put_part(context.output, opc::rels_part_name(*moved), std::move(rels_bytes));
-  }
+  SLIDES_TRY(copy_output_relationships(context, part, *moved));
   if (!keeping.empty()) {
     std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
     opc::put_part(context.output, part, std::move(kept));
