@@ -577,7 +577,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);
   SLIDES_TRY(verify_saved_package(
-      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   return outcome;
