@@ -438,8 +438,7 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
 }
 
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  const PartNameSet before = opc::reachable_parts(context.source);
-  const PartNameSet after = opc::reachable_parts(context.output);
+  const auto [before, after] = opc::reachable_parts(context.source, context.output);
   for (const std::string& part : before) {
     if (after.contains(part)) continue;
     for (const std::string& name : {part, opc::rels_part_name(part)}) {
