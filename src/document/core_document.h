@@ -399,6 +399,13 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
 ThemeState capture_theme_state(const model::Deck& deck, bool looks = true, bool styles = true);
 void restore_theme_state(const ThemeState& state, model::Deck& deck);
 LayoutsState capture_layouts_state(const model::Deck& deck);
-void restore_layouts_state(const LayoutsState& state, model::Deck& deck);
+// Puts the state in the deck. `from`, when given, is the state the deck holds
+// now: a slide both states share (one record) stays as the deck holds it.
+void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const LayoutsState* from = nullptr);
+// The slides of `to` put in the deck, which holds those of `from`: a slide both
+// lists share (one record) stays as the deck holds it; lists of another
+// length than the deck's are copied whole. What is put in place is copied
+// first, so that a failed copy leaves the deck as it was.
+void replace_slides(model::Deck& deck, const std::vector<SlidePtr>& from, const std::vector<SlidePtr>& to);
 
 }  // namespace slides::document
