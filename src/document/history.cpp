@@ -590,8 +590,10 @@ void keep_replaced(OpenedSlides& opened, const model::Deck& deck, const std::vec
   }
   for (size_t i = 0; i < before.size(); ++i) {
     if (before[i] == after[i]) continue;
-    opened.keep(deck, before[i]->id);
-    opened.keep(deck, after[i]->id);
+    // A step's list before is a copy of the slides the deck holds as it is
+    // put in place: its record is kept where it equals the slide.
+    opened.keep(deck, before[i]->id, before[i]);
+    opened.keep(deck, after[i]->id, before[i]);
   }
 }
 
