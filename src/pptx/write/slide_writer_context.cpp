@@ -127,9 +127,11 @@ bool color_map_changed(const SlideWriterContext& writers, const model::Slide& ba
 std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writers, const model::Slide& base,
                                                 const model::Slide& slide) {
   if (writers.deck == nullptr || writers.base_deck == nullptr) return std::nullopt;
-  SlideColors now = links_of_slide(*writers.deck, slide).colors;
-  if (links_of_slide(*writers.base_deck, base).colors == now) return std::nullopt;
-  return now;
+  // The themes compared where they stand, their fonts left out.
+  const SlideTheme now = theme_of_slide(*writers.deck, slide);
+  const SlideTheme was = theme_of_slide(*writers.base_deck, base);
+  if (was.map == now.map && was.theme->colors == now.theme->colors) return std::nullopt;
+  return SlideColors{now.theme->colors, now.map};
 }
 
 void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed) {
