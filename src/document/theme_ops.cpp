@@ -240,7 +240,8 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
                              const std::optional<BackgroundRequest>& request) {
   const model::Deck& deck = open_deck(document);
   const bool structural = proposal.has_value();
-  model::Deck working = structural ? std::move(proposal->deck) : deck;
+  // Both arms of one type: the proposal's deck is moved, not copied.
+  model::Deck working = structural ? std::move(proposal->deck) : model::Deck(deck);
   const std::vector<std::string> kept = structural ? std::move(proposal->keptMasters) : std::vector<std::string>{};
   reapply_theme(working, std::move(theme), request);
   if (structural) fill_layout_looks(working, kept);

@@ -91,6 +91,10 @@ PackageResult<void> retarget_relationship(Package& package, std::string_view sou
 // The existing parts that a chain of Internal relationships from the package
 // root reaches, in byte order of their names.
 std::set<std::string, std::less<>> reachable_parts(const Package& package);
+// The same for two packages at once, such as a package and an edited copy of
+// it: a relationships part both hold with the same bytes is read once.
+std::pair<std::set<std::string, std::less<>>, std::set<std::string, std::less<>>> reachable_parts(
+    const Package& first, const Package& second);
 
 // The first Relationship element (relationships namespace) whose Id is `id`.
 XmlNode find_relationship_element(const XmlDocument& document, std::string_view id);

@@ -174,12 +174,13 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
 
 markup::TextBodyChange text_element_body_change(const SlideWriterContext& writers, SlideLayouts layouts,
                                                 const model::TextElement* base, const model::TextElement& next) {
-  const std::span<const LayoutPlaceholderEntry> placeholders = writers.layout_placeholders;
+  const std::span<const LayoutPlaceholderEntry> placeholders = writers.layout_placeholders.of_layout(layouts.next);
   const PlaceholderDefaults defaults =
       placeholder_defaults(writers.deck, placeholders, layouts.next, next, writers.text_box_align);
   const PlaceholderDefaults before =
-      base ? placeholder_defaults(writers.base_deck != nullptr ? writers.base_deck : writers.deck, placeholders,
-                                  layouts.base, *base, writers.text_box_align)
+      base ? placeholder_defaults(writers.base_deck != nullptr ? writers.base_deck : writers.deck,
+                                  writers.layout_placeholders.of_layout(layouts.base), layouts.base, *base,
+                                  writers.text_box_align)
            : defaults;
   markup::TextBodyChange change;
   if (!base || base->anchor != next.anchor || before.anchor != defaults.anchor) {

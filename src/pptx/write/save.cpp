@@ -422,8 +422,7 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
 }
 
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  const PartNameSet before = opc::reachable_parts(context.source);
-  const PartNameSet after = opc::reachable_parts(context.output);
+  const auto [before, after] = opc::reachable_parts(context.source, context.output);
   for (const std::string& part : before) {
     if (after.contains(part)) continue;
     const std::string rels = opc::rels_part_name(part);
@@ -693,7 +692,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   std::optional<opc::Package> checked;
   if (g_save_check != nullptr) checked = context.output;
   SLIDES_TRY(verify_saved_package(
-      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   if (checked) {

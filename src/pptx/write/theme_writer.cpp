@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -203,6 +204,38 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   return {};
 }
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Finds a file name in relationships texts, in any case: a target matches a
+// part's name so.
+class FileNameSearch {
+ public:
+  explicit FileNameSearch(std::string_view file)
+      : file_(file),
+        searcher_(file_.begin(), file_.end(), [](char c) { return std::hash<char>()(ascii_lower(c)); },
+                  [](char a, char b) { return ascii_lower(a) == ascii_lower(b); }) {}
+  // The searcher holds iterators into the name.
+  FileNameSearch(const FileNameSearch&) = delete;
+  FileNameSearch& operator=(const FileNameSearch&) = delete;
+
+  // Whether the text may hold a target that resolves to a part whose name
+  // ends in the file: it names the file, or writes some character by a
+  // character reference or a percent escape, which a resolved target reads
+  // otherwise.
+  bool may_name(std::string_view text) const {
+    if (file_.empty() || text.find('%') != std::string_view::npos || text.find('&') != std::string_view::npos) {
+      return true;
+    }
+    return std::search(text.begin(), text.end(), searcher_) != text.end();
+  }
+
+ private:
+  using Hash = size_t (*)(char);
+  using Equal = bool (*)(char, char);
+  std::string file_;
+  std::boyer_moore_horspool_searcher<std::string::const_iterator, Hash, Equal> searcher_;
+};
+
 // The parts whose relationships reach the part, each with the ids of those
 // relationships.
 SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
@@ -210,8 +243,13 @@ SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> source
   std::vector<std::pair<std::string, std::vector<std::string>>> out;
   std::vector<std::string> names{std::string(opc::PACKAGE_ROOT)};
   for (const auto& entry : package.parts) names.push_back(entry.first);
+  const FileNameSearch file(part.substr(part.rfind('/') + 1));
   for (const std::string& source : names) {
-    if (!opc::has_part(package, opc::rels_part_name(source))) continue;
+    const std::string rels = opc::rels_part_name(source);
+    if (!opc::has_part(package, rels)) continue;
+    // Most parts' relationships lead elsewhere: only those that may name the
+    // part are read.
+    if (!file.may_name(SLIDES_TRY(package_step(opc::part_bytes(package, rels))))) continue;
     const std::vector<opc::Relationship> relationships =
         SLIDES_TRY(package_step(opc::read_relationships(package, source)));
     std::vector<std::string> ids;

@@ -359,6 +359,16 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
        {"/_rels/.rels"}, {}, "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument"},
       {"a claimed slide that is no XML", both([&](opc::Package& p) { p.parts.at(slide) = "<p:sld"; }), {slide}, {},
        "сохранение потеряло бы часть : часть /ppt/slides/slide1.xml не XML: …"},
+      // Claimed, but stored with the source's bytes: with the save's list of
+      // the parts it changed, such a part is checked by its record, and a copy
+      // that is not the source's is read back as the whole verification reads it.
+      {"a claimed slide left as it was", [](opc::Package&, opc::Package&) {}, {slide}, {}, "ok"},
+      {"a claimed slide left as it was, its copy corrupted",
+       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide) = testing::slide_xml("<!-- other -->"); },
+       {slide}, {}, "ok"},
+      {"a claimed slide left as it was, its copy no XML",
+       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide) = "<p:sld"; }, {slide}, {},
+       "сохранение потеряло бы часть : часть /ppt/slides/slide1.xml не XML: …"},
       {"a slide whose relationships no longer parse",
        both([](opc::Package& p) { p.parts.at("/ppt/slides/_rels/slide1.xml.rels") = "<Relationships"; }),
        {"/ppt/slides/_rels/slide1.xml.rels"}, {}, "сохранение потеряло бы часть : …"},
@@ -385,6 +395,10 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
     const std::string by_records = text_of(verify_saved_package(
         SavedPackage{source, slide_parts, output, bytes, &source_zip.value()}, c.claimed, c.removed));
     EXPECT_EQ(by_records, whole) << c.label;
+    const std::vector<std::string> changed = changed_parts(source, output);
+    const std::string by_changes = text_of(verify_saved_package(
+        SavedPackage{source, slide_parts, output, bytes, &source_zip.value(), &changed}, c.claimed, c.removed));
+    EXPECT_EQ(by_changes, whole) << c.label;
     if (c.outcome.ends_with("…")) {
       const std::string start = c.outcome.substr(0, c.outcome.size() - std::string_view("…").size());
       EXPECT_TRUE(whole.starts_with(start)) << c.label << ": " << whole;
