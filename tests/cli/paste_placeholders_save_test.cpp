@@ -334,7 +334,8 @@ TEST(PastePlaceholders, MixedCaseStaysMixedUnderStylesInCapitals) {
       json::Object params{{"slideId", json::Value(added)}, {"elements", *slide.get("elements")}};
       ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(params))))) << trail;
     }
-    for (const json::Value& element : snapshot_deck(session).get("slides")->as_array().back().get("elements")->as_array()) {
+    const json::Value shown_deck = snapshot_deck(session);
+    for (const json::Value& element : shown_deck.get("slides")->as_array().back().get("elements")->as_array()) {
       const std::string text = element.get("text") != nullptr ? element.get("text")->as_string() : std::string();
       if (text != "Centered Title" && text != "First\nSecond") continue;
       const std::string shown = json::to_compact(element);
