@@ -1123,6 +1123,30 @@ def inst_notes(deck, session):
     return mixed(out, "notes")
 
 
+def inst_comments(deck, session):
+    """A comment added to each slide; each commented slide's first comment edited, answered, resolved and deleted,
+    and its comments cleared."""
+    out = []
+    when = "2024-05-02T10:00:00Z"
+    for slide in deck.get("slides", []):
+        ids = {"slideId": slide["id"]}
+        out.append((f"{slide['id']}:add", [("comment_add", dict(ids, text="Swept comment", author="Swept Author",
+                                                                created=when))]))
+        comments = slide.get("comments") or []
+        if not comments:
+            continue
+        first = dict(ids, commentId=comments[0]["id"])
+        out += [
+            (f"{slide['id']}:edit", [("comment_edit", dict(first, text="Swept edit"))]),
+            (f"{slide['id']}:reply", [("comment_reply", dict(first, text="Swept reply", author="Swept Author",
+                                                            created=when))]),
+            (f"{slide['id']}:resolve", [("comment_resolve", dict(first, resolved=True))]),
+            (f"{slide['id']}:delete", [("comment_delete", first)]),
+            (f"{slide['id']}:clear", [("comments_clear", ids)]),
+        ]
+    return mixed(out, "comments")
+
+
 OPERATIONS.update([
     ("text_edit", inst_text_edit),
     ("text_look", inst_text_look),
@@ -1133,6 +1157,7 @@ OPERATIONS.update([
     ("slide_background", inst_slide_background),
     ("grouping", inst_grouping),
     ("notes", inst_notes),
+    ("comments", inst_comments),
 ])
 
 
