@@ -1147,6 +1147,43 @@ def inst_comments(deck, session):
     return mixed(out, "comments")
 
 
+def inst_show(deck, session):
+    """The slide show's edits: sections started at the second slide and at the end, a custom show, the deck marked
+    read-only recommended, the show looped; each slide hidden, its transition set, given a sound, applied to all and
+    advanced after a time; its first element animated, and each animation it holds removed."""
+    slides = deck.get("slides", [])
+    out = [
+        ("sections", [("section_add", {"slideId": slides[1]["id"], "name": "Swept section"} if len(slides) > 1
+                       else {"name": "Swept section"}), ("section_add", {"name": "Swept end"})]),
+        ("custom-show", [("custom_shows_set", {"shows": [{"name": "Swept", "slideIds": [x["id"] for x in slides][:2]}]})]),
+        ("protect", [("document_protect", {"readOnlyRecommended": True})]),
+        ("loop", [("show_settings", {"loop": True})]),
+    ]
+    for slide in slides:
+        ids = {"slideId": slide["id"]}
+        tag = slide["id"]
+        out += [
+            (f"{tag}:hide", [("slide_hide", dict(ids, hidden=True))]),
+            (f"{tag}:transition", [("transition_set", dict(ids, kind="push")),
+                                   ("transition_options", dict(ids, option="from-left")),
+                                   ("transition_duration", dict(ids, duration=1500))]),
+            (f"{tag}:sound", [("transition_set", dict(ids, kind="fade")), ("transition_sound", dict(ids, sound="chime"))]),
+            (f"{tag}:sound-all", [("transition_set", dict(ids, kind="fade")),
+                                  ("transition_sound", dict(ids, sound="chime", loop=True)),
+                                  ("transition_apply_all", ids)]),
+            (f"{tag}:advance", [("slide_advance", dict(ids, onClick=False, after=2000))]),
+        ]
+        elements = [e for e in slide.get("elements", []) if not e.get("groupId")]
+        if elements:
+            out.append((f"{tag}:animate", [("animation_add", dict(ids, elementId=elements[0]["id"], effect="fade",
+                                                                    trigger="after-previous"))]))
+        for animation in slide.get("animations") or []:
+            if animation.get("id"):
+                out.append((f"{tag}:{animation['id']}:remove", [("animation_remove",
+                                                                  dict(ids, animationId=animation["id"]))]))
+    return mixed(out, "show")
+
+
 OPERATIONS.update([
     ("text_edit", inst_text_edit),
     ("text_look", inst_text_look),
@@ -1158,6 +1195,7 @@ OPERATIONS.update([
     ("grouping", inst_grouping),
     ("notes", inst_notes),
     ("comments", inst_comments),
+    ("show", inst_show),
 ])
 
 
