@@ -105,8 +105,11 @@ Each variant rewrites a copy of a base deck's package:
 - package-extras: an embedded font, a custom XML part with its properties, one picture part shared by every slide,
   the first layout and the master, and a presentation-level tags part.
 - held-out: the five kinds above together, every part then declared by name.
+- other-root: every part of the presentation under "deck/" in place of "ppt/", as a producer with folders of its own
+  writes them: the parts a save adds go to the usual folders beside them.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, capital-titles, zero-margins, declared-by-name and the package kinds aside), then two more masters.
+  newer kinds, capital-titles, zero-margins, declared-by-name, the package kinds and other-root aside), then two more
+  masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2453,6 +2456,12 @@ def comments(pkg):
         pkg.put(slide, t)
 
 
+def other_root(pkg):
+    """Every part of the presentation under "deck/" in place of "ppt/"."""
+    for name in [n for n in pkg.names if n.startswith("ppt/") and "/_rels/" not in n]:
+        move_part(pkg, name, "deck/" + name[len("ppt/"):])
+
+
 def package_extras(pkg):
     """Parts beside the slides: an embedded font (regular and bold) the presentation lists, a custom XML part with its
     properties, one picture part shared by every slide, the first layout and the master, and a presentation-level
@@ -2554,6 +2563,7 @@ VARIANTS = {
     "cross-links": [cross_links],
     "comments": [comments],
     "package-extras": [package_extras],
+    "other-root": [other_root],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2564,7 +2574,8 @@ FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "fi
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours", "capital-titles", "zero-margins", "declared-by-name")
+                                    "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
+                                    "other-root")
                           + PACKAGE_KINDS
                           + NEWER_KINDS
                           for f in v] + [multi_master]
