@@ -92,8 +92,24 @@ Each variant rewrites a copy of a base deck's package:
   margin and no indent.
 - declared-by-name: the content types give every part an Override of its own and no Default at all (none for
   "rels" or "xml"), as some programs write packages.
+- package-forms: the package as other producers write it: slides named by absolute targets, the master through
+  "../ppt/", layouts in another letter case than their parts, the media in "ppt/Pictures" with upper-case extensions,
+  the second slide in a folder and under a name of its own, pictures whose extensions have no Default (.JPG, .jpeg
+  named with a space, .emf, .svg behind a PNG, .wdp in a picture's layer) and a movie (.mp4), the Defaults of jpeg,
+  bin, xlsx, emf and vml given up for Overrides, content types with parameters.
+- shared-masters: the notes master on the slide master's theme (its own theme gone), and a handout master on it too.
+- cross-links: slides reached from every kind of part: notes, graphic frames, the texts of the diagram data and
+  drawing and of the chart a slide shows, a button on the first layout and on the master.
+- comments: legacy comments and their replies (comment-authors part) on odd slides, modern comments with a reply
+  and resolved ones (authors part) on even slides.
+- package-extras: an embedded font, a custom XML part with its properties, one picture part shared by every slide,
+  the first layout and the master, and a presentation-level tags part.
+- held-out: the five kinds above together, every part then declared by name.
+- other-root: every part of the presentation under "deck/" in place of "ppt/", as a producer with folders of its own
+  writes them: the parts a save adds go to the usual folders beside them.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, capital-titles, zero-margins and declared-by-name aside), then two more masters.
+  newer kinds, capital-titles, zero-margins, declared-by-name, the package kinds and other-root aside), then two more
+  masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2090,6 +2106,407 @@ def declared_by_name(pkg):
     pkg.put("[Content_Types].xml", "".join(out) + "</Types>")
 
 
+# ---------------------------------------------------------------------------
+# Kinds of package as other producers write them.
+
+def resolve(source, target):
+    """The part name (without the leading "/") a relationship of the source part names."""
+    if target.startswith("/"):
+        return posixpath.normpath(target.lstrip("/"))
+    return posixpath.normpath(posixpath.join(posixpath.dirname(source), target))
+
+
+def source_of_rels(rels):
+    """The part whose relationships part the name is ("" for the package's own)."""
+    folder, name = posixpath.split(rels)
+    return posixpath.join(posixpath.dirname(folder), name[:-len(".rels")])
+
+
+def rewrite_targets(pkg, rewrite):
+    """Every internal relationship's Target as rewrite(source part, resolved target, Target) gives it (None keeps
+    it)."""
+    for rels in [n for n in pkg.names if n.endswith(".rels")]:
+        source = source_of_rels(rels)
+
+        def one(match):
+            rel = match.group(0)
+            attrs = dict(re.findall(r'(\w+)="([^"]*)"', rel))
+            if attrs.get("TargetMode") == "External" or "Target" not in attrs:
+                return rel
+            target = rewrite(source, resolve(source, attrs["Target"]), attrs["Target"])
+            return rel if target is None else rel.replace(f'Target="{attrs["Target"]}"', f'Target="{target}"', 1)
+        pkg.put(rels, re.sub(r"<Relationship\b[^>]*/>", one, pkg.text(rels)))
+
+
+def move_part(pkg, old, new):
+    """Renames a part and its relationships part: every relationship to it names the new name, its own relationships
+    name their targets from its new folder, and an Override it had names the new name."""
+    if rels_name(old) in pkg.parts:
+        text = pkg.text(rels_name(old))
+        pkg.names.remove(rels_name(old))
+        del pkg.parts[rels_name(old)]
+        for _, attrs in rel_targets(text):
+            if attrs.get("TargetMode") == "External" or attrs.get("Target", "").startswith("/"):
+                continue
+            moved = posixpath.relpath(resolve(old, attrs["Target"]), posixpath.dirname(new))
+            text = text.replace(f'Target="{attrs["Target"]}"', f'Target="{moved}"')
+        pkg.put(rels_name(new), text)
+    pkg.names[pkg.names.index(old)] = new
+    pkg.parts[new] = pkg.parts.pop(old)
+    rewrite_targets(pkg, lambda source, full, target: posixpath.relpath(new, posixpath.dirname(source) or ".")
+                    if full == old else None)
+    ct = pkg.text("[Content_Types].xml")
+    pkg.put("[Content_Types].xml", re.sub(rf'PartName="/{re.escape(old)}"', f'PartName="/{new}"', ct, flags=re.I))
+
+
+def drop_default(pkg, extension):
+    """The extension's Default gone, each part it typed declared by name (with the parameters given, if any)."""
+    ct = pkg.text("[Content_Types].xml")
+    m = re.search(rf'<Default\b[^>]*Extension="{extension}"[^>]*/>', ct, re.I)
+    if not m:
+        return
+    kind = re.search(r'ContentType="([^"]*)"', m.group(0)).group(1)
+    ct = ct.replace(m.group(0), "")
+    declared = {n.lower() for n in re.findall(r'PartName="/([^"]*)"', ct)}
+    for name in pkg.names:
+        if name.lower().endswith("." + extension) and name.lower() not in declared:
+            ct = ct.replace("</Types>", f'<Override PartName="/{name}" ContentType="{kind}"/></Types>')
+    pkg.put("[Content_Types].xml", ct)
+
+
+def emf_picture():
+    """An empty enhanced metafile: its header and its end record."""
+    header = struct.pack("<II4i4iIIIIHHIIIiiii", 1, 88, 0, 0, 7, 7, 0, 0, 200, 200, 0x464D4520, 0x10000, 108, 2, 1, 0,
+                         0, 0, 0, 1024, 768, 320, 240)
+    return header + struct.pack("<IIIII", 14, 20, 0, 16, 20)
+
+
+def mp4_clip():
+    """The smallest movie file a reader takes for one: its file type box."""
+    return struct.pack(">I4s4sI4s4s", 24, b"ftyp", b"isom", 0x200, b"isom", b"mp41")
+
+
+def declare(pkg, part, content_type):
+    pkg.add_override(part, content_type)
+
+
+def package_forms(pkg):
+    """The package written as other producers write it: the presentation's slides named by absolute targets and its
+    master through "../ppt/"; each slide's layout named in another letter case than the part; the media in a folder
+    of their own ("ppt/Pictures") with upper-case extensions; the second slide in a folder and under a name of its
+    own; on the first slide pictures whose extensions have no Default (.JPG, .jpeg, .emf, .svg behind a PNG, .wdp
+    in a picture's layer) and a movie (.mp4); the Defaults of jpeg, bin, xlsx, emf and vml given up for Overrides,
+    and content types with parameters (the picture of the .svg, the document's extended properties)."""
+    for name in [n for n in pkg.names if n.startswith("ppt/media/")]:
+        stem, ext = posixpath.splitext(posixpath.basename(name))
+        move_part(pkg, name, f"ppt/Pictures/{stem}{ext.upper()}")
+    slides = slides_of(pkg)
+    if len(slides) > 1:
+        move_part(pkg, slides[1], "ppt/slides/extra/Slide-Two.xml")
+    slides = slides_of(pkg)
+
+    def forms(source, full, target):
+        if source == "ppt/presentation.xml" and full in slides:
+            return "/" + full
+        if source == "ppt/presentation.xml" and "slideMasters/" in full:
+            return "../" + full
+        if source in slides and "slideLayouts/" in full:
+            return posixpath.relpath(full, posixpath.dirname(source)).replace("slideLayouts/slideLayout",
+                                                                              "SlideLayouts/SlideLayout")
+        return None
+    rewrite_targets(pkg, forms)
+    if not slides:
+        raise ValueError("no slides")
+    first = slides[0]
+    png = "ppt/Pictures/craft-fallback.png"
+    pkg.put(png, png_8x8())
+    declare(pkg, png, "image/png")
+    pictures = []
+    if "docProps/thumbnail.jpeg" in pkg.parts:
+        for n, name in enumerate(["ppt/Pictures/photo.JPG", "ppt/Pictures/photo two.jpeg"]):
+            pkg.put(name, pkg.parts["docProps/thumbnail.jpeg"])
+            declare(pkg, name, "image/jpeg")
+            pictures.append((add_relationship(pkg, first, IMAGE_TYPE, posixpath.relpath(name, posixpath.dirname(first))
+                                              .replace(" ", "%20")), ""))
+    emf = "ppt/Pictures/vector.emf"
+    pkg.put(emf, emf_picture())
+    declare(pkg, emf, "image/x-emf")
+    pictures.append((add_relationship(pkg, first, IMAGE_TYPE, posixpath.relpath(emf, posixpath.dirname(first))), ""))
+    svg = "ppt/Pictures/vector.svg"
+    pkg.put(svg, '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" '
+            'fill="#f08020"/></svg>')
+    declare(pkg, svg, "image/svg+xml; charset=utf-8")
+    r_png = add_relationship(pkg, first, IMAGE_TYPE, posixpath.relpath(png, posixpath.dirname(first)))
+    r_svg = add_relationship(pkg, first, IMAGE_TYPE, posixpath.relpath(svg, posixpath.dirname(first)))
+    pictures.append((r_png, '<a:extLst><a:ext uri="{96DAC541-7B7A-43D3-8B79-37D633B846F1}"><asvg:svgBlip xmlns:asvg='
+                            f'"http://schemas.microsoft.com/office/drawing/2016/SVG/main" r:embed="{r_svg}"/></a:ext>'
+                            '</a:extLst>'))
+    wdp = "ppt/Pictures/layer.wdp"
+    pkg.put(wdp, b"II\xbc\x01" + bytes(28))
+    declare(pkg, wdp, "image/vnd.ms-photo")
+    r_wdp = add_relationship(pkg, first, "http://schemas.microsoft.com/office/2007/relationships/hdphoto",
+                             posixpath.relpath(wdp, posixpath.dirname(first)))
+    pictures.append((r_png, '<a:extLst><a:ext uri="{BEBA8EAE-BF5A-486C-A8C5-ECC9F3942E4B}"><a14:imgProps xmlns:a14='
+                            f'"http://schemas.microsoft.com/office/drawing/2010/main"><a14:imgLayer r:embed="{r_wdp}">'
+                            '<a14:imgEffect><a14:saturation sat="0"/></a14:imgEffect></a14:imgLayer></a14:imgProps>'
+                            '</a:ext></a:extLst>'))
+    clip = "ppt/Pictures/clip.mp4"
+    pkg.put(clip, mp4_clip())
+    declare(pkg, clip, "video/mp4")
+    r_video = add_relationship(pkg, first, REL_NS + "/video", posixpath.relpath(clip, posixpath.dirname(first)))
+    r_media = add_relationship(pkg, first, "http://schemas.microsoft.com/office/2007/relationships/media",
+                               posixpath.relpath(clip, posixpath.dirname(first)))
+
+    def tree(sid):
+        out = []
+        for i, (rid, ext) in enumerate(pictures):
+            out.append(f'<p:pic><p:nvPicPr><p:cNvPr id="{sid + i}" name="Picture {i + 1}"/><p:cNvPicPr><a:picLocks '
+                       'noChangeAspect="1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>'
+                       f'<a:blip r:embed="{rid}">{ext}</a:blip><a:stretch><a:fillRect/></a:stretch></p:blipFill>'
+                       f'<p:spPr><a:xfrm><a:off x="{457200 + 685800 * i}" y="4572000"/><a:ext cx="457200" '
+                       'cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>')
+        out.append(f'<p:pic><p:nvPicPr><p:cNvPr id="{sid + len(pictures)}" name="clip.mp4"><a:hlinkClick r:id="" '
+                   'action="ppaction://media"/></p:cNvPr><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr>'
+                   f'<p:nvPr><a:videoFile r:link="{r_video}"/><p:extLst><p:ext uri="{{DAA4B4D4-6D71-4841-9C94-3DE7FCFB9230}}">'
+                   '<p14:media xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" '
+                   f'r:embed="{r_media}"/></p:ext></p:extLst></p:nvPr></p:nvPicPr><p:blipFill><a:blip r:embed="{r_png}"/>'
+                   '<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x="457200" y="5257800"/>'
+                   '<a:ext cx="914400" cy="685800"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>'
+                   '</p:pic>')
+        return "".join(out)
+    add_to_tree(pkg, first, tree)
+    for extension in ("jpeg", "bin", "xlsx", "emf", "vml"):
+        drop_default(pkg, extension)
+    ct = pkg.text("[Content_Types].xml")
+    pkg.put("[Content_Types].xml", ct.replace('extended-properties+xml"', 'extended-properties+xml; version=1"'))
+
+
+HANDOUT_MASTER_CT = "application/vnd.openxmlformats-officedocument.presentationml.handoutMaster+xml"
+CLR_MAP = ('<p:clrMap bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1" accent2="accent2" accent3="accent3" '
+           'accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>')
+
+
+def shared_masters(pkg):
+    """Masters that share one theme: the notes master (where there is one) gives up its own theme for the slide
+    master's, and a handout master is added on that theme too."""
+    master = master_of(pkg)
+    theme = next(resolve(master, a["Target"]) for _, a in rel_targets(pkg.text(rels_name(master)))
+                 if a["Type"].endswith("/theme"))
+    pres_rels = pkg.text("ppt/_rels/presentation.xml.rels")
+    for _, attrs in rel_targets(pres_rels):
+        if attrs["Type"].endswith("/notesMaster"):
+            notes = resolve("ppt/presentation.xml", attrs["Target"])
+            own = [resolve(notes, a["Target"]) for _, a in rel_targets(pkg.text(rels_name(notes)))
+                   if a["Type"].endswith("/theme")]
+            pkg.put(rels_name(notes), retarget(pkg.text(rels_name(notes)), "theme",
+                                               posixpath.relpath(theme, posixpath.dirname(notes))))
+            for part in own:
+                if part != theme and part in pkg.parts:
+                    pkg.names.remove(part)
+                    del pkg.parts[part]
+                    ct = pkg.text("[Content_Types].xml")
+                    pkg.put("[Content_Types].xml", re.sub(rf'<Override PartName="/{re.escape(part)}"[^>]*/>', "", ct))
+    if any(a["Type"].endswith("/handoutMaster") for _, a in rel_targets(pres_rels)):
+        return
+    part = "ppt/handoutMasters/handoutMaster1.xml"
+    pkg.put(part, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<p:handoutMaster xmlns:a="http://schemas.'
+            'openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+            'relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:cSld><p:bg>'
+            '<p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" '
+            'name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>' +
+            ph_shape(2, "Header Placeholder 1", '<p:ph type="hdr" sz="quarter"/>', (0, 0, 2971800, 458788),
+                     text="Handout header") + f'</p:spTree></p:cSld>{CLR_MAP}</p:handoutMaster>')
+    add_relationship(pkg, part, REL_NS + "/theme", posixpath.relpath(theme, posixpath.dirname(part)))
+    pkg.add_override(part, HANDOUT_MASTER_CT)
+    rid = add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/handoutMaster", "handoutMasters/handoutMaster1.xml")
+    p = pkg.text("ppt/presentation.xml")
+    entry = f'<p:handoutMasterIdLst><p:handoutMasterId r:id="{rid}"/></p:handoutMasterIdLst>'
+    at = p.find("</p:notesMasterIdLst>")
+    at = at + len("</p:notesMasterIdLst>") if at >= 0 else p.find("</p:sldMasterIdLst>") + len("</p:sldMasterIdLst>")
+    pkg.put("ppt/presentation.xml", p[:at] + entry + p[at:])
+
+
+def jump_run(rid, text):
+    return (f'<a:r><a:rPr lang="en-US"><a:hlinkClick r:id="{rid}" action="ppaction://hlinksldjump"/></a:rPr>'
+            f'<a:t>{text}</a:t></a:r>')
+
+
+def link_first_run(pkg, part, target):
+    """The part's first run (a:r) jumps to the target slide; a relationship to it where there is no run."""
+    rid = add_relationship(pkg, part, REL_NS + "/slide", posixpath.relpath(target, posixpath.dirname(part)))
+    t = pkg.text(part)
+    m = re.search(r"<a:r>\s*<a:rPr\b([^>]*?)(/>|>)", t)
+    if not m:
+        return
+    link = f'<a:hlinkClick xmlns:r="{REL_NS}" r:id="{rid}" action="ppaction://hlinksldjump"/>'
+    if m.group(2) == "/>":
+        t = t[:m.start()] + f"<a:r><a:rPr{m.group(1)}>{link}</a:rPr>" + t[m.end():]
+    else:
+        t = t[:m.end()] + link + t[m.end():] if "<a:ln" not in t[m.end():m.end() + 8] else t
+    pkg.put(part, t)
+
+
+def cross_links(pkg):
+    """Slides reached from every kind of part: each slide's notes jump to the next slide; each graphic frame (chart,
+    diagram, table, object) jumps to the next slide, as do the first runs of the diagram data and drawing and of the
+    chart it shows; the first layout and the master carry a button to the last slide."""
+    slides = slides_of(pkg)
+    if not slides:
+        raise ValueError("no slides")
+    for i, slide in enumerate(slides):
+        following = slides[(i + 1) % len(slides)]
+        reached = [(a["Type"], resolve(slide, a["Target"])) for _, a in rel_targets(pkg.text(rels_name(slide)))
+                   if a.get("TargetMode") != "External"]
+        for kind, part in reached:
+            if part not in pkg.parts:
+                continue
+            if kind.endswith("/notesSlide"):
+                rid = add_relationship(pkg, part, REL_NS + "/slide", posixpath.relpath(following, posixpath.dirname(part)))
+                t = pkg.text(part)
+                body = re.search(r'<p:sp>(?:(?!</p:sp>).)*?<p:ph type="body"(?:(?!</p:sp>).)*?(</p:txBody>)', t, re.S)
+                if body:
+                    t = t[:body.start(1)] + f'<a:p>{jump_run(rid, "Go on")}</a:p>' + t[body.start(1):]
+                    pkg.put(part, t)
+            elif kind.endswith(("/diagramData", "/diagramDrawing", "/chart")):
+                link_first_run(pkg, part, following)
+        rid = add_relationship(pkg, slide, REL_NS + "/slide", posixpath.relpath(following, posixpath.dirname(slide)))
+        t = pkg.text(slide)
+        t = re.sub(r'(<p:graphicFrame>\s*<p:nvGraphicFramePr>\s*<p:cNvPr\b[^>]*?)(/>|>)',
+                   lambda m: m.group(1) + f'><a:hlinkClick r:id="{rid}" action="ppaction://hlinksldjump"/>' +
+                   ("</p:cNvPr>" if m.group(2) == "/>" else ""), t)
+        pkg.put(slide, t)
+    last = slides[-1]
+    for part in layouts_of(pkg)[:1] + masters_of(pkg)[:1]:
+        rid = add_relationship(pkg, part, REL_NS + "/slide", posixpath.relpath(last, posixpath.dirname(part)))
+        add_to_tree(pkg, part, lambda first, rid=rid: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="To the end"><a:hlinkClick r:id="{rid}" '
+            'action="ppaction://hlinksldjump"/></p:cNvPr><p:cNvSpPr/><p:nvPr userDrawn="1"/></p:nvSpPr><p:spPr><a:xfrm>'
+            '<a:off x="8229600" y="6172200"/><a:ext cx="457200" cy="304800"/></a:xfrm><a:prstGeom '
+            'prst="actionButtonEnd"><a:avLst/></a:prstGeom>' + solid("accent4") + '</p:spPr></p:sp>'))
+
+
+COMMENTS_NS = "http://schemas.microsoft.com/office/powerpoint/2018/8/main"
+NS_DECL = ('xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/'
+           'officeDocument/2006/relationships" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"')
+XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+
+
+def comments(pkg):
+    """Comments of both kinds: on odd slides legacy comments (a comment and its reply) of the comment-authors part,
+    on even slides modern comments (one with a reply, one resolved) of the authors part."""
+    slides = slides_of(pkg)
+    p = pkg.text("ppt/presentation.xml")
+    ids = dict((rid, sid) for sid, rid in re.findall(r'<p:sldId\b[^>]*\bid="(\d+)"[^>]*r:id="([^"]+)"', p))
+    by_part = {resolve("ppt/presentation.xml", a["Target"]): ids.get(a["Id"], "0")
+               for _, a in rel_targets(pkg.text("ppt/_rels/presentation.xml.rels")) if a["Type"].endswith("/slide")}
+    legacy, modern = [], []
+    for i, slide in enumerate(slides):
+        (legacy if i % 2 == 0 else modern).append(slide)
+    if legacy:
+        pkg.put("ppt/commentAuthors.xml", f'{XML_HEAD}<p:cmAuthorLst {NS_DECL}><p:cmAuthor id="0" name="Ann Lee" '
+                'initials="AL" lastIdx="2" clrIdx="0"/><p:cmAuthor id="1" name="Bo Chen" initials="BC" lastIdx="1" '
+                'clrIdx="1"/></p:cmAuthorLst>')
+        pkg.add_override("ppt/commentAuthors.xml",
+                         "application/vnd.openxmlformats-officedocument.presentationml.commentAuthors+xml")
+        add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/commentAuthors", "commentAuthors.xml")
+    for n, slide in enumerate(legacy, 1):
+        part = f"ppt/comments/comment{n}.xml"
+        pkg.put(part, f'{XML_HEAD}<p:cmLst {NS_DECL}><p:cm authorId="0" dt="2024-03-01T10:00:00.000" idx="1">'
+                '<p:pos x="10" y="10"/><p:text>A legacy comment</p:text></p:cm><p:cm authorId="1" '
+                'dt="2024-03-02T11:30:00.000" idx="1"><p:pos x="10" y="10"/><p:text>Its reply</p:text><p:extLst>'
+                '<p:ext uri="{C676402C-5697-4E1C-873F-D02D1690AC5C}"><p15:threadingInfo xmlns:p15="http://schemas.'
+                'microsoft.com/office/powerpoint/2012/main" timeZoneBias="0"><p15:parentCm authorId="0" idx="1"/>'
+                '</p15:threadingInfo></p:ext></p:extLst></p:cm></p:cmLst>')
+        pkg.add_override(part, "application/vnd.openxmlformats-officedocument.presentationml.comments+xml")
+        add_relationship(pkg, slide, REL_NS + "/comments", posixpath.relpath(part, posixpath.dirname(slide)))
+    if modern:
+        pkg.put("ppt/authors.xml", f'{XML_HEAD}<p188:authorLst {NS_DECL} xmlns:p188="{COMMENTS_NS}"><p188:author '
+                'id="{1E6A9C3B-0F5D-4B8E-9A21-3C4D5E6F7A81}" name="Cy Moss" initials="CM" userId="Cy Moss" '
+                'providerId="None"/><p188:author id="{2F7BAD4C-1A6E-4C9F-8B32-4D5E6F7A8B92}" name="Di Ruiz" '
+                'initials="DR" userId="di@example.com" providerId="AD"/></p188:authorLst>')
+        pkg.add_override("ppt/authors.xml", "application/vnd.ms-powerpoint.authors+xml")
+        add_relationship(pkg, "ppt/presentation.xml", "http://schemas.microsoft.com/office/2018/10/relationships/authors",
+                         "authors.xml")
+    for n, slide in enumerate(modern, 1):
+        part = f"ppt/comments/modernComment_{100 + n}_{0xA0B1C2D0 + n:X}.xml"
+        mark = (f'<pc:sldMkLst xmlns:pc="http://schemas.microsoft.com/office/powerpoint/2013/main/command"><pc:docMk/>'
+                f'<pc:sldMk cId="0" sldId="{by_part.get(slide, "0")}"/></pc:sldMkLst>')
+        body = ('<p188:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>{}</a:t></a:r></a:p>'
+                '</p188:txBody>')
+        pkg.put(part, f'{XML_HEAD}<p188:cmLst {NS_DECL} xmlns:p188="{COMMENTS_NS}"><p188:cm '
+                f'id="{{3A8C{n:04X}-2B7F-4DA0-9C43-5E6F7A8B9CA3}}" authorId="{{1E6A9C3B-0F5D-4B8E-9A21-3C4D5E6F7A81}}" '
+                f'created="2024-04-01T09:00:00.000">{mark}<p188:pos x="914400" y="914400"/><p188:replyLst><p188:reply '
+                f'id="{{4B9D{n:04X}-3C80-4EB1-AD54-6F7A8B9CADB4}}" authorId="{{2F7BAD4C-1A6E-4C9F-8B32-4D5E6F7A8B92}}" '
+                f'created="2024-04-02T09:00:00.000">{body.format("A modern reply")}</p188:reply></p188:replyLst>'
+                f'{body.format("A modern comment")}</p188:cm><p188:cm id="{{5CAE{n:04X}-4D91-4FC2-BE65-7A8B9CADBEC5}}" '
+                'authorId="{2F7BAD4C-1A6E-4C9F-8B32-4D5E6F7A8B92}" created="2024-04-03T09:00:00.000" '
+                f'status="resolved">{mark}{body.format("A resolved comment")}</p188:cm></p188:cmLst>')
+        pkg.add_override(part, "application/vnd.ms-powerpoint.comments+xml")
+        rid = add_relationship(pkg, slide, "http://schemas.microsoft.com/office/2018/10/relationships/comments",
+                               posixpath.relpath(part, posixpath.dirname(slide)))
+        t = pkg.text(slide)
+        rel = (f'<p:ext uri="{{6950BFC3-D8DA-4A85-94F7-54DA5524770B}}"><p188:commentRel xmlns:p188="{COMMENTS_NS}" '
+               f'r:id="{rid}"/></p:ext>')
+        if re.search(r"</p:clrMapOvr>\s*<p:extLst>|</p:timing>\s*<p:extLst>|</p:transition>\s*<p:extLst>", t) or \
+                t.rstrip().endswith("</p:extLst></p:sld>"):
+            at = t.rfind("</p:extLst>")
+            t = t[:at] + rel + t[at:]
+        else:
+            t = t.replace("</p:sld>", f"<p:extLst>{rel}</p:extLst></p:sld>")
+        pkg.put(slide, t)
+
+
+def other_root(pkg):
+    """Every part of the presentation under "deck/" in place of "ppt/"."""
+    for name in [n for n in pkg.names if n.startswith("ppt/") and "/_rels/" not in n]:
+        move_part(pkg, name, "deck/" + name[len("ppt/"):])
+
+
+def package_extras(pkg):
+    """Parts beside the slides: an embedded font (regular and bold) the presentation lists, a custom XML part with its
+    properties, one picture part shared by every slide, the first layout and the master, and a presentation-level
+    tags part."""
+    for n, (style, data) in enumerate([("regular", b"\0\1\0\0craft-font-regular"), ("bold", b"\0\1\0\0craft-font-bold")], 1):
+        part = f"ppt/fonts/font{n}.fntdata"
+        pkg.put(part, data + bytes(64))
+    ct = pkg.text("[Content_Types].xml")
+    if 'Extension="fntdata"' not in ct:
+        pkg.put("[Content_Types].xml", ct.replace("</Types>", '<Default Extension="fntdata" '
+                                                  'ContentType="application/x-fontdata"/></Types>'))
+    r1 = add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/font", "fonts/font1.fntdata")
+    r2 = add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/font", "fonts/font2.fntdata")
+    p = pkg.text("ppt/presentation.xml")
+    fonts = (f'<p:embeddedFontLst><p:embeddedFont><p:font typeface="Craft Sans" pitchFamily="34" charset="0"/>'
+             f'<p:regular r:id="{r1}"/><p:bold r:id="{r2}"/></p:embeddedFont></p:embeddedFontLst>')
+    m = re.search(r"<p:notesSz\b[^>]*/>", p)
+    if m and "<p:embeddedFontLst>" not in p:
+        p = p[:m.end()] + fonts + p[m.end():]
+    pkg.put("ppt/presentation.xml", p)
+    pkg.put("customXml/item1.xml", '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n<craft:data '
+            'xmlns:craft="urn:example:craft"><craft:owner>Ann Lee</craft:owner></craft:data>')
+    pkg.put("customXml/itemProps1.xml", '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n<ds:datastoreItem '
+            'ds:itemID="{6A7B8C9D-0E1F-4A2B-8C3D-4E5F6A7B8C9D}" xmlns:ds="http://schemas.openxmlformats.org/officeDocument/'
+            '2006/customXml"><ds:schemaRefs><ds:schemaRef ds:uri="urn:example:craft"/></ds:schemaRefs></ds:datastoreItem>')
+    pkg.add_override("customXml/itemProps1.xml", "application/vnd.openxmlformats-officedocument.customXmlProperties+xml")
+    add_relationship(pkg, "customXml/item1.xml", REL_NS + "/customXmlProps", "itemProps1.xml")
+    add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/customXml", "../customXml/item1.xml")
+    image = craft_image(pkg)
+    for part in slides_of(pkg) + layouts_of(pkg)[:1] + masters_of(pkg)[:1]:
+        rid = add_relationship(pkg, part, IMAGE_TYPE, posixpath.relpath("ppt/media/craft55.png", posixpath.dirname(part)))
+        add_to_tree(pkg, part, lambda first, rid=rid: (
+            f'<p:pic><p:nvPicPr><p:cNvPr id="{first}" name="Shared picture" descr="one part for all"/><p:cNvPicPr>'
+            '<a:picLocks noChangeAspect="1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>'
+            f'<a:blip r:embed="{rid}"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off '
+            'x="7772400" y="228600"/><a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+            '</a:prstGeom></p:spPr></p:pic>'))
+    del image
+    tags = posixpath.relpath(tag_part(pkg, "DECK_ADDIN", "whole deck"), "ppt")
+    rid = add_relationship(pkg, "ppt/presentation.xml", REL_NS + "/tags", tags)
+    p = pkg.text("ppt/presentation.xml")
+    m = re.search(r"<p:defaultTextStyle>|<p:extLst>|</p:presentation>", p)
+    pkg.put("ppt/presentation.xml", p[:m.start()] + f'<p:custDataLst><p:tags r:id="{rid}"/></p:custDataLst>' + p[m.start():])
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2141,17 +2558,28 @@ VARIANTS = {
     "capital-titles": [capital_titles],
     "zero-margins": [zero_margins],
     "declared-by-name": [declared_by_name],
+    "package-forms": [package_forms],
+    "shared-masters": [shared_masters],
+    "cross-links": [cross_links],
+    "comments": [comments],
+    "package-extras": [package_extras],
+    "other-root": [other_root],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
                "filled-master-placeholders")
+# the packages of other producers, apart and together (every part then declared by name)
+PACKAGE_KINDS = ("package-forms", "shared-masters", "cross-links", "comments", "package-extras")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours", "capital-titles", "zero-margins", "declared-by-name")
+                                    "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
+                                    "other-root")
+                          + PACKAGE_KINDS
                           + NEWER_KINDS
                           for f in v] + [multi_master]
+VARIANTS["held-out"] = [f for k in PACKAGE_KINDS[1:] + PACKAGE_KINDS[:1] for f in VARIANTS[k]] + [declared_by_name]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
 

@@ -42,6 +42,7 @@ import select
 import subprocess
 import sys
 import time
+import urllib.parse
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1122,6 +1123,67 @@ def inst_notes(deck, session):
     return mixed(out, "notes")
 
 
+def inst_comments(deck, session):
+    """A comment added to each slide; each commented slide's first comment edited, answered, resolved and deleted,
+    and its comments cleared."""
+    out = []
+    when = "2024-05-02T10:00:00Z"
+    for slide in deck.get("slides", []):
+        ids = {"slideId": slide["id"]}
+        out.append((f"{slide['id']}:add", [("comment_add", dict(ids, text="Swept comment", author="Swept Author",
+                                                                created=when))]))
+        comments = slide.get("comments") or []
+        if not comments:
+            continue
+        first = dict(ids, commentId=comments[0]["id"])
+        out += [
+            (f"{slide['id']}:edit", [("comment_edit", dict(first, text="Swept edit"))]),
+            (f"{slide['id']}:reply", [("comment_reply", dict(first, text="Swept reply", author="Swept Author",
+                                                            created=when))]),
+            (f"{slide['id']}:resolve", [("comment_resolve", dict(first, resolved=True))]),
+            (f"{slide['id']}:delete", [("comment_delete", first)]),
+            (f"{slide['id']}:clear", [("comments_clear", ids)]),
+        ]
+    return mixed(out, "comments")
+
+
+def inst_show(deck, session):
+    """The slide show's edits: sections started at the second slide and at the end, a custom show, the deck marked
+    read-only recommended, the show looped; each slide hidden, its transition set, given a sound, applied to all and
+    advanced after a time; its first element animated, and each animation it holds removed."""
+    slides = deck.get("slides", [])
+    out = [
+        ("sections", [("section_add", {"slideId": slides[1]["id"], "name": "Swept section"} if len(slides) > 1
+                       else {"name": "Swept section"}), ("section_add", {"name": "Swept end"})]),
+        ("custom-show", [("custom_shows_set", {"shows": [{"name": "Swept", "slideIds": [x["id"] for x in slides][:2]}]})]),
+        ("protect", [("document_protect", {"readOnlyRecommended": True})]),
+        ("loop", [("show_settings", {"loop": True})]),
+    ]
+    for slide in slides:
+        ids = {"slideId": slide["id"]}
+        tag = slide["id"]
+        out += [
+            (f"{tag}:hide", [("slide_hide", dict(ids, hidden=True))]),
+            (f"{tag}:transition", [("transition_set", dict(ids, kind="push")),
+                                   ("transition_options", dict(ids, option="from-left")),
+                                   ("transition_duration", dict(ids, duration=1500))]),
+            (f"{tag}:sound", [("transition_set", dict(ids, kind="fade")), ("transition_sound", dict(ids, sound="chime"))]),
+            (f"{tag}:sound-all", [("transition_set", dict(ids, kind="fade")),
+                                  ("transition_sound", dict(ids, sound="chime", loop=True)),
+                                  ("transition_apply_all", ids)]),
+            (f"{tag}:advance", [("slide_advance", dict(ids, onClick=False, after=2000))]),
+        ]
+        elements = [e for e in slide.get("elements", []) if not e.get("groupId")]
+        if elements:
+            out.append((f"{tag}:animate", [("animation_add", dict(ids, elementId=elements[0]["id"], effect="fade",
+                                                                    trigger="after-previous"))]))
+        for animation in slide.get("animations") or []:
+            if animation.get("id"):
+                out.append((f"{tag}:{animation['id']}:remove", [("animation_remove",
+                                                                  dict(ids, animationId=animation["id"]))]))
+    return mixed(out, "show")
+
+
 OPERATIONS.update([
     ("text_edit", inst_text_edit),
     ("text_look", inst_text_look),
@@ -1132,6 +1194,8 @@ OPERATIONS.update([
     ("slide_background", inst_slide_background),
     ("grouping", inst_grouping),
     ("notes", inst_notes),
+    ("comments", inst_comments),
+    ("show", inst_show),
 ])
 
 
@@ -1336,17 +1400,24 @@ RELATIONSHIPS_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relati
 
 def package_faults(data):
     """What a presentation program would refuse or repair in saved bytes: a relationship id used in a part that its
-    relationships do not hold, an internal target that is no part, a part with no content type."""
+    relationships do not hold, an internal target that is no part, a part with no content type. Part names match in
+    any letter case and a target's percent escapes are read, as a package reader takes them."""
     faults = []
     with zipfile.ZipFile(io.BytesIO(base64.b64decode(data))) as z:
         names = set(z.namelist())
+        folded = {n.lower(): n for n in names}
+
+        def part_named(folder, target):
+            target = urllib.parse.unquote(target.split("#")[0], errors="surrogateescape")
+            full = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+            return folded.get(full.lower(), full)
         types = z.read("[Content_Types].xml").decode("utf-8", "replace") if "[Content_Types].xml" in names else ""
-        defaults = set(re.findall(r'<Default\b[^>]*Extension="([^"]*)"', types))
-        overrides = set(re.findall(r'<Override\b[^>]*PartName="/([^"]*)"', types))
+        defaults = {d.lower() for d in re.findall(r'<Default\b[^>]*Extension="([^"]*)"', types)}
+        overrides = {o.lower() for o in re.findall(r'<Override\b[^>]*PartName="/([^"]*)"', types)}
         for n in sorted(names):
             if n.endswith("/") or n == "[Content_Types].xml":
                 continue
-            if n not in overrides and n.rsplit(".", 1)[-1].lower() not in {d.lower() for d in defaults}:
+            if n.lower() not in overrides and (n.rsplit(".", 1)[-1].lower() if "." in n else "") not in defaults:
                 faults.append(f"{n}: no content type")
             if not n.endswith(".xml") or "/_rels/" in n:
                 continue
@@ -1364,25 +1435,25 @@ def package_faults(data):
                     target = attrs.get("Target", "")
                     if attrs.get("TargetMode") == "External" or not target:
                         continue
-                    full = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
-                    if full.split("#")[0] not in names:
+                    full = part_named(folder, target)
+                    if full not in names:
                         faults.append(f"{rels}: {attrs.get('Id')} names no part ({full})")
             faults += [f"{n}: {rid} is in no relationship" for rid in sorted(used - held)]
         # A slide part that the presentation's slide list leaves out: a presentation program repairs the file.
         listed = set()
-        for main in [m for m in overrides if m.endswith("presentation.xml") and "/" in m]:
+        for main in [folded[m] for m in overrides if m.endswith("presentation.xml") and "/" in m and m in folded]:
             folder, base = posixpath.split(main)
             rels = posixpath.join(folder, "_rels", base + ".rels")
             if rels in names:
                 for m in re.finditer(r"<Relationship\b[^>]*>", z.read(rels).decode("utf-8", "replace")):
                     attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
                     if attrs.get("Type", "").endswith("/slide"):
-                        listed.add(posixpath.normpath(posixpath.join(folder, attrs.get("Target", ""))))
+                        listed.add(part_named(folder, attrs.get("Target", "")))
         slide_type = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"
         for m in re.finditer(r'<Override\b[^>]*>', types):
             attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
-            part = attrs.get("PartName", "").lstrip("/")
-            if attrs.get("ContentType") == slide_type and part in names and part not in listed:
+            part = folded.get(attrs.get("PartName", "").lstrip("/").lower())
+            if attrs.get("ContentType") == slide_type and part and part not in listed:
                 faults.append(f"{part}: a slide outside the slide list")
     return faults
 

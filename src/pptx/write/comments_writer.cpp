@@ -68,6 +68,32 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view ns_uri, std::s
   return {};
 }
 
+// The element of a slide's markup that names its modern comments'
+// relationship (the commentRel of an extension of the slide, as the program
+// that made them writes it), and that relationship's id; none when the markup
+// names no such relationship of the slide.
+struct CommentsReference {
+  opc::XmlNode node;
+  std::string_view id;
+};
+
+CommentsReference comments_reference(opc::XmlNode root, const std::vector<opc::Relationship>& relationships) {
+  const opc::XmlNode extensions = opc::find_child(root, ns::kPresentationML, "extLst");
+  if (!extensions) return {};
+  for (opc::XmlNode extension : extensions.element_children()) {
+    const opc::XmlNode named = opc::find_child(extension, ns::kP188, "commentRel");
+    const std::optional<std::string_view> id = named ? named.attribute(ns::kRelationships, "id") : std::nullopt;
+    if (!id) continue;
+    for (const opc::Relationship& relationship : relationships) {
+      if (relationship.id == *id && relationship.type == kCommentsType &&
+          relationship.target_mode == opc::TargetMode::Internal) {
+        return {named, relationship.id};
+      }
+    }
+  }
+  return {};
+}
+
 // The authors part named by the presentation's relationships, when internal.
 struct AuthorsPart {
   std::string name;
@@ -213,22 +239,37 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
   claim_part(context, opc::rels_part_name(target.slide_part));
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, target.slide_part)));
+  const ParsedPart markup = SLIDES_TRY(read_output_part(context, target.slide_part));
+  const CommentsReference reference = comments_reference(markup.root(), relationships);
+  // The comments go to a new part, through the relationship the markup names
+  // where it names one.
+  const bool keeps = !target.slide->comments.empty();
   std::vector<std::string_view> old_comments;
   for (const opc::Relationship& relationship : relationships) {
-    if (relationship.type.ends_with("/comments")) old_comments.push_back(relationship.id);
+    if (relationship.type.ends_with("/comments") && !(keeps && relationship.id == reference.id)) {
+      old_comments.push_back(relationship.id);
+    }
   }
   SLIDES_TRY(package_step(opc::remove_relationships(context.output, target.slide_part, old_comments)));
-  if (target.slide->comments.empty()) return {};
+  if (!keeps) {
+    if (!reference.node) return {};
+    // The extension that named the comments goes with their relationship, and
+    // the slide's extension list with it where it held nothing else.
+    opc::XmlNode gone = reference.node.parent();
+    if (!gone.prev_element_sibling() && !gone.next_element_sibling()) gone = gone.parent();
+    opc::XmlPatch patch(markup.text());
+    opc::patch_delete(patch, gone.start(), gone.end());
+    opc::put_part(context.output, target.slide_part, opc::finish_patch(std::move(patch)));
+    claim_part(context, target.slide_part);
+    return {};
+  }
 
   if (!slide_numbers) slide_numbers = SLIDES_TRY(slide_number_ids(context, presentation));
   const auto numbered = slide_numbers->find(target.slide_part);
   const std::string slide_number = numbered != slide_numbers->end() ? numbered->second : std::string("0");
   std::string creation = "0";
-  {
-    const ParsedPart slide = SLIDES_TRY(read_output_part(context, target.slide_part));
-    if (const opc::XmlNode found = first_descendant(slide.root(), ns::kP14, "creationId")) {
-      creation = std::string(found.attribute("val").value_or("0"));
-    }
+  if (const opc::XmlNode found = first_descendant(markup.root(), ns::kP14, "creationId")) {
+    creation = std::string(found.attribute("val").value_or("0"));
   }
   const SlideComments slide{target, fill("<pc:docMk/><pc:sldMk cId=\"{}\" sldId=\"{}\"/>", opc::escape_xml(creation),
                                          opc::escape_xml(slide_number))};
@@ -242,7 +283,11 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, part, part_document("cmLst", comments));
   SLIDES_TRY(set_output_content_type(context, part, "application/vnd.ms-powerpoint.comments+xml"));
-  SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, target.slide_part, kCommentsType, part)));
+  if (reference.node) {
+    SLIDES_TRY(package_step(opc::retarget_relationship(context.output, target.slide_part, reference.id, part)));
+  } else {
+    SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, target.slide_part, kCommentsType, part)));
+  }
   return {};
 }
 

@@ -393,8 +393,12 @@ SaveResult<std::string> write_diagram_drawing(SaveContext& context, std::string_
     pictures.push_back(SLIDES_TRY(picture_fill_relationship(context, name, shape.pictureFill.get(), location, element.id)));
     if (pictures.back()) claim_part(context, opc::rels_part_name(name));
     std::vector<std::string_view> unkept = unkept_shape_looks(shape, pictures.back().has_value());
-    // The drawing's shapes carry no links.
-    if (shape.link) unkept.push_back("link");
+    // The drawing's shapes carry no links, neither their own nor their texts'.
+    if (shape.link || std::any_of(shape.runs.begin(), shape.runs.end(), [](const model::TextRun& run) {
+          return run.link.has_value();
+        })) {
+      unkept.push_back("link");
+    }
     for (std::string_view kind : unkept) record_fallback_note(context, location, kind, element.id);
   }
   const StoredPart stored =

@@ -433,6 +433,15 @@ SaveResult<void> copy_template(Run& run, const opc::Package& package, const mode
   if (opc::has_part(package, opc::rels_part_name(from))) {
     const std::string rels(SLIDES_TRY(package_step(opc::part_bytes(package, opc::rels_part_name(from)))));
     opc::put_part(run.context.output, opc::rels_part_name(part), rels);
+    // Targets are written relative to the part's folder: a copy in another
+    // folder names the template's parts anew.
+    if (from.substr(0, from.rfind('/')) != part.substr(0, part.rfind('/'))) {
+      const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(package, from)));
+      for (const opc::Relationship& r : relationships) {
+        if (r.target_mode != opc::TargetMode::Internal) continue;
+        SLIDES_TRY(package_step(opc::retarget_relationship(run.context.output, part, r.id, r.target)));
+      }
+    }
   }
   if (source.name != layout.name) {
     const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, part));

@@ -6,6 +6,7 @@
 
 #include "opc/part_name.h"
 #include "opc/xml_patch.h"
+#include "pptx/read/part_access.h"
 #include "pptx/write/markup_links.h"
 
 namespace slides::pptx {
@@ -108,13 +109,20 @@ bool is_hyperlink(opc::XmlNode element) {
          (name == "hlinkClick" || name == "hlinkHover" || name == "hlinkMouseOver");
 }
 
+// Where a part's links belong: the slide part it was first reached through,
+// or the layout or master it is or was reached through (whose id is its
+// part's base name); none for the presentation's own parts.
+struct JumpOwner {
+  std::string part;
+  bool slide = false;
+};
+
 // A part that the output reaches without going through a removed slide and
-// that jumps to one: its relationships to removed slides, and the slide part
-// it was first reached through (none for the presentation's own parts, its
-// layouts and masters).
+// that jumps to one: its relationships to removed slides, and where its links
+// belong.
 struct JumpingPart {
   std::string part;
-  std::optional<std::string> through;
+  std::optional<JumpOwner> through;
   std::map<std::string, const RemovedSlide*, std::less<>> gone;
 };
 
@@ -128,7 +136,11 @@ std::vector<JumpingPart> parts_jumping_to(const opc::Package& package, std::stri
   for (const RemovedSlide& slide : removed) removed_parts.insert(slide.part);
   std::vector<JumpingPart> out;
   std::set<std::string, std::less<>> reached;
-  std::vector<std::pair<std::string, std::optional<std::string>>> stack{{std::string(opc::PACKAGE_ROOT), std::nullopt}};
+  const std::string layout_type = relationship_type("slideLayout");
+  const std::string master_type = relationship_type("slideMaster");
+  const std::string notes_master_type = relationship_type("notesMaster");
+  const std::string handout_master_type = relationship_type("handoutMaster");
+  std::vector<std::pair<std::string, std::optional<JumpOwner>>> stack{{std::string(opc::PACKAGE_ROOT), std::nullopt}};
   while (!stack.empty()) {
     auto [part, through] = std::move(stack.back());
     stack.pop_back();
@@ -145,8 +157,16 @@ std::vector<JumpingPart> parts_jumping_to(const opc::Package& package, std::stri
         continue;
       }
       if (!opc::has_part(package, r.target) || !reached.insert(r.target).second) continue;
-      std::optional<std::string> owner = through;
-      if (slide_parts.contains(r.target)) owner = r.target;
+      // A layout or master is shared: its links are its own, whichever slide
+      // reaches it first; a notes or handout master's are the presentation's.
+      std::optional<JumpOwner> owner = through;
+      if (slide_parts.contains(r.target)) {
+        owner = JumpOwner{r.target, true};
+      } else if (r.type == layout_type || r.type == master_type) {
+        owner = JumpOwner{r.target, false};
+      } else if (r.type == notes_master_type || r.type == handout_master_type) {
+        owner.reset();
+      }
       stack.emplace_back(r.target, std::move(owner));
     }
     if (!jumping.gone.empty()) out.push_back(std::move(jumping));
@@ -171,10 +191,16 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_
   const std::vector<JumpingPart> jumping = parts_jumping_to(context.output, presentation_part, removed, parts);
   for (const JumpingPart& found : jumping) {
     const std::string& part = found.part;
-    // The slides whose jumps these are: those of the part, or of the slide
-    // part that reaches it; "presentation" for a part no slide reaches.
-    std::vector<std::string_view> slide_ids{"presentation"};
-    if (found.through) slide_ids = slides_of_part[*found.through];
+    // Whose jumps these are: the slides of the part, or of the slide part
+    // that reaches it; the layout or master that holds or reaches it;
+    // "presentation" for a part none of them reaches.
+    std::vector<std::string> slide_ids{"presentation"};
+    if (found.through && found.through->slide) {
+      const std::vector<std::string_view>& of_part = slides_of_part[found.through->part];
+      slide_ids.assign(of_part.begin(), of_part.end());
+    } else if (found.through) {
+      slide_ids = {part_base_name(found.through->part)};
+    }
     const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
     // The hyperlinks naming each such relationship; one named by other markup
     // keeps its relationship and its hyperlinks.
@@ -199,7 +225,7 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_
       if (kept.contains(id)) continue;
       dropped.push_back(id);
       for (opc::XmlNode link : links[id]) opc::patch_delete(patch, link.start(), link.end());
-      for (std::string_view slide_id : slide_ids) {
+      for (const std::string& slide_id : slide_ids) {
         if (!has_note(context, slide_id, "link-slide", target->id)) {
           record_fallback_note(context, slide_id, "link-slide", target->id);
         }

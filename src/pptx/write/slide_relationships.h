@@ -44,8 +44,9 @@ struct RemovedSlide {
 // they or the presentation reach, such as a diagram's) the links that jump to
 // a removed slide's part: the hyperlink elements and their relationship go,
 // each noted "link-slide" with the removed slide's id for the slides whose
-// part holds or reaches the link ("presentation" for a part no slide
-// reaches), so that no kept relationship holds a removed slide in the package
+// part holds or reaches the link, or for the layout or master that does
+// ("presentation" for a part none of them reaches), so that no kept
+// relationship holds a removed slide in the package
 // apart from the slide list, which the presentation part's writer takes it out
 // of. A relationship that other markup than a hyperlink names stays.
 SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_view presentation_part,

@@ -4,6 +4,7 @@
 #include "base/guids.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
+#include "support/package_faults.h"
 
 namespace slides::pptx {
 namespace {
@@ -116,6 +117,56 @@ TEST(CommentsWriter, ClearedCommentsLeaveNoCommentPart) {
   EXPECT_TRUE(read_deck_of(without.outcome.bytes).slides.at(0).comments.empty());
   // The authors part is kept as it was: no author was added.
   EXPECT_EQ(without.part("/ppt/authors.xml"), with.part("/ppt/authors.xml"));
+}
+
+// A slide whose markup names its comments' relationship (an extension's
+// commentRel, as the program that made the comments writes it, under an id of
+// its own) keeps that name on the relationship that reaches its comments as
+// saved, and loses the extension with its comments (the extension list too,
+// where it held nothing else): the markup never names a relationship the
+// slide does not have.
+TEST(CommentsWriter, ASlidesOwnNameForItsCommentsFollowsThem) {
+  DeckFixture fixture;
+  const testing::Saved commented = save_with(fixture, [](model::Deck& deck) {
+    deck.slides.at(0).comments.push_back(comment("c1", "Ann", "first"));
+  });
+  ASSERT_FALSE(commented.outcome.bytes.empty());
+  const std::string rels = "/ppt/slides/_rels/slide1.xml.rels";
+  std::string relationships = commented.part(rels);
+  const size_t type = relationships.find("2018/10/relationships/comments");
+  ASSERT_NE(type, std::string::npos);
+  const size_t at = relationships.rfind("Id=\"", type) + 4;
+  relationships.replace(at, relationships.find('"', at) - at, "rIdC1");
+  const std::string named = R"(<p:ext uri="{6950BFC3-D8DA-4A85-94F7-54DA5524770B}"><p188:commentRel )"
+                            R"(xmlns:p188="http://schemas.microsoft.com/office/powerpoint/2018/8/main" )"
+                            R"(r:id="rIdC1"/></p:ext>)";
+  const std::string other = R"(<p:ext uri="{BB962C8B-B14F-4D97-AF65-F5344CB8AC3E}"><p14:creationId )"
+                            R"(xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" val="7"/></p:ext>)";
+  for (const bool alone : {true, false}) {
+    const std::string list = "<p:extLst>" + named + (alone ? "" : other) + "</p:extLst>";
+    opc::Package source = commented.package;
+    std::string slide = commented.part(kSlide);
+    slide.insert(slide.rfind("</p:sld>"), list);
+    opc::put_part(source, kSlide, slide);
+    opc::put_part(source, rels, relationships);
+    const testing::Saved edited = save_with(source, [](model::Deck& deck) {
+      deck.slides.at(0).comments.at(0).text = "edited";
+      deck.slides.at(0).comments.push_back(comment("c2", "Bo", "second"));
+    });
+    EXPECT_NE(edited.part(kSlide).find(list), std::string::npos) << alone;
+    EXPECT_EQ(slides::testing::package_faults(edited.package), std::vector<std::string>{}) << alone;
+    const model::Deck back = read_deck_of(edited.outcome.bytes);
+    ASSERT_EQ(back.slides.at(0).comments.size(), 2u) << alone;
+    EXPECT_EQ(back.slides.at(0).comments[0].text, "edited") << alone;
+
+    const testing::Saved cleared = save_with(source, [](model::Deck& deck) { deck.slides.at(0).comments.clear(); });
+    EXPECT_EQ(cleared.part(kSlide).find("commentRel"), std::string::npos) << alone;
+    EXPECT_EQ(cleared.part(kSlide).find("<p:extLst>") != std::string::npos, !alone) << alone;
+    EXPECT_EQ(cleared.part(kSlide).find(other) != std::string::npos, !alone) << alone;
+    EXPECT_EQ(cleared.part(rels).find("comments"), std::string::npos) << alone;
+    EXPECT_EQ(slides::testing::package_faults(cleared.package), std::vector<std::string>{}) << alone;
+    EXPECT_TRUE(read_deck_of(cleared.outcome.bytes).slides.at(0).comments.empty()) << alone;
+  }
 }
 
 }  // namespace

@@ -673,6 +673,21 @@ TEST(KeptParts, ADiagramsDrawingRelatesItsPicturesAndNotesWhatItCannotHold) {
   EXPECT_FALSE(back->shapes[1].pictureFill);
 }
 
+// A jump in the text of a diagram's shape, as a diagram pasted from a deck
+// whose diagram links its text has it, is no more kept than the shape's own
+// link when the diagram is drawn anew: the save says so.
+TEST(KeptParts, ADiagramDrawnAnewNotesTheLinksOfItsShapesTexts) {
+  model::OpaqueElement diagram = new_diagram({"plain", "run link"});
+  diagram.shapes[1].runs = {model::TextRun{.text = "run", .link = model::SlideLink{"slide1"}},
+                            model::TextRun{.text = " link"}};
+  const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
+  const std::vector<LoadNote> notes = {{"slide1", "link", "slide1-201"}};
+  EXPECT_EQ(saved.outcome.unsaved, notes);
+  const model::OpaqueElement* back = opaque_at(testing::read_deck_of(saved.outcome.bytes), 1);
+  ASSERT_TRUE(back && back->shapes.size() == 2u);
+  EXPECT_EQ(back->shapes[1].text, "run link");
+}
+
 // A frame whose slide gives its id to other shapes too is still found where
 // it is the one frame of its kind with that id, and copied with its parts.
 // Where two frames of the kind share the id, the copy is written from the

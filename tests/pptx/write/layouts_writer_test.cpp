@@ -10,6 +10,7 @@
 #include "model/element_owner.h"
 #include "pptx/write/interop_keep.h"
 #include "pptx/write/save_fixture.h"
+#include "support/package_faults.h"
 
 namespace slides::pptx {
 namespace {
@@ -207,6 +208,37 @@ TEST(LayoutsWriter, NewAndDuplicatedLayoutsGetPartsAndListEntries) {
   EXPECT_EQ(back.layouts[3].name, "Fresh & new");
   ASSERT_EQ(back.layouts[3].placeholders.size(), 1u);
   EXPECT_EQ(back.layouts[3].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0}));
+}
+
+// A layout copied from one that stands in a folder of its own, at another
+// depth, as other producers place them, relates the parts its template
+// relates: its targets are written from its own folder.
+TEST(LayoutsWriter, ACopyOfALayoutInAnotherFolderRelatesItsTemplatesParts) {
+  DeckFixture fixture;
+  const std::string deep = "/ppt/slideLayouts/extra/slideLayout1.xml";
+  fixture.parts[deep] = fixture.parts.at(kLayout1);
+  fixture.parts.erase(kLayout1);
+  fixture.parts.erase("/ppt/slideLayouts/_rels/slideLayout1.xml.rels");
+  fixture.parts["/ppt/slideLayouts/extra/_rels/slideLayout1.xml.rels"] =
+      testing::rels({{"rId1", "slideMaster", "../../slideMasters/slideMaster1.xml"}});
+  fixture.replace(kMasterRels, "../slideLayouts/slideLayout1.xml", "../slideLayouts/extra/slideLayout1.xml");
+  fixture.replace("/ppt/slides/_rels/slide1.xml.rels", "../slideLayouts/slideLayout1.xml",
+                  "../slideLayouts/extra/slideLayout1.xml");
+  const testing::Saved saved = save_with(fixture, [](model::Deck& deck) {
+    model::Layout copy = deck.layouts.at(0);
+    copy.id = "copied";
+    deck.layouts.push_back(copy);
+  });
+  EXPECT_NE(saved.part("/ppt/slideLayouts/_rels/copied.xml.rels").find(R"(Target="../slideMasters/slideMaster1.xml")"),
+            std::string::npos)
+      << saved.part("/ppt/slideLayouts/_rels/copied.xml.rels");
+  EXPECT_EQ(saved.part("/ppt/slideLayouts/extra/_rels/slideLayout1.xml.rels"),
+            fixture.parts.at("/ppt/slideLayouts/extra/_rels/slideLayout1.xml.rels"));
+  EXPECT_EQ(slides::testing::package_faults(saved.package), std::vector<std::string>{});
+  const model::Deck back = read_deck_of(saved.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 2u);
+  EXPECT_EQ(back.layouts[1].id, "copied");
+  EXPECT_EQ(back.layouts[1].masterId, back.layouts[0].masterId);
 }
 
 // A placeholder removed and another of its kind inserted pair up with the

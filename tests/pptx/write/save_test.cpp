@@ -198,6 +198,27 @@ TEST(SavePipeline, ARemovedSlideThatADiagramJumpsToLeavesThePackage) {
   EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slide3", "link-slide", "slide2"}}));
 }
 
+// A layout or master that jumps to a removed slide loses the jump under its
+// own id, not under the presentation's nor under the slide that reaches it
+// first: the note names where the link was.
+TEST(SavePipeline, ARemovedSlidesJumpsFromALayoutAndAMasterAreNotedWhereTheyWere) {
+  DeckFixture fixture = testing::three_slides();
+  const std::string button =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="90" name="To slide 2"><a:hlinkClick r:id="rId90" )"
+      R"(action="ppaction://hlinksldjump"/></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr/></p:sp></p:spTree>)";
+  for (const std::string part : {"/ppt/slideLayouts/slideLayout1.xml", "/ppt/slideMasters/slideMaster1.xml"}) {
+    fixture.replace(part, "</p:spTree>", button);
+    fixture.add_rels(opc::rels_part_name(part), {{"rId90", "slide", "../slides/slide2.xml"}});
+  }
+  const testing::Saved saved = save_with(fixture, [](model::Deck& deck) { deck.slides.erase(deck.slides.begin() + 1); });
+  EXPECT_FALSE(opc::has_part(saved.package, "/ppt/slides/slide2.xml"));
+  EXPECT_EQ(saved.part("/ppt/slideLayouts/slideLayout1.xml").find("hlinkClick"), std::string::npos);
+  EXPECT_EQ(saved.part("/ppt/slideMasters/slideMaster1.xml").find("hlinkClick"), std::string::npos);
+  EXPECT_EQ(slides::testing::package_faults(saved.package), std::vector<std::string>{});
+  EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"slideLayout1", "link-slide", "slide2"},
+                                                           {"slideMaster1", "link-slide", "slide2"}}));
+}
+
 class CorpusDeck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusDeck, SavesUnchangedAndReadsBackFromItsJson) {
