@@ -8,6 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 #include "catalogue/color_maps.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -507,6 +510,9 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
     retitled->title = deck.title;
   }
   const model::Deck& base = retitled ? *retitled : held.read.deck;
+  // A part whose tree did not fit the memory budget stops the save, whichever
+  // writer asked for it and took it for a part it could do without.
+  const uint64_t budget_stops = memory_budget_stops();
   SaveContext context;
   context.source = SourcePackage::lent(held.package);
   context.output = held.package;
@@ -575,6 +581,11 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   if (!reach_unchanged(context.source, context.output, outcome.touched)) {
     SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
     outcome.touched = changed_parts(context.source, context.output);
+  }
+  if (memory_budget_stops() != budget_stops) {
+    return err(SaveError::refused(fill(
+        texts::kSaveOverBudget,
+        fill(texts::kReadOverBudget, memory_budget_stop_held(), memory_budget(), texts::kMemoryBudgetVariable))));
   }
   // The source's archive, opened once for the parts copied from it and for
   // checking them afterwards.

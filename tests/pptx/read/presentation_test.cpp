@@ -524,5 +524,58 @@ TEST(ReadPresentation, ALoadPastTheMemoryBudgetIsRefused) {
   }
 }
 
+// A part whose tree would take the program past its memory budget is not
+// built, whichever reader asks for it, and the load is refused as a load past
+// the budget: the slide's own part, and a chart part, which the chart reader
+// would otherwise leave out with a note as a part that does not read. With
+// room enough, the same packages read.
+TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  // Bare nodes that no reader models: six bytes of markup, a hundred of tree.
+  std::string nodes;
+  for (int i = 0; i < 400000; ++i) nodes += "<a:x/>";
+  const std::string extension = R"(<p:extLst><p:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes +
+                                "</p:ext></p:extLst>";
+  struct Case {
+    const char* name;
+    DeckFixture fixture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the slide", DeckFixture()});
+  std::string slide = testing::slide_xml();
+  slide.insert(slide.rfind("</p:sld>"), extension);
+  cases.back().fixture.parts[kSlide] = slide;
+  cases.push_back({"a chart the slide draws", DeckFixture()});
+  {
+    DeckFixture& f = cases.back().fixture;
+    f.parts[kSlide] = testing::slide_xml(
+        R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Chart"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+        R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></p:xfrm><a:graphic>)"
+        R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart)"
+        R"( xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdChart"/></a:graphicData>)"
+        R"(</a:graphic></p:graphicFrame>)");
+    f.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rIdChart", "chart", "../charts/chart1.xml"}});
+    f.parts["/ppt/charts/chart1.xml"] =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart")"
+        R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea/></c:chart>)"
+        R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" +
+        nodes + "</c:ext></c:extLst></c:chartSpace>";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string zip = opc::package_to_zip(c.fixture.package()).value();
+    {
+      slides::testing::MemoryBudgetRoom room(uint64_t{16} << 20);
+      auto opened = open_deck(zip, "Fallback");
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error().kind, ReadError::Kind::OverBudget) << display_read_error(opened.error());
+      EXPECT_NE(display_read_error(opened.error()).find("(VELLUMARK_MEMORY_BUDGET)"), std::string::npos);
+    }
+    slides::testing::MemoryBudgetRoom room(uint64_t{2} << 30);
+    auto opened = open_deck(zip, "Fallback");
+    ASSERT_TRUE(opened.ok());
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
