@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "opc/package.h"
+#include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "program_runs.h"
 
@@ -219,19 +220,10 @@ BENCHMARK(BM_TextOfManyRuns)->Arg(1000000)->Arg(4000000)->Iterations(1)->Unit(be
 void BM_ChartPartOfManyBareNodes(benchmark::State& state) {
   std::string nodes;
   for (int64_t i = 0; i < state.range(0); ++i) nodes += "<a:x/>";
-  pptx::testing::DeckFixture deck = slide_holding(
-      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Chart"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></p:xfrm><a:graphic>)"
-      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart)"
-      R"( xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdChart"/></a:graphicData>)"
-      R"(</a:graphic></p:graphicFrame>)");
-  deck.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rIdChart", "chart", "../charts/chart1.xml"}});
-  deck.parts["/ppt/charts/chart1.xml"] =
-      R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart")"
-      R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea/></c:chart>)"
-      R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" +
-      nodes + "</c:ext></c:extLst></c:chartSpace>";
-  snapshot(state, deck);
+  snapshot(state, pptx::testing::chart_deck({pptx::testing::chart_space(
+                      "", "", "",
+                      R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes +
+                          "</c:ext></c:extLst>")}));
 }
 BENCHMARK(BM_ChartPartOfManyBareNodes)->Arg(4000000)->Arg(16000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

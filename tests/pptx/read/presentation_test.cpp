@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "chart_markup.h"
 #include "fixture.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
@@ -545,22 +546,9 @@ TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
   std::string slide = testing::slide_xml();
   slide.insert(slide.rfind("</p:sld>"), extension);
   cases.back().fixture.parts[kSlide] = slide;
-  cases.push_back({"a chart the slide draws", DeckFixture()});
-  {
-    DeckFixture& f = cases.back().fixture;
-    f.parts[kSlide] = testing::slide_xml(
-        R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Chart"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-        R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></p:xfrm><a:graphic>)"
-        R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart)"
-        R"( xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rIdChart"/></a:graphicData>)"
-        R"(</a:graphic></p:graphicFrame>)");
-    f.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rIdChart", "chart", "../charts/chart1.xml"}});
-    f.parts["/ppt/charts/chart1.xml"] =
-        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart")"
-        R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea/></c:chart>)"
-        R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" +
-        nodes + "</c:ext></c:extLst></c:chartSpace>";
-  }
+  const std::string chart_extension =
+      R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes + "</c:ext></c:extLst>";
+  cases.push_back({"a chart the slide draws", testing::chart_deck({testing::chart_space("", "", "", chart_extension)})});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string zip = opc::package_to_zip(c.fixture.package()).value();
