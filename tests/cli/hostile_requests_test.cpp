@@ -514,8 +514,8 @@ TEST(HostileRequests, ASaveThatTheMemoryBudgetStopsSaysSo) {
     pptx::testing::DeckFixture& f = cases.back().fixture;
     f.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box);
     std::string& rels = f.parts["/ppt/slides/_rels/slide1.xml.rels"];
-    std::string bare = nodes;
-    for (size_t at = 0; (at = bare.find("a:x", at)) != std::string::npos;) bare.replace(at, 3, "x");
+    std::string bare;
+    for (int i = 0; i < 400000; ++i) bare += "<x/>";
     rels.insert(rels.rfind("</Relationships>"), bare);
   }
   for (const Case& c : cases) {
