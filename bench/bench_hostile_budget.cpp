@@ -14,7 +14,13 @@
 //   times);
 // - save --ops of five rounds of slide_duplicate and history_undo of a slide
 //   holding a table of 300 x 300, then one more slide_duplicate;
-// - save --ops of one history_batch of element_paste steps (Arg) on a slide.
+// - save --ops of one history_batch of element_paste steps (Arg) on a slide;
+// - save --ops of steps on every shape of a slide of Arg shapes: elements_remove
+//   of them all and its undo, elements_update of each, element_group of them
+//   all and its undo;
+// - snapshot of a deck whose one text holds Arg empty runs;
+// - snapshot of a deck whose chart part holds Arg bare nodes that no reader
+//   models (a part whose tree takes a hundred bytes for each six of markup).
 // The runs take the memory budget that VELLUMARK_MEMORY_BUDGET gives in the
 // benchmark's environment. Run the benchmark under an address-space limit
 // (prlimit --as) to keep a program that knows no budget from taking the
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "opc/package.h"
+#include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "program_runs.h"
 
@@ -137,16 +144,21 @@ void BM_LayoutWithATableDuplicated(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutWithATableDuplicated)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SlideOfManyShapesDuplicated(benchmark::State& state) {
+// `count` text boxes, with the ids 2 onwards.
+std::string many_shapes(int64_t count) {
   std::string tree;
-  for (int i = 0; i < 20000; ++i) {
+  for (int64_t i = 0; i < count; ++i) {
     const std::string id = std::to_string(i + 2);
     tree += R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="Box )" + id +
             R"("/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/>)"
             R"(<a:ext cx="9144" cy="9144"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
             R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>word )" + id + "</a:t></a:r></a:p></p:txBody></p:sp>";
   }
-  save_after(state, slide_holding(tree),
+  return tree;
+}
+
+void BM_SlideOfManyShapesDuplicated(benchmark::State& state) {
+  save_after(state, slide_holding(many_shapes(20000)),
              lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", state.range(0)));
 }
 BENCHMARK(BM_SlideOfManyShapesDuplicated)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -177,6 +189,43 @@ void BM_PastesInOneBatch(benchmark::State& state) {
   save_after(state, pptx::testing::DeckFixture(), R"({"op":"history_batch","params":{"steps":[)" + steps + "]}}\n");
 }
 BENCHMARK(BM_PastesInOneBatch)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StepsOnEveryShapeOfASlide(benchmark::State& state) {
+  std::string ids;
+  std::string updates;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string id = "\"slide1-" + std::to_string(i + 2) + "\"";
+    ids += (i == 0 ? "" : ",") + id;
+    updates += std::string(i == 0 ? "" : ",") + R"({"elementId":)" + id + R"(,"text":"changed"})";
+  }
+  const std::string conversation =
+      R"({"op":"elements_remove","params":{"slideId":"slide1","elementIds":[)" + ids + "]}}\n" +
+      R"({"op":"history_undo"})" + "\n" +
+      R"({"op":"elements_update","params":{"slideId":"slide1","updates":[)" + updates + "]}}\n" +
+      R"({"op":"element_group","params":{"slideId":"slide1","elementIds":[)" + ids + "]}}\n" +
+      R"({"op":"history_undo"})" + "\n";
+  save_after(state, slide_holding(many_shapes(state.range(0))), conversation);
+}
+BENCHMARK(BM_StepsOnEveryShapeOfASlide)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TextOfManyRuns(benchmark::State& state) {
+  std::string runs;
+  for (int64_t i = 0; i < state.range(0); ++i) runs += "<a:r><a:t/></a:r>";
+  snapshot(state, slide_holding(R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/>)"
+                                R"(</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p>)" +
+                                runs + "</a:p></p:txBody></p:sp>"));
+}
+BENCHMARK(BM_TextOfManyRuns)->Arg(1000000)->Arg(4000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChartPartOfManyBareNodes(benchmark::State& state) {
+  std::string nodes;
+  for (int64_t i = 0; i < state.range(0); ++i) nodes += "<a:x/>";
+  snapshot(state, pptx::testing::chart_deck({pptx::testing::chart_space(
+                      "", "", "",
+                      R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes +
+                          "</c:ext></c:extLst>")}));
+}
+BENCHMARK(BM_ChartPartOfManyBareNodes)->Arg(4000000)->Arg(16000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -64,6 +64,31 @@ inline void set_memory_budget(uint64_t bytes) noexcept { g_memory_budget.store(b
 // ask for every element and table cell a load reads.
 inline bool within_memory_budget() noexcept { return heap_bytes_held() <= memory_budget(); }
 
+// Whether the program may take `more` bytes of heap and stay within its budget.
+inline bool memory_budget_allows(uint64_t more) noexcept {
+  const uint64_t held = heap_bytes_held();
+  const uint64_t budget = memory_budget();
+  return held <= budget && more <= budget - held;
+}
+
+// How many times a piece of work has stopped short because the budget left it
+// no room, counted where the work ends in an error of its own that its callers
+// may take for another kind (the XML reader: a text whose tree would not fit),
+// and what the program would have held with the last of them done. A load
+// compares the count with what it was when the load began, so that a part left
+// out for the budget fails the load as the budget does, not as a part that
+// does not read.
+inline std::atomic<uint64_t> g_memory_budget_stops{0};
+inline std::atomic<uint64_t> g_memory_budget_stop_held{0};
+inline uint64_t memory_budget_stops() noexcept { return g_memory_budget_stops.load(std::memory_order_relaxed); }
+inline uint64_t memory_budget_stop_held() noexcept {
+  return g_memory_budget_stop_held.load(std::memory_order_relaxed);
+}
+inline void count_memory_budget_stop(uint64_t would_hold) noexcept {
+  g_memory_budget_stop_held.store(would_hold, std::memory_order_relaxed);
+  g_memory_budget_stops.store(memory_budget_stops() + 1, std::memory_order_relaxed);
+}
+
 // The budget a setting's text gives: a whole number of bytes, or of KiB, MiB
 // or GiB when the letter K, M or G follows the digits; none for any other text,
 // for zero and for a number past 64 bits.

@@ -37,6 +37,15 @@ inline constexpr std::string_view kStepOverBudget =
 inline constexpr std::string_view kReadOverBudget =
     "чтение вышло за бюджет памяти: занято {} байт при бюджете {} байт ({})";
 
+// A save that the memory budget stopped, with why: the reading text above, or
+// the part and the XML reader's text below.
+inline constexpr std::string_view kSaveOverBudget = "сохранение не уложилось в бюджет памяти и не сделано: {}";
+// A text whose tree the XML reader did not build: the bytes it would have
+// held, the budget, the setting.
+inline constexpr std::string_view kXmlOverBudget =
+    "the tree of the text would take the program past its memory budget: it would hold {} bytes, the budget is {} "
+    "bytes ({})";
+
 // The request envelope.
 inline constexpr std::string_view kRequestNotUtf8 = "строка запроса не UTF-8: {}";
 inline constexpr std::string_view kRequestNotJson = "строка запроса не JSON: {}";

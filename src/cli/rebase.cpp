@@ -1,6 +1,8 @@
 #include "cli/rebase.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -111,15 +113,34 @@ namespace {
 // The texts of an element the history does not hold yet, as its opened slides
 // give them: its text in the slide as opened, at the revision the history
 // started from. None where they give none.
-std::optional<ElementTexts> opened_texts(const TextHistory& history, const document::CoreDocument* document,
-                                         const std::optional<std::string>& slide_id, const std::string& id) {
+// The elements of one slide as opened by id, the first of each id: made for a
+// reply that puts many elements on the slide, so that finding each is no pass
+// over the slide.
+using OpenedElements = std::unordered_map<std::string_view, const model::Element*>;
+
+// The slide as opened that the texts of its elements come from, where the
+// history takes them from there.
+const model::Slide* opened_slide(const TextHistory& history, const document::CoreDocument* document,
+                                 const std::optional<std::string>& slide_id) {
   if (!history.opened || document == nullptr || !slide_id || history.opened->taken.contains(*slide_id)) {
-    return std::nullopt;
+    return nullptr;
   }
   const document::OpenedSlides* opened = document->openedSlides.get();
-  if (opened == nullptr || !document->deck) return std::nullopt;
-  const model::Slide* slide = opened->find(*slide_id, *document->deck);
-  const model::Element* element = slide != nullptr ? model::find_element(slide->elements, id) : nullptr;
+  if (opened == nullptr || !document->deck) return nullptr;
+  return opened->find(*slide_id, *document->deck);
+}
+
+std::optional<ElementTexts> opened_texts(const TextHistory& history, const document::CoreDocument* document,
+                                         const std::optional<std::string>& slide_id, const std::string& id,
+                                         const OpenedElements* by_id = nullptr) {
+  const model::Slide* slide = opened_slide(history, document, slide_id);
+  const model::Element* element = nullptr;
+  if (slide != nullptr && by_id != nullptr) {
+    const auto found = by_id->find(id);
+    element = found != by_id->end() ? found->second : nullptr;
+  } else if (slide != nullptr) {
+    element = model::find_element(slide->elements, id);
+  }
   const std::string* text = element != nullptr ? document::element_text(*element) : nullptr;
   if (text == nullptr) return std::nullopt;
   return ElementTexts{{TextAtRevision{history.opened->revision, {}, 0, 0, {}}}, *text};
@@ -177,10 +198,11 @@ void trim_text_history(TextHistory& history, const std::string& id, ElementTexts
 
 // Records the element's text at the revision, when it differs from the last one.
 void record_text(TextHistory& history, const std::string& id, const std::string& text, uint64_t revision,
-                 UndoLog* log, const document::CoreDocument* document, const std::optional<std::string>& slide_id) {
+                 UndoLog* log, const document::CoreDocument* document, const std::optional<std::string>& slide_id,
+                 const OpenedElements* by_id = nullptr) {
   auto found = history.texts.find(id);
   if (found == history.texts.end()) {
-    if (std::optional<ElementTexts> opened = opened_texts(history, document, slide_id, id)) {
+    if (std::optional<ElementTexts> opened = opened_texts(history, document, slide_id, id, by_id)) {
       if (log != nullptr) log->add([&history, id] { history.texts.erase(id); });
       found = history.texts.emplace(id, std::move(*opened)).first;
     }
@@ -248,11 +270,17 @@ void record_element_texts(TextHistory& history, const json::Value& changed, uint
     if (put == nullptr) continue;
     const std::string* slide = string_member(entry, "slideId");
     const std::optional<std::string> slide_id = slide != nullptr ? std::optional<std::string>(*slide) : std::nullopt;
+    std::optional<OpenedElements> by_id;
+    if (const model::Slide* opened = put->size() > 8 ? opened_slide(history, document, slide_id) : nullptr) {
+      by_id.emplace();
+      by_id->reserve(opened->elements.size());
+      for (const model::Element& element : opened->elements) by_id->emplace(model::element_id(element), &element);
+    }
     for (const json::Value& item : *put) {
       const std::string* id = string_member(item, "id");
       const std::string* text = string_member(item, "text");
       if (id == nullptr || text == nullptr) continue;
-      record_text(history, *id, *text, revision, log, document, slide_id);
+      record_text(history, *id, *text, revision, log, document, slide_id, by_id ? &*by_id : nullptr);
     }
   }
 }

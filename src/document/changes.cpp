@@ -124,21 +124,20 @@ std::optional<ListChange> small_list_change(const std::vector<std::string>& befo
   return change;
 }
 
-const json::Value* first_with_id(const json::Array& items, const std::vector<std::string>& ids, const std::string& id) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (ids[i] == id) return &items[i];
-  }
-  return nullptr;
-}
-
 json::Object element_entry(const json::Value& before, const json::Value& after) {
   const json::Array& before_elements = array_at(before, "elements");
   const json::Array& after_elements = array_at(after, "elements");
   auto before_ids = ids_of(before_elements);
   auto after_ids = ids_of(after_elements);
+  // The first old element with each id, by a table: a slide of many elements
+  // is reported in time linear in them.
+  std::unordered_map<std::string_view, size_t> before_at;
+  before_at.reserve(before_ids.size());
+  for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
   json::Array put;
   for (size_t i = 0; i < after_elements.size(); ++i) {
-    const json::Value* old = first_with_id(before_elements, before_ids, after_ids[i]);
+    const auto at = before_at.find(after_ids[i]);
+    const json::Value* old = at != before_at.end() ? &before_elements[at->second] : nullptr;
     if (old == nullptr || !(*old == after_elements[i])) put.push_back(after_elements[i]);
   }
   json::Object entry;

@@ -1,9 +1,13 @@
 #include "document/element_ops.h"
 
 #include <algorithm>
+#include <string_view>
+#include <string>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/json/write.h"
+#include "document/element_index.h"
 #include "document/element_snapshot.h"
 #include "document/grouping.h"
 #include "document/history.h"
@@ -176,14 +180,16 @@ DocResult<json::Object> handle_elements_update(CoreDocument& document, const Ele
       !std::all_of(updates->begin(), updates->end(), [](const json::Value& u) { return u.is_object(); })) {
     return err(document_error("invalid-params", "updates must be a non-empty list of changes"));
   }
-  std::vector<std::string> keys;
+  // The ids and the elements go by tables (the index lasts for the request):
+  // thousands of changes on a slide of thousands take time linear in them.
+  ElementIndexScope indexed(document);
+  std::unordered_set<std::string> keys;
   for (const json::Value& update : *updates) {
     const json::Value* id = update.get("elementId");
     std::string key = id != nullptr ? json::to_compact(*id) : std::string();
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+    if (!keys.insert(std::move(key)).second) {
       return err(document_error("invalid-params", "each element is changed once"));
     }
-    keys.push_back(std::move(key));
   }
   std::vector<std::pair<size_t, model::Element>> results;
   for (const json::Value& update : *updates) {
@@ -223,18 +229,22 @@ DocResult<json::Object> handle_elements_remove(CoreDocument& document, const Ele
     return err(document_error("invalid-params", "elementIds must be a non-empty list of names"));
   }
   const model::Slide& current = open_deck(document).slides[slide.value()];
-  std::vector<std::string> names;
+  // The slide's ids and the names asked for go by tables: a list of thousands
+  // on a slide of thousands is checked in time linear in them.
+  std::unordered_set<std::string_view> present;
+  present.reserve(current.elements.size());
+  for (const model::Element& element : current.elements) present.insert(model::element_id(element));
+  std::unordered_set<std::string_view> names;
   for (const json::Value& id : *ids) {
-    if (std::find(names.begin(), names.end(), id.as_string()) != names.end()) continue;
-    if (model::find_element(current.elements, id.as_string()) == nullptr) {
+    if (names.contains(id.as_string())) continue;
+    if (!present.contains(id.as_string())) {
       return err(document_error("element-not-found", fill("no element {}", id.as_string())));
     }
-    names.push_back(id.as_string());
+    names.insert(id.as_string());
   }
   model::Slide edited = current;
-  std::erase_if(edited.elements, [&names](const model::Element& element) {
-    return std::find(names.begin(), names.end(), model::element_id(element)) != names.end();
-  });
+  std::erase_if(edited.elements,
+                [&names](const model::Element& element) { return names.contains(model::element_id(element)); });
   drop_orphan_animations(edited);
   const uint64_t rev = commit_slide_edit(document, slide.value(), std::move(edited));
   return ids_answer(rev, open_deck(document).slides[slide.value()].elements);

@@ -1,6 +1,9 @@
 #include "document/grouping.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "document/history.h"
@@ -13,33 +16,46 @@ DocResult<json::Object> handle_element_group(CoreDocument& document, const Eleme
   auto index = find_slide_index(document, given(params.slideId));
   if (!index.ok()) return err(std::move(index).error());
   const json::Value* ids = given(params.elementIds);
+  // Names and elements go by tables: a group of thousands on a slide of
+  // thousands is made in time linear in them.
   std::vector<const json::Value*> distinct;
+  std::unordered_set<std::string_view> distinct_names;
   if (ids != nullptr && ids->is_array()) {
     for (const json::Value& id : ids->as_array()) {
+      if (id.is_string()) {
+        if (distinct_names.insert(id.as_string()).second) distinct.push_back(&id);
+        continue;
+      }
       auto same = [&id](const json::Value* seen) { return *seen == id; };
       if (std::none_of(distinct.begin(), distinct.end(), same)) distinct.push_back(&id);
     }
   }
   if (distinct.size() < 2) return err(document_error("invalid-params", "group needs two different elements"));
   const model::Slide& slide = open_deck(document).slides[index.value()];
+  std::unordered_map<std::string_view, const model::Element*> on_slide;
+  on_slide.reserve(slide.elements.size());
+  for (const model::Element& element : slide.elements) on_slide.emplace(model::element_id(element), &element);
   std::vector<std::string> members;
+  std::vector<const model::Element*> member_elements;
   for (const json::Value* id : distinct) {
-    if (!id->is_string() || model::find_element(slide.elements, id->as_string()) == nullptr) {
+    const auto found = id->is_string() ? on_slide.find(id->as_string()) : on_slide.end();
+    if (found == on_slide.end()) {
       return err(document_error("element-not-found", fill("no element {}", value_as_text(id))));
     }
     members.push_back(id->as_string());
+    member_elements.push_back(found->second);
   }
-  for (const std::string& id : members) {
-    if (model::element_group_id(*model::find_element(slide.elements, id))) {
-      return err(document_error("invalid-params", fill("element {} is already grouped", id)));
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (model::element_group_id(*member_elements[i])) {
+      return err(document_error("invalid-params", fill("element {} is already grouped", members[i])));
     }
   }
   auto group_id = new_element_id(document, slide.id, true);
   if (!group_id.ok()) return err(std::move(group_id).error());
 
   // The members become one run in the stacking order, where the topmost of them was.
-  auto is_member = [&members](const model::Element& element) {
-    return std::find(members.begin(), members.end(), model::element_id(element)) != members.end();
+  auto is_member = [&distinct_names](const model::Element& element) {
+    return distinct_names.contains(model::element_id(element));
   };
   size_t top = 0;
   for (size_t i = 0; i < slide.elements.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "document/history.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,19 +155,42 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
   std::vector<model::Element> copies;
   copies.reserve(targets.size());
   for (const change::ElementState* target : targets) copies.push_back(target->element.value());
-  // Room grows by doubling, as push_back would, so that a run of edits that each
-  // add an element does not move the whole list every time.
-  if (const size_t needed = elements.size() + copies.size(); needed > elements.capacity()) {
+  // Elements that arrive at positions that rise one after another are merged
+  // with the others in one pass: inserting each in its place moved the
+  // elements after it every time, which for a step of many elements in a
+  // slide of many (an undone removal of thousands) took time of the square.
+  const bool rising = std::adjacent_find(targets.begin(), targets.end(),
+                                         [](const change::ElementState* a, const change::ElementState* b) {
+                                           return a->index >= b->index;
+                                         }) == targets.end();
+  std::vector<model::Element> merged;
+  if (rising && targets.size() > 1) {
+    merged.reserve(elements.size() + copies.size());
+  } else if (const size_t needed = elements.size() + copies.size(); needed > elements.capacity()) {
+    // Room grows by doubling, as push_back would, so that a run of edits that
+    // each add an element does not move the whole list every time.
     elements.reserve(std::max(needed, 2 * elements.capacity()));
   }
+  // The ids the step changes, by a table: a step of many elements on a slide
+  // of many takes time linear in them.
+  std::unordered_set<std::string_view> changed;
+  changed.reserve(edit.changes.size());
+  for (const auto& c : edit.changes) changed.insert(c.elementId);
   elements.erase(std::remove_if(elements.begin(), elements.end(),
-                                [&edit](const model::Element& e) {
-                                  for (const auto& c : edit.changes) {
-                                    if (model::element_id(e) == c.elementId) return true;
-                                  }
-                                  return false;
-                                }),
+                                [&changed](const model::Element& e) { return changed.contains(model::element_id(e)); }),
                  elements.end());
+  if (rising && targets.size() > 1) {
+    // As the inserts below would place them: each at its position, or at the
+    // end once the others run out.
+    size_t next = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      while (merged.size() < targets[i]->index && next < elements.size()) merged.push_back(std::move(elements[next++]));
+      merged.push_back(std::move(copies[i]));
+    }
+    while (next < elements.size()) merged.push_back(std::move(elements[next++]));
+    elements.swap(merged);
+    return;
+  }
   for (size_t i = 0; i < targets.size(); ++i) {
     size_t at = std::min(targets[i]->index, elements.size());
     elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), std::move(copies[i]));
@@ -296,6 +320,10 @@ void follow_comment_anchors(change::EditElements& edit, model::Slide& slide) {
 void replay_element_changes(change::EditElements& edit, model::Deck& deck, bool forward, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, edit.slideId);
   if (slide == nullptr) return;
+  // A step of many elements finds each through an index of its own, made
+  // here when the request has none: nothing else changes the deck meanwhile.
+  std::optional<ElementIndex> own_index;
+  if (index == nullptr && edit.changes.size() > 1) index = &own_index.emplace(deck);
   // Elements edited in place whose whole block moved by one distance (an older
   // step put elements in front of them or took some away) arrive moved by it.
   std::optional<std::ptrdiff_t> shift;
@@ -1176,7 +1204,11 @@ uint64_t commit_elements_append(CoreDocument& document, size_t index, std::vecto
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
+  // Many elements are looked for on the slide through an index, the
+  // request's or one made here for them.
   ElementIndex* ids = element_index_of(document);
+  std::optional<ElementIndex> own_index;
+  if (ids == nullptr && elements.size() > 1) ids = &own_index.emplace(deck);
   bool repeated = ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements);
   std::unordered_set<std::string_view> added_ids;
   for (model::Element& element : elements) {

@@ -98,35 +98,49 @@ CharacterProperties read_character_properties(XmlNode node) {
   return out;
 }
 
-std::vector<CharacterProperties> collect_run_properties(XmlNode node, bool fields) {
-  std::vector<CharacterProperties> out;
+namespace {
+
+// Calls `visit` with the properties of every run among the node and its
+// descendants, in document order (see collect_run_properties).
+template <class Visit>
+void for_each_run_properties(XmlNode node, bool fields, const Visit& visit) {
   auto add = [&](XmlNode n) {
     if (!n.has_name(opc::ns::kDrawingML, "r") && !(fields && n.has_name(opc::ns::kDrawingML, "fld"))) return;
     XmlNode rpr = dml_child(n, "rPr");
-    out.push_back(rpr ? read_character_properties(rpr) : CharacterProperties{});
+    visit(rpr ? read_character_properties(rpr) : CharacterProperties{});
   };
   add(node);
   for (XmlNode n : node.descendants()) add(n);
+}
+
+}  // namespace
+
+std::vector<CharacterProperties> collect_run_properties(XmlNode node, bool fields) {
+  std::vector<CharacterProperties> out;
+  for_each_run_properties(node, fields, [&](CharacterProperties run) { out.push_back(std::move(run)); });
   return out;
 }
 
+// Each run is compared with the first as it is read: a text of millions of
+// runs holds the properties of two at a time.
 RunPropertiesSummary summarize_run_properties(XmlNode node) {
   RunPropertiesSummary out;
-  std::vector<CharacterProperties> runs = collect_run_properties(node);
-  if (runs.empty()) return out;
-  const CharacterProperties& first = runs.front();
-  out.first = first;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const CharacterProperties& run = runs[i];
+  bool first_seen = false;
+  for_each_run_properties(node, false, [&](CharacterProperties run) {
     if (draws(run.line)) out.has_outline = true;
-    if (i == 0) continue;
+    if (!first_seen) {
+      out.first = std::move(run);
+      first_seen = true;
+      return;
+    }
+    const CharacterProperties& first = out.first;
     if (!same_run(first, run)) out.mixed = true;
     if (!first.line) {
       if (run.line) out.outline_mixed = true;
     } else if (!run.line || !line_props_equal(*first.line, *run.line)) {
       out.outline_mixed = true;
     }
-  }
+  });
   return out;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 #include "base/utf8.h"
 
 namespace slides::opc {
@@ -104,6 +106,24 @@ class XmlParser {
     if (!failed_) {
       error_ = XmlError{std::move(message), at};
       failed_ = true;
+    }
+    return false;
+  }
+
+  // Whether one more entry of the vector fits the memory budget: a full vector
+  // grows to twice its size, and a text of many small nodes or attributes
+  // takes many times its bytes. Past the budget the tree is not built.
+  template <class T>
+  bool room_for_one_more(const std::vector<T>& entries, size_t at) {
+    if (entries.size() < entries.capacity()) return true;
+    const uint64_t growth = uint64_t{2} * std::max<size_t>(entries.capacity(), 1) * sizeof(T);
+    if (memory_budget_allows(growth)) return true;
+    if (!failed_) {
+      const uint64_t would_hold = heap_bytes_held() + growth;
+      error_ = XmlError{fill(texts::kXmlOverBudget, would_hold, memory_budget(), texts::kMemoryBudgetVariable), at,
+                        would_hold};
+      failed_ = true;
+      count_memory_budget_stop(would_hold);
     }
     return false;
   }
@@ -624,6 +644,7 @@ bool XmlParser::parse_declaration() {
 // element; stops at the root element's "<" (or the end).
 bool XmlParser::parse_misc_outside_root() {
   for (;;) {
+    if (!room_for_one_more(doc_.nodes, pos_)) return false;
     skip_space();
     if (pos_ >= n_) return true;
     if (s_[pos_] != '<') {
@@ -727,6 +748,7 @@ bool XmlParser::parse_start_tag() {
       if (!declared.empty() && value.empty()) {
         return fail(fill("the prefix {} must not be bound to an empty namespace", declared), attr_start);
       }
+      if (!room_for_one_more(doc_.decls, attr_start)) return false;
       doc_.decls.push_back(XmlNamespaceDecl{declared, value, static_cast<uint32_t>(attr_start),
                                              static_cast<uint32_t>(pos_)});
       bind(declared, value);
@@ -740,6 +762,7 @@ bool XmlParser::parse_start_tag() {
       a.end = static_cast<uint32_t>(pos_);
       a.name_length = static_cast<uint32_t>(qname.size());
       a.eq_length = static_cast<uint32_t>(quote_pos - name_end);
+      if (!room_for_one_more(doc_.attributes, attr_start)) return false;
       doc_.attributes.push_back(a);
     }
   }
@@ -869,6 +892,8 @@ bool XmlParser::run() {
   doc_.root_element = static_cast<uint32_t>(doc_.nodes.size());
   if (!parse_start_tag()) return false;
   while (!open_.empty()) {
+    // Each round adds a node at most.
+    if (!room_for_one_more(doc_.nodes, pos_)) return false;
     if (pos_ >= n_) {
       const auto& node = doc_.nodes[open_.back()];
       return fail(fill("unexpected end of text: element <{}> at byte {} is not closed", node.name, node.start), pos_);

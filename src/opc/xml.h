@@ -30,6 +30,10 @@ namespace slides::opc {
 struct XmlError {
   std::string message;
   size_t offset = 0;
+  // Set when the text may be well formed but its tree would have taken the
+  // program past its memory budget (base/memory_budget.h), and the reader
+  // stopped there: the bytes the program would have held.
+  std::optional<uint64_t> over_budget;
 
   // "{message} at byte {offset}".
   std::string text() const;
@@ -333,7 +337,8 @@ class XmlDocument {
   // Parses the whole text. Refused: text that is not UTF-8, a document type
   // declaration, nesting deeper than kXmlMaxDepth, a text of 4 GiB or more, and
   // everything that is not well-formed or not namespace-well-formed. A leading
-  // byte order mark is passed over.
+  // byte order mark is passed over. A tree that would take the program past its
+  // memory budget is not built: the error says so (XmlError::over_budget).
   static Result<XmlDocument, XmlError> parse(std::string_view text);
 
   XmlDocument(XmlDocument&&) noexcept = default;

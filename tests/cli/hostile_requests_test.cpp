@@ -484,6 +484,64 @@ TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
   EXPECT_EQ(s.slides(), 1u);
 }
 
+// A save the memory budget stops is refused with a reason that says so and
+// names the budget, not as a part that is no XML, that does not parse or that
+// the save would lose, wherever the save meets it: a slide of a text box and
+// 400,000 bare nodes whose text changed is patched from its tree, which does
+// not fit, and a slide whose relationships part holds them is written with
+// that part read again. The session goes on, and with room the same deck saves.
+TEST(HostileRequests, ASaveThatTheMemoryBudgetStopsSaysSo) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  std::string nodes;
+  for (int i = 0; i < 400000; ++i) nodes += "<a:x/>";
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>before</a:t></a:r></a:p></p:txBody></p:sp>)";
+  struct Case {
+    const char* name;
+    pptx::testing::DeckFixture fixture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"in the slide", pptx::testing::DeckFixture()});
+  {
+    std::string slide = pptx::testing::slide_xml(text_box);
+    slide.insert(slide.rfind("</p:sld>"),
+                 R"(<p:extLst><p:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes + "</p:ext></p:extLst>");
+    cases.back().fixture.parts["/ppt/slides/slide1.xml"] = slide;
+  }
+  cases.push_back({"in the slide's relationships", pptx::testing::DeckFixture()});
+  {
+    pptx::testing::DeckFixture& f = cases.back().fixture;
+    f.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box);
+    std::string& rels = f.parts["/ppt/slides/_rels/slide1.xml.rels"];
+    std::string bare;
+    for (int i = 0; i < 400000; ++i) bare += "<x/>";
+    rels.insert(rels.rfind("</Relationships>"), bare);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string deck_bytes = opc::package_to_zip(c.fixture.package()).value();
+    LineSession s;
+    ASSERT_EQ(s.code(s.send(R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(deck_bytes) +
+                            R"("}})")),
+              "ok");
+    ASSERT_EQ(
+        s.code(s.send(R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","text":"after"}})")),
+        "ok");
+    const uint64_t rev = s.rev();
+    const json::Value refused = [&] {
+      testing::MemoryBudgetRoom room(uint64_t{16} << 20);
+      return s.send(R"({"op":"deck_save"})");
+    }();
+    EXPECT_EQ(s.code(refused), "save-failed");
+    EXPECT_EQ(s.reason(refused).rfind("сохранение не уложилось в бюджет памяти и не сделано: ", 0), 0u)
+        << s.reason(refused);
+    EXPECT_NE(s.reason(refused).find("VELLUMARK_MEMORY_BUDGET"), std::string::npos);
+    EXPECT_EQ(s.rev(), rev);
+    EXPECT_EQ(s.code(s.send(R"({"op":"deck_save"})")), "ok");
+  }
+}
+
 // An undo gives back what the copy it takes away charged: rounds of a copy and
 // its undo go on for as long as the session likes, the copy the redo stack
 // holds counted only until a new step lets it go; the copies the document and

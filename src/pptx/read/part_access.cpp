@@ -19,6 +19,7 @@ ReadResult<opc::XmlDocument> read_part_xml(const opc::Package& package, std::str
     if (!within_memory_budget()) return err(ReadError::over_budget());
     return std::move(doc).value();
   }
+  if (doc.error().over_budget) return err(ReadError::over_budget(*doc.error().over_budget));
   if (auto text = opc::part_text(package, part_name); !text.ok()) {
     return err(ReadError::package_failure(std::move(text).error()));
   }

@@ -310,17 +310,27 @@ ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallba
 
 ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallback_title,
                                  const opc::OpenLimits& limits, bool keep_archive, const ReadOptions& options) {
+  // A part whose tree did not fit the memory budget fails the load as the
+  // budget does, whatever failure it then met (a relationships part that does
+  // not parse, ...).
+  const uint64_t budget_stops = memory_budget_stops();
+  auto failed = [budget_stops](ReadError error) {
+    if (error.kind != ReadError::Kind::OverBudget && memory_budget_stops() != budget_stops) {
+      return fail<OpenedDeck>(ReadError::over_budget(memory_budget_stop_held()));
+    }
+    return fail<OpenedDeck>(std::move(error));
+  };
   std::vector<opc::LeftOutEntry> left_out;
   opc::Package package;
   std::optional<opc::PackageZip> zip;
   if (keep_archive) {
     auto opened = opc::open_package_with_zip(bytes, limits, &left_out);
-    if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
+    if (!opened.ok()) return failed(ReadError::package_failure(std::move(opened).error()));
     package = std::move(opened->package);
     zip.emplace(std::move(opened->zip));
   } else {
     auto opened = opc::open_package(bytes, limits, &left_out);
-    if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
+    if (!opened.ok()) return failed(ReadError::package_failure(std::move(opened).error()));
     package = std::move(opened).value();
   }
   // The parts as inflated may already take the program past its budget.
@@ -334,8 +344,8 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
   auto result = read_presentation(package, fallback_title, bounded);
   if (!result.ok()) {
     if (result.error().kind == ReadError::Kind::OverBudget) return fail<OpenedDeck>(std::move(result).error());
-    if (auto twin = presentation_twin(package, left_out)) return fail<OpenedDeck>(std::move(*twin));
-    return fail<OpenedDeck>(std::move(result).error());
+    if (auto twin = presentation_twin(package, left_out)) return failed(std::move(*twin));
+    return failed(std::move(result).error());
   }
   note_left_out_entries(result.value(), left_out);
   return OpenedDeck{std::move(result).value(), std::move(package), std::move(zip)};

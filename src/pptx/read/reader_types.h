@@ -94,6 +94,10 @@ struct LoadNotes {
   bool over_budget = false;
   // What the program held when it first passed the budget, for the refusal.
   uint64_t held_past_budget = 0;
+  // The times the budget stopped a piece of work when the load began
+  // (memory_budget_stops): a part whose tree the XML reader did not build for
+  // the budget fails the load, whichever reader asked for it.
+  uint64_t budget_stops_at_start = memory_budget_stops();
   // The ink parts read so far, by name, as read: a part that several content
   // parts draw is read once (every drawing after the first takes its bytes
   // from the allowance above, as a chart part does).
@@ -122,15 +126,31 @@ bool take_part_read(LoadNotes& notes, const opc::Package& package, std::string_v
                     std::string_view location);
 
 // Whether the load may read on: what the program holds is within its memory
-// budget (base/memory_budget.h). Once it is not, the answer stays false for
+// budget (base/memory_budget.h), and no part of the load was left unread for
+// the budget (a tree the XML reader did not build, whichever reader asked for
+// it, stops the load as well). Once it is not, the answer stays false for
 // the rest of the load, which the presentation reader then refuses
 // (ReadError::over_budget). Asked for every element and table cell read.
 inline bool within_budget(LoadNotes& notes) {
-  if (!notes.over_budget && !within_memory_budget()) {
+  if (notes.over_budget) return false;
+  if (memory_budget_stops() != notes.budget_stops_at_start) {
+    notes.over_budget = true;
+    notes.held_past_budget = memory_budget_stop_held();
+  } else if (!within_memory_budget()) {
     notes.over_budget = true;
     notes.held_past_budget = heap_bytes_held();
   }
   return !notes.over_budget;
+}
+
+// Whether a reader that has no notes at hand may add one more piece to what
+// it builds from one element (a run of a text, ...): what the program holds
+// is within its memory budget. Past it the reader stops, and the stop is
+// counted (memory_budget_stops), so that within_budget then fails the load.
+inline bool room_to_read_on() noexcept {
+  if (within_memory_budget()) return true;
+  count_memory_budget_stop(heap_bytes_held());
+  return false;
 }
 
 // Why a package could not be read at all. Everything short of these becomes a

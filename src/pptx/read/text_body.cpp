@@ -40,11 +40,14 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
+    // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
+    if (!room_to_read_on()) return {};
     if (i > 0) {
       opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
       push_break_run(context, style, inherited, runs, end, i - 1);
     }
     for (opc::XmlNode child : paragraphs[i].element_children()) {
+      if (!room_to_read_on()) return {};
       if (child.namespace_uri() != opc::ns::kDrawingML) continue;
       std::string_view name = child.local_name();
       if (name == "r" || name == "fld") {

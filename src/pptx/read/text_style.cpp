@@ -161,15 +161,20 @@ bool same_markup(opc::XmlNode a, opc::XmlNode b) {
 
 RunDisagreement runs_disagree(opc::XmlNode body) {
   RunDisagreement out;
-  std::vector<drawingml::CharacterProperties> runs;
+  // Each run is compared with the first as it is read: a text of millions of
+  // runs holds the properties of two at a time.
+  std::optional<drawingml::CharacterProperties> first;
   for (opc::XmlNode r : run_nodes(body)) {
     opc::XmlNode r_pr = opc::find_child(r, opc::ns::kDrawingML, "rPr");
-    runs.push_back(r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{});
-  }
-  for (size_t i = 1; i < runs.size(); ++i) {
-    out.sizes = out.sizes || runs[i].size != runs[0].size;
-    out.typefaces = out.typefaces || runs[i].latin != runs[0].latin;
-    out.colors = out.colors || runs[i].color != runs[0].color;
+    drawingml::CharacterProperties run =
+        r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
+    if (!first) {
+      first = std::move(run);
+      continue;
+    }
+    out.sizes = out.sizes || run.size != first->size;
+    out.typefaces = out.typefaces || run.latin != first->latin;
+    out.colors = out.colors || run.color != first->color;
   }
   return out;
 }

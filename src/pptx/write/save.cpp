@@ -8,6 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 #include "catalogue/color_maps.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
@@ -593,9 +596,18 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
                    origins, slide_origins);
 }
 
-SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
-                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
-                                  const SlideOrigins& slide_origins) {
+namespace {
+
+// The refusal of a save that the memory budget stopped, as the reading text gives it.
+SaveError save_over_budget() {
+  return SaveError::refused(fill(
+      texts::kSaveOverBudget,
+      fill(texts::kReadOverBudget, memory_budget_stop_held(), memory_budget(), texts::kMemoryBudgetVariable)));
+}
+
+SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck& deck,
+                                       const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                       const SlideOrigins& slide_origins, uint64_t budget_stops) {
   // The base deck is the source read with the deck's own title as the title a
   // package without one gets.
   std::optional<model::Deck> retitled;
@@ -677,6 +689,9 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
     outcome.touched = changed_parts(context.source, context.output);
   }
+  // A part whose tree did not fit the memory budget stops the save, whichever
+  // writer asked for it and took it for a part it could do without.
+  if (memory_budget_stops() != budget_stops) return err(save_over_budget());
   // The source's archive, opened once for the parts copied from it and for
   // checking them afterwards.
   std::optional<opc::PackageZip> opened_here;
@@ -700,6 +715,22 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
                    held.read.slide_parts);
   }
   return outcome;
+}
+
+}  // namespace
+
+SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& deck,
+                                  const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
+                                  const SlideOrigins& slide_origins) {
+  const uint64_t budget_stops = memory_budget_stops();
+  auto saved = save_held_deck(held, deck, media, origins, slide_origins, budget_stops);
+  // A step the budget stopped fails the save as the budget, whatever failure
+  // it then met (a relationships part that "does not parse", a part the save
+  // "would lose"), unless that failure already said so.
+  if (!saved.ok() && saved.error().kind != SaveError::Kind::Refused && memory_budget_stops() != budget_stops) {
+    return err(save_over_budget());
+  }
+  return saved;
 }
 
 }  // namespace slides::pptx

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "base/texts.h"
 #include "pptx/write/new_deck.h"
 
 namespace slides::pptx {
@@ -172,9 +173,14 @@ SourcePackage SourcePackage::lent(const opc::Package& package) {
   return out;
 }
 
+SaveError part_parse_error(std::string_view part_name, const opc::XmlError& error) {
+  if (error.over_budget) return SaveError::refused(fill(texts::kSaveOverBudget, fill("{}: {}", part_name, error.message)));
+  return SaveError::not_xml(std::string(part_name), error.text());
+}
+
 SaveResult<opc::XmlDocument> parse_part_xml(std::string_view part_name, std::string_view text) {
   auto parsed = opc::parse_xml(text);
-  if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));
+  if (!parsed.ok()) return err(part_parse_error(part_name, parsed.error()));
   return std::move(parsed).value();
 }
 
@@ -185,7 +191,7 @@ SaveResult<ParsedPart> read_output_part(const SaveContext& context, std::string_
 SaveResult<ParsedPart> read_parsed_part(const opc::Package& package, std::string_view part_name) {
   std::string_view text = SLIDES_TRY(package_step(opc::part_text(package, part_name)));
   auto parsed = opc::OwnedXmlDocument::parse(std::string(text));
-  if (!parsed.ok()) return err(SaveError::not_xml(std::string(part_name), parsed.error().text()));
+  if (!parsed.ok()) return err(part_parse_error(part_name, parsed.error()));
   return ParsedPart{std::string(part_name), std::move(parsed).value()};
 }
 

@@ -48,6 +48,10 @@ struct SaveError {
   bool operator==(const SaveError&) const = default;
 };
 
+// Why a part's text gave no tree: it is no XML (SaveError::not_xml), or its tree
+// did not fit the memory budget (refused, texts::kSaveOverBudget).
+SaveError part_parse_error(std::string_view part_name, const opc::XmlError& error);
+
 // "{package error}", "исходный пакет не читается: {}", "часть {} не XML: {}",
 // "сохранение потеряло бы часть {}: {}" or the refusal's own message.
 std::string display_save_error(const SaveError& error);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 
+#include "base/format.h"
+#include "base/texts.h"
 #include "opc/part_name.h"
 #include "opc/zip.h"
 #include "pptx/read/presentation.h"
@@ -59,6 +61,9 @@ NameSet name_set(const std::vector<std::string>& names) { return NameSet(names.b
 
 SaveResult<void> read_back(const opc::Package& saved, const ReadOptions& options) {
   auto read = read_presentation(saved, "saved", options);
+  if (!read.ok() && read.error().kind == ReadError::Kind::OverBudget) {
+    return err(SaveError::refused(fill(texts::kSaveOverBudget, display_read_error(read.error()))));
+  }
   if (!read.ok()) return err(SaveError::would_lose_part("", display_read_error(read.error())));
   return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "chart_markup.h"
 #include "fixture.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
@@ -521,6 +522,54 @@ TEST(ReadPresentation, ALoadPastTheMemoryBudgetIsRefused) {
     }
     slides::testing::MemoryBudgetRoom room(uint64_t{2} << 30);
     EXPECT_TRUE(open_deck(zip, "Fallback").ok());
+  }
+}
+
+// A part whose tree would take the program past its memory budget is not
+// built, whichever reader asks for it, and the load is refused as a load past
+// the budget: the slide's own part, a chart part, which the chart reader
+// would otherwise leave out with a note as a part that does not read, and the
+// slide's relationships, which would otherwise fail the load as a part that
+// does not parse. With room enough, the same packages read.
+TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  // Bare nodes that no reader models: six bytes of markup, a hundred of tree.
+  std::string nodes;
+  for (int i = 0; i < 400000; ++i) nodes += "<a:x/>";
+  const std::string extension = R"(<p:extLst><p:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes +
+                                "</p:ext></p:extLst>";
+  struct Case {
+    const char* name;
+    DeckFixture fixture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the slide", DeckFixture()});
+  std::string slide = testing::slide_xml();
+  slide.insert(slide.rfind("</p:sld>"), extension);
+  cases.back().fixture.parts[kSlide] = slide;
+  const std::string chart_extension =
+      R"(<c:extLst><c:ext uri="{0A1B2C3D-0000-0000-0000-000000000000}">)" + nodes + "</c:ext></c:extLst>";
+  cases.push_back({"a chart the slide draws", testing::chart_deck({testing::chart_space("", "", "", chart_extension)})});
+  cases.push_back({"the slide's relationships", DeckFixture()});
+  {
+    std::string bare;
+    for (int i = 0; i < 400000; ++i) bare += "<x/>";
+    std::string& rels = cases.back().fixture.parts["/ppt/slides/_rels/slide1.xml.rels"];
+    rels.insert(rels.rfind("</Relationships>"), bare);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string zip = opc::package_to_zip(c.fixture.package()).value();
+    {
+      slides::testing::MemoryBudgetRoom room(uint64_t{16} << 20);
+      auto opened = open_deck(zip, "Fallback");
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error().kind, ReadError::Kind::OverBudget) << display_read_error(opened.error());
+      EXPECT_NE(display_read_error(opened.error()).find("(VELLUMARK_MEMORY_BUDGET)"), std::string::npos);
+    }
+    slides::testing::MemoryBudgetRoom room(uint64_t{2} << 30);
+    auto opened = open_deck(zip, "Fallback");
+    ASSERT_TRUE(opened.ok());
   }
 }
 
