@@ -14,6 +14,11 @@ std::string goes_into(std::string_view what, std::string_view part) {
   return fill("{} would go into {}, which is not XML and which a save keeps as it is", what, part);
 }
 
+// The sentence of a refusal: what a save would write in place of a part.
+std::string replaces(std::string_view what, std::string_view part) {
+  return fill("{} would take the place of {}, which is not XML and which a save would lose", what, part);
+}
+
 }  // namespace
 
 UnreadableParts unreadable_parts(const pptx::LoadResult& read, const opc::Package& package) {
@@ -31,12 +36,16 @@ UnreadableParts unreadable_parts(const pptx::LoadResult& read, const opc::Packag
     }
   }
   for (const pptx::LoadNote& note : read.skipped) {
-    // The authors parts the presentation relates, skipped as they do not read.
-    if (note.kind == "comment-part" && note.location == "presentation" && held(note.name)) {
+    // The authors parts the presentation relates, and the comments parts of
+    // the slides, skipped as they do not read.
+    if (note.kind != "comment-part" || !held(note.name)) continue;
+    if (note.location == "presentation") {
       parts.comment_authors = note.name;
+    } else {
+      parts.slide_comments.emplace(note.location, note.name);
     }
   }
-  if (parts.comment_authors) {
+  if (parts.comment_authors || !parts.slide_comments.empty()) {
     for (const model::Slide& slide : read.deck.slides) parts.opened_comments.emplace(slide.id, slide.comments);
   }
   return parts;
@@ -71,14 +80,20 @@ std::optional<std::string> written_into_unreadable_part(const UnreadableParts& p
       return goes_into("the read-only recommendation", *parts.presentation_properties);
     }
   }
-  if (parts.comment_authors) {
+  if (parts.comment_authors || !parts.slide_comments.empty()) {
     // A save writes the comments of a slide of the source whose comments
     // changed, and of a new slide that has any; each names its authors.
     for (const model::Slide& slide : deck.slides) {
       auto found = parts.opened_comments.find(slide.id);
       const bool written = found != parts.opened_comments.end() ? !(found->second == slide.comments)
                                                                  : !slide.comments.empty();
-      if (written) return goes_into(fill("the authors of the comments of slide {}", slide.id), *parts.comment_authors);
+      if (!written) continue;
+      if (auto own = parts.slide_comments.find(slide.id); own != parts.slide_comments.end()) {
+        return replaces(fill("the comments of slide {}", slide.id), own->second);
+      }
+      if (parts.comment_authors) {
+        return goes_into(fill("the authors of the comments of slide {}", slide.id), *parts.comment_authors);
+      }
     }
   }
   return std::nullopt;

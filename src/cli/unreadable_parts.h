@@ -22,14 +22,19 @@ struct UnreadableParts {
   std::optional<std::string> handout_master;
   // The presentation properties: the show settings, the read-only recommendation.
   std::optional<std::string> presentation_properties;
-  // The comment authors, which every comment written names, and, where they
-  // are unreadable, the comments of each slide as opened (the first slide of
-  // an id): a save writes the comments of a slide that differ from those.
+  // The comment authors, which every comment written names.
   std::optional<std::string> comment_authors;
+  // Slide id to a comments part of the slide: a save that writes the slide's
+  // comments writes them anew, in place of every comments part it had.
+  std::map<std::string, std::string, std::less<>> slide_comments;
+  // Where any of the above do not read, the comments of each slide as opened
+  // (the first slide of an id): a save writes the comments of a slide that
+  // differ from those.
   std::map<std::string, std::vector<model::Comment>, std::less<>> opened_comments;
 
   bool empty() const {
-    return notes_slides.empty() && !notes_master && !handout_master && !presentation_properties && !comment_authors;
+    return notes_slides.empty() && !notes_master && !handout_master && !presentation_properties && !comment_authors &&
+           slide_comments.empty();
   }
 };
 

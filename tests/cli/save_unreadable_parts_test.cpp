@@ -29,11 +29,11 @@ constexpr std::string_view kPresentationRels = "/ppt/_rels/presentation.xml.rels
 constexpr std::string_view kNotXml = "<notes of a tool we do not know";
 
 // Plants a part that is not XML under the name, related from the presentation
-// (or the slide, for a notes slide) with a relationship of the type.
+// (or the slide, for a notes slide and comments) with a relationship of the type.
 std::function<void(DeckFixture&)> unreadable(std::string part, std::string type) {
   return [part, type](DeckFixture& f) {
     f.parts[part] = std::string(kNotXml);
-    if (type == "notesSlide") {
+    if (type == "notesSlide" || type == "comments") {
       f.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId7", type, "../" + part.substr(5)}});
     } else {
       f.add_rels(std::string(kPresentationRels), {{"rId9", type, part.substr(5)}});
@@ -46,6 +46,7 @@ const std::string kNotesMaster = "/ppt/notesMasters/notesMaster1.xml";
 const std::string kHandoutMaster = "/ppt/handoutMasters/handoutMaster1.xml";
 const std::string kPresProps = "/ppt/presProps.xml";
 const std::string kAuthors = "/ppt/authors.xml";
+const std::string kComments = "/ppt/comments/comment1.xml";
 const std::string kAuthorsType = "http://schemas.microsoft.com/office/2018/10/relationships/authors";
 
 // Gives slide1 a comment whose author the authors part names.
@@ -62,9 +63,13 @@ void commented(DeckFixture& f) {
                "../comments/modernComment_1.xml"}});
 }
 
-std::string refusal(std::string_view what, std::string_view part) {
-  return "no save could write what the request made: " + std::string(what) + " would go into " + std::string(part) +
-         ", which is not XML and which a save keeps as it is; it was undone and the document is as it was before it";
+// The refusal of a request whose save would write `what` into `part`, or in
+// place of it (`lost`).
+std::string refusal(std::string_view what, std::string_view part, bool lost) {
+  return "no save could write what the request made: " + std::string(what) +
+         (lost ? " would take the place of " : " would go into ") + std::string(part) +
+         (lost ? ", which is not XML and which a save would lose" : ", which is not XML and which a save keeps as it is") +
+         "; it was undone and the document is as it was before it";
 }
 
 std::string deck_save_data(Session& session) {
@@ -85,6 +90,7 @@ TEST(DeckSave, EditsASaveWouldWriteIntoAPartThatDoesNotReadAreRefused) {
     std::string request;
     std::string what;  // what the refusal says would go into the part
     std::function<void(DeckFixture&)> more = [](DeckFixture&) {};
+    bool lost = false;  // the save would write it in place of the part
   };
   const std::vector<Case> cases = {
       {"notes", kNotesSlide, "notesSlide", R"({"op":"notes_set","params":{"slideId":"slide1","notes":"Lost"}})",
@@ -118,6 +124,10 @@ TEST(DeckSave, EditsASaveWouldWriteIntoAPartThatDoesNotReadAreRefused) {
        R"({"op":"comment_reply","params":{"slideId":"slide1","commentId":"slide1-c1","author":"Bo","text":"Ho",)"
        R"("created":"2024-01-02T00:00:00Z"}})",
        "the authors of the comments of slide slide1", commented},
+      // The save writes a slide's comments anew, in place of every comments
+      // part the slide had.
+      {"a comment on a slide whose comments do not read", kComments, "comments", comment,
+       "the comments of slide slide1", [](DeckFixture&) {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -128,7 +138,7 @@ TEST(DeckSave, EditsASaveWouldWriteIntoAPartThatDoesNotReadAreRefused) {
     const uint64_t rev = session.document.deck->rev;
     const json::Value refused = reply(session, c.request);
     EXPECT_EQ(code_of(refused), "save-failed") << json::to_compact(refused);
-    EXPECT_EQ(refused.get("reason") ? refused.get("reason")->as_string() : "", refusal(c.what, c.part));
+    EXPECT_EQ(refused.get("reason") ? refused.get("reason")->as_string() : "", refusal(c.what, c.part, c.lost));
     EXPECT_EQ(session.document.deck->rev, rev);
     EXPECT_EQ(session.document.deck->slides.size(), 1u);
     EXPECT_TRUE(session.document.deck->slides[0].comments ==
