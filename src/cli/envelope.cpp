@@ -19,6 +19,9 @@ namespace {
 constexpr uint64_t kMaxExpectedRevision = 9007199254740991ULL;  // 2^53 - 1
 // The line and reply buffers are reused up to this capacity.
 constexpr size_t kKeptBuffer = size_t{1} << 20;
+// A request refused as no save could write what it made (see undoable).
+constexpr std::string_view kUnsavableRequest =
+    "no save could write what the request made: {}; it was undone and the document is as it was before it";
 }  // namespace
 
 json::Object request_id_object(const std::optional<json::Value>& request_id) {
@@ -141,7 +144,10 @@ bool succeeded(const json::Object& reply) {
 // passes, so that a session past its budget can come back within it; so does
 // one that put a fresh document in place (the log still holds the old one,
 // which goes once the request is done), whose open was held to the budget as
-// it read. A refused request has changed nothing and keeps its own refusal.
+// it read. So is a request that leaves the document as no save could write
+// it: with a part of the source that does not read (which a save keeps as it
+// is) to write into. A refused request has changed nothing and keeps its own
+// refusal.
 template <class Work, class Refused>
 void undoable(Session& session, const Work& work, const Refused& refused) {
   UndoLog log;
@@ -149,25 +155,36 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
   session.replaced_document = false;
   std::optional<json::Value> request_id;
   const uint64_t held_before = heap_bytes_held();
-  std::string past_budget;
+  std::string refusal;
   std::string_view reason;
+  std::string_view code = kOutOfMemoryCode;
   try {
     const bool succeeded = work(request_id);
     if (const uint64_t held = heap_bytes_held();
         succeeded && held > memory_budget() && held > held_before && !session.replaced_document) {
-      past_budget = fill(texts::kRequestOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
-      reason = past_budget;
+      refusal = fill(texts::kRequestOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
+      reason = refusal;
+    } else if (succeeded && !session.replaced_document && session.source && session.source->read &&
+               session.document.deck) {
+      if (auto unsaved = written_into_unreadable_part(session.source->unreadable, session.source->read->deck,
+                                                      *session.document.deck)) {
+        refusal = fill(kUnsavableRequest, *unsaved);
+        reason = refusal;
+        code = "save-failed";
+      }
     }
   } catch (const std::bad_alloc&) {
     reason = kOutOfMemoryReason;
+    code = kOutOfMemoryCode;
   } catch (const std::length_error&) {
     reason = kOutOfMemoryReason;
+    code = kOutOfMemoryCode;
   }
   const bool failed = !reason.empty();
   if (failed) log.undo();
   else log.keep();
   session.document.undo_log.set(nullptr);
-  if (failed) refused(request_id, reason);
+  if (failed) refused(request_id, code, reason);
 }
 
 }  // namespace
@@ -184,8 +201,8 @@ json::Object handle_request_line(std::string_view text, Session& session) {
         reply = serve_request_line(text, session, request_id);
         return succeeded(reply);
       },
-      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
-        reply = out_of_memory_reply(request_id, reason);
+      [&](const std::optional<json::Value>& request_id, std::string_view code, std::string_view reason) {
+        reply = refusal_reply(request_id, code, reason);
       });
   return reply;
 }
@@ -198,8 +215,8 @@ std::optional<json::Object> reply_to_raw_line(std::string_view raw, Session& ses
         reply = serve_raw_line(raw, session, request_id);
         return reply && succeeded(*reply);
       },
-      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
-        reply = out_of_memory_reply(request_id, reason);
+      [&](const std::optional<json::Value>& request_id, std::string_view code, std::string_view reason) {
+        reply = refusal_reply(request_id, code, reason);
       });
   return reply;
 }
@@ -217,9 +234,9 @@ void answer_raw_line(std::string_view raw, Session& session, std::string& line) 
         line.push_back('\n');
         return succeeded(*reply);
       },
-      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
+      [&](const std::optional<json::Value>& request_id, std::string_view code, std::string_view reason) {
         std::string().swap(line);
-        json::append_compact(line, out_of_memory_reply(request_id, reason));
+        json::append_compact(line, refusal_reply(request_id, code, reason));
         line.push_back('\n');
       });
 }

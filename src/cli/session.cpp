@@ -316,6 +316,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   auto opened = pptx::open_deck(bytes, name_hint, limits, true, options);
   if (!opened.ok()) return err(std::move(opened).error());
   pptx::OpenedDeck deck = std::move(opened).value();
+  UnreadableParts unreadable = unreadable_parts(deck.result, deck.package);
   // The document edits the deck as read. The source keeps the rest of what
   // the read found and a copy of the deck without its slides; the document
   // keeps those as read, each copied before its first change.
@@ -354,8 +355,9 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // The archive reads from the bytes' own buffer, which moving the string keeps.
   std::shared_ptr<const opc::PackageZip> zip;
   if (deck.zip) zip = std::make_shared<const opc::PackageZip>(std::move(*deck.zip));
-  session.source = SessionSource{std::move(bytes),     std::move(deck.package), std::move(project),
-                                 std::move(read),      std::move(zip),          std::move(unused_images)};
+  session.source = SessionSource{std::move(bytes), std::move(deck.package), std::move(project),
+                                 std::move(read),  std::move(zip),          std::move(unused_images),
+                                 std::nullopt,     std::move(unreadable)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   // What the document keeps beside the deck as read (the slides as opened,

@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "cli/macro_project.h"
 #include "cli/rebase.h"
+#include "cli/unreadable_parts.h"
 #include "document/core_document.h"
 #include "document/date_fields.h"
 #include "opc/package.h"
@@ -72,6 +73,8 @@ struct SessionSource {
   // The runnable macros of the project, listed by the first macro operation
   // that needs them and kept, as the project never changes.
   std::optional<std::vector<std::string>> macro_names;
+  // The parts the read could not read, which a save keeps as they are.
+  UnreadableParts unreadable;
 };
 
 // What one macro run may spend, where it differs from the interpreter's

@@ -213,11 +213,15 @@ bool keep_origin(const CoreDocument& document, const model::Element& shown, std:
   return true;
 }
 
-// Whether a pasted slide is the slide of this document its id names (on the
-// layout it is pasted onto): the copy then keeps the slide's name and tags.
-bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& pasted) {
+// Whether a pasted slide is the slide of this document its id names: its
+// snapshot names the slide's layout and shows the slide as it is, on whichever
+// layout the paste puts it. The copy then keeps the slide's name and tags and
+// goes back to the slide. A slide of another deck under the id names a layout
+// of that deck, and shows what it shows.
+bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& pasted,
+                              std::string_view snapshot_layout) {
   const model::Slide* origin = slide_of_document(document, pasted.id);
-  if (origin == nullptr) return false;
+  if (origin == nullptr || origin->layoutId != snapshot_layout) return false;
   model::Slide laid = *origin;
   laid.layoutId = pasted.layoutId;
   return laid == pasted;
@@ -440,7 +444,8 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   std::vector<model::Slide> slides;
   std::vector<std::set<std::string>> copied;
   std::vector<bool> whole;
-  for (const json::Value& snapshot : placed) {
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const json::Value& snapshot = placed[i];
     auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
     copied.push_back(copied_frames_of(document, snapshot, foreign_media));
@@ -453,7 +458,8 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
         copied.back().insert(model::element_id(element));
       }
     }
-    whole.push_back(!names_media_of(snapshot, foreign_media) && pastes_slide_of_document(document, slide.value()));
+    whole.push_back(!names_media_of(snapshot, foreign_media) &&
+                    pastes_slide_of_document(document, slide.value(), (*snapshots)[i].get("layoutId")->as_string()));
     slides.push_back(std::move(slide).value());
   }
   uint64_t cells = 0;
@@ -485,8 +491,13 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
       warn_unwritten(warnings, unwritten[e], copy.value().id, model::element_id(copy.value().elements[e]));
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
-    if (whole[i]) record_element_origin(document, renumbered.back()->id, source_id);
-    origins.emplace_back(renumbered.back()->id, std::move(source_id));
+    // Only a copy of this document's slide goes back to it: a slide of
+    // another deck that happens to have the id owes it nothing, not even what
+    // its read left out.
+    if (whole[i]) {
+      record_element_origin(document, renumbered.back()->id, source_id);
+      origins.emplace_back(renumbered.back()->id, std::move(source_id));
+    }
     note_table_cells_made(document, renumbered.back()->elements);
   }
   for (const auto& [new_id, source_id] : origins) record_slide_origin(document, new_id, source_id);

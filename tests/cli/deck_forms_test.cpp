@@ -160,6 +160,9 @@ TEST(SaveChecks, TheDeckReadBackDiffersOnlyInWhatIsDrawnOrKeptOtherwise) {
   const std::string one_bold =
       R"({"id":"slide1","layoutId":"l1","elements":[{"id":"slide1-2","kind":"text","text":"abc","style":{"fontSize":18},)"
       R"("runs":[{"text":"a","bold":true},{"text":"bc"}]}]})";
+  const auto shape = [](const std::string& runs) {
+    return R"({"id":"slide1","layoutId":"l1","elements":[{"id":"slide1-2","kind":"shape","text":"ab")" + runs + "}]}";
+  };
   const std::string map_of_layout = R"({"id":"slide1","layoutId":"l1","colorMap":{"bg1":"lt1"},"elements":[]})";
   const std::string no_map = R"({"id":"slide1","layoutId":"l1","elements":[]})";
   struct Case {
@@ -175,6 +178,11 @@ TEST(SaveChecks, TheDeckReadBackDiffersOnlyInWhatIsDrawnOrKeptOtherwise) {
       {"drawn otherwise on a slide declared unsaved", deck(runs_split), deck(one_bold), {{"slide1", "x", ""}}, 0},
       {"declared elsewhere", deck(runs_split), deck(one_bold), {{"slide2", "x", ""}}, 1},
       {"the colour map the layout gives", deck(map_of_layout), deck(no_map), {}, 0},
+      // A shape has no style: runs that state a flag off show what no runs show.
+      {"a shape's runs stating a flag off", deck(shape(R"(,"runs":[{"text":"a","bold":false},{"text":"b"}])")),
+       deck(shape("")), {}, 0},
+      {"a shape's runs stating a flag on", deck(shape(R"(,"runs":[{"text":"a","bold":true},{"text":"b"}])")),
+       deck(shape("")), {}, 1},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> found =

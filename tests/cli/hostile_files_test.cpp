@@ -667,7 +667,7 @@ TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
   struct Case {
     const char* label;
     // Runs the operation; the id of the slide that holds the copy, or "" when
-    // the slide was changed in place.
+    // the slide was changed in place or no copy of it was made.
     std::function<std::string(Conversation&)> run;
   };
   const auto new_slide = [](const json::Value& answer) {
@@ -683,6 +683,30 @@ TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
          const json::Value& slide = snapshot.get("deck")->get("slides")->as_array().at(0);
          return new_slide(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
                                  json::to_compact(slide) + "]}}"));
+       }},
+      // Another deck's slide under the id owes the slide nothing: one that
+      // shows other elements, and one that shows the same on a layout of its
+      // own deck.
+      {"slide_paste of another deck's slide of that id",
+       [&](Conversation& c) {
+         const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
+         json::Value slide = snapshot.get("deck")->get("slides")->as_array().at(0);
+         slide.as_object().insert_or_assign("elements", json::Value(json::Array()));
+         EXPECT_EQ(code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
+                                  json::to_compact(slide) + "]}}")),
+                   "ok");
+         return std::string();
+       }},
+      {"slide_paste of another deck's slide of that id showing the same",
+       [&](Conversation& c) {
+         const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
+         json::Value slide = snapshot.get("deck")->get("slides")->as_array().at(0);
+         slide.as_object().insert_or_assign("layoutId", json::Value("theirLayout3"));
+         EXPECT_EQ(code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
+                                  json::to_compact(slide) +
+                                  R"(],"layouts":[{"id":"theirLayout3","name":"Title Slide"}]}})")),
+                   "ok");
+         return std::string();
        }},
       {"slide_reset",
        [](Conversation& c) {

@@ -23,6 +23,7 @@
 #include "opc/zip_builder.h"
 #include "pptx/read/fixture.h"
 #include "support/allocation_probe.h"
+#include "support/run_folder.h"
 #include "support/test_support.h"
 
 namespace slides {
@@ -31,10 +32,9 @@ namespace {
 using testing::run_slides;
 
 std::filesystem::path temp_dir() {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("slides_hostile_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
+  static const testing::RunFolder folder("slides_hostile_input");
+  std::filesystem::create_directories(folder.path());
+  return folder.path();
 }
 
 std::string temp_file(const std::string& name, const std::string& bytes) {
@@ -81,6 +81,22 @@ class Fifo {
   std::string path_;
   std::thread writer_;
 };
+
+// The files a run makes go with its folder: a fifo, a sparse file and a
+// folder of files among them.
+TEST(InputFiles, TheirRunFolderGoesWithAllItHolds) {
+  std::filesystem::path made;
+  {
+    const testing::RunFolder folder("slides_run_folder");
+    made = folder.path();
+    std::filesystem::create_directories(made / "inner");
+    std::ofstream(made / "inner" / "file.bin", std::ios::binary) << "bytes";
+    std::ofstream(made / "sparse.bin", std::ios::binary).close();
+    std::filesystem::resize_file(made / "sparse.bin", uint64_t{1} << 30);
+    ASSERT_EQ(::mkfifo((made / "fifo").c_str(), 0600), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(made)) << made;
+}
 
 TEST(InputFiles, AreReadUpToTheirBound) {
   // A reader that gives up on a pipe leaves its writer with EPIPE, not a signal.

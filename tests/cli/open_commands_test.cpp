@@ -5,7 +5,6 @@
 #include <fstream>
 #include <regex>
 
-#include <unistd.h>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -13,6 +12,7 @@
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/presentation.h"
+#include "support/run_folder.h"
 #include "support/test_support.h"
 
 namespace slides {
@@ -22,12 +22,11 @@ using testing::corpus_decks;
 using testing::run_slides;
 
 // Writes bytes to a fresh file in this run's temporary folder and gives its path. The folder is named
-// by the process so that test runs side by side never read each other's files.
+// by the process so that test runs side by side never read each other's files, and goes when the run ends.
 std::string temp_file(const std::string& name, const std::string& bytes) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("slides_open_commands_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path path = dir / name;
+  static const testing::RunFolder folder("slides_open_commands");
+  std::filesystem::create_directories(folder.path());
+  std::filesystem::path path = folder.path() / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
 }

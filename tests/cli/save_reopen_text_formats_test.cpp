@@ -84,9 +84,11 @@ TEST(SaveReopen, AGalleryStyleOnAnEmptyPlaceholderWhoseEndStatesBlackIsSaved) {
 }
 
 // A text with line breaks (a:br) formatted over a break and what stands before
-// it reads back as the session shows it: in
-// txt-text.pptx the first text box holds " Foo Bar ", a break, " Baz Zoo ", a
-// break and a slide number in its first paragraph.
+// it reads back as the session shows it, and so does one formatted from a
+// break on (a break's own look does not show: it reads back with the look of
+// what stands before it): in txt-text.pptx the first text box holds
+// " Foo Bar ", a break, " Baz Zoo ", a break and a slide number in its first
+// paragraph.
 TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
   const std::optional<std::string> bytes = corpus_deck("txt-text.pptx");
   if (!bytes) GTEST_SKIP() << "no txt-text.pptx in the corpus";
@@ -95,6 +97,9 @@ TEST(SaveReopen, ATextFormattedOverItsLineBreaksReadsBackAsShown) {
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"size":30},"range":{"start":0,"end":10}})"}},
       {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"italic":true},"range":{"start":0,"end":10}})"},
        {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":11,"remove":3,"insert":"QUX"})"}},
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"bold":true},"range":{"start":9,"end":14}})"}},
+      {{"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"font":"Georgia"},"range":{"start":9,"end":20}})"},
+       {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":12,"remove":0,"insert":"x"})"}},
   };
   for (const auto& steps : edits) {
     auto opened = open_session(*bytes, "corpus", std::nullopt);
@@ -147,6 +152,25 @@ TEST(SaveReopen, RunsClearedOfTheirFlagsShowTheStylesAsSaved) {
     const json::Value back = saved_and_reopened(session);
     ASSERT_TRUE(back.is_object()) << trail;
     EXPECT_EQ(character_looks(element_of(shown, "slide1-2")), character_looks(element_of(back, "slide1-2"))) << trail;
+  }
+}
+
+// A shape (it has no style) whose text is formatted with a flag off that it
+// does not inherit on shows what a shape without runs shows, and saves so: the
+// saved run states the flag off, which reads back as stated by none.
+TEST(SaveReopen, AShapesTextWithAFlagStatedOffSavesAsShown) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Oval 1"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="914400" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)"
+      R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)");
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
+  for (const std::string format : {R"({"bold":false})", R"({"bold":false,"italic":null})", R"({"italic":false})"}) {
+    Session session = session_of(fixture);
+    const std::string params = "{" + target + R"(,"format":)" + format + R"(,"range":{"start":0,"end":1}})";
+    take(session, "text_format", params);
+    expect_save_keeps_deck(session, "a shape's text: text_format " + params);
   }
 }
 

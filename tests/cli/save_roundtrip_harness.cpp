@@ -335,11 +335,17 @@ std::vector<json::Value> character_looks(const json::Value& element) {
   std::vector<json::Value> out;
   const auto add = [&](const json::Value* run, const std::string& text) {
     const json::Value look = look_of(run, style);
-    // A paragraph break shows no link.
-    json::Value line_feed = look;
-    line_feed.as_object().erase("link");
     for (size_t at = 0; at < text.size(); ++at) {
-      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) out.push_back(text[at] == '\n' ? line_feed : look);
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+      if (text[at] != '\n') {
+        out.push_back(look);
+        continue;
+      }
+      // A break's own look does not show: it carries the look of the
+      // character before it, and no link.
+      json::Value line_feed = out.empty() ? look : out.back();
+      line_feed.as_object().erase("link");
+      out.push_back(std::move(line_feed));
     }
   };
   if (!runs || runs->as_array().empty()) {

@@ -252,6 +252,13 @@ void per_character_elements(json::Value& elements) {
     for (const json::Object& look : chars) {
       for (const auto& [key, value] : look) keys.insert(key);
     }
+    // Runs of a shape (it has no style) whose characters all show what no run
+    // states (a flag stated off draws as one left out) say no more than its
+    // text.
+    if (keys.empty() && style == nullptr) {
+      e->erase("runs");
+      continue;
+    }
     json::Object looks;
     for (const std::string& key : keys) {
       json::Array ranges;

@@ -235,10 +235,14 @@ SaveResult<std::string> create_page_master(SaveContext& context, std::string_vie
   return part;
 }
 
+bool page_master_changes(const model::Deck& base, const model::Deck& deck, MasterKind kind) {
+  return !placeholder_lists_equal(master_placeholders(deck, kind), master_placeholders(base, kind));
+}
+
 SaveResult<void> write_page_master(SaveContext& context, std::string_view presentation_part, MasterKind kind,
                                    const model::Deck& base, const model::Deck& deck) {
+  if (!page_master_changes(base, deck, kind)) return {};
   const std::vector<model::NotesPlaceholder> wanted = master_placeholders(deck, kind);
-  if (placeholder_lists_equal(wanted, master_placeholders(base, kind))) return {};
   bool created = false;
   if (!master_part_slot(context, kind)) {
     SLIDES_TRY(create_page_master(context, presentation_part, kind));

@@ -33,6 +33,9 @@ SaveResult<std::pair<int64_t, int64_t>> notes_page_size(const SaveContext& conte
 SaveResult<std::string> create_page_master(SaveContext& context, std::string_view presentation_part,
                                            MasterKind kind);
 
+// Whether the deck gives the master another placeholder set than the base
+// deck does, which a save then writes.
+bool page_master_changes(const model::Deck& base, const model::Deck& deck, MasterKind kind);
 // Writes the master's placeholder set when the deck's differs from the base
 // deck's: shapes of dropped kinds go, new kinds get shapes, and a kept shape
 // whose box changed gets the new box.

@@ -28,13 +28,18 @@ SaveResult<void> add_notes_relationship(SaveContext& context, std::string_view f
 
 // The box a new notes slide's body needs of its own: none when the notes
 // master's body placeholder has a position for it to inherit, else the body
-// box of the default notes page, so that the text has a place to show.
+// box of the default notes page, so that the text has a place to show. A
+// notes master that is not XML stays as it is, related all the same: what it
+// gives cannot be known, so the body takes the default box.
 SaveResult<std::optional<model::Transform>> own_body_box(SaveContext& context, std::string_view presentation_part,
                                                          std::string_view master) {
-  const ParsedPart part = SLIDES_TRY(read_output_part(context, master));
-  const opc::XmlNode body = find_notes_body_shape(part.document.document());
-  const opc::XmlNode sp_pr = opc::find_child(body, opc::ns::kPresentationML, "spPr");
-  if (opc::find_child(sp_pr, opc::ns::kDrawingML, "xfrm")) return std::optional<model::Transform>();
+  auto part = read_output_part(context, master);
+  if (!part.ok() && part.error().kind != SaveError::Kind::NotXml) return err(std::move(part).error());
+  if (part.ok()) {
+    const opc::XmlNode body = find_notes_body_shape(part.value().document.document());
+    const opc::XmlNode sp_pr = opc::find_child(body, opc::ns::kPresentationML, "spPr");
+    if (opc::find_child(sp_pr, opc::ns::kDrawingML, "xfrm")) return std::optional<model::Transform>();
+  }
   const auto [cx, cy] = SLIDES_TRY(notes_page_size(context, presentation_part));
   for (const model::NotesPlaceholder& placeholder : default_notes_placeholders(MasterKind::Notes, cx, cy)) {
     if (placeholder.kind == model::NotesPlaceholderKind::Body) return std::optional(placeholder.transform);
