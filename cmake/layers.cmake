@@ -24,13 +24,41 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SLIDES_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
-# The headers that at least a quarter of a target's sources include (the
-# layers' headers by path, standard and system headers by name), in the order
-# first met; the tests' own fixtures stay out, as their helpers could clash
-# with a file's own. Precompiled once per target, they are parsed and their
-# templates instantiated once instead of once per file: most of a file's
-# compile time is spent on them. Targets of fewer than six files compile
-# without.
+# The project headers a file includes by "name", found as the compiler finds
+# them: in the file's own folder, then under src/ and tests/. Read once per
+# file in a configure run.
+function(slides_file_includes out file)
+  string(MAKE_C_IDENTIFIER "${file}" key)
+  get_property(known GLOBAL PROPERTY SLIDES_INCLUDES_${key} SET)
+  if(NOT known)
+    get_filename_component(dir "${file}" DIRECTORY)
+    file(STRINGS "${file}" lines REGEX "^#include \"[^\"]+\"")
+    set(found)
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
+      foreach(base IN ITEMS "${dir}" "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+        if(EXISTS "${base}/${name}")
+          get_filename_component(path "${base}/${name}" ABSOLUTE)
+          list(APPEND found "${path}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES found)
+    set_property(GLOBAL PROPERTY SLIDES_INCLUDES_${key} "${found}")
+  endif()
+  get_property(found GLOBAL PROPERTY SLIDES_INCLUDES_${key})
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The headers that at least a quarter of a target's sources include, in the
+# order first met: the layers' headers (under src/) whether a file includes
+# them itself or through other headers (its fixtures' among them), standard
+# and system headers where a file names them. The tests' own fixtures stay
+# out, as their helpers could clash with a file's own. Precompiled once per
+# target, they are parsed and their templates instantiated once instead of
+# once per file: most of a test file's compile time is spent on them. Targets
+# of fewer than six files compile without.
 function(slides_common_headers out)
   set(sources ${ARGN})
   list(LENGTH sources count)
@@ -40,16 +68,31 @@ function(slides_common_headers out)
   endif()
   set(seen)
   foreach(src IN LISTS sources)
-    file(STRINGS "${src}" lines REGEX "^#include [<\"][^>\"]+[>\"]")
-    list(REMOVE_DUPLICATES lines)
+    file(STRINGS "${src}" lines REGEX "^#include <[^>]+>")
+    set(headers)
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^#include ([<\"][^>\"]+[>\"]).*" "\\1" header "${line}")
-      if(header MATCHES "^\"(.*)\"$")
-        set(header "${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1}")
-        if(NOT EXISTS "${header}")
-          continue()
-        endif()
+      string(REGEX REPLACE "^#include (<[^>]+>).*" "\\1" header "${line}")
+      list(APPEND headers "${header}")
+    endforeach()
+    # Every project header the file reaches.
+    slides_file_includes(pending "${src}")
+    set(reached)
+    while(pending)
+      list(POP_FRONT pending file)
+      if(NOT file IN_LIST reached)
+        list(APPEND reached "${file}")
+        slides_file_includes(more "${file}")
+        list(APPEND pending ${more})
       endif()
+    endwhile()
+    foreach(file IN LISTS reached)
+      string(FIND "${file}" "${CMAKE_SOURCE_DIR}/src/" at)
+      if(at EQUAL 0)
+        list(APPEND headers "${file}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES headers)
+    foreach(header IN LISTS headers)
       string(MAKE_C_IDENTIFIER "${header}" key)
       if(NOT DEFINED uses_${key})
         set(uses_${key} 0)

@@ -1,7 +1,10 @@
 #include "document/element_versions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -178,12 +181,37 @@ class LongFieldsAside {
   LongFieldsStore a_saved_, b_saved_;
 };
 
-TextPatch text_patch(const std::string& from, const std::string& to) {
-  const size_t shorter = std::min(from.size(), to.size());
+// The texts an edit changes can be megabytes long and differ in a few bytes:
+// their common ends are compared a block at a time by the C library, then
+// byte by byte within the block where they part.
+constexpr size_t kCompareBlock = 256;
+
+// How many bytes two texts share at their start.
+size_t common_head(std::string_view a, std::string_view b) {
+  const size_t shorter = std::min(a.size(), b.size());
   size_t head = 0;
-  while (head < shorter && from[head] == to[head]) ++head;
+  while (shorter - head >= kCompareBlock && std::memcmp(a.data() + head, b.data() + head, kCompareBlock) == 0) {
+    head += kCompareBlock;
+  }
+  while (head < shorter && a[head] == b[head]) ++head;
+  return head;
+}
+
+// How many bytes two texts share at their end, at most `limit`.
+size_t common_tail(std::string_view a, std::string_view b, size_t limit) {
   size_t tail = 0;
-  while (tail < shorter - head && from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) ++tail;
+  while (limit - tail >= kCompareBlock &&
+         std::memcmp(a.data() + a.size() - tail - kCompareBlock, b.data() + b.size() - tail - kCompareBlock,
+                     kCompareBlock) == 0) {
+    tail += kCompareBlock;
+  }
+  while (tail < limit && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  return tail;
+}
+
+TextPatch text_patch(const std::string& from, const std::string& to) {
+  const size_t head = common_head(from, to);
+  const size_t tail = common_tail(from, to, std::min(from.size(), to.size()) - head);
   return TextPatch{head, from.size() - head - tail, to.substr(head, to.size() - head - tail)};
 }
 

@@ -15,7 +15,9 @@
 namespace slides::document {
 
 size_t paragraph_count(std::string_view text) {
-  return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  size_t count = 1;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++count;
+  return count;
 }
 
 bool is_default_paragraph(const model::ParagraphFormat& format) { return format == model::ParagraphFormat{}; }

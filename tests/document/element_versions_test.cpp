@@ -102,6 +102,18 @@ model::Element gradient_shape(std::string text, std::optional<std::string> slot)
 }
 
 // Exact equality, the fields equality passes over included.
+// A text of `size` bytes in which no byte equals its neighbours.
+std::string varied(size_t size) {
+  std::string text(size, ' ');
+  for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (i * 7) % 26);
+  return text;
+}
+
+std::string replaced(std::string text, size_t at) {
+  text[at] = '!';
+  return text;
+}
+
 void expect_same(const model::Element& a, const model::Element& b) {
   const model::StrictEquality strict;
   EXPECT_TRUE(a == b);
@@ -131,6 +143,19 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
       {"opaque shapes", chart_frame({"a"}, std::nullopt, {"x", "y"}), chart_frame({"a"}, std::nullopt, {"x", "z"})},
       {"passed over in a chart", chart_frame({"a"}, 3, {"x"}), chart_frame({"a"}, 5, {"y"})},
       {"passed over in a fill", gradient_shape("abc", "accent1"), gradient_shape("abcd", std::nullopt)},
+      // Long texts whose common ends stop at, before and past whole blocks of
+      // their comparison, or overlap in a run of one letter.
+      {"long text, first byte", shape(varied(1000)), shape(replaced(varied(1000), 0))},
+      {"long text, last byte", shape(varied(1000)), shape(replaced(varied(1000), 999))},
+      {"long text, byte 255", shape(varied(1000)), shape(replaced(varied(1000), 255))},
+      {"long text, byte 256", shape(varied(1000)), shape(replaced(varied(1000), 256))},
+      {"long text, byte 257", shape(varied(1000)), shape(replaced(varied(1000), 257))},
+      {"long text, 256 from the end", shape(varied(1000)), shape(replaced(varied(1000), 743))},
+      {"long text, inserted at the front", shape(varied(1000)), shape("!" + varied(1000))},
+      {"long text, cut at the end", shape(varied(700)), shape(varied(256))},
+      {"long text grown in a run of one letter", shape(std::string(1000, 'a')), shape(std::string(1001, 'a'))},
+      {"long text, middle replaced", shape(varied(600) + "xyz" + varied(600)),
+       shape(varied(600) + "long middle" + varied(600))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
