@@ -87,6 +87,10 @@ Each variant rewrites a copy of a base deck's package:
   accent2 in the major font, the second italic in a darker tx2), a second-level paragraph in every slide body.
 - placeholder-style-refs: title, body and subtitle placeholders of the layouts and slides drawn through the theme's
   style matrix (a line in accent1, text in accent2 in the minor font).
+- stated-runs: every run of the slides' text (placeholders, text boxes, shapes, table cells) states a colour and a
+  Latin typeface, the very ones a plain text inherits: on the first slide of each three by value (the theme's dk1,
+  its heading font in titles and body font elsewhere), on the second by the theme's names (tx1, +mj-lt, +mn-lt), on
+  the third by value in each paragraph's first run alone.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
   newer kinds aside), then two more masters.
 
@@ -2047,6 +2051,63 @@ def placeholder_style_refs(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", styled, pkg.text(name), flags=re.S))
 
 
+def theme_text_look(pkg):
+    """The first theme's dk1 colour (RRGGBB) and its heading and body Latin typefaces."""
+    t = pkg.text(themes_of(pkg)[0])
+    dk1 = re.search(r"<a:dk1>(.*?)</a:dk1>", t, re.S).group(1)
+    colour = re.search(r'(?:lastClr|val)="([0-9A-Fa-f]{6})"', dk1)
+    faces = [re.search(rf"<a:{kind}>\s*<a:latin typeface=\"([^\"]*)\"", t) for kind in ("majorFont", "minorFont")]
+    return (colour.group(1).upper() if colour else "000000", *(f.group(1) if f else "Calibri" for f in faces))
+
+
+def stated_runs(pkg):
+    """Every run of the slides' text states a colour and a Latin typeface, the very ones a plain text inherits: by
+    value, by the theme's names, or by value in each paragraph's first run alone, slide by slide in turn."""
+    dk1, major, minor = theme_text_look(pkg)
+
+    def state(properties, title, way):
+        if way == 1:
+            colour, face = '<a:schemeClr val="tx1"/>', "+mj-lt" if title else "+mn-lt"
+        else:
+            colour, face = f'<a:srgbClr val="{dk1}"/>', major if title else minor
+        body = re.sub(r"<a:(solidFill|gradFill|noFill|latin)\b[^>]*?(?:/>|>.*?</a:\1>)", "", properties.group(2),
+                      flags=re.S)
+        # the fill goes before the typefaces and what follows them, the typeface before the other scripts' faces
+        at = re.search(r"<a:(highlight|uLnTx|uLn|uFillTx|uFill|latin|ea|cs|sym|hlinkClick|hlinkMouseOver|rtl|extLst)\b",
+                       body)
+        fill = f"<a:solidFill>{colour}</a:solidFill>"
+        body = body[:at.start()] + fill + body[at.start():] if at else body + fill
+        at = re.search(r"<a:(ea|cs|sym|hlinkClick|hlinkMouseOver|rtl|extLst)\b", body)
+        latin = f'<a:latin typeface="{face}"/>'
+        body = body[:at.start()] + latin + body[at.start():] if at else body + latin
+        return f"<a:rPr{properties.group(1)}>{body}</a:rPr>"
+
+    for n, slide in enumerate(slides_of(pkg)):
+        way = n % 3
+
+        def shape(match):
+            sp = match.group(0)
+            title = re.search(r'<p:ph\b[^>]*type="(title|ctrTitle)"', sp) is not None
+
+            def paragraph(p):
+                first = [True]
+
+                def run(r):
+                    if way == 2 and not first[0]:
+                        return r.group(0)
+                    first[0] = False
+                    inner = re.sub(r"<a:rPr\b([^>]*)/>", r"<a:rPr\1></a:rPr>", r.group(1), count=1)
+                    if "<a:rPr" not in inner:
+                        inner = '<a:rPr lang="en-US"></a:rPr>' + inner
+                    inner = re.sub(r"<a:rPr\b([^>]*)>(.*?)</a:rPr>", lambda m: state(m, title, way), inner, count=1,
+                                   flags=re.S)
+                    return f"<a:r>{inner}</a:r>"
+                return re.sub(r"<a:r>(.*?)</a:r>", run, p.group(0), flags=re.S)
+            return re.sub(r"<a:p>.*?</a:p>", paragraph, sp, flags=re.S)
+        t = re.sub(r"<p:sp>.*?</p:sp>|<a:tc\b.*?</a:tc>", shape, pkg.text(slide), flags=re.S)
+        pkg.put(slide, t)
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2095,6 +2156,7 @@ VARIANTS = {
     "filled-master-placeholders": [filled_master_placeholders],
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
+    "stated-runs": [stated_runs],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
