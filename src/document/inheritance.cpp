@@ -1165,7 +1165,7 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view old_layout_id, std::string new_value) {
-  if (!element.placeholder) return element.style.fontFamily;
+  if (!element.placeholder || element.themeLooks.value.fontStated) return element.style.fontFamily;
   const std::string old =
       inherited_placeholder_font(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
   return old == element.style.fontFamily ? std::move(new_value) : element.style.fontFamily;
@@ -1175,7 +1175,7 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
                                std::string_view old_layout_id, const PlaceholderRef& now_ref,
                                const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
                                model::TextStyle& out) {
-  if (element.placeholder) {
+  if (element.placeholder && !element.themeLooks.value.colorStated) {
     // The colour of the old binding, as it resolves and as the slide's own
     // colour map shows it.
     const PlaceholderRef old_ref{old_layout_id, element.placeholderIdx.value_or(0), element.placeholder};

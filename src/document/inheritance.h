@@ -327,14 +327,14 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
                                                   const PlaceholderRef& new_ref);
 
 // The element's font family, replaced by the new layout's value when it is
-// still the old layout's.
+// still the old layout's and its runs do not state it.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view old_layout_id, std::string new_value);
 
 // The colour of the element's style and its theme link, the pair taken
 // together: those its new binding `now_ref` (resolving to `now`) gives it on
-// its slide when the element still shows the old layout's colour, else its
-// own. `slide_map` is the slide's own colour map, through which a slide shows
+// its slide when the element still shows the old layout's colour and its runs
+// do not state it, else its own. `slide_map` is the slide's own colour map, through which a slide shows
 // a scheme colour its binding passes on.
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                std::string_view old_layout_id, const PlaceholderRef& now_ref,

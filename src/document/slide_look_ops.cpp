@@ -112,6 +112,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // saved part.
     result.levelFlags = element.levelFlags;
     result.themeLooks.value.styleFont = element.themeLooks.value.styleFont;
+    // So do the typeface and colour its runs state.
+    result.themeLooks.value.fontStated = element.themeLooks.value.fontStated;
+    result.themeLooks.value.colorStated = element.themeLooks.value.colorStated;
   } else {
     result = element;
     result.style = bound;

@@ -252,7 +252,10 @@ void refresh_text_look(model::TextElement& text, const InheritedLook& old, const
                        const model::ThemeColors& old_colors, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  if (!style.gradient) {
+  // A colour or typeface every run states itself is the text's own, not the
+  // theme's or its binding's, whichever it equals: the markup keeps it.
+  const model::ThemeLookSources& stated = text.themeLooks.value;
+  if (!style.gradient && !stated.colorStated) {
     // A placeholder that still shows the look it inherited, colour and theme
     // link alike, shows the one it inherits now, as its saved markup reads:
     // it states neither.
@@ -278,9 +281,10 @@ void refresh_text_look(model::TextElement& text, const InheritedLook& old, const
       if (style.colorTheme == old.colorTheme) style.colorTheme = now.colorTheme;
     }
   }
+  if (stated.fontStated) return;
   // A typeface the style reference gives is that theme font, which may share
   // its name with the one the binding gives.
-  const std::optional<model::ThemeFontSlot> referenced = text.themeLooks.value.styleFont;
+  const std::optional<model::ThemeFontSlot> referenced = stated.styleFont;
   const bool major = referenced == model::ThemeFontSlot::Major;
   if (referenced && style.fontFamily == (major ? old.major : old.minor)) {
     style.fontFamily = major ? now.major : now.minor;
@@ -673,15 +677,7 @@ void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>&
   const InheritedLook now = tree_text_look(deck, theme, mapping);
   for (model::Element& element : elements) {
     if (auto* text = std::get_if<model::TextElement>(&element)) {
-      const model::TextStyle before = text->style;
       refresh_text_look(*text, was.text, now, was.colors, theme.colors, mapping);
-      // A typeface or colour every run states itself is not the theme's,
-      // whichever it equals.
-      if (text->themeLooks.value.fontStated) text->style.fontFamily = before.fontFamily;
-      if (text->themeLooks.value.colorStated) {
-        text->style.color = before.color;
-        text->style.colorTheme = before.colorTheme;
-      }
     }
     refresh_element(element, theme.fonts, retheme);
   }

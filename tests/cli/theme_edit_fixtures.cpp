@@ -205,6 +205,18 @@ DeckFixture one_theme_deck() {
   return fixture;
 }
 
+DeckFixture stated_looks_deck() {
+  DeckFixture fixture = one_theme_deck();
+  const auto stated = [](std::string_view face) {
+    return R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:latin typeface=")" + std::string(face) + "\"/>";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph("Stated title", stated("Calibri Light"))) +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Stated body", stated("Calibri"))) +
+      text_box(4, "Stated box", stated("Calibri")) + text_box(5, "Plain box"));
+  return fixture;
+}
+
 // The deck above with a second master on a theme part of its own (other
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck() {

@@ -104,6 +104,12 @@ DeckFixture one_font_deck();
 // A layout whose background is a picture: the colour under it is bg1's.
 DeckFixture picture_background_deck();
 
+// The one-theme deck whose slide's title, body and first text box have every
+// run state a colour and typeface by value, the very ones they inherit (black,
+// the theme's heading font for the title, its body font for the rest), and
+// whose second text box states nothing.
+DeckFixture stated_looks_deck();
+
 // A request: its operation and its params as JSON text.
 struct Edit {
   std::string op;

@@ -3,6 +3,7 @@
 // the session shows the new theme's looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ using theme_edits::default_text_style_deck;
 using theme_edits::theme_classes_deck;
 using theme_edits::one_font_deck;
 using theme_edits::picture_background_deck;
+using theme_edits::stated_looks_deck;
 using theme_edits::Edit;
 
 const Edit kThemeEdits[] = {
@@ -61,6 +63,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"theme colours and fonts on every level", theme_classes_deck()},
       {"one font for headings and body", one_font_deck()},
       {"a layout's picture background", picture_background_deck()},
+      {"runs stating their look", stated_looks_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
@@ -189,6 +192,87 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
     take(session, c.edit.op, c.edit.params);
     c.check(*session.document.deck);
   }
+}
+
+// A colour and typeface that every run of a text states by value are the
+// text's own, though they equal what it inherits: its saved runs keep stating
+// them, so the text keeps them through designs (a dark one among them), new
+// theme colours and fonts and another layout of the design, on placeholders
+// and text boxes alike, in the session and in the saved deck. A text that
+// states nothing shows what the new theme gives.
+TEST(ThemeEditsSave, ALookEveryRunStatesStaysThroughThemeEdits) {
+  const std::vector<std::vector<Edit>> chains = {
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}},
+      {{"theme_fonts", R"({"fontsId":"arial"})"}},
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}, {"theme_colors", R"({"colorsId":"blue"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}, {"theme_fonts", R"({"fontsId":"georgia"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}, {"background_apply", R"({"style":3})"},
+       {"slide_apply_layout", ""}},
+  };
+  for (const std::vector<Edit>& chain : chains) {
+    std::string trail = "runs stating their look:";
+    Session session = session_of(stated_looks_deck());
+    for (const Edit& edit : chain) {
+      std::string params = edit.params;
+      // Another layout of the design: the slide's title and body go with it.
+      if (edit.op == "slide_apply_layout") {
+        const model::Deck& deck = *session.document.deck;
+        const std::string& now = deck.slides[0].layoutId;
+        for (const model::Layout& layout : deck.layouts) {
+          if (layout.id != now && layout.layoutType == std::optional<std::string>("twoObj")) {
+            params = R"({"slideId":")" + deck.slides[0].id + R"(","layoutId":")" + layout.id + R"("})";
+          }
+        }
+        ASSERT_FALSE(params.empty()) << "the design has a Two Content layout";
+      }
+      take(session, edit.op, params);
+      trail += " " + edit.op + " " + params;
+    }
+    SCOPED_TRACE(trail);
+    const model::Deck& deck = *session.document.deck;
+    const auto text = [&](std::string_view name) -> const model::TextElement& {
+      for (const model::Element& element : deck.slides[0].elements) {
+        const auto* found = std::get_if<model::TextElement>(&element);
+        if (found != nullptr && found->text == name) return *found;
+      }
+      ADD_FAILURE() << "no text " << name;
+      static const model::TextElement none;
+      return none;
+    };
+    const std::pair<std::string_view, std::string_view> stated[] = {
+        {"Stated title", "Calibri Light"}, {"Stated body", "Calibri"}, {"Stated box", "Calibri"}};
+    for (const auto& [name, face] : stated) {
+      EXPECT_EQ(text(name).style.color, "#000000") << name;
+      EXPECT_EQ(text(name).style.fontFamily, face) << name;
+    }
+    const model::TextElement& plain = text("Plain box");
+    EXPECT_EQ(plain.style.fontFamily, deck.theme.fonts.minor);
+    const bool dark = std::any_of(chain.begin(), chain.end(), [](const Edit& edit) {
+      return edit.params.find("dark") != std::string::npos || edit.op == "background_apply";
+    });
+    if (dark) {
+      EXPECT_NE(plain.style.color, "#000000");
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+
+  // A colour and typeface given to all the runs are theirs: the style no
+  // longer holds a look the runs state, and shows what the design gives.
+  Session cleared = session_of(stated_looks_deck());
+  const model::Slide& slide = cleared.document.deck->slides[0];
+  const std::string box = std::get<model::TextElement>(slide.elements.at(2)).id;
+  ASSERT_EQ(std::get<model::TextElement>(slide.elements.at(2)).text, "Stated box");
+  take(cleared, "text_format",
+       R"({"slideId":")" + slide.id + R"(","elementId":")" + box + R"(","format":{"color":"#C00000","font":"Georgia"}})");
+  take(cleared, "theme_apply", R"({"themeId":"dark-gradient"})");
+  const auto& unstated = std::get<model::TextElement>(cleared.document.deck->slides[0].elements.at(2));
+  EXPECT_NE(unstated.style.color, "#000000");
+  EXPECT_EQ(unstated.style.fontFamily, cleared.document.deck->theme.fonts.minor);
+  ASSERT_EQ(unstated.runs.size(), 1u);
+  EXPECT_EQ(unstated.runs[0].color, "#C00000");
+  EXPECT_EQ(unstated.runs[0].font, "Georgia");
+  expect_save_keeps_deck(cleared, "runs stating their look: a colour and font given to them, then a design");
 }
 
 // The table styles a read gives are those of the theme and colour map of the

@@ -279,6 +279,9 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;
   e.themeLooks.value = theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
   if (!c.uniform.first.latin && font_ref.latin) e.themeLooks.value.styleFont = theme_font_of(*font_ref.latin);
+  const RunsStated stated = runs_stated(c.body);
+  e.themeLooks.value.fontStated = stated.typeface;
+  e.themeLooks.value.colorStated = stated.color;
   apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =
