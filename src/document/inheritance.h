@@ -326,19 +326,22 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
                                                   const PlaceholderRef& old_ref, const model::Deck& new_deck,
                                                   const PlaceholderRef& new_ref);
 
-// The element's font family, replaced by the new layout's value when it is
-// still the old layout's and its runs do not state it.
+// The typeface of a placeholder's style on its new layout, by what its own
+// markup states of it (ThemeLookSources): a typeface stated by value stays,
+// a theme font stated is that font of the new layout's theme, and an
+// inherited one is the new layout's `new_value`.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value);
+                                 std::string_view new_layout_id, std::string new_value);
 
-// The colour of the element's style and its theme link, the pair taken
-// together: those its new binding `now_ref` (resolving to `now`) gives it on
-// its slide when the element still shows the old layout's colour and its runs
-// do not state it, else its own. `slide_map` is the slide's own colour map, through which a slide shows
-// a scheme colour its binding passes on.
+// The colour of a placeholder's style and its theme link, the pair taken
+// together, on its new binding `now_ref` (resolving to `now`), by what its own
+// markup states of it: a colour stated by value stays, a theme colour stated
+// is that colour through the colour map in force there, and an inherited one
+// is what the new binding gives it on its slide. `slide_map` is the slide's
+// own colour map, through which a slide shows a scheme colour its binding
+// passes on. A text box, and a gradient's colour, stay.
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
-                               std::string_view old_layout_id, const PlaceholderRef& now_ref,
-                               const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
-                               model::TextStyle& out);
+                               const PlaceholderRef& now_ref, const model::TextStyle& now,
+                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out);
 
 }  // namespace slides::document

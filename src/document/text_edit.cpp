@@ -296,11 +296,6 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
     auto& text_element = std::get<model::TextElement>(edited);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
-    // A colour or typeface given to the runs (or taken from them) is theirs
-    // now: the style no longer holds one that every run states.
-    model::ThemeLookSources& stated = text_element.themeLooks.value;
-    if (format->color) stated.colorStated = false;
-    if (format->font) stated.fontStated = false;
   }
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);

@@ -217,6 +217,22 @@ DeckFixture stated_looks_deck() {
   return fixture;
 }
 
+DeckFixture theme_stated_looks_deck(bool dark_second) {
+  DeckFixture fixture = dark_second ? two_theme_deck() : one_theme_deck();
+  if (dark_second) fixture.replace("/ppt/presentation.xml", R"(<p:sldId id="257" r:id="rId8"/>)", "");
+  std::string& master = fixture.parts["/ppt/slideMasters/slideMaster1.xml"];
+  master.replace(master.find("tx1", master.find("<p:titleStyle>")), 3, "accent2");
+  const auto stated = [](std::string_view scheme, std::string_view face) {
+    return R"(<a:solidFill><a:schemeClr val=")" + std::string(scheme) + R"("/></a:solidFill><a:latin typeface=")" +
+           std::string(face) + "\"/>";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph("Stated title", stated("tx1", "+mn-lt"))) +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Stated body", stated("accent1", "+mj-lt"))) +
+      text_box(4, "Stated box", stated("tx2", "+mj-lt")) + text_box(5, "Plain box"));
+  return fixture;
+}
+
 // The deck above with a second master on a theme part of its own (other
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck() {

@@ -110,6 +110,13 @@ DeckFixture picture_background_deck();
 // whose second text box states nothing.
 DeckFixture stated_looks_deck();
 
+// The same with the looks stated as the theme's: the master's title style in
+// accent2, the slide's title runs in tx1 and the theme's body font, its body
+// runs in accent1 and the heading font, its first text box's in tx2 and the
+// heading font; the second text box states nothing. With `dark_second`, a
+// second master on a theme of its own with the dark colour map and a layout.
+DeckFixture theme_stated_looks_deck(bool dark_second = false);
+
 // A request: its operation and its params as JSON text.
 struct Edit {
   std::string op;

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "base/json/write.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_layouts.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/theme_edit_fixtures.h"
+#include "model/chart_defaults.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::cli {
 namespace {
@@ -35,6 +38,7 @@ using theme_edits::theme_classes_deck;
 using theme_edits::one_font_deck;
 using theme_edits::picture_background_deck;
 using theme_edits::stated_looks_deck;
+using theme_edits::theme_stated_looks_deck;
 using theme_edits::Edit;
 
 const Edit kThemeEdits[] = {
@@ -257,22 +261,81 @@ TEST(ThemeEditsSave, ALookEveryRunStatesStaysThroughThemeEdits) {
     expect_save_keeps_deck(session, trail);
   }
 
-  // A colour and typeface given to all the runs are theirs: the style no
-  // longer holds a look the runs state, and shows what the design gives.
-  Session cleared = session_of(stated_looks_deck());
-  const model::Slide& slide = cleared.document.deck->slides[0];
-  const std::string box = std::get<model::TextElement>(slide.elements.at(2)).id;
-  ASSERT_EQ(std::get<model::TextElement>(slide.elements.at(2)).text, "Stated box");
-  take(cleared, "text_format",
-       R"({"slideId":")" + slide.id + R"(","elementId":")" + box + R"(","format":{"color":"#C00000","font":"Georgia"}})");
-  take(cleared, "theme_apply", R"({"themeId":"dark-gradient"})");
-  const auto& unstated = std::get<model::TextElement>(cleared.document.deck->slides[0].elements.at(2));
-  EXPECT_NE(unstated.style.color, "#000000");
-  EXPECT_EQ(unstated.style.fontFamily, cleared.document.deck->theme.fonts.minor);
-  ASSERT_EQ(unstated.runs.size(), 1u);
-  EXPECT_EQ(unstated.runs[0].color, "#C00000");
-  EXPECT_EQ(unstated.runs[0].font, "Georgia");
-  expect_save_keeps_deck(cleared, "runs stating their look: a colour and font given to them, then a design");
+  // A colour and typeface given to part of the text are that part's runs':
+  // the rest keeps what its markup states.
+  Session part = session_of(stated_looks_deck());
+  const model::Slide& slide = part.document.deck->slides[0];
+  const auto& box = std::get<model::TextElement>(slide.elements.at(2));
+  ASSERT_EQ(box.text, "Stated box");
+  take(part, "text_format",
+       R"({"slideId":")" + slide.id + R"(","elementId":")" + box.id +
+           R"(","range":{"start":0,"end":6},"format":{"color":"#C00000","font":"Georgia"}})");
+  take(part, "theme_apply", R"({"themeId":"dark-gradient"})");
+  const auto& formatted = std::get<model::TextElement>(part.document.deck->slides[0].elements.at(2));
+  EXPECT_EQ(formatted.style.color, "#000000");
+  EXPECT_EQ(formatted.style.fontFamily, "Calibri");
+  ASSERT_FALSE(formatted.runs.empty());
+  EXPECT_EQ(formatted.runs[0].color, "#C00000");
+  EXPECT_EQ(formatted.runs[0].font, "Georgia");
+  expect_save_keeps_deck(part, "runs stating their look: part of a text formatted, then a design");
+}
+
+// A theme colour and font that the runs of a text state are the text's own,
+// though its binding gives another colour: the text shows that theme colour
+// through the colour map in force, and that font, through designs (dark ones
+// among them, which map the text colour to a light one), new theme colours
+// and fonts and a layout of a master with the dark map, as its saved runs
+// draw them. A text that states nothing shows what its binding gives.
+TEST(ThemeEditsSave, AThemeLookTheRunsStateFollowsTheTheme) {
+  const std::vector<std::vector<Edit>> chains = {
+      {{"theme_apply", R"({"themeId":"berlin"})"}},
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}},
+      {{"theme_colors", R"({"colorsId":"blue"})"}},
+      {{"theme_fonts", R"({"fontsId":"georgia"})"}},
+      {{"theme_apply", R"({"themeId":"berlin"})"}, {"theme_fonts", R"({"fontsId":"arial"})"}},
+      {{"slide_apply_layout", ""}},
+  };
+  for (const std::vector<Edit>& chain : chains) {
+    std::string trail = "runs stating theme looks:";
+    Session session = session_of(theme_stated_looks_deck(true));
+    for (const Edit& edit : chain) {
+      std::string params = edit.params;
+      // The layout of the second master, whose map is dark.
+      if (edit.op == "slide_apply_layout") {
+        const model::Deck& deck = *session.document.deck;
+        params = R"({"slideId":")" + deck.slides[0].id + R"(","layoutId":")" + deck.layouts.at(1).id + R"("})";
+      }
+      take(session, edit.op, params);
+      trail += " " + edit.op + " " + params;
+    }
+    SCOPED_TRACE(trail);
+    const model::Deck& deck = *session.document.deck;
+    const model::Slide& slide = deck.slides[0];
+    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    const auto shown = [&](std::string_view scheme) {
+      return pptx::resolve_theme_color_ref(
+          model::ThemeColorRef{model::map_color_mapping_slot(map, scheme), {}, std::string(scheme)}, theme.colors);
+    };
+    const auto text = [&](std::string_view name) -> const model::TextElement& {
+      for (const model::Element& element : slide.elements) {
+        const auto* found = std::get_if<model::TextElement>(&element);
+        if (found != nullptr && found->text == name) return *found;
+      }
+      ADD_FAILURE() << "no text " << name;
+      static const model::TextElement none;
+      return none;
+    };
+    EXPECT_EQ(text("Stated title").style.color, shown("tx1"));
+    EXPECT_EQ(text("Stated title").style.fontFamily, theme.fonts.minor);
+    EXPECT_EQ(text("Stated body").style.color, shown("accent1"));
+    EXPECT_EQ(text("Stated body").style.fontFamily, theme.fonts.major);
+    EXPECT_EQ(text("Stated box").style.color, shown("tx2"));
+    EXPECT_EQ(text("Stated box").style.fontFamily, theme.fonts.major);
+    EXPECT_EQ(text("Plain box").style.fontFamily, theme.fonts.minor);
+    expect_save_keeps_deck(session, trail);
+  }
 }
 
 // The table styles a read gives are those of the theme and colour map of the

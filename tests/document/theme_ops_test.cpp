@@ -153,6 +153,9 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   const std::string old_font = title.style.fontFamily;
   subtitle.style.color = "#123456";
   subtitle.style.fontFamily = "Hand Picked";
+  // As runs that state them by value are read.
+  subtitle.themeLooks.value.colorStated = true;
+  subtitle.themeLooks.value.fontStated = true;
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
   const auto& new_title = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   const auto& new_subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
