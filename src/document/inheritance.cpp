@@ -727,38 +727,30 @@ TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const m
   return ink;
 }
 
-namespace {
+std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
+                           const std::optional<model::ColorMapping>& slide_map) {
+  return text_box_style(deck, layout_id, slide_map).color;
+}
 
-TextInk slide_text_box_ink(const model::Deck& deck, std::string_view layout_id,
-                              const std::optional<model::ColorMapping>& slide_map) {
+model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
+  model::TextStyle style;
+  style.fontSize = kDefaultFontSize;
+  const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
+  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
+  TextInk ink = text_box_ink(deck, theme, map);
+  style.color = std::move(ink.color);
+  style.colorTheme = std::move(ink.colorTheme);
+  return style;
+}
+
+model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
+                                const std::optional<model::ColorMapping>& slide_map) {
   const model::Layout* layout = find_layout(deck, layout_id);
   const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
                                                                  : master_color_map(deck, master);
-  return text_box_ink(deck, catalogue::theme_of(deck, master), map);
-}
-
-}  // namespace
-
-std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
-                           const std::optional<model::ColorMapping>& slide_map) {
-  return slide_text_box_ink(deck, layout_id, slide_map).color;
-}
-
-model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
-                                const std::optional<model::ColorMapping>& slide_map) {
-  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
-  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = catalogue::theme_of(deck, master);
-  model::TextStyle style;
-  style.fontSize = kDefaultFontSize;
-  const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
-  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
-  TextInk ink = slide_text_box_ink(deck, layout_id, slide_map);
-  style.color = std::move(ink.color);
-  style.colorTheme = std::move(ink.colorTheme);
-  return style;
+  return text_box_look(deck, catalogue::theme_of(deck, master), map);
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {

@@ -232,17 +232,21 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
 // the map; with the theme colour it follows where the default text style
 // names it and the link says more than the usual tx1.
 TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
+// The look a package read gives a text box that states nothing of its own
+// under a theme and colour map: the typeface the presentation's default text
+// style names (a theme font names the theme's, whose body font stands in
+// without one), the default size and `text_box_ink`.
+model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
 
-// That colour on a slide of the layout: through the colour map in force on the
-// slide (its own map, else its layout's), against the theme of the layout's
-// master.
+// The colour of `text_box_ink` on a slide of the layout: through the colour
+// map in force on the slide (its own map, else its layout's), against the
+// theme of the layout's master.
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
                            const std::optional<model::ColorMapping>& slide_map);
 // The look a package read gives a text box on a slide of the layout that
-// states nothing of its own: the typeface the presentation's default text
-// style names (a theme font names that of the theme of the layout's master,
-// whose body font stands in without one), the default size, and the colour of
-// `text_box_color` under the slide's own map or the layout's.
+// states nothing of its own: `text_box_look` under the theme of the layout's
+// master and the colour map in force on the slide (its own map, else its
+// layout's).
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);

@@ -594,19 +594,11 @@ void refresh_background(Background& owner, const Retheme& retheme) {
 }
 
 // The look a text box of a layout or master inherits under the tree's theme
-// and colour map: the typeface the presentation's default text style names
-// (a theme font of the tree's theme), else the theme's body font, and the
-// text colour tx1 the map gives.
+// and colour map, as on a slide (text_box_look).
 InheritedLook tree_text_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& mapping) {
-  InheritedLook look;
-  const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
-  look.font = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
-  TextInk ink = text_box_ink(deck, theme, mapping);
-  look.color = std::move(ink.color);
-  look.colorTheme = std::move(ink.colorTheme);
-  look.major = theme.fonts.major;
-  look.minor = theme.fonts.minor;
-  return look;
+  model::TextStyle style = text_box_look(deck, theme, mapping);
+  return InheritedLook{std::move(style.fontFamily), std::move(style.color), std::move(style.colorTheme),
+                       theme.fonts.major, theme.fonts.minor};
 }
 
 // The layouts' theme colours, then the masters', in deck order: what their
