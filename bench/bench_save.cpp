@@ -4,8 +4,10 @@
 // and 5,000 slides (see grown_deck.h). Then the save command's own path, in the
 // process and as the program a user runs, without edits and with a
 // conversation of one text edit or of 100 new slides, each beside its floor
-// measured in the same run; and a deck whose media are stored uncompressed.
-// The benchmarks are skipped without the shared folder (see bench::shared_dir).
+// measured in the same run; a deck whose media are stored uncompressed; and a
+// long deck in two sections whose section list changes, or that gets comments.
+// The benchmarks of corpus decks are skipped without the shared folder (see
+// bench::shared_dir).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,9 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
+#include "base/json/value.h"
 #include "bench_support.h"
 #include "cli/load_report.h"
+#include "cli/envelope.h"
 #include "cli/saving.h"
+#include "cli/session.h"
 #include "grown_deck.h"
 #include "heap_peak.h"
 #include "model/deck.h"
@@ -181,6 +187,88 @@ void BM_SaveGrownHeldUnchanged(benchmark::State& state) {
   state.counters["peak_MB"] = timed->peak / 1e6;
 }
 BENCHMARK(BM_SaveGrownHeldUnchanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A new deck of that many blank slides in two sections, the first section
+// holding the first half: made through a session (one slide added) with the
+// slide copied under new ids, and saved into a package of its own. Empty
+// where a step fails.
+std::string sectioned_deck(int slide_count) {
+  cli::Session session = cli::new_session();
+  for (const char* line : {R"({"op":"deck_new"})", R"({"op":"slide_add"})"}) {
+    const json::Object reply = cli::handle_request_line(line, session);
+    const json::Value* ok = reply.find("ok");
+    if (ok == nullptr || !ok->is_bool() || !ok->as_bool()) return {};
+  }
+  model::Deck deck = *session.document.deck;
+  const model::Slide blank = deck.slides.front();
+  deck.slides.clear();
+  deck.sections = {{"sec1", "First", {}}, {"sec2", "Second", {}}};
+  for (int i = 0; i < slide_count; ++i) {
+    model::Slide slide = blank;
+    slide.id = fill("slide{}", i + 1);
+    deck.sections[i < slide_count / 2 ? 0 : 1].slideIds.push_back(slide.id);
+    deck.slides.push_back(std::move(slide));
+  }
+  auto saved = pptx::save_new_deck(deck, {}, {});
+  return saved.ok() ? std::move(saved->bytes) : std::string();
+}
+
+// The deck of sectioned_deck saved with its first section renamed, so that
+// the section list is written again, and read back by the save's own check:
+// the slides of both sections are looked up by their ids. ms is the fastest
+// save in processor time, x_unchanged that over the fastest save of the same
+// deck unchanged.
+void BM_SaveSectionRenamed(benchmark::State& state) {
+  const std::string zip = sectioned_deck(static_cast<int>(state.range(0)));
+  auto read = pptx::read_deck(zip, "bench");
+  if (zip.empty() || !read.ok() || read->deck.sections.size() != 2) {
+    state.SkipWithError("the deck is not made");
+    return;
+  }
+  const model::Deck unchanged = std::move(read.value().deck);
+  model::Deck renamed = unchanged;
+  renamed.sections.front().name = "Renamed";
+  const double floor = bench::best_seconds(2, [&] { benchmark::DoNotOptimize(pptx::save_deck(zip, unchanged, {}, {})); });
+  const auto timed = time_saves(state, [&] { return pptx::save_deck(zip, renamed, {}, {}); });
+  if (!timed) return;
+  state.counters["ms"] = timed->best * 1e3;
+  state.counters["x_unchanged"] = timed->best / floor;
+  state.counters["peak_MB"] = timed->peak / 1e6;
+}
+BENCHMARK(BM_SaveSectionRenamed)->Arg(2000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The deck of sectioned_deck of range(0) slides saved with a comment on 200
+// of them: on 200 slides it holds (range(1) 0), or on 200 slides added after
+// them (range(1) 1). Each slide whose comments change is looked up in the
+// presentation's slide list. ms is the fastest save in processor time,
+// x_unchanged that over the fastest save of the same deck unchanged.
+void BM_SaveCommentedSlides(benchmark::State& state) {
+  const std::string zip = sectioned_deck(static_cast<int>(state.range(0)));
+  auto read = pptx::read_deck(zip, "bench");
+  if (zip.empty() || !read.ok()) {
+    state.SkipWithError("the deck is not made");
+    return;
+  }
+  const model::Deck unchanged = std::move(read.value().deck);
+  model::Deck commented = unchanged;
+  const model::Comment comment{"cm1", "Ann", "2024-01-01T00:00:00Z", "A note", {}, {}, false, {}};
+  const bool added = state.range(1) == 1;
+  for (int i = 0; i < 200; ++i) {
+    if (added) {
+      model::Slide slide = unchanged.slides.back();
+      slide.id = fill("slide{}", unchanged.slides.size() + static_cast<size_t>(i) + 1);
+      commented.slides.push_back(std::move(slide));
+    }
+    commented.slides[added ? commented.slides.size() - 1 : static_cast<size_t>(i)].comments = {comment};
+  }
+  state.SetLabel(added ? "on new slides" : "on slides it holds");
+  const double floor = bench::best_seconds(2, [&] { benchmark::DoNotOptimize(pptx::save_deck(zip, unchanged, {}, {})); });
+  const auto timed = time_saves(state, [&] { return pptx::save_deck(zip, commented, {}, {}); });
+  if (!timed) return;
+  state.counters["ms"] = timed->best * 1e3;
+  state.counters["x_unchanged"] = timed->best / floor;
+}
+BENCHMARK(BM_SaveCommentedSlides)->Args({8000, 0})->Args({8000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What the save command is given besides the deck: no conversation, one text
 // edit, or 100 new slides.

@@ -20,6 +20,22 @@ inline constexpr std::string_view kMacroWarning =
     "WARNING: VBA macro execution is ON ({}=on): macro_run executes code that arrived inside an "
     "opened file";
 inline constexpr std::string_view kMacroSwitchVariable = "VELLUMARK_MACROS";
+// The memory budget (base/memory_budget.h): its setting, and a setting that does not read.
+inline constexpr std::string_view kMemoryBudgetVariable = "VELLUMARK_MEMORY_BUDGET";
+inline constexpr std::string_view kMemoryBudgetUnreadable =
+    "{}: «{}» не размер памяти: целое число байт, можно с буквой K, M или G";
+// The refusal code of a request that ran out of memory or past the memory budget.
+inline constexpr std::string_view kOutOfMemoryCode = "wasm-memory-envelope-exceeded";
+// A request that took the program past its memory budget, and a step of a
+// history batch that did: the bytes held, the budget, the setting.
+inline constexpr std::string_view kRequestOverBudget =
+    "the request took the program past its memory budget: it held {} bytes, the budget is {} bytes ({}); it was "
+    "undone and the document is as it was before it";
+inline constexpr std::string_view kStepOverBudget =
+    "step {}: the batch took the program past its memory budget: it held {} bytes, the budget is {} bytes ({})";
+// A load that took the program past its memory budget: the bytes held, the budget, the setting.
+inline constexpr std::string_view kReadOverBudget =
+    "чтение вышло за бюджет памяти: занято {} байт при бюджете {} байт ({})";
 
 // The request envelope.
 inline constexpr std::string_view kRequestNotUtf8 = "строка запроса не UTF-8: {}";

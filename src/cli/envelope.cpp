@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
 #include "base/text.h"
 #include "base/texts.h"
 #include "base/undo_log.h"
@@ -124,40 +125,68 @@ std::optional<json::Object> serve_raw_line(std::string_view raw, Session& sessio
   return serve_request_line(trimmed, session, request_id);
 }
 
-// Runs `work` (which serves one request) so that running out of memory costs
-// the request and nothing else: every change the request made is undone
-// through the session's undo log and `refused` is called with the request's id.
+// Whether a reply is a success.
+bool succeeded(const json::Object& reply) {
+  const json::Value* ok = reply.find("ok");
+  return ok != nullptr && ok->is_bool() && ok->as_bool();
+}
+
+// Runs `work` (which serves one request and tells whether it succeeded) so
+// that running out of memory costs the request and nothing else: every change
+// the request made is undone through the session's undo log and `refused` is
+// called with the request's id and the reason. A request that succeeds but
+// leaves the program holding more than its memory budget, and more than it
+// held before, is undone and refused the same way: what it made (its reply
+// included) is what took the program past it. One that leaves it holding less
+// passes, so that a session past its budget can come back within it; so does
+// one that put a fresh document in place (the log still holds the old one,
+// which goes once the request is done), whose open was held to the budget as
+// it read. A refused request has changed nothing and keeps its own refusal.
 template <class Work, class Refused>
 void undoable(Session& session, const Work& work, const Refused& refused) {
   UndoLog log;
   session.document.undo_log.set(&log);
+  session.replaced_document = false;
   std::optional<json::Value> request_id;
-  bool failed = false;
+  const uint64_t held_before = heap_bytes_held();
+  std::string past_budget;
+  std::string_view reason;
   try {
-    work(request_id);
+    const bool succeeded = work(request_id);
+    if (const uint64_t held = heap_bytes_held();
+        succeeded && held > memory_budget() && held > held_before && !session.replaced_document) {
+      past_budget = fill(texts::kRequestOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
+      reason = past_budget;
+    }
   } catch (const std::bad_alloc&) {
-    failed = true;
+    reason = kOutOfMemoryReason;
   } catch (const std::length_error&) {
-    failed = true;
+    reason = kOutOfMemoryReason;
   }
+  const bool failed = !reason.empty();
   if (failed) log.undo();
   else log.keep();
   session.document.undo_log.set(nullptr);
-  if (failed) refused(request_id);
+  if (failed) refused(request_id, reason);
 }
 
 }  // namespace
 
-json::Object out_of_memory_reply(const std::optional<json::Value>& request_id) {
-  return refusal_reply(request_id, kOutOfMemoryCode, kOutOfMemoryReason);
+json::Object out_of_memory_reply(const std::optional<json::Value>& request_id, std::string_view reason) {
+  return refusal_reply(request_id, kOutOfMemoryCode, reason);
 }
 
 json::Object handle_request_line(std::string_view text, Session& session) {
   json::Object reply;
   undoable(
       session,
-      [&](std::optional<json::Value>& request_id) { reply = serve_request_line(text, session, request_id); },
-      [&](const std::optional<json::Value>& request_id) { reply = out_of_memory_reply(request_id); });
+      [&](std::optional<json::Value>& request_id) {
+        reply = serve_request_line(text, session, request_id);
+        return succeeded(reply);
+      },
+      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
+        reply = out_of_memory_reply(request_id, reason);
+      });
   return reply;
 }
 
@@ -165,8 +194,13 @@ std::optional<json::Object> reply_to_raw_line(std::string_view raw, Session& ses
   std::optional<json::Object> reply;
   undoable(
       session,
-      [&](std::optional<json::Value>& request_id) { reply = serve_raw_line(raw, session, request_id); },
-      [&](const std::optional<json::Value>& request_id) { reply = out_of_memory_reply(request_id); });
+      [&](std::optional<json::Value>& request_id) {
+        reply = serve_raw_line(raw, session, request_id);
+        return reply && succeeded(*reply);
+      },
+      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
+        reply = out_of_memory_reply(request_id, reason);
+      });
   return reply;
 }
 
@@ -177,14 +211,15 @@ void answer_raw_line(std::string_view raw, Session& session, std::string& line) 
       [&](std::optional<json::Value>& request_id) {
         // The reply is written out before the request counts as done: a reply too
         // large for the memory left undoes the request too.
-        if (std::optional<json::Object> reply = serve_raw_line(raw, session, request_id)) {
-          json::append_compact(line, *reply);
-          line.push_back('\n');
-        }
+        std::optional<json::Object> reply = serve_raw_line(raw, session, request_id);
+        if (!reply) return false;
+        json::append_compact(line, *reply);
+        line.push_back('\n');
+        return succeeded(*reply);
       },
-      [&](const std::optional<json::Value>& request_id) {
+      [&](const std::optional<json::Value>& request_id, std::string_view reason) {
         std::string().swap(line);
-        json::append_compact(line, out_of_memory_reply(request_id));
+        json::append_compact(line, out_of_memory_reply(request_id, reason));
         line.push_back('\n');
       });
 }

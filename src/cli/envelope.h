@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/json/value.h"
+#include "base/texts.h"
 #include "cli/io.h"
 #include "cli/session.h"
 
@@ -13,7 +14,7 @@ namespace slides::cli {
 
 // The refusal of a request that ran out of memory: everything it changed is
 // undone before the reply, and the session goes on.
-inline constexpr std::string_view kOutOfMemoryCode = "wasm-memory-envelope-exceeded";
+inline constexpr std::string_view kOutOfMemoryCode = texts::kOutOfMemoryCode;
 inline constexpr std::string_view kOutOfMemoryReason =
     "the request needed more memory than the process may take; it was undone and the document is as it was "
     "before it";
@@ -24,10 +25,14 @@ json::Object refusal_reply(const std::optional<json::Value>& request_id, std::st
 json::Object invalid_request_reply(const std::optional<json::Value>& request_id, std::string_view reason);
 json::Object refusal_to_reply(const std::optional<json::Value>& request_id, const Refusal& refusal);
 
-json::Object out_of_memory_reply(const std::optional<json::Value>& request_id);
+json::Object out_of_memory_reply(const std::optional<json::Value>& request_id,
+                                 std::string_view reason = kOutOfMemoryReason);
 
 // Checks and serves one request: `text` is valid UTF-8 and already trimmed. A
-// request that runs out of memory is undone and refused with kOutOfMemoryCode.
+// request that runs out of memory is undone and refused with kOutOfMemoryCode;
+// so is one that leaves the program holding more of the heap than its memory
+// budget (base/memory_budget.h) and more than before it, with a reason that
+// names the budget.
 json::Object handle_request_line(std::string_view text, Session& session);
 
 // The reply to one raw request line (its line feed included), or none for a blank line.

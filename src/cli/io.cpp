@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <optional>
 #include <utility>
@@ -129,8 +131,14 @@ size_t bytes_to_finish_character(std::string_view last) {
 // input runs on. With a line bound, reading stops once a line holds one byte
 // more than the bound and the UTF-8 character that byte is part of is whole.
 Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t max_bytes,
-                                           std::optional<uint64_t> max_line) {
+                                           std::optional<uint64_t> max_line, const StreamEnd& stream_end) {
   if (data.size() > max_bytes) return err(input_runs_on(max_bytes));
+  // The bound of what the stream holds, as far as its bytes so far show one.
+  std::optional<uint64_t> end;
+  if (stream_end.feed) {
+    end = stream_end.feed(data);
+    if (end && data.size() > *end) return err(stream_end.refusal);
+  }
   std::vector<std::string> pieces;
   uint64_t total = data.size();
   // Once a line has run on past the line bound: the bytes still to be read.
@@ -161,6 +169,8 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
     bool ended = false;
     while (filled < piece.size()) {
       uint64_t wanted = piece.size() - filled;
+      // The byte past the stream's end, and no more.
+      if (end) wanted = std::min(wanted, *end + 1 - (total + filled));
       if (still) wanted = std::min(wanted, *still);
       else if (max_line) wanted = std::min(wanted, *max_line + 1 - line);
       if (wanted == 0) {
@@ -176,6 +186,10 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
       const std::string_view came(piece.data() + filled, static_cast<size_t>(n));
       filled += came.size();
       if (total + filled > max_bytes) return err(input_runs_on(max_bytes));
+      if (stream_end.feed) {
+        end = stream_end.feed(came);
+        if (end && total + filled > *end) return err(stream_end.refusal);
+      }
       if (still) {
         *still -= came.size();
         continue;
@@ -255,7 +269,8 @@ Result<void, std::string> read_up_to(int fd, std::string& data, size_t count) {
 // `named_fifo`: the path names a FIFO of the file system, which may have no
 // writer at all (a pipe that the path leads to through a link has one).
 Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool named_fifo, int fifo_wait_ms,
-                                                FirstBytes first_bytes, std::optional<uint64_t> max_line) {
+                                                FirstBytes first_bytes, std::optional<uint64_t> max_line,
+                                                const StreamEnd& stream_end) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return err(system_error_text(errno));
   std::string data;
@@ -284,30 +299,25 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
     }
   }
   // (A regular file's lines are all read: it ends.)
-  return read_rest(fd, std::move(data), max_bytes, S_ISREG(info.st_mode) ? std::nullopt : max_line);
+  if (S_ISREG(info.st_mode)) return read_rest(fd, std::move(data), max_bytes, std::nullopt, {});
+  return read_rest(fd, std::move(data), max_bytes, max_line, stream_end);
 }
 
 }  // namespace
 
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes, int fifo_wait_ms,
-                                                 FirstBytes first_bytes, std::optional<uint64_t> max_line) {
+                                                 FirstBytes first_bytes, std::optional<uint64_t> max_line,
+                                                 const StreamEnd& stream_end) {
   struct stat link {};
   const bool named_fifo = ::lstat(path.c_str(), &link) == 0 && S_ISFIFO(link.st_mode);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return err(system_error_text(errno));
-  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes, max_line);
+  auto read = read_open_file(fd, max_bytes, named_fifo, fifo_wait_ms, first_bytes, max_line, stream_end);
   ::close(fd);
   return read;
 }
 
 namespace {
-
-// The folder of a path ("." for a bare file name) and the file's own name.
-std::pair<std::string, std::string> split_path(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 // How a refusal names a file that is not a regular file.
 std::string_view kind_of_file(mode_t mode) {
@@ -319,31 +329,59 @@ std::string_view kind_of_file(mode_t mode) {
   return "of another kind";
 }
 
-// The file that a write to the path lands in, with the permissions the new
+std::string not_a_regular_file(mode_t mode) {
+  return fill("not a regular file but {}: a save replaces only regular files and leaves this one as it is",
+              kind_of_file(mode));
+}
+
+// A file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes it; the error of the close, or 0.
+  int close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+// The file that a write to the path lands in: its name in the folder that
+// holds it (held open, so that every later step works on the folder the walk
+// found whatever happens to the path meanwhile), and the permissions the new
 // content gets there.
 struct Destination {
-  std::string path;
+  Descriptor folder;
+  std::string name;
+  bool exists = false;
   mode_t permissions = 0;
 };
 
 // Symbolic links are followed to the file they name, so that the link stays a
 // link and its target gets the new content, as any write through the link
-// would. A link that leads nowhere names the file it would create.
+// would. A link that leads nowhere names the file it would create. As many
+// links are followed in all as the kernel follows.
 constexpr int kMostLinksFollowed = 40;
-
-// A link in a sticky folder that anyone may write to (such as /tmp) is followed
-// only as the kernel follows protected links there: when the link is the
-// user's own or the folder owner's. Another user's link there could lead a
-// save to replace any file the user may write.
-Result<void, std::string> may_follow_link(const std::string& link, const struct stat& link_info) {
-  struct stat folder {};
-  if (::stat(split_path(link).first.c_str(), &folder) != 0) return err(system_error_text(errno));
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  if (!shared || link_info.st_uid == ::geteuid() || link_info.st_uid == folder.st_uid) return {};
-  return err(fill("a symbolic link that another user owns in a sticky folder anyone may write to: a save does not "
-                  "follow it, and leaves the link and the file it leads to as they are ({})",
-                  system_error_text(EACCES)));
-}
 
 // The permissions a new file gets: 0666 less the umask.
 mode_t new_file_permissions() {
@@ -352,74 +390,215 @@ mode_t new_file_permissions() {
   return 0666 & ~mask;
 }
 
-Result<Destination, std::string> resolve_destination(const std::string& path) {
-  std::string at = path;
-  for (int followed = 0;; ++followed) {
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) != 0) {
-      if (errno == ENOENT) return Destination{at, new_file_permissions()};
-      return err(system_error_text(errno));
+// The components of a path in order, "." in place of a final slash (what
+// ends in one names a folder). Empty components go.
+void push_components(std::deque<std::string>& pending, std::string_view path) {
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) components.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (!path.empty() && path.back() == '/') components.emplace_back(".");
+  pending.insert(pending.begin(), components.begin(), components.end());
+}
+
+// The target of the link held open (with O_PATH and O_NOFOLLOW).
+Result<std::string, std::string> link_target(int link, const struct stat& info) {
+  std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+  for (;;) {
+    ssize_t n = ::readlinkat(link, "", target.data(), target.size());
+    if (n < 0) return err(system_error_text(errno));
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return target;
     }
-    if (S_ISREG(info.st_mode)) {
-      // The permission bits carry over; set-user-ID, set-group-ID and sticky do not.
-      return Destination{at, static_cast<mode_t>(info.st_mode & 0777)};
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      return err(fill("not a regular file but {}: a save replaces only regular files and leaves this one as it is",
-                      kind_of_file(info.st_mode)));
-    }
-    if (followed == kMostLinksFollowed) return err(system_error_text(ELOOP));
-    SLIDES_TRY(may_follow_link(at, info));
-    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    for (;;) {
-      ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-      if (n < 0) return err(system_error_text(errno));
-      if (static_cast<size_t>(n) < target.size()) {
-        target.resize(static_cast<size_t>(n));
-        break;
-      }
-      target.resize(target.size() * 2);
-    }
-    if (target.empty()) return err(system_error_text(ENOENT));
-    at = target.front() == '/' ? target : split_path(at).first + "/" + target;
+    target.resize(target.size() * 2);
   }
 }
 
-// The temporary file's name pattern: short, so that it fits in a folder
+Result<Descriptor, std::string> open_folder(int at, const char* name) {
+  Descriptor folder(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.ok()) return err(system_error_text(errno));
+  return folder;
+}
+
+// Walks the path one component at a time from the folder it starts in, each
+// component opened without following it: a folder is entered through the
+// descriptor opened on it, a symbolic link is looked at through one opened on
+// the link itself, and followed (its target walked in its place) only as the
+// kernel follows protected links, whatever its place on the path.
+Result<Destination, std::string> resolve_destination(const std::string& path) {
+  if (path.empty()) return err(system_error_text(ENOENT));
+  Descriptor at = SLIDES_TRY(open_folder(AT_FDCWD, path.front() == '/' ? "/" : "."));
+  std::deque<std::string> pending;
+  push_components(pending, path);
+  int followed = 0;
+  for (;;) {
+    // What names a folder itself (the root, ".", "..") is no file to replace.
+    if (pending.empty()) return err(not_a_regular_file(S_IFDIR));
+    const std::string name = std::move(pending.front());
+    pending.pop_front();
+    const bool last = pending.empty();
+    if (name == "." || name == "..") {
+      if (name == "..") at = SLIDES_TRY(open_folder(at.get(), ".."));
+      if (last) return err(not_a_regular_file(S_IFDIR));
+      continue;
+    }
+    Descriptor entry(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entry.ok()) {
+      if (errno == ENOENT && last) return Destination{std::move(at), name, false, new_file_permissions()};
+      return err(system_error_text(errno));
+    }
+    struct stat info {};
+    if (::fstat(entry.get(), &info) != 0) return err(system_error_text(errno));
+    if (S_ISLNK(info.st_mode)) {
+      if (followed++ == kMostLinksFollowed) return err(system_error_text(ELOOP));
+      struct stat folder {};
+      if (::fstat(at.get(), &folder) != 0) return err(system_error_text(errno));
+      if (!may_follow_link(folder.st_mode, folder.st_uid, info.st_uid, ::geteuid())) {
+        return err(fill("a symbolic link that another user owns in a sticky folder anyone may write to: a save does "
+                        "not follow it, and leaves the link and the file it leads to as they are ({})",
+                        system_error_text(EACCES)));
+      }
+      const std::string target = SLIDES_TRY(link_target(entry.get(), info));
+      if (target.empty()) return err(system_error_text(ENOENT));
+      if (target.front() == '/') at = SLIDES_TRY(open_folder(AT_FDCWD, "/"));
+      push_components(pending, target);
+      continue;
+    }
+    if (!last) {
+      if (!S_ISDIR(info.st_mode)) return err(system_error_text(ENOTDIR));
+      at = std::move(entry);
+      continue;
+    }
+    if (!S_ISREG(info.st_mode)) return err(not_a_regular_file(info.st_mode));
+    // The permission bits carry over; set-user-ID, set-group-ID and sticky do not.
+    return Destination{std::move(at), name, true, static_cast<mode_t>(info.st_mode & 0777)};
+  }
+}
+
+// The named temporary file's name pattern: short, so that it fits in a folder
 // whatever the length of the name it replaces.
-constexpr std::string_view kTemporaryPattern = ".slides-save-XXXXXX";
+constexpr std::string_view kTemporaryPrefix = ".slides-save-";
+
+// A name of the pattern that the folder does not hold, made by `make` (which
+// gives 0 or the errno of its failure; EEXIST asks for another name).
+template <class Make>
+Result<std::string, std::string> free_temporary_name(Make make) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0;; ++attempt) {
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      return err(system_error_text(errno));
+    }
+    std::string name(kTemporaryPrefix);
+    for (unsigned char byte : random) name.push_back(kLetters[byte % kLetters.size()]);
+    const int failed = make(name);
+    if (failed == 0) return name;
+    if (failed != EEXIST || attempt == 100) return err(system_error_text(failed));
+  }
+}
+
+// Writes the bytes into the file, with the permissions, to the disk.
+Result<void, std::string> fill_file(int fd, std::string_view bytes, mode_t permissions) {
+  if (::fchmod(fd, permissions) != 0) return err(system_error_text(errno));
+  FdSink sink(fd);
+  SLIDES_TRY(sink.write(bytes));
+  if (::fsync(fd) != 0) return err(system_error_text(errno));
+  return {};
+}
+
+// Flushes the folder, so that a name given there lasts.
+void sync_folder(int folder) {
+  Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.ok()) ::fsync(readable.get());
+}
+
+// Gives the unnamed file a name in the folder: 0, or the errno of the failure.
+// A process that may not link a descriptor itself links it through /proc.
+int link_unnamed(int fd, int folder, const std::string& name) {
+  if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  const std::string through_proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, through_proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+// Moves the temporary name over the destination's; on a failure the temporary goes.
+Result<void, std::string> rename_over(const Destination& destination, const std::string& temporary) {
+  if (::renameat(destination.folder.get(), temporary.c_str(), destination.folder.get(),
+                 destination.name.c_str()) != 0) {
+    const int error_number = errno;
+    ::unlinkat(destination.folder.get(), temporary.c_str(), 0);
+    return err(system_error_text(error_number));
+  }
+  return {};
+}
+
+// The way where the folder takes no unnamed file: the bytes go to a temporary
+// file of its own name, renamed over the destination at the end.
+Result<void, std::string> write_through_named_temporary(const Destination& destination, std::string_view bytes,
+                                                        const AtomicWriteSteps& steps) {
+  Descriptor fd;
+  const std::string temporary = SLIDES_TRY(free_temporary_name([&](const std::string& name) {
+    fd = Descriptor(::openat(destination.folder.get(), name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return fd.ok() ? 0 : errno;
+  }));
+  auto written = fill_file(fd.get(), bytes, destination.permissions);
+  const int closed = fd.close();
+  if (written.ok() && closed != 0) written = err(system_error_text(closed));
+  if (!written.ok()) {
+    ::unlinkat(destination.folder.get(), temporary.c_str(), 0);
+    return written;
+  }
+  if (steps.written) steps.written();
+  SLIDES_TRY(rename_over(destination, temporary));
+  sync_folder(destination.folder.get());
+  return {};
+}
 
 }  // namespace
 
-Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes) {
+bool may_follow_link(mode_t folder_mode, uid_t folder_owner, uid_t link_owner, uid_t follower) {
+  const bool shared = (folder_mode & S_ISVTX) != 0 && (folder_mode & S_IWOTH) != 0;
+  return !shared || link_owner == follower || link_owner == folder_owner;
+}
+
+Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes,
+                                                const AtomicWriteSteps& steps) {
   const Destination destination = SLIDES_TRY(resolve_destination(path));
-  const std::string folder = split_path(destination.path).first;
-  std::string temporary = folder + "/" + std::string(kTemporaryPattern);
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return err(system_error_text(errno));
-  auto fail = [&](int error_number) -> Result<void, std::string> {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    return err(system_error_text(error_number));
-  };
-  if (::fchmod(fd, destination.permissions) != 0) return fail(errno);
-  FdSink sink(fd);
-  if (auto written = sink.write(bytes); !written.ok()) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return written;
+  const int folder = destination.folder.get();
+  Descriptor fd;
+  if (steps.unnamed) fd = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (!fd.ok()) {
+    // A file system or kernel without unnamed files.
+    if (!steps.unnamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      return write_through_named_temporary(destination, bytes, steps);
+    }
+    return err(system_error_text(errno));
   }
-  if (::fsync(fd) != 0) return fail(errno);
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (::rename(temporary.c_str(), destination.path.c_str()) != 0) return fail(errno);
-  // The rename itself lasts once the folder is flushed too.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  SLIDES_TRY(fill_file(fd.get(), bytes, destination.permissions));
+  if (steps.written) steps.written();
+  // A new file is given its name at once; where a file is replaced (or one
+  // came meanwhile), the unnamed one gets a temporary name of its own that is
+  // then renamed over it, which replaces it in one step.
+  int linked = destination.exists ? EEXIST : link_unnamed(fd.get(), folder, destination.name);
+  if (linked == EEXIST) {
+    auto temporary =
+        free_temporary_name([&](const std::string& name) { return link_unnamed(fd.get(), folder, name); });
+    if (temporary.ok()) {
+      SLIDES_TRY(rename_over(destination, *temporary));
+      linked = 0;
+    }
   }
+  if (const int closed = fd.close(); linked == 0 && closed != 0) return err(system_error_text(closed));
+  // An unnamed file that cannot be given a name (no /proc to link it through):
+  // the bytes go the named way.
+  if (linked != 0) return write_through_named_temporary(destination, bytes, steps);
+  sync_folder(folder);
   return {};
 }
 

@@ -1,8 +1,11 @@
 // The byte streams a session reads requests from and writes replies to.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +87,15 @@ struct FirstBytes {
   bool (*may_begin)(std::string_view first_bytes) = nullptr;
 };
 
+// Where what a stream holds ends, found as its bytes come: `feed` is given
+// them in order and gives the most bytes in all the stream may hold for what
+// it holds to be read, where the bytes so far show a bound. A stream that runs
+// on past it is refused with `refusal`.
+struct StreamEnd {
+  std::function<std::optional<uint64_t>(std::string_view more)> feed;
+  std::string refusal;
+};
+
 // Reads a whole file of at most `max_bytes` bytes; the error is the system's
 // text, or names the bound. A regular file larger than the bound is refused
 // before any of it is read; any other input (a pipe, a device) is read up to the
@@ -96,23 +108,46 @@ struct FirstBytes {
 // `max_line`, such an input (text whose every line the caller refuses past
 // that many bytes) is read no further than the first line that holds one byte
 // more, to the end of the UTF-8 character that byte is part of: what follows
-// could change nothing of the caller's refusal.
+// could change nothing of the caller's refusal. With `stream_end`, such an
+// input is read no more than one byte past the bound it gives.
 Result<std::string, std::string> read_whole_file(const std::string& path, uint64_t max_bytes,
                                                  int fifo_wait_ms = kFifoWaitMilliseconds,
                                                  FirstBytes first_bytes = {},
-                                                 std::optional<uint64_t> max_line = std::nullopt);
+                                                 std::optional<uint64_t> max_line = std::nullopt,
+                                                 const StreamEnd& stream_end = {});
+
+// Whether a symbolic link is followed under the kernel's rule for protected
+// links: in a sticky folder that anyone may write to (such as /tmp), only a
+// link that the follower or the folder's owner owns. Another user's link there
+// could lead a save to replace any file the user may write.
+bool may_follow_link(mode_t folder_mode, uid_t folder_owner, uid_t link_owner, uid_t follower);
+
+// Steps of write_file_atomically that its tests take apart.
+struct AtomicWriteSteps {
+  // Whether the new content goes to an unnamed file first (false: the named
+  // temporary that serves where the folder takes no unnamed file).
+  bool unnamed = true;
+  // Called once the bytes are on the disk and before the file has its name.
+  std::function<void()> written;
+};
+
 // Writes a whole file so that the path shows either its old content or all of
-// the new one: the bytes go to a temporary file in the same folder, which is
-// flushed to the disk and then renamed over the path. A failure removes the
-// temporary file and leaves the path as it was. Only a regular file is
-// replaced: anything else at the path (a folder, a FIFO, a socket, a device) is
-// refused and left alone. A symbolic link stays in place and the file it leads
-// to is written (or created, when it leads nowhere), except a link in a sticky
-// folder that anyone may write to which neither the user nor the folder's
-// owner owns: that is refused, as the kernel refuses to follow it. A replaced file's
-// permission bits carry over, without set-user-ID, set-group-ID and sticky; a
-// new file gets 0666 less the umask. The error is the system's text, or the
-// refusal's.
-Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes);
+// the new one, and so that a write cut short, even by the process being
+// killed, leaves no file behind: the bytes go to an unnamed file in the
+// destination's folder, flushed to the disk, which is then given its name (a
+// replaced file by a temporary name renamed over it, in one step). Where the
+// folder takes no unnamed file, a temporary file of its own name takes its
+// place; a failure removes it. Either way a failure leaves the path as it
+// was. Only a regular file is replaced: anything else at the path (a folder,
+// a FIFO, a socket, a device) is refused and left alone. The path is walked
+// one component at a time: a symbolic link on it, the last component or any
+// before, is followed only as may_follow_link allows (otherwise the save is
+// refused), and a link that is the last component stays in place while the
+// file it leads to is written (or created, when it leads nowhere). A replaced
+// file's permission bits carry over, without set-user-ID, set-group-ID and
+// sticky; a new file gets 0666 less the umask. The error is the system's
+// text, or the refusal's.
+Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes,
+                                                const AtomicWriteSteps& steps = {});
 
 }  // namespace slides::cli

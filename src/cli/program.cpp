@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/format.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
 #include "base/texts.h"
 #include "base/utf8.h"
 #include "cli/envelope.h"
@@ -48,10 +50,20 @@ int command_protocol() {
 
 // The bytes of a package file. A stream that cannot begin a package is read
 // no further than its first bytes, which the package reader then refuses as
-// it would the whole.
+// it would the whole; one that runs on past where a reader finds the end of
+// the package it holds is read no further either, and refused.
 Result<std::string, std::string> read_package_file(const std::string& path) {
+  opc::PackageEndScan scan;
+  const StreamEnd package_end{
+      [&scan](std::string_view more) {
+        scan.feed(more);
+        return scan.bound();
+      },
+      fill("the input runs on past the package it holds: more than {} bytes follow the start of its end record, "
+           "further back than a reader looks for it",
+           opc::END_RECORD_SEARCH_BYTES)};
   return read_whole_file(path, opc::MAX_PACKAGE_FILE_BYTES, kFifoWaitMilliseconds,
-                         {opc::PACKAGE_START_BYTES, opc::may_begin_package});
+                         {opc::PACKAGE_START_BYTES, opc::may_begin_package}, std::nullopt, package_end);
 }
 
 int command_snapshot(const std::string& path) {
@@ -119,7 +131,7 @@ int command_save(const std::string& source, const std::string& destination, cons
   if (ops) {
     // A line longer than a request line is refused by the replay, whatever
     // follows it: a stream is read no further.
-    auto read = read_whole_file(*ops, opc::MAX_PACKAGE_FILE_BYTES, kFifoWaitMilliseconds, {}, kMaxRequestLine);
+    auto read = read_whole_file(*ops, kMaxConversationBytes, kFifoWaitMilliseconds, {}, kMaxRequestLine);
     if (!read.ok()) {
       print_line(STDERR_FILENO, read.error());
       return 1;
@@ -150,7 +162,21 @@ int command_save(const std::string& source, const std::string& destination, cons
   return out.write(report).ok() ? 0 : 1;
 }
 
+// The memory budget of the run, from its setting when the environment gives one.
+bool take_memory_budget_setting() {
+  const char* given = std::getenv(std::string(texts::kMemoryBudgetVariable).c_str());
+  if (given == nullptr) return true;
+  const std::optional<uint64_t> budget = parse_memory_budget(given);
+  if (!budget) {
+    print_line(STDERR_FILENO, slides::fill(texts::kMemoryBudgetUnreadable, texts::kMemoryBudgetVariable, given));
+    return false;
+  }
+  set_memory_budget(*budget);
+  return true;
+}
+
 int run_command(const std::vector<std::string>& args) {
+  if (!take_memory_budget_setting()) return 1;
   switch (args.size()) {
     case 1:
       if (args[0] == "protocol") return command_protocol();

@@ -62,6 +62,9 @@ json::Value text_array(const std::vector<std::string>& texts) {
 
 Refusal open_failure_refusal(std::string_view name, const pptx::ReadError& error) {
   using Kind = pptx::ReadError::Kind;
+  if (error.kind == Kind::OverBudget) {
+    return session_refusal("open-too-large", fill("{}: {}", name, pptx::display_read_error(error)));
+  }
   const bool unreadable = (error.kind == Kind::PackageFailure && error.package.kind == opc::PackageError::Kind::NotZip) ||
                           error.kind == Kind::Corrupt;
   return session_refusal(unreadable ? "open-unreadable" : "open-not-pptx",
@@ -216,6 +219,25 @@ Result<json::Object, Refusal> picture_compress_operation(Session& session, const
   return core(session, "picture_compress", params);
 }
 
+// The parts of the source package go to the core document for the length of
+// a paste (or a batch, which may hold pastes): an upload that gives other
+// bytes than the part of its name shows another deck's media, and what shows
+// it is no copy of what this deck holds under the same ids.
+Result<json::Object, Refusal> paste_operation(Session& session, std::string_view op, const json::Value& params) {
+  if (!session.source) return core(session, op, params);
+  const opc::Package& package = session.source->package;
+  struct Lent {
+    document::CoreDocument& document;
+    ~Lent() { document.source_part = nullptr; }
+  } lent{session.document};
+  session.document.source_part = [&package](std::string_view name) -> std::optional<std::string_view> {
+    auto bytes = opc::part_bytes(package, name);
+    if (!bytes.ok()) return std::nullopt;
+    return *bytes;
+  };
+  return core(session, op, params);
+}
+
 }  // namespace
 
 Refusal session_refusal(std::string code, std::string reason) {
@@ -336,6 +358,9 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
                                  std::move(read),      std::move(zip),          std::move(unused_images)};
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
+  // What the document keeps beside the deck as read (the slides as opened,
+  // their values) counts against the budget as the read did.
+  if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
   return session;
 }
 
@@ -358,6 +383,7 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
   if (op == "media_get" || op == "media_size") return media_operation(session, op, params);
   if (op == "media_trim" || op == "media_start" || op == "animation_add") measure_source_media(session, params);
   if (op == "picture_compress") return picture_compress_operation(session, params);
+  if (op == "element_paste" || op == "slide_paste" || op == "history_batch") return paste_operation(session, op, params);
   if (op == "macro_list" || op == "macro_run") return macro_operation(session, op, params);
   if (op == "deck_snapshot") {
     auto answer = core(session, op, params);
@@ -516,6 +542,7 @@ Result<json::Object, Refusal> dispatch_with_rebase(Session& session, std::string
 
   // A fresh document starts fresh histories; a refused open or new keeps the old ones.
   if (replaced) {
+    session.replaced_document = true;
     if (log != nullptr) {
       auto held = std::make_shared<ChangeHistory>();
       log->add([&session, held] { session.change_history = std::move(*held); });

@@ -39,6 +39,10 @@ inline constexpr uint64_t kSessionInflatedLimit = uint64_t{1} << 30;
 // 89,478,488 letters of base64) and the JSON around it. A longer line is
 // refused without being held.
 inline constexpr size_t kMaxRequestLine = size_t{1} << 27;
+// The most bytes of a conversation the save command replays: it holds the
+// conversation whole while it replays it, and gives it the room of a request
+// line at its longest and as much again. A stream is read no further.
+inline constexpr uint64_t kMaxConversationBytes = uint64_t{2} * kMaxRequestLine;
 // The most JSON values (object keys included) one request line may hold: a
 // value costs some forty bytes however short its text, so the budget bounds
 // what a line of many small values costs.
@@ -98,6 +102,9 @@ struct Session {
   size_t value_limit = kMaxRequestValues;
   bool macros_enabled = false;
   MacroRunLimits macro_limits;
+  // Set by the request being served when it put a fresh document in place (a
+  // deck_open, or a deck_new that is no preview).
+  bool replaced_document = false;
 };
 
 // A refusal of the session's own: a code and a reason, no rev and no step.
@@ -120,10 +127,11 @@ Session new_session();
 uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit = kSessionSizeLimit);
 
 // A session holding the document read from the package bytes, which it keeps,
-// opened within the limits; with `now` the date and time fields of the slides
-// show that time. `saved_limit` is the most bytes its saves may hand out: the
-// slides that the slide list reads again from a part it named before, each
-// saved in a part of its own once it changes, must fit beside the package.
+// opened within the limits and the memory budget (ReadError::over_budget);
+// with `now` the date and time fields of the slides show that time.
+// `saved_limit` is the most bytes its saves may hand out: the slides that the
+// slide list reads again from a part it named before, each saved in a part of
+// its own once it changes, must fit beside the package.
 Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_view name_hint,
                                               const std::optional<document::LocalDateTime>& now,
                                               const opc::OpenLimits& limits = {},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/fatal.h"
 #include "base/format.h"
@@ -41,15 +43,30 @@ void note_table_cells_made(CoreDocument& document, const std::vector<model::Elem
   document.table_cells_made += table_cells(elements);
 }
 
+namespace {
+
+uint64_t copied_cells_of(const std::vector<HistoryEntry>& stack) {
+  uint64_t cells = 0;
+  for (const HistoryEntry& entry : stack) cells += entry.copiedCells;
+  return cells;
+}
+
+}  // namespace
+
+uint64_t copied_table_cells_held(const CoreDocument& document) {
+  return copied_cells_of(document.undo) + copied_cells_of(document.redo) + document.table_cells_copying;
+}
+
 std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells) {
-  if (document.table_cells_copied > document.table_cells_copy_limit ||
-      cells > document.table_cells_copy_limit - document.table_cells_copied) {
+  const uint64_t held = copied_cells_of(document.undo) + document.table_cells_copying;
+  const uint64_t limit = document.table_cells_copy_limit;
+  if (held > limit || cells > limit - held) {
     return document_error("invalid-params",
-                          fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} "
-                               "more asked",
-                               document.table_cells_copy_limit, document.table_cells_copied, cells));
+                          fill("the copies that a document and its history hold take at most {} table cells: {} "
+                               "held, {} more asked",
+                               limit, held, cells));
   }
-  document.table_cells_copied += cells;
+  document.table_cells_copying += cells;
   return std::nullopt;
 }
 
@@ -247,20 +264,51 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
   for (auto& [text, style] : styles) text->style = std::move(style);
 }
 
-LayoutsState capture_layouts_state(const model::Deck& deck) {
+namespace {
+
+// The records, each shared with its namesake among `held` when the two are
+// equal in every field, those the records' equality passes over included: the
+// history gives back every state exactly.
+template <class Record>
+std::vector<std::shared_ptr<const Record>> shared_records(const std::vector<Record>& records,
+                                                          const std::vector<std::shared_ptr<const Record>>* held) {
+  const model::StrictEquality strict;
+  std::unordered_map<std::string_view, const std::shared_ptr<const Record>*> by_id;
+  if (held != nullptr) {
+    for (const auto& record : *held) by_id.emplace(record->id, &record);
+  }
+  std::vector<std::shared_ptr<const Record>> out;
+  out.reserve(records.size());
+  for (const Record& record : records) {
+    auto found = by_id.find(record.id);
+    if (found != by_id.end() && **found->second == record) out.push_back(*found->second);
+    else out.push_back(std::make_shared<const Record>(record));
+  }
+  return out;
+}
+
+template <class Record>
+std::vector<Record> record_copies(const std::vector<std::shared_ptr<const Record>>& records) {
+  std::vector<Record> out;
+  out.reserve(records.size());
+  for (const auto& record : records) out.push_back(*record);
+  return out;
+}
+
+}  // namespace
+
+LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held) {
   LayoutsState state;
-  state.layouts = deck.layouts;
-  state.masters = deck.masters;
-  for (const auto& slide : deck.slides) state.slides.push_back(std::make_shared<const model::Slide>(slide));
+  state.layouts = shared_records(deck.layouts, held != nullptr ? &held->layouts : nullptr);
+  state.masters = shared_records(deck.masters, held != nullptr ? &held->masters : nullptr);
+  state.slides = shared_records(deck.slides, held != nullptr ? &held->slides : nullptr);
   return state;
 }
 
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck) {
-  std::vector<model::Layout> layouts = state.layouts;
-  std::vector<model::Master> masters = state.masters;
-  std::vector<model::Slide> slides;
-  slides.reserve(state.slides.size());
-  for (const auto& slide : state.slides) slides.push_back(*slide);
+  std::vector<model::Layout> layouts = record_copies(state.layouts);
+  std::vector<model::Master> masters = record_copies(state.masters);
+  std::vector<model::Slide> slides = record_copies(state.slides);
   deck.layouts = std::move(layouts);
   deck.masters = std::move(masters);
   deck.slides = std::move(slides);

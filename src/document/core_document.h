@@ -97,9 +97,12 @@ struct ThemeState {
   bool operator==(const ThemeState&) const = default;
 };
 
+// The layouts, masters and slides of a deck as one step of the history holds
+// them: each record shared, so that consecutive steps (and the two sides of
+// one) hold a record they both have once.
 struct LayoutsState {
-  std::vector<model::Layout> layouts;
-  std::vector<model::Master> masters;
+  std::vector<std::shared_ptr<const model::Layout>> layouts;
+  std::vector<std::shared_ptr<const model::Master>> masters;
   std::vector<SlidePtr> slides;
 };
 
@@ -214,6 +217,10 @@ struct HistoryEntry {
   std::optional<std::string> author;
   DeckChange change;
   uint64_t rev = 0;
+  // The table cells that the step's duplicates and pastes copied: the entry
+  // holds them (in the copies it brings back or takes away) while the history
+  // holds it.
+  uint64_t copiedCells = 0;
 };
 
 struct MediaItem {
@@ -245,13 +252,14 @@ using SlideValueMap = std::unordered_map<std::string, json::Value>;
 
 class OpenedSlides;
 
-// The most table cells that the duplicates and pastes of one session make, all
-// together. A cell with a word of text and four borders takes some 3.7 KB of a
-// session once copied (in the deck, in the history and in the slide's value),
-// so the copies stay within 2 GB however large the tables copied; a copy past
-// it is refused, and the session goes on. Far above what a session copies of a
-// real deck: a slide with a table of 75 x 75, the largest one made here,
-// duplicated 88 times.
+// The most table cells that the copies made by duplicates and pastes may hold
+// in a document and its history, all together: a copy an undo took away and
+// the redo stack let go no longer counts. A cell with a word of text and four
+// borders takes some 3.7 KB of a session once copied (in the deck, in the
+// history and in the slide's value), so the copies stay within 2 GB however
+// large the tables copied; a copy past it is refused, and the session goes on.
+// Far above what a session copies of a real deck: a slide with a table of
+// 75 x 75, the largest one made here, duplicated 88 times.
 inline constexpr uint64_t kMaxCopiedTableCells = 500'000;
 
 struct CoreDocument {
@@ -268,6 +276,10 @@ struct CoreDocument {
   // the package the deck was opened from, by media id (none for any other
   // id), in place of the request's own "media" list. Unset otherwise.
   std::function<std::optional<std::string_view>(std::string_view media_id)> source_pictures;
+  // While the session serves a paste: the bytes of a part of the package the
+  // deck was opened from, by part name (none where it holds no such part).
+  // Unset otherwise.
+  std::function<std::optional<std::string_view>(std::string_view part)> source_part;
   // A copied element, by id, to the id of the element it was first copied
   // from: a pasted element this document holds, and every element of a
   // duplicated slide; a duplicated slide, by id, to the slide first copied.
@@ -326,10 +338,12 @@ struct CoreDocument {
   // columns, split cells, pasted and copied tables), only rising: a history
   // batch charges each step for the cells it made.
   uint64_t table_cells_made = 0;
-  // The table cells that the session's duplicates and pastes made, all
-  // together, only rising, and the most they may make (kMaxCopiedTableCells
-  // unless a test sets less).
-  uint64_t table_cells_copied = 0;
+  // The table cells that the duplicates and pastes of the request being served
+  // have copied so far: its commit hands them to the entry it pushes
+  // (HistoryEntry::copiedCells). The copies the document and its history hold
+  // take at most table_cells_copy_limit cells (kMaxCopiedTableCells unless a
+  // test sets less), see charge_copied_cells.
+  uint64_t table_cells_copying = 0;
   uint64_t table_cells_copy_limit = kMaxCopiedTableCells;
 };
 
@@ -339,8 +353,12 @@ uint64_t table_cells(const model::Element& element);
 uint64_t table_cells(const std::vector<model::Element>& elements);
 // Counts the cells of the tables among the elements as made by the request.
 void note_table_cells_made(CoreDocument& document, const std::vector<model::Element>& elements);
-// Counts `cells` as copied by the session's duplicates and pastes; a refusal
-// naming the limit, with nothing counted, when that would pass it.
+// The table cells of the copies that the document and its history hold: those
+// the entries of both stacks copied, and those the request being served has.
+uint64_t copied_table_cells_held(const CoreDocument& document);
+// Counts `cells` as copied by the request's duplicate or paste; a refusal
+// naming the limit, with nothing counted, when the copies held would pass it
+// (the redo stack left out: the commit that follows the copy empties it).
 std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells);
 
 // Before an entry of one of the document's maps is set: the log of the request,
@@ -398,7 +416,9 @@ DocResult<std::string> new_element_id(CoreDocument& document, const std::string&
 
 ThemeState capture_theme_state(const model::Deck& deck, bool looks = true, bool styles = true);
 void restore_theme_state(const ThemeState& state, model::Deck& deck);
-LayoutsState capture_layouts_state(const model::Deck& deck);
+// The deck's layouts, masters and slides; each record equal to the one of its
+// id in `held` (a state the history holds) is shared with it, not copied.
+LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held = nullptr);
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck);
 
 }  // namespace slides::document

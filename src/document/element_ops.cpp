@@ -152,7 +152,6 @@ DocResult<json::Object> handle_element_insert(CoreDocument& document, const Elem
   const model::Deck& deck = open_deck(document);
   model::Element inserted =
       build_inserted(deck, deck.slides[slide.value()], object, kind, std::move(id).value(), std::move(body));
-  show_default_flags_off(deck, inserted);
   const uint64_t rev = commit_element_append(document, slide.value(), std::move(inserted));
   return element_answer(rev, open_deck(document).slides[slide.value()].elements.back());
 }

@@ -625,7 +625,7 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   keep_opened_slides(document, change);
   note_leaving_looks(change, deck, document.lastShownLook);
   const bool splices = holds_text_splice(change);
-  HistoryEntry entry{document.author, std::move(change), deck.rev + 1};
+  HistoryEntry entry{document.author, std::move(change), deck.rev + 1, document.table_cells_copying};
   make_room(document.undo);
   UndoLog* log = document.undo_log.get();
   const size_t mark = log != nullptr ? log->size() : 0;
@@ -650,6 +650,8 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   if (splices) document.textSplicesRecorded = true;
   deck.rev += 1;
   document.undo.push_back(std::move(entry));
+  // The counters are put back by the request's own log (note_counters).
+  document.table_cells_copying = 0;
   if (parked) *parked = std::move(document.redo);
   document.redo.clear();
   return deck.rev;
@@ -708,7 +710,9 @@ bool edit_elements_match(const change::EditElements& c, const model::Deck& deck,
   return true;
 }
 
-bool slides_equal(const std::vector<model::Slide>& slides, size_t from, const std::vector<SlidePtr>& expected) {
+template <class Record>
+bool slides_equal(const std::vector<Record>& slides, size_t from,
+                  const std::vector<std::shared_ptr<const Record>>& expected) {
   if (from > slides.size() || expected.size() > slides.size() - from) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
     if (!(slides[from + i] == *expected[i])) return false;
@@ -866,8 +870,11 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
           },
           [&](const change::SetLayoutsState& c) {
             const auto& expected = undo ? c.after : c.before;
-            return expected && deck.layouts == expected->layouts && deck.masters == expected->masters &&
-                   expected->slides.size() == count && slides_equal(deck.slides, 0, expected->slides);
+            return expected && deck.layouts.size() == expected->layouts.size() &&
+                   slides_equal(deck.layouts, 0, expected->layouts) &&
+                   deck.masters.size() == expected->masters.size() &&
+                   slides_equal(deck.masters, 0, expected->masters) && expected->slides.size() == count &&
+                   slides_equal(deck.slides, 0, expected->slides);
           },
           [&](const auto&) { return false; },
       },
@@ -1124,24 +1131,37 @@ std::vector<change::ElementChange> element_changes(const CoreDocument& document,
 }  // namespace
 
 uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element) {
+  std::vector<model::Element> elements;
+  elements.push_back(std::move(element));
+  return commit_elements_append(document, index, std::move(elements));
+}
+
+uint64_t commit_elements_append(CoreDocument& document, size_t index, std::vector<model::Element> elements) {
   model::Deck& deck = open_deck(document);
   if (index >= deck.slides.size()) fatal("правка слайда за пределами списка слайдов");
   const model::Slide& current = deck.slides[index];
-  own_layout_outline(deck, current.layoutId, element);
-  const std::string_view id = model::element_id(element);
   ElementIndex* ids = element_index_of(document);
-  const bool repeated =
-      (ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements)) ||
-      element_position(current, id, ids).has_value();
+  bool repeated = ids != nullptr ? ids->has_repeated_ids(current) : model::has_repeated_ids(current.elements);
+  std::unordered_set<std::string_view> added_ids;
+  for (model::Element& element : elements) {
+    own_layout_outline(deck, current.layoutId, element);
+    const std::string_view id = model::element_id(element);
+    repeated = repeated || !added_ids.insert(id).second || element_position(current, id, ids).has_value();
+  }
   if (repeated) {
     model::Slide edited = current;
-    edited.elements.push_back(std::move(element));
+    for (model::Element& element : elements) edited.elements.push_back(std::move(element));
     return commit_slide_edit(document, index, std::move(edited));
   }
-  change::ElementChange added;
-  added.elementId = std::string(id);
-  added.after = change::ElementState{current.elements.size(), ElementVersion::of(std::move(element))};
-  return commit_change(document, DeckChange{change::EditElements{current.id, {std::move(added)}}});
+  std::vector<change::ElementChange> changes;
+  changes.reserve(elements.size());
+  for (model::Element& element : elements) {
+    change::ElementChange added;
+    added.elementId = std::string(model::element_id(element));
+    added.after = change::ElementState{current.elements.size() + changes.size(), ElementVersion::of(std::move(element))};
+    changes.push_back(std::move(added));
+  }
+  return commit_change(document, DeckChange{change::EditElements{current.id, std::move(changes)}});
 }
 
 uint64_t commit_element_replace(CoreDocument& document, size_t index, size_t position, model::Element element) {

@@ -66,6 +66,8 @@ uint64_t commit_slide_edit(CoreDocument& document, size_t index, model::Slide ed
 // commit_slide_edit would record for the slide with the element appended,
 // without copying the slide.
 uint64_t commit_element_append(CoreDocument& document, size_t index, model::Element element);
+// The same for elements appended in their order.
+uint64_t commit_elements_append(CoreDocument& document, size_t index, std::vector<model::Element> elements);
 // Commits `element` in place of the slide's element at `position`: the step
 // commit_slide_edit would record for the slide so edited, without copying the
 // slide.

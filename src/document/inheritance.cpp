@@ -757,14 +757,6 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
   return text_box_style(deck, slide.layoutId, slide.colorMap);
 }
 
-void show_default_flags_off(const model::Deck& deck, model::Element& element) {
-  auto* text = std::get_if<model::TextElement>(&element);
-  if (text == nullptr || text->placeholder) return;
-  const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
-  if (defaults.bold && !text->style.bold) text->style.bold = false;
-  if (defaults.italic && !text->style.italic) text->style.italic = false;
-}
-
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after) {
   const auto* was = std::get_if<model::ShapeElement>(&before);
@@ -1103,7 +1095,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
   LevelFlagsUnshown out;
   const BindingFlags flags = binding_flags(deck, ref);
   if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) {
-        return f.bold == true || f.italic == true || f.underline == true;
+        return f.bold == true || f.italic == true || f.underline == true || shows_capitals(f.cap);
       })) {
     return out;
   }
@@ -1116,6 +1108,8 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
     if (given.bold == true && !piece.bold.value_or(style.bold == true)) out.bold[level] = true;
     if (given.italic == true && !piece.italic.value_or(style.italic == true)) out.italic[level] = true;
     if (given.underline == true && piece.underline != true) out.underline[level] = true;
+    const bool capitals = piece.cap ? shows_capitals(piece.cap) : style.caps == true;
+    if (shows_capitals(given.cap) && !capitals) out.caps[level] = true;
   });
   return out;
 }

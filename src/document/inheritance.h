@@ -250,10 +250,6 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
-// A text bound to no placeholder that comes onto a slide with no bold or
-// italic in its style shows them off where the presentation's default text
-// style turns them on: its saved text states them off, and a read gives off.
-void show_default_flags_off(const model::Deck& deck, model::Element& element);
 // Text put into a drawn shape that held none, or an empty run that gives its
 // end of paragraph a look, shows the colour and typeface its own list style
 // or its style's font reference give, and the bold and italic the
@@ -308,14 +304,15 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
                                                const PlaceholderRef& ref);
 
 // The list levels (level 1 first) at which the level styles of the
-// placeholder's binding make runs stating none of their own bold, italic or
-// underlined while some of the element's characters at that level show
-// them off: a text that keeps a look of its own (a pasted one) states them
-// off there.
+// placeholder's binding make runs stating none of their own bold, italic,
+// underlined or in capitals while some of the element's characters at that
+// level show them off: a text that keeps a look of its own (a pasted one)
+// states them off there.
 struct LevelFlagsUnshown {
   std::array<bool, 9> bold{};
   std::array<bool, 9> italic{};
   std::array<bool, 9> underline{};
+  std::array<bool, 9> caps{};
 };
 LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,
                                       const PlaceholderRef& ref);

@@ -414,16 +414,31 @@ std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Sli
   return out;
 }
 
-DeckChange layouts_change(const model::Deck& before, const model::Deck& after) {
-  auto old_state = std::make_shared<LayoutsState>(capture_layouts_state(before));
-  auto new_state = std::make_shared<LayoutsState>();
-  new_state->layouts = after.layouts;
-  new_state->masters = after.masters;
-  new_state->slides.reserve(after.slides.size());
-  for (size_t i = 0; i < after.slides.size(); ++i) {
-    const bool same = i < old_state->slides.size() && *old_state->slides[i] == after.slides[i];
-    new_state->slides.push_back(same ? old_state->slides[i] : std::make_shared<const model::Slide>(after.slides[i]));
+namespace {
+
+// The layouts state a change of the history leaves, the newest of a batch's.
+const LayoutsState* layouts_state_left(const DeckChange& change) {
+  if (const auto* set = std::get_if<change::SetLayoutsState>(&change.kind)) return set->after.get();
+  if (const auto* batch = std::get_if<change::Batch>(&change.kind)) {
+    for (auto step = batch->changes.rbegin(); step != batch->changes.rend(); ++step) {
+      if (const LayoutsState* left = layouts_state_left(*step)) return left;
+    }
   }
+  return nullptr;
+}
+
+}  // namespace
+
+const LayoutsState* newest_layouts_state(const CoreDocument& document) {
+  for (auto entry = document.undo.rbegin(); entry != document.undo.rend(); ++entry) {
+    if (const LayoutsState* left = layouts_state_left(entry->change)) return left;
+  }
+  return nullptr;
+}
+
+DeckChange layouts_change(const model::Deck& before, const model::Deck& after, const LayoutsState* held) {
+  auto old_state = std::make_shared<const LayoutsState>(capture_layouts_state(before, held));
+  auto new_state = std::make_shared<const LayoutsState>(capture_layouts_state(after, old_state.get()));
   return DeckChange{change::SetLayoutsState{std::move(old_state), std::move(new_state)}};
 }
 
@@ -438,7 +453,7 @@ uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<m
   edited.masters = masters ? std::move(*masters) : deck.masters;
   follow_master_placeholders(edited, deck);
   edited.slides = reinherit_slide_placeholders(deck, deck.slides, edited);
-  return commit_change(document, layouts_change(deck, edited));
+  return commit_change(document, layouts_change(deck, edited, newest_layouts_state(document)));
 }
 
 }  // namespace slides::document

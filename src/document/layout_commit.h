@@ -51,9 +51,16 @@ std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_de
 // The slides with every inherited placeholder on the box its layout now gives.
 std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Slide>& slides, const model::Deck& deck);
 
+// The layouts state that the newest step of the history to hold one left;
+// none when no step does.
+const LayoutsState* newest_layouts_state(const CoreDocument& document);
+
 // The change that replaces the deck's layouts, masters and slides by those of
-// `after`; slides that stay equal keep the record the history already holds.
-DeckChange layouts_change(const model::Deck& before, const model::Deck& after);
+// `after`. Each record the two sides hold alike is held once, and so is each
+// record equal to its namesake in `held` (a state the history holds: see
+// newest_layouts_state), so that a run of layout edits holds each layout it
+// did not change once, not once for each edit.
+DeckChange layouts_change(const model::Deck& before, const model::Deck& after, const LayoutsState* held = nullptr);
 
 // Replaces the layouts and/or masters (none keeps the deck's), refits the
 // slides and records the three lists before and after as one history step.

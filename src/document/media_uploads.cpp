@@ -125,6 +125,14 @@ void rename_element_media(model::Element& element, const std::vector<std::pair<s
   }
 }
 
+void rename_frame_media(model::Element& element, const std::vector<std::pair<std::string, std::string>>& renames) {
+  auto* frame = std::get_if<model::OpaqueElement>(&element);
+  if (frame == nullptr) return;
+  for (model::ShapeElement& shape : frame->shapes) {
+    if (shape.pictureFill) rename(shape.pictureFill->mediaId, renames);
+  }
+}
+
 void rename_media_ids(model::Slide& slide, const std::vector<std::pair<std::string, std::string>>& renames) {
   for (model::Element& element : slide.elements) rename_element_media(element, renames);
   if (slide.backgroundPicture) rename(slide.backgroundPicture->mediaId, renames);
@@ -151,6 +159,37 @@ std::optional<std::string> unmeasured_picture_media(const CoreDocument& document
 }
 
 DocResult<std::string> new_animation_id(CoreDocument& document) { return take_next_id(document, "anim"); }
+
+std::set<std::string> media_of_other_decks(const CoreDocument& document, const std::vector<MediaUpload>& uploads) {
+  std::set<std::string> ids;
+  for (const MediaUpload& upload : uploads) {
+    std::optional<std::string_view> held;
+    for (const MediaItem& item : document.media) {
+      if (item.id == upload.mediaId && item.data) {
+        held = *item.data;
+        break;
+      }
+    }
+    if (!held && document.source_part) held = document.source_part(upload.mediaId);
+    if (held && *held != upload.bytes) ids.insert(upload.mediaId);
+  }
+  return ids;
+}
+
+bool names_media_of(const json::Value& snapshot, const std::set<std::string>& ids) {
+  if (ids.empty()) return false;
+  if (const json::Object* object = snapshot.if_object()) {
+    for (const auto& [key, value] : *object) {
+      if ((key == "mediaId" || key == "preview") && value.is_string() && ids.contains(value.as_string())) return true;
+      if (names_media_of(value, ids)) return true;
+    }
+  } else if (const json::Array* list = snapshot.if_array()) {
+    for (const json::Value& value : *list) {
+      if (names_media_of(value, ids)) return true;
+    }
+  }
+  return false;
+}
 
 namespace {
 

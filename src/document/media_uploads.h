@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,10 @@ bool document_has_media(const CoreDocument& document, std::string_view id);
 // The element's media references renamed by the pairs (the first matching pair wins).
 void rename_element_media(model::Element& element, const std::vector<std::pair<std::string, std::string>>& renames);
 void rename_media_ids(model::Slide& slide, const std::vector<std::pair<std::string, std::string>>& renames);
+// Those of the pictures that fill a pasted diagram's shapes, which a save
+// writes from the model where the diagram copies none of this document's: a
+// copy keeps those of its origin.
+void rename_frame_media(model::Element& element, const std::vector<std::pair<std::string, std::string>>& renames);
 
 // The id of the video or sound of a picture that the document can neither
 // measure nor hand out: no recorded length and no stored bytes; none otherwise.
@@ -52,6 +57,15 @@ void record_element_origin(CoreDocument& document, const std::string& new_id, co
 // The slide a copied slide goes back to: the one it was copied from, or where
 // that one is a copy too, the one that goes back to.
 void record_slide_origin(CoreDocument& document, const std::string& new_id, const std::string& source_id);
+
+// The media ids under which the uploads give other bytes than this document
+// holds under them (in its media store, or in the package it was opened from
+// where the session lends it): a snapshot that names one shows a picture,
+// sound or video of another deck, whatever its ids and names say.
+std::set<std::string> media_of_other_decks(const CoreDocument& document, const std::vector<MediaUpload>& uploads);
+// Whether a snapshot, or any value within it, names one of the media ids
+// (as a "mediaId" or as the "preview" of a frame).
+bool names_media_of(const json::Value& snapshot, const std::set<std::string>& ids);
 
 // Whether the pasted snapshot of an opaque element is a copy of the frame its
 // "id" names in this document: a graphic frame of the same kind showing the

@@ -126,12 +126,22 @@ std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
   return std::nullopt;
 }
 
+// Whether the pasted snapshot of an opaque element is a copy of the frame its
+// id names in this document: it shows that frame, and the paste carries no
+// other picture under a name the frame shows than this document holds.
+bool copies_frame_of_document(const CoreDocument& document, const json::Value& snapshot,
+                              const std::set<std::string>& foreign_media) {
+  return text_or_empty(snapshot, "kind") == "opaque" && !names_media_of(snapshot, foreign_media) &&
+         pastes_frame_of_document(document, snapshot);
+}
+
 // The ids of the slide snapshot's graphic frames that are copies of the
 // frames those ids name in this document.
-std::set<std::string> copied_frames_of(const CoreDocument& document, const json::Value& snapshot) {
+std::set<std::string> copied_frames_of(const CoreDocument& document, const json::Value& snapshot,
+                                       const std::set<std::string>& foreign_media) {
   std::set<std::string> ids;
   for (const json::Value& element : snapshot.get("elements")->as_array()) {
-    if (text_or_empty(element, "kind") == "opaque" && pastes_frame_of_document(document, element)) {
+    if (copies_frame_of_document(document, element, foreign_media)) {
       ids.insert(element.get("id")->as_string());
     }
   }
@@ -213,6 +223,35 @@ bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& 
   return laid == pasted;
 }
 
+// What a save of the deck will not write of a pasted frame, as pasted, that
+// copies none of this document's frames: the whole frame where the model
+// cannot make it (another chart than a column or bar chart, an OLE object, a
+// diagram without shapes), as the save's note says ("opaque-origin"); the
+// picture that showed an equation to those that draw no math, which an
+// equation written anew shows as its text ("equation-fallback"). None where
+// it writes it all.
+std::optional<std::string_view> unwritten_of_frame(const model::Element& element, bool copied) {
+  const auto* frame = std::get_if<model::OpaqueElement>(&element);
+  if (frame == nullptr || copied) return std::nullopt;
+  if (!model::frame_made_from_model(*frame)) return "opaque-origin";
+  if (frame->part == model::OpaqueKind::Equation && frame->preview) return "equation-fallback";
+  return std::nullopt;
+}
+
+// The paste says what a save will not write: "unsaved {slide}: {kind} {id}".
+void warn_unwritten(std::vector<std::string>& warnings, const std::optional<std::string_view>& kind,
+                    std::string_view slide_id, std::string_view element_id) {
+  if (kind) warnings.push_back(fill("unsaved {}: {} {}", slide_id, *kind, element_id));
+}
+
+json::Object answer_with_warnings(json::Object answer, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return answer;
+  json::Array list;
+  for (const std::string& warning : warnings) list.emplace_back(warning);
+  answer.insert_or_assign("warnings", json::Value(std::move(list)));
+  return answer;
+}
+
 }  // namespace
 
 // ---- element_paste ---------------------------------------------------------------------------
@@ -235,12 +274,14 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     }
   }
   if (auto refusal = charge_copied_cells(document, snapshot_table_cells(*snapshots))) return err(std::move(*refusal));
+  const std::set<std::string> foreign_media = media_of_other_decks(document, uploads.value());
   const auto renames = store_media_uploads(document, std::move(uploads).value());
   const std::string slide_id = open_deck(document).slides[slide_index.value()].id;
   IdCountersMark counters(document);
   counters.keep(document, slide_id);
   std::vector<std::pair<std::string, std::string>> groups;
   std::vector<model::Element> pasted;
+  std::vector<std::string> warnings;
   for (const json::Value& snapshot : *snapshots) {
     auto id = new_element_id(document, slide_id, false);
     if (!id.ok()) {
@@ -268,30 +309,30 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
         group = known->second;
       }
     }
-    const bool copies_frame = text_or_empty(snapshot, "kind") == "opaque" && pastes_frame_of_document(document, snapshot);
+    const bool copies_frame = copies_frame_of_document(document, snapshot, foreign_media);
     if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
     if (auto shown = model::from_json<model::Element>(snapshot);
-        shown.ok() && keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
+        shown.ok() && !names_media_of(snapshot, foreign_media) &&
+        keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
     }
+    warn_unwritten(warnings, unwritten_of_frame(element, copies_frame), slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
-    show_default_flags_off(open_deck(document), element);
+    if (!copies_frame) rename_frame_media(element, renames);
     pasted.push_back(std::move(element));
   }
   note_table_cells_made(document, pasted);
-  model::Slide edited = open_deck(document).slides[slide_index.value()];
-  const size_t first = edited.elements.size();
-  for (model::Element& element : pasted) edited.elements.push_back(std::move(element));
-  const uint64_t rev = commit_slide_edit(document, slide_index.value(), std::move(edited));
+  const size_t first = open_deck(document).slides[slide_index.value()].elements.size();
+  const uint64_t rev = commit_elements_append(document, slide_index.value(), std::move(pasted));
   const model::Slide& now = open_deck(document).slides[slide_index.value()];
   json::Array answered;
   for (size_t i = first; i < now.elements.size(); ++i) answered.push_back(element_value(now.elements[i]));
   json::Object answer;
   answer.insert_or_assign("elements", json::Value(std::move(answered)));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  return reply_with_rev(rev, json::Value(answer_with_warnings(std::move(answer), warnings)));
 }
 
 // ---- slide_paste -----------------------------------------------------------------------------
@@ -395,20 +436,24 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     }
     placed.push_back(std::move(copy));
   }
+  const std::set<std::string> foreign_media = media_of_other_decks(document, uploads.value());
   std::vector<model::Slide> slides;
   std::vector<std::set<std::string>> copied;
   std::vector<bool> whole;
   for (const json::Value& snapshot : placed) {
     auto slide = model::from_json<model::Slide>(snapshot);
     if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
-    copied.push_back(copied_frames_of(document, snapshot));
-    for (model::Element& element : slide.value().elements) {
+    copied.push_back(copied_frames_of(document, snapshot, foreign_media));
+    const json::Array& shown = snapshot.get("elements")->as_array();
+    for (size_t e = 0; e < slide.value().elements.size(); ++e) {
+      model::Element& element = slide.value().elements[e];
       // Read whole through the JSON form already, the element is what its snapshot shows.
-      if (keep_origin(document, element, slide.value().layoutId, slide.value().colorMap, element)) {
+      const bool foreign = e < shown.size() && names_media_of(shown[e], foreign_media);
+      if (!foreign && keep_origin(document, element, slide.value().layoutId, slide.value().colorMap, element)) {
         copied.back().insert(model::element_id(element));
       }
     }
-    whole.push_back(pastes_slide_of_document(document, slide.value()));
+    whole.push_back(!names_media_of(snapshot, foreign_media) && pastes_slide_of_document(document, slide.value()));
     slides.push_back(std::move(slide).value());
   }
   uint64_t cells = 0;
@@ -418,17 +463,26 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   IdCountersMark counters(document);
   std::vector<SlidePtr> renumbered;
   std::vector<std::pair<std::string, std::string>> origins;
+  std::vector<std::string> warnings;
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
+    std::vector<std::optional<std::string_view>> unwritten;
+    for (model::Element& element : slide.elements) {
+      const bool copies = copied[i].contains(model::element_id(element));
+      unwritten.push_back(unwritten_of_frame(element, copies));
+      if (!copies) rename_frame_media(element, renames);
+    }
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);
     catalogue::settle_slide_color_map(open_deck(document), slide);
-    for (model::Element& element : slide.elements) show_default_flags_off(open_deck(document), element);
     std::string source_id = slide.id;
     auto copy = renumber_slide(document, std::move(slide), counters, &copied[i]);
     if (!copy.ok()) {
       counters.restore(document);
       return err(std::move(copy).error());
+    }
+    for (size_t e = 0; e < copy.value().elements.size() && e < unwritten.size(); ++e) {
+      warn_unwritten(warnings, unwritten[e], copy.value().id, model::element_id(copy.value().elements[e]));
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
     if (whole[i]) record_element_origin(document, renumbered.back()->id, source_id);
@@ -450,7 +504,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   json::Object answer;
   answer.insert_or_assign("slides", json::Value(std::move(answered)));
   answer.insert_or_assign("slideIds", slide_ids_value(open_deck(document)));
-  return reply_with_rev(rev, json::Value(std::move(answer)));
+  return reply_with_rev(rev, json::Value(answer_with_warnings(std::move(answer), warnings)));
 }
 
 void register_paste_ops(OperationTable& table) {

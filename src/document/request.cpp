@@ -9,6 +9,8 @@
 #include "base/fatal.h"
 #include "base/format.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 #include "base/utf16.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
@@ -583,9 +585,9 @@ DocResult<json::Object> apply_to_copy(const CoreDocument& document, std::string_
 // The counters, the media store's length and the text-splice mark, noted for the log.
 void note_counters(CoreDocument& document, UndoLog& log) {
   log.add([&document, next_id = document.next_id, next_media = document.next_media_number,
-           media = document.media.size(), undone = document.undoneTextStep, copied = document.table_cells_copied] {
+           media = document.media.size(), undone = document.undoneTextStep, copying = document.table_cells_copying] {
     document.next_id = next_id;
-    document.table_cells_copied = copied;
+    document.table_cells_copying = copying;
     document.next_media_number = next_media;
     if (document.media.size() > media) {
       document.media.erase(document.media.begin() + static_cast<std::ptrdiff_t>(media), document.media.end());
@@ -733,8 +735,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   auto dispatched = dispatch_operation(document, op, params);
   document.deckAnswerDeferred = false;
   if (!dispatched.ok()) {
-    // What a refused request left of the fields is copied afresh by the next.
+    // What a refused request left of the fields is copied afresh by the next;
+    // the cells it charged for copies it did not make go with it.
     document.deckFields.reset();
+    document.table_cells_copying = 0;
     return dispatched;
   }
   json::Object answer = std::move(dispatched).value();
@@ -966,9 +970,19 @@ void fold_steps(CoreDocument& document, size_t height, uint64_t rev, UndoLog& lo
   // Everything that allocates comes first; the entries then only move.
   change::Batch batch;
   batch.changes.reserve(document.undo.size() - height);
-  auto heads = std::make_shared<std::vector<std::pair<uint64_t, std::optional<std::string>>>>();
+  struct Head {
+    uint64_t rev = 0;
+    std::optional<std::string> author;
+    uint64_t copiedCells = 0;
+  };
+  auto heads = std::make_shared<std::vector<Head>>();
   heads->reserve(document.undo.size() - height);
-  for (size_t i = height; i < document.undo.size(); ++i) heads->emplace_back(document.undo[i].rev, document.undo[i].author);
+  uint64_t copied_cells = 0;
+  for (size_t i = height; i < document.undo.size(); ++i) {
+    const HistoryEntry& entry = document.undo[i];
+    heads->push_back(Head{entry.rev, entry.author, entry.copiedCells});
+    copied_cells += entry.copiedCells;
+  }
   std::optional<std::string> author = document.author;
   model::Deck& deck = open_deck(document);
   log.add([&document, heads, rev_before = deck.rev] {
@@ -976,14 +990,15 @@ void fold_steps(CoreDocument& document, size_t height, uint64_t rev, UndoLog& lo
     document.undo.pop_back();
     auto& changes = std::get<change::Batch>(folded.change.kind).changes;
     for (size_t i = 0; i < changes.size(); ++i) {
-      document.undo.push_back(HistoryEntry{std::move((*heads)[i].second), std::move(changes[i]), (*heads)[i].first});
+      Head& head = (*heads)[i];
+      document.undo.push_back(HistoryEntry{std::move(head.author), std::move(changes[i]), head.rev, head.copiedCells});
     }
     open_deck(document).rev = rev_before;
   });
   for (size_t i = height; i < document.undo.size(); ++i) batch.changes.push_back(std::move(document.undo[i].change));
   document.undo.resize(height);
   deck.rev = rev;
-  document.undo.push_back(HistoryEntry{std::move(author), DeckChange{std::move(batch)}, deck.rev});
+  document.undo.push_back(HistoryEntry{std::move(author), DeckChange{std::move(batch)}, deck.rev, copied_cells});
 }
 
 }  // namespace
@@ -1101,6 +1116,13 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       if (cells > room / kBatchCellBytes || built > room - cells * kBatchCellBytes) return over_budget(i);
       room -= cells * kBatchCellBytes + built;
       answers.push_back(shared_members(std::move(step_answer)));
+      // The steps are bounded by what the program may hold as well: a long
+      // batch stops at the step that takes it past its memory budget.
+      if (!within_memory_budget()) {
+        return refuse(document_error(texts::kOutOfMemoryCode, fill(texts::kStepOverBudget, i, heap_bytes_held(),
+                                                                   memory_budget(), texts::kMemoryBudgetVariable)),
+                      i);
+      }
     }
     if (document.undo.size() > height) fold_steps(document, height, rev + 1, *step_log);
     json::Object answer;

@@ -16,6 +16,10 @@ namespace slides::model {
 
 enum class ChartKind { Column, Bar, Line, Pie, Doughnut, Area, Scatter };
 
+// Whether a chart part is written from a view of the kind alone: column and
+// bar charts; other kinds are only copied.
+constexpr bool chart_written_from_view(ChartKind kind) { return kind == ChartKind::Column || kind == ChartKind::Bar; }
+
 enum class ChartLegend { Left, Right, Top, Bottom };
 
 enum class ChartGrouping { Standard, Stacked, PercentStacked };

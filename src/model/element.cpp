@@ -24,6 +24,21 @@ std::string_view element_kind(const Element& element) {
   return description<Element>().names[element.index()];
 }
 
+bool frame_made_from_model(const OpaqueElement& frame) {
+  switch (frame.part) {
+    case OpaqueKind::Chart:
+      return frame.chart && chart_written_from_view(frame.chart->kind);
+    case OpaqueKind::Smartart:
+      return !frame.shapes.empty();
+    case OpaqueKind::Equation:
+      return frame.equation.has_value();
+    case OpaqueKind::Ole:
+    case OpaqueKind::Other:
+      break;
+  }
+  return false;
+}
+
 #define SLIDES_SHARED_FIELD(fn, field, type)                                              \
   const type& fn(const Element& element) {                                                \
     return std::visit([](const auto& e) -> const type& { return e.field; }, element);     \

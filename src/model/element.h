@@ -357,6 +357,12 @@ std::optional<bool>& element_hidden(Element& element);
 const std::optional<bool>& element_no_select(const Element& element);
 std::optional<bool>& element_no_select(Element& element);
 
+// Whether a save can make the frame from what the model holds of it where no
+// frame of the source package is its origin: a column or bar chart of its
+// view, a diagram of its shapes, an equation of its text. Any other it can
+// only copy from the package it was read from.
+bool frame_made_from_model(const OpaqueElement& frame);
+
 // The first element of the list with this id, or null.
 const Element* find_element(const std::vector<Element>& elements, std::string_view id);
 Element* find_element(std::vector<Element>& elements, std::string_view id);

@@ -195,6 +195,55 @@ bool may_begin_package(std::string_view first_bytes) {
   return start == kLocalHeader.substr(0, start.size()) || start == kEndRecord.substr(0, start.size());
 }
 
+namespace {
+
+constexpr std::string_view kEndRecordSignature{"PK\x05\x06", 4};
+constexpr size_t kEndRecordBytes = 22;
+
+uint64_t little_endian(std::string_view bytes, size_t at, size_t count) {
+  uint64_t value = 0;
+  for (size_t i = count; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+void PackageEndScan::look_at(std::string_view bytes, uint64_t at, size_t starts) {
+  for (size_t i = bytes.find(kEndRecordSignature); i != std::string_view::npos && i < starts;
+       i = bytes.find(kEndRecordSignature, i + 1)) {
+    if (i + kEndRecordBytes > bytes.size()) break;
+    const uint64_t directory_size = little_endian(bytes, i + 12, 4);
+    const uint64_t directory_offset = little_endian(bytes, i + 16, 4);
+    // A ZIP64 archive's record leaves the directory to the ZIP64 one.
+    if (directory_offset == 0xFFFFFFFF || directory_size == 0xFFFFFFFF) continue;
+    if (directory_offset + directory_size == at + i) last_record_ = std::max(last_record_.value_or(0), at + i);
+  }
+}
+
+void PackageEndScan::feed(std::string_view more) {
+  // Records that begin in the bytes kept from before, then those that begin
+  // in these with their whole record in them.
+  if (!tail_.empty()) {
+    std::string joined = tail_;
+    joined.append(more.substr(0, std::min(more.size(), kEndRecordBytes - 1)));
+    look_at(joined, seen_ - tail_.size(), tail_.size());
+  }
+  look_at(more, seen_, more.size());
+  seen_ += more.size();
+  // What may begin a record whose end is still to come.
+  if (more.size() >= kEndRecordBytes - 1) {
+    tail_.assign(more.substr(more.size() - (kEndRecordBytes - 1)));
+  } else {
+    tail_.append(more);
+    tail_.erase(0, tail_.size() - std::min(tail_.size(), kEndRecordBytes - 1));
+  }
+}
+
+std::optional<uint64_t> PackageEndScan::bound() const {
+  if (!last_record_) return std::nullopt;
+  return *last_record_ + END_RECORD_SEARCH_BYTES;
+}
+
 PackageResult<Package> open_package(std::string_view bytes) {
   return open_package(bytes, OpenLimits{});
 }

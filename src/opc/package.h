@@ -154,6 +154,34 @@ inline constexpr size_t PACKAGE_START_BYTES = 8;
 // this to stop early.)
 bool may_begin_package(std::string_view first_bytes);
 
+// How far back from the end of its bytes a ZIP reader looks for an archive's
+// end record: the record, the longest comment it can carry, and the locator
+// of a ZIP64 end record before it. A record that begins further back is not
+// found.
+inline constexpr uint64_t END_RECORD_SEARCH_BYTES = 22 + 65535 + 20;
+
+// Where the package that a stream holds ends, found as its bytes come: the
+// last end record seen that directly follows the central directory it names,
+// as a ZIP written from its start has it. Bytes that run on further than
+// END_RECORD_SEARCH_BYTES past the start of that record leave it where no
+// reader finds it; only another end record after them could make a package
+// of the stream again.
+class PackageEndScan {
+ public:
+  // The stream's next bytes.
+  void feed(std::string_view more);
+  // The most bytes the stream may hold for a reader to find the end record of
+  // the package seen so far; none before any such record.
+  std::optional<uint64_t> bound() const;
+
+ private:
+  void look_at(std::string_view bytes, uint64_t at, size_t starts);
+  uint64_t seen_ = 0;
+  // The last bytes fed, for an end record that two pieces share.
+  std::string tail_;
+  std::optional<uint64_t> last_record_;
+};
+
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
 // The entries left out, in directory order, go to `left_out` when given.
 PackageResult<Package> open_package(std::string_view bytes);

@@ -1,7 +1,7 @@
 // Text boxes that come onto a slide of a deck whose default text style turns
 // bold and italic on: inserted, or pasted from a deck without that style,
 // with no bold or italic of their own. Their saved text states both off, and
-// the session shows them off as the saved deck reads back.
+// the session shows them upright as the saved deck reads back.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,7 +13,9 @@
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "model/deck.h"
+#include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/presentation.h"
 
 namespace slides::cli {
 namespace {
@@ -47,7 +49,22 @@ const model::TextElement& last_text(const Session& session, size_t slide) {
   return std::get<model::TextElement>(session.document.deck->slides.at(slide).elements.back());
 }
 
-TEST(DefaultTextFlagsSave, NewTextBoxesShowTheDefaultsBoldAndItalicOff) {
+// What the saved deck reads back of its last slide's last text (its style's
+// bold and italic).
+std::pair<std::optional<bool>, std::optional<bool>> reopened_flags(const opc::Package& package, size_t slide) {
+  auto zip = opc::package_to_zip(package);
+  if (!zip.ok()) return {};
+  auto read = pptx::read_deck(zip.value(), "deck");
+  if (!read.ok() || read.value().deck.slides.size() <= slide) return {};
+  const auto* text = std::get_if<model::TextElement>(&read.value().deck.slides[slide].elements.back());
+  if (text == nullptr) return {};
+  return {text->style.bold, text->style.italic};
+}
+
+// The answers give such a text box the style a text box is given on the
+// slide, which names no bold or italic; the file still draws it upright, as
+// the session shows it: its saved text states both off, and reads back off.
+TEST(DefaultTextFlagsSave, NewTextBoxesAnswerNoFlagsAndSaveThemOff) {
   Session plain = session_of(text_box_deck(false));
   const json::Value plain_slide = snapshot_deck(plain).get("slides")->as_array().front();
   const json::Value plain_box = plain_slide.get("elements")->as_array().back();
@@ -83,9 +100,17 @@ TEST(DefaultTextFlagsSave, NewTextBoxesShowTheDefaultsBoldAndItalicOff) {
     EXPECT_EQ(last_text(session, 0).style.italic, true) << c.op;
     const json::Value answer = reply(session, request(c.op, c.params));
     ASSERT_TRUE(ok(answer)) << c.op << " " << json::to_compact(answer);
-    const model::TextElement& added = last_text(session, c.slide);
-    EXPECT_EQ(added.style.bold, false) << c.op;
-    EXPECT_EQ(added.style.italic, false) << c.op;
+    const json::Value* added = answer.get("element");
+    if (added == nullptr && answer.get("elements") != nullptr) added = &answer.get("elements")->as_array().back();
+    if (added == nullptr) added = &answer.get("slides")->as_array().back().get("elements")->as_array().back();
+    const json::Value& style = *added->get("style");
+    EXPECT_EQ(style.get("bold"), nullptr) << c.op << " " << json::to_compact(style);
+    EXPECT_EQ(style.get("italic"), nullptr) << c.op << " " << json::to_compact(style);
+    EXPECT_EQ(last_text(session, c.slide).style.bold, std::nullopt) << c.op;
+    EXPECT_EQ(last_text(session, c.slide).style.italic, std::nullopt) << c.op;
+    const opc::Package package = roundtrip::saved_package(session);
+    EXPECT_EQ(reopened_flags(package, c.slide), std::make_pair(std::optional<bool>(false), std::optional<bool>(false)))
+        << c.op;
     expect_save_keeps_deck(session, c.op);
   }
 }

@@ -18,6 +18,7 @@
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "cli/io.h"
+#include "cli/session.h"
 #include "opc/package.h"
 #include "opc/zip_builder.h"
 #include "pptx/read/fixture.h"
@@ -167,11 +168,19 @@ TEST(InputFiles, LargerThanAnyPackageAreRefusedByEveryCommand) {
     std::vector<std::string> args;
     std::string err;
   };
+  // A conversation has a bound of its own, far below.
+  const uint64_t conversation_size = cli::kMaxConversationBytes + 1;
+  const std::string long_conversation = sparse_file("long.jsonl", conversation_size);
   const std::vector<Case> cases = {
       {{"snapshot", big}, big + ": " + refusal},
       {{"session", "--open", big}, big + ": " + refusal},
       {{"save", big, out}, big + ": " + refusal},
-      {{"save", good, out, "--ops", big}, refusal},
+      {{"save", good, out, "--ops", big},
+       "the file holds " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(cli::kMaxConversationBytes) + " bytes the program reads from one file\n"},
+      {{"save", good, out, "--ops", long_conversation},
+       "the file holds " + std::to_string(conversation_size) + " bytes, more than the " +
+           std::to_string(conversation_size - 1) + " bytes the program reads from one file\n"},
   };
   for (const Case& c : cases) {
     auto run = run_slides(c.args);
@@ -297,14 +306,28 @@ std::optional<uint64_t> bytes_read_so_far() {
   return std::nullopt;
 }
 
+// SIGPIPE ignored while it lives, as the program ignores it: a writer to a
+// FIFO whose reader went gets EPIPE.
+class IgnoredSigpipe {
+ public:
+  IgnoredSigpipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~IgnoredSigpipe() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+  IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 // An input that never ends is read no more than one byte past the bound, a
 // stream that begins like a package too; a text whose line runs on past the
 // line bound no further than that line's next byte, to the end of its character.
 TEST(InputFiles, ThatNeverEndAreReadNoFurtherThanTheirBound) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
+  const IgnoredSigpipe ignored;
   const cli::FirstBytes package{opc::PACKAGE_START_BYTES, opc::may_begin_package};
   const std::string zip_start("PK\3\4", 4);
   const std::string runs_on = "the input runs on past the 1000003 bytes the program reads from one file";
@@ -351,30 +374,77 @@ TEST(InputFiles, ThatNeverEndAreReadNoFurtherThanTheirBound) {
       EXPECT_LE(*after - *before, bound + 1 + 4096);
     }
   }
-  ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
-// A conversation whose line runs on past the longest request line is read no
-// further than that: the replay refuses the line as it would the whole.
-TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLine) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &ignore, &previous);
+// A conversation that never ends is read no further than it takes to refuse
+// it: whose line runs on past the longest request line, no further than that,
+// the replay refusing the line as it would the whole; of short valid lines, no
+// further than the bound of a conversation.
+TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLineOrItsBound) {
+  const IgnoredSigpipe ignored;
   pptx::testing::DeckFixture fixture;
   const std::string good = temp_file("conversation-source.pptx", opc::package_to_zip(fixture.package()).value());
   const std::string out = (temp_dir() / "conversation-out.pptx").string();
-  std::filesystem::remove(out);
-  const std::string first = "{\"op\":\"slide_add\"}\n";
-  EndlessFifo fifo("conversation", first, "x");
-  auto run = run_slides({"save", good, out, "--ops", fifo.path()});
-  const uint64_t sent = fifo.finish();
-  ::sigaction(SIGPIPE, &previous, nullptr);
   const uint64_t limit = uint64_t{1} << 27;
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "строка 2: invalid-request строка запроса длиннее " + std::to_string(limit) + " байт\n");
-  EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_LE(sent, first.size() + limit + 1 + fifo.capacity());
+  struct Case {
+    const char* label;
+    std::string first, repeated;
+    std::string err;
+    uint64_t most_read;
+  };
+  const std::string first = "{\"op\":\"slide_add\"}\n";
+  const std::vector<Case> cases = {
+      {"a line that runs on", first, "x",
+       "строка 2: invalid-request строка запроса длиннее " + std::to_string(limit) + " байт\n",
+       first.size() + limit + 1},
+      {"short lines", "", "{\"op\":\"deck_snapshot\"}\n",
+       "the input runs on past the " + std::to_string(cli::kMaxConversationBytes) +
+           " bytes the program reads from one file\n",
+       cli::kMaxConversationBytes + 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    EndlessFifo fifo("conversation", c.first, c.repeated);
+    auto run = run_slides({"save", good, out, "--ops", fifo.path()});
+    const uint64_t sent = fifo.finish();
+    EXPECT_EQ(run.exit_code, 1) << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.label;
+    EXPECT_LE(sent, c.most_read + fifo.capacity()) << c.label;
+  }
+}
+
+// A stream that holds a package and runs on past where a reader finds the
+// package's end record is read no further, and refused by every command;
+// one that ends before that is read whole, as the file would be.
+TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
+  std::optional<IgnoredSigpipe> ignored(std::in_place);
+  pptx::testing::DeckFixture fixture;
+  const std::string zip = opc::package_to_zip(fixture.package()).value();
+  const uint64_t end = zip.size() - 22 + opc::END_RECORD_SEARCH_BYTES;  // the record has no comment
+  const std::string refusal =
+      "the input runs on past the package it holds: more than " + std::to_string(opc::END_RECORD_SEARCH_BYTES) +
+      " bytes follow the start of its end record, further back than a reader looks for it";
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"snapshot"}, {"session", "--open"}, {"save"}}) {
+    EndlessFifo fifo("package-then-zeros", zip, std::string(1, '\0'));
+    std::vector<std::string> args = command;
+    args.push_back(fifo.path());
+    if (command[0] == "save") args.push_back((temp_dir() / "package-then-zeros-out.pptx").string());
+    auto run = run_slides(args);
+    const uint64_t sent = fifo.finish();
+    EXPECT_EQ(run.exit_code, 1) << command[0];
+    EXPECT_EQ(run.err, fifo.path() + ": " + refusal + "\n") << command[0];
+    EXPECT_GE(sent, end + 1) << command[0];
+    EXPECT_LE(sent, end + 1 + fifo.capacity() + 4096) << command[0];
+  }
+  ignored.reset();
+  // Followed by fewer bytes, the package reads as the file would.
+  const std::string trailed = zip + std::string(1000, '\0');
+  Fifo fifo("package-then-some-zeros", trailed);
+  auto snapshot = run_slides({"snapshot", fifo.path()});
+  EXPECT_EQ(snapshot.exit_code, 0) << snapshot.err;
+  EXPECT_EQ(snapshot.out, run_slides({"snapshot", temp_file("package-then-some-zeros.pptx", trailed)}).out);
 }
 
 TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {

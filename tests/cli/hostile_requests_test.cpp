@@ -8,12 +8,16 @@
 #include <cstring>
 #include <functional>
 
+#include "base/base64.h"
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/envelope.h"
 #include "document/request.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
 #include "support/allocation_probe.h"
+#include "support/memory_budget_room.h"
 
 namespace slides::cli {
 namespace {
@@ -361,10 +365,11 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
   const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
   ASSERT_EQ(code(send(duplicate)), "ok");
   ASSERT_EQ(code(send(duplicate)), "ok");
-  ASSERT_EQ(session.document.table_cells_copied, 200u);
+  ASSERT_EQ(document::copied_table_cells_held(session.document), 200u);
 
   const std::string reason =
-      fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 200, 100);
+      fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked", 250,
+           200, 100);
   struct Case {
     const char* name;
     std::string line;
@@ -381,8 +386,8 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
            one_cell + "]}}," + duplicate + "]}}",
        // The copy is refused as it would be alone (its step named beside the reason): the slide
        // holds the pasted cell by then.
-       fill("the duplicates and pastes of a session make at most {} table cells: {} made, {} more asked", 250, 201,
-            101)},
+       fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked", 250,
+            201, 101)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,7 +398,7 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
     EXPECT_EQ(refused.get("reason")->as_string(), c.reason);
     EXPECT_EQ(session.document.deck->rev, rev);
     EXPECT_EQ(session.document.deck->slides.size(), slides);
-    EXPECT_EQ(session.document.table_cells_copied, 200u);
+    EXPECT_EQ(document::copied_table_cells_held(session.document), 200u);
   }
   // Copies without tables go on, and so does the rest of the session.
   const json::Value added = send(R"({"op":"slide_add"})");
@@ -402,6 +407,115 @@ TEST(HostileRequests, CopiesPastWhatASessionCopiesAreRefused) {
                       R"("}})")),
             "ok");
   EXPECT_EQ(code(send(R"({"op":"history_undo"})")), "ok");
+}
+
+// A session whose requests are sent one line at a time, each reply parsed.
+struct LineSession {
+  Session session = new_session();
+  json::Value send(const std::string& line) {
+    std::string reply;
+    answer_raw_line(line + "\n", session, reply);
+    auto value = json::parse(reply);
+    EXPECT_TRUE(value.ok()) << reply.substr(0, 300);
+    return value.ok() ? std::move(value).value() : json::Value();
+  }
+  static std::string code(const json::Value& reply) {
+    const json::Value* c = reply.get("code");
+    return c != nullptr ? c->as_string() : std::string("ok");
+  }
+  static std::string reason(const json::Value& reply) {
+    const json::Value* r = reply.get("reason");
+    return r != nullptr ? r->as_string() : std::string();
+  }
+  uint64_t rev() const { return session.document.deck->rev; }
+  size_t slides() const { return session.document.deck->slides.size(); }
+};
+
+// A request that takes the program past its memory budget is refused with a
+// reason naming the budget and undone; so is the step of a batch that does,
+// the batch with it, and an open whose deck would. The session goes on
+// serving: a request within the budget, and one that lets memory go while the
+// program holds more than its budget, pass.
+TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  LineSession s;
+  ASSERT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"table_insert","params":{"slideId":"slide2","rows":75,"columns":75}})")), "ok");
+  const std::string deck_bytes = opc::package_to_zip(pptx::testing::DeckFixture().package()).value();
+  const std::string open = R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(deck_bytes) +
+                           R"("}})";
+  const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string code;
+    std::string reason_start;
+  };
+  const Case cases[] = {
+      {"a duplicate of the slide", duplicate, "wasm-memory-envelope-exceeded",
+       "the request took the program past its memory budget: it held "},
+      {"a batch of duplicates",
+       R"({"op":"history_batch","params":{"steps":[{"op":"slide_add"},)" + duplicate + "," + duplicate + "]}}",
+       "wasm-memory-envelope-exceeded", "step 1: the batch took the program past its memory budget: it held "},
+      {"an open", open, "open-too-large", "a.pptx: чтение вышло за бюджет памяти: занято "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t rev = s.rev();
+    const size_t slides = s.slides();
+    const json::Value refused = [&] {
+      // Room for the request's reply, not for another table of 5,625 cells.
+      testing::MemoryBudgetRoom room(c.code == "open-too-large" ? 0 : uint64_t{4} << 20);
+      return s.send(c.line);
+    }();
+    EXPECT_EQ(s.code(refused), c.code) << json::to_compact(refused).substr(0, 300);
+    EXPECT_EQ(s.reason(refused).rfind(c.reason_start, 0), 0u) << s.reason(refused);
+    EXPECT_NE(s.reason(refused).find("VELLUMARK_MEMORY_BUDGET"), std::string::npos);
+    EXPECT_EQ(s.rev(), rev);
+    EXPECT_EQ(s.slides(), slides);
+    EXPECT_TRUE(s.session.document.redo.empty());
+    EXPECT_EQ(s.code(s.send(R"({"op":"history_state"})")), "ok");
+  }
+  // Past its budget, the program still serves a request that lets memory go.
+  testing::MemoryBudgetRoom none(0);
+  set_memory_budget(heap_bytes_held() / 2);
+  EXPECT_EQ(s.code(s.send(R"({"op":"slide_add"})")), "wasm-memory-envelope-exceeded");
+  EXPECT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
+  EXPECT_EQ(s.slides(), 1u);
+}
+
+// An undo gives back what the copy it takes away charged: rounds of a copy and
+// its undo go on for as long as the session likes, the copy the redo stack
+// holds counted only until a new step lets it go; the copies the document and
+// its history hold at once are what the bound refuses.
+TEST(HostileRequests, CopiesUndoneAreNoLongerCharged) {
+  LineSession s;
+  ASSERT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"table_insert","params":{"slideId":"slide2","rows":10,"columns":10}})")), "ok");
+  s.session.document.table_cells_copy_limit = 250;
+  const std::string duplicate = R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})";
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(s.code(s.send(duplicate)), "ok");
+    EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u);
+    ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+    EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u) << "the redo stack holds the copy";
+  }
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_redo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(duplicate)), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 200u);
+  const json::Value refused = s.send(duplicate);
+  EXPECT_EQ(s.code(refused), "invalid-params");
+  EXPECT_EQ(s.reason(refused),
+            fill("the copies that a document and its history hold take at most {} table cells: {} held, {} more asked",
+                 250, 200, 100));
+  // A batch's copies are held by its one step, and given back by its undo.
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_batch","params":{"steps":[)" + duplicate + "]}}")), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 200u);
+  ASSERT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+  ASSERT_EQ(s.code(s.send(R"({"op":"slide_add"})")), "ok");
+  EXPECT_EQ(document::copied_table_cells_held(s.session.document), 100u);
 }
 
 }  // namespace

@@ -198,6 +198,41 @@ TEST(PasteElements, EveryElementASnapshotGivesPastesAndReadsBackAsShown) {
   expect_save_keeps_deck(whole, "the slide pasted into another deck");
 }
 
+// A text box whose second-level paragraph states no margin and no indent
+// (marL="0" indent="0"), on a master whose second level hangs its text: pasted
+// into another deck, or onto another slide of its own, it keeps them, as the
+// session shows it.
+TEST(PasteElements, StatedZeroMarginsOfADeeperLevelStayPasted) {
+  DeckFixture fixture;
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:otherStyle/>",
+                  R"(<p:otherStyle><a:lvl2pPr marL="742950" indent="-285750"><a:defRPr sz="1800"/></a:lvl2pPr>)"
+                  R"(</p:otherStyle>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="TextBox 1"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)" +
+      box("100000", "100000", "4000000", "1000000") + preset("rect") +
+      R"(</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr lvl="1" marL="0" indent="0"/><a:r><a:rPr lang="en-US"/><a:t>Second</a:t></a:r></a:p>)"
+      R"(</p:txBody></p:sp>)");
+  Session source = session_of(fixture);
+  const json::Value deck = snapshot_deck(source);
+  const json::Value& slide = deck.get("slides")->as_array().front();
+  const json::Array& elements = slide.get("elements")->as_array();
+  ASSERT_EQ(elements.size(), 1u);
+  ASSERT_NE(json::to_compact(elements[0]).find(R"("marginLeft":0)"), std::string::npos) << json::to_compact(elements[0]);
+
+  Session elsewhere = blank_deck();
+  paste_each(elsewhere, elements, nullptr, "into another deck");
+  expect_save_keeps_deck(elsewhere, "a text box of zero margins pasted into another deck");
+
+  Session whole = blank_deck();
+  json::Object params{{"slides", json::Value(json::Array{slide})}, {"layouts", layouts_of(deck)}};
+  ASSERT_TRUE(ok(reply(whole, request("slide_paste", std::move(params)))));
+  expect_save_keeps_deck(whole, "a slide of a text box of zero margins pasted into another deck");
+
+  paste_each(source, elements, nullptr, "onto its own deck");
+  expect_save_keeps_deck(source, "a text box of zero margins pasted onto its own deck");
+}
+
 // A new element keeps the checks of its own: a rectangle needs a box, a
 // connector no fill, and a new text's runs the text properties a format sets.
 TEST(PasteElements, ANewElementKeepsItsChecks) {

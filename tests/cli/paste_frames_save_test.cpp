@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/theme_edit_fixtures.h"
@@ -306,6 +307,58 @@ TEST(PasteFrames, ADiagramIsCopiedOnlyWhereTheCopyDrawsWhatTheSessionShows) {
   }
 }
 
+// A deck whose first slide holds an equation (cNvPr id 4) whose file shows
+// those that draw no math a picture of it.
+DeckFixture equation_deck() {
+  DeckFixture fixture;
+  const std::string a14 = R"( xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main")";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+      "<mc:Choice Requires=\"a14\"" + a14 +
+      R"(><p:sp><p:nvSpPr><p:cNvPr id="4" name="Equation 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="600000"/></a:xfrm></p:spPr><p:txBody><a:bodyPr/>)"
+      R"(<a:p><a14:m><m:oMathPara xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"><m:oMath>)"
+      R"(<m:r><m:t>x=2</m:t></m:r></m:oMath></m:oMathPara></a14:m></a:p></p:txBody></p:sp></mc:Choice><mc:Fallback>)"
+      R"(<p:pic><p:nvPicPr><p:cNvPr id="4" name="Equation 3"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>)"
+      R"(<a:blip r:embed="rId6"/></p:blipFill><p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" )"
+      R"(cy="600000"/></a:xfrm></p:spPr></p:pic></mc:Fallback></mc:AlternateContent>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId6", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(4, 2);
+  return fixture;
+}
+
+// An equation pasted into another deck is written anew from its text, whose
+// fallback for those that draw no math is that text, not the picture its file
+// showed them: the session shows it without the picture, and the paste says
+// that the save will not write it. Pasted within its deck it is copied with
+// its picture, without a warning.
+TEST(PasteFrames, AnEquationPastedIntoAnotherDeckWarnsOfItsPicture) {
+  const DeckFixture fixture = equation_deck();
+  for (const bool elsewhere : {true, false}) {
+    const std::string trail = elsewhere ? "an equation into another deck" : "an equation in its deck";
+    Session source = session_of(fixture);
+    const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png"));
+    Session target = blank_deck();
+    Session& session = elsewhere ? target : source;
+    const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frames[0]})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << trail;
+    const json::Value& frame = pasted.get("elements")->as_array().front();
+    EXPECT_EQ(frame.get("preview") != nullptr, !elsewhere) << trail;
+    const std::string warning = "unsaved " + slide + ": equation-fallback " + frame.get("id")->as_string();
+    const json::Value* warnings = pasted.get("warnings");
+    EXPECT_EQ(warnings != nullptr ? json::to_compact(*warnings) : "[]", elsewhere ? "[\"" + warning + "\"]" : "[]")
+        << trail;
+    json::Value unsaved;
+    saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved), "[]") << trail;
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 // A chart pasted into another deck keeps its title: the automatic one, with
 // its box and its look, stands in the saved chart. Pasted where its own parts
 // cannot be told apart from another chart's, the chart is written from the
@@ -419,6 +472,35 @@ TEST(PasteFrames, AChartPastedOntoASlideOfAnotherThemeKeepsItsColours) {
     expect_save_keeps_deck(session, other_theme ? "a chart pasted onto a slide of another theme"
                                                 : "a chart pasted onto a slide of its theme");
   }
+}
+
+// A chart of four series in shades of one accent (a monochrome chart style)
+// pasted into another deck is written from the model with those shades, and
+// reads back with them.
+TEST(PasteFrames, AChartInShadesOfOneAccentKeepsThemInAnotherDeck) {
+  DeckFixture fixture = chart_deck(false);
+  std::string series;
+  for (const char* name : {"A", "B", "C", "D"}) series += pptx::testing::series(name, {"1", "2"});
+  fixture.parts["/ppt/charts/chart3.xml"] = pptx::testing::chart_space(
+      pptx::testing::bar_group("<c:grouping val=\"clustered\"/>" + series + R"(<c:axId val="1"/><c:axId val="2"/>)") +
+      R"(<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>)"
+      R"(<c:axPos val="b"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling>)"
+      R"(<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>)"
+      R"(<c:numFmt formatCode="General" sourceLinked="1"/><c:crossAx val="1"/></c:valAx>)");
+  fixture.replace("/ppt/charts/chart3.xml", "<c:chart>", R"(<c:style val="4"/><c:chart>)");
+  fixture.parts.erase("/ppt/charts/_rels/chart3.xml.rels");
+  Session source = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  const json::Value* palette = frames[0].get("chart")->get("palette");
+  ASSERT_TRUE(palette != nullptr && palette->as_array().size() == 4u) << json::to_compact(frames[0]);
+  Session session = blank_deck();
+  paste_each_on_a_new_slide(session, frames, "a chart in shades of one accent");
+  json::Value unsaved;
+  const opc::Package package = saved_package(session, &unsaved);
+  EXPECT_EQ(json::to_compact(unsaved), "[]");
+  EXPECT_NE(part_of(package, "/ppt/charts/chart1.xml").find(R"(<c:style val="3"/>)"), std::string::npos);
+  expect_save_keeps_deck(session, "a chart in shades of one accent pasted into another deck");
 }
 
 // The chart deck with a line chart of its own title and values in place of
@@ -622,6 +704,178 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
       expect_save_keeps_deck(session, trail);
     }
   }
+}
+
+// A deck whose first slide holds an OLE object "Object 3" (cNvPr id 4): the
+// embedded bytes, shown by a picture of the size given.
+DeckFixture ole_deck(const std::string& object, uint32_t picture_size) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Object 3"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="1000000"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/presentationml/2006/ole"><p:oleObj name="Object" )"
+      R"(r:id="rId5" imgW="2000000" imgH="1000000" progId="Package"><p:embed/><p:pic><p:nvPicPr><p:cNvPr id="0" )"
+      R"(name=""/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId6"/><a:stretch><a:fillRect/>)"
+      R"(</a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="2000000" cy="1000000"/>)"
+      R"(</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic></p:oleObj></a:graphicData>)"
+      R"(</a:graphic></p:graphicFrame>)");
+  fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+                   {{"rId5", "package", "../embeddings/object1.bin"}, {"rId6", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/embeddings/object1.bin"] = object;
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(picture_size, picture_size);
+  fixture.replace("/[Content_Types].xml", "</Types>",
+                  R"(<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>)"
+                  R"(</Types>)");
+  return fixture;
+}
+
+// The "media" of a paste: the bytes of the part under the name.
+json::Value media_named(const DeckFixture& fixture, const std::string& name) {
+  return json::Value(json::Array{json::Value(
+      json::Object{{"mediaId", json::Value(name)}, {"data", json::Value(base64::encode(fixture.parts.at(name)))}})});
+}
+
+// An OLE object pasted from another deck whose snapshot shows what this deck
+// shows under the same id (the title, the picture's name) is another object
+// where the paste carries another picture under that name: it is no copy of
+// this deck's object, which the save would write in its place, and as the
+// model cannot write it the paste warns and the save reports it unsaved. The
+// deck's own object pasted, with its picture or without, is copied.
+TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
+  const DeckFixture target = ole_deck("the target's object", 3);
+  struct Case {
+    std::string name;
+    DeckFixture source;
+    bool upload;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"another deck's object, its picture sent", ole_deck("another object", 2), true, false},
+      {"the deck's own object", target, false, true},
+      {"the deck's own object, its picture sent", target, true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool whole_slide : {false, true}) {
+      const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
+      Session source = session_of(c.source);
+      const json::Value source_deck = snapshot_deck(source);
+      const std::vector<json::Value> frames = frames_of(source_deck);
+      ASSERT_EQ(frames.size(), 1u) << trail;
+      ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png")) << trail;
+      Session session = session_of(target);
+      json::Object params;
+      if (whole_slide) {
+        params = json::Object{{"slides", json::Value(json::Array{source_deck.get("slides")->as_array().front()})}};
+      } else {
+        const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+        params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{frames[0]})}};
+      }
+      if (c.upload) params.insert_or_assign("media", media_named(c.source, "/ppt/media/image1.png"));
+      const json::Value pasted = reply(session, request(whole_slide ? "slide_paste" : "element_paste", params));
+      ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
+      const json::Value& frame = whole_slide ? pasted.get("slides")->as_array().front().get("elements")->as_array().front()
+                                             : pasted.get("elements")->as_array().front();
+      const std::string id = frame.get("id")->as_string();
+      const std::string slide = id.substr(0, id.find('-'));
+      const std::string warning = "unsaved " + slide + ": opaque-origin " + id;
+      EXPECT_EQ(json::to_compact(pasted.get("warnings") != nullptr ? *pasted.get("warnings") : json::Value(json::Array{})),
+                c.copied ? "[]" : json::to_compact(json::Value(json::Array{json::Value(warning)})))
+          << trail;
+      json::Value unsaved;
+      const opc::Package package = saved_package(session, &unsaved);
+      const std::string note = R"([{"kind":"opaque-origin","location":")" + slide + R"(","name":")" + id + R"("}])";
+      EXPECT_EQ(json::to_compact(unsaved), c.copied ? "[]" : note) << trail;
+      // The target's object stands once, for its own frame, and again only for a copy of it.
+      size_t objects = 0;
+      for (const auto& [name, bytes] : package.parts) objects += bytes == target.parts.at("/ppt/embeddings/object1.bin");
+      EXPECT_EQ(objects, c.copied ? 2u : 1u) << trail;
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
+// A paste into another deck of a frame that a save of it cannot write (a pie
+// chart, an OLE object, a diagram without shapes) warns that the save will
+// not write it, naming it as the save's note does; a column chart, which the
+// save writes from the model, pastes without a warning.
+TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
+  const DeckFixture charts = chart_deck(false);
+  Session chart_source = session_of(charts);
+  const json::Value column = frames_of(snapshot_deck(chart_source)).front();
+  json::Value pie = column;
+  pie.as_object()["chart"].as_object().insert_or_assign("kind", json::Value("pie"));
+  Session diagram_source = session_of(diagram_deck(false));
+  json::Value empty_diagram = frames_of(snapshot_deck(diagram_source)).front();
+  empty_diagram.as_object().insert_or_assign("shapes", json::Value(json::Array{}));
+  Session ole_source = session_of(ole_deck("an object", 2));
+  const json::Value ole = frames_of(snapshot_deck(ole_source)).front();
+  struct Case {
+    std::string name;
+    json::Value frame;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a column chart", column, true},
+      {"a pie chart", pie, false},
+      {"a diagram without shapes", empty_diagram, false},
+      {"an OLE object", ole, false},
+  };
+  for (const Case& c : cases) {
+    Session session = blank_deck();
+    const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{c.frame})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << c.name << " " << json::to_compact(pasted).substr(0, 400);
+    const std::string id = pasted.get("elements")->as_array().front().get("id")->as_string();
+    const json::Value* warnings = pasted.get("warnings");
+    const std::string shown = warnings != nullptr ? json::to_compact(*warnings) : "[]";
+    EXPECT_EQ(shown, c.written ? "[]" : "[\"unsaved " + slide + ": opaque-origin " + id + "\"]") << c.name;
+    json::Value unsaved;
+    saved_package(session, &unsaved);
+    EXPECT_EQ(json::to_compact(unsaved).find("opaque-origin") == std::string::npos, c.written)
+        << c.name << " " << json::to_compact(unsaved);
+  }
+}
+
+// A diagram whose last box is filled with a picture, pasted with that
+// picture into a deck that holds another picture under the same name: the
+// diagram is written from the model, with the picture pasted.
+TEST(PasteFrames, ADiagramPastedWithItsPictureShowsThatPicture) {
+  DeckFixture fixture = diagram_deck(false);
+  fixture.replace("/ppt/diagrams/drawing1.xml",
+                  R"(<a:solidFill><a:schemeClr val="tx1"><a:lumMod val="50000"/><a:lumOff val="50000"/></a:schemeClr>)"
+                  R"(</a:solidFill>)",
+                  R"(<a:blipFill><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>)");
+  fixture.replace("/ppt/diagrams/drawing1.xml", "<dsp:drawing",
+                  R"(<dsp:drawing xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")");
+  fixture.parts["/ppt/diagrams/_rels/drawing1.xml.rels"] = pptx::testing::rels({{"rId1", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = slides::testing::png_bytes(3, 3);
+  Session source = session_of(fixture);
+  const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_NE(json::to_compact(frames[0]).find(R"("mediaId":"/ppt/media/image1.png")"), std::string::npos)
+      << json::to_compact(frames[0]);
+  const DeckFixture target = chart_deck(false);
+  ASSERT_NE(target.parts.at("/ppt/media/image1.png"), fixture.parts.at("/ppt/media/image1.png"));
+  Session session = session_of(target);
+  const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+  json::Object params{{"slideId", json::Value(slide)},
+                      {"elements", json::Value(json::Array{frames[0]})},
+                      {"media", media_named(fixture, "/ppt/media/image1.png")}};
+  ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(params)))));
+  const opc::Package package = saved_package(session, nullptr);
+  size_t drawings = 0;
+  for (const auto& [name, bytes] : package.parts) {
+    if (!name.starts_with("/ppt/diagrams/_rels/drawing")) continue;
+    const std::string rels(bytes);
+    const size_t at = rels.find("../media/");
+    ASSERT_NE(at, std::string::npos) << rels;
+    const std::string media = "/ppt/media/" + rels.substr(at + 9, rels.find('"', at) - at - 9);
+    EXPECT_EQ(part_of(package, media), fixture.parts.at("/ppt/media/image1.png")) << media;
+    ++drawings;
+  }
+  EXPECT_EQ(drawings, 1u);
+  expect_save_keeps_deck(session, "a diagram pasted with its picture");
 }
 
 // Every chart and diagram of the corpus pasted into a new deck reads back as

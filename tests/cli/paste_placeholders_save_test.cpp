@@ -252,13 +252,9 @@ TEST(PastePlaceholders, ASlidePastedIntoItsOwnDeckStatesNothingOfItsOwn) {
   expect_save_keeps_deck(session, "a slide pasted into its own deck");
 }
 
-// A plain slide pasted into a deck whose title style draws an outline and
-// whose body style underlines its first two levels, the second bold and
-// italic too: the pasted title and body show none of it, and the saved deck
-// draws them so (their list styles state the outline, bold, italic and
-// underline off). A new slide's empty body states nothing off: what is typed
-// there takes the style's underline.
-TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
+// A deck with a plain slide on a Title and Content layout: the title, and a
+// body of a first-level and a second-level paragraph ("First", "Second").
+DeckFixture plain_deck(const std::string& title) {
   DeckFixture plain;
   plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title and Content",
@@ -266,20 +262,38 @@ TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
           pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "", "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
   plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
       pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
-                                    R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)") +
+                                    R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" + title +
+                                        "</a:t></a:r></a:p>") +
       pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
                                     R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First</a:t></a:r></a:p>)"
                                     R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second</a:t></a:r></a:p>)"));
-  Session source = session_of(plain);
+  return plain;
+}
+
+// The 4:3 deck whose title style's first level and body style's first two
+// levels have the run properties given.
+DeckFixture restyled_deck(const std::string& title, const std::string& first, const std::string& second) {
+  DeckFixture fixture = four_by_three_deck();
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:defRPr sz="4000" b="1"/>)", title);
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr>)",
+                  "<a:lvl1pPr>" + first + "</a:lvl1pPr><a:lvl2pPr>" + second + "</a:lvl2pPr>");
+  return fixture;
+}
+
+// A plain slide pasted into a deck whose title style draws an outline and
+// whose body style underlines its first two levels, the second bold and
+// italic too: the pasted title and body show none of it, and the saved deck
+// draws them so (their list styles state the outline, bold, italic and
+// underline off). A new slide's empty body states nothing off: what is typed
+// there takes the style's underline.
+TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
+  Session source = session_of(plain_deck("Plain title"));
   const json::Value from = snapshot_deck(source);
   const json::Value& slide = from.get("slides")->as_array().front();
 
-  DeckFixture styled = four_by_three_deck();
-  styled.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:defRPr sz="4000" b="1"/>)",
-                 R"(<a:defRPr sz="4000" b="1"><a:ln w="12700"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)"
-                 R"(</a:ln></a:defRPr>)");
-  styled.replace("/ppt/slideMasters/slideMaster1.xml", R"(<a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr>)",
-                 R"(<a:lvl1pPr><a:defRPr sz="2800" u="sng"/></a:lvl1pPr><a:lvl2pPr><a:defRPr sz="2400" b="1" i="1" u="sng"/></a:lvl2pPr>)");
+  const DeckFixture styled = restyled_deck(
+      R"(<a:defRPr sz="4000" b="1"><a:ln w="12700"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill></a:ln></a:defRPr>)",
+      R"(<a:defRPr sz="2800" u="sng"/>)", R"(<a:defRPr sz="2400" b="1" i="1" u="sng"/>)");
   Session session = session_of(styled);
   slide_paste(session, slide, from.get("layouts"));
   const json::Value shown = snapshot_deck(session);
@@ -297,6 +311,43 @@ TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
   take(added, "slide_add", R"({"layoutId":"slideLayout1"})");
   const std::string new_slide = saved_package(added).parts.at("/ppt/slides/slide2.xml");
   EXPECT_EQ(new_slide.find("u=\"none\""), std::string::npos) << new_slide;
+}
+
+// A slide in mixed case pasted into a deck whose title style and whose body's
+// second level are in capitals: the title and body show no capitals, and the
+// saved deck draws none (their list styles state capitals off at the levels
+// that give them), as the session shows them.
+TEST(PastePlaceholders, MixedCaseStaysMixedUnderStylesInCapitals) {
+  Session source = session_of(plain_deck("Centered Title"));
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+
+  const DeckFixture capitals = restyled_deck(R"(<a:defRPr sz="4000" b="1" cap="all"/>)", R"(<a:defRPr sz="2800"/>)",
+                                             R"(<a:defRPr sz="2400" cap="all"/>)");
+  for (const bool whole_slide : {true, false}) {
+    const std::string trail = whole_slide ? "slide_paste" : "element_paste";
+    Session session = session_of(capitals);
+    if (whole_slide) {
+      slide_paste(session, slide, from.get("layouts"));
+    } else {
+      const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+      json::Object params{{"slideId", json::Value(added)}, {"elements", *slide.get("elements")}};
+      ASSERT_TRUE(ok(reply(session, request("element_paste", std::move(params))))) << trail;
+    }
+    for (const json::Value& element : snapshot_deck(session).get("slides")->as_array().back().get("elements")->as_array()) {
+      const std::string text = element.get("text") != nullptr ? element.get("text")->as_string() : std::string();
+      if (text != "Centered Title" && text != "First\nSecond") continue;
+      const std::string shown = json::to_compact(element);
+      EXPECT_EQ(shown.find(R"("cap":"all")"), std::string::npos) << trail << " " << shown;
+      EXPECT_EQ(shown.find(R"("caps":true)"), std::string::npos) << trail << " " << shown;
+    }
+    const opc::Package package = saved_package(session);
+    if (whole_slide) {
+      const std::string title = part_holding(package, "Centered Title");
+      EXPECT_NE(title.find(R"(cap="none")"), std::string::npos) << trail << " " << title;
+    }
+    expect_save_keeps_deck(session, "a slide in mixed case pasted under styles in capitals (" + trail + ")");
+  }
 }
 
 // A body of idx 5 pasted onto a layout of the same name whose idx 5 is a clip

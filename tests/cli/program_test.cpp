@@ -70,6 +70,25 @@ TEST(Program, MacroWarningOnlyForExactlyOn) {
   }
 }
 
+// The memory budget's setting: a text that does not read stops the program
+// before any command, one that does bounds the loads.
+TEST(Program, MemoryBudgetSetting) {
+  for (const char* value : {"", "4GB", "0", "lots", "-1"}) {
+    auto run = run_slides({"protocol"}, "", {std::string("VELLUMARK_MEMORY_BUDGET=") + value});
+    EXPECT_EQ(run.exit_code, 1) << value;
+    EXPECT_EQ(run.out, "") << value;
+    EXPECT_EQ(run.err, std::string("VELLUMARK_MEMORY_BUDGET: «") + value +
+                           "» не размер памяти: целое число байт, можно с буквой K, M или G\n");
+  }
+  EXPECT_EQ(run_slides({"protocol"}, "", {"VELLUMARK_MEMORY_BUDGET=4G"}).exit_code, 0);
+  const std::vector<std::string> decks = testing::corpus_decks();
+  if (decks.empty()) GTEST_SKIP() << "no corpus";
+  EXPECT_EQ(run_slides({"snapshot", decks.front()}, "", {"VELLUMARK_MEMORY_BUDGET=1G"}).exit_code, 0);
+  auto bounded = run_slides({"snapshot", decks.front()}, "", {"VELLUMARK_MEMORY_BUDGET=64K"});
+  EXPECT_EQ(bounded.exit_code, 1);
+  EXPECT_NE(bounded.err.find(": чтение вышло за бюджет памяти: занято "), std::string::npos) << bounded.err;
+}
+
 TEST(Program, SessionAnswersEveryLineAndEndsAtEndOfInput) {
   auto run = run_slides({"session"}, "{\"op\":\"deck_snapshot\",\"requestId\":1}\n\n{\"op\":\"x\"}");
   EXPECT_EQ(run.exit_code, 0);

@@ -1,6 +1,7 @@
-// The README's first session, its conversation file and the save report run
-// against the program as the README shows them, so that what a newcomer
-// copies from it works and answers what it quotes.
+// The README's first session, its conversation file and the save report, the
+// host's script that copies a slide between two sessions and the bullet added
+// with a splice run against the program as the README shows them, so that
+// what a newcomer copies from it works and answers what it quotes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -68,6 +69,45 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The requests of a block that pipes `printf '%s\n' 'request' …` into a
+// session: the quoted texts of all its lines but the format.
+std::vector<std::string> printed_requests(const std::vector<std::string>& block) {
+  std::vector<std::string> texts;
+  for (const std::string& line : block) {
+    for (std::string& text : quoted(line)) texts.push_back(std::move(text));
+  }
+  if (!texts.empty()) texts.erase(texts.begin());
+  return texts;
+}
+
+// The package that a printf block's session saves last; empty when its last
+// reply carries none.
+std::string saved_by(const std::vector<std::string>& block) {
+  auto run = run_slides({"session"}, joined(printed_requests(block)));
+  if (run.exit_code != 0 || run.out.empty()) return {};
+  return decoded(data_of(lines_of(run.out).back()));
+}
+
+// The lines a program wrote against the lines the README shows of them.
+void expect_written_as_shown(const std::vector<std::string>& shown, const std::string& out, const std::string& block) {
+  const auto written = lines_of(out);
+  ASSERT_EQ(written.size(), shown.size()) << "the " << block << " block shows another number of lines than are written";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_TRUE(testing::matches_shortened(shown[i], written[i]))
+        << "line " << i + 1 << " of the " << block << " block differs from what is written\n  shown:   " << shown[i]
+        << "\n  written: " << written[i].substr(0, 2000);
+  }
+}
+
+// The lines of a block after the prefix (`> ` sent, `< ` written), without it.
+std::vector<std::string> marked(const std::vector<std::string>& block, std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const std::string& line : block) {
+    if (line.starts_with(prefix)) out.push_back(line.substr(prefix.size()));
+  }
+  return out;
+}
+
 class Folder {
  public:
   Folder() {
@@ -78,11 +118,41 @@ class Folder {
     if (!path_.empty()) std::filesystem::remove_all(path_);
   }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
   bool ok() const { return !path_.empty(); }
 
  private:
   std::string path_;
 };
+
+// The README and, in a folder of their own, the decks to try that its
+// make-deck and make-other blocks make.
+class ReadmeDecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(readme.empty()) << "README.md is missing";
+    ASSERT_TRUE(folder.ok());
+    for (const auto& [block, name] : {std::pair{"make-deck", "deck.pptx"}, std::pair{"make-other", "other.pptx"}}) {
+      const std::string made = saved_by(readme_block(readme, block));
+      ASSERT_FALSE(made.empty()) << "the " << block << " block of README.md saves no deck";
+      write_file(folder.file(name), made);
+    }
+  }
+
+  std::string readme;
+  Folder folder;
+};
+
+// A text at a path of JSON keys; empty when it is not there.
+std::string text_at(const json::Value& value, std::initializer_list<std::string_view> keys) {
+  const json::Value* at = &value;
+  for (std::string_view key : keys) {
+    at = at->is_object() ? at->get(key) : nullptr;
+    if (at == nullptr) return {};
+  }
+  return at->is_string() ? at->as_string() : std::string();
+}
 
 TEST(Readme, FirstSessionAndConversationRunAsShown) {
   const std::string readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
@@ -93,23 +163,15 @@ TEST(Readme, FirstSessionAndConversationRunAsShown) {
   // The deck to try: the requests of the make-deck line, the last reply's data decoded.
   const auto make = readme_block(readme, "make-deck");
   ASSERT_FALSE(make.empty()) << "README.md shows no make-deck block";
-  const auto make_requests = quoted(make.front());
-  ASSERT_GE(make_requests.size(), 3u) << make.front();
-  const std::vector<std::string> requests_of_make(make_requests.begin() + 1, make_requests.end());
-  auto made = run_slides({"session"}, joined(requests_of_make));
-  ASSERT_EQ(made.exit_code, 0) << made.err;
-  const std::string deck_data = data_of(lines_of(made.out).back());
-  ASSERT_FALSE(deck_data.empty()) << "the make-deck session saves no deck: " << made.out.substr(0, 300);
-  const std::string deck = folder.file("deck.pptx");
-  write_file(deck, decoded(deck_data));
+  const std::string made = saved_by(make);
+  ASSERT_FALSE(made.empty()) << "the make-deck session saves no deck";
+  const std::string deck_data = base64::encode(made);
+  write_file(folder.file("deck.pptx"), made);
 
   // The session: ">" lines are sent, "<" lines are what the program writes.
   const auto session = readme_block(readme, "session");
-  std::vector<std::string> requests, shown;
-  for (const std::string& line : session) {
-    if (line.starts_with("> ")) requests.push_back(line.substr(2));
-    if (line.starts_with("< ")) shown.push_back(line.substr(2));
-  }
+  const std::vector<std::string> requests = marked(session, "> ");
+  const std::vector<std::string> shown = marked(session, "< ");
   ASSERT_FALSE(requests.empty()) << "README.md shows no session";
   std::vector<std::string> sent;
   for (std::string request : requests) {
@@ -142,13 +204,9 @@ TEST(Readme, FirstSessionAndConversationRunAsShown) {
 
   auto run = run_slides({"session"}, joined(sent));
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(shown, run.out, "session");
   const auto written = lines_of(run.out);
-  ASSERT_EQ(written.size(), shown.size()) << "the session writes another number of lines than README.md shows";
-  for (size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_TRUE(testing::matches_shortened(shown[i], written[i]))
-        << "line " << i + 1 << " of the session's output differs from README.md\n  shown:   " << shown[i]
-        << "\n  written: " << written[i].substr(0, 2000);
-  }
+  ASSERT_FALSE(written.empty());
   const std::string session_saved = decoded(data_of(written.back()));
   ASSERT_FALSE(session_saved.empty()) << "the session's last reply carries no saved deck";
 
@@ -177,6 +235,63 @@ TEST(Readme, FirstSessionAndConversationRunAsShown) {
   auto from_conversation = run_slides({"snapshot", args[2]});
   ASSERT_EQ(from_conversation.exit_code, 0) << from_conversation.err;
   EXPECT_EQ(from_session.out, from_conversation.out) << "the conversation saves another deck than the session";
+}
+
+// The host's script, run by Python as the README runs it, prints what the
+// README quotes, and the deck it saves holds the copied slide with the bytes
+// of the source's picture.
+TEST_F(ReadmeDecks, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
+  const auto script = readme_block(readme, "host");
+  ASSERT_FALSE(script.empty()) << "README.md shows no host script";
+  write_file(folder.file("copy_slide.py"), joined(script));
+  const auto shown = readme_block(readme, "host-run");
+  ASSERT_GE(shown.size(), 2u) << "README.md shows no run of the host script";
+  ASSERT_EQ(shown.front(), "$ python3 copy_slide.py");
+  // The script finds `slides` on the PATH, as a user's does.
+  auto run = testing::run_program(
+      "/bin/sh", {"-c", R"(cd "$0" && PATH="$1:$PATH" exec python3 copy_slide.py)", folder.path(), SLIDES_BINARY_DIR});
+  if (run.exit_code == 127) GTEST_SKIP() << "python3 is not at hand: " << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(std::vector<std::string>(shown.begin() + 1, shown.end()), run.out, "host-run");
+
+  auto snapshot = run_slides({"snapshot", folder.file("merged.pptx")});
+  ASSERT_EQ(snapshot.exit_code, 0) << snapshot.err;
+  auto merged = json::parse(snapshot.out);
+  ASSERT_TRUE(merged.ok());
+  const json::Value* deck = merged.value().get("deck");
+  const json::Value* slides = deck != nullptr ? deck->get("slides") : nullptr;
+  ASSERT_TRUE(slides != nullptr && slides->is_array());
+  ASSERT_EQ(slides->as_array().size(), 2u);
+  const json::Value* elements = slides->as_array()[1].get("elements");
+  ASSERT_TRUE(elements != nullptr && elements->is_array());
+  std::string picture;
+  for (const json::Value& element : elements->as_array()) {
+    if (text_at(element, {"kind"}) == "picture") picture = text_at(element, {"mediaId"});
+  }
+  ASSERT_FALSE(picture.empty()) << "the copy in merged.pptx has no picture";
+  std::string sent;
+  for (const std::string& request : printed_requests(readme_block(readme, "make-other"))) {
+    auto parsed = json::parse(request);
+    if (parsed.ok() && text_at(parsed.value(), {"op"}) == "picture_insert") {
+      sent = text_at(parsed.value(), {"params", "data"});
+    }
+  }
+  ASSERT_FALSE(sent.empty()) << "the make-other block inserts no picture";
+  auto media = run_slides({"session", "--open", folder.file("merged.pptx")},
+                          R"({"op":"media_get","params":{"mediaId":")" + picture + "\"}}\n");
+  ASSERT_EQ(media.exit_code, 0) << media.err;
+  EXPECT_EQ(data_of(lines_of(media.out).back()), sent) << "the copy's picture is not the one of other.pptx";
+}
+
+// The bullet the README adds with a splice at the end counted in UTF-16 units,
+// and the splice at the end counted in characters that it shows refused.
+TEST_F(ReadmeDecks, BulletSpliceRunsAsShown) {
+  const auto block = readme_block(readme, "bullet");
+  ASSERT_GE(block.size(), 3u) << "README.md shows no bullet block";
+  ASSERT_EQ(block.front(), "$ slides session --open other.pptx");
+  auto run = run_slides({"session", "--open", folder.file("other.pptx")}, joined(marked(block, "> ")));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(marked(block, "< "), run.out, "bullet");
 }
 
 }  // namespace

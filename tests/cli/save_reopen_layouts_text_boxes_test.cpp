@@ -79,8 +79,8 @@ json::Value without_flags_off(json::Value deck) {
 // colour, is bold, italic, underlined, in capitals or outlined, at the first
 // level or another, a new text box shows the look of a new text box (the
 // theme's body font, 18 points, the theme's text colour, upright and
-// regular: its style says bold and italic off where the default's first
-// level turns them on), a new shape's text shows none of those flags, and
+// regular: its style, as element_insert answers it, names no bold or
+// italic), a new shape's text shows none of those flags, and
 // the saved package draws them so: its text box and shape state off what the
 // presentation's default would add.
 TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLook) {
@@ -89,19 +89,14 @@ TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLoo
   struct Case {
     std::string name;
     std::string levels;  // the inside of p:defaultTextStyle
-    bool bold_off;       // whether the new text box's style says bold off
-    bool italic_off;     // and italic off
   };
   const std::vector<Case> cases = {
-      {"Arial, italic, centred", R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="2400" i="1">)" + arial + "</a:defRPr></a:lvl1pPr>", false,
-       true},
+      {"Arial, italic, centred", R"(<a:lvl1pPr algn="ctr"><a:defRPr sz="2400" i="1">)" + arial + "</a:defRPr></a:lvl1pPr>"},
       {"Arial, bold, underlined, capitals",
-       R"(<a:lvl1pPr><a:defRPr sz="1800" b="1" u="sng" cap="all">)" + arial + "</a:defRPr></a:lvl1pPr>", true, false},
+       R"(<a:lvl1pPr><a:defRPr sz="1800" b="1" u="sng" cap="all">)" + arial + "</a:defRPr></a:lvl1pPr>"},
       {"the major font, bold and italic, outlined",
-       R"(<a:lvl1pPr algn="r"><a:defRPr b="1" i="1">)" + outline + R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)", true,
-       true},
-      {"bold at the second level", R"(<a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr>)", false,
-       false},
+       R"(<a:lvl1pPr algn="r"><a:defRPr b="1" i="1">)" + outline + R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"},
+      {"bold at the second level", R"(<a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr b="1"/></a:lvl2pPr>)"},
   };
   const std::string box = R"("transform":{"x":100000,"y":100000,"width":2000000,"height":500000,"rotation":0})";
   for (const Case& c : cases) {
@@ -117,9 +112,7 @@ TEST(LayoutSaveReopen, NewTextBoxesAndShapesShowNoneOfThePresentationsDefaultLoo
     const json::Value inserted = take(session, "element_insert",
                                       R"({"slideId":"slide1","element":{"kind":"text","text":"typed",)" + box + "}}");
     EXPECT_EQ(json::to_compact(*inserted.get("element")->get("style")),
-              std::string("{") + (c.bold_off ? R"("bold":false,)" : "") +
-                  R"("color":"#000000","fontFamily":"Calibri","fontSize":18.0)" + (c.italic_off ? R"(,"italic":false)" : "") +
-                  "}");
+              R"({"color":"#000000","fontFamily":"Calibri","fontSize":18.0})");
     take(session, "element_insert", R"({"slideId":"slide1","element":{"kind":"text","text":"",)" + box + "}}");
     take(session, "element_insert",
          R"({"slideId":"slide1","element":{"kind":"shape","preset":"rect","fill":"#4472C4","text":"shape",)" + box +

@@ -312,6 +312,9 @@ json::Value look_of(const json::Value* run, const json::Value* style) {
       look.erase(std::string(field.run_key));
     }
   }
+  // Capitals stated off draw as none stated: a read states them off on runs
+  // whose style a level in capitals gives, where the text shows none.
+  if (const json::Value* cap = look.find("cap"); cap != nullptr && *cap == json::Value("none")) look.erase("cap");
   // A character without a colour of its own shows the style's colour and the
   // theme colour it follows; one with its own colour, its run's link or none.
   const json::Value* own_color = member(run, "color");

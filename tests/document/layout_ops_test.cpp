@@ -7,7 +7,9 @@
 #include "looks_fixture.h"
 #include "model/chart_defaults.h"
 #include "model/json_write.h"
+#include "model/element_owner.h"
 #include "pptx/read/run_props.h"
+#include "support/memory_budget_room.h"
 
 namespace slides::document {
 namespace {
@@ -629,6 +631,38 @@ TEST(LayoutOps, AnUnboundPlaceholderShowsTheMastersTextColourThroughItsMap) {
   const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Subtitle});
   EXPECT_EQ(style.color, deck.theme.colors.lt1);
   EXPECT_EQ(style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
+}
+
+// The history of a run of layout duplicates holds each layout it leaves as it
+// was once, not once for every step: the heap grows by the same amount for
+// each copy of a layout holding a table, however many steps came before; and
+// the steps undo and redo as they did.
+TEST(LayoutOps, DuplicatesOfALayoutCostTheSameEachHoweverMany) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  CoreDocument document = testing::slides_document(1);
+  run(document, "table_insert", R"({"slideId":"slide2","rows":30,"columns":30})");
+  const std::string blank = layout_named(document, "Blank");
+  for (model::Layout& layout : document.deck->layouts) {
+    if (layout.id != blank) continue;
+    std::vector<model::Element> table = {document.deck->slides[0].elements.back()};
+    model::move_elements_to_owner(table, "slide2", blank);
+    layout.elements.push_back(std::move(table[0]));
+  }
+  const std::vector<model::Layout> before = document.deck->layouts;
+  const std::string params = fill(R"({"layoutId":"{}"})", blank);
+  std::vector<uint64_t> held{heap_bytes_held()};
+  for (int i = 0; i < 16; ++i) {
+    run(document, "layout_duplicate", params);
+    held.push_back(heap_bytes_held());
+  }
+  const double first = static_cast<double>(held[8] - held[0]);
+  const double second = static_cast<double>(held[16] - held[8]);
+  EXPECT_LT(second, 1.3 * first) << "the first eight copies took " << first << " bytes, the next eight " << second;
+  const std::vector<model::Layout> after = document.deck->layouts;
+  for (int i = 0; i < 16; ++i) run(document, "history_undo");
+  EXPECT_EQ(document.deck->layouts, before);
+  for (int i = 0; i < 16; ++i) run(document, "history_redo");
+  EXPECT_EQ(document.deck->layouts, after);
 }
 
 }  // namespace

@@ -74,6 +74,48 @@ TEST(ElementPaste, GivesFreshIdsGroupsAndStoredMedia) {
   EXPECT_EQ(json::to_compact(model::to_json(document.deck->slides[1])), before);
 }
 
+// Pastes append their elements as steps of those elements alone, in a batch as
+// alone: each pasted element has its own id, in order, the batch is one step,
+// and its undo and redo take the elements away and bring them back. A slide
+// that holds one id twice is recorded whole, and undoes as well.
+TEST(ElementPaste, StepsOfPastedElementsUndoAndRedo) {
+  CoreDocument document = testing::slides_document(2);
+  const std::string before = deck_json(document);
+  const size_t held = document.deck->slides[1].elements.size();
+  std::string steps;
+  for (int i = 0; i < 40; ++i) {
+    steps += fill(R"({}{"op":"element_paste","params":{"slideId":"slide3","elements":[{},{}]}})", i == 0 ? "" : ",",
+                  shape(), shape(R"(,"text":"x")"));
+  }
+  run_value(document, "history_batch", fill(R"({"steps":[{}]})", steps));
+  const model::Slide& slide = document.deck->slides[1];
+  ASSERT_EQ(slide.elements.size(), held + 80);
+  for (size_t i = held + 1; i < slide.elements.size(); ++i) {
+    EXPECT_LT(std::stoi(model::element_id(slide.elements[i - 1]).substr(7)),
+              std::stoi(model::element_id(slide.elements[i]).substr(7)));
+  }
+  ASSERT_EQ(document.undo.size(), 1u);
+  const auto& batch = std::get<change::Batch>(document.undo.back().change.kind);
+  ASSERT_EQ(batch.changes.size(), 40u);
+  for (const DeckChange& step : batch.changes) {
+    ASSERT_TRUE(std::holds_alternative<change::EditElements>(step.kind));
+    EXPECT_EQ(std::get<change::EditElements>(step.kind).changes.size(), 2u);
+  }
+  const std::string after = deck_json(document);
+  run_value(document, "history_undo");
+  EXPECT_EQ(deck_json(document), before);
+  run_value(document, "history_redo");
+  EXPECT_EQ(deck_json(document), after);
+
+  document.deck->slides[1].elements.push_back(document.deck->slides[1].elements.back());
+  const std::string repeated = deck_json(document);
+  run_value(document, "element_paste", fill(R"({"slideId":"slide3","elements":[{}]})", shape()));
+  EXPECT_EQ(document.deck->slides[1].elements.size(), held + 82);
+  EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
+  run_value(document, "history_undo");
+  EXPECT_EQ(deck_json(document), repeated);
+}
+
 TEST(ElementPaste, RefusesBeforeStoringAnything) {
   CoreDocument document = testing::slides_document(2);
   const std::string data = base64::encode(png_bytes());

@@ -518,6 +518,48 @@ TEST(PackageOpenWithZip, GivesWhatOpenPackageGivesAndTheRecordOfEachPart) {
   EXPECT_EQ(twice->zip.entry_of("/ppt/b.xml"), nullptr);
 }
 
+// Where a stream's package ends, fed in pieces of every size: the bound lies
+// the reader's search back past the start of the last end record that
+// follows the directory it names, wherever the pieces cut it.
+TEST(PackageEndScan, FindsTheEndRecordAReaderFindsHoweverTheBytesCome) {
+  const std::string zip = build_zip(minimal_entries());
+  const uint64_t record = zip.size() - 22;  // no comment
+  ASSERT_EQ(zip.substr(record, 4), std::string("PK\5\6", 4));
+  // The same record with a directory it does not follow, and one that leaves
+  // its directory to a ZIP64 record.
+  std::string displaced = zip;
+  displaced[record + 16] = static_cast<char>(displaced[record + 16] + 1);
+  std::string zip64 = zip;
+  zip64.replace(record + 16, 4, "\xFF\xFF\xFF\xFF");
+  // A package, then ten bytes and the end record of an empty archive that
+  // begins there: the later record counts.
+  const uint64_t later = zip.size() + 10;
+  std::string empty_end("PK\5\6", 4);
+  empty_end += std::string(12, '\0');
+  for (int shift = 0; shift < 32; shift += 8) empty_end.push_back(static_cast<char>((later >> shift) & 0xFF));
+  empty_end += std::string(2, '\0');
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::optional<uint64_t> bound;
+  };
+  const std::vector<Case> cases = {
+      {"a package", zip, record + END_RECORD_SEARCH_BYTES},
+      {"a package, then zeros", zip + std::string(100000, '\0'), record + END_RECORD_SEARCH_BYTES},
+      {"a package, then another end record", zip + std::string(10, 'x') + empty_end, later + END_RECORD_SEARCH_BYTES},
+      {"an end record that does not follow its directory", displaced, std::nullopt},
+      {"a ZIP64 archive's end record", zip64, std::nullopt},
+      {"no end record yet", zip.substr(0, record + 21), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{21}, size_t{22}, size_t{4096}, c.bytes.size()}) {
+      PackageEndScan scan;
+      for (size_t at = 0; at < c.bytes.size(); at += piece) scan.feed(std::string_view(c.bytes).substr(at, piece));
+      EXPECT_EQ(scan.bound(), c.bound) << c.label << ", pieces of " << piece;
+    }
+  }
+}
+
 TEST(StrictNamespaceRewrite, RewritesEveryStrictUri) {
   struct Case {
     std::string_view in;

@@ -45,6 +45,11 @@ std::string read_file(const std::string& path) {
 
 ProgramRun run_slides(const std::vector<std::string>& args, const std::string& input,
                       const std::vector<std::string>& env) {
+  return run_program(SLIDES_BINARY_DIR "/slides", args, input, env);
+}
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                       const std::vector<std::string>& env) {
   ProgramRun run;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) return run;
@@ -56,7 +61,6 @@ ProgramRun run_slides(const std::vector<std::string>& args, const std::string& i
   for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
-  std::string program = SLIDES_BINARY_DIR "/slides";
   std::vector<std::string> argv_s{program};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -22,5 +22,8 @@ struct ProgramRun {
 // standard input. `env` entries ("NAME=value") are added to the environment.
 ProgramRun run_slides(const std::vector<std::string>& args, const std::string& input = "",
                       const std::vector<std::string>& env = {});
+// The same for another program, named by its path.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input = "", const std::vector<std::string>& env = {});
 
 }  // namespace slides::testing

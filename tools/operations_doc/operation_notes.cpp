@@ -51,10 +51,12 @@ with its flags and all the refusal codes.
 - Ids are strings. Slides are `slide` and a number, elements the slide's id, `-` and a number
   (`slide3-4`; a group id has a `g`: `slide3-g8`), sections `sec…`, comments `cm…`,
   animations `anim…`, new layouts `layout…`. A new id comes back in the reply of the request
-  that made it (`slide`, `element`, `section`, …). The layouts of a read package are named
-  after their parts (`slideLayout2`), those of a new deck by name (`title`,
-  `title-and-content`, `section-header`, `two-content`, `comparison`, `title-only`, `blank`,
-  …); `layout_list` shows them.
+  that made it (`slide`, `element`, `section`, …). An id is not a place: a read slide's number
+  comes from the package's slide list (the second slide may be `slide45`); a slide's place is
+  its position in the snapshot's `slides` or in the `slideIds` of the replies. The layouts of
+  a read package are named after their parts (`slideLayout2`), those of a new deck by name
+  (`title`, `title-and-content`, `section-header`, `two-content`, `comparison`, `title-only`,
+  `blank`, …); `layout_list` shows them.
 - Media travel as base64 text (`data`); a package's media are named by their part
   (`/ppt/media/image1.png`).
 
@@ -158,7 +160,8 @@ const Notes& operation_notes() {
            "changed, or as a new package for a deck made with deck_new. The session does not change.",
            {},
            "`data`: the saved package in base64; `contentType` and `extension` (pptx, pptm, …) of its kind; "
-           "`unsaved`: what the writer left out, each `{location, kind, name}`.",
+           "`unsaved`: what the writer left out, each `{location, kind, name}` ([unsaved.md](unsaved.md) says what "
+           "each kind leaves out and what the saved deck shows instead).",
            R"({"op":"deck_save"})"},
           {"media_get",
            "Hands out the bytes of a picture, video or audio: one the session added, or a part of the opened "
@@ -242,8 +245,10 @@ const Notes& operation_notes() {
                                             "operations, deck_new, deck_open and macros cannot be steps"},
                {"preview", "boolean", Optional, "true runs the steps on a copy and answers what would change "
                                                 "(`proposed`) without changing the document"},
-               {"check", "boolean", Optional, "true adds `quality`: warnings on the slides the batch changed "
-                                              "(elements past the slide's edge, text hard to read on its fill)"},
+               {"check", "boolean", Optional, "true adds `quality`: warnings on the slides the batch changed: "
+                                              "elements past the slide's edge, and shapes with a fill colour whose "
+                                              "runs state a colour hard to read on it (text is not tested against "
+                                              "the slide's background, nor in text boxes and placeholders)"},
            },
            "`answers`: each step's answer; `history`.",
            R"({"op":"history_batch","params":{"steps":[{"op":"slide_add","params":{"after":"slide3"}},{"op":"notes_set","params":{"slideId":{"$ref":"0.slide.id"},"notes":"New slide"}}]}})"},
@@ -408,7 +413,8 @@ const Notes& operation_notes() {
            R"({"op":"field_insert","params":{"slideId":"slide3","elementId":"slide3-2","field":"slidenum","at":0}})"},
           {"text_splice",
            "Replaces part of a shape's or text element's text: removes some UTF-16 units at a position and "
-           "inserts a text there. Typing in one place continues one undoable step. A splice sent with an older "
+           "inserts a text there; a `\\n` and a text inserted at the end (the text's length in UTF-16 units) add "
+           "a paragraph. Typing in one place continues one undoable step. A splice sent with an older "
            "`expectedRevision` is moved over the text changes made since.",
            {
                {"slideId", "string", Required, kSlide},
@@ -516,10 +522,17 @@ const Notes& operation_notes() {
                {"after", "string", Optional, "the slide the pasted ones follow; at the end when absent"},
                {"slides", "array", Required, "slide snapshots as deck_snapshot shows them: each with `id`, "
                                              "`layoutId`, `elements`, `notes`, `hidden` and a whole `transition`"},
-               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: base64 bytes of media the snapshots name "
-                                            "that the document does not hold"},
-               {"layouts", "array", Optional, "descriptions of the layouts the snapshots name, for matching them to "
-                                              "the deck's"},
+               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: the base64 bytes of each media the "
+                                            "snapshots name, under the id they name it by; from another deck send "
+                                            "them all (its media_get hands them out), since a media id is a part "
+                                            "name such as `/ppt/media/image1.png` that this document may hold with "
+                                            "other bytes"},
+               {"layouts", "array", Optional, "`[{\"id\", \"name\", \"layoutType\"}]`: the layouts the snapshots "
+                                              "name, as the source deck's layout_list gives them; a slide goes on "
+                                              "the layout of this deck of that type (unless `cust`), else of that "
+                                              "name, else the one whose placeholders match best, of the master of "
+                                              "the slide it follows; "
+                                              "without them a snapshot's `layoutId` must be a layout of this deck"},
            },
            "`slides`: the pasted slides with their new ids; `slideIds`: all slides.",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
@@ -533,8 +546,9 @@ const Notes& operation_notes() {
                {"slideId", "string", Required, kSlide},
                {"elements", "array", Required,
                 "element snapshots, as deck_snapshot shows them or element_insert takes them"},
-               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: base64 bytes of media the snapshots name "
-                                            "that the document does not hold"},
+               {"media", "array", Optional, "`[{\"mediaId\", \"data\"}]`: the base64 bytes of each media the "
+                                            "snapshots name, under the id they name it by; from another deck send "
+                                            "them all, as for slide_paste"},
            },
            "`elements`: the pasted elements with their new ids.",
            R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"shape","preset":"ellipse","fill":"accent2","text":"","transform":{"x":457200,"y":457200,"width":914400,"height":914400,"rotation":0}}]}})"},
@@ -698,8 +712,10 @@ const Notes& operation_notes() {
 
           // ---- theme ------------------------------------------------------------------------
           {"theme_apply",
-           "Applies a built-in design: theme, master and layouts; slides keep their content and follow their "
-           "layouts.",
+           "Applies a built-in design: its theme and the masters' background; slides keep their content and "
+           "follow their layouts. `office-theme` and `office-2013-2022-theme` bring their layouts too; any other "
+           "design keeps the deck's layouts with the colours they state, which may not read well on its background "
+           "(the README's \"Designs on a read deck\").",
            {
                {"themeId", "string", Required, "the design, as theme_list names it (`facet`, `ion`, `wisp`, …)"},
            },

@@ -91,8 +91,11 @@ Each variant rewrites a copy of a base deck's package:
   Latin typeface, the very ones a plain text inherits: on the first slide of each three by value (the theme's dk1,
   its heading font in titles and body font elsewhere), on the second by the theme's names (tx1, +mj-lt, +mn-lt), on
   the third by value in each paragraph's first run alone.
-- every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours and the
-  newer kinds aside), then two more masters.
+- capital-titles: the masters' titles and second body levels in capitals.
+- zero-margins: the masters' second body level hangs its text; every slide body a second-level paragraph stating no
+  margin and no indent.
+- every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
+  newer kinds, capital-titles, zero-margins and stated-runs aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -1171,6 +1174,21 @@ def deep_levels(pkg):
                                         '</a:t></a:r></a:p>' for n in range(1, 6)))
 
 
+def capital_titles(pkg):
+    """Titles and second body levels in capitals, as designs set them: the masters' title style and the second level
+    of their body style state cap="all"."""
+    master_styles(pkg, "titleStyle", lambda s: restyle_level(s, 1, rpr_attrs='cap="all"'))
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 2, rpr_attrs='cap="all"'))
+
+
+def zero_margins(pkg):
+    """Paragraphs that state no margin and no indent where their level hangs its text: the masters' body level 2
+    hangs by a bullet's width, and every slide body gains a second-level paragraph stating marL="0" indent="0"."""
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 2, ppr_attrs='marL="742950" indent="-285750"'))
+    append_to_slide_bodies(pkg, '<a:p><a:pPr marL="0" lvl="1" indent="0"><a:buNone/></a:pPr><a:r><a:rPr lang="en-US"/>'
+                                '<a:t>Flush second level</a:t></a:r></a:p>')
+
+
 def text_effects(pkg):
     """Run properties beyond colour and size in theme colours: titles outlined and shadowed, body text with a
     coloured underline and bullets in a theme font, other text highlighted; and on every slide a text with a
@@ -2157,6 +2175,8 @@ VARIANTS = {
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
     "stated-runs": [stated_runs],
+    "capital-titles": [capital_titles],
+    "zero-margins": [zero_margins],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2165,7 +2185,7 @@ FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "fi
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours") + NEWER_KINDS
+                                    "styled-colours", "capital-titles", "zero-margins", "stated-runs") + NEWER_KINDS
                           for f in v] + [multi_master]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]

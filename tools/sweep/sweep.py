@@ -599,8 +599,9 @@ def strings_named(value, keys, out=None):
 
 
 def media_ids_in(value, out=None):
-    """Every media id a snapshot names, in order, each once."""
-    return strings_named(value, ("mediaId",), out)
+    """Every media id a snapshot names, in order, each once: its pictures, sounds and videos, and the pictures that
+    show its graphic frames."""
+    return strings_named(value, ("mediaId", "preview"), out)
 
 
 def open_source(session, path):

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string_view>
 
 #include "drawingml/color_map.h"
@@ -40,16 +41,25 @@ void read_ink_content_part(const ReadContext& context, opc::XmlNode content_part
     skip("ink-unreadable");
     return;
   }
-  auto text = opc::part_text(*context.package, rel->target);
-  if (!text.ok()) {
-    skip("ink-unreadable");
-    return;
+  // An ink part is read once in a load: a content part that draws one drawn
+  // before takes a copy of its stroke, and the part's bytes from the load's
+  // allowance, as a chart part read again does.
+  if (!take_part_read(notes, *context.package, rel->target, context.owner_id)) return;
+  auto known = notes.ink_readings.find(rel->target);
+  if (known == notes.ink_readings.end()) {
+    auto text = opc::part_text(*context.package, rel->target);
+    if (!text.ok()) {
+      skip("ink-unreadable");
+      return;
+    }
+    auto read = read_ink(text.value());
+    if (!read.ok()) {
+      skip(read.error());
+      return;
+    }
+    known = notes.ink_readings.emplace(rel->target, std::make_shared<const InkReading>(std::move(read).value())).first;
   }
-  auto reading = read_ink(text.value());
-  if (!reading.ok()) {
-    skip(reading.error());
-    return;
-  }
+  const InkReading* reading = known->second.get();
   auto xfrm = opc::read_xfrm(content_part);
   if (!xfrm) {
     skip("ink-without-geometry");
@@ -63,7 +73,7 @@ void read_ink_content_part(const ReadContext& context, opc::XmlNode content_part
   ink.id = nv.id;
   ink.transform = model::Transform{placed.x, placed.y, placed.cx, placed.cy, placed.rotation};
   ink.path = reading->path;
-  ink.points = std::move(reading->points);
+  ink.points = reading->points;
   ink.color = reading->color;
   const model::ThemeColors& colors = context.theme_colors ? *context.theme_colors : context_theme(context).colors;
   if (reading->themeColor && drawingml::theme_color_by_slot(colors, *reading->themeColor)) {

@@ -1,6 +1,7 @@
 #include "pptx/read/part_access.h"
 
 #include "base/format.h"
+#include "base/memory_budget.h"
 #include "base/text.h"
 #include "opc/content_types.h"
 
@@ -12,7 +13,12 @@ ReadResult<opc::XmlDocument> read_part_xml(const opc::Package& package, std::str
   // The parser refuses text that is not UTF-8; only then is the text looked at
   // again, for the error that says so.
   auto doc = opc::parse_xml(*bytes);
-  if (doc.ok()) return std::move(doc).value();
+  if (doc.ok()) {
+    // The tree of a part takes several times its bytes: one that takes the
+    // program past its budget goes no further.
+    if (!within_memory_budget()) return err(ReadError::over_budget());
+    return std::move(doc).value();
+  }
   if (auto text = opc::part_text(package, part_name); !text.ok()) {
     return err(ReadError::package_failure(std::move(text).error()));
   }

@@ -221,6 +221,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     if (auto read = read_master_entry(state, *master.target); !read.ok()) {
       return fail<LoadResult>(std::move(read).error());
     }
+    if (state.notes.over_budget) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
   }
   if (state.masters.empty()) return fail<LoadResult>(ReadError::not_presentation("в презентации нет мастера"));
   deck.masterThemes = build_master_themes(state);
@@ -251,6 +252,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());
       }
+      if (state.notes.over_budget) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
       slide_parts.push_back(target);
     }
     slide_relationships.emplace_back(slide_list[i].rid, slide_ids[i]);
@@ -286,6 +288,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   }
   deck.rev = 0;
   catalogue::drop_redundant_color_maps(deck);
+  if (!within_budget(state.notes)) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
 
   LoadResult result;
   result.deck = std::move(deck);
@@ -319,6 +322,8 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
     if (!opened.ok()) return fail<OpenedDeck>(ReadError::package_failure(std::move(opened).error()));
     package = std::move(opened).value();
   }
+  // The parts as inflated may already take the program past its budget.
+  if (!within_memory_budget()) return fail<OpenedDeck>(ReadError::over_budget());
   // What the slides read again may add is what the package leaves of its limit.
   uint64_t inflated = 0;
   for (const auto& [name, part] : package.parts) inflated += part.size();
@@ -327,6 +332,7 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
       std::min(options.read_again_limit, limits.max_inflated_bytes - std::min(inflated, limits.max_inflated_bytes));
   auto result = read_presentation(package, fallback_title, bounded);
   if (!result.ok()) {
+    if (result.error().kind == ReadError::Kind::OverBudget) return fail<OpenedDeck>(std::move(result).error());
     if (auto twin = presentation_twin(package, left_out)) return fail<OpenedDeck>(std::move(*twin));
     return fail<OpenedDeck>(std::move(result).error());
   }

@@ -1,6 +1,7 @@
 #include "pptx/read/reader_types.h"
 
 #include "base/format.h"
+#include "base/texts.h"
 
 namespace slides::pptx {
 
@@ -65,6 +66,13 @@ ReadError ReadError::corrupt(std::string part, std::string detail) {
   return e;
 }
 
+ReadError ReadError::over_budget(uint64_t held) {
+  ReadError e;
+  e.kind = Kind::OverBudget;
+  e.message = fill(texts::kReadOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
+  return e;
+}
+
 std::string display_read_error(const ReadError& error) {
   switch (error.kind) {
     case ReadError::Kind::PackageFailure:
@@ -77,6 +85,8 @@ std::string display_read_error(const ReadError& error) {
       return fill("пакет не презентация: {}", error.message);
     case ReadError::Kind::Corrupt:
       return fill("часть {} повреждена: {}", error.part, error.message);
+    case ReadError::Kind::OverBudget:
+      return error.message;
   }
   return error.message;
 }

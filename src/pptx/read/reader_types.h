@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/memory_budget.h"
 #include "model/deck.h"
 #include "model/element.h"
 #include "model/table.h"
@@ -63,6 +65,9 @@ inline constexpr uint64_t kMaxLoadChartSpareSlots = uint64_t{1} << 16;
 // or a few times at most.
 inline constexpr uint64_t kMaxLoadReadAgainBytes = uint64_t{32} << 20;
 
+// The stroke an ink part holds (defined with the InkML reader).
+struct InkReading;
+
 // The note holder of one load: what was dropped (skipped) and what was kept
 // only approximately (approximated), each in the order recorded. One exists per
 // load, owned by the presentation reader and lent to every reader.
@@ -83,6 +88,16 @@ struct LoadNotes {
   // relationships (see take_part_read), and the parts they have read so far.
   uint64_t read_again_left = kMaxLoadReadAgainBytes;
   std::set<std::string, std::less<>> parts_read;
+  // Set once the program holds more than its memory budget while the load
+  // runs (see within_budget): from then on the readers read nothing more, and
+  // the load fails at the next part.
+  bool over_budget = false;
+  // What the program held when it first passed the budget, for the refusal.
+  uint64_t held_past_budget = 0;
+  // The ink parts read so far, by name, as read: a part that several content
+  // parts draw is read once (every drawing after the first takes its bytes
+  // from the allowance above, as a chart part does).
+  std::map<std::string, std::shared_ptr<const InkReading>, std::less<>> ink_readings;
   // Element id to the run defaults of its paragraphs (one per line of the
   // text, a line break starting one), kept when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;
@@ -106,6 +121,18 @@ void record_fidelity_note(LoadNotes& notes, std::string_view location, std::stri
 bool take_part_read(LoadNotes& notes, const opc::Package& package, std::string_view part,
                     std::string_view location);
 
+// Whether the load may read on: what the program holds is within its memory
+// budget (base/memory_budget.h). Once it is not, the answer stays false for
+// the rest of the load, which the presentation reader then refuses
+// (ReadError::over_budget). Asked for every element and table cell read.
+inline bool within_budget(LoadNotes& notes) {
+  if (!notes.over_budget && !within_memory_budget()) {
+    notes.over_budget = true;
+    notes.held_past_budget = heap_bytes_held();
+  }
+  return !notes.over_budget;
+}
+
 // Why a package could not be read at all. Everything short of these becomes a
 // note and the read goes on.
 struct ReadError {
@@ -115,6 +142,7 @@ struct ReadError {
     ThemeFailure,     // message: the theme parser's own text
     NotPresentation,  // message: why the package is no presentation
     Corrupt,          // part, message: a part that parses but breaks a rule its reader needs
+    OverBudget,       // message: the program held more than its memory budget while reading
   };
 
   Kind kind = Kind::NotPresentation;
@@ -127,13 +155,15 @@ struct ReadError {
   static ReadError theme_failure(std::string text);
   static ReadError not_presentation(std::string message);
   static ReadError corrupt(std::string part, std::string detail);
+  // What the program holds (by default what it holds now) and its budget, in the message.
+  static ReadError over_budget(uint64_t held = heap_bytes_held());
 
   bool operator==(const ReadError&) const = default;
 };
 
 // The user-visible text: the package error's own text, "часть {} не XML: {}",
-// the theme error's own text, "пакет не презентация: {}" or
-// "часть {} повреждена: {}".
+// the theme error's own text, "пакет не презентация: {}",
+// "часть {} повреждена: {}" or the budget's text (texts::kReadOverBudget).
 std::string display_read_error(const ReadError& error);
 
 template <class T>

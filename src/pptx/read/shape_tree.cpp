@@ -13,6 +13,7 @@ namespace {
 // One child other than a group.
 void read_leaf(const ReadContext& context, opc::XmlNode node, const std::optional<opc::Xfrm>& parent,
                const std::optional<std::string>& group_id, std::vector<model::Element>& out, LoadNotes& notes) {
+  if (!within_budget(notes)) return;
   std::string_view name = node.local_name();
   if (name == "sp" || name == "cxnSp") {
     read_shape(context, node, parent, group_id, out, notes);

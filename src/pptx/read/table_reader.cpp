@@ -267,10 +267,13 @@ void read_table(const ReadContext& context, XmlNode frame, const std::optional<o
     model::TableRow row;
     for (XmlNode tc : tr.element_children()) {
       if (!tc.has_name(ns::kDrawingML, "tc")) continue;
+      // However few bytes a cell's markup takes, the cell is not read past the budget.
+      if (!within_budget(notes)) return;
       CellReading cell = read_cell(context, tc, nv.name, notes);
       border_dropped = border_dropped || cell.border_dropped;
       row.cells.push_back(std::move(cell.cell));
     }
+    if (!within_budget(notes)) return;
     row.cells.resize(columns);
     auto h = opc::i64_attribute(tr, "h");
     row.height = h && *h >= 1 ? *h : 1;

@@ -1,6 +1,7 @@
 #include "pptx/write/chart_part.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "document/param_checks.h"
@@ -334,6 +335,33 @@ std::string layer_group_xml(const model::ChartView& chart, const model::ChartLay
   }
 }
 
+// The colour whose shades and tints, as a monochrome chart style draws them
+// for a chart of the palette's length, are the palette; none when no colour
+// gives it. Shades and tints work on each channel alone: the shades of a grey
+// give, channel by channel, those of any colour with that channel's value.
+std::optional<std::string> monochrome_accent(const std::vector<std::string>& palette) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<std::optional<std::string>, 3> channels;
+  for (int v = 0; v < 256; ++v) {
+    const std::string digits{kHex[v / 16], kHex[v % 16]};
+    const std::vector<std::string> shades = monochrome_chart_palette("#" + digits + digits + digits, palette.size());
+    if (shades.size() != palette.size()) return std::nullopt;
+    for (size_t c = 0; c < 3; ++c) {
+      if (channels[c]) continue;
+      bool all = true;
+      for (size_t i = 0; all && i < palette.size(); ++i) {
+        all = shades[i].compare(1 + 2 * c, 2, palette[i], 1 + 2 * c, 2) == 0;
+      }
+      if (all) channels[c] = digits;
+    }
+    if (channels[0] && channels[1] && channels[2]) break;
+  }
+  if (!channels[0] || !channels[1] || !channels[2]) return std::nullopt;
+  const std::string accent = "#" + *channels[0] + *channels[1] + *channels[2];
+  if (monochrome_chart_palette(accent, palette.size()) != palette) return std::nullopt;
+  return accent;
+}
+
 // Colours bound to the deck theme's slots read back bound only when no theme
 // override stands between the chart and the deck theme.
 bool uses_theme_slots(const model::ChartView& chart) {
@@ -354,12 +382,12 @@ ChartPalettePlan chart_palette_plan(const model::ChartView& chart) {
   if (uses_theme_slots(chart) || !std::all_of(palette.begin(), palette.end(), [](const std::string& color) { return document::is_hex6_color(color); })) return {};
   // An override alone gives its six accents.
   if (palette.size() == 6) return {std::nullopt, palette};
-  // A monochrome style is shades of its accent around the accent itself, which
-  // stands in the middle of an odd number of colours.
-  if (palette.size() == count && count % 2 == 1) {
-    const std::string& middle = palette[(count - 1) / 2];
-    if (monochrome_chart_palette(middle, count) == palette) {
-      return {3, std::vector<std::string>(6, middle)};
+  // A monochrome style is shades and tints of its accent (which stands in the
+  // middle of an odd number of colours, and between the two middle ones of an
+  // even number).
+  if (palette.size() == count) {
+    if (std::optional<std::string> accent = monochrome_accent(palette)) {
+      return {3, std::vector<std::string>(6, *accent)};
     }
   }
   return {};
@@ -385,10 +413,8 @@ std::string write_chart_theme_override(const model::Theme& theme, const std::vec
 }
 
 std::optional<std::string> write_chart_part(const model::ChartView& chart) {
-  std::string_view direction;
-  if (chart.kind == model::ChartKind::Column) direction = "col";
-  if (chart.kind == model::ChartKind::Bar) direction = "bar";
-  if (direction.empty()) return std::nullopt;
+  if (!model::chart_written_from_view(chart.kind)) return std::nullopt;
+  const std::string_view direction = chart.kind == model::ChartKind::Bar ? "bar" : "col";
 
   std::string groups;
   append(groups, "<c:barChart><c:barDir val=\"", direction, "\"/><c:grouping val=\"", grouping_text(chart.grouping),

@@ -20,7 +20,7 @@ namespace slides::pptx {
 // How a chart written from the model carries its palette so that it reads
 // back: a chart style number (c:style) and the accents of a theme override
 // part the chart refers to. Both none when the palette is empty, or when no
-// style and override give it back (then it is not kept).
+// style and override give it back (then it is not kept, and the save says so).
 struct ChartPalettePlan {
   std::optional<uint32_t> style;
   std::optional<std::vector<std::string>> accents;

@@ -4,6 +4,7 @@
 // so every save of the same deck writes the same ids.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/format.h"
@@ -68,18 +69,25 @@ opc::XmlNode first_descendant(opc::XmlNode node, std::string_view ns_uri, std::s
 }
 
 // The authors part named by the presentation's relationships, when internal.
-SaveResult<std::optional<std::string>> authors_part(const SaveContext& context, std::string_view presentation) {
+struct AuthorsPart {
+  std::string name;
+  // Whether the package holds it: a relationship may name a part it lacks,
+  // which the authors then go into.
+  bool present = false;
+};
+
+SaveResult<std::optional<AuthorsPart>> authors_part(const SaveContext& context, std::string_view presentation) {
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
   const opc::Relationship* found = find_authors_relationship(relationships);
-  if (found == nullptr || found->target_mode != opc::TargetMode::Internal) return std::optional<std::string>();
-  return std::optional<std::string>(found->target);
+  if (found == nullptr || found->target_mode != opc::TargetMode::Internal) return std::optional<AuthorsPart>();
+  return std::optional<AuthorsPart>(AuthorsPart{found->target, opc::has_part(context.output, found->target)});
 }
 
-SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optional<std::string>& part) {
+SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optional<AuthorsPart>& part) {
   AuthorList list;
-  if (!part) return list;
-  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, *part));
+  if (!part || !part->present) return list;
+  const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part->name));
   for (opc::XmlNode node : parsed.root().descendants()) {
     if (!node.has_name(ns::kP188, "author")) continue;
     const std::optional<std::string_view> id = node.attribute("id");
@@ -91,20 +99,27 @@ SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optio
   return list;
 }
 
-SaveResult<std::string> slide_number_id(const SaveContext& context, std::string_view presentation,
-                                        std::string_view slide_part) {
+// The sldId of each slide part the presentation lists (the first entry that
+// leads to it), as its id attribute reads ("0" where it has none).
+using SlideNumberIds = std::unordered_map<std::string, std::string>;
+
+SaveResult<SlideNumberIds> slide_number_ids(const SaveContext& context, std::string_view presentation) {
   const std::vector<opc::Relationship> relationships =
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
+  std::unordered_map<std::string_view, const opc::Relationship*> by_id;
+  by_id.reserve(relationships.size());
+  for (const opc::Relationship& r : relationships) by_id.emplace(r.id, &r);
   const ParsedPart parsed = SLIDES_TRY(read_output_part(context, presentation));
+  SlideNumberIds out;
   for (opc::XmlNode node : parsed.root().descendants()) {
     if (!node.has_name(ns::kPresentationML, "sldId")) continue;
     const std::optional<std::string_view> rid = node.attribute(ns::kRelationships, "id");
     if (!rid) continue;
-    const opc::Relationship* r = find_relationship_by_id(relationships, *rid);
-    if (r == nullptr || r->target_mode != opc::TargetMode::Internal || r->target != slide_part) continue;
-    return std::string(node.attribute("id").value_or("0"));
+    const auto found = by_id.find(*rid);
+    if (found == by_id.end() || found->second->target_mode != opc::TargetMode::Internal) continue;
+    out.emplace(found->second->target, std::string(node.attribute("id").value_or("0")));
   }
-  return std::string("0");
+  return out;
 }
 
 // The slide shape's creation id, added to the slide part when it has none.
@@ -191,7 +206,9 @@ SaveResult<std::string> comment_markup(SaveContext& context, AuthorList& authors
               comment_text_body(comment.text));
 }
 
-SaveResult<void> write_slide_comments(SaveContext& context, std::string_view presentation, AuthorList& authors,
+// `slide_numbers`: made by the first slide that has comments.
+SaveResult<void> write_slide_comments(SaveContext& context, std::string_view presentation,
+                                      std::optional<SlideNumberIds>& slide_numbers, AuthorList& authors,
                                       const CommentTarget& target) {
   claim_part(context, opc::rels_part_name(target.slide_part));
   const std::vector<opc::Relationship> relationships =
@@ -203,7 +220,9 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
   SLIDES_TRY(package_step(opc::remove_relationships(context.output, target.slide_part, old_comments)));
   if (target.slide->comments.empty()) return {};
 
-  const std::string slide_number = SLIDES_TRY(slide_number_id(context, presentation, target.slide_part));
+  if (!slide_numbers) slide_numbers = SLIDES_TRY(slide_number_ids(context, presentation));
+  const auto numbered = slide_numbers->find(target.slide_part);
+  const std::string slide_number = numbered != slide_numbers->end() ? numbered->second : std::string("0");
   std::string creation = "0";
   {
     const ParsedPart slide = SLIDES_TRY(read_output_part(context, target.slide_part));
@@ -222,20 +241,21 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
   claim_part(context, part);
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, part, part_document("cmLst", comments));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, "application/vnd.ms-powerpoint.comments+xml")));
+  SLIDES_TRY(set_output_content_type(context, part, "application/vnd.ms-powerpoint.comments+xml"));
   SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, target.slide_part, kCommentsType, part)));
   return {};
 }
 
 SaveResult<void> write_authors(SaveContext& context, std::string_view presentation,
-                               const std::optional<std::string>& existing, const AuthorList& authors) {
+                               const std::optional<AuthorsPart>& existing, const AuthorList& authors) {
   if (!authors.changed) return {};
-  std::string part = existing.value_or(std::string(kAuthorsPart));
+  std::string part = existing ? existing->name : std::string(kAuthorsPart);
+  if (!existing || !existing->present) {
+    claim_part(context, opc::CONTENT_TYPES_PART);
+    SLIDES_TRY(set_output_content_type(context, part, "application/vnd.ms-powerpoint.authors+xml"));
+  }
   if (!existing) {
     claim_part(context, opc::rels_part_name(presentation));
-    claim_part(context, opc::CONTENT_TYPES_PART);
-    SLIDES_TRY(package_step(
-        opc::set_content_type_override(context.output, part, "application/vnd.ms-powerpoint.authors+xml")));
     SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, presentation, kAuthorsRelationshipType, part)));
   }
   std::string entries;
@@ -250,10 +270,11 @@ SaveResult<void> write_authors(SaveContext& context, std::string_view presentati
 SaveResult<void> write_comments(SaveContext& context, std::string_view presentation_part,
                                 const std::vector<CommentTarget>& targets) {
   if (targets.empty()) return {};
-  const std::optional<std::string> existing = SLIDES_TRY(authors_part(context, presentation_part));
+  const std::optional<AuthorsPart> existing = SLIDES_TRY(authors_part(context, presentation_part));
   AuthorList authors = SLIDES_TRY(read_authors(context, existing));
+  std::optional<SlideNumberIds> slide_numbers;
   for (const CommentTarget& target : targets) {
-    SLIDES_TRY(write_slide_comments(context, presentation_part, authors, target));
+    SLIDES_TRY(write_slide_comments(context, presentation_part, slide_numbers, authors, target));
   }
   return write_authors(context, presentation_part, existing, authors);
 }

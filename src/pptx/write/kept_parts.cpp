@@ -152,9 +152,8 @@ model::ChartView chart_for_slide(SaveContext& context, std::string_view location
 // the origin's slide. Where they differ the copy's theme colours would turn to
 // the other slide's, while the session keeps those it was pasted with.
 bool copy_keeps_colors(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
-  auto origin = slide_links(writers.deck, origin_slide);
-  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
-  const auto target = slide_links(writers.deck, slide);
+  const auto origin = deck_slide_links(writers, origin_slide, true);
+  const auto target = deck_slide_links(writers, slide);
   return !origin || !target || origin->colors == target->colors;
 }
 
@@ -173,17 +172,17 @@ std::vector<model::ShapeElement> without_ids(std::vector<model::ShapeElement> sh
 // has no such frame, the colours of the two slides decide.
 bool copy_draws_as_shown(const SlideWriterContext& writers, const SourceFrame& source, std::string_view slide,
                          const model::OpaqueElement& element) {
-  const auto base = writers.base_slides.find(source.slide_id);
-  const model::Slide* target = find_slide(writers.deck, slide);
+  const model::Slide* base = read_slide(writers, source.slide_id);
+  const model::Slide* target = deck_slide(writers, slide);
   const model::Element* read = nullptr;
-  if (base != writers.base_slides.end() && target != nullptr && writers.base_deck != nullptr) {
+  if (base != nullptr && target != nullptr && writers.base_deck != nullptr) {
     const std::string id = source.slide_id + "-" + source.key;
-    for (const model::Element& each : base->second->elements) {
+    for (const model::Element& each : base->elements) {
       if (model::element_id(each) == id && std::holds_alternative<model::OpaqueElement>(each)) read = &each;
     }
   }
   if (read == nullptr) return copy_keeps_colors(writers, source.slide_id, slide);
-  const SlideTheme was = theme_of_slide(*writers.base_deck, *base->second);
+  const SlideTheme was = theme_of_slide(*writers.base_deck, *base);
   const SlideTheme is = theme_of_slide(*writers.deck, *target);
   std::vector<model::Element> copy{*read};
   if (!(*was.theme == *is.theme) || !(was.map == is.map)) {
@@ -226,6 +225,8 @@ bool origin_chart_area_is_picture(const SaveContext& context, const SlideWriterC
 SaveResult<void> carry_diagram_drawing(SaveContext& context, std::string_view slide_part,
                                        const std::vector<opc::Relationship>& source_relationships,
                                        const std::string& data_part) {
+  // A data part the source lacks was carried as a name alone.
+  if (!opc::has_part(context.output, data_part)) return {};
   const std::string text(SLIDES_TRY(package_step(opc::part_text(context.output, data_part))));
   auto document = opc::parse_xml(text);
   if (!document.ok()) return {};
@@ -413,15 +414,18 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
   switch (element.part) {
     case model::OpaqueKind::Chart: {
       if (!element.chart) return left_out();
-      const model::ChartView view = chart_for_slide(context, location, element, slide_links(writers.deck, location));
+      const model::ChartView view = chart_for_slide(context, location, element, deck_slide_links(writers, location));
       std::optional<std::string> chart = write_chart_part(view);
       if (!chart) return left_out();
       const StoredPart stored = SLIDES_TRY(store_part(
           context, slide_part, "/ppt/charts/chart", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
           std::string(kOfficeRelationships) + "/chart", std::move(*chart)));
       // A palette no chart style gives from the deck theme comes from the
-      // chart's own theme override.
+      // chart's own theme override; one that neither gives is not kept.
       const ChartPalettePlan plan = chart_palette_plan(view);
+      if (!view.palette.empty() && !plan.style && !plan.accents) {
+        record_fallback_note(context, location, "chart-palette", element.id);
+      }
       if (plan.accents && theme != nullptr) {
         SLIDES_TRY(store_part(context, stored.name, "/ppt/theme/themeOverride", kThemeOverrideContentType,
                               kThemeOverrideRelationship, write_chart_theme_override(*theme, *plan.accents)));
@@ -432,7 +436,7 @@ SaveResult<std::optional<std::string>> create_from_model(SaveContext& context, c
     case model::OpaqueKind::Smartart: {
       if (element.shapes.empty()) return left_out();
       const std::string drawing = SLIDES_TRY(
-          write_diagram_drawing(context, slide_part, location, element, slide_links(writers.deck, location)));
+          write_diagram_drawing(context, slide_part, location, element, deck_slide_links(writers, location)));
       DiagramRelationships ids;
       ids.data = SLIDES_TRY(
           write_diagram_part(context, slide_part, kDiagramData, write_default_smartart(element.shapes, drawing)));

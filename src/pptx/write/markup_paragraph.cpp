@@ -189,7 +189,9 @@ std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<cons
     const int64_t hanging = hanging_indent(next.bullet);
     const int64_t margin = next.marginLeft ? *next.marginLeft : scaled(next.level, 457200) + hanging;
     const int64_t indent = next.indent ? *next.indent : -hanging;
-    if (margin != 0 || indent != 0) {
+    // A margin or indent the paragraph states stands even where both are
+    // zero: left out, the level's own from the list styles would stand.
+    if (margin != 0 || indent != 0 || next.marginLeft || next.indent) {
       attribute_text += " marL=\"" + i64_to_string(margin) + "\" indent=\"" + i64_to_string(indent) + "\"";
     }
   }

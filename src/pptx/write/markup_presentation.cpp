@@ -160,19 +160,24 @@ void append_string_points(std::span<const std::string> texts, uint64_t first, st
   }
 }
 
-void append_custom_show_slides(std::span<const std::string> slide_ids,
-                               std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
-                               std::string_view r, std::string& out) {
+SlideRelationshipIds relationship_ids_by_slide(std::span<const std::pair<std::string, std::string>> pairs) {
+  SlideRelationshipIds out;
+  out.reserve(pairs.size());
+  for (const auto& [slide, id] : pairs) out.emplace(slide, id);
+  return out;
+}
+
+void append_custom_show_slides(std::span<const std::string> slide_ids, const SlideRelationshipIds& lookup,
+                               std::string_view p, std::string_view r, std::string& out) {
   for (const std::string& slide : slide_ids) {
-    auto found = std::find_if(lookup.begin(), lookup.end(), [&](const auto& pair) { return pair.first == slide; });
+    const auto found = lookup.find(slide);
     if (found == lookup.end()) continue;
     out += "<" + std::string(p) + "sld " + std::string(r) + "id=\"" + opc::escape_xml(found->second) + "\"/>";
   }
 }
 
-std::string write_custom_show_slides(std::span<const std::string> slide_ids,
-                                     std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
-                                     std::string_view r) {
+std::string write_custom_show_slides(std::span<const std::string> slide_ids, const SlideRelationshipIds& lookup,
+                                     std::string_view p, std::string_view r) {
   std::string out;
   append_custom_show_slides(slide_ids, lookup, p, r, out);
   return out;

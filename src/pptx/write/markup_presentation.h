@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,14 +80,17 @@ void append_gradient_stops(std::span<const std::pair<std::string, double>> stops
 // <c:pt idx="{n}"><c:v>{escaped text}</c:v></c:pt> per text, n from `first`.
 void append_string_points(std::span<const std::string> texts, uint64_t first, std::string& out);
 
+// The relationship id of each slide id of (slide id, relationship id) pairs,
+// found by key: the first pair that names the slide. It borrows the pairs' texts.
+using SlideRelationshipIds = std::unordered_map<std::string_view, std::string_view>;
+SlideRelationshipIds relationship_ids_by_slide(std::span<const std::pair<std::string, std::string>> pairs);
+
 // <{p}sld {r}id="{rId}"/> per slide id of the show that has a relationship in
 // the lookup; the others are left out.
-std::string write_custom_show_slides(std::span<const std::string> slide_ids,
-                                     std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
-                                     std::string_view r);
-void append_custom_show_slides(std::span<const std::string> slide_ids,
-                               std::span<const std::pair<std::string, std::string>> lookup, std::string_view p,
-                               std::string_view r, std::string& out);
+std::string write_custom_show_slides(std::span<const std::string> slide_ids, const SlideRelationshipIds& lookup,
+                                     std::string_view p, std::string_view r);
+void append_custom_show_slides(std::span<const std::string> slide_ids, const SlideRelationshipIds& lookup,
+                               std::string_view p, std::string_view r, std::string& out);
 
 // The DrawingML a:p children of the node, in order.
 std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode node);

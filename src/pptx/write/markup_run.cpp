@@ -11,8 +11,8 @@ namespace slides::pptx::markup {
 
 namespace {
 
-// The fields that size, font, colour, bold and italic fall back to the
-// template's base run.
+// The fields that size, font, colour, bold, italic and capitals fall back to
+// the template's base run.
 struct EffectiveRun {
   const std::optional<double>& size;
   const std::optional<std::string>& font;
@@ -22,6 +22,7 @@ struct EffectiveRun {
   const std::optional<model::ThemeColorRef>& colorTheme;
   const std::optional<bool>& bold;
   const std::optional<bool>& italic;
+  const std::optional<model::TextCap>& cap;
 };
 
 EffectiveRun effective(const model::TextRun& run, const model::TextRun& base) {
@@ -31,7 +32,8 @@ EffectiveRun effective(const model::TextRun& run, const model::TextRun& base) {
           own_color ? run.color : base.color,
           own_color ? run.colorTheme : base.colorTheme,
           run.bold ? run.bold : base.bold,
-          run.italic ? run.italic : base.italic};
+          run.italic ? run.italic : base.italic,
+          run.cap ? run.cap : base.cap};
 }
 
 bool is_explicit_off(std::string_view value) {
@@ -45,7 +47,7 @@ std::optional<bool> managed_set(std::string_view name, const model::TextRun& run
   if (name == "i") return eff.italic.has_value();
   if (name == "u") return run.underline.has_value();
   if (name == "sz") return eff.size.has_value();
-  if (name == "cap") return run.cap.has_value();
+  if (name == "cap") return eff.cap.has_value();
   if (name == "strike") return run.strike.has_value();
   return std::nullopt;
 }
@@ -91,8 +93,8 @@ std::string attributes_text(const model::TextRun& run, const RunTemplate& t, con
     append_attribute(out, "strike", *run.strike ? opc::escape_xml(run.strikeStyle.value_or("sngStrike")) : "noStrike");
   }
   if (eff.size) append_attribute(out, "sz", i64_to_string(nearest(*eff.size * 100.0)));
-  if (run.cap) {
-    append_attribute(out, "cap", *run.cap == model::TextCap::All ? "all" : *run.cap == model::TextCap::Small ? "small" : "none");
+  if (eff.cap) {
+    append_attribute(out, "cap", *eff.cap == model::TextCap::All ? "all" : *eff.cap == model::TextCap::Small ? "small" : "none");
   }
   return out;
 }

@@ -32,8 +32,8 @@ struct RunKeep {
 };
 
 struct RunTemplate {
-  // Its size, font, colour, bold and italic serve every run that has none of
-  // its own.
+  // Its size, font, colour, bold, italic and capitals serve every run that
+  // has none of its own.
   model::TextRun base;
   std::vector<KeptAttribute> attributes;
   std::vector<KeptChild> children;

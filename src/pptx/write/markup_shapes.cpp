@@ -166,6 +166,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     if (run_template.base.color) run_template.base.colorTheme = text.style.colorTheme;
     run_template.base.bold = stated.bold;
     run_template.base.italic = stated.italic;
+    run_template.base.cap = stated.cap;
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

@@ -108,6 +108,7 @@ struct StatedLook {
   std::optional<std::string> color;
   std::optional<bool> bold;
   std::optional<bool> italic;
+  std::optional<model::TextCap> cap;
   std::optional<std::string> font;
   VisualUse visual = VisualUse::Own;
   // What a text box's list style states off.

@@ -140,7 +140,7 @@ struct ElementWriter {
   }
 
   markup::StatedLook stated_look(const model::TextElement& text) const {
-    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt};
+    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (!text.placeholder) {
       // What the text box's style shows itself needs no stating off.
       out.defaults = writers.default_run_looks;
@@ -179,7 +179,13 @@ struct ElementWriter {
     if (!text.style.bold && shown->bold == true) out.bold = false;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
     if (!text.style.italic && shown->italic == true) out.italic = false;
-    // Likewise the bold, italic and underline its binding's deeper levels
+    // Capitals, shown or not, where the placeholder would show the other (a
+    // title pasted in mixed case onto a deck whose titles are in capitals):
+    // its runs state them, an empty text's one run too, which a read takes
+    // its style's from.
+    if (text.style.caps == true && shown->caps != true) out.cap = model::TextCap::All;
+    if (text.style.caps != true && shown->caps == true) out.cap = model::TextCap::None;
+    // Likewise the bold, italic, underline and capitals its binding's levels
     // give and the outline its first level draws, which its list style
     // states off where the text shows them off.
     level_flags_off(text, out);
@@ -190,20 +196,22 @@ struct ElementWriter {
     return out;
   }
 
-  // The levels whose bold, italic or underline, which the placeholder's
-  // binding gives, its list style states off: where its text shows them off.
+  // The levels whose bold, italic, underline or capitals, which the
+  // placeholder's binding gives, its list style states off: where its text
+  // shows them off.
   void level_flags_off(const model::TextElement& text, markup::StatedLook& out) const {
     const document::LevelFlagsUnshown off = document::level_flags_unshown(
         text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
     const auto any = [](const std::array<bool, 9>& levels) {
       return std::find(levels.begin(), levels.end(), true) != levels.end();
     };
-    if (!any(off.bold) && !any(off.italic) && !any(off.underline)) return;
+    if (!any(off.bold) && !any(off.italic) && !any(off.underline) && !any(off.caps)) return;
     out.defaults.assign(off.bold.size(), markup::DefaultRunLook{});
     for (size_t level = 0; level < off.bold.size(); ++level) {
       out.defaults[level].bold = off.bold[level];
       out.defaults[level].italic = off.italic[level];
       out.defaults[level].underline = off.underline[level];
+      out.defaults[level].caps = off.caps[level];
     }
   }
 

@@ -37,21 +37,26 @@ struct MasterTraits {
   std::string_view content_type;
   std::string_view relationship_suffix;
   NotesPage page;
+  std::string_view list;  // the presentation's list of such masters
 };
 
 MasterTraits traits(MasterKind kind) {
   if (kind == MasterKind::Notes) {
     return {"notesMaster", "/ppt/notesMasters/notesMaster",
             "application/vnd.openxmlformats-officedocument.presentationml.notesMaster+xml", "/notesMaster",
-            NotesPage::Notes};
+            NotesPage::Notes, "notesMasterIdLst"};
   }
   return {"handoutMaster", "/ppt/handoutMasters/handoutMaster",
           "application/vnd.openxmlformats-officedocument.presentationml.handoutMaster+xml", "/handoutMaster",
-          NotesPage::Handout};
+          NotesPage::Handout, "handoutMasterIdLst"};
 }
 
 std::optional<std::string>& master_part_slot(SaveContext& context, MasterKind kind) {
   return kind == MasterKind::Notes ? context.notes_master_part : context.handout_master_part;
+}
+
+const std::optional<std::string>& master_relationship_slot(const SaveContext& context, MasterKind kind) {
+  return kind == MasterKind::Notes ? context.notes_master_relationship : context.handout_master_relationship;
 }
 
 // The p:ph type of each placeholder kind.
@@ -211,9 +216,19 @@ SaveResult<std::string> create_page_master(SaveContext& context, std::string_vie
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, theme, kThemeContentType)));
   SLIDES_TRY(package_step(
       opc::add_internal_relationship(context.output, part, fill("{}/theme", ns::kRelationships), theme)));
+  master_part_slot(context, kind) = part;
+  // A relationship to a master the package lacks leads to the new one; the
+  // presentation's list of such masters, where it has one, names it already.
+  if (const std::optional<std::string>& taken_over = master_relationship_slot(context, kind)) {
+    SLIDES_TRY(package_step(opc::retarget_relationship(context.output, presentation_part, *taken_over, part)));
+    const ParsedPart presentation = SLIDES_TRY(read_output_part(context, presentation_part));
+    if (!opc::find_child(presentation.root(), ns::kPresentationML, t.list)) {
+      context.added_masters.push_back(AddedMaster{kind, *taken_over});
+    }
+    return part;
+  }
   std::string rid = SLIDES_TRY(package_step(opc::add_internal_relationship(
       context.output, presentation_part, fill("{}{}", ns::kRelationships, t.relationship_suffix), part)));
-  master_part_slot(context, kind) = part;
   context.added_masters.push_back(AddedMaster{kind, std::move(rid)});
   return part;
 }

@@ -11,6 +11,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/markup_parts.h"
 #include "pptx/write/notes_masters.h"
+#include "pptx/write/relationship_lookups.h"
 #include "pptx/write/run_matching.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/text_body_patch.h"
@@ -41,8 +42,12 @@ SaveResult<std::optional<model::Transform>> own_body_box(SaveContext& context, s
   return std::optional<model::Transform>();
 }
 
+// A new notes slide for the slide; `taken_over`, where the slide relates a
+// notes slide the package lacks, is the Id of that relationship, which then
+// leads to the new one.
 SaveResult<void> create_notes_slide(SaveContext& context, std::string_view presentation_part,
-                                    std::string_view slide_part, const model::Slide& slide) {
+                                    std::string_view slide_part, const model::Slide& slide,
+                                    const std::optional<std::string>& taken_over) {
   if (!context.notes_master_part) SLIDES_TRY(create_page_master(context, presentation_part, MasterKind::Notes));
   const std::string master = *context.notes_master_part;
   const std::optional<model::Transform> body_box = SLIDES_TRY(own_body_box(context, presentation_part, master));
@@ -54,6 +59,7 @@ SaveResult<void> create_notes_slide(SaveContext& context, std::string_view prese
   SLIDES_TRY(set_output_content_type(context, part, kNotesSlideContentType));
   SLIDES_TRY(add_notes_relationship(context, part, "notesMaster", master));
   SLIDES_TRY(add_notes_relationship(context, part, "slide", slide_part));
+  if (taken_over) return package_step(opc::retarget_relationship(context.output, slide_part, *taken_over, part));
   SLIDES_TRY(add_notes_relationship(context, slide_part, "notesSlide", part));
   return {};
 }
@@ -138,8 +144,9 @@ SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presen
                                    const SlidePartMap& slide_parts, std::string_view slide_part,
                                    const model::Slide& slide, std::string_view base_notes) {
   claim_part(context, opc::rels_part_name(slide_part));
+  const std::optional<RelatedPart> related = SLIDES_TRY(related_part(context, slide_part, "/notesSlide"));
   const std::optional<std::string> existing =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, slide_part, "/notesSlide")));
+      related && related->present ? std::optional<std::string>(related->target) : std::nullopt;
   if (existing) {
     // A notes slide that other slides relate too keeps their notes: this
     // slide's new text goes into a copy of its own.
@@ -157,7 +164,9 @@ SaveResult<void> write_notes_slide(SaveContext& context, std::string_view presen
     return patch_notes_slide(context, own, slide, base_notes);
   }
   if (slide.notes.empty()) return {};
-  return create_notes_slide(context, presentation_part, slide_part, slide);
+  // A relationship to a notes slide the package lacks leads to the new one.
+  return create_notes_slide(context, presentation_part, slide_part, slide,
+                            related ? std::optional<std::string>(related->relationship_id) : std::nullopt);
 }
 
 }  // namespace slides::pptx

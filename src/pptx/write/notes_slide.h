@@ -1,6 +1,7 @@
 // A slide's speaker notes carried into its notes slide: a notes slide is made
-// for a slide with notes that has none, and an existing one gets only the
-// text body of its notes placeholder rewritten.
+// for a slide with notes that has none (or whose notes relationship names a
+// part the package lacks, which the relationship then leads to), and an
+// existing one gets only the text body of its notes placeholder rewritten.
 #pragma once
 
 #include <string_view>

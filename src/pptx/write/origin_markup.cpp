@@ -118,7 +118,9 @@ SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::st
   // goes); a picture, video or sound is the part the model names.
   const bool shared = relationship.type == relationship_type("slide") || is_shared_media(content_type) ||
                       is_media_relationship(relationship.type);
-  if (!shared) {
+  // A part the source lacks has nothing to copy: the copy names it as its
+  // origin does.
+  if (!shared && opc::has_part(context.source, relationship.target)) {
     target = SLIDES_TRY(copy_target_part(context, relationship.target, content_type));
   }
   std::string id =
@@ -245,9 +247,8 @@ std::optional<uint32_t> copied_shape_id(const SlideWriterContext& writers, const
 // colours and typefaces through the theme. A copy on a slide of another
 // master is written from the model, which keeps the looks it shows.
 bool draws_as_origin(const SlideWriterContext& writers, std::string_view origin_slide, std::string_view slide) {
-  std::optional<SlideLinks> origin = slide_links(writers.deck, origin_slide);
-  if (!origin) origin = slide_links(writers.base_deck, origin_slide);
-  const std::optional<SlideLinks> target = slide_links(writers.deck, slide);
+  const std::optional<SlideLinks> origin = deck_slide_links(writers, origin_slide, true);
+  const std::optional<SlideLinks> target = deck_slide_links(writers, slide);
   return origin && target && origin->colors == target->colors && origin->fonts == target->fonts;
 }
 

@@ -38,7 +38,8 @@ struct CarriedRelationship {
 // The new relationship from `part` for a source relationship: an external one
 // as it is; an internal one to a picture, video, sound or media part or to a
 // slide to the same part; any other to a copy of its target (with the
-// target's relationships) under a free name.
+// target's relationships) under a free name, or, where the source lacks the
+// target, to the same part name.
 SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view part,
                                                    const opc::Relationship& relationship);
 

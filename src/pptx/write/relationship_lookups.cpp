@@ -44,6 +44,19 @@ const opc::Relationship* find_relationship_by_id(const std::vector<opc::Relation
   return find_first(relationships, [&](const opc::Relationship& r) { return r.id == id; });
 }
 
+SaveResult<std::optional<RelatedPart>> related_part(const SaveContext& context, std::string_view source,
+                                                    std::string_view type_suffix) {
+  // Only the relationships of the type are read: a long list (the slides of a
+  // presentation) is passed over at the cost of reading its types.
+  const std::vector<opc::Relationship> relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+      context.output, source, [&](std::string_view type) { return type.ends_with(type_suffix); })));
+  const opc::Relationship* found = find_first(
+      relationships, [](const opc::Relationship& r) { return r.target_mode == opc::TargetMode::Internal; });
+  if (found == nullptr) return std::optional<RelatedPart>();
+  return std::optional<RelatedPart>(
+      RelatedPart{found->id, found->target, opc::has_part(context.output, found->target)});
+}
+
 std::vector<std::string> slide_master_targets(const std::vector<opc::Relationship>& relationships) {
   std::vector<std::string> out;
   for (const opc::Relationship& r : relationships) {

@@ -25,6 +25,19 @@ const opc::Relationship* find_theme_relationship(const std::vector<opc::Relation
 // The first relationship with that Id.
 const opc::Relationship* find_relationship_by_id(const std::vector<opc::Relationship>& relationships,
                                                  std::string_view id);
+// The first internal relationship of the part whose Type ends with the suffix
+// (as relationship_target_by_type finds it) in the output package, and whether
+// the package holds the part it names. A writer treats a part the package
+// lacks as one that is not there yet: what it writes goes into a new part,
+// which takes over the relationship's Id.
+struct RelatedPart {
+  std::string relationship_id;
+  std::string target;
+  bool present = false;
+};
+SaveResult<std::optional<RelatedPart>> related_part(const SaveContext& context, std::string_view source,
+                                                    std::string_view type_suffix);
+
 // The targets of the internal relationships whose Type ends with "/slideMaster", in order.
 std::vector<std::string> slide_master_targets(const std::vector<opc::Relationship>& relationships);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "catalogue/color_maps.h"
@@ -253,17 +254,12 @@ SaveResult<void> write_existing_slide(SaveContext& context, const SlideWriterCon
 SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContext& writers,
                                    std::string_view presentation_part, const model::Slide& slide,
                                    std::optional<size_t> numbered_as, WrittenSlides& written) {
-  std::string rid = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
-  if (rid.empty()) return {};
-  if (!slide.comments.empty()) {
-    auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
-    const opc::Relationship* r = find_relationship_by_id(relationships, rid);
-    if (r != nullptr && r->target_mode == opc::TargetMode::Internal) {
-      written.comments.push_back(CommentTarget{r->target, &slide});
-    }
-  }
-  written.items.push_back(
-      SlideListItem{SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(rid), numbered_as}});
+  NewSlidePart written_to = SLIDES_TRY(write_new_slide(context, writers, presentation_part, slide));
+  if (written_to.relationship_id.empty()) return {};
+  // The relationship just added leads to the slide's part.
+  if (!slide.comments.empty()) written.comments.push_back(CommentTarget{written_to.part, &slide});
+  written.items.push_back(SlideListItem{
+      SlideListItem::New{sld_id_from_slide_id(slide.id), std::move(written_to.relationship_id), numbered_as}});
   written.slide_ids.push_back(slide.id);
   return {};
 }
@@ -468,6 +464,24 @@ bool has_core_title(const opc::Package& package) {
   return read_core_title(package, ignored).has_value();
 }
 
+// The notes and handout masters the presentation relates. One that the
+// package lacks counts as none: a master the save has to create takes over
+// its relationship.
+SaveResult<void> find_page_masters(SaveContext& context, std::string_view presentation) {
+  for (const auto& [suffix, part, relationship] :
+       {std::tuple{"/notesMaster", &context.notes_master_part, &context.notes_master_relationship},
+        std::tuple{"/handoutMaster", &context.handout_master_part, &context.handout_master_relationship}}) {
+    const std::optional<RelatedPart> master = SLIDES_TRY(related_part(context, presentation, suffix));
+    if (!master) continue;
+    if (master->present) {
+      *part = master->target;
+    } else {
+      *relationship = master->relationship_id;
+    }
+  }
+  return {};
+}
+
 model::PageSize notes_page_of(const model::Deck& deck) {
   return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
 }
@@ -513,10 +527,7 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   writers.default_runs = held.read.shape_run_templates;
   writers.base_runs = held.read.paragraph_run_defaults;
 
-  context.notes_master_part =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/notesMaster")));
-  context.handout_master_part =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation, "/handoutMaster")));
+  SLIDES_TRY(find_page_masters(context, presentation));
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Notes, base, deck));
   SLIDES_TRY(write_page_master(context, presentation, MasterKind::Handout, base, deck));
   SLIDES_TRY(write_notes_header_footer(context, presentation, base, deck));

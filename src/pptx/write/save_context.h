@@ -104,6 +104,10 @@ struct SaveContext {
   // The masters of the notes and handout pages; a writer that creates one fills it.
   std::optional<std::string> notes_master_part;
   std::optional<std::string> handout_master_part;
+  // The Id of the presentation's relationship to a notes or handout master
+  // that the package lacks, which a master the save creates takes over.
+  std::optional<std::string> notes_master_relationship;
+  std::optional<std::string> handout_master_relationship;
   std::vector<AddedMaster> added_masters;
   // The package the deck came from; never changed.
   SourcePackage source;

@@ -1,5 +1,7 @@
 #include "pptx/write/sections.h"
 
+#include <unordered_map>
+
 #include "base/format.h"
 #include "base/guids.h"
 #include "opc/xml_lookup.h"
@@ -14,12 +16,23 @@ namespace {
 
 namespace ns = opc::ns;
 
-template <class V>
-const V* lookup(const std::vector<std::pair<std::string, V>>& map, std::string_view slide_id) {
-  for (const auto& [id, value] : map) {
-    if (id == slide_id) return &value;
+// The sldId of each slide id, the first pair that names it.
+using SlideNumbers = std::unordered_map<std::string_view, uint64_t>;
+
+SlideNumbers numbers_by_id(const SlideIdMap& map) {
+  SlideNumbers out;
+  out.reserve(map.size());
+  for (const auto& [id, number] : map) out.emplace(id, number);
+  return out;
+}
+
+void append_section_slide_ids(const std::vector<std::string>& slide_ids, const SlideNumbers& numbers,
+                              std::string& out) {
+  for (const std::string& slide_id : slide_ids) {
+    if (const auto found = numbers.find(slide_id); found != numbers.end()) {
+      out += fill("<p14:sldId id=\"{}\"/>", found->second);
+    }
   }
-  return nullptr;
 }
 
 opc::XmlNode child(opc::XmlNode root, std::string_view local) {
@@ -50,18 +63,19 @@ void place_custom_show_list(opc::XmlPatch& patch, opc::XmlNode root, std::string
 
 std::string section_slide_ids_markup(const std::vector<std::string>& slide_ids, const SlideIdMap& map) {
   std::string out;
-  for (const std::string& slide_id : slide_ids) {
-    if (const uint64_t* number = lookup(map, slide_id)) out += fill("<p14:sldId id=\"{}\"/>", *number);
-  }
+  append_section_slide_ids(slide_ids, numbers_by_id(map), out);
   return out;
 }
 
 std::string section_list_markup(const std::vector<model::Section>& sections, const SlideIdMap& slide_ids) {
   std::string out;
+  if (sections.empty()) return out;
+  const SlideNumbers numbers = numbers_by_id(slide_ids);
   for (const model::Section& section : sections) {
-    out += fill("<p14:section name=\"{}\" id=\"{}\"><p14:sldIdLst>{}</p14:sldIdLst></p14:section>",
-                opc::escape_xml(section.name), opc::escape_xml(guids::guid_from_id(section.id)),
-                section_slide_ids_markup(section.slideIds, slide_ids));
+    out += fill("<p14:section name=\"{}\" id=\"{}\"><p14:sldIdLst>", opc::escape_xml(section.name),
+                opc::escape_xml(guids::guid_from_id(section.id)));
+    append_section_slide_ids(section.slideIds, numbers, out);
+    out += "</p14:sldIdLst></p14:section>";
   }
   return out;
 }
@@ -69,8 +83,10 @@ std::string section_list_markup(const std::vector<model::Section>& sections, con
 std::string custom_show_list_markup(const std::vector<model::CustomShow>& shows,
                                     const SlideRelationshipMap& slide_relationships, const markup::MarkupPrefixes& prefixes) {
   std::string out;
+  if (shows.empty()) return out;
+  const markup::SlideRelationshipIds relationships = markup::relationship_ids_by_slide(slide_relationships);
   for (const model::CustomShow& show : shows) {
-    std::string slides = markup::write_custom_show_slides(show.slideIds, slide_relationships, prefixes.p, prefixes.r);
+    std::string slides = markup::write_custom_show_slides(show.slideIds, relationships, prefixes.p, prefixes.r);
     std::string list = slides.empty() ? fill("<{}sldLst/>", prefixes.p)
                                       : fill("<{}sldLst>{}</{}sldLst>", prefixes.p, slides, prefixes.p);
     out += fill("<{}custShow name=\"{}\" id=\"{}\">{}</{}custShow>", prefixes.p, opc::escape_xml(show.name),

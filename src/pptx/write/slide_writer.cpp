@@ -308,8 +308,8 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   return {};
 }
 
-SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
-                                        std::string_view presentation_part, const model::Slide& slide) {
+SaveResult<NewSlidePart> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
+                                         std::string_view presentation_part, const model::Slide& slide) {
   auto assigned = writers.slide_parts.find(slide.id);
   const std::string part =
       assigned != writers.slide_parts.end() ? assigned->second : next_free_part_name(context, "/ppt/slides/slide");
@@ -347,7 +347,9 @@ SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterC
   if (!slide.notes.empty()) {
     SLIDES_TRY(write_notes_slide(context, presentation_part, writers.slide_parts, part, slide, ""));
   }
-  return add_output_relationship(context, presentation_part, relationship_type("slide"), part);
+  std::string relationship_id =
+      SLIDES_TRY(add_output_relationship(context, presentation_part, relationship_type("slide"), part));
+  return NewSlidePart{part, std::move(relationship_id)};
 }
 
 }  // namespace slides::pptx

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/deck.h"
@@ -62,6 +63,8 @@ struct SlideWriterContext {
   // defaults of each paragraph, by element id.
   TextKeyedMap<model::TextRun> default_runs;
   TextKeyedMap<std::vector<model::TextRun>> base_runs;
+  // The slides of the deck, by id (the first of each id); the keys are the deck's.
+  std::unordered_map<std::string_view, const model::Slide*> slides;
   // The slides as read from the source, by id (the first of each id).
   TextKeyedMap<const model::Slide*> base_slides;
   // The source part of each slide id the source lists (its first entry's).
@@ -73,6 +76,14 @@ struct SlideWriterContext {
 // theme colours filled in.
 SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
                                             const model::Deck& deck);
+
+// The deck's slide of that id, and the slide as read of that id; null where there is none.
+const model::Slide* deck_slide(const SlideWriterContext& writers, std::string_view slide_id);
+const model::Slide* read_slide(const SlideWriterContext& writers, std::string_view slide_id);
+// The links of the deck's slide of that id; of the base deck's where the deck
+// has none and `or_as_read`. None where there is no such slide.
+std::optional<SlideLinks> deck_slide_links(const SlideWriterContext& writers, std::string_view slide_id,
+                                           bool or_as_read = false);
 
 // Enters the layouts a writer placed, replacing entries with the same id.
 void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed);
@@ -97,10 +108,17 @@ std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writer
 SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& writers, std::string_view slide_part,
                              const model::Slide& base, const model::Slide& slide);
 
-// Writes a slide that has no part yet under its name in the slide-part map, adds
-// the presentation part's relationship to it and returns that relationship's Id.
-// An empty Id means the slide was left out of the package (and noted as unsaved).
-SaveResult<std::string> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
-                                        std::string_view presentation_part, const model::Slide& slide);
+// A slide written into a part of its own: the part, and the Id of the
+// presentation part's relationship to it. An empty Id means the slide was left
+// out of the package (and noted as unsaved).
+struct NewSlidePart {
+  std::string part;
+  std::string relationship_id;
+};
+
+// Writes a slide that has no part yet under its name in the slide-part map and
+// adds the presentation part's relationship to it.
+SaveResult<NewSlidePart> write_new_slide(SaveContext& context, const SlideWriterContext& writers,
+                                         std::string_view presentation_part, const model::Slide& slide);
 
 }  // namespace slides::pptx

@@ -95,7 +95,28 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::str
   context.theme_colors = theme_color_values(deck.theme.colors);
   SLIDES_TRY(read_text_defaults(context, output, presentation_part));
   context.deck = &deck;
+  context.slides.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) context.slides.emplace(slide.id, &slide);
   return context;
+}
+
+const model::Slide* deck_slide(const SlideWriterContext& writers, std::string_view slide_id) {
+  const auto found = writers.slides.find(slide_id);
+  return found != writers.slides.end() ? found->second : nullptr;
+}
+
+const model::Slide* read_slide(const SlideWriterContext& writers, std::string_view slide_id) {
+  const auto found = writers.base_slides.find(slide_id);
+  return found != writers.base_slides.end() ? found->second : nullptr;
+}
+
+std::optional<SlideLinks> deck_slide_links(const SlideWriterContext& writers, std::string_view slide_id,
+                                           bool or_as_read) {
+  if (const model::Slide* slide = deck_slide(writers, slide_id); slide != nullptr && writers.deck != nullptr) {
+    return links_of_slide(*writers.deck, *slide);
+  }
+  if (!or_as_read) return std::nullopt;
+  return slide_links(writers.base_deck, slide_id);
 }
 
 bool color_map_changed(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {

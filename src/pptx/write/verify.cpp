@@ -19,6 +19,17 @@ constexpr std::string_view kUnclaimedNewPart = "новая часть не на�
 
 using NameSet = std::set<std::string_view, std::less<>>;
 
+// The bounds the save's own output opens within. Its parts were all held in
+// memory as it was written, so they are no bomb, however well they deflate (a
+// slide of one letter repeated, duplicated, does so far past the ratio that
+// hostile packages are held to): only the sizes bound it, and the memory
+// budget bounds the read of it.
+opc::OpenLimits own_output_limits() {
+  opc::OpenLimits limits;
+  limits.max_ratio = 0;
+  return limits;
+}
+
 // The part checks in the order they are made: every source part, in name
 // order, is gone when removed, skipped when claimed, else back with its bytes;
 // then every saved part the source lacks must be claimed. `saved_has` and
@@ -57,7 +68,7 @@ SaveResult<void> read_back(const opc::Package& saved, const ReadOptions& options
 // saved package with exactly the source's parts is not read again.
 SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
                                const PartNameSet& claimed, const std::vector<std::string>& removed) {
-  auto opened = opc::open_package(saved_bytes);
+  auto opened = opc::open_package(saved_bytes, own_output_limits());
   if (!opened.ok()) return err(SaveError::would_lose_part("", opc::display_package_error(opened.error())));
   const opc::Package& saved = *opened;
   SLIDES_TRY(check_parts(
@@ -137,9 +148,9 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   // Only the parts a writer claimed and those the source lacks are inflated;
   // every other one is a source part that comes back unchanged or not at all.
   SortedLookup in_source(source.parts);
-  auto partly = opc::open_package_partly(saved.bytes, [&](std::string_view name) {
-    return claimed.contains(name) || !in_source.contains(name);
-  });
+  auto partly = opc::open_package_partly(
+      saved.bytes, [&](std::string_view name) { return claimed.contains(name) || !in_source.contains(name); },
+      own_output_limits());
   // What this way cannot settle as the whole verification would, the whole
   // verification settles: bytes that do not open, entries that name one part
   // twice or other parts than the output's, and a package that declares itself

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
+#include "support/memory_budget_room.h"
 #include "support/test_support.h"
 
 namespace slides::pptx {
@@ -466,6 +467,61 @@ TEST(ReadPresentation, SlideShapesKeepPlainThemeColoursAsSlots) {
   EXPECT_EQ(gradient->gradient->gradient.stops[0].color, "accent1");
   EXPECT_EQ(gradient->gradient->gradient.stops[1].color, "#00FF00");
   EXPECT_EQ(modified->fill, "#2F5597") << "a colour with modifiers is resolved";
+}
+
+// A load that takes the program past its memory budget is refused with the
+// budget's text, however the markup asks for the memory: many shapes, many
+// bare table cells (each with just the bytes that pay for it), one part that
+// inflates large. With room enough, the same packages read.
+TEST(ReadPresentation, ALoadPastTheMemoryBudgetIsRefused) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  std::string shapes;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string id = std::to_string(i + 2);
+    shapes += R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+              R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="9144" cy="9144"/></a:xfrm></p:spPr>)"
+              R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>word</a:t></a:r></a:p></p:txBody></p:sp>)";
+  }
+  std::string grid;
+  for (int c = 0; c < 100; ++c) grid += R"(<a:gridCol w="9144"/>)";
+  // A bare cell and the white space that pays for it (kMarkupBytesPerCell).
+  const std::string cell = "<a:tc/>" + std::string(kMarkupBytesPerCell - 6, ' ');
+  std::string row = R"(<a:tr h="9144">)";
+  for (int c = 0; c < 100; ++c) row += cell;
+  row += "</a:tr>";
+  std::string rows;
+  for (int r = 0; r < 2000; ++r) rows += row;
+  const std::string table =
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></p:xfrm><a:graphic>)"
+      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
+      grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+  struct Case {
+    const char* name;
+    DeckFixture fixture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"20,000 shapes", DeckFixture()});
+  cases.back().fixture.parts[kSlide] = testing::slide_xml(shapes);
+  cases.push_back({"200,000 bare cells", DeckFixture()});
+  cases.back().fixture.parts[kSlide] = testing::slide_xml(table);
+  cases.push_back({"a part of 16 MB", DeckFixture()});
+  cases.back().fixture.parts["/ppt/media/blank.bin"] = std::string(16 << 20, '\0');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string zip = opc::package_to_zip(c.fixture.package()).value();
+    {
+      slides::testing::MemoryBudgetRoom room(uint64_t{8} << 20);
+      auto opened = open_deck(zip, "Fallback");
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error().kind, ReadError::Kind::OverBudget);
+      EXPECT_EQ(display_read_error(opened.error()).rfind("чтение вышло за бюджет памяти: занято ", 0), 0u)
+          << display_read_error(opened.error());
+      EXPECT_NE(display_read_error(opened.error()).find("(VELLUMARK_MEMORY_BUDGET)"), std::string::npos);
+    }
+    slides::testing::MemoryBudgetRoom room(uint64_t{2} << 30);
+    EXPECT_TRUE(open_deck(zip, "Fallback").ok());
+  }
 }
 
 }  // namespace

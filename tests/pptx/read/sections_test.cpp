@@ -67,6 +67,19 @@ TEST(Sections, TwoIdListsInOneSectionBothCount) {
   EXPECT_EQ(sections[0].slideIds, (std::vector<std::string>{"slide1", "slide2", "slide3"}));
 }
 
+// A section's entry names the slide of the first list entry with its number,
+// and only a slide the deck holds: one whose part was not read is passed over.
+TEST(Sections, EntriesNameTheFirstListedSlideOfTheirNumberThatTheDeckHolds) {
+  auto m = document("p:presentation",
+                    R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId3"/><p:sldId id="258" r:id="rId4"/>)"
+                    R"(<p:sldId id="256" r:id="rId5"/></p:sldIdLst>)" +
+                        section_list(section(R"(name="A")", "1") + section(R"(name="B")", "23")));
+  LoadNotes notes;
+  auto sections = read_sections(m.root(), deck_slides(2), notes);
+  EXPECT_EQ(sections, (std::vector<model::Section>{{"", "A", {"slide1"}}, {"", "B", {"slide2"}}}));
+  EXPECT_TRUE(notes.approximated.empty());
+}
+
 TEST(Sections, SlideNumbers) {
   auto m = document("p:presentation", R"(<p:sldIdLst><p:sldId id="256"/><p:sldId id="abc"/><p:other/><p:sldId id="258"/></p:sldIdLst>)");
   EXPECT_EQ(read_sld_id_numbers(m.root()), (std::vector<std::optional<uint64_t>>{256, std::nullopt, 258}));
@@ -77,7 +90,7 @@ TEST(CustomShows, SlidesByRelationshipId) {
                     R"(<p:custShowLst><p:custShow name="Short" id="+7"><p:sldLst><p:sld r:id="rId3"/><p:sld r:id="rId9"/><p:other/><p:sld/><p:sld r:id="rId2"/></p:sldLst></p:custShow>)"
                     R"(<p:custShow id="-7"/><p:custShow id=" 1" name="B"><p:sldLst/></p:custShow></p:custShowLst>)");
   LoadNotes notes;
-  std::vector<SlideRelationship> pairs = {{"rId2", "slide1"}, {"rId3", "slide2"}};
+  std::vector<SlideRelationship> pairs = {{"rId2", "slide1"}, {"rId3", "slide2"}, {"rId2", "slide9"}};
   auto shows = read_custom_shows(m.root(), pairs, notes);
   EXPECT_EQ(shows, (std::vector<model::CustomShow>{{7, "Short", {"slide2", "slide1"}}, {0, "", {}}, {0, "B", {}}}));
   EXPECT_EQ(notes.approximated, (std::vector<LoadNote>{{"presentation", "custom-show-slide", "Short"},

@@ -496,5 +496,34 @@ TEST(InkContentPart, PlacedAsInkElement) {
   }
 }
 
+// An ink part that many content parts draw is read once: the first drawing is
+// free, each later one takes the part's bytes from the load's allowance, and
+// the drawings past it are left out with a note naming the part.
+TEST(InkContentPart, APartDrawnManyTimesIsReadOnceAndCopiedWithinTheAllowance) {
+  testing::DeckFixture fixture;
+  fixture.parts["/ppt/ink/ink1.xml"] = ink_doc(kXY, "0 0, 10000 5000, 20 30", "", kResolution);
+  const uint64_t part_bytes = fixture.parts["/ppt/ink/ink1.xml"].size();
+  opc::Package package = fixture.package();
+  std::vector<opc::Relationship> rels{{opc::TargetMode::Internal, "/ppt/ink/ink1.xml", "rId1",
+                                       "http://schemas.microsoft.com/office/2011/relationships/inkXml"}};
+  TableContext t;
+  t.context.relationships = &rels;
+  t.context.package = &package;
+  t.notes.read_again_left = 2 * part_bytes + 1;
+  const std::string part =
+      R"(<p:contentPart r:id="rId1"><p:nvContentPartPr><p:cNvPr id="7" name="Ink 6"/><p:cNvContentPartPr/><p:nvPr/>)"
+      R"(</p:nvContentPartPr><p14:xfrm><a:off x="100" y="200"/><a:ext cx="300" cy="400"/></p14:xfrm></p:contentPart>)";
+  auto m = markup(part);
+  std::vector<model::Element> out;
+  for (int i = 0; i < 5; ++i) read_ink_content_part(t.context, m.node(), std::nullopt, std::nullopt, out, t.notes);
+  ASSERT_EQ(out.size(), 3u);
+  for (const model::Element& element : out) {
+    EXPECT_EQ(std::get<model::InkElement>(element).points, std::get<model::InkElement>(out[0]).points);
+  }
+  EXPECT_EQ(std::get<model::InkElement>(out[0]).points.size(), 3u);
+  EXPECT_EQ(t.notes.read_again_left, 1u);
+  EXPECT_EQ(t.notes.skipped, (std::vector<LoadNote>(2, LoadNote{"slide1", "part-read-again", "/ppt/ink/ink1.xml"})));
+}
+
 }  // namespace
 }  // namespace slides::pptx

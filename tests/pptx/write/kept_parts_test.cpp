@@ -818,8 +818,9 @@ TEST(KeptParts, ACopiedDiagramFrameBringsItsDrawing) {
 
 // A new chart's palette reads back from the saved deck: six colours from the
 // chart's own theme override, shades of one colour from a monochrome style
-// over it, greys from the grey style. A palette bound up with theme slots, or
-// that no style gives, is not written, and the chart reads back without one.
+// over it (for an odd or an even number of series), greys from the grey
+// style. A palette bound up with theme slots, or that no style gives, is not
+// written, the chart reads back without one, and the save says so.
 TEST(KeptParts, ANewChartsPaletteReadsBack) {
   const std::vector<std::string> six = {"#4F81BD", "#C0504D", "#9BBB59", "#8064A2", "#4BACC6", "#F79646"};
   struct Case {
@@ -828,10 +829,12 @@ TEST(KeptParts, ANewChartsPaletteReadsBack) {
     bool theme_slot;
     bool kept;
     size_t overrides;
+    size_t series = 3;
   };
   const Case cases[] = {
       {"six accents", six, false, true, 1},
       {"shades of one", monochrome_chart_palette("#336699", 3), false, true, 1},
+      {"shades of one for four", monochrome_chart_palette("#C0504D", 4), false, true, 1, 4},
       {"greys", grey_chart_palette(3), false, true, 0},
       {"greys beside a theme slot", grey_chart_palette(3), true, true, 0},
       {"six beside a theme slot", six, true, false, 0},
@@ -840,7 +843,7 @@ TEST(KeptParts, ANewChartsPaletteReadsBack) {
   };
   for (const Case& c : cases) {
     model::ChartView view = sample_chart();
-    view.series.push_back(view.series[0]);
+    while (view.series.size() < c.series) view.series.push_back(view.series[0]);
     view.palette = c.palette;
     if (c.theme_slot) {
       view.gridColor = "#4472C4";
@@ -854,7 +857,11 @@ TEST(KeptParts, ANewChartsPaletteReadsBack) {
       chart.chart = view;
       deck.slides[0].elements.push_back(chart);
     });
-    EXPECT_TRUE(saved.outcome.unsaved.empty()) << c.what;
+    ASSERT_EQ(saved.outcome.unsaved.size(), c.kept ? 0u : 1u) << c.what;
+    if (!c.kept) {
+      EXPECT_EQ(saved.outcome.unsaved[0].kind, "chart-palette") << c.what;
+      EXPECT_EQ(saved.outcome.unsaved[0].name, "slide1-200") << c.what;
+    }
     size_t overrides = 0;
     for (const auto& [name, bytes] : saved.package.parts) overrides += name.starts_with("/ppt/theme/themeOverride");
     EXPECT_EQ(overrides, c.overrides) << c.what;

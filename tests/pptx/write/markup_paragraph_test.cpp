@@ -30,6 +30,8 @@ TEST(MarkupParagraph, NewParagraphsWriteEverySetField) {
   explicit_zero.bullet = model::BulletChar{"-", std::nullopt};
   explicit_zero.marginLeft = 0;
   explicit_zero.indent = 0;
+  ParagraphFormat second_level_zero = level(1);
+  second_level_zero.marginLeft = 0;
   ParagraphFormat ordered = level(2);
   ordered.rtl = true;
   ParagraphFormat spaced;
@@ -47,7 +49,10 @@ TEST(MarkupParagraph, NewParagraphsWriteEverySetField) {
       {fresh(char_bullet), R"(<a:pPr marL="285750" indent="-285750"><a:buFont typeface="Arial"/><a:buChar char="•"/></a:pPr>)"},
       {fresh(numbered),
        R"(<a:pPr lvl="1" marL="800100" indent="-342900"><a:buFont typeface="+mj-lt"/><a:buAutoNum type="arabicPeriod" startAt="3"/></a:pPr>)"},
-      {fresh(explicit_zero), R"(<a:pPr><a:buChar char="-"/></a:pPr>)"},
+      // Zero margins and indents it states stand: left out, its level's from
+      // the list styles would.
+      {fresh(explicit_zero), R"(<a:pPr marL="0" indent="0"><a:buChar char="-"/></a:pPr>)"},
+      {fresh(second_level_zero), R"(<a:pPr lvl="1" marL="0" indent="0"/>)"},
       {fresh(ordered, std::optional<std::string>("ctr")), R"(<a:pPr algn="ctr" rtl="1" lvl="2" marL="914400" indent="0"/>)"},
       {fresh(ParagraphFormat{}, std::optional<std::string>()), ""},
       {fresh(spaced),

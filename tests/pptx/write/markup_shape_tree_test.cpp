@@ -194,8 +194,9 @@ TEST(MarkupPresentation, RepeatedChildTexts) {
 
   const std::string shows[] = {"slide1", "slide9", "slide2"};
   const std::pair<std::string, std::string> lookup[] = {{"slide2", "rId3"}, {"slide1", "rId&2"}, {"slide2", "rId4"}};
-  EXPECT_EQ(write_custom_show_slides(shows, lookup, "p:", "r:"), R"(<p:sld r:id="rId&amp;2"/><p:sld r:id="rId3"/>)");
-  EXPECT_EQ(write_custom_show_slides({}, lookup, "p:", "r:"), "");
+  EXPECT_EQ(write_custom_show_slides(shows, relationship_ids_by_slide(lookup), "p:", "r:"),
+            R"(<p:sld r:id="rId&amp;2"/><p:sld r:id="rId3"/>)");
+  EXPECT_EQ(write_custom_show_slides({}, relationship_ids_by_slide(lookup), "p:", "r:"), "");
 
   testing::Parsed doc = testing::parse_fragment(R"(<p:txBody><a:bodyPr/><a:p/><p:p/><a:p/></p:txBody>)");
   EXPECT_EQ(paragraph_nodes(doc.find("txBody")).size(), 2u);

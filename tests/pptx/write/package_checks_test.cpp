@@ -231,6 +231,27 @@ TEST_F(Verification, SavedBytesMustOpenAndReadAsADeck) {
             "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument");
 }
 
+// The save's own output is judged by its sizes, not by how well it deflates:
+// parts that inflate far past what a hostile package may (a slide of one
+// letter repeated, duplicated) pass the verification, its own and the whole one.
+TEST_F(Verification, OutputThatDeflatesPastTheHostileRatioPasses) {
+  opc::Package saved = source;
+  PartNameSet claimed;
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "/ppt/media/blank" + std::to_string(i) + ".bin";
+    opc::put_part(saved, name, std::string(size_t{15} << 20, 'a'));
+    claimed.insert(name);
+  }
+  const std::string bytes = zip_of(saved);
+  ASSERT_FALSE(opc::open_package(bytes).ok()) << "the bytes are past what an opened package may inflate to";
+  auto whole = verify_saved_package(source_bytes, bytes, claimed, {});
+  EXPECT_TRUE(whole.ok()) << display_save_error(whole.error());
+  auto read = read_presentation(source, "deck");
+  ASSERT_TRUE(read.ok());
+  auto own = verify_saved_package(SavedPackage{source, read->slide_parts, saved, bytes}, claimed, {});
+  EXPECT_TRUE(own.ok()) << display_save_error(own.error());
+}
+
 // The verification a save runs itself inflates only the parts a writer claimed
 // or added, checks every other part against its directory record, and reads
 // back only the slides that changed; it must settle every case as the whole

@@ -67,7 +67,7 @@ TEST(Sections, RenamingReplacesOnlyTheSectionsExtension) {
 }
 
 TEST(Sections, MarkupLeavesOutSlidesTheListDoesNotKnow) {
-  const SlideIdMap ids = {{"slide1", 256}, {"slide4", 300}};
+  const SlideIdMap ids = {{"slide1", 256}, {"slide4", 300}, {"slide1", 999}};
   EXPECT_EQ(section_slide_ids_markup({"slide4", "gone", "slide1"}, ids),
             R"(<p14:sldId id="300"/><p14:sldId id="256"/>)");
   EXPECT_EQ(section_list_markup({{"{5EC7AAAA-0000-4000-8000-000000000000}", "S", {"gone"}}}, ids),

@@ -1,0 +1,183 @@
+// Small files and short conversations that ask for far more memory than their
+// bytes, each run by the `slides` program as a user runs it (see
+// program_runs.h: SLIDES_PROGRAM names another build, such as one of an
+// earlier commit, to compare), with its processor time, its peak resident
+// memory and whether it ran to the end (ok: 0 for a refusal, or for a program
+// the memory limit stopped):
+// - snapshot of a deck whose one ink part 300 content parts draw;
+// - snapshot of a deck whose table holds bare cells padded with white space
+//   to just over the bytes that pay for a cell (Arg: rows of 1,000 cells);
+// - save --ops of layout_duplicate of a layout holding a table of 100 x 100,
+//   20 times (Arg);
+// - save --ops of slide_duplicate of a slide of 20,000 shapes, 40 times;
+// - save --ops of slide_duplicate of a slide holding a table of 316 x 316 (Arg
+//   times);
+// - save --ops of five rounds of slide_duplicate and history_undo of a slide
+//   holding a table of 300 x 300, then one more slide_duplicate;
+// - save --ops of one history_batch of element_paste steps (Arg) on a slide.
+// The runs take the memory budget that VELLUMARK_MEMORY_BUDGET gives in the
+// benchmark's environment. Run the benchmark under an address-space limit
+// (prlimit --as) to keep a program that knows no budget from taking the
+// machine (the runs inherit it), and with a budget below it:
+//   VELLUMARK_MEMORY_BUDGET=2G prlimit --as=4000000000 bench/bench_hostile_budget
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+#include "program_runs.h"
+
+namespace {
+
+using namespace slides;
+
+void report(benchmark::State& state, const std::vector<std::string>& args, size_t deck_bytes) {
+  bench::ProgramRun run;
+  for (auto _ : state) run = bench::run_program_once(args);
+  state.counters["deck_KB"] = static_cast<double>(deck_bytes) / 1e3;
+  state.counters["cpu_s"] = run.seconds;
+  state.counters["peak_rss_MB"] = run.peak_bytes / 1e6;
+  state.counters["ok"] = run.ok ? 1 : 0;
+}
+
+std::string zip_of(const pptx::testing::DeckFixture& deck) { return opc::package_to_zip(deck.package()).value(); }
+
+void snapshot(benchmark::State& state, const pptx::testing::DeckFixture& deck) {
+  bench::RunFolder folder;
+  const std::string zip = zip_of(deck);
+  report(state, {"snapshot", folder.file("deck.pptx", zip)}, zip.size());
+}
+
+void save_after(benchmark::State& state, const pptx::testing::DeckFixture& deck, const std::string& conversation) {
+  bench::RunFolder folder;
+  const std::string zip = zip_of(deck);
+  report(state,
+         {"save", folder.file("deck.pptx", zip), folder.path("saved.pptx"), "--ops",
+          folder.file("conversation.jsonl", conversation)},
+         zip.size());
+}
+
+std::string lines(const std::string& line, int64_t count) {
+  std::string out;
+  for (int64_t i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
+
+std::string frame_of_table(const std::string& grid, const std::string& rows) {
+  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 2"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+         R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="9144000" cy="6858000"/></p:xfrm><a:graphic>)"
+         R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
+         grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// A table of `side` x `side` cells, each with an empty paragraph.
+std::string square_table(int side) {
+  std::string grid;
+  for (int c = 0; c < side; ++c) grid += R"(<a:gridCol w="28937"/>)";
+  std::string row = R"(<a:tr h="21703">)";
+  for (int c = 0; c < side; ++c) row += "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>";
+  row += "</a:tr>";
+  std::string rows;
+  for (int r = 0; r < side; ++r) rows += row;
+  return frame_of_table(grid, rows);
+}
+
+pptx::testing::DeckFixture slide_holding(const std::string& tree) {
+  pptx::testing::DeckFixture deck;
+  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  return deck;
+}
+
+void BM_InkPartDrawnManyTimes(benchmark::State& state) {
+  std::string trace;
+  for (int i = 0; i < 400000; ++i) trace += std::to_string(i % 9973) + " " + std::to_string(i % 7919) + ",";
+  trace += "0 0";
+  pptx::testing::DeckFixture deck;
+  deck.parts["/ppt/ink/ink1.xml"] =
+      R"(<ink xmlns="http://www.w3.org/2003/InkML"><definitions><context xml:id="ctx0"><inkSource xml:id="src">)"
+      R"(<traceFormat><channel name="X" type="integer" min="0" max="10000" units="cm"/><channel name="Y")"
+      R"( type="integer" min="0" max="10000" units="cm"/></traceFormat></inkSource></context></definitions><trace>)" +
+      trace + "</trace></ink>";
+  std::string tree;
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = std::to_string(i + 2);
+    tree += R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
+            R"(<mc:Choice xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" Requires="p14">)"
+            R"(<p:contentPart r:id="rIdInk"><p:nvContentPartPr><p:cNvPr id=")" + id + R"(" name="Ink )" + id +
+            R"("/><p:cNvContentPartPr/><p:nvPr/></p:nvContentPartPr><p14:xfrm><a:off x="0" y="0"/>)"
+            R"(<a:ext cx="914400" cy="914400"/></p14:xfrm></p:contentPart></mc:Choice></mc:AlternateContent>)";
+  }
+  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
+  deck.add_rels("/ppt/slides/_rels/slide1.xml.rels",
+                {{"rIdInk", "http://schemas.microsoft.com/office/2011/relationships/inkXml", "../ink/ink1.xml"}});
+  snapshot(state, deck);
+}
+BENCHMARK(BM_InkPartDrawnManyTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PaddedBareCells(benchmark::State& state) {
+  constexpr int kColumns = 1000;
+  std::string grid;
+  for (int c = 0; c < kColumns; ++c) grid += R"(<a:gridCol w="9144"/>)";
+  std::string row = R"(<a:tr h="3700">)";
+  for (int c = 0; c < kColumns; ++c) row += "<a:tc/>" + std::string(26, ' ');
+  row += "</a:tr>";
+  std::string rows;
+  for (int64_t r = 0; r < state.range(0); ++r) rows += row;
+  snapshot(state, slide_holding(frame_of_table(grid, rows)));
+}
+BENCHMARK(BM_PaddedBareCells)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutWithATableDuplicated(benchmark::State& state) {
+  pptx::testing::DeckFixture deck;
+  deck.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Title Slide", square_table(100));
+  save_after(state, deck,
+             lines(R"({"op":"layout_duplicate","params":{"layoutId":"slideLayout1"}})", state.range(0)));
+}
+BENCHMARK(BM_LayoutWithATableDuplicated)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SlideOfManyShapesDuplicated(benchmark::State& state) {
+  std::string tree;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string id = std::to_string(i + 2);
+    tree += R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="Box )" + id +
+            R"("/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/>)"
+            R"(<a:ext cx="9144" cy="9144"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
+            R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>word )" + id + "</a:t></a:r></a:p></p:txBody></p:sp>";
+  }
+  save_after(state, slide_holding(tree),
+             lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", state.range(0)));
+}
+BENCHMARK(BM_SlideOfManyShapesDuplicated)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LargeTableDuplicated(benchmark::State& state) {
+  save_after(state, slide_holding(square_table(316)),
+             lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", state.range(0)));
+}
+BENCHMARK(BM_LargeTableDuplicated)->Arg(5)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LargeTableDuplicatedAndUndone(benchmark::State& state) {
+  const std::string round = lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", 1) +
+                            lines(R"({"op":"history_undo"})", 1);
+  save_after(state, slide_holding(square_table(300)),
+             lines(round, 5) + R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})" + "\n");
+}
+BENCHMARK(BM_LargeTableDuplicatedAndUndone)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PastesInOneBatch(benchmark::State& state) {
+  const std::string element =
+      R"({"kind":"shape","id":"src-1","preset":"rect","transform":{"x":0,"y":0,"width":100,"height":100,)"
+      R"("rotation":0},"fill":null,"text":"pasted"})";
+  std::string steps;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    steps += std::string(i == 0 ? "" : ",") + R"({"op":"element_paste","params":{"slideId":"slide1","elements":[)" +
+             element + "]}}";
+  }
+  save_after(state, pptx::testing::DeckFixture(), R"({"op":"history_batch","params":{"steps":[)" + steps + "]}}\n");
+}
+BENCHMARK(BM_PastesInOneBatch)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
