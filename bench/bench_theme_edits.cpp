@@ -2,10 +2,12 @@
 // grown long (see grown_deck.h), against a snapshot of the same deck: a
 // deck-wide edit should cost no more than reading and printing the deck
 // (goal: x_snapshot at most 1). Each iteration opens the deck afresh outside
-// the timed part, so that every request changes the deck from as read.
+// the timed part, so that every request changes the deck from as read. Then
+// the save after theme_apply beside the unchanged save of the same deck.
 // Medians in processor time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,10 @@
 #include "bench_support.h"
 #include "cli/envelope.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "cli/session.h"
 #include "grown_deck.h"
+#include "heap_peak.h"
 #include "untimed_session.h"
 #include "pptx/read/presentation.h"
 
@@ -44,21 +48,28 @@ double snapshot_seconds(const std::string& zip) {
   });
 }
 
-// range(0) slides, range(1) the edit of kEdits.
-void BM_ThemeEditGrown(benchmark::State& state) {
-  const int slides = static_cast<int>(state.range(0));
+// The grown deck of range(0) slides, and in `line` the request of the edit
+// range(1) of kEdits, which labels the benchmark; none, the benchmark
+// skipped, without the corpus.
+const bench::GrownDeck* grown_and_edit(benchmark::State& state, std::string& line) {
   const ThemeEdit& edit = kEdits[state.range(1)];
   state.SetLabel(std::string(edit.op));
-  const bench::GrownDeck& grown = bench::grown_deck(slides);
+  const bench::GrownDeck& grown = bench::grown_deck(static_cast<int>(state.range(0)));
   if (grown.zip.empty()) {
     state.SkipWithError("no corpus");
-    return;
+    return nullptr;
   }
-  const std::string line =
-      R"({"op":")" + std::string(edit.op) + R"(","author":"bench","params":)" + std::string(edit.params) + "}";
+  line = R"({"op":")" + std::string(edit.op) + R"(","author":"bench","params":)" + std::string(edit.params) + "}";
+  return &grown;
+}
+
+void BM_ThemeEditGrown(benchmark::State& state) {
+  std::string line;
+  const bench::GrownDeck* grown = grown_and_edit(state, line);
+  if (grown == nullptr) return;
   std::vector<double> edits;
   for (auto _ : state) {
-    std::optional<cli::Session> session = bench::open_untimed(state, grown.zip);
+    std::optional<cli::Session> session = bench::open_untimed(state, grown->zip);
     if (!session) return;
     const double start = bench::cpu_seconds();
     json::Object reply = cli::handle_request_line(line, *session);
@@ -71,7 +82,7 @@ void BM_ThemeEditGrown(benchmark::State& state) {
     session.reset();
     state.ResumeTiming();
   }
-  const double snapshot = snapshot_seconds(grown.zip);
+  const double snapshot = snapshot_seconds(grown->zip);
   state.counters["edit_ms"] = bench::median(edits) * 1e3;
   state.counters["snapshot_ms"] = snapshot * 1e3;
   state.counters["x_snapshot"] = bench::median(edits) / snapshot;
@@ -82,6 +93,55 @@ BENCHMARK(BM_ThemeEditGrown)
     ->Args({500, 2})
     ->Args({5000, 0})
     ->Args({5000, 1})
+    ->Args({5000, 2})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The save that follows a theme-wide edit, against the save of the same
+// session unchanged (goal: x_unchanged at most 2): range(0) slides, range(1)
+// the edit of kEdits. Each iteration opens the deck and makes the edit
+// outside the timed part; peak_MB is the most one save held.
+void BM_SaveAfterThemeEditGrown(benchmark::State& state) {
+  std::string line;
+  const bench::GrownDeck* grown = grown_and_edit(state, line);
+  if (grown == nullptr) return;
+  std::vector<double> edited;
+  std::vector<double> unchanged;
+  double peak = 0;
+  for (auto _ : state) {
+    for (const bool edit_first : {false, true}) {
+      std::optional<cli::Session> session = bench::open_untimed(state, grown->zip);
+      if (!session) return;
+      state.PauseTiming();
+      if (edit_first) {
+        json::Object reply = cli::handle_request_line(line, *session);
+        if (reply.find("code") != nullptr) {
+          state.SkipWithError(json::to_compact(json::Value(reply)).c_str());
+          return;
+        }
+      }
+      state.ResumeTiming();
+      bench::HeapPeak heap;
+      const double start = bench::cpu_seconds();
+      auto saved = cli::save_session_deck(*session);
+      (edit_first ? edited : unchanged).push_back(bench::cpu_seconds() - start);
+      if (edit_first) peak = std::max(peak, heap.bytes());
+      if (!saved.ok()) {
+        state.SkipWithError(saved.error().c_str());
+        return;
+      }
+      state.PauseTiming();
+      session.reset();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["save_ms"] = bench::median(edited) * 1e3;
+  state.counters["unchanged_ms"] = bench::median(unchanged) * 1e3;
+  state.counters["x_unchanged"] = bench::median(edited) / bench::median(unchanged);
+  state.counters["peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_SaveAfterThemeEditGrown)
+    ->Args({500, 2})
     ->Args({5000, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -143,8 +143,11 @@ endfunction()
 
 # A layer: its library (compiled in batches of UNITY files, see slides_unity)
 # and its test program, registered in SHARDS entries (see slides_add_test).
+# With SAVE_CHECKS package (or all) the test program checks the package of
+# every save its tests make (and the deck it reads back): see
+# tests/support/save_checks.h.
 function(slides_layer name dir)
-  cmake_parse_arguments(L "" "UNITY;SHARDS" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "UNITY;SHARDS;SAVE_CHECKS" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -164,8 +167,15 @@ function(slides_layer name dir)
     if(tsrcs)
       string(REPLACE "/" "_" tname "${dir}")
       add_executable(test_${tname} ${tsrcs})
+      if(L_SAVE_CHECKS STREQUAL "package")
+        set(test_main slides_test_main_package_checks)
+      elseif(L_SAVE_CHECKS STREQUAL "all")
+        set(test_main slides_test_main_save_checks)
+      else()
+        set(test_main GTest::gtest_main)
+      endif()
       target_link_libraries(test_${tname} PRIVATE ${name} slides_test_support ${L_TEST_LIBS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
+                            GTest::gtest GTest::gmock ${test_main})
       target_compile_options(test_${tname} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_TEST_FLAGS})
       slides_precompile(test_${tname} ${tsrcs})
       if(NOT L_SHARDS)

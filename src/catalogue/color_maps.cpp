@@ -86,7 +86,7 @@ const TitleSlideLook* design_title_look(const model::Theme& theme, const model::
   if (layout->layoutType != std::optional<std::string>("title") || !layout->background) return nullptr;
   // A background linked to the title look's slot stays that look's under
   // other theme colours.
-  const std::optional<model::ThemeColorRef>& link = layout->backgroundTheme.value;
+  const std::optional<model::ThemeColorRef>& link = layout->provenance->backgroundTheme;
   if (link && link->ops.empty() && link->slot == design->title_slide->background_slot) return &*design->title_slide;
   if (resolved_upper(theme, *layout->background) != resolved_upper(theme, design->title_slide->background_slot)) {
     return nullptr;
@@ -118,9 +118,9 @@ template <class Record>
 void settle_color_map(Record& record, const model::ColorMapping& inherited) {
   if (record.colorMap) {
     if (!(*record.colorMap == inherited)) return;
-    record.statedColorMap.value = std::move(record.colorMap);
+    record.provenance->statedColorMap = std::move(record.colorMap);
     record.colorMap.reset();
-  } else if (const std::optional<model::ColorMapping>& stated = record.statedColorMap.value;
+  } else if (const std::optional<model::ColorMapping>& stated = record.provenance->statedColorMap;
              stated && !(*stated == inherited)) {
     record.colorMap = stated;
   }

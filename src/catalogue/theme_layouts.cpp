@@ -178,7 +178,8 @@ std::vector<model::Layout> theme_layouts_to_layouts(std::span<const model::Theme
       // the link, as a package's layout reads.
       layout.background = resolve_slot_color(*design.background, design.backgroundOps, colors);
       if (layout.background) {
-        layout.backgroundTheme.value = model::ThemeColorRef{*design.background, design.backgroundOps, std::nullopt};
+        layout.provenance->backgroundTheme =
+            model::ThemeColorRef{*design.background, design.backgroundOps, std::nullopt};
       } else if (design.backgroundOps.empty()) {
         layout.background = design.background;
       }

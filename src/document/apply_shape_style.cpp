@@ -15,11 +15,11 @@ namespace {
 // none leaves them the colour of the element's style.
 template <class E>
 void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::optional<std::string_view> run_color) {
-  element.themeLooks.value.fill.reset();
+  element.provenance->themeLooks.fill.reset();
   element.fill = look.fill_color;
   element.fillAlpha = look.fill_alpha;
   element.fillTheme.reset();
-  element.themeLooks.value.ownFill.reset();
+  element.provenance->themeLooks.ownFill.reset();
   element.pictureFill.reset();
   element.gradient = look.gradient;
   if (look.line && look.line->color) {
@@ -28,12 +28,12 @@ void apply_common(E& element, const catalogue::ShapeStyleLook& look, std::option
     element.line.reset();
   }
   element.lineTheme.reset();
-  element.themeLooks.value.line.reset();
-  element.themeLooks.value.ownLine.reset();
+  element.provenance->themeLooks.line.reset();
+  element.provenance->themeLooks.ownLine.reset();
   element.lineAlpha.reset();
   element.lineGradient.reset();
   element.effects = catalogue::style_effects_or_none(catalogue::shape_effects_from_look(look));
-  element.themeLooks.value.effects.reset();
+  element.provenance->themeLooks.effects.reset();
 
   std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
   for (model::TextRun& run : runs) {
@@ -60,7 +60,7 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     text->style.colorTheme.reset();
     // The style's colour is stated by value from now on, but where an empty
     // placeholder takes the one it inherits.
-    model::ThemeLookSources& stated = text->themeLooks.value;
+    model::ThemeLookSources& stated = text->provenance->themeLooks;
     stated.styleColor.reset();
     stated.colorStated = true;
     if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {

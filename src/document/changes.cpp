@@ -155,6 +155,28 @@ json::Value without_elements(const json::Value& slide) {
   return copy;
 }
 
+// Whether two slide values are equal once each one's "elements" is set to an
+// empty array (without_elements); objects are compared member by member in
+// place of copies.
+bool equal_but_elements(const json::Value& a, const json::Value& b) {
+  const json::Object* x = a.if_object();
+  const json::Object* y = b.if_object();
+  if (x == nullptr || y == nullptr) return without_elements(a) == without_elements(b);
+  auto i = x->begin();
+  auto j = y->begin();
+  const auto skip = [](auto& at, const json::Object& object) {
+    while (at != object.end() && at->first == "elements") ++at;
+  };
+  for (;;) {
+    skip(i, *x);
+    skip(j, *y);
+    if (i == x->end() || j == y->end()) return i == x->end() && j == y->end();
+    if (i->first != j->first || !(i->second == j->second)) return false;
+    ++i;
+    ++j;
+  }
+}
+
 }  // namespace
 
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
@@ -225,7 +247,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
       slides.push_back(*now);
     } else if (*old == *now) {
       continue;
-    } else if (without_elements(*old) == without_elements(*now)) {
+    } else if (equal_but_elements(*old, *now)) {
       elements.emplace_back(element_entry(*old, *now));
     } else {
       slides.push_back(*now);
@@ -272,12 +294,26 @@ struct SharedRevisionInputs {
 
 namespace {
 
-// The revision input of one slide: its value without what does not count as an edit of it.
-std::string slide_revision_text(json::Value value) {
-  if (json::Object* object = value.if_object()) {
-    for (std::string_view key : {"notes", "comments", "animations", "transition", "hidden"}) object->erase(key);
+// The revision input of one slide: its value without what does not count as
+// an edit of it, written as the value's compact text would be without those
+// keys.
+std::string slide_revision_text(const json::Value& value) {
+  const json::Object* object = value.if_object();
+  if (object == nullptr) return json::to_compact(value);
+  constexpr std::string_view kLeftOut[] = {"notes", "comments", "animations", "transition", "hidden"};
+  std::string out;
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [key, member] : *object) {
+    if (std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut)) continue;
+    if (!first) out.push_back(',');
+    first = false;
+    json::append_string(out, key);
+    out.push_back(':');
+    json::append_compact(out, member);
   }
-  return json::to_compact(value);
+  out.push_back('}');
+  return out;
 }
 
 // The revision inputs shared by many slides: page size and table styles, layouts, masters with their themes.
@@ -343,22 +379,55 @@ bool differs(const std::string* a, const std::string* b) {
   return *a != *b;
 }
 
+// Whether a slide's shared revision inputs differ between two snapshots: the
+// deck text, its layout's or its master's; each layout and master compared
+// once, however many slides share it.
+class SharedInputChanges {
+ public:
+  SharedInputChanges(const RevisionSnapshot& old, const RevisionSnapshot& now)
+      : old_(old), now_(now), deck_(old.deck != now.deck) {}
+
+  bool of(const std::string& layout_id, const std::string& master_id) {
+    return deck_ || changed(layouts_, old_.layouts, now_.layouts, layout_id) ||
+           changed(masters_, old_.masters, now_.masters, master_id);
+  }
+
+ private:
+  using Texts = std::map<std::string, std::string>;
+  static bool changed(std::map<std::string, bool, std::less<>>& known, const Texts& old, const Texts& now,
+                      const std::string& id) {
+    auto found = known.find(id);
+    if (found == known.end()) found = known.emplace(id, differs(entry(old, id), entry(now, id))).first;
+    return found->second;
+  }
+
+  const RevisionSnapshot& old_;
+  const RevisionSnapshot& now_;
+  bool deck_;
+  std::map<std::string, bool, std::less<>> layouts_;
+  std::map<std::string, bool, std::less<>> masters_;
+};
+
+// A revision one up, held at the largest number.
+void bump(uint64_t& revision) {
+  if (revision != UINT64_MAX) revision += 1;
+}
+
 }  // namespace
 
 void update_revisions(RevisionState& state, const model::Deck& deck, const json::Value* value) {
   RevisionSnapshot now = compute_revisions(deck, value);
   const RevisionSnapshot& old = state.snapshot;
+  SharedInputChanges shared(old, now);
   for (const model::Slide& slide : deck.slides) {
     std::string master_id;
     if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
-    bool changed = old.deck != now.deck || differs(entry(old.slides, slide.id), entry(now.slides, slide.id)) ||
-                   differs(entry(old.layouts, slide.layoutId), entry(now.layouts, slide.layoutId)) ||
-                   differs(entry(old.masters, master_id), entry(now.masters, master_id));
+    bool changed = differs(entry(old.slides, slide.id), entry(now.slides, slide.id)) || shared.of(slide.layoutId, master_id);
     auto found = state.slideRevisions.find(slide.id);
     if (found == state.slideRevisions.end()) {
       state.slideRevisions[slide.id] = 0;
     } else if (changed || entry(old.slides, slide.id) == nullptr) {
-      if (found->second != UINT64_MAX) found->second += 1;
+      bump(found->second);
     }
   }
   state.snapshot = std::move(now);
@@ -390,10 +459,53 @@ void update_touched_revisions(RevisionState& state, const model::Deck& deck, con
     if (found == state.slideRevisions.end()) {
       state.slideRevisions[id] = 0;
     } else if (was == old.slides.end() || was->second != now) {
-      if (found->second != UINT64_MAX) found->second += 1;
+      bump(found->second);
     }
     old.slides.insert_or_assign(id, std::move(now));
   }
+}
+
+void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
+                                     const std::map<std::string, json::Value>& values,
+                                     const std::map<std::string, json::Value>& before) {
+  RevisionSnapshot now = compute_shared_revisions(deck);
+  RevisionSnapshot& old = state.snapshot;
+  SharedInputChanges shared(old, now);
+  // A touched slide's text counts only where its shared inputs stayed; where
+  // they moved, its revision rises whatever its text, which is left out until
+  // the next request needs it.
+  std::map<std::string, std::string> texts;
+  for (const model::Slide& slide : deck.slides) {
+    if (touched.count(slide.id) == 0) continue;
+    std::string master_id;
+    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    if (shared.of(slide.layoutId, master_id)) continue;
+    auto value = values.find(slide.id);
+    if (value == values.end()) continue;
+    if (auto was = before.find(slide.id); was != before.end()) complete_revision_text(state, slide.id, was->second);
+    texts.insert_or_assign(slide.id, slide_revision_text(value->second));
+  }
+  for (const model::Slide& slide : deck.slides) {
+    std::string master_id;
+    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    const bool is_touched = touched.count(slide.id) != 0;
+    // An untouched slide's text is as it was, made or still left out.
+    const std::string* was = entry(old.slides, slide.id);
+    const bool changed = shared.of(slide.layoutId, master_id) || (is_touched && differs(was, entry(texts, slide.id)));
+    auto found = state.slideRevisions.find(slide.id);
+    if (found == state.slideRevisions.end()) {
+      state.slideRevisions[slide.id] = 0;
+    } else if (changed || (is_touched && was == nullptr)) {
+      bump(found->second);
+    }
+  }
+  now.slides = std::move(old.slides);
+  for (const std::string& id : touched) {
+    auto text = texts.find(id);
+    if (text == texts.end()) now.slides.erase(id);
+    else now.slides.insert_or_assign(id, std::move(text->second));
+  }
+  state.snapshot = std::move(now);
 }
 
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id) {

@@ -203,10 +203,11 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   if (looks) {
     for (const model::Master& m : deck.masters) {
       state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
-                                         m.backgroundPicture, m.backgroundStyle, m.backgroundTheme.value});
+                                         m.backgroundPicture, m.backgroundStyle, m.provenance->backgroundTheme});
     }
     for (const model::Layout& l : deck.layouts) {
-      state.layouts.push_back(LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.backgroundTheme.value});
+      state.layouts.push_back(
+          LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.provenance->backgroundTheme});
     }
   }
   if (!styles) return state;
@@ -252,14 +253,14 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     m.backgroundGradient = std::move(look.backgroundGradient);
     m.backgroundPicture = std::move(look.backgroundPicture);
     m.backgroundStyle = look.backgroundStyle;
-    m.backgroundTheme.value = std::move(look.backgroundTheme);
+    m.provenance->backgroundTheme = std::move(look.backgroundTheme);
   }
   for (size_t i = 0; i < layouts.size(); ++i) {
     model::Layout& l = deck.layouts[i];
     l.background = std::move(layouts[i].background);
     l.backgroundGradient = std::move(layouts[i].backgroundGradient);
     l.backgroundPicture = std::move(layouts[i].backgroundPicture);
-    l.backgroundTheme.value = std::move(layouts[i].backgroundTheme);
+    l.provenance->backgroundTheme = std::move(layouts[i].backgroundTheme);
   }
   for (auto& [text, style] : styles) text->style = std::move(style);
 }
@@ -305,13 +306,53 @@ LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* 
   return state;
 }
 
-void restore_layouts_state(const LayoutsState& state, model::Deck& deck) {
+namespace {
+
+bool shares_slides(const std::vector<SlidePtr>& from, const std::vector<SlidePtr>& to, const model::Deck& deck) {
+  return from.size() == to.size() && to.size() == deck.slides.size();
+}
+
+// The copies of the slides of `to` that the deck does not hold yet, by position.
+std::vector<std::pair<size_t, model::Slide>> slides_to_put(const std::vector<SlidePtr>& from,
+                                                           const std::vector<SlidePtr>& to) {
+  std::vector<std::pair<size_t, model::Slide>> out;
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (to[i] != from[i]) out.emplace_back(i, *to[i]);
+  }
+  return out;
+}
+
+std::vector<model::Slide> copy_all(const std::vector<SlidePtr>& slides) {
+  std::vector<model::Slide> out;
+  out.reserve(slides.size());
+  for (const auto& slide : slides) out.push_back(*slide);
+  return out;
+}
+
+}  // namespace
+
+void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const LayoutsState* from) {
   std::vector<model::Layout> layouts = record_copies(state.layouts);
   std::vector<model::Master> masters = record_copies(state.masters);
-  std::vector<model::Slide> slides = record_copies(state.slides);
+  if (from != nullptr && shares_slides(from->slides, state.slides, deck)) {
+    std::vector<std::pair<size_t, model::Slide>> put = slides_to_put(from->slides, state.slides);
+    deck.layouts = std::move(layouts);
+    deck.masters = std::move(masters);
+    for (auto& [at, slide] : put) deck.slides[at] = std::move(slide);
+    return;
+  }
+  std::vector<model::Slide> slides = copy_all(state.slides);
   deck.layouts = std::move(layouts);
   deck.masters = std::move(masters);
   deck.slides = std::move(slides);
+}
+
+void replace_slides(model::Deck& deck, const std::vector<SlidePtr>& from, const std::vector<SlidePtr>& to) {
+  if (!shares_slides(from, to, deck)) {
+    deck.slides = copy_all(to);
+    return;
+  }
+  for (auto& [at, slide] : slides_to_put(from, to)) deck.slides[at] = std::move(slide);
 }
 
 }  // namespace slides::document

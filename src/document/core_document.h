@@ -419,6 +419,13 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck);
 // The deck's layouts, masters and slides; each record equal to the one of its
 // id in `held` (a state the history holds) is shared with it, not copied.
 LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held = nullptr);
-void restore_layouts_state(const LayoutsState& state, model::Deck& deck);
+// Puts the state in the deck. `from`, when given, is the state the deck holds
+// now: a slide both states share (one record) stays as the deck holds it.
+void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const LayoutsState* from = nullptr);
+// The slides of `to` put in the deck, which holds those of `from`: a slide both
+// lists share (one record) stays as the deck holds it; lists of another
+// length than the deck's are copied whole. What is put in place is copied
+// first, so that a failed copy leaves the deck as it was.
+void replace_slides(model::Deck& deck, const std::vector<SlidePtr>& from, const std::vector<SlidePtr>& to);
 
 }  // namespace slides::document

@@ -201,10 +201,10 @@ template <class E>
 void clear_fills(E& element) {
   // The fill set here is the element's own, no longer the one its style
   // reference gives: a new theme leaves it as it is, and a save states it.
-  element.themeLooks.value.fill.reset();
+  element.provenance->themeLooks.fill.reset();
   element.fill.reset();
   element.fillTheme.reset();
-  element.themeLooks.value.ownFill.reset();
+  element.provenance->themeLooks.ownFill.reset();
   element.fillAlpha.reset();
   element.gradient.reset();
   element.pictureFill.reset();
@@ -226,7 +226,7 @@ void apply_pattern(model::ShapeElement& shape, const json::Value& value) {
     shape.patternFill.reset();
     return;
   }
-  shape.themeLooks.value.fill.reset();
+  shape.provenance->themeLooks.fill.reset();
   shape.fill.reset();
   shape.fillAlpha.reset();
   shape.gradient.reset();
@@ -243,7 +243,7 @@ void apply_line(model::Element& element, const json::Value& line) {
     e.line = merge_line_param(e.line, fields);
     // What is set here is the element's own, no longer what its style
     // reference gives.
-    model::ThemeLookSources& sources = e.themeLooks.value;
+    model::ThemeLookSources& sources = e.provenance->themeLooks;
     if (fields.contains("width")) sources.lineWidth = false;
     if (fields.contains("dash")) sources.lineDash = false;
     if (fields.contains("color")) {
@@ -251,7 +251,7 @@ void apply_line(model::Element& element, const json::Value& line) {
       e.lineAlpha.reset();
       e.lineGradient.reset();
       if constexpr (!std::is_same_v<std::remove_reference_t<decltype(e)>, model::PictureElement>) e.lineTheme.reset();
-      e.themeLooks.value.ownLine.reset();
+      e.provenance->themeLooks.ownLine.reset();
     }
   };
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
@@ -316,7 +316,7 @@ void apply_effects(model::Element& element, const json::Value& value) {
     e.effects = object != nullptr ? merge_effects_param(e.effects, *object) : std::nullopt;
     // The effects set here are the element's own, no longer those its style
     // reference gives: a new theme leaves them as they are, and a save states them.
-    e.themeLooks.value.effects.reset();
+    e.provenance->themeLooks.effects.reset();
   };
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) lay(*shape);
   else if (auto* text = std::get_if<model::TextElement>(&element)) lay(*text);

@@ -385,8 +385,10 @@ void apply_theme_state(const std::shared_ptr<const ThemeState>& state, model::De
   if (state) restore_theme_state(*state, deck);
 }
 
-void apply_layouts_state(const std::shared_ptr<const LayoutsState>& state, model::Deck& deck) {
-  if (state) restore_layouts_state(*state, deck);
+// `from`: the state the deck holds now.
+void apply_layouts_state(const std::shared_ptr<const LayoutsState>& state, const std::shared_ptr<const LayoutsState>& from,
+                         model::Deck& deck) {
+  if (state) restore_layouts_state(*state, deck, from.get());
 }
 
 // Assigns a copy made first, so that a failed copy leaves the target as it was.
@@ -464,7 +466,9 @@ void apply_single(const DeckChange& change, model::Deck& deck, bool forward, Ele
               if (index < deck.slides.size()) deck.slides[index].comments = std::move(copies[i]);
             }
           },
-          [&](const change::ReplaceSlideList& c) { deck.slides = copy_slides(forward ? c.after : c.before); },
+          [&](const change::ReplaceSlideList& c) {
+            replace_slides(deck, forward ? c.before : c.after, forward ? c.after : c.before);
+          },
           [&](const change::InsertSlides& c) {
             if (forward) {
               check_index(c.index, deck.slides.size());
@@ -491,7 +495,9 @@ void apply_single(const DeckChange& change, model::Deck& deck, bool forward, Ele
           [&](const change::EditElements& c) { apply_element_changes(c, deck, forward, index); },
           [&](const change::Batch&) { fatal("пакет применяется по шагам"); },
           [&](const change::TextSplice& c) { apply_text_splice(c, deck, forward, index); },
-          [&](const change::SetLayoutsState& c) { apply_layouts_state(forward ? c.after : c.before, deck); },
+          [&](const change::SetLayoutsState& c) {
+            apply_layouts_state(forward ? c.after : c.before, forward ? c.before : c.after, deck);
+          },
           [&](const change::SetNotes& c) {
             if (model::Slide* slide = find_slide(deck, c.slideId)) slide->notes = forward ? c.after : c.before;
           },
@@ -574,6 +580,23 @@ void note_leaving_looks(DeckChange& change, const model::Deck& deck, std::shared
 
 namespace {
 
+// The slides of either list that the other does not share, or every slide
+// when the lists do not run in step with the deck (see replace_slides).
+void keep_replaced(OpenedSlides& opened, const model::Deck& deck, const std::vector<SlidePtr>& before,
+                   const std::vector<SlidePtr>& after) {
+  if (before.size() != after.size() || after.size() != deck.slides.size()) {
+    opened.keep_all(deck);
+    return;
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    // A step's list before is a copy of the slides the deck holds as it is
+    // put in place: its record is kept where it equals the slide.
+    opened.keep(deck, before[i]->id, before[i]);
+    opened.keep(deck, after[i]->id, before[i]);
+  }
+}
+
 // Before a change reaches the document's deck: the opened slides it can change,
 // or give the deck another slide of the id of, are copied as they stand. Each
 // kind names the slides it reaches by id (an index of a step in a batch may
@@ -602,6 +625,19 @@ void keep_reached(OpenedSlides& opened, const model::Deck& deck, const DeckChang
                  [&](const change::SetNotes& c) { opened.keep(deck, c.slideId); },
                  [&](const change::Batch& c) {
                    for (const DeckChange& inner : c.changes) keep_reached(opened, deck, inner);
+                 },
+                 // A whole slide list put in place changes the slides it does
+                 // not share with the list it replaces.
+                 [&](const change::ReplaceSlideList& c) { keep_replaced(opened, deck, c.before, c.after); },
+                 [&](const change::SetLayoutsState& c) {
+                   if (c.before && c.after) keep_replaced(opened, deck, c.before->slides, c.after->slides);
+                   else opened.keep_all(deck);
+                 },
+                 // Of the slides, a theme state holds the text styles only.
+                 [&](const change::SetThemeState& c) {
+                   if (!c.before || !c.after || !c.before->textStyles.empty() || !c.after->textStyles.empty()) {
+                     opened.keep_all(deck);
+                   }
                  },
                  // The order of the slides, or fields of the deck's own.
                  [](const change::MoveSlide&) {}, [](const change::ReorderSlides&) {},

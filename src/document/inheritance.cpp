@@ -181,7 +181,7 @@ const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_
                   [&](const model::Placeholder& p) { return p.idx == idx; })) {
     return nullptr;
   }
-  for (const model::HeldPlaceholder& held : layout.held.value) {
+  for (const model::HeldPlaceholder& held : layout.provenance->held) {
     if (held.idx == idx) return &held;
   }
   return nullptr;
@@ -294,7 +294,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   // itself, as other programs write it, or an accent) shows it, through the
   // colour map in force where it names it by its scheme name, with the link
   // a read gives it.
-  const model::PassedOnLook* styled = look_of_kind(master.textStyleLooks.value.looks(), kind);
+  const model::PassedOnLook* styled = look_of_kind(master.provenance->textStyleLooks.looks(), kind);
   std::optional<model::ThemeColorRef> named;
   if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
     named = styled->style.colorTheme->scheme
@@ -318,7 +318,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
     }
     if (first->size) look.style.fontSize = *first->size;
     if (first->font) look.style.fontFamily = *first->font;
-    look.fontTheme = first->fontTheme.value;
+    look.fontTheme = first->provenance->fontTheme;
     look.style.bold = first->bold;
     look.style.italic = first->italic;
     if (first->caps == true) look.style.caps = true;
@@ -411,10 +411,10 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), *ref.kind)) return *look;
   }
   const model::Placeholder* own = on_layout.bound;
-  if (own != nullptr && own->passedOn.value) {
+  if (own != nullptr && own->provenance->passedOn) {
     // A placeholder of another kind bound by idx shows what the read gave it.
-    if (const model::PassedOnLook* look = look_of_kind(own->passedOnAs.value.looks(), *ref.kind)) return *look;
-    return own->passedOn.value;
+    if (const model::PassedOnLook* look = look_of_kind(own->provenance->passedOnAs.looks(), *ref.kind)) return *look;
+    return own->provenance->passedOn;
   }
   const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
   // A placeholder made here on a layout of a read master: what the reader
@@ -439,7 +439,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
-    if (const model::PassedOnLook* look = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
+    if (const model::PassedOnLook* look = look_of_kind(master->provenance->textStyleLooks.looks(), *ref.kind)) {
       return under_layout_map(*look, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
@@ -451,7 +451,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // save states in it, and the master's text style of the slide
     // placeholder's kind).
     if (own != nullptr && own->kind && own->kind != ref.kind) {
-      if (auto look = made_here(master->textStyleLooks.value.source, other_kind_ink())) return look;
+      if (auto look = made_here(master->provenance->textStyleLooks.source, other_kind_ink())) return look;
     }
     // A placeholder made here on a layout whose master has none of its kind:
     // a date or footer or slide number of a read master shows what the
@@ -466,8 +466,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
         theme_design(catalogue::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
-      if (const model::PassedOnLook* styled = look_of_kind(master->textStyleLooks.value.looks(), *ref.kind)) {
-        if (auto look = made_here(master->textStyleLooks.value.source)) return look;
+      if (const model::PassedOnLook* styled = look_of_kind(master->provenance->textStyleLooks.looks(), *ref.kind)) {
+        if (auto look = made_here(master->provenance->textStyleLooks.source)) return look;
         return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);
       }
     } else if (*ref.kind == model::PlaceholderKind::Body) {
@@ -475,11 +475,11 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
                                own);
     }
   }
-  if (parent == nullptr || !parent->passedOn.value) return std::nullopt;
+  if (parent == nullptr || !parent->provenance->passedOn) return std::nullopt;
   if (passes_on_as_read(*parent)) {
-    if (auto look = made_here(parent->passedOnAs.value.source, other_kind_ink())) return look;
+    if (auto look = made_here(parent->provenance->passedOnAs.source, other_kind_ink())) return look;
   }
-  return with_own_settings(under_layout_map(*parent->passedOn.value, deck, *layout, *master), own);
+  return with_own_settings(under_layout_map(*parent->provenance->passedOn, deck, *layout, *master), own);
 }
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
@@ -714,7 +714,7 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
 }
 
 TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
-  const std::optional<std::string>& named = deck.textBoxDefaults.value.colorScheme;
+  const std::optional<std::string>& named = deck.provenance->textBoxDefaults.colorScheme;
   const std::string scheme = named.value_or("tx1");
   const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
   TextInk ink;
@@ -735,7 +735,7 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
   model::TextStyle style;
   style.fontSize = kDefaultFontSize;
-  const std::optional<std::string>& face = deck.textBoxDefaults.value.font;
+  const std::optional<std::string>& face = deck.provenance->textBoxDefaults.font;
   style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
   TextInk ink = text_box_ink(deck, theme, map);
   style.color = std::move(ink.color);
@@ -763,8 +763,8 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
   auto* now = std::get_if<model::ShapeElement>(&after);
   if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
   if (now->text.empty() && now->runs.empty()) return;
-  const model::TextBoxDefaults& defaults = deck.textBoxDefaults.value;
-  model::TextRun look = was->newTextLook.value;
+  const model::TextBoxDefaults& defaults = deck.provenance->textBoxDefaults;
+  model::TextRun look = was->provenance->newTextLook;
   if (!defaults.bold && !defaults.italic && !look.color && !look.font) return;
   // The look as read followed the theme it was read under; the slide's now gives its theme colour and font.
   const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
@@ -833,7 +833,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
     // took it: a design leaves it in the master's part, where a read of the
     // slide finds it.
     if (own_master != nullptr) {
-      if (const model::PassedOnLook* read = look_of_kind(own_master->textStyleLooks.value.looks(), *ref.kind)) {
+      if (const model::PassedOnLook* read = look_of_kind(own_master->provenance->textStyleLooks.looks(), *ref.kind)) {
         style.outline = read->style.outline;
       }
     }
@@ -868,7 +868,7 @@ using BindingFlags = std::array<LevelFlags, 9>;
 std::optional<model::TextCap> level_cap(const model::LevelStyle& level) {
   if (!level.caps) return std::nullopt;
   if (*level.caps) return model::TextCap::All;
-  return level.smallCaps.value ? model::TextCap::Small : model::TextCap::None;
+  return level.provenance->smallCaps ? model::TextCap::Small : model::TextCap::None;
 }
 
 // What `given` gives, put under `into` where it gives nothing yet.
@@ -886,7 +886,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
-      take_flags(out[level.level], LevelFlags{level.bold, level.italic, level_cap(level), level.underline.value});
+      take_flags(out[level.level], LevelFlags{level.bold, level.italic, level_cap(level), level.provenance->underline});
     }
   }
   return out;
@@ -1020,7 +1020,7 @@ namespace {
 BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
                                  const PlaceholderRef& ref) {
   BindingFlags flags{};
-  take_level_flags(flags, element.levelFlags.value);
+  take_level_flags(flags, element.provenance->levelFlags);
   if (element.placeholder) {
     const BindingFlags bound = binding_flags(deck, ref);
     for (size_t level = 0; level < flags.size(); ++level) take_flags(flags[level], bound[level]);
@@ -1143,14 +1143,14 @@ void pin_text_font(model::TextElement& element, std::string_view font) {
 
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element) {
-  const std::optional<model::ThemeFontSlot> referenced = element.themeLooks.value.styleFont;
+  const std::optional<model::ThemeFontSlot> referenced = element.provenance->themeLooks.styleFont;
   if (!referenced) return std::nullopt;
   return pptx::theme_font(catalogue::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view new_layout_id, std::string new_value) {
-  const model::ThemeLookSources& stated = element.themeLooks.value;
+  const model::ThemeLookSources& stated = element.provenance->themeLooks;
   if (!element.placeholder || stated.fontStated) return element.style.fontFamily;
   const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
   if (!slot) return new_value;
@@ -1160,7 +1160,7 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                const PlaceholderRef& now_ref, const model::TextStyle& now,
                                const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
-  const model::ThemeLookSources& stated = element.themeLooks.value;
+  const model::ThemeLookSources& stated = element.provenance->themeLooks;
   out.color = element.style.color;
   out.colorTheme = element.style.colorTheme;
   // A gradient's colour is its first stop's.

@@ -91,17 +91,18 @@ TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const 
 // that kind).
 template <class Edit>
 void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
-  if (!placeholder.passedOn.value || !placeholder.kind) return;
-  edit(*placeholder.passedOn.value, *placeholder.kind);
-  for (auto& [kind, look] : placeholder.passedOnAs.value.edit()) edit(look, kind);
+  if (!placeholder.provenance->passedOn || !placeholder.kind) return;
+  edit(*placeholder.provenance->passedOn, *placeholder.kind);
+  for (auto& [kind, look] : placeholder.provenance->passedOnAs.edit()) edit(look, kind);
 }
 
 // Whether a layout or master placeholder still passes on what the source of
 // its part works out (what a read gave it, or the reader worked out again
 // after an edit), not looks edited here.
 inline bool passes_on_as_read(const model::Placeholder& placeholder) {
-  const model::PassedOnAs& as = placeholder.passedOnAs.value;
-  return as.source && placeholder.passedOn.value && *placeholder.passedOn.value == as.source->own_look(as.index);
+  const model::PassedOnAs& as = placeholder.provenance->passedOnAs;
+  return as.source && placeholder.provenance->passedOn &&
+         *placeholder.provenance->passedOn == as.source->own_look(as.index);
 }
 
 // What a slide placeholder of the reference is passed on, bound as a package
@@ -293,7 +294,7 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
 // gives them (the text unchanged): bold, italic, capitals and underline that
 // the old level pinned on runs stating none of their own become what the new
 // level gives, as a read of the saved text takes them. A level gives what the
-// element's read found there (`TextElement::levelFlags`), then for a
+// element's read found there (the levelFlags of its provenance), then for a
 // placeholder what its binding's level styles give.
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                              const model::Deck& deck, const PlaceholderRef& ref);

@@ -59,8 +59,8 @@ OwnLevel own_level(const std::vector<model::LevelStyle>& levels) {
 // where it still shows the old one, and where its own level does not state it.
 void follow_master_change(model::PassedOnLook& own, const model::Placeholder& now, const model::Placeholder& was,
                           OwnLevel level) {
-  const model::PassedOnLook& look = *now.passedOn.value;
-  const model::PassedOnLook& old_look = *was.passedOn.value;
+  const model::PassedOnLook& look = *now.provenance->passedOn;
+  const model::PassedOnLook& old_look = *was.provenance->passedOn;
   if (now.fontSize != was.fontSize && !level.size) {
     follow(own.style.fontSize, old_look.style.fontSize, look.style.fontSize);
   }
@@ -76,7 +76,7 @@ void follow_master_change(model::PassedOnLook& own, const model::Placeholder& no
 // the layout's list leaves out passes on follows in the same way.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
                         const model::Placeholder& was, const std::vector<std::string>& rederived) {
-  const bool had_look = was.passedOn.value.has_value();
+  const bool had_look = was.provenance->passedOn.has_value();
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
     const bool by_reader = std::find(rederived.begin(), rederived.end(), layout.id) != rederived.end();
@@ -119,7 +119,7 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
     // follow, so its looks follow here, the reader's as well: a size it
     // states that is the master's old one shows as inherited, as a listed
     // placeholder's does.
-    for (model::HeldPlaceholder& held : layout.held.value) {
+    for (model::HeldPlaceholder& held : layout.provenance->held) {
       const OwnLevel level = own_level(held.levels);
       for (auto& [kind, own] : held.passedOnAs.edit()) {
         if (master_placeholder_of_kind(master, kind) == &now) follow_master_change(own, now, was, level);
@@ -195,16 +195,16 @@ RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, cons
   for (model::Placeholder& placeholder : placeholders) {
     if (!passes_on_as_read(placeholder)) continue;
     as_read.push_back(&placeholder);
-    const model::PassedOnAs& as = placeholder.passedOnAs.value;
+    const model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     LooksSource& now = out.of(as.source, masters);
     const model::Placeholder* was = same_placeholder(before, placeholder);
     if (was == nullptr || !restated(*was, placeholder)) continue;
     if (LooksSource again = now->restated(as.index, *was, placeholder)) now = std::move(again);
   }
   for (model::Placeholder* placeholder : as_read) {
-    model::PassedOnAs& as = placeholder->passedOnAs.value;
+    model::PassedOnAs& as = placeholder->provenance->passedOnAs;
     as.source = out.renewed(as.source);
-    placeholder->passedOn.value = as.source->own_look(as.index);
+    placeholder->provenance->passedOn = as.source->own_look(as.index);
   }
   return out;
 }
@@ -226,7 +226,7 @@ bool any_restated(const std::vector<model::Placeholder>& placeholders, const std
 bool edited_here_restated(const std::vector<model::Placeholder>& placeholders,
                           const std::vector<model::Placeholder>& before) {
   return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
-    return placeholder.passedOn.value && !passes_on_as_read(placeholder) && restated_since(before, placeholder);
+    return placeholder.provenance->passedOn && !passes_on_as_read(placeholder) && restated_since(before, placeholder);
   });
 }
 
@@ -242,7 +242,7 @@ MasterRenewals rederive_masters(model::Deck& deck, const model::Deck& before) {
     RenewedSources renewed = rederive_part(master.placeholders, old->placeholders, nullptr);
     if (!renewed.changed()) continue;
     // What its text styles pass on shares its placeholders' source.
-    model::TextStyleLooks& styles = master.textStyleLooks.value;
+    model::TextStyleLooks& styles = master.provenance->textStyleLooks;
     if (styles.source) styles.source = renewed.renewed(styles.source);
     out.emplace_back(master.id, std::move(renewed));
   }
@@ -271,9 +271,9 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && any_restated(now_master->placeholders, was_master->placeholders)) continue;
     if (over != nullptr && edited_here_restated(now_master->placeholders, was_master->placeholders)) continue;
-    const LooksSource& read_source = was_master->textStyleLooks.value.source;
+    const LooksSource& read_source = was_master->provenance->textStyleLooks.source;
     const LooksSource& expected = over != nullptr && read_source ? over->renewed(read_source) : read_source;
-    if (now_master->textStyleLooks.value.source != expected) continue;
+    if (now_master->provenance->textStyleLooks.source != expected) continue;
     out.push_back(layout.id);
   }
   return out;
@@ -290,7 +290,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && !any_restated(layout.placeholders, old->placeholders)) continue;
     RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
-    for (model::HeldPlaceholder& held : layout.held.value) {
+    for (model::HeldPlaceholder& held : layout.provenance->held) {
       if (held.passedOnAs.source) held.passedOnAs.source = renewed.of(held.passedOnAs.source, over);
     }
   }
@@ -300,7 +300,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
 
 void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before) {
   RenewedSources renewed = rederive_part(layout.placeholders, before, nullptr);
-  for (model::HeldPlaceholder& held : layout.held.value) {
+  for (model::HeldPlaceholder& held : layout.provenance->held) {
     if (held.passedOnAs.source) held.passedOnAs.source = renewed.renewed(held.passedOnAs.source);
   }
 }
@@ -366,7 +366,7 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
     if (old == nullptr) continue;
     for (model::Placeholder& placeholder : master.placeholders) {
       const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
-      std::optional<model::PassedOnLook>& look = placeholder.passedOn.value;
+      std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
       if (was == nullptr || !look || !settings_differ(*was, placeholder)) continue;
       if (!passes_on_as_read(placeholder)) {
         if (placeholder.fontSize) look->style.fontSize = *placeholder.fontSize;

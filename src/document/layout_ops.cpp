@@ -230,7 +230,7 @@ DocResult<std::optional<model::Transform>> new_placeholder_frame(const model::De
 // The first idx that neither a placeholder of the layout nor another
 // placeholder shape of its part holds.
 uint32_t free_idx(const model::Layout& layout) {
-  const std::vector<model::HeldPlaceholder>& held = layout.held.value;
+  const std::vector<model::HeldPlaceholder>& held = layout.provenance->held;
   for (uint32_t idx = 1;; ++idx) {
     const bool used = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                   [&](const model::Placeholder& p) { return p.idx == idx; });
@@ -420,7 +420,7 @@ model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& t
   const model::Master* master = master_of_target(deck, target);
   if (!target.master) {
     const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
-    if (parent != nullptr && parent->passedOn.value) return *parent->passedOn.value;
+    if (parent != nullptr && parent->provenance->passedOn) return *parent->provenance->passedOn;
   }
   if (master == nullptr) return look;
   if (auto first = first_level_style(master_text_style_of(*master, kind))) {

@@ -14,7 +14,7 @@ OpenedSlides::OpenedSlides(const model::Deck& deck) {
     if (auto first = positions_.find(slide.id); first != positions_.end()) {
       unique_ = false;
       if (!kept_.contains(first->first)) {
-        kept_.emplace(first->first, std::make_unique<const model::Slide>(deck.slides[first->second]));
+        kept_.emplace(first->first, std::make_shared<const model::Slide>(deck.slides[first->second]));
       }
       continue;
     }
@@ -38,13 +38,16 @@ const model::Slide* OpenedSlides::current(std::string_view id, const model::Deck
   return at->second < deck.slides.size() ? &deck.slides[at->second] : nullptr;
 }
 
-void OpenedSlides::keep(const model::Deck& deck, std::string_view id) {
+void OpenedSlides::keep(const model::Deck& deck, std::string_view id) { keep(deck, id, nullptr); }
+
+void OpenedSlides::keep(const model::Deck& deck, std::string_view id,
+                        const std::shared_ptr<const model::Slide>& record) {
   auto at = positions_.find(id);
   if (at == positions_.end() || kept_.contains(id)) return;
   const model::Slide* slide = current(id, deck);
   if (slide == nullptr) return;
   check(id, slide);
-  kept_.emplace(at->first, std::make_unique<const model::Slide>(*slide));
+  kept_.emplace(at->first, record && *record == *slide ? record : std::make_shared<const model::Slide>(*slide));
 }
 
 void OpenedSlides::keep_all(const model::Deck& deck) {

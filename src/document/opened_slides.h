@@ -26,6 +26,10 @@ class OpenedSlides {
   // id or was copied before. Called before any change that can reach the
   // slide, or that can give the deck another slide of its id.
   void keep(const model::Deck& deck, std::string_view id);
+  // The same, holding `record` in place of a copy where it equals the slide
+  // as `deck` holds it: a record the slide was just copied into, as a change
+  // of the whole slide list keeps the slides it replaces.
+  void keep(const model::Deck& deck, std::string_view id, const std::shared_ptr<const model::Slide>& record);
   // The same for every slide of the deck.
   void keep_all(const model::Deck& deck);
 
@@ -47,7 +51,7 @@ class OpenedSlides {
 
   // The ids of the opened deck in order, each once; the maps' keys view them.
   std::vector<std::string> ids_;
-  std::unordered_map<std::string_view, std::unique_ptr<const model::Slide>> kept_;
+  std::unordered_map<std::string_view, std::shared_ptr<const model::Slide>> kept_;
   // Where the deck held each id when last looked at: a guess, checked first.
   mutable std::unordered_map<std::string_view, size_t> positions_;
   bool unique_ = true;

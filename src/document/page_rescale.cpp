@@ -48,7 +48,7 @@ struct Rescaled {
 // A preset outline drawn at a square box has no paths of its own (its name
 // describes it), which a box of another shape then needs.
 bool passes_on_outline(const model::Placeholder& placeholder) {
-  const std::optional<model::PassedOnLook>& own = placeholder.passedOn.value;
+  const std::optional<model::PassedOnLook>& own = placeholder.provenance->passedOn;
   return own && own->drawn && !own->drawn->preset.empty();
 }
 

@@ -188,7 +188,7 @@ bool set_picture_fill(E& element, const model::PictureFill& fill) {
   const bool same = element.pictureFill && *element.pictureFill == fill;
   if (same && !element.fill && !element.gradient && !pattern) return false;
   element.pictureFill = fill;
-  element.themeLooks.value.fill.reset();
+  element.provenance->themeLooks.fill.reset();
   element.fill.reset();
   element.gradient.reset();
   if constexpr (std::is_same_v<E, model::ShapeElement>) element.patternFill.reset();

@@ -103,7 +103,7 @@ DocResult<json::Object> handle_shape_gradient_fill(CoreDocument& document, const
   on_filled(edited, [&gradient](auto& e) {
     using E = std::remove_reference_t<decltype(e)>;
     if (gradient.value()) {
-      e.themeLooks.value.fill.reset();
+      e.provenance->themeLooks.fill.reset();
       e.fill.reset();
       e.pictureFill.reset();
       if constexpr (std::is_same_v<E, model::ShapeElement>) e.patternFill.reset();
@@ -129,7 +129,7 @@ DocResult<json::Object> handle_shape_gradient_line(CoreDocument& document, const
     if (shape.line && shape.line->color != first) {
       shape.line->color = first;
       shape.lineTheme.reset();
-      shape.themeLooks.value.ownLine.reset();
+      shape.provenance->themeLooks.ownLine.reset();
     }
   } else {
     shape.lineGradient.reset();
@@ -146,7 +146,7 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   const std::string color = gradient.value() ? gradient.value()->gradient.stops.front().color : current.style.color;
   // The colour of the first stop comes with its theme link, or none.
   const std::optional<model::ThemeColorRef> link =
-      gradient.value() ? gradient.value()->gradient.stops.front().colorTheme.value : current.style.colorTheme;
+      gradient.value() ? gradient.value()->gradient.stops.front().provenance->colorTheme : current.style.colorTheme;
   if (current.style.gradient == gradient.value() && current.style.color == color && current.style.colorTheme == link) {
     return element_answer(open_deck(document).rev, current);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "base/base64.h"
 #include "base/fatal.h"
@@ -303,6 +304,24 @@ struct TouchedSlides {
   bool listChanged = false;
 };
 
+// The slides of two whole slide lists that the lists do not share (one
+// record at one place), as a change that puts either in place of the other
+// changes them; every slide of both when the lists differ in length.
+void add_replaced(const std::vector<SlidePtr>& before, const std::vector<SlidePtr>& after, TouchedSlides& out) {
+  const bool in_step = before.size() == after.size();
+  for (size_t i = 0; i < before.size() || i < after.size(); ++i) {
+    const SlidePtr* was = i < before.size() ? &before[i] : nullptr;
+    const SlidePtr* now = i < after.size() ? &after[i] : nullptr;
+    if (in_step && *was == *now) continue;
+    for (const SlidePtr* slide : {was, now}) {
+      if (slide == nullptr) continue;
+      if (*slide) out.ids.insert((*slide)->id);
+      else out.all = true;
+    }
+    if (!in_step || !*was || !*now || (*was)->id != (*now)->id) out.listChanged = true;
+  }
+}
+
 void add_touched(const DeckChange& change, TouchedSlides& out) {
   const auto& kind = change.kind;
   auto add = [&out](const SlidePtr& slide) {
@@ -332,6 +351,14 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
     out.ids.insert(c->slideId);
   } else if (const auto* c = std::get_if<change::Batch>(&kind)) {
     for (const DeckChange& inner : c->changes) add_touched(inner, out);
+  } else if (const auto* c = std::get_if<change::ReplaceSlideList>(&kind)) {
+    add_replaced(c->before, c->after, out);
+  } else if (const auto* c = std::get_if<change::SetLayoutsState>(&kind)) {
+    if (c->before && c->after) add_replaced(c->before->slides, c->after->slides, out);
+    else out.all = true;
+  } else if (const auto* c = std::get_if<change::SetThemeState>(&kind)) {
+    // Without text styles the state holds the deck's own fields only.
+    if (!c->before || !c->after || !c->before->textStyles.empty() || !c->after->textStyles.empty()) out.all = true;
   } else if (std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::ReorderSlides>(kind) ||
              std::holds_alternative<change::SetPageSize>(kind) ||
              std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
@@ -459,9 +486,14 @@ void fill_slide_values(SlideValueMap& values, const json::Value& deck) {
 
 // The revisions above zero of the listed slides, by id.
 json::Object revisions_of(const RevisionState& state, const std::vector<std::string>& ids) {
-  json::Object out;
-  for (const std::string& id : ids) add_slide_revision(out, state, id);
-  return out;
+  // Gathered in list order and sorted once: inserting each id into the sorted
+  // object would cost the square of the slides.
+  std::vector<json::Object::Member> members;
+  for (const std::string& id : ids) {
+    auto found = state.slideRevisions.find(id);
+    if (found != state.slideRevisions.end() && found->second > 0) members.emplace_back(id, json::Value(found->second));
+  }
+  return json::Object::from_unsorted(std::move(members));
 }
 
 json::Object touched_revisions_of(const RevisionState& state, const std::map<std::string, json::Value>& slides) {
@@ -482,13 +514,35 @@ std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const s
   return {head, tail};
 }
 
-// Calls `visit` with each position of `id` in `ids`.
-template <class F>
-void for_each_position(const std::vector<std::string>& ids, const std::string& id, const F& visit) {
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (same_slide_id(ids[i], id)) visit(i);
+// The positions of ids in a list, for `asked` ids: searched along the list
+// for a few, by a table of the list's ids for more.
+class IdPositions {
+ public:
+  IdPositions(const std::vector<std::string>& ids, size_t asked) : ids_(ids) {
+    if (asked <= kFew) return;
+    at_.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) at_[ids[i]].push_back(i);
   }
-}
+
+  // Calls `visit` with each position of `id` in the list, in order.
+  template <class F>
+  void for_each(const std::string& id, const F& visit) const {
+    if (at_.empty()) {
+      for (size_t i = 0; i < ids_.size(); ++i) {
+        if (same_slide_id(ids_[i], id)) visit(i);
+      }
+      return;
+    }
+    auto found = at_.find(id);
+    if (found == at_.end()) return;
+    for (size_t i : found->second) visit(i);
+  }
+
+ private:
+  static constexpr size_t kFew = 8;
+  const std::vector<std::string>& ids_;
+  std::unordered_map<std::string_view, std::vector<size_t>> at_;
+};
 
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
@@ -771,18 +825,20 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       const std::string& id = after_ids[i];
       if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) partial->touched.ids.insert(id);
     }
+    const IdPositions in_after(after_ids, partial->touched.ids.size());
     for (const std::string& id : partial->touched.ids) {
-      for_each_position(after_ids, id, [&](size_t i) {
+      in_after.for_each(id, [&](size_t i) {
         new_values.insert_or_assign(id, json::Value::shared(model::to_json(deck.slides[i])));
       });
     }
     SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
+    const IdPositions in_before(before_ids, old_values.size());
     for (const auto& entry : old_values) {
-      for_each_position(before_ids, entry.first, [&](size_t i) { before_list.values[i] = &entry.second; });
+      in_before.for_each(entry.first, [&](size_t i) { before_list.values[i] = &entry.second; });
     }
     SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
     for (const auto& entry : new_values) {
-      for_each_position(after_ids, entry.first, [&](size_t i) { after_list.values[i] = &entry.second; });
+      in_after.for_each(entry.first, [&](size_t i) { after_list.values[i] = &entry.second; });
     }
     // The revisions before, of every slide when a shared input changes them all, else of the touched ones.
     const bool every_slide = shared_revisions_changed(state, deck);
@@ -790,11 +846,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
         every_slide ? revisions_of(state, before_list.ids) : touched_revisions_of(state, old_values);
     note_revisions(document, every_slide ? nullptr : &partial->touched.ids);
     if (every_slide) {
-      // Every slide's text before the request, for the comparison: the
-      // touched ones' from their old values, the others' from the cache.
-      for (const auto& [id, value] : old_values) complete_revision_text(state, id, value);
-      for (auto& [id, value] : *document.slideValues) complete_revision_text(state, id, resolved(document, id, value));
-      update_revisions(state, deck);
+      update_revisions_beside_touched(state, deck, partial->touched.ids, new_values, old_values);
     } else {
       update_touched_revisions(state, deck, partial->touched.ids, new_values, old_values);
     }

@@ -96,6 +96,12 @@ bool shared_revisions_changed(const RevisionState& state, const model::Deck& dec
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
                               const std::map<std::string, json::Value>& before);
+// The same update when shared inputs may have changed too: every slide's
+// revision follows them, while of the slides' own texts only the touched ones
+// are made again (the others are as they were, or still left out).
+void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
+                                     const std::map<std::string, json::Value>& values,
+                                     const std::map<std::string, json::Value>& before);
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 // Adds one slide's revision to a "slideRevisions" object when it is above zero.
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);

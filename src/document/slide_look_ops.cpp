@@ -110,13 +110,13 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.paragraphs = element.paragraphs;
     // Its list style and style reference of its own stay with it, as in its
     // saved part.
-    result.levelFlags = element.levelFlags;
-    result.themeLooks.value.styleFont = element.themeLooks.value.styleFont;
+    result.provenance->levelFlags = element.provenance->levelFlags;
+    result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
     // So does what it states of its typeface and colour.
-    result.themeLooks.value.fontStated = element.themeLooks.value.fontStated;
-    result.themeLooks.value.colorStated = element.themeLooks.value.colorStated;
-    result.themeLooks.value.ownFont = element.themeLooks.value.ownFont;
-    result.themeLooks.value.styleColor = element.themeLooks.value.styleColor;
+    result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
+    result.provenance->themeLooks.colorStated = element.provenance->themeLooks.colorStated;
+    result.provenance->themeLooks.ownFont = element.provenance->themeLooks.ownFont;
+    result.provenance->themeLooks.styleColor = element.provenance->themeLooks.styleColor;
   } else {
     result = element;
     result.style = bound;
@@ -248,7 +248,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   // The animations of a placeholder that went with the old layout go too.
   drop_orphan_animations(edited);
   edited.colorMap = placed.colorMap;
-  edited.statedColorMap = placed.statedColorMap;
+  edited.provenance->statedColorMap = placed.provenance->statedColorMap;
   uint64_t rev = deck.rev;
   if (!(edited == slide)) {
     rev = commit_slide_edit(document, index.value(), edited);
@@ -350,7 +350,7 @@ DocResult<json::Object> handle_slide_background_gradient(CoreDocument& document,
     }
     edited.backgroundGradient = gradient;
     edited.background = first;
-    edited.backgroundTheme.value.reset();
+    edited.provenance->backgroundTheme.reset();
     edited.backgroundPicture.reset();
     return edited;
   });
@@ -379,7 +379,7 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
     if (slide.backgroundPicture == fill_record && slide.background && !slide.backgroundGradient) return std::nullopt;
     model::Slide edited = slide;
     edited.background = slide.background && !slide.backgroundGradient ? *slide.background : std::string("lt1");
-    edited.backgroundTheme.value.reset();
+    edited.provenance->backgroundTheme.reset();
     edited.backgroundGradient.reset();
     edited.backgroundPicture = fill_record;
     return edited;

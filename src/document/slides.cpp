@@ -148,7 +148,7 @@ namespace {
 // so follows the theme when its fonts change.
 model::LevelStyle theme_font_level(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
   model::LevelStyle level{.level = 0, .font = pptx::theme_font(fonts, slot)};
-  level.fontTheme.value = slot;
+  level.provenance->fontTheme = slot;
   return level;
 }
 

@@ -82,7 +82,7 @@ model::TextRun format_one_run(const model::TextRun& run, const RunFormat& format
   }
   put(out.baseline, format.baseline);
   put(out.highlight, format.highlight);
-  if (format.highlight) out.highlightTheme.value.reset();
+  if (format.highlight) out.provenance->highlightTheme.reset();
   put(out.spacing, format.spacing);
   put(out.link, format.link);
   put(out.fillNone, format.fillNone);

@@ -24,7 +24,7 @@ void tidy_run_styles(model::TextRun& run) {
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts) {
   if (!run.fontTheme || run.font != style_font) return;
   if (pptx::theme_font(fonts, *run.fontTheme) != style_font) return;
-  run.sameFontTheme.value = run.fontTheme;
+  run.provenance->sameFontTheme = run.fontTheme;
   run.font.reset();
   run.fontTheme.reset();
 }

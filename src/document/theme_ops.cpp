@@ -115,7 +115,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
       fill_layout_placeholder_look(filled, *master);
       if (filled.fontSize == placeholder.fontSize && filled.align == placeholder.align) continue;
       fills.push_back({&placeholder, filled.fontSize, filled.align});
-      if (placeholder.passedOn.value) refilled.insert(layout.id);
+      if (placeholder.provenance->passedOn) refilled.insert(layout.id);
     }
     if (fills.size() != before) unfilled.emplace_back(&layout, layout.placeholders);
   }
@@ -202,7 +202,8 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
   const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
     if (a.size() != b.size()) return true;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (!(a[i].passedOn.value == b[i].passedOn.value) || !(a[i].passedOnAs.value == b[i].passedOnAs.value)) {
+      if (!(a[i].provenance->passedOn == b[i].provenance->passedOn) ||
+          !(a[i].provenance->passedOnAs == b[i].provenance->passedOnAs)) {
         return true;
       }
     }
@@ -218,7 +219,7 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
     if (placeholders_differ(deck.layouts[i].placeholders, working.layouts[i].placeholders)) return true;
     if (!(deck.layouts[i].elements == working.layouts[i].elements)) return true;
     if (deck.layouts[i].colorMap != working.layouts[i].colorMap) return true;
-    if (!(deck.layouts[i].held.value == working.layouts[i].held.value)) return true;
+    if (!(deck.layouts[i].provenance->held == working.layouts[i].provenance->held)) return true;
   }
   return false;
 }
@@ -239,7 +240,8 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
                              const std::optional<BackgroundRequest>& request) {
   const model::Deck& deck = open_deck(document);
   const bool structural = proposal.has_value();
-  model::Deck working = structural ? std::move(proposal->deck) : deck;
+  // Both arms of one type: the proposal's deck is moved, not copied.
+  model::Deck working = structural ? std::move(proposal->deck) : model::Deck(deck);
   const std::vector<std::string> kept = structural ? std::move(proposal->keptMasters) : std::vector<std::string>{};
   reapply_theme(working, std::move(theme), request);
   if (structural) fill_layout_looks(working, kept);

@@ -128,10 +128,10 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
                                  const model::ColorMapping& mapping) {
   SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
-    model::PassedOnAs& as = placeholder.passedOnAs.value;
+    model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     if (passes_on_as_read(placeholder)) {
       as.source = source_under(as.source, under, theme, mapping);
-      placeholder.passedOn.value = as.source->own_look(as.index);
+      placeholder.provenance->passedOn = as.source->own_look(as.index);
       continue;
     }
     refresh_passed_on(placeholder, theme, mapping);
@@ -146,7 +146,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     const model::Theme& theme = catalogue::theme_of(deck, &master);
     for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
-        if (level.fontTheme.value) level.font = pptx::theme_font(theme.fonts, *level.fontTheme.value);
+        if (level.provenance->fontTheme) level.font = pptx::theme_font(theme.fonts, *level.provenance->fontTheme);
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
@@ -154,7 +154,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     // What its text styles pass on: worked out again by the reader where a
     // read gave it (by the source its placeholders now share, where they
     // still share the read one), else following the theme through its links.
-    refresh_looks(master.textStyleLooks.value, under, theme, mapping);
+    refresh_looks(master.provenance->textStyleLooks, under, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
@@ -162,7 +162,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     SourceUnder under = refresh_placeholders(layout.placeholders, theme, mapping);
     // What the shapes its list leaves out pass on: worked out again by the
     // reader, as its placeholders' looks are, else following the theme.
-    for (model::HeldPlaceholder& held : layout.held.value) refresh_looks(held.passedOnAs, under, theme, mapping);
+    for (model::HeldPlaceholder& held : layout.provenance->held) refresh_looks(held.passedOnAs, under, theme, mapping);
   }
 }
 
@@ -179,11 +179,11 @@ void restyle_title_layouts(model::Deck& deck, const model::Theme& old) {
     if (!keyed && layout.name != "Title Slide") continue;
     // The colour of the design's slot, linked to it, as a package's layout reads.
     layout.background.reset();
-    layout.backgroundTheme.value.reset();
+    layout.provenance->backgroundTheme.reset();
     if (new_title) {
       if (auto color = drawingml::theme_color_by_slot(deck.theme.colors, *new_title)) {
         layout.background = *color;
-        layout.backgroundTheme.value = model::ThemeColorRef{*new_title, {}, std::nullopt};
+        layout.provenance->backgroundTheme = model::ThemeColorRef{*new_title, {}, std::nullopt};
       } else {
         layout.background = new_title;
       }
@@ -213,7 +213,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     master.themeId = deck.theme.id;
     if (!request) continue;
     master.background = request->color;
-    master.backgroundTheme.value.reset();
+    master.provenance->backgroundTheme.reset();
     master.backgroundGradient.reset();
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
@@ -234,7 +234,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 void refresh_text_look(model::TextElement& text, const InheritedLook& now, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  model::ThemeLookSources& stated = text.themeLooks.value;
+  model::ThemeLookSources& stated = text.provenance->themeLooks;
   if (!style.gradient && !stated.colorStated) {
     if (stated.styleColor) {
       model::ThemeColorRef mapped = mapped_ref(*stated.styleColor, mapping);
@@ -289,17 +289,17 @@ struct Retheme {
 };
 
 void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& retheme) {
-  for (model::GradientStop& stop : stops) retheme(stop.color, stop.colorTheme.value);
+  for (model::GradientStop& stop : stops) retheme(stop.color, stop.provenance->colorTheme);
 }
 
 // The colours of an element's own effects (shadow, glow, fill overlay) that
 // were written as theme colours.
 void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme& retheme) {
   if (!effects) return;
-  if (effects->shadow) retheme(effects->shadow->color, effects->shadow->colorTheme.value);
-  if (effects->glow) retheme(effects->glow->color, effects->glow->colorTheme.value);
+  if (effects->shadow) retheme(effects->shadow->color, effects->shadow->provenance->colorTheme);
+  if (effects->glow) retheme(effects->glow->color, effects->glow->provenance->colorTheme);
   if (effects->fillOverlay) {
-    retheme(effects->fillOverlay->color, effects->fillOverlay->colorTheme.value);
+    retheme(effects->fillOverlay->color, effects->fillOverlay->provenance->colorTheme);
     if (effects->fillOverlay->gradient) refresh_stops(effects->fillOverlay->gradient->stops, retheme);
   }
 }
@@ -308,7 +308,7 @@ void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme&
 template <class Recolored>
 void refresh_duotone(Recolored& recolored, const Retheme& retheme) {
   if (!recolored.duotone) return;
-  for (size_t i = 0; i < 2; ++i) retheme((*recolored.duotone)[i], recolored.duotoneTheme.value[i]);
+  for (size_t i = 0; i < 2; ++i) retheme((*recolored.duotone)[i], recolored.provenance->duotoneTheme[i]);
 }
 
 void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& retheme) {
@@ -319,8 +319,8 @@ void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& r
 // one the new mapping gives), a colour text takes the new theme's colour,
 // each only where it still is what the old theme gave.
 void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& retheme) {
-  if (!fill || !fill->colorTheme.value) return;
-  std::optional<model::ThemeColorRef>& ref = fill->colorTheme.value;
+  if (!fill || !fill->provenance->colorTheme) return;
+  std::optional<model::ThemeColorRef>& ref = fill->provenance->colorTheme;
   if (ref->ops.empty() && fill->color == ref->slot) {
     model::ThemeColorRef mapped = mapped_ref(*ref, retheme.mapping);
     fill->color = mapped.slot;
@@ -354,7 +354,7 @@ void follow_value(T& value, const T& was, const T& now) {
 // read from.
 void refresh_table_styles(model::Deck& deck, const TableStylesLook& old) {
   const TableStylesLook look = table_styles_look(deck);
-  if (const std::shared_ptr<const std::string>& source = deck.tableStylesSource.value) {
+  if (const std::shared_ptr<const std::string>& source = deck.provenance->tableStylesSource) {
     std::vector<model::TableStyle> was = pptx::table_styles_under(*source, pptx::style_theme_of(old.theme), old.mapping);
     std::vector<model::TableStyle> now = pptx::table_styles_under(*source, pptx::style_theme_of(look.theme), look.mapping);
     if (was.size() != deck.tableStyles.size() || now.size() != was.size()) return;
@@ -389,7 +389,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
     if (run.fontTheme == model::ThemeFontSlot::Minor) run.font = fonts.minor;
     // A run that names a theme font that was the text's typeface shows that
     // font once the theme's fonts part, as its markup reads back.
-    const std::optional<model::ThemeFontSlot>& named = run.sameFontTheme.value;
+    const std::optional<model::ThemeFontSlot>& named = run.provenance->sameFontTheme;
     if (style_font != nullptr && named && !run.font && pptx::theme_font(fonts, *named) != *style_font) {
       run.font = pptx::theme_font(fonts, *named);
       run.fontTheme = named;
@@ -398,7 +398,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
       leave_theme_font_to_style(run, *style_font, fonts);
     }
     retheme(run.color, run.colorTheme);
-    retheme(run.highlight, run.highlightTheme.value);
+    retheme(run.highlight, run.provenance->highlightTheme);
   }
 }
 
@@ -407,7 +407,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
 // follow the theme and are joined again. Only while the text still shows the
 // runs as read; false (the runs as read forgotten) otherwise.
 bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, const Retheme& retheme) {
-  std::vector<model::TextRun>& apart = text.runsApart.value;
+  std::vector<model::TextRun>& apart = text.provenance->runsApart;
   if (!pptx::shows_runs_apart(text)) {
     apart.clear();
     return false;
@@ -422,7 +422,7 @@ bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, 
 // with, and stop by stop in its gradients.
 template <class E>
 void refresh_fill_and_line(E& element, const Retheme& retheme) {
-  model::ThemeLookSources& own = element.themeLooks.value;
+  model::ThemeLookSources& own = element.provenance->themeLooks;
   retheme(element.fill, element.fillTheme);
   retheme(element.fill, own.ownFill);
   if (element.line) {
@@ -437,8 +437,8 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
 
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
   for (model::ChartSeries& one : series) {
-    retheme(one.color, one.colorTheme.value);
-    std::vector<std::optional<model::ThemeColorRef>>& themes = one.pointThemes.value;
+    retheme(one.color, one.provenance->colorTheme);
+    std::vector<std::optional<model::ThemeColorRef>>& themes = one.provenance->pointThemes;
     for (size_t i = 0; i < themes.size() && i < one.points.size(); ++i) retheme(one.points[i], themes[i]);
   }
 }
@@ -447,8 +447,8 @@ void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& reth
 // from the new accents.
 void refresh_palette(model::ChartView& chart, const model::ThemeColors& old_colors,
                      const model::ThemeColors& new_colors) {
-  if (!chart.paletteStyle.value) return;
-  const uint32_t style = *chart.paletteStyle.value;
+  if (!chart.provenance->paletteStyle) return;
+  const uint32_t style = *chart.provenance->paletteStyle;
   const size_t count = pptx::chart_palette_count(chart);
   if (pptx::chart_style_palette(style, pptx::accent_palette(old_colors), count) != chart.palette) return;
   if (auto palette = pptx::chart_style_palette(style, pptx::accent_palette(new_colors), count)) {
@@ -473,7 +473,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     refresh_fill_and_line(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
-    if (picture->line) retheme(picture->line->color, picture->themeLooks.value.ownLine);
+    if (picture->line) retheme(picture->line->color, picture->provenance->themeLooks.ownLine);
     if (picture->lineGradient) refresh_stops(picture->lineGradient->stops, retheme);
     refresh_effects(picture->effects, retheme);
     if (picture->recolor) refresh_duotone(*picture->recolor, retheme);
@@ -560,7 +560,7 @@ StyledTrees styled_trees(const std::vector<ShapeTree>& trees) {
     std::vector<std::optional<pptx::StyledLooks>>& looks = out[t];
     for_each_styled(std::as_const(*tree.elements), [&](const auto& element) {
       std::optional<pptx::StyledLooks>& entry = looks.emplace_back();
-      const model::ThemeLookSources* sources = referenced_sources(element.themeLooks.value);
+      const model::ThemeLookSources* sources = referenced_sources(element.provenance->themeLooks);
       if (sources != nullptr) {
         entry = pptx::styled_looks(*sources, parsed_of(*tree.theme), tree.mapping, tree.keep_slots);
       }
@@ -588,7 +588,7 @@ void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& befor
 // new theme, where they are still what the old one gave.
 template <class Background>
 void refresh_background(Background& owner, const Retheme& retheme) {
-  retheme(owner.background, owner.backgroundTheme.value);
+  retheme(owner.background, owner.provenance->backgroundTheme);
   if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
   if (owner.backgroundPicture) refresh_duotone(*owner.backgroundPicture, retheme);
 }

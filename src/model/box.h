@@ -3,9 +3,6 @@
 // Box<T>        an optional T held through an owning pointer (for large or
 //               recursive records): copies deeply, == compares the contents.
 // Settable<T>   three states: unset, set to nothing (cleared), set to a value.
-// Uncompared<T> a field that is copied with its record but is left out of the
-//               record's equality (and, by not being described, of its JSON form),
-//               except while a StrictEquality lives.
 #pragma once
 
 #include <memory>
@@ -70,29 +67,5 @@ class Box {
 // Unset is the outer none; cleared is a present inner none.
 template <class T>
 using Settable = std::optional<std::optional<T>>;
-
-namespace detail {
-inline thread_local bool t_strict_equality = false;
-}
-
-// While one lives, on its thread, records compare their Uncompared fields too:
-// for those who must tell apart two values that records' equality takes for
-// one (the history, which gives back every state exactly).
-class StrictEquality {
- public:
-  StrictEquality() : outer_(detail::t_strict_equality) { detail::t_strict_equality = true; }
-  ~StrictEquality() { detail::t_strict_equality = outer_; }
-  StrictEquality(const StrictEquality&) = delete;
-  StrictEquality& operator=(const StrictEquality&) = delete;
-
- private:
-  bool outer_;
-};
-
-template <class T>
-struct Uncompared {
-  T value{};
-  bool operator==(const Uncompared& other) const { return !detail::t_strict_equality || value == other.value; }
-};
 
 }  // namespace slides::model

@@ -10,6 +10,7 @@
 #include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 
 namespace slides::model {
@@ -24,6 +25,16 @@ enum class ChartLegend { Left, Right, Top, Bottom };
 
 enum class ChartGrouping { Standard, Stacked, PercentStacked };
 
+// The provenance of a chart series, set by the package reader and read by
+// theme changes.
+struct SeriesProvenance {
+  // The theme colour the series colour was read from, and per point the
+  // theme colour of that point's colour.
+  std::optional<ThemeColorRef> colorTheme;
+  std::vector<std::optional<ThemeColorRef>> pointThemes;
+  bool operator==(const SeriesProvenance&) const = default;
+};
+
 struct ChartSeries {
   std::optional<std::string> name;
   std::optional<std::string> color;
@@ -36,11 +47,7 @@ struct ChartSeries {
   std::optional<int64_t> markerSize;
   std::optional<int64_t> lineWidth;
   std::vector<std::optional<std::string>> words;
-  // Kept for theme changes only: neither written to JSON nor compared. The
-  // theme colour the series colour was read from, and per point the theme
-  // colour of that point's colour.
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
-  Uncompared<std::vector<std::optional<ThemeColorRef>>> pointThemes;
+  Provenance<SeriesProvenance> provenance;
   bool operator==(const ChartSeries&) const = default;
 };
 
@@ -89,6 +96,15 @@ struct ChartLayer {
   bool operator==(const ChartLayer&) const = default;
 };
 
+// The provenance of a chart, set by the package reader and read by theme
+// changes.
+struct ChartProvenance {
+  // The chart style number whose palette was drawn from the deck theme's
+  // accents.
+  std::optional<uint32_t> paletteStyle;
+  bool operator==(const ChartProvenance&) const = default;
+};
+
 struct ChartView {
   ChartKind kind = ChartKind::Column;
   std::vector<std::string> categories;
@@ -121,9 +137,7 @@ struct ChartView {
   // Keyed "chart", "title", "legend", "labels", "valAx", "catAx", "dateAx", "serAx".
   std::map<std::string, ChartText> text;
   std::vector<ChartLayer> combo;
-  // Kept for theme changes only: neither written to JSON nor compared. The
-  // chart style number whose palette was drawn from the deck theme's accents.
-  Uncompared<std::optional<uint32_t>> paletteStyle;
+  Provenance<ChartProvenance> provenance;
   SLIDES_RECORD_MEMBERS(ChartView)
 };
 

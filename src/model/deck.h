@@ -9,6 +9,7 @@
 
 #include "model/describe.h"
 #include "model/element.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 #include "model/slide.h"
 #include "model/table.h"
@@ -146,6 +147,18 @@ struct TextBoxDefaults {
   bool operator==(const TextBoxDefaults&) const = default;
 };
 
+// The provenance of the presentation, set by the package reader.
+struct DeckProvenance {
+  // What the presentation's default text style gives the text of a text box:
+  // read where text boxes take what they inherit.
+  TextBoxDefaults textBoxDefaults;
+  // The text of the package's table styles part that tableStyles were read
+  // from: read by theme changes, which read them again under the new theme
+  // as a package holding it reads them. Shared by copies.
+  std::shared_ptr<const std::string> tableStylesSource;
+  bool operator==(const DeckProvenance&) const = default;
+};
+
 struct Deck {
   std::string id;
   std::string title;
@@ -166,13 +179,7 @@ struct Deck {
   std::vector<TableStyle> tableStyles;
   std::optional<bool> readOnlyRecommended;
   uint64_t rev = 0;
-  // What the presentation's default text style gives the text of a text box.
-  // Kept for what text boxes inherit: not compared, not in JSON.
-  Uncompared<TextBoxDefaults> textBoxDefaults;
-  // The text of the package's table styles part that tableStyles were read
-  // from, for reading them again under a new theme as a package holding it
-  // reads them. Shared by copies; not compared, not in JSON.
-  Uncompared<std::shared_ptr<const std::string>> tableStylesSource;
+  Provenance<DeckProvenance> provenance;
   SLIDES_RECORD_MEMBERS(Deck)
 };
 inline auto describe(Tag<Deck>) {

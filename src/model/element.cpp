@@ -115,9 +115,9 @@ bool paragraph_range_in_text(const Element& element, uint32_t start, uint32_t en
 
 std::optional<PlaceholderVisual> visual_of(const TextElement& element) {
   if (element.preset.empty() && !element.fill && !element.gradient && !element.pictureFill) return std::nullopt;
-  return PlaceholderVisual{element.preset,      element.paths,       element.fill,
-                           element.fillAlpha,   element.gradient,    element.pictureFill,
-                           {element.themeLooks.value.ownFill}};
+  return PlaceholderVisual{element.preset,   element.paths,       element.fill,
+                           element.fillAlpha, element.gradient,    element.pictureFill,
+                           ColorProvenance{element.provenance->themeLooks.ownFill}};
 }
 
 void show_visual(TextElement& element, PlaceholderVisual visual) {
@@ -127,7 +127,7 @@ void show_visual(TextElement& element, PlaceholderVisual visual) {
   element.fillAlpha = visual.fillAlpha;
   element.gradient = std::move(visual.gradient);
   element.pictureFill = std::move(visual.pictureFill);
-  element.themeLooks.value.ownFill = std::move(visual.fillTheme.value);
+  element.provenance->themeLooks.ownFill = std::move(visual.provenance->colorTheme);
 }
 
 }  // namespace slides::model

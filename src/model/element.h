@@ -14,6 +14,7 @@
 #include "model/chart.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 #include "model/table.h"
 #include "model/text.h"
@@ -149,6 +150,48 @@ struct ThemeLookSources {
   bool operator==(const ThemeLookSources&) const = default;
 };
 
+// The provenance of a shape, set by the package reader.
+struct ShapeProvenance {
+  // Which looks the reader took from the theme through the shape's style
+  // references, and the theme colours its own fill and outline were written
+  // as: read by theme changes, by the writer (which keeps the references its
+  // markup states) and by edits that set one of those looks, which drop what
+  // it was taken from.
+  ThemeLookSources themeLooks;
+  // The colour and typeface (a run's colour and font fields) that text put
+  // into the shape while it holds none takes from its own list style or its
+  // style's font reference, as a read of the saved shape gives them: read
+  // where text is first put into the shape.
+  TextRun newTextLook;
+  bool operator==(const ShapeProvenance&) const = default;
+};
+
+// The provenance of a text element (a text box or a slide placeholder), set
+// by the package reader.
+struct TextProvenance {
+  // As a shape's.
+  ThemeLookSources themeLooks;
+  // The runs as read, where joining alike runs joined some that name two
+  // theme fonts that were one typeface: read by theme changes, so that they
+  // part when the theme's fonts do, and by the writer.
+  std::vector<TextRun> runsApart;
+  // What each list level (level 1 first) gives runs that state no bold,
+  // italic, capitals or underline of their own, as read: a placeholder's own
+  // list style, a text box's own list style over the presentation's default
+  // text style (a new text box, whose saved list style states those off, has
+  // none). Read where paragraphs change list level and by the writer; empty
+  // where no level gives any.
+  std::vector<TextRun> levelFlags;
+  bool operator==(const TextProvenance&) const = default;
+};
+
+// The provenance of a picture, set by the package reader.
+struct PictureProvenance {
+  // As a shape's: the outline's own theme colour and its style references.
+  ThemeLookSources themeLooks;
+  bool operator==(const PictureProvenance&) const = default;
+};
+
 struct ShapeElement {
   std::string id;
   std::string preset;
@@ -183,13 +226,7 @@ struct ShapeElement {
   std::optional<TextRect> textRect;
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
-  // Kept for theme changes only: neither written to JSON nor compared.
-  Uncompared<ThemeLookSources> themeLooks;
-  // The colour and typeface (a run's colour and font fields) that text put
-  // into the shape while it holds none takes from its own list style or its
-  // style's font reference, as a read of the saved shape gives them. Neither
-  // in JSON nor compared.
-  Uncompared<TextRun> newTextLook;
+  Provenance<ShapeProvenance> provenance;
   SLIDES_RECORD_MEMBERS(ShapeElement)
 };
 
@@ -226,19 +263,7 @@ struct TextElement {
   TextAnchor anchor = TextAnchor::Top;
   bool lockAspect = false;
   std::optional<ShapeEffects> effects;
-  // Kept for theme changes only: neither written to JSON nor compared.
-  Uncompared<ThemeLookSources> themeLooks;
-  // The runs as read, where joining alike runs joined some that name two
-  // theme fonts that were one typeface: kept so that they part when the
-  // theme's fonts do. Neither in JSON nor compared.
-  Uncompared<std::vector<TextRun>> runsApart;
-  // What each list level (level 1 first) gives runs that state no bold,
-  // italic, capitals or underline of their own, as read: a placeholder's own
-  // list style, a text box's own list style over the presentation's default
-  // text style (a new text box, whose saved list style states those off, has
-  // none). Kept for list level changes; empty where no level gives any.
-  // Neither in JSON nor compared.
-  Uncompared<std::vector<TextRun>> levelFlags;
+  Provenance<TextProvenance> provenance;
   SLIDES_RECORD_MEMBERS(TextElement)
 };
 
@@ -265,9 +290,7 @@ struct PictureElement {
   std::optional<ShapeGradient> lineGradient;
   std::optional<ShapeEffects> effects;
   std::optional<PictureRecolor> recolor;
-  // Kept for theme changes only (the outline's own theme colour): neither
-  // written to JSON nor compared.
-  Uncompared<ThemeLookSources> themeLooks;
+  Provenance<PictureProvenance> provenance;
   SLIDES_RECORD_MEMBERS(PictureElement)
 };
 

@@ -13,6 +13,7 @@
 
 #include "model/box.h"
 #include "model/describe.h"
+#include "model/provenance.h"
 
 namespace slides::model {
 
@@ -48,6 +49,25 @@ struct ThemeColorRef {
   bool operator==(const ThemeColorRef&) const = default;
 };
 
+// The provenance of a value with one colour (a gradient stop, shadow, glow,
+// fill overlay, table style fill, a placeholder's geometry fill).
+struct ColorProvenance {
+  // The theme colour the colour was read as, where it is one: set by the
+  // package reader, read by theme changes (which give the value the new
+  // theme's colour) and by the writer (which writes the theme colour again).
+  std::optional<ThemeColorRef> colorTheme;
+  bool operator==(const ColorProvenance&) const = default;
+};
+
+// The provenance of a duotone recolouring (of a picture fill or a picture).
+struct DuotoneProvenance {
+  // The theme colours the two tones were read as, where they are theme
+  // colours: set by the package reader, read by theme changes so that the
+  // tones follow the theme.
+  std::array<std::optional<ThemeColorRef>, 2> duotoneTheme;
+  bool operator==(const DuotoneProvenance&) const = default;
+};
+
 // An outline; an absent colour is a line without fill.
 struct ShapeLine {
   std::optional<std::string> color;
@@ -68,9 +88,7 @@ struct GradientStop {
   double position = 0.0;
   std::string color;
   std::optional<int64_t> alpha;
-  // The theme colour the stop was read as, so that a theme change can give it
-  // the new theme's colour; neither written to JSON nor compared.
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Provenance<ColorProvenance> provenance;
   bool operator==(const GradientStop&) const = default;
 };
 
@@ -153,9 +171,7 @@ struct PictureFill {
   std::optional<PictureTile> tile;
   std::optional<int64_t> alpha;
   std::optional<ColorPair> duotone;
-  // The theme colours the two tones were written as, where they are theme
-  // colours: kept so that they follow the theme; neither in JSON nor compared.
-  Uncompared<std::array<std::optional<ThemeColorRef>, 2>> duotoneTheme;
+  Provenance<DuotoneProvenance> provenance;
   bool operator==(const PictureFill&) const = default;
 };
 
@@ -172,8 +188,7 @@ struct ColorChange {
 struct PictureRecolor {
   bool grayscale = false;
   std::optional<ColorPair> duotone;
-  // As PictureFill's.
-  Uncompared<std::array<std::optional<ThemeColorRef>, 2>> duotoneTheme;
+  Provenance<DuotoneProvenance> provenance;
   std::optional<double> brightness;
   std::optional<double> contrast;
   std::optional<ColorChange> colorChange;
@@ -192,9 +207,7 @@ struct ShapeShadow {
   int64_t direction = 0;
   std::optional<int64_t> scaleX;
   std::optional<int64_t> scaleY;
-  // The theme colour `color` was written as, where it is one (kept so that it
-  // follows the theme; neither in JSON nor compared).
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Provenance<ColorProvenance> provenance;
   bool operator==(const ShapeShadow&) const = default;
 };
 
@@ -211,8 +224,7 @@ struct ShapeGlow {
   std::string color;
   int64_t alpha = 0;
   int64_t radius = 0;
-  // As ShapeShadow's.
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Provenance<ColorProvenance> provenance;
   bool operator==(const ShapeGlow&) const = default;
 };
 
@@ -227,8 +239,7 @@ struct FillOverlay {
   std::optional<std::string> color;
   std::optional<int64_t> alpha;
   std::optional<ShapeGradient> gradient;
-  // As ShapeShadow's, for `color`.
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Provenance<ColorProvenance> provenance;
   bool operator==(const FillOverlay&) const = default;
 };
 

@@ -14,6 +14,7 @@
 #include "model/describe.h"
 #include "model/element.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 #include "model/text.h"
 
@@ -33,6 +34,22 @@ inline auto describe(Tag<ColorMapping>) {
   return record<ColorMapping>("ColorMapping", field("bg1", &ColorMapping::bg1), field("tx1", &ColorMapping::tx1),
                               field("bg2", &ColorMapping::bg2), field("tx2", &ColorMapping::tx2));
 }
+
+// The provenance of a list level of a text style (a layout's, a master's, a
+// master's text styles'), set by the package reader.
+struct LevelProvenance {
+  // The theme font that `font` stands for when the level names one (+mj,
+  // +mn): read by theme changes, so that the level follows the theme's fonts.
+  std::optional<ThemeFontSlot> fontTheme;
+  // Small capitals (`caps` is then false): what runs of the level show, read
+  // where runs take the level's looks and by the layout writer.
+  bool smallCaps = false;
+  // The underline the level gives its runs (false for u="none"), which a read
+  // pins on them, kept beside the level's other looks (a level that gives an
+  // underline alone is no level of the list); read as smallCaps is.
+  std::optional<bool> underline;
+  bool operator==(const LevelProvenance&) const = default;
+};
 
 // The style of one list level (0 is the first level). Absent fields are not
 // set by the level; a level that sets nothing is not stored.
@@ -54,16 +71,7 @@ struct LevelStyle {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<bool> caps;
-  // The theme font that `font` stands for when the level names one (+mj, +mn):
-  // kept so that the level follows the theme's fonts; neither in JSON nor compared.
-  Uncompared<std::optional<ThemeFontSlot>> fontTheme;
-  // Small capitals (`caps` is then false): what runs of the level show, kept
-  // beside the flag; neither in JSON nor compared.
-  Uncompared<bool> smallCaps;
-  // The underline the level gives its runs (false for u="none"), which a read
-  // pins on them, kept beside the level's other looks (a level that gives an
-  // underline alone is no level of the list); neither in JSON nor compared.
-  Uncompared<std::optional<bool>> underline;
+  Provenance<LevelProvenance> provenance;
   bool operator==(const LevelStyle&) const = default;
 };
 inline auto describe(Tag<LevelStyle>) {
@@ -104,8 +112,8 @@ struct PlaceholderVisual {
   std::optional<int64_t> fillAlpha;
   std::optional<BackgroundGradient> gradient;
   Box<PictureFill> pictureFill;
-  // The theme colour the fill follows, for a theme change; not compared.
-  Uncompared<std::optional<ThemeColorRef>> fillTheme;
+  // That of the fill's colour.
+  Provenance<ColorProvenance> provenance;
   bool operator==(const PlaceholderVisual&) const = default;
 };
 
@@ -221,6 +229,27 @@ struct TextStyleLooks {
   }
 };
 
+// The provenance of a layout or master placeholder: what the package reader
+// found in its shape and worked out it passes on. A placeholder made in the
+// session holds none of it (it then passes on its master's).
+struct PlaceholderProvenance {
+  // What the package reader found in the placeholder's own text body, kept
+  // for the package writer; a design's placeholders clear it.
+  std::optional<std::string> sourceText;
+  std::optional<TextBody> sourceBody;
+  // What a slide placeholder bound to it shows: set by the package reader
+  // and worked out again from passedOnAs's source by theme changes and
+  // placeholder edits; read where slide placeholders take what they inherit
+  // and by the layout writer.
+  std::optional<PassedOnLook> passedOn;
+  // What a slide placeholder of another kind bound to a read layout's
+  // placeholder by its idx shows, where that is not `passedOn`: a package
+  // read binds it with the master's placeholder and text style of its own
+  // kind. Worked out on first ask; edited where the placeholder is.
+  PassedOnAs passedOnAs;
+  bool operator==(const PlaceholderProvenance&) const = default;
+};
+
 // A placeholder of a layout or master: what slide placeholders with the same
 // idx inherit.
 struct Placeholder {
@@ -231,18 +260,7 @@ struct Placeholder {
   std::optional<ParagraphAlign> align;
   std::optional<TextAnchor> anchor;
   std::vector<LevelStyle> levels;
-  // What the package reader found in the placeholder's own text body, kept for
-  // the package writer only: neither written to JSON nor compared.
-  Uncompared<std::optional<std::string>> sourceText;
-  Uncompared<std::optional<TextBody>> sourceBody;
-  // What a slide placeholder bound to it shows; none for a placeholder that
-  // was not read from a package (it then passes on its master's).
-  Uncompared<std::optional<PassedOnLook>> passedOn;
-  // What a slide placeholder of another kind bound to a read layout's
-  // placeholder by its idx shows, where that is not `passedOn`: a package
-  // read binds it with the master's placeholder and text style of its own
-  // kind. Worked out on first ask.
-  Uncompared<PassedOnAs> passedOnAs;
+  Provenance<PlaceholderProvenance> provenance;
   bool operator==(const Placeholder&) const = default;
 };
 inline auto describe(Tag<Placeholder>) {
@@ -251,6 +269,18 @@ inline auto describe(Tag<Placeholder>) {
                    field("fontSize", &P::fontSize), field("align", &P::align).omit_none(),
                    field("anchor", &P::anchor).omit_none(), field("levels", &P::levels).omit_empty());
 }
+
+// The provenance of a slide, set by the package reader.
+struct SlideProvenance {
+  // The theme colour a plain background colour was read from: read by theme
+  // changes and by the writer.
+  std::optional<ThemeColorRef> backgroundTheme;
+  // The colour map the slide's part states where it equals the one the slide
+  // inherits (colorMap then leaves it out): read by the writer, so that the
+  // part keeps stating it when what the slide inherits changes.
+  std::optional<ColorMapping> statedColorMap;
+  bool operator==(const SlideProvenance&) const = default;
+};
 
 struct Slide {
   std::optional<ColorMapping> colorMap;
@@ -267,13 +297,7 @@ struct Slide {
   std::vector<Animation> animations;
   std::vector<Comment> comments;
   bool hidesMasterShapes = false;
-  // Kept for theme changes only: neither written to JSON nor compared. The
-  // theme colour a plain background colour was read from.
-  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  // The colour map the slide's part states where it equals the one the slide
-  // inherits (colorMap then leaves it out): the part keeps stating it when what
-  // the slide inherits changes. Neither written to JSON nor compared.
-  Uncompared<std::optional<ColorMapping>> statedColorMap;
+  Provenance<SlideProvenance> provenance;
   SLIDES_RECORD_MEMBERS(Slide)
 };
 inline auto describe(Tag<Slide>) {
@@ -301,6 +325,23 @@ struct HeldPlaceholder {
   bool operator==(const HeldPlaceholder&) const = default;
 };
 
+// The provenance of a layout, set by the package reader.
+struct LayoutProvenance {
+  // The theme colour a plain background colour was read from: read by theme
+  // changes and by the writer.
+  std::optional<ThemeColorRef> backgroundTheme;
+  // The layout's placeholder shapes that are no placeholder of the list (a
+  // table or chart placeholder, say): a new placeholder takes none of their
+  // idx, as its part holds them, and a read binds a placeholder of that idx
+  // to them (where slide placeholders take what they inherit).
+  std::vector<HeldPlaceholder> held;
+  // The colour map the layout's part states where it equals the one the
+  // layout inherits (colorMap then leaves it out): the layout shows it again
+  // when what it inherits changes.
+  std::optional<ColorMapping> statedColorMap;
+  bool operator==(const LayoutProvenance&) const = default;
+};
+
 struct Layout {
   std::optional<ColorMapping> colorMap;
   std::string id;
@@ -313,18 +354,7 @@ struct Layout {
   std::optional<PictureFill> backgroundPicture;
   std::vector<Element> elements;
   bool hidesMasterShapes = false;
-  // Kept for theme changes only: neither written to JSON nor compared. The
-  // theme colour a plain background colour was read from.
-  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  // The layout's placeholder shapes that are no placeholder of the list (a
-  // table or chart placeholder, say): a new placeholder takes none of their
-  // idx, as its part holds them, and a read binds a placeholder of that idx
-  // to them. Neither in JSON nor compared.
-  Uncompared<std::vector<HeldPlaceholder>> held;
-  // The colour map the layout's part states where it equals the one the
-  // layout inherits (colorMap then leaves it out): the layout shows it again
-  // when what it inherits changes. Neither written to JSON nor compared.
-  Uncompared<std::optional<ColorMapping>> statedColorMap;
+  Provenance<LayoutProvenance> provenance;
   SLIDES_RECORD_MEMBERS(Layout)
 };
 inline auto describe(Tag<Layout>) {
@@ -339,6 +369,19 @@ inline auto describe(Tag<Layout>) {
                    field("hidesMasterShapes", &L::hidesMasterShapes).omit_false());
 }
 
+// The provenance of a master, set by the package reader.
+struct MasterProvenance {
+  // The theme colour a plain background colour was read from: read by theme
+  // changes and by the writer.
+  std::optional<ThemeColorRef> backgroundTheme;
+  // What a slide placeholder of each kind that binds to no placeholder shows
+  // from the master's text style of its kind alone, as the package reader
+  // works it out; empty for a master that was not read. Read where slide
+  // placeholders take what they inherit; replaced by theme changes.
+  TextStyleLooks textStyleLooks;
+  bool operator==(const MasterProvenance&) const = default;
+};
+
 struct Master {
   std::optional<ColorMapping> colorMap;
   std::string id;
@@ -352,14 +395,7 @@ struct Master {
   MasterTextStyles textStyles;
   std::vector<Element> elements;
   bool preserve = false;
-  // Kept for theme changes only: neither written to JSON nor compared. The
-  // theme colour a plain background colour was read from.
-  Uncompared<std::optional<ThemeColorRef>> backgroundTheme;
-  // What a slide placeholder of each kind that binds to no placeholder shows
-  // from the master's text style of its kind alone, as the package reader
-  // works it out; empty for a master that was not read. Neither in JSON nor
-  // compared.
-  Uncompared<TextStyleLooks> textStyleLooks;
+  Provenance<MasterProvenance> provenance;
   SLIDES_RECORD_MEMBERS(Master)
 };
 inline auto describe(Tag<Master>) {

@@ -13,6 +13,7 @@
 #include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 #include "model/text.h"
 
@@ -87,13 +88,10 @@ struct MediaLink {
 };
 
 // A fill of a table style: a "#RRGGBB" or theme slot text, and an opacity.
-// colorTheme is the theme colour the colour was read from (slot, modifiers and
-// scheme name), so that a new theme can resolve it again; it is copied with the
-// fill but stays out of its JSON form and equality.
 struct StyleFill {
   std::optional<std::string> color;
   std::optional<int64_t> alpha;
-  Uncompared<std::optional<ThemeColorRef>> colorTheme;
+  Provenance<ColorProvenance> provenance;
   bool operator==(const StyleFill&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "model/box.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 
 namespace slides::model {
 
@@ -50,6 +51,18 @@ struct MacroLink {
 };
 using Hyperlink = std::variant<UrlLink, SlideLink, JumpLink, MacroLink>;
 
+// The provenance of a text run, set by the package reader.
+struct RunProvenance {
+  // The theme font the run names where its typeface is the text's own (so
+  // that it states no font): read by theme changes, so that the run follows
+  // the theme's fonts when they part, and by the writer.
+  std::optional<ThemeFontSlot> sameFontTheme;
+  // The theme colour the highlight was read as: read by theme changes, which
+  // give the highlight the new theme's colour.
+  std::optional<ThemeColorRef> highlightTheme;
+  bool operator==(const RunProvenance&) const = default;
+};
+
 struct TextRun {
   std::string text;
   std::optional<bool> bold;
@@ -74,13 +87,7 @@ struct TextRun {
   std::optional<bool> fillNone;
   std::optional<std::string> underlineStyle;
   std::optional<std::string> strikeStyle;
-  // The theme font the run names where its typeface is the text's own (so
-  // that it states no font): kept so that the run follows the theme's fonts
-  // when they part. Neither in JSON nor compared.
-  Uncompared<std::optional<ThemeFontSlot>> sameFontTheme;
-  // The theme colour the highlight was read as, which it follows when the
-  // theme's colours change. Neither in JSON nor compared.
-  Uncompared<std::optional<ThemeColorRef>> highlightTheme;
+  Provenance<RunProvenance> provenance;
   bool operator==(const TextRun&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "opc/content_types.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -103,10 +104,17 @@ PackageResult<ContentTypesEditor> ContentTypesEditor::open(const Package& packag
     editor.read_by_name_[text::ascii_lowercase(*name)].push_back(static_cast<uint32_t>(editor.read_.size()));
     editor.read_.push_back(Read{i, std::string(*name), false, std::nullopt});
   }
+  for (uint32_t i = 0; i < document.node_count(); ++i) {
+    XmlNode node = document.node(i);
+    if (!node.has_name(CONTENT_TYPES_NAMESPACE, "Default")) continue;
+    if (auto extension = node.attribute("Extension")) {
+      editor.defaults_.emplace(text::ascii_lowercase(*extension), node.attribute("ContentType").has_value());
+    }
+  }
   return editor;
 }
 
-ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_name) {
+const ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_name) const {
   auto named = read_by_name_.find(text::ascii_lowercase(part_name));
   if (named == read_by_name_.end()) return nullptr;
   for (uint32_t at : named->second) {
@@ -115,9 +123,26 @@ ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_na
   return nullptr;
 }
 
-ContentTypesEditor::Added* ContentTypesEditor::find_added(std::string_view part_name) {
+ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_name) {
+  return const_cast<Read*>(std::as_const(*this).find_read(part_name));
+}
+
+const ContentTypesEditor::Added* ContentTypesEditor::find_added(std::string_view part_name) const {
   auto named = added_by_name_.find(text::ascii_lowercase(part_name));
   return named != added_by_name_.end() ? &added_[named->second] : nullptr;
+}
+
+ContentTypesEditor::Added* ContentTypesEditor::find_added(std::string_view part_name) {
+  return const_cast<Added*>(std::as_const(*this).find_added(part_name));
+}
+
+bool ContentTypesEditor::gives_type(std::string_view part_name) const {
+  if (const Read* read = find_read(part_name)) {
+    return read->type || document_->node(read->node).attribute("ContentType").has_value();
+  }
+  if (find_added(part_name) != nullptr) return true;
+  auto extension = defaults_.find(text::ascii_lowercase(part_name_extension(part_name)));
+  return extension != defaults_.end() && extension->second;
 }
 
 std::string ContentTypesEditor::added_element(const Added& added) const {

@@ -47,6 +47,10 @@ class ContentTypesEditor {
   bool current(const Package& package) const;
   PackageResult<void> set_override(Package& package, std::string_view part_name, std::string_view content_type);
   PackageResult<bool> remove_override(Package& package, std::string_view part_name);
+  // Whether the text as it now stands gives the part a content type, as
+  // default_content_type would find it: by its Override, else by the Default
+  // of its extension.
+  bool gives_type(std::string_view part_name) const;
 
  private:
   // An Override of the text as read, by its node.
@@ -65,7 +69,9 @@ class ContentTypesEditor {
   // The first Override of the name that is not removed, as a lookup in the
   // text as it now stands finds it; none when there is none.
   Read* find_read(std::string_view part_name);
+  const Read* find_read(std::string_view part_name) const;
   Added* find_added(std::string_view part_name);
+  const Added* find_added(std::string_view part_name) const;
   std::string added_element(const Added& added) const;
   void store(Package& package);
 
@@ -75,6 +81,9 @@ class ContentTypesEditor {
   // The positions in read_ of each part name, folded to ASCII lower case, in
   // document order: a content types part lists thousands of slides.
   std::unordered_map<std::string, std::vector<uint32_t>> read_by_name_;
+  // Whether the first Default of each extension, folded to ASCII lower case,
+  // gives a content type.
+  std::unordered_map<std::string, bool> defaults_;
   // The positions in read_ of the Overrides set or removed since the part was
   // read: only they change its text.
   std::vector<uint32_t> changed_;

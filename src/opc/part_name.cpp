@@ -82,6 +82,19 @@ std::string rels_part_name(std::string_view part_name) {
   return out;
 }
 
+std::optional<std::string> part_of_relationships(std::string_view rels_name) {
+  if (rels_name == rels_part_name(PACKAGE_ROOT)) return std::string(PACKAGE_ROOT);
+  const size_t folder = rels_name.rfind("/_rels/");
+  if (folder == std::string_view::npos || !rels_name.ends_with(".rels")) return std::nullopt;
+  const size_t file = folder + 7;
+  // A part has a file name: "/_rels/.rels" in a folder is no part's.
+  if (file >= rels_name.size() - 5) return std::nullopt;
+  std::string part = std::string(rels_name.substr(0, folder)) + "/";
+  part += rels_name.substr(file, rels_name.size() - 5 - file);
+  if (rels_part_name(part) != rels_name) return std::nullopt;
+  return part;
+}
+
 std::optional<std::string> normalize_part_path(std::string_view path) {
   // Most paths hold no "." or ".." segment: their segments are joined as they come.
   std::string joined;

@@ -16,6 +16,10 @@ inline constexpr std::string_view PACKAGE_ROOT = "/";
 // "/" gives "/_rels/.rels"; /ppt/presentation.xml gives /ppt/_rels/presentation.xml.rels.
 std::string rels_part_name(std::string_view part_name);
 
+// The part whose relationships part has this name (PACKAGE_ROOT for
+// "/_rels/.rels"); none when no part's relationships part has it.
+std::optional<std::string> part_of_relationships(std::string_view rels_name);
+
 // Drops empty and "." segments and lets ".." remove the segment before it; none
 // when a ".." finds nothing left to remove. The result begins with "/".
 std::optional<std::string> normalize_part_path(std::string_view path);

@@ -111,8 +111,11 @@ std::string next_relationship_id(const std::vector<Relationship>& existing) {
   });
 }
 
-Relationship relationship_from_element(const Package& package, XmlNode element,
-                                       std::string_view source) {
+namespace {
+
+// The relationship as the element writes it, an internal target resolved
+// against the source but not yet matched to the package's part names.
+Relationship relationship_as_written(XmlNode element, std::string_view source) {
   Relationship r;
   r.target = attribute_or_empty(element, "Target");
   r.id = attribute_or_empty(element, "Id");
@@ -129,7 +132,16 @@ Relationship relationship_from_element(const Package& package, XmlNode element,
     return r;
   }
   r.target_mode = TargetMode::Internal;
-  r.target = canonical_part_name(package, *resolved);
+  r.target = std::move(*resolved);
+  return r;
+}
+
+}  // namespace
+
+Relationship relationship_from_element(const Package& package, XmlNode element,
+                                       std::string_view source) {
+  Relationship r = relationship_as_written(element, source);
+  if (r.target_mode == TargetMode::Internal) r.target = canonical_part_name(package, r.target);
   return r;
 }
 
@@ -332,20 +344,70 @@ PackageResult<void> retarget_relationship(Package& package, std::string_view sou
   return {};
 }
 
-std::set<std::string, std::less<>> reachable_parts(const Package& package) {
+namespace {
+
+// The internal targets a relationships part gives, as written (resolved, not
+// matched to a package's names), with the bytes they were read from; none
+// when the part is not XML.
+struct WrittenTargets {
+  PartBytes bytes;
+  std::optional<std::vector<std::string>> targets;
+};
+using TargetsByRels = std::map<std::string, WrittenTargets, std::less<>>;
+
+std::optional<std::vector<std::string>> written_targets(const Package& package, const std::string& rels_name,
+                                                        std::string_view source) {
+  auto parsed = parse_rels(package, rels_name);
+  if (!parsed.ok()) return std::nullopt;
+  std::vector<std::string> out;
+  const XmlDocument& doc = parsed.value().document;
+  for (uint32_t i = 0; i < doc.node_count(); ++i) {
+    XmlNode node = doc.node(i);
+    if (!is_relationship_element(node)) continue;
+    Relationship r = relationship_as_written(node, source);
+    if (r.target_mode == TargetMode::Internal) out.push_back(std::move(r.target));
+  }
+  return out;
+}
+
+// The walk of reachable_parts. `read` keeps the targets of each relationships
+// part read, for a walk of another package that holds the same bytes.
+std::set<std::string, std::less<>> reach(const Package& package, TargetsByRels& read) {
   std::set<std::string, std::less<>> reached;
   std::vector<std::string> stack{std::string(PACKAGE_ROOT)};
   while (!stack.empty()) {
     std::string source = std::move(stack.back());
     stack.pop_back();
-    auto relationships = read_relationships(package, source);
-    if (!relationships.ok()) continue;
-    for (Relationship& r : relationships.value()) {
-      if (r.target_mode != TargetMode::Internal || !has_part(package, r.target)) continue;
-      if (reached.insert(r.target).second) stack.push_back(std::move(r.target));
+    std::string rels_name = rels_part_name(source);
+    auto rels = package.parts.find(rels_name);
+    if (rels == package.parts.end()) continue;
+    auto known = read.find(rels_name);
+    if (known == read.end() || !(known->second.bytes == rels->second)) {
+      auto targets = written_targets(package, rels_name, source);
+      known = read.insert_or_assign(std::move(rels_name), WrittenTargets{rels->second, std::move(targets)}).first;
+    }
+    if (!known->second.targets) continue;
+    for (const std::string& written : *known->second.targets) {
+      std::string target = canonical_part_name(package, written);
+      if (!has_part(package, target)) continue;
+      if (reached.insert(target).second) stack.push_back(std::move(target));
     }
   }
   return reached;
+}
+
+}  // namespace
+
+std::set<std::string, std::less<>> reachable_parts(const Package& package) {
+  TargetsByRels read;
+  return reach(package, read);
+}
+
+std::pair<std::set<std::string, std::less<>>, std::set<std::string, std::less<>>> reachable_parts(
+    const Package& first, const Package& second) {
+  TargetsByRels read;
+  auto in_first = reach(first, read);
+  return {std::move(in_first), reach(second, read)};
 }
 
 }  // namespace slides::opc

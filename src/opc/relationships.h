@@ -23,6 +23,9 @@ namespace slides::opc {
 
 inline constexpr std::string_view RELATIONSHIPS_NAMESPACE =
     "http://schemas.openxmlformats.org/package/2006/relationships";
+// The content type of every relationships part.
+inline constexpr std::string_view RELATIONSHIPS_CONTENT_TYPE =
+    "application/vnd.openxmlformats-package.relationships+xml";
 
 enum class TargetMode {
   Internal,    // the target is an absolute part name (the part need not exist)
@@ -88,6 +91,10 @@ PackageResult<void> retarget_relationship(Package& package, std::string_view sou
 // The existing parts that a chain of Internal relationships from the package
 // root reaches, in byte order of their names.
 std::set<std::string, std::less<>> reachable_parts(const Package& package);
+// The same for two packages at once, such as a package and an edited copy of
+// it: a relationships part both hold with the same bytes is read once.
+std::pair<std::set<std::string, std::less<>>, std::set<std::string, std::less<>>> reachable_parts(
+    const Package& first, const Package& second);
 
 // The first Relationship element (relationships namespace) whose Id is `id`.
 XmlNode find_relationship_element(const XmlDocument& document, std::string_view id);

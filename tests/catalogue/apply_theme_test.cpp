@@ -20,7 +20,7 @@ model::Placeholder placeholder(std::uint32_t idx, PlaceholderKind kind) {
   p.kind = kind;
   p.transform = model::Transform{1, 2, 3, 4, 0.0};
   p.fontSize = 40.0;
-  p.sourceText.value = "typed on the master";
+  p.provenance->sourceText = "typed on the master";
   return p;
 }
 
@@ -115,11 +115,11 @@ TEST(ApplyOfficeTheme, OfficeLayoutsReplaceTheLayoutsOfTheMasterInUse) {
     ASSERT_NE(same, office.placeholders.end());
     EXPECT_EQ(p.transform, same->transform);
     EXPECT_EQ(p.fontSize, same->fontSize);
-    EXPECT_FALSE(p.sourceText.value.has_value());
+    EXPECT_FALSE(p.provenance->sourceText.has_value());
   }
   // The idle master is untouched.
   EXPECT_EQ(deck.masters[0].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0.0}));
-  EXPECT_TRUE(deck.masters[0].placeholders[0].sourceText.value.has_value());
+  EXPECT_TRUE(deck.masters[0].placeholders[0].provenance->sourceText.has_value());
 }
 
 TEST(ApplyOfficeTheme, CatalogueDesignsTakeIdsByNameTypeAndSlug) {
@@ -199,7 +199,7 @@ TEST(ApplyOfficeTheme, NothingToApplyLeavesTheDeckAlone) {
     model::Deck deck = before;
     EXPECT_FALSE(apply_office_theme(ThemeLayoutCatalogue{}, deck, c.design, {}, c.in_use)) << c.design;
     EXPECT_EQ(deck, before) << c.design;
-    EXPECT_TRUE(deck.masters[0].placeholders[0].sourceText.value.has_value());
+    EXPECT_TRUE(deck.masters[0].placeholders[0].provenance->sourceText.has_value());
   }
   // A design of the theme catalogue without a layout set of its own.
   model::Deck deck = before;

@@ -1,12 +1,13 @@
 // The normal form the save round trips compare decks in: each pair of forms
 // that draws the same deck is one form, and what is drawn, kept or linked
 // differently still differs.
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
 
 #include <gtest/gtest.h>
 
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "support/save_checks.h"
 
 namespace slides::cli::roundtrip {
 namespace {
@@ -132,10 +133,55 @@ const FormCase kCases[] = {
      true},
     {"ElementIdsAreCompared", slide_with(R"({"id":"slide1-2","kind":"shape"})"),
      slide_with(R"({"id":"slide1-3","kind":"shape"})"), false},
+    // The unset index a file may state reads back as 0; a resolved style's flag left out is off.
+    {"UnsetIndexIsZero", slide_with(R"({"id":"slide1-2","kind":"text","placeholderIdx":4294967295})"),
+     slide_with(R"({"id":"slide1-2","kind":"text","placeholderIdx":0})"), true},
+    {"FlagsStatedOffAreLeftOut", slide_with(R"({"id":"slide1-2","kind":"text","style":{"bold":false,"italic":false}})"),
+     slide_with(R"({"id":"slide1-2","kind":"text","style":{}})"), true},
+    {"FlagsStatedOnCount", slide_with(R"({"id":"slide1-2","kind":"text","style":{"bold":true}})"),
+     slide_with(R"({"id":"slide1-2","kind":"text","style":{}})"), false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pairs, DeckForms, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+// The check of a session's save compares the deck read back with the deck
+// shown as the sweep does: text per drawn character, a slide's colour map that
+// its layout puts in force as none, what a note declares unsaved aside.
+TEST(SaveChecks, TheDeckReadBackDiffersOnlyInWhatIsDrawnOrKeptOtherwise) {
+  const std::string layouts =
+      R"("masters":[{"id":"m1","colorMap":{"bg1":"lt1"}}],"layouts":[{"id":"l1","masterId":"m1"}],)";
+  const auto deck = [&](const std::string& slide) { return "{" + layouts + R"("slides":[)" + slide + "]}"; };
+  const std::string runs_split =
+      R"({"id":"slide1","layoutId":"l1","elements":[{"id":"slide1-2","kind":"text","text":"abc","style":{"fontSize":18},)"
+      R"("runs":[{"text":"a","bold":true},{"text":"bc","bold":true}]}]})";
+  const std::string one_run =
+      R"({"id":"slide1","layoutId":"l1","elements":[{"id":"slide1-2","kind":"text","text":"abc","style":{"fontSize":18,"bold":true}}]})";
+  const std::string one_bold =
+      R"({"id":"slide1","layoutId":"l1","elements":[{"id":"slide1-2","kind":"text","text":"abc","style":{"fontSize":18},)"
+      R"("runs":[{"text":"a","bold":true},{"text":"bc"}]}]})";
+  const std::string map_of_layout = R"({"id":"slide1","layoutId":"l1","colorMap":{"bg1":"lt1"},"elements":[]})";
+  const std::string no_map = R"({"id":"slide1","layoutId":"l1","elements":[]})";
+  struct Case {
+    std::string label;
+    std::string shown;
+    std::string read;
+    std::vector<pptx::LoadNote> unsaved;
+    size_t differences;
+  };
+  const Case cases[] = {
+      {"runs split otherwise", deck(runs_split), deck(one_run), {}, 0},
+      {"a character drawn otherwise", deck(runs_split), deck(one_bold), {}, 1},
+      {"drawn otherwise on a slide declared unsaved", deck(runs_split), deck(one_bold), {{"slide1", "x", ""}}, 0},
+      {"declared elsewhere", deck(runs_split), deck(one_bold), {{"slide2", "x", ""}}, 1},
+      {"the colour map the layout gives", deck(map_of_layout), deck(no_map), {}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> found =
+        slides::testing::read_back_differences(parse(c.shown.c_str()), parse(c.read.c_str()), c.unsaved);
+    EXPECT_EQ(found.size(), c.differences) << c.label << (found.empty() ? "" : "\n" + found.front());
+  }
+}
 
 TEST(DeckForms, LeavesItsArgumentAsItIs) {
   const json::Value deck = parse(R"({"rev":3,"layouts":[{"id":"layout1","name":""}]})");

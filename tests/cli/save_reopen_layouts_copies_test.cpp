@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "base/json/write.h"
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
+#include "support/save_checks.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -72,6 +73,9 @@ TEST(LayoutSaveReopen, CopiesKeepLanguagesThemeLinksAndTypefaces) {
 // colours, the rotation of its category labels and the size of each title
 // line read back.
 TEST(LayoutSaveReopen, APastedChartKeepsSeriesColoursLabelRotationAndTitleLook) {
+  // The read back names the value axis's General format, which the session's
+  // chart leaves unstated (see below); the check of every save would count it.
+  const slides::testing::ReadBackChecksOff known;
   Session session = open(deck_of({{"Title and Content", kContentTree}}, ""));
   const std::string chart =
       R"({"kind":"column","categories":["A","B","C"],"axis":{"min":0,"max":4,"unit":1},"legend":"right",)"

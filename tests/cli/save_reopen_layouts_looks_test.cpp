@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json/write.h"
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"

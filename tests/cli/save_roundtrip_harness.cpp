@@ -17,7 +17,7 @@
 #include "base/json/write.h"
 #include "base/utf16.h"
 #include "catalogue/color_maps.h"
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
 #include "cli/envelope.h"
 #include "model/deck_json.h"
 #include "model/json_read.h"

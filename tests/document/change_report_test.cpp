@@ -127,6 +127,24 @@ const std::vector<Step>& report_steps() {
       {"history_redo", R"({})", bob},
       {"theme_colors", R"({"colorsId":"blue"})", ann},
       {"theme_colors", R"({"colorsId":"office-2013-2022-theme"})", ann},
+      // Designs, which put the masters, layouts and slides in place whole and
+      // change only some of the slides; edits of one slide between, undone,
+      // redone and refused while a later edit stands on what they changed.
+      {"theme_apply", R"({"themeId":"berlin"})", ann},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"D"})", bob},
+      {"theme_fonts", R"({"fontsId":"arial"})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_redo", R"({})", ann},
+      {"notes_set", R"({"slideId":"slide2","notes":"after the design"})", bob},
+      {"theme_apply", R"({"themeId":"facet"})", bob},
+      {"text_splice", R"({"slideId":"slide3","elementId":"{el}","at":0,"insert":"F"})", ann},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"slide_add", R"({"after":"slide3"})", ann},
+      {"history_redo", R"({})", bob},
   };
   return steps;
 }

@@ -94,12 +94,12 @@ TEST(DeckSettings, ChangesAreOneStepAndTheSameValueIsNone) {
   model::Slide& shown_already = document.deck->slides.back();
   ASSERT_EQ(shown_already.id, "slide4");
   const model::ThemeColorRef link{"accent1", {}, std::string("accent1")};
-  shown_already.backgroundTheme.value = link;
+  shown_already.provenance->backgroundTheme = link;
   run_look_steps(document, {
       {"slide_set_background", R"({"slideIds":["slide2","slide4"],"background":"#abc"})", R"("slideIds":["slide2"])"},
       {"slide_number_start", R"({"from":1})", R"("firstSlideNumber":1)"},
   });
-  EXPECT_EQ(document.deck->slides.back().backgroundTheme.value, std::optional(link));
+  EXPECT_EQ(document.deck->slides.back().provenance->backgroundTheme, std::optional(link));
   document.deck->readOnlyRecommended = false;
   run_look_steps(document, {{"document_protect", R"({"readOnlyRecommended":false})", R"("readOnlyRecommended":false)"}});
 }

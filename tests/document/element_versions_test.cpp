@@ -27,7 +27,7 @@ model::Element shape(std::string text, std::vector<model::TextRun> runs = {}, st
   e.runs = std::move(runs);
   if (!fill.empty()) e.fill = std::move(fill);
   // A field equality passes over: a state must give it back all the same.
-  e.themeLooks.value.lineColor = e.text.size() % 2 == 0;
+  e.provenance->themeLooks.lineColor = e.text.size() % 2 == 0;
   return e;
 }
 
@@ -82,7 +82,7 @@ model::Element chart_frame(std::vector<std::string> categories, std::optional<ui
   e.id = "op";
   model::ChartView chart;
   chart.categories = std::move(categories);
-  chart.paletteStyle.value = palette;
+  chart.provenance->paletteStyle = palette;
   e.chart = std::move(chart);
   for (std::string& text : shape_texts) e.shapes.push_back(std::get<model::ShapeElement>(shape(std::move(text))));
   return e;
@@ -94,7 +94,7 @@ model::Element gradient_shape(std::string text, std::optional<std::string> slot)
   model::Element e = shape(std::move(text));
   model::GradientStop stop;
   stop.color = "#112233";
-  if (slot) stop.colorTheme.value = model::ThemeColorRef{*slot, {}, std::nullopt};
+  if (slot) stop.provenance->colorTheme = model::ThemeColorRef{*slot, {}, std::nullopt};
   model::BackgroundGradient gradient;
   gradient.gradient.stops.push_back(stop);
   std::get<model::ShapeElement>(e).gradient = gradient;

@@ -97,7 +97,7 @@ TEST(TextStyle, FollowsWhatTheLayoutThenTheMasterPassOn) {
   // The master's body placeholder passes its look on to a layout subtitle that was not read.
   model::Placeholder& master_body = first_of(deck.masters[0].placeholders, K::Body);
   master_body.kind = K::Subtitle;
-  master_body.passedOn.value = read_look(24.0, "#898989");
+  master_body.provenance->passedOn = read_look(24.0, "#898989");
   model::Placeholder& subtitle = first_of(deck.layouts[0].placeholders, K::Subtitle);
   subtitle.fontSize = 30.0;
   subtitle.align.reset();
@@ -111,7 +111,7 @@ TEST(TextStyle, FollowsWhatTheLayoutThenTheMasterPassOn) {
             std::make_pair(model::ParagraphAlign::Right, model::TextAnchor::Bottom));
   EXPECT_NE(from_master, designed);
   // A layout placeholder that was read passes on its own look, whatever its master's.
-  subtitle.passedOn.value = read_look(20.0, "#404040");
+  subtitle.provenance->passedOn = read_look(20.0, "#404040");
   EXPECT_EQ(resolve_text_style(deck, ref).color, "#404040");
   EXPECT_EQ(resolve_text_style(deck, ref).fontSize, 20.0);
   EXPECT_EQ(inherited_placeholder_string(deck, layout, subtitle.idx, K::Subtitle), "#404040");
@@ -119,10 +119,10 @@ TEST(TextStyle, FollowsWhatTheLayoutThenTheMasterPassOn) {
   auto element = new_placeholder_element(deck, layout, subtitle.idx, K::Subtitle, "e1", "");
   ASSERT_TRUE(element.has_value());
   const auto& text = std::get<model::TextElement>(*element);
-  EXPECT_EQ(text.style, subtitle.passedOn.value->style);
+  EXPECT_EQ(text.style, subtitle.provenance->passedOn->style);
   EXPECT_EQ(text.align, model::ParagraphAlign::Right);
   EXPECT_EQ(text.anchor, model::TextAnchor::Bottom);
-  EXPECT_EQ(text.body, subtitle.passedOn.value->body);
+  EXPECT_EQ(text.body, subtitle.provenance->passedOn->body);
 }
 
 TEST(TextStyle, AResetPlaceholderStatesTheSizesOfItsDeeperListLevels) {
@@ -433,7 +433,7 @@ TEST(TextBoxStyle, ANewTextBoxShowsTheFirstMastersLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::Deck deck = design_deck(c.theme);
-    deck.textBoxDefaults.value = model::TextBoxDefaults{std::string("Comic Sans MS"), std::string("accent2")};
+    deck.provenance->textBoxDefaults = model::TextBoxDefaults{std::string("Comic Sans MS"), std::string("accent2")};
     if (c.own_theme) deck.theme.id = "own";
     const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
     ASSERT_EQ(design == nullptr, c.own_theme);
@@ -491,10 +491,10 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   // layout's theme's.
   element.style.fontFamily = "Mine";
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
-  element.themeLooks.value.fontStated = true;
+  element.provenance->themeLooks.fontStated = true;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
-  element.themeLooks.value.fontStated = false;
-  element.themeLooks.value.styleFont = model::ThemeFontSlot::Major;
+  element.provenance->themeLooks.fontStated = false;
+  element.provenance->themeLooks.styleFont = model::ThemeFontSlot::Major;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), deck.theme.fonts.major);
   // The colour goes with its theme link: the new binding's pair where the
   // markup states none, else its own pair, a theme colour through the map.
@@ -506,16 +506,16 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, bound.color);
   EXPECT_EQ(out.colorTheme, bound.colorTheme);
-  element.themeLooks.value.colorStated = true;
+  element.provenance->themeLooks.colorStated = true;
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
-  element.themeLooks.value.colorStated = false;
-  element.themeLooks.value.styleColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  element.provenance->themeLooks.colorStated = false;
+  element.provenance->themeLooks.styleColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, deck.theme.colors.accent1);
-  EXPECT_EQ(out.colorTheme, element.themeLooks.value.styleColor);
-  element.themeLooks.value.styleColor.reset();
+  EXPECT_EQ(out.colorTheme, element.provenance->themeLooks.styleColor);
+  element.provenance->themeLooks.styleColor.reset();
   element.placeholder.reset();
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);
@@ -600,7 +600,7 @@ TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   model::Deck deck = bare_deck();
   model::LevelStyle first;
   first.caps = false;
-  first.smallCaps.value = true;
+  first.provenance->smallCaps = true;
   model::LevelStyle second;
   second.level = 1;
   second.bold = true;
@@ -653,12 +653,12 @@ TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
   model::Deck deck = bare_deck();
   model::Layout& layout = deck.layouts[0];
   model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
-  subtitle.passedOn.value = read_look(20.0, "#404040");
+  subtitle.provenance->passedOn = read_look(20.0, "#404040");
   const uint32_t subtitle_idx = subtitle.idx;
   model::Placeholder body = subtitle;
   body.kind = K::Body;
   body.idx = 7;
-  body.passedOn.value = read_look(28.0, "#112233");
+  body.provenance->passedOn = read_look(28.0, "#112233");
   layout.placeholders.push_back(body);
   EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, 7, K::Subtitle}).color, "#112233");
   EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout.id, subtitle_idx, K::Subtitle}).color, "#404040");
@@ -672,7 +672,7 @@ TEST(TextStyle, SeveralIndexedMasterPlaceholdersOfAKindPassNothingOn) {
   using K = model::PlaceholderKind;
   model::Deck deck = bare_deck();
   model::Master& master = deck.masters[0];
-  first_of(master.placeholders, K::Body).passedOn.value = read_look(27.0, "#898989");
+  first_of(master.placeholders, K::Body).provenance->passedOn = read_look(27.0, "#898989");
   model::Layout& layout = deck.layouts[0];
   std::erase_if(layout.placeholders, [](const model::Placeholder& p) { return p.kind == K::Body; });
   const PlaceholderRef ref{layout.id, 5, K::Body};

@@ -192,7 +192,7 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
     read.style.fontFamily = deck.theme.fonts.major;
     read.style.color = "#000000";
     for (model::Placeholder& p : deck.masters[0].placeholders) {
-      if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = read;
+      if (p.kind == model::PlaceholderKind::Title) p.provenance->passedOn = read;
     }
     model::Layout* with_own_size = nullptr;
     for (model::Layout& layout : deck.layouts) {
@@ -202,10 +202,10 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
         p.align.reset();
         p.anchor.reset();
         p.levels.clear();
-        p.passedOn.value = read;
+        p.provenance->passedOn = read;
         if (layout.id != title && with_own_size == nullptr) {
           p.fontSize = 30.0;
-          p.passedOn.value->style.fontSize = 30.0;
+          p.provenance->passedOn->style.fontSize = 30.0;
           with_own_size = &layout;
         }
       }
@@ -221,11 +221,11 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
     for (const model::Layout& layout : document.deck->layouts) {
       for (const model::Placeholder& p : layout.placeholders) {
         if (p.kind != model::PlaceholderKind::Title) continue;
-        ASSERT_TRUE(p.passedOn.value) << layout.name;
+        ASSERT_TRUE(p.provenance->passedOn) << layout.name;
         const double size = layout.id == own_size_layout ? 30.0 : c.size;
-        EXPECT_EQ(p.passedOn.value->style.fontSize, size) << c.change << " " << layout.name;
-        EXPECT_EQ(p.passedOn.value->align, c.align) << c.change << " " << layout.name;
-        EXPECT_EQ(p.passedOn.value->anchor, c.anchor) << c.change << " " << layout.name;
+        EXPECT_EQ(p.provenance->passedOn->style.fontSize, size) << c.change << " " << layout.name;
+        EXPECT_EQ(p.provenance->passedOn->align, c.align) << c.change << " " << layout.name;
+        EXPECT_EQ(p.provenance->passedOn->anchor, c.anchor) << c.change << " " << layout.name;
       }
     }
     const auto& shown = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
@@ -246,12 +246,12 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
   model::Deck& deck = *document.deck;
   const std::string master = deck.masters[0].id;
   for (model::Placeholder& p : deck.masters[0].placeholders) {
-    if (p.kind == model::PlaceholderKind::Title) p.passedOn.value = look;
+    if (p.kind == model::PlaceholderKind::Title) p.provenance->passedOn = look;
   }
   for (model::Layout& layout : deck.layouts) {
     for (model::Placeholder& p : layout.placeholders) {
       if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
-      p.passedOn.value = look;
+      p.provenance->passedOn = look;
       p.fontSize = 44.0;  // as a read layout shows the size it inherits
       p.levels = {model::LevelStyle{.level = 0}};
       if (layout.id == only) p.levels[0].size = 44.0;
@@ -325,7 +325,7 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
       if (p.kind != model::PlaceholderKind::Title) continue;
       p.fontSize = 36.0;
       p.align = ParagraphAlign::Right;
-      p.passedOn.value = look;
+      p.provenance->passedOn = look;
     }
     for (model::Layout& layout : deck.layouts) {
       for (model::Placeholder& p : layout.placeholders) {
@@ -333,8 +333,8 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
         p.fontSize = 40.0;
         p.align = layout.id == title ? ParagraphAlign::Center : ParagraphAlign::Right;
         p.levels.clear();
-        p.passedOn.value = look;
-        p.passedOn.value->align = *p.align;
+        p.provenance->passedOn = look;
+        p.provenance->passedOn->align = *p.align;
       }
     }
     const std::string target = c.master_target ? fill(R"({"kind":"master","id":"{}"})", master.id)
@@ -358,9 +358,9 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
     ASSERT_NE(other_layout, nullptr);
     EXPECT_EQ(changed->fontSize, c.size);
     EXPECT_EQ(changed->align, c.align);
-    ASSERT_TRUE(changed->passedOn.value.has_value());
-    EXPECT_EQ(changed->passedOn.value->style.fontSize, c.passed_size);
-    EXPECT_EQ(changed->passedOn.value->align, c.passed_align);
+    ASSERT_TRUE(changed->provenance->passedOn.has_value());
+    EXPECT_EQ(changed->provenance->passedOn->style.fontSize, c.passed_size);
+    EXPECT_EQ(changed->provenance->passedOn->align, c.passed_align);
     if (c.master_target) {
       EXPECT_EQ(other_layout->align, c.layout_align);
     } else {
@@ -442,8 +442,8 @@ TEST(SlideApplyLayout, AMovedPlaceholderTakesTheNewLayoutsBodyProperties) {
   for (model::Layout& layout : document.deck->layouts) {
     for (model::Placeholder& p : layout.placeholders) {
       if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
-      p.passedOn.value = model::PassedOnLook{};
-      if (layout.id == only) p.passedOn.value->body = shrink;
+      p.provenance->passedOn = model::PassedOnLook{};
+      if (layout.id == only) p.provenance->passedOn->body = shrink;
     }
   }
   auto& moved = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
@@ -508,10 +508,10 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
     if (layout.id != title) continue;
     for (model::Placeholder& p : layout.placeholders) {
       if (p.kind != model::PlaceholderKind::Subtitle) continue;
-      p.passedOn.value = model::PassedOnLook{};
-      p.passedOn.value->style = resolve_text_style(*document.deck, PlaceholderRef{title, p.idx, *p.kind});
-      p.passedOn.value->style.color = "#898989";
-      p.passedOn.value->style.colorTheme = tinted;
+      p.provenance->passedOn = model::PassedOnLook{};
+      p.provenance->passedOn->style = resolve_text_style(*document.deck, PlaceholderRef{title, p.idx, *p.kind});
+      p.provenance->passedOn->style.color = "#898989";
+      p.provenance->passedOn->style.colorTheme = tinted;
     }
   }
   auto& subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
@@ -521,7 +521,7 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
   auto& heading = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   heading.style.color = "#123456";
   heading.style.colorTheme.reset();
-  heading.themeLooks.value.colorStated = true;
+  heading.provenance->themeLooks.colorStated = true;
   run_look_steps(document, {
       {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
   });
@@ -577,7 +577,7 @@ TEST(SlideApplyLayout, ColoursNamedThroughTheColourMapFollowTheNewMap) {
   shape.text = "aa";
   slide.elements.push_back(shape);
   slide.background = colors.lt1;
-  slide.backgroundTheme.value = back;
+  slide.provenance->backgroundTheme = back;
   const model::Slide before = slide;
   const auto element = [](const model::Slide& on, std::string_view id) -> const model::Element& {
     for (const model::Element& e : on.elements) {

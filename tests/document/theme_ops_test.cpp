@@ -154,8 +154,8 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   subtitle.style.color = "#123456";
   subtitle.style.fontFamily = "Hand Picked";
   // As runs that state them by value are read.
-  subtitle.themeLooks.value.colorStated = true;
-  subtitle.themeLooks.value.fontStated = true;
+  subtitle.provenance->themeLooks.colorStated = true;
+  subtitle.provenance->themeLooks.fontStated = true;
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
   const auto& new_title = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   const auto& new_subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
@@ -213,13 +213,13 @@ TEST(ThemeOps, MasterPlaceholdersPassOnTheirNewSizes) {
     placeholder.fontSize = 40;
     model::PassedOnLook look;
     look.style.fontSize = 40;
-    placeholder.passedOn.value = look;
+    placeholder.provenance->passedOn = look;
   }
   run(document, "theme_apply", R"({"themeId":"office-theme"})");
   size_t resized = 0;
   for (const model::Placeholder& placeholder : document.deck->masters.back().placeholders) {
-    if (!placeholder.fontSize || !placeholder.passedOn.value) continue;
-    EXPECT_EQ(placeholder.passedOn.value->style.fontSize, *placeholder.fontSize);
+    if (!placeholder.fontSize || !placeholder.provenance->passedOn) continue;
+    EXPECT_EQ(placeholder.provenance->passedOn->style.fontSize, *placeholder.fontSize);
     resized += *placeholder.fontSize != 40 ? 1 : 0;
   }
   EXPECT_GT(resized, 0u);
@@ -242,7 +242,7 @@ TEST(ThemeOps, NewLayoutsTakeTheirMasterPlaceholdersSizesBeforeTheTextStyles) {
   for (model::Placeholder& placeholder : old_master.placeholders) {
     model::PassedOnLook look;
     look.style.fontSize = placeholder.fontSize.value_or(18.0);
-    placeholder.passedOn.value = look;
+    placeholder.provenance->passedOn = look;
   }
   run_look_steps(document, {{"theme_apply", R"({"themeId":"office-theme"})", R"("id":"office-theme")"}});
   const model::Deck& deck = *document.deck;
@@ -280,7 +280,7 @@ TEST(ThemeOps, NewLayoutsTakeTheirMasterPlaceholdersSizesBeforeTheTextStyles) {
 TEST(ThemeOps, MasterTextStylesFollowTheThemeFonts) {
   const auto level = [](uint8_t n, std::string font, std::optional<model::ThemeFontSlot> slot) {
     model::LevelStyle out{.level = n, .font = std::move(font)};
-    out.fontTheme.value = slot;
+    out.provenance->fontTheme = slot;
     return out;
   };
   for (const LookStep& step : std::vector<LookStep>{{"theme_apply", R"({"themeId":"berlin"})", ""},
@@ -388,7 +388,7 @@ TEST(ThemeOps, StyleReferencedLooksFollowTheNewDesignsLists) {
   shape.line = model::ShapeLine{before.lineColor, before.lineWidth, before.lineDash};
   shape.lineTheme = before.lineTheme;
   shape.effects = before.effects;
-  shape.themeLooks.value = sources;
+  shape.provenance->themeLooks = sources;
   deck.slides[0].elements.push_back(shape);
 
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
@@ -405,7 +405,7 @@ TEST(ThemeOps, StyleReferencedLooksFollowTheNewDesignsLists) {
   ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
   const auto& undone = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(undone, shape);
-  EXPECT_EQ(undone.themeLooks.value, sources);
+  EXPECT_EQ(undone.provenance->themeLooks, sources);
 }
 
 // A colour read from a theme colour and never changed since: backgrounds of
@@ -425,7 +425,7 @@ model::ChartSeries linked_series(const model::ThemeColorRef& ref, const model::D
   model::ChartSeries series;
   series.values = {1.0, 2.0};
   series.color = resolved(ref, deck);
-  series.colorTheme.value = ref;
+  series.provenance->colorTheme = ref;
   return series;
 }
 
@@ -436,17 +436,18 @@ LinkedLooks link_looks(model::Deck& deck) {
   LinkedLooks links;
   model::Slide& linked = deck.slides[0];
   linked.background = resolved(links.tinted, deck);
-  linked.backgroundTheme.value = links.tinted;
+  linked.provenance->backgroundTheme = links.tinted;
   deck.slides[1].background = linked.background;
   while (deck.layouts[links.layout].layoutType == std::optional<std::string>("title")) ++links.layout;
   deck.layouts[links.layout].background = resolved(links.text2, deck);
-  deck.layouts[links.layout].backgroundTheme.value = links.text2;
+  deck.layouts[links.layout].provenance->backgroundTheme = links.text2;
   // The master's background is a gradient from a linked stop to a fixed one.
   deck.masters[0].background = resolved(links.accent1, deck);
-  deck.masters[0].backgroundTheme.value = links.accent1;
+  deck.masters[0].provenance->backgroundTheme = links.accent1;
   model::BackgroundGradient gradient;
-  gradient.gradient.stops = {model::GradientStop{0.0, resolved(links.accent1, deck), std::nullopt, {links.accent1}},
-                             model::GradientStop{100.0, "#123456", std::nullopt, {}}};
+  gradient.gradient.stops = {
+      model::GradientStop{0.0, resolved(links.accent1, deck), std::nullopt, model::ColorProvenance{links.accent1}},
+      model::GradientStop{100.0, "#123456", std::nullopt, {}}};
   deck.masters[0].backgroundGradient = gradient;
 
   model::OpaqueElement frame;
@@ -454,15 +455,15 @@ LinkedLooks link_looks(model::Deck& deck) {
   frame.part = model::OpaqueKind::Chart;
   model::ChartView chart;
   chart.series = {linked_series(links.accent1, deck), linked_series(links.accent1, deck)};
-  chart.series[1].colorTheme.value.reset();
+  chart.series[1].provenance->colorTheme.reset();
   chart.series[0].points = {std::nullopt, resolved(links.tinted, deck)};
-  chart.series[0].pointThemes.value = {std::nullopt, links.tinted};
+  chart.series[0].provenance->pointThemes = {std::nullopt, links.tinted};
   model::ChartLayer layer;
   layer.kind = model::ChartKind::Line;
   layer.series = {linked_series(links.text2, deck)};
   chart.combo = {layer};
   chart.palette = *pptx::chart_style_palette(3, pptx::accent_palette(deck.theme.colors), 3);
-  chart.paletteStyle.value = 3;
+  chart.provenance->paletteStyle = 3;
   frame.chart = chart;
   linked.elements.push_back(frame);
   return links;
@@ -502,11 +503,11 @@ TEST(ThemeOps, ThemeLinkedBackgroundsAndChartColoursFollow) {
   EXPECT_EQ(undone.slides, before.slides);
   EXPECT_EQ(undone.layouts, before.layouts);
   EXPECT_EQ(undone.masters, before.masters);
-  EXPECT_EQ(undone.slides[0].backgroundTheme.value, links.tinted);
-  EXPECT_EQ(undone.layouts[links.layout].backgroundTheme.value, links.text2);
-  EXPECT_EQ(undone.masters[0].backgroundTheme.value, links.accent1);
-  EXPECT_EQ(chart_of(undone).series[0].colorTheme.value, links.accent1);
-  EXPECT_EQ(chart_of(undone).series[0].pointThemes.value, chart_of(before).series[0].pointThemes.value);
+  EXPECT_EQ(undone.slides[0].provenance->backgroundTheme, links.tinted);
+  EXPECT_EQ(undone.layouts[links.layout].provenance->backgroundTheme, links.text2);
+  EXPECT_EQ(undone.masters[0].provenance->backgroundTheme, links.accent1);
+  EXPECT_EQ(chart_of(undone).series[0].provenance->colorTheme, links.accent1);
+  EXPECT_EQ(chart_of(undone).series[0].provenance->pointThemes, chart_of(before).series[0].provenance->pointThemes);
 }
 
 // A design's own master background replaces the linked one, and the link goes
@@ -517,10 +518,10 @@ TEST(ThemeOps, DesignBackgroundDropsTheMastersLink) {
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", R"("id":"berlin")"}});
   const model::Deck& now = *document.deck;
   EXPECT_EQ(now.masters[0].background, "dk2");
-  EXPECT_EQ(now.masters[0].backgroundTheme.value, std::nullopt);
+  EXPECT_EQ(now.masters[0].provenance->backgroundTheme, std::nullopt);
   EXPECT_EQ(now.slides[0].background, resolved(links.tinted, now));
   ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
-  EXPECT_EQ(document.deck->masters[0].backgroundTheme.value, links.accent1);
+  EXPECT_EQ(document.deck->masters[0].provenance->backgroundTheme, links.accent1);
 }
 
 // A background set by hand is no longer the theme's: later theme changes leave it.
@@ -536,7 +537,7 @@ TEST(ThemeOps, BackgroundSetByHandLeavesTheTheme) {
     CoreDocument copy = testing::slides_document(2);
     link_looks(*copy.deck);
     ASSERT_NE(run(copy, edit.first, edit.second).find("\"rev\""), std::string::npos);
-    EXPECT_EQ(copy.deck->slides[0].backgroundTheme.value, std::nullopt);
+    EXPECT_EQ(copy.deck->slides[0].provenance->backgroundTheme, std::nullopt);
     ASSERT_NE(run(copy, "theme_colors", R"({"colorsId":"blue"})").find("\"rev\""), std::string::npos);
     EXPECT_EQ(copy.deck->slides[0].background, "#123456");
   }
@@ -552,7 +553,7 @@ std::string colour_of(const model::Deck& deck, const model::ThemeColorRef& ref) 
 
 model::GradientStop linked_stop(const model::Deck& deck, double position, const model::ThemeColorRef& ref) {
   model::GradientStop stop{position, colour_of(deck, ref), std::nullopt, {}};
-  stop.colorTheme.value = ref;
+  stop.provenance->colorTheme = ref;
   return stop;
 }
 
@@ -570,9 +571,9 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
   shape.id = "linked";
   shape.preset = "rect";
   shape.fill = colour_of(deck, fill_ref);
-  shape.themeLooks.value.ownFill = fill_ref;
+  shape.provenance->themeLooks.ownFill = fill_ref;
   shape.line = model::ShapeLine{colour_of(deck, line_ref), 12700, "solid"};
-  shape.themeLooks.value.ownLine = line_ref;
+  shape.provenance->themeLooks.ownLine = line_ref;
   model::ShapeElement edited = shape;
   edited.id = "edited";
   edited.fill = "#123456";
@@ -590,7 +591,7 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
   model::PictureElement picture;
   picture.id = "picture";
   picture.line = shape.line;
-  picture.themeLooks.value.ownLine = line_ref;
+  picture.provenance->themeLooks.ownLine = line_ref;
   deck.slides[0].elements.insert(deck.slides[0].elements.end(), {shape, edited, gradient, diagram, picture});
   const std::vector<model::Element> before = deck.slides[0].elements;
 
@@ -609,7 +610,7 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
                                               &std::get<model::OpaqueElement>(elements[first + 3]).shapes.at(0)}) {
     const std::vector<model::GradientStop>& stops = stops_of->gradient->gradient.stops;
     EXPECT_EQ(stops[0].color, colour_of(now, stop_ref));
-    EXPECT_EQ(stops[0].colorTheme.value, stop_ref);
+    EXPECT_EQ(stops[0].provenance->colorTheme, stop_ref);
     EXPECT_EQ(stops[1].color, "#2CB731");
   }
   EXPECT_EQ(std::get<model::PictureElement>(elements[first + 4]).line->color, colour_of(now, line_ref));
@@ -618,8 +619,9 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
   const std::vector<model::Element>& undone = document.deck->slides[0].elements;
   EXPECT_EQ(undone, before);
   const auto& restored = std::get<model::ShapeElement>(undone[first]);
-  EXPECT_EQ(restored.themeLooks.value, shape.themeLooks.value);
-  EXPECT_EQ(std::get<model::ShapeElement>(undone[first + 2]).gradient->gradient.stops[0].colorTheme.value, stop_ref);
+  EXPECT_EQ(restored.provenance->themeLooks, shape.provenance->themeLooks);
+  EXPECT_EQ(std::get<model::ShapeElement>(undone[first + 2]).gradient->gradient.stops[0].provenance->colorTheme,
+            stop_ref);
 }
 
 // A fill or outline colour set by an operation is no longer the theme colour
@@ -633,9 +635,9 @@ TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
   shape.id = "linked";
   shape.preset = "rect";
   shape.fill = colour_of(deck, ref);
-  shape.themeLooks.value.ownFill = ref;
+  shape.provenance->themeLooks.ownFill = ref;
   shape.line = model::ShapeLine{colour_of(deck, ref), 12700, "solid"};
-  shape.themeLooks.value.ownLine = ref;
+  shape.provenance->themeLooks.ownLine = ref;
   deck.slides[0].elements.push_back(shape);
   const std::string same = "#0A0B0C";
   const std::string answer = run(document, "element_update",
@@ -643,8 +645,8 @@ TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
                                      R"(","line":{"color":")" + same + R"("}})");
   ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
   const auto& set = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
-  EXPECT_FALSE(set.themeLooks.value.ownFill);
-  EXPECT_FALSE(set.themeLooks.value.ownLine);
+  EXPECT_FALSE(set.provenance->themeLooks.ownFill);
+  EXPECT_FALSE(set.provenance->themeLooks.ownLine);
   run(document, "theme_apply", R"({"themeId":"berlin"})");
   const auto& after = std::get<model::ShapeElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(after.fill, same);
@@ -662,7 +664,7 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
   auto linked = [&old_colors](model::ThemeColorRef ref, bool resolved) {
     model::StyleFill fill;
     fill.color = resolved ? *pptx::resolve_theme_color_ref(ref, old_colors) : ref.slot;
-    fill.colorTheme.value = std::move(ref);
+    fill.provenance->colorTheme = std::move(ref);
     model::TableStylePart part;
     part.fill = std::move(fill);
     return part;
@@ -690,7 +692,7 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
                         const std::optional<model::ThemeColorRef>& link) {
     ASSERT_TRUE(part && part->fill);
     EXPECT_EQ(part->fill->color, color);
-    EXPECT_EQ(part->fill->colorTheme.value, link);
+    EXPECT_EQ(part->fill->provenance->colorTheme, link);
   };
   ASSERT_NE(now.theme.colors.accent1, old_colors.accent1);
   expect_fill(got.parts.wholeTbl, pptx::resolve_theme_color_ref(tint, now.theme.colors), tint);
@@ -701,13 +703,13 @@ TEST(ThemeOps, TableStyleFillsFollowTheNewTheme) {
   const model::ThemeColorRef tx1_now{mapping.tx1, {{"lumMod", 75000}}, "tx1"};
   ASSERT_TRUE(got.background);
   EXPECT_EQ(got.background->color, pptx::resolve_theme_color_ref(tx1_now, now.theme.colors));
-  EXPECT_EQ(got.background->colorTheme.value, tx1_now);
+  EXPECT_EQ(got.background->provenance->colorTheme, tx1_now);
 
   ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
   const model::TableStyle& undone = document.deck->tableStyles.at(0);
   EXPECT_EQ(undone, style);
-  EXPECT_EQ(undone.parts.lastRow->fill->colorTheme.value, bg1);
-  EXPECT_EQ(undone.background->colorTheme.value, style.background->colorTheme.value);
+  EXPECT_EQ(undone.parts.lastRow->fill->provenance->colorTheme, bg1);
+  EXPECT_EQ(undone.background->provenance->colorTheme, style.background->provenance->colorTheme);
 }
 
 // A deck whose second master draws with a theme of its own (other colours
@@ -735,9 +737,9 @@ struct TwoThemes {
     // Its text styles name the theme's fonts, and show its own theme's.
     for (auto* list : {&spare.textStyles.title, &spare.textStyles.body, &spare.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
-        if (!level.fontTheme.value) continue;
-        level.font = *level.fontTheme.value == model::ThemeFontSlot::Major ? spare_theme.fonts.major
-                                                                           : spare_theme.fonts.minor;
+        if (!level.provenance->fontTheme) continue;
+        level.font = *level.provenance->fontTheme == model::ThemeFontSlot::Major ? spare_theme.fonts.major
+                                                                                 : spare_theme.fonts.minor;
       }
     }
     deck.masters.push_back(spare);
@@ -790,9 +792,9 @@ TEST(ThemeOps, TextBoxesInheritTheFontsOfTheirMastersThemeAndDefaultTextStyle) {
   };
   EXPECT_EQ(read_font("spare-layout"), "Verdana");
   EXPECT_EQ(read_font(first_layout), deck.theme.fonts.minor);
-  deck.textBoxDefaults.value.font = "+mj-lt";
+  deck.provenance->textBoxDefaults.font = "+mj-lt";
   EXPECT_EQ(read_font("spare-layout"), "Georgia");
-  deck.textBoxDefaults.value.font = "Comic Sans MS";
+  deck.provenance->textBoxDefaults.font = "Comic Sans MS";
   EXPECT_EQ(read_font(first_layout), "Comic Sans MS");
   for (std::string_view layout : {std::string_view("spare-layout"), std::string_view(first_layout)}) {
     EXPECT_EQ(new_font(layout), deck.theme.fonts.minor) << layout;
@@ -811,7 +813,7 @@ TEST(ThemeOps, LayoutAndMasterShapesFollowTheTheme) {
   linked.id = "linked";
   linked.preset = "rect";
   linked.fill = colour_of(deck, accent1);
-  linked.themeLooks.value.ownFill = accent1;
+  linked.provenance->themeLooks.ownFill = accent1;
   linked.text = "x";
   model::TextRun run_of_theme{"x"};
   run_of_theme.font = deck.theme.fonts.minor;

@@ -1,6 +1,6 @@
 // Deck records as values: copies are deep, and equality compares every field
-// (floats as numbers, an absent value unequal to a present default), except the
-// reader-only fields of a placeholder, which stay out of the JSON form too.
+// (floats as numbers, an absent value unequal to a present default), except a
+// record's provenance, which stays out of the JSON form too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,12 +54,53 @@ TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {
   // The reader-only fields of a placeholder are copied but not compared, and
   // stay out of the JSON form.
   Placeholder p;
-  p.sourceText.value = "<a:lstStyle/>";
+  p.provenance->sourceText = "<a:lstStyle/>";
   Placeholder q = p;
-  EXPECT_EQ(q.sourceText.value, p.sourceText.value);
-  q.sourceText.value.reset();
+  EXPECT_EQ(q.provenance->sourceText, p.provenance->sourceText);
+  q.provenance->sourceText.reset();
   EXPECT_EQ(p, q);
   EXPECT_EQ(json::to_compact(to_json(p)), R"({"fontSize":null,"idx":0,"kind":null,"transform":null})");
+}
+
+// A record whose provenance alone was set: copied with it, equal to the record
+// without it and alike in JSON, told apart only while a StrictEquality lives.
+template <class R, class Set>
+void expect_provenance_kept_apart(const char* kind, Set set) {
+  SCOPED_TRACE(kind);
+  const R plain = testing::generated<R>(testing::Fill::Full);
+  R read = plain;
+  set(*read.provenance);
+  const R copy = read;
+  EXPECT_EQ(read, plain);
+  EXPECT_EQ(json::to_compact(to_json(read)), json::to_compact(to_json(plain)));
+  const StrictEquality strict;
+  EXPECT_EQ(copy, read);
+  EXPECT_NE(read, plain);
+}
+
+TEST(ModelRecords, ProvenanceOfEveryKindStaysOutOfEqualityAndJson) {
+  const ThemeColorRef accent{"accent1", {{"lumMod", 75000}}, std::nullopt};
+  const auto color = [&](ColorProvenance& p) { p.colorTheme = accent; };
+  expect_provenance_kept_apart<GradientStop>("gradient stop", color);
+  expect_provenance_kept_apart<ShapeShadow>("shadow", color);
+  expect_provenance_kept_apart<ShapeGlow>("glow", color);
+  expect_provenance_kept_apart<FillOverlay>("fill overlay", color);
+  expect_provenance_kept_apart<StyleFill>("table style fill", color);
+  const auto duotone = [&](DuotoneProvenance& p) { p.duotoneTheme[1] = accent; };
+  expect_provenance_kept_apart<PictureFill>("picture fill", duotone);
+  expect_provenance_kept_apart<PictureRecolor>("recolouring", duotone);
+  expect_provenance_kept_apart<TextRun>("run", [](RunProvenance& p) { p.sameFontTheme = ThemeFontSlot::Minor; });
+  expect_provenance_kept_apart<LevelStyle>("level", [](LevelProvenance& p) { p.smallCaps = true; });
+  expect_provenance_kept_apart<ChartSeries>("series", [&](SeriesProvenance& p) { p.pointThemes = {accent}; });
+  expect_provenance_kept_apart<ChartView>("chart", [](ChartProvenance& p) { p.paletteStyle = 42; });
+  expect_provenance_kept_apart<ShapeElement>("shape", [](ShapeProvenance& p) { p.newTextLook.font = "Arial"; });
+  expect_provenance_kept_apart<TextElement>("text", [](TextProvenance& p) { p.levelFlags = {TextRun{.bold = true}}; });
+  expect_provenance_kept_apart<PictureElement>("picture", [](PictureProvenance& p) { p.themeLooks.lineColor = true; });
+  expect_provenance_kept_apart<Placeholder>("placeholder", [](PlaceholderProvenance& p) { p.passedOn.emplace(); });
+  expect_provenance_kept_apart<Slide>("slide", [](SlideProvenance& p) { p.statedColorMap.emplace(); });
+  expect_provenance_kept_apart<Layout>("layout", [](LayoutProvenance& p) { p.held.emplace_back(); });
+  expect_provenance_kept_apart<Master>("master", [&](MasterProvenance& p) { p.backgroundTheme = accent; });
+  expect_provenance_kept_apart<Deck>("deck", [](DeckProvenance& p) { p.textBoxDefaults.bold = true; });
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST(ContentTypes, LookupTakesOverrideThenDefaultIgnoringAsciiCase) {
       {"/ppt/é.xml", "application/xml"},  // only ASCII letters fold
   };
   for (const auto& c : cases) EXPECT_EQ(lookup(package, c.part), c.type) << c.part;
+  // An editor tells which parts the text gives a type as the lookup finds
+  // them, also once it has set and removed Overrides.
+  auto editor = ContentTypesEditor::open(package);
+  ASSERT_TRUE(editor.ok());
+  for (const auto& c : cases) EXPECT_EQ(editor->gives_type(c.part), c.type.has_value()) << c.part;
+  ASSERT_TRUE(editor->set_override(package, "/ppt/slides/slide2.xml", "slide").ok());
+  ASSERT_TRUE(editor->set_override(package, "/ppt/a.gif", "image/gif").ok());
+  ASSERT_TRUE(editor->remove_override(package, "/PPT/SLIDES/SLIDE1.XML").ok());
+  for (std::string_view part : {"/ppt/slides/slide1.xml", "/ppt/slides/slide2.xml", "/ppt/a.gif", "/ppt/a.bin",
+                                "/ppt/slides/slide4.xml"}) {
+    EXPECT_EQ(editor->gives_type(part), lookup(package, part).has_value()) << part;
+  }
 }
 
 TEST(ContentTypes, MissingOrBrokenContentTypesPart) {

@@ -19,6 +19,25 @@ TEST(PartName, RelsPartName) {
   for (const auto& [name, rels] : cases) EXPECT_EQ(rels_part_name(name), rels) << name;
 }
 
+TEST(PartName, PartOfRelationships) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"/_rels/.rels", "/"},
+      {"/ppt/_rels/presentation.xml.rels", "/ppt/presentation.xml"},
+      {"/ppt/slides/_rels/slide1.xml.rels", "/ppt/slides/slide1.xml"},
+      {"/_rels/a.xml.rels", "/a.xml"},
+      {"/ppt/_rels/.rels", std::nullopt},  // no file name
+      {"/ppt/slides/slide1.xml", std::nullopt},
+      {"/ppt/_rels/sub/x.rels", std::nullopt},  // not directly in the _rels folder
+      {"/ppt/_rels/x.rel", std::nullopt},
+  };
+  for (const auto& [rels, part] : cases) {
+    EXPECT_EQ(part_of_relationships(rels), part) << rels;
+    if (part) {
+      EXPECT_EQ(rels_part_name(*part), rels);
+    }
+  }
+}
+
 TEST(PartName, ResolveTarget) {
   struct Case {
     std::string_view source;

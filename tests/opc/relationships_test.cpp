@@ -417,6 +417,49 @@ TEST(Relationships, ReachablePartsFollowInternalChainsToExistingParts) {
   EXPECT_TRUE(reachable_parts(package).empty());
 }
 
+// Two packages walked at once, an edited copy beside its source, reach what
+// each reaches walked alone: a relationships part both hold with the same
+// bytes is read once, but its targets are matched to each package's own part
+// names, and one the copy changed or broke is read again.
+TEST(Relationships, ReachablePartsOfTwoPackagesAreEachOnesOwn) {
+  Package source = new_package();
+  for (const char* part : {"/ppt/presentation.xml", "/ppt/slides/slide1.xml", "/ppt/theme/theme1.xml",
+                           "/ppt/theme/theme2.xml", "/ppt/media/image1.png"}) {
+    put_part(source, part, "");
+  }
+  ASSERT_TRUE(add_internal_relationship(source, "/", "t", "/ppt/presentation.xml").ok());
+  ASSERT_TRUE(add_internal_relationship(source, "/ppt/presentation.xml", "t", "/ppt/slides/slide1.xml").ok());
+  ASSERT_TRUE(add_internal_relationship(source, "/ppt/presentation.xml", "t", "/ppt/theme/theme1.xml").ok());
+  // Written in another case: it reaches a part only where one of that name, in any case, exists.
+  ASSERT_TRUE(add_internal_relationship(source, "/ppt/slides/slide1.xml", "t", "/ppt/media/IMAGE1.png").ok());
+  const auto sorted = [](const std::set<std::string, std::less<>>& set) {
+    return std::vector<std::string>(set.begin(), set.end());
+  };
+  const auto check = [&](const Package& first, const Package& second) {
+    const auto [in_first, in_second] = reachable_parts(first, second);
+    EXPECT_EQ(sorted(in_first), sorted(reachable_parts(first)));
+    EXPECT_EQ(sorted(in_second), sorted(reachable_parts(second)));
+  };
+  check(source, source);
+
+  Package retargeted = source;
+  ASSERT_TRUE(retarget_relationship(retargeted, "/ppt/presentation.xml", "rId2", "/ppt/theme/theme2.xml").ok());
+  check(source, retargeted);
+  EXPECT_FALSE(reachable_parts(source, retargeted).second.contains("/ppt/theme/theme1.xml"));
+
+  // The same relationships bytes, another part name of that case.
+  Package renamed = source;
+  remove_part(renamed, "/ppt/media/image1.png");
+  put_part(renamed, "/ppt/media/Image1.PNG", "");
+  check(source, renamed);
+  EXPECT_TRUE(reachable_parts(source, renamed).second.contains("/ppt/media/Image1.PNG"));
+
+  Package broken = source;
+  put_part(broken, "/ppt/_rels/presentation.xml.rels", "<broken");
+  check(source, broken);
+  check(broken, source);
+}
+
 // A run of additions through one editor gives the Ids and leaves the text
 // that the same additions give made one by one, each reading the part afresh:
 // into a part that does not exist yet, one with Ids of its own, a prefixed

@@ -94,8 +94,10 @@ Each variant rewrites a copy of a base deck's package:
 - capital-titles: the masters' titles and second body levels in capitals.
 - zero-margins: the masters' second body level hangs its text; every slide body a second-level paragraph stating no
   margin and no indent.
+- declared-by-name: the content types give every part an Override of its own and no Default at all (none for
+  "rels" or "xml"), as some programs write packages.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, capital-titles, zero-margins and stated-runs aside), then two more masters.
+  newer kinds, capital-titles, zero-margins, declared-by-name and stated-runs aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2126,6 +2128,29 @@ def stated_runs(pkg):
         pkg.put(slide, t)
 
 
+def declared_by_name(pkg):
+    """The content types: an Override for every part, with the type its Override or its extension's Default gave it,
+    and no Default. Parts added after this step must declare themselves."""
+    ct = pkg.text("[Content_Types].xml")
+    attrs = lambda tag: [dict(re.findall(r'(\w+)="([^"]*)"', m)) for m in re.findall(rf"<{tag}\b[^>]*>", ct)]
+    overrides, defaults = {}, {}
+    for a in attrs("Override"):
+        overrides.setdefault(a.get("PartName", "").lower(), a.get("ContentType"))
+    for a in attrs("Default"):
+        defaults.setdefault(a.get("Extension", "").lower(), a.get("ContentType"))
+    head = ct[:ct.index("<Types")]
+    out = [head + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">']
+    for name in pkg.names:
+        if name.endswith("/") or name == "[Content_Types].xml":
+            continue
+        part = "/" + name
+        kind = overrides.get(part.lower()) or defaults.get(name.rsplit(".", 1)[-1].lower() if "." in name else "")
+        if kind is None:
+            raise ValueError(f"{part} has no content type")
+        out.append(f'<Override PartName="{part}" ContentType="{kind}"/>')
+    pkg.put("[Content_Types].xml", "".join(out) + "</Types>")
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2177,6 +2202,7 @@ VARIANTS = {
     "stated-runs": [stated_runs],
     "capital-titles": [capital_titles],
     "zero-margins": [zero_margins],
+    "declared-by-name": [declared_by_name],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2185,7 +2211,9 @@ FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "fi
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
-                                    "styled-colours", "capital-titles", "zero-margins", "stated-runs") + NEWER_KINDS
+                                    "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
+                                    "stated-runs")
+                          + NEWER_KINDS
                           for f in v] + [multi_master]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]

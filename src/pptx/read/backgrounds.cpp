@@ -46,7 +46,7 @@ std::optional<model::BackgroundGradient> build_gradient(const drawingml::GradFil
     if (!color.ok()) return std::nullopt;
     out.gradient.stops.push_back(model::GradientStop{
         static_cast<double>(stop.pos) / 1000.0, *color, split.alpha,
-        {linked_theme_color(*split.color, *color, context.theme->colors, *context.color_map)}});
+        model::ColorProvenance{linked_theme_color(*split.color, *color, context.theme->colors, *context.color_map)}});
   }
   if (out.gradient.stops.empty()) return std::nullopt;
   std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(), [](const model::GradientStop& a, const model::GradientStop& b) {
@@ -128,7 +128,7 @@ ParsedBackground read_background(const opc::XmlDocument& document, const Backgro
   if (grad) {
     if (std::optional<model::BackgroundGradient> gradient = build_gradient(*grad, context)) {
       out.color = gradient->gradient.stops.front().color;
-      out.colorTheme = gradient->gradient.stops.front().colorTheme.value;
+      out.colorTheme = gradient->gradient.stops.front().provenance->colorTheme;
       out.gradient = std::move(gradient);
       return out;
     }

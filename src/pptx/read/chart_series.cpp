@@ -210,10 +210,10 @@ model::ChartSeries read_one_series(XmlNode ser, model::ChartKind kind, std::stri
     if (!texts.empty() && !texts.front().empty()) s.name = texts.front();
   }
   s.color = read_shape_fill_color(ser, color_of);
-  if (s.color) s.colorTheme.value = read_shape_fill_theme(ser, theme_ref_of);
+  if (s.color) s.provenance->colorTheme = read_shape_fill_theme(ser, theme_ref_of);
   if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
     s.points = read_point_colors(ser, s.values.size(), color_of);
-    if (!s.points.empty()) s.pointThemes.value = read_point_themes(ser, s.points.size(), theme_ref_of);
+    if (!s.points.empty()) s.provenance->pointThemes = read_point_themes(ser, s.points.size(), theme_ref_of);
   }
   if (kind == ChartKind::Scatter) {
     s.x = read_x_values(ser, allowance);

@@ -136,7 +136,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       if (!color) continue;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
-      shadow.colorTheme.value = std::move(color->link);
+      shadow.provenance->colorTheme = std::move(color->link);
       shadow.blur = whole_or(effect, "blurRad", 0);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
@@ -154,14 +154,15 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       shadow.preset = preset;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
-      shadow.colorTheme.value = std::move(color->link);
+      shadow.provenance->colorTheme = std::move(color->link);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
       out.shadow = std::move(shadow);
     } else if (kind == "glow") {
       auto color = read_effect_color(context, effect, reference, name, notes);
       if (!color) continue;
-      out.glow = model::ShapeGlow{std::move(color->color), color->alpha, whole_or(effect, "rad", 0), {color->link}};
+      out.glow = model::ShapeGlow{std::move(color->color), color->alpha, whole_or(effect, "rad", 0),
+                                  model::ColorProvenance{color->link}};
     } else if (kind == "softEdge") {
       out.softEdges = model::ShapeSoftEdges{whole_or(effect, "rad", 0)};
     } else if (kind == "reflection") {
@@ -191,7 +192,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
         }
         overlay.color = std::move(color->color);
         overlay.alpha = color->alpha;
-        overlay.colorTheme.value = std::move(color->link);
+        overlay.provenance->colorTheme = std::move(color->link);
       } else if (first.has_name(opc::ns::kDrawingML, "gradFill")) {
         auto gradient = read_linear_gradient(context, effect, "fill", name, notes);
         if (!gradient) {

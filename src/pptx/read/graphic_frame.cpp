@@ -171,7 +171,7 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame, ui
   if (std::optional<uint32_t> style = chart_style_number(chart_text)) {
     if (auto palette = chart_style_palette(*style, accents, chart_palette_count(*view))) {
       view->palette = std::move(*palette);
-      if (!overridden) view->paletteStyle.value = *style;
+      if (!overridden) view->provenance->paletteStyle = *style;
     }
   }
   reading.notes = chart_fidelity_notes(chart_text);

@@ -169,7 +169,8 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
   for (size_t i = 0; i < shapes.size() && i < templates.size() && template_of.size() < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
-    placeholders[template_of.size()].passedOn.value = look_bound_as(context, templates[i], master_templates, styles, type);
+    placeholders[template_of.size()].provenance->passedOn =
+        look_bound_as(context, templates[i], master_templates, styles, type);
     template_of.push_back(i);
   }
   return template_of;
@@ -306,10 +307,10 @@ class LayoutKindLooks final : public model::KindLooksSource {
       if (level.level != 0) continue;
       first.bold = level.bold;
       first.italic = level.italic;
-      if (level.caps) first.cap = *level.caps ? "all" : level.smallCaps.value ? "small" : "none";
-      if (level.underline.value) {
-        first.underline = *level.underline.value;
-        first.underline_style = *level.underline.value ? "sng" : "none";
+      if (level.caps) first.cap = *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none";
+      if (level.provenance->underline) {
+        first.underline = *level.provenance->underline;
+        first.underline_style = *level.provenance->underline ? "sng" : "none";
       }
       first.latin = level.font;
     }
@@ -465,8 +466,8 @@ std::shared_ptr<const model::KindLooksSource> attach_looks_source(
                                                         std::move(types), std::move(held_of), std::move(own_map),
                                                         owner_id, master_level);
   for (size_t p = 0; p < count; ++p) {
-    placeholders[p].passedOnAs.value.source = source;
-    placeholders[p].passedOnAs.value.index = p;
+    placeholders[p].provenance->passedOnAs.source = source;
+    placeholders[p].provenance->passedOnAs.index = p;
   }
   for (size_t h = 0; h < held_count && h < held.size(); ++h) {
     held[h].passedOnAs.source = source;
@@ -532,7 +533,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   BackgroundContext bg{&theme.parsed, &entry->color_map, &*rels, &theme.relationships};
   ParsedBackground background = read_background(*doc, bg, layout.id, state.notes);
   layout.background = background.color;
-  layout.backgroundTheme.value = background.colorTheme;
+  layout.provenance->backgroundTheme = background.colorTheme;
   layout.backgroundGradient = background.gradient;
   layout.backgroundPicture = background.picture;
   entry->background_approximated = background.unresolved;
@@ -560,11 +561,11 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     if (at < entry->placeholder_shapes.size()) {
       held.levels = prune_placeholder_levels(entry->placeholder_shapes[at].levels);
     }
-    layout.held.value.push_back(std::move(held));
+    layout.provenance->held.push_back(std::move(held));
   }
   std::vector<size_t> template_of = attach_passed_on_looks(context, entry->placeholder_shapes, *entry->templates,
                                                            &master.templates, master.styles, layout.placeholders);
-  attach_looks_source(layout.placeholders, layout.held.value, entry->placeholder_shapes, std::move(template_of),
+  attach_looks_source(layout.placeholders, layout.provenance->held, entry->placeholder_shapes, std::move(template_of),
                       std::move(held_of), master.kind_inputs, entry->templates, entry->color_map, layout.id, false);
   layout.colorMap = read_color_map_override(*doc);
   layout.name = read_csld_name(*doc).value_or(layout.id);
@@ -617,7 +618,7 @@ model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std:
   for (auto* list : {&styles.title, &styles.body, &styles.other}) {
     for (model::LevelStyle& level : *list) {
       if (!level.font || level.font->size() < 3) continue;
-      level.fontTheme.value = theme_font_of(*level.font);
+      level.provenance->fontTheme = theme_font_of(*level.font);
       if (text::starts_with(*level.font, "+mj")) {
         level.font = std::string(major);
       } else if (text::starts_with(*level.font, "+mn")) {
@@ -669,7 +670,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   if (const auto* plain = std::get_if<BackgroundColor>(&outcome)) {
     if (plain->color) {
       master.background = *plain->color;
-      master.backgroundTheme.value = background_theme_link(*doc, theme.parsed, entry->color_map, plain->color);
+      master.provenance->backgroundTheme = background_theme_link(*doc, theme.parsed, entry->color_map, plain->color);
     } else {
       record_fidelity_note(state.notes, master.id, "background-none", "");
       master.background = lt1;
@@ -682,7 +683,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
       master.background = lt1;
     } else {
       master.background = background.color.value_or(lt1);
-      master.backgroundTheme.value = background.colorTheme;
+      master.provenance->backgroundTheme = background.colorTheme;
       master.backgroundGradient = std::move(background.gradient);
       master.backgroundPicture = std::move(background.picture);
     }
@@ -707,10 +708,9 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   // another theme; and what a slide placeholder bound to no placeholder shape
   // shows, the master's text style of its kind alone, worked out on first ask.
   std::vector<model::HeldPlaceholder> no_held;
-  master.textStyleLooks.value.source =
-      attach_looks_source(master.placeholders, no_held, entry->placeholder_shapes, std::move(template_of), {},
-                          entry->kind_inputs, {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map,
-                          master.id, true);
+  master.provenance->textStyleLooks.source = attach_looks_source(
+      master.placeholders, no_held, entry->placeholder_shapes, std::move(template_of), {}, entry->kind_inputs,
+      {entry->kind_inputs, &entry->kind_inputs->templates}, entry->color_map, master.id, true);
   for (const opc::Relationship* rel : ordered_layouts(root, *rels)) read_layout(state, *entry, *rel, theme, layouts);
 
   state.masters.push_back(std::move(entry));

@@ -160,8 +160,8 @@ std::optional<model::PictureRecolor> read_recolor(const ReadContext& context, op
     std::optional<std::string> first = resolved(context, blip->duotone->first);
     std::optional<std::string> second = resolved(context, blip->duotone->second);
     if (first && second) {
-      recolor.duotoneTheme.value = {own_theme_color(context, blip->duotone->first, first),
-                                    own_theme_color(context, blip->duotone->second, second)};
+      recolor.provenance->duotoneTheme = {own_theme_color(context, blip->duotone->first, first),
+                                          own_theme_color(context, blip->duotone->second, second)};
       recolor.duotone = model::ColorPair{std::move(*first), std::move(*second)};
     } else {
       unresolved = true;
@@ -289,9 +289,9 @@ void read_picture_with(const ReadContext& context, const PlaceholderSources& sou
   if (outline.alpha && e.line && e.line->color) e.lineAlpha = outline.alpha;
   // What the outline and effects take through the picture's style references,
   // as a shape keeps it, so that a theme change takes them afresh.
-  e.themeLooks.value = theme_look_sources(nullptr, outline, effect_style_source(sp_pr, style));
+  e.provenance->themeLooks = theme_look_sources(nullptr, outline, effect_style_source(sp_pr, style));
   record_own_theme_colors(context, sp_pr, style, std::nullopt, e.line ? e.line->color : std::nullopt, false,
-                          outline.color_from_source, e.themeLooks.value);
+                          outline.color_from_source, e.provenance->themeLooks);
   check_link_actions(context, pic, nv.name, notes);
 
   opc::XmlNode cnv_pr = opc::find_child(find_nv_child(pic), opc::ns::kPresentationML, "cNvPr");

@@ -92,18 +92,18 @@ std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const Pla
     const StatedVisual stated = stated_visual(*t);
     if (stated == StatedVisual::Unstated) continue;
     if (stated == StatedVisual::Plain) return std::nullopt;
-    return model::PlaceholderVisual{t->preset,   t->paths,       t->fill,       t->fillAlpha,
-                                    t->gradient, t->pictureFill, {t->fillTheme}};
+    return model::PlaceholderVisual{
+        t->preset, t->paths, t->fill, t->fillAlpha, t->gradient, t->pictureFill, model::ColorProvenance{t->fillTheme}};
   }
   return std::nullopt;
 }
 
 void follow_visual_theme(model::PlaceholderVisual& drawn, const model::ThemeColors& colors,
                          const model::ColorMapping& mapping) {
-  if (drawn.fill) follow_theme_link(*drawn.fill, drawn.fillTheme.value, colors, mapping);
+  if (drawn.fill) follow_theme_link(*drawn.fill, drawn.provenance->colorTheme, colors, mapping);
   if (drawn.gradient) {
     for (model::GradientStop& stop : drawn.gradient->gradient.stops) {
-      follow_theme_link(stop.color, stop.colorTheme.value, colors, mapping);
+      follow_theme_link(stop.color, stop.provenance->colorTheme, colors, mapping);
     }
   }
 }

@@ -184,11 +184,12 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   state.default_text_style = read_text_style_levels(opc::find_child(root, ns::kPresentationML, "defaultTextStyle"));
   if (!state.default_text_style.levels.empty()) {
     const drawingml::CharacterProperties& first = state.default_text_style.levels[0];
-    deck.textBoxDefaults.value.font = first.latin;
-    deck.textBoxDefaults.value.bold = first.bold == true;
-    deck.textBoxDefaults.value.italic = first.italic == true;
+    deck.provenance->textBoxDefaults.font = first.latin;
+    deck.provenance->textBoxDefaults.bold = first.bold == true;
+    deck.provenance->textBoxDefaults.italic = first.italic == true;
     const drawingml::SchemeBase* scheme = first.color ? first.color->scheme() : nullptr;
-    if (scheme != nullptr && first.color->modifiers.empty()) deck.textBoxDefaults.value.colorScheme = scheme->name;
+    if (scheme != nullptr && first.color->modifiers.empty())
+      deck.provenance->textBoxDefaults.colorScheme = scheme->name;
   }
 
   auto rels = opc::read_relationships(package, main_part);
@@ -229,7 +230,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   TableStylesReading table_styles = read_deck_table_styles(state, *rels);
   deck.tableStyles = std::move(table_styles.styles);
-  deck.tableStylesSource.value = std::move(table_styles.source);
+  deck.provenance->tableStylesSource = std::move(table_styles.source);
   const TableStyleNoteMap table_style_notes = std::move(table_styles.notes);
   state.table_styles = &deck.tableStyles;
   state.table_style_notes = &table_style_notes;

@@ -184,7 +184,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
       run.fontTheme = slot;
       run.font = std::move(font);
     } else {
-      run.sameFontTheme.value = slot;
+      run.provenance->sameFontTheme = slot;
     }
   }
 
@@ -266,7 +266,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
       auto resolved = resolve_run_color(context, *color);
       if (resolved.ok()) {
         run.highlight = resolved.value();
-        run.highlightTheme.value = theme_color_of(context, color, resolved.value());
+        run.provenance->highlightTheme = theme_color_of(context, color, resolved.value());
       }
     }
   }

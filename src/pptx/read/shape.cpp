@@ -82,7 +82,7 @@ void theme_refs(const ReadContext& context, const Common& c, E& e) {
     e.lineTheme = theme_color_of(context, drawingml::read_style_ref(line_ref).color, line);
   }
   record_own_theme_colors(context, c.sp_pr, c.style, e.fill, line, e.fillTheme.has_value(), e.lineTheme.has_value(),
-                          e.themeLooks.value);
+                          e.provenance->themeLooks);
 }
 
 CharacterProperties font_ref_of(opc::XmlNode style) {
@@ -147,9 +147,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   // The body's own list style over the presentation's default text style.
   std::vector<LevelList> lists{&own_levels};
   if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
-  e.levelFlags.value = level_flag_runs(lists);
+  e.provenance->levelFlags = level_flag_runs(lists);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
   e.anchor = text.anchor;
@@ -157,8 +157,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   e.paragraphs = std::move(text.paragraphs);
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
-  e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
-  take_stated_look(stated, e.themeLooks.value);
+  e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
+  take_stated_look(stated, e.provenance->themeLooks);
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
@@ -219,7 +219,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   lists.insert(lists.end(), levels.begin(), levels.end());
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   const LevelList own_list[] = {&own_levels};
-  e.levelFlags.value = level_flag_runs(own_list);
+  e.provenance->levelFlags = level_flag_runs(own_list);
   text_notes(context, c, notes);
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
@@ -231,7 +231,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   model::ThemeLookSources stated;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
                             true, stated);
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.runsApart.value);
+  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
 
   // Alignment: the body's own level 1, the templates, the master style, left.
   std::optional<model::ParagraphAlign> align;
@@ -254,8 +254,9 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;
-  e.themeLooks.value = theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
-  take_stated_look(stated, e.themeLooks.value);
+  e.provenance->themeLooks =
+      theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
+  take_stated_look(stated, e.provenance->themeLooks);
   apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =
@@ -274,7 +275,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   theme_refs(context, c, e);
   // A fill passed on follows the theme colour its layout or master wrote it as.
-  if (passed_on && !e.themeLooks.value.ownFill) e.themeLooks.value.ownFill = passed_on->fillTheme.value;
+  if (passed_on && !e.provenance->themeLooks.ownFill)
+    e.provenance->themeLooks.ownFill = passed_on->provenance->colorTheme;
   e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
@@ -306,7 +308,7 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
   ShapeFillReading fill = read_shape_fill(context, c.sp_pr, c.style, c.nv.name, notes);
-  e.themeLooks.value = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
+  e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
   e.fill = std::move(fill.fill);
   if (e.fill) e.fillAlpha = fill.fillAlpha;
   e.gradient = std::move(fill.gradient);
@@ -316,11 +318,11 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   if (c.body) {
     const model::TextRun look = shape_text_template(context, c.body, c.style, c.nv.name, notes);
     e.runs = read_shape_text(context, c.body, look, e.text, e.id, notes);
-    if (e.text.empty()) e.newTextLook.value = look;
+    if (e.text.empty()) e.provenance->newTextLook = look;
   } else {
     // No text shows a colour the font reference fails to give: that goes unnoted.
     LoadNotes unrecorded;
-    e.newTextLook.value = shape_text_template(context, c.body, c.style, c.nv.name, unrecorded);
+    e.provenance->newTextLook = shape_text_template(context, c.body, c.style, c.nv.name, unrecorded);
   }
   e.textRect = text_rect_of(c.sp_pr, e.preset, adjust, e.transform);
   theme_refs(context, c, e);

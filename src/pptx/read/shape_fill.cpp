@@ -79,7 +79,7 @@ std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& con
       return std::nullopt;
     }
     model::GradientStop resolved{static_cast<double>(stop.pos) / 1000.0, std::move(color).value(), split.alpha, {}};
-    resolved.colorTheme.value = theme_color_of(context, stop.color, resolved.color);
+    resolved.provenance->colorTheme = theme_color_of(context, stop.color, resolved.color);
     out.gradient.stops.push_back(std::move(resolved));
   }
   std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(),
@@ -136,8 +136,8 @@ Result<model::PictureFill, std::string> read_picture_fill(const drawingml::BlipF
     auto second = drawingml::resolve_color(theme.colors, fill.duotone->second, map);
     if (!first.ok() || !second.ok()) return err(std::string("duotone"));
     out.duotone = model::ColorPair{std::move(first).value(), std::move(second).value()};
-    out.duotoneTheme.value = {linked_theme_color(fill.duotone->first, (*out.duotone)[0], theme.colors, map),
-                              linked_theme_color(fill.duotone->second, (*out.duotone)[1], theme.colors, map)};
+    out.provenance->duotoneTheme = {linked_theme_color(fill.duotone->first, (*out.duotone)[0], theme.colors, map),
+                                    linked_theme_color(fill.duotone->second, (*out.duotone)[1], theme.colors, map)};
   }
   const drawingml::SrcRect& src = fill.src_rect;
   if (any_edge(src.l, src.t, src.r, src.b)) out.crop = shares(src.l, src.t, src.r, src.b);

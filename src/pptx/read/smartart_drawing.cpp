@@ -123,7 +123,7 @@ std::optional<model::ShapeElement> read_drawing_shape(const ReadContext& context
 
   OutlineReading outline = read_outline(context, sp_pr, style, note_name, notes);
   ShapeFillReading fill = read_shape_fill(context, sp_pr, style, note_name, notes);
-  e.themeLooks.value = theme_look_sources(&fill, outline, std::nullopt);
+  e.provenance->themeLooks = theme_look_sources(&fill, outline, std::nullopt);
   e.line = std::move(outline.line);
   e.lineGradient = std::move(outline.gradient);
   if (outline.alpha && e.line && e.line->color) e.lineAlpha = outline.alpha;
@@ -142,7 +142,7 @@ std::optional<model::ShapeElement> read_drawing_shape(const ReadContext& context
   const std::optional<std::string> line_color = e.line ? e.line->color : std::nullopt;
   e.lineTheme = theme_color_of(context, effective_line_color(theme, sp_pr, style), line_color);
   record_own_theme_colors(context, sp_pr, style, e.fill, line_color, e.fillTheme.has_value(), e.lineTheme.has_value(),
-                          e.themeLooks.value);
+                          e.provenance->themeLooks);
   e.textRect = preset_text_rect_of(sp_pr, e.preset, adjust, e.transform);
   e.align = read_text_anchor_and_paragraphs(body, e.text, std::nullopt).align;
   std::optional<std::string_view> anchor =

@@ -324,7 +324,7 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
     auto color = keep_slot(context, *split.color);
     if (color.ok()) {
       out.fill = model::StyleFill{std::move(color).value(), split.alpha, {}};
-      out.fill->colorTheme.value = theme_link(context, *split.color, *out.fill->color);
+      out.fill->provenance->colorTheme = theme_link(context, *split.color, *out.fill->color);
     } else {
       out.kind = color.error();
     }

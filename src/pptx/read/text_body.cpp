@@ -68,7 +68,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
     if (end) runs.push_back(read_run(context, style, inherited, end, paragraphs.size() - 1));
   }
   if (apart != nullptr && !text.empty()) {
-    const auto named = [](const model::TextRun& run) { return run.sameFontTheme.value; };
+    const auto named = [](const model::TextRun& run) { return run.provenance->sameFontTheme; };
     const bool two = std::any_of(runs.begin(), runs.end(), [&](const model::TextRun& run) {
       return !run.text.empty() && named(run) != named(runs.front());
     });
@@ -78,7 +78,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
 }
 
 bool shows_runs_apart(const model::TextElement& text) {
-  const std::vector<model::TextRun>& apart = text.runsApart.value;
+  const std::vector<model::TextRun>& apart = text.provenance->runsApart;
   return !apart.empty() && normalize_runs(text.text, apart) == text.runs;
 }
 

@@ -27,7 +27,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr);
 
-// Whether a text keeps runs as read apart (`runsApart`) and still shows them:
+// Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.
 bool shows_runs_apart(const model::TextElement& text);
 

@@ -100,9 +100,9 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
     out.italic = props.italic;
     if (props.cap) {
       out.caps = *props.cap == "all";
-      out.smallCaps.value = *props.cap == "small";
+      out.provenance->smallCaps = *props.cap == "small";
     }
-    out.underline.value = props.underline;
+    out.provenance->underline = props.underline;
   }
   model::LevelStyle empty;
   empty.level = out.level;

@@ -292,7 +292,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     if (!gradient) return;
     if (!gradient->gradient.stops.empty()) {
       style.color = gradient->gradient.stops.front().color;
-      style.colorTheme = gradient->gradient.stops.front().colorTheme.value;
+      style.colorTheme = gradient->gradient.stops.front().provenance->colorTheme;
     }
     style.gradient = std::move(gradient);
   };

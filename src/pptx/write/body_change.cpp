@@ -148,7 +148,7 @@ std::optional<std::string> list_font_to_state(const model::TextElement& element,
   for (const model::TextRun& run : element.runs) {
     if (run.field || run.text.empty() || run.text == "\n") continue;
     const Named named{run.font ? std::string_view(*run.font) : std::string_view(face),
-                      run.fontTheme ? run.fontTheme : run.sameFontTheme.value};
+                      run.fontTheme ? run.fontTheme : run.provenance->sameFontTheme};
     if (!first) {
       first = named;
     } else if (named != *first) {
@@ -174,12 +174,13 @@ bool shows_inherited_color(const SlideWriterContext& writers, std::string_view l
 
 markup::TextBodyChange text_element_body_change(const SlideWriterContext& writers, SlideLayouts layouts,
                                                 const model::TextElement* base, const model::TextElement& next) {
-  const std::span<const LayoutPlaceholderEntry> placeholders = writers.layout_placeholders;
+  const std::span<const LayoutPlaceholderEntry> placeholders = writers.layout_placeholders.of_layout(layouts.next);
   const PlaceholderDefaults defaults =
       placeholder_defaults(writers.deck, placeholders, layouts.next, next, writers.text_box_align);
   const PlaceholderDefaults before =
-      base ? placeholder_defaults(writers.base_deck != nullptr ? writers.base_deck : writers.deck, placeholders,
-                                  layouts.base, *base, writers.text_box_align)
+      base ? placeholder_defaults(writers.base_deck != nullptr ? writers.base_deck : writers.deck,
+                                  writers.layout_placeholders.of_layout(layouts.base), layouts.base, *base,
+                                  writers.text_box_align)
            : defaults;
   markup::TextBodyChange change;
   if (!base || base->anchor != next.anchor || before.anchor != defaults.anchor) {

@@ -82,7 +82,7 @@ std::string series_shape_props(const model::ChartSeries& series) {
   if (!series.color && !series.lineWidth) return {};
   std::string out = "<c:spPr>";
   if (series.color) {
-    const std::optional<model::ThemeColorRef>& theme = series.colorTheme.value;
+    const std::optional<model::ThemeColorRef>& theme = series.provenance->colorTheme;
     out += markup::write_solid_fill(markup::default_prefixes(), series.color,
                                     markup::kept_theme_link(theme, *series.color));
   }

@@ -139,9 +139,11 @@ model::ChartView chart_for_slide(SaveContext& context, std::string_view location
   seen |= drop_broken_link(chart.gridTheme, chart.gridColor, slide->colors);
   for (auto& [role, text] : chart.text) seen |= drop_broken_link(text.colorTheme, text.color, slide->colors);
   // The series' links are not seen: they are kept for theme changes alone.
-  for (model::ChartSeries& series : chart.series) drop_broken_link(series.colorTheme.value, series.color, slide->colors);
+  for (model::ChartSeries& series : chart.series)
+    drop_broken_link(series.provenance->colorTheme, series.color, slide->colors);
   for (model::ChartLayer& layer : chart.combo) {
-    for (model::ChartSeries& series : layer.series) drop_broken_link(series.colorTheme.value, series.color, slide->colors);
+    for (model::ChartSeries& series : layer.series)
+      drop_broken_link(series.provenance->colorTheme, series.color, slide->colors);
   }
   if (seen) record_fallback_note(context, location, "theme-link", element.id);
   return chart;

@@ -65,8 +65,9 @@ std::string level_element(std::string_view a, const model::LevelStyle& level, st
                          spacing_element(a, "spcAft", level.spaceAfter);
   std::string run_attributes = size ? fill(" sz=\"{}\"", font_size_value(*size)) : std::string();
   run_attributes += flag_attribute("b", level.bold) + flag_attribute("i", level.italic);
-  if (level.caps) run_attributes += fill(" cap=\"{}\"", *level.caps ? "all" : level.smallCaps.value ? "small" : "none");
-  if (level.underline.value) run_attributes += fill(" u=\"{}\"", *level.underline.value ? "sng" : "none");
+  if (level.caps)
+    run_attributes += fill(" cap=\"{}\"", *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none");
+  if (level.provenance->underline) run_attributes += fill(" u=\"{}\"", *level.provenance->underline ? "sng" : "none");
   std::string run_children;
   if (look) run_children += fill("<{}solidFill>{}</{}solidFill>", a, look_color(a, *look), a);
   if (level.font) run_children += fill("<{}latin typeface=\"{}\"/>", a, opc::escape_xml(*level.font));
@@ -87,7 +88,7 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
   const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
   // A placeholder of the model's own that binds to a master placeholder
   // passing a look on shows that look; stating nothing keeps that binding.
-  if (!placeholder.passedOn.value &&
+  if (!placeholder.provenance->passedOn &&
       document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
     return std::nullopt;
   }
@@ -95,15 +96,15 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
   // placeholder's colour leaves the colour to it, as its slides draw it.
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
-  if (placeholder.passedOn.value && parent != nullptr && parent->passedOn.value) {
-    const model::TextStyle& own = placeholder.passedOn.value->style;
-    const model::TextStyle& passed = parent->passedOn.value->style;
+  if (placeholder.provenance->passedOn && parent != nullptr && parent->provenance->passedOn) {
+    const model::TextStyle& own = placeholder.provenance->passedOn->style;
+    const model::TextStyle& passed = parent->provenance->passedOn->style;
     if (own.color == passed.color && own.colorTheme == passed.colorTheme) return std::nullopt;
   }
   // One that passes on a colour of its own (read from a package, or from a
   // design's layout) states that colour, which its slides show.
-  if (placeholder.passedOn.value && !placeholder.passedOn.value->colorUnstated) {
-    const model::TextStyle& own = placeholder.passedOn.value->style;
+  if (placeholder.provenance->passedOn && !placeholder.provenance->passedOn->colorUnstated) {
+    const model::TextStyle& own = placeholder.provenance->passedOn->style;
     if (own.colorTheme) return catalogue::DesignInk(*own.colorTheme);
     return catalogue::DesignInk(own.color);
   }
@@ -111,7 +112,7 @@ PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::La
 }
 
 const model::ThemeColorRef* layout_background_link(const model::Layout& layout) {
-  const std::optional<model::ThemeColorRef>& link = layout.backgroundTheme.value;
+  const std::optional<model::ThemeColorRef>& link = layout.provenance->backgroundTheme;
   if (!link || !layout.background || markup::is_theme_slot(*layout.background)) return nullptr;
   return &*link;
 }
@@ -168,7 +169,7 @@ double read_inherited_size(const model::Deck& deck, const model::Layout& layout,
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return pptx::kDefaultFontSize;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (parent->passedOn.value) return parent->passedOn.value->style.fontSize;
+    if (parent->provenance->passedOn) return parent->provenance->passedOn->style.fontSize;
     if (parent->fontSize) return *parent->fontSize;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -181,7 +182,7 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return model::ParagraphAlign::Left;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (parent->passedOn.value) return parent->passedOn.value->align;
+    if (parent->provenance->passedOn) return parent->provenance->passedOn->align;
     if (parent->align) return *parent->align;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -195,7 +196,7 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
 // slides draw that without it). Stating them would make the slides draw the
 // text style's values in place of the master placeholder's.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
-  const std::optional<model::PassedOnLook>& passed = placeholder.passedOn.value;
+  const std::optional<model::PassedOnLook>& passed = placeholder.provenance->passedOn;
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (!passed || !placeholder.kind || master == nullptr) return;
   const std::optional<model::LevelStyle> style =
@@ -237,11 +238,11 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
     // on (text direction, insets, autofit) where its master's does not give them.
     std::optional<model::TextBody> body;
     std::optional<model::TextBody> inherited;
-    if (placeholder.passedOn.value && placeholder.kind) {
-      body = placeholder.passedOn.value->body;
+    if (placeholder.provenance->passedOn && placeholder.kind) {
+      body = placeholder.provenance->passedOn->body;
       const model::Placeholder* parent =
           master != nullptr ? document::master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-      if (parent != nullptr && parent->passedOn.value) inherited = parent->passedOn.value->body;
+      if (parent != nullptr && parent->provenance->passedOn) inherited = parent->provenance->passedOn->body;
     }
     out += write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
                                    layout_placeholder_look(deck, layout, placeholder), body, inherited);

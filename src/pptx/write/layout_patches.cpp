@@ -70,7 +70,7 @@ TreeNumbers tree_numbers(opc::XmlNode tree) {
 // passes on what a read gave it (the design's layout equal to the one read):
 // the shape's own text look is not the one the session shows.
 bool drops_read_look(const model::Placeholder& before, const model::Placeholder& now, bool redesigned) {
-  return redesigned && !now.passedOn.value && before.passedOn.value;
+  return redesigned && !now.provenance->passedOn && before.provenance->passedOn;
 }
 
 std::optional<std::string> size_text(const model::Placeholder& placeholder) {
@@ -166,7 +166,7 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
 }  // namespace
 
 bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now) {
-  return !now.passedOn.value && before.passedOn.value && before.passedOn.value->drawn;
+  return !now.provenance->passedOn && before.provenance->passedOn && before.provenance->passedOn->drawn;
 }
 
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -177,17 +178,25 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
 
 // The source layout as its part reads back in the saved deck: its own shapes
 // name theme colours and fonts, and show those of the theme and colour map
-// the layout has there.
-model::Layout read_back_as(const Run& run, const model::Layout& base, const model::Layout& now) {
-  model::Layout out = base;
-  if (out.elements.empty()) return out;
+// the layout has there. None where it reads back as it was read (no shapes of
+// its own, or the same theme and colour map).
+std::optional<model::Layout> read_back_as(const Run& run, const model::Layout& base, const model::Layout& now) {
+  if (base.elements.empty()) return std::nullopt;
   const model::Theme& was = catalogue::theme_of(run.base, catalogue::master_of_layout(run.base, base));
   const model::Theme& is = catalogue::theme_of(run.deck, catalogue::master_of_layout(run.deck, now));
   const model::ColorMapping old_map = catalogue::effective_color_map(run.base, base.id, std::nullopt);
   const model::ColorMapping new_map = catalogue::effective_color_map(run.deck, now.id, std::nullopt);
-  if (was == is && old_map == new_map) return out;
+  if (was == is && old_map == new_map) return std::nullopt;
+  model::Layout out = base;
   document::follow_tree_theme(run.deck, out.elements, was, old_map, is, new_map);
   return out;
+}
+
+// Whether the source layout as its part reads back equals the layout but for
+// what patch_layout writes.
+bool core_reads_back(const Run& run, const model::Layout& base, const model::Layout& now) {
+  const std::optional<model::Layout> read_back = read_back_as(run, base, now);
+  return layouts_core_equal(read_back ? *read_back : base, now);
 }
 
 SaveResult<void> write_twins(Run& run) {
@@ -198,11 +207,12 @@ SaveResult<void> write_twins(Run& run) {
     // A layout of the new design's own set is written anew in the design's
     // look, unless the session kept the record read (equal to the design's),
     // whose placeholders show the looks its part passes on.
-    const bool kept_as_read = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                          [](const model::Placeholder& p) { return p.passedOn.value.has_value(); });
+    const bool kept_as_read =
+        std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                    [](const model::Placeholder& p) { return p.provenance->passedOn.has_value(); });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
-        !layouts_core_equal(read_back_as(run, *twin, layout), layout);
+        !core_reads_back(run, *twin, layout);
     if (!rewrite) {
       SLIDES_TRY(patch_layout(run, *twin, layout));
       continue;

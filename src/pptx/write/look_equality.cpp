@@ -21,7 +21,8 @@ bool layouts_equal(const model::Layout& a, const model::Layout& b) { return a ==
 bool masters_equal(const model::Master& a, const model::Master& b) { return a == b; }
 
 bool layouts_core_equal(const model::Layout& a, const model::Layout& b) {
-  return without_patchable(a) == without_patchable(b);
+  // Equal layouts are equal in their core too, and are told so without copies.
+  return a == b || without_patchable(a) == without_patchable(b);
 }
 
 }  // namespace slides::pptx

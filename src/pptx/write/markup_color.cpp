@@ -89,7 +89,7 @@ std::string write_gradient_stops(std::string_view a, std::span<const model::Grad
   for (const model::GradientStop& stop : stops) {
     out += open(a, "gs") + " pos=\"" + i64_to_string(nearest(stop.position * 1000.0)) + "\">";
     const int64_t alpha = stop.alpha.value_or(100);
-    const model::ThemeColorRef* link = kept_theme_link(stop.colorTheme.value, stop.color);
+    const model::ThemeColorRef* link = kept_theme_link(stop.provenance->colorTheme, stop.color);
     out += link ? write_theme_color_ref(a, *link, alpha) : write_color(a, stop.color, alpha);
     out += close(a, "gs");
   }

@@ -132,9 +132,9 @@ std::string fonts_fragment(std::string_view a, const model::TextRun& run, const 
     out += typeface(a, "latin", *run.fontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
   } else if (eff.font) {
     out += typeface(a, "latin", *eff.font);
-  } else if (run.sameFontTheme.value) {
+  } else if (run.provenance->sameFontTheme) {
     // The theme font the run names, which is the text's typeface.
-    out += typeface(a, "latin", *run.sameFontTheme.value == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
+    out += typeface(a, "latin", *run.provenance->sameFontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
   } else if (const KeptChild* c = find_named(t.children, "latin")) {
     out += c->markup;
   }

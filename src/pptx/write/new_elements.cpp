@@ -217,7 +217,7 @@ struct ElementWriter {
 
   const LayoutPlaceholderEntry* bound_entry(const model::TextElement& text) const {
     if (bound_to_unlisted(writers.deck, slide.layoutId, text)) return nullptr;
-    return bound_layout_placeholder(writers.layout_placeholders, slide.layoutId, text);
+    return bound_layout_placeholder(writers.layout_placeholders.of_layout(slide.layoutId), slide.layoutId, text);
   }
 
   // The text size a new placeholder states: its own where its layout's

@@ -210,6 +210,8 @@ SaveResult<std::string> create_page_master(SaveContext& context, std::string_vie
   claim_part(context, opc::CONTENT_TYPES_PART);
   std::string theme_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, *slide_theme))));
   opc::put_part(context.output, theme, std::move(theme_bytes));
+  // The copy's markup names what the theme's relationships hold: a picture fill's image, say.
+  SLIDES_TRY(copy_output_relationships(context, *slide_theme, theme));
   opc::put_part(context.output, part,
                 markup::write_new_notes_master_root(kind == MasterKind::Handout, default_notes_placeholders(kind, cx, cy)));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, t.content_type)));

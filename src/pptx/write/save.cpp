@@ -382,18 +382,6 @@ std::vector<RemovedSlide> removed_slides(const SourceSlides& source, const Slide
   return out;
 }
 
-// The part whose relationships part has this name; none when the name is not
-// that of a relationships part.
-std::optional<std::string> part_of_relationships(std::string_view rels) {
-  const size_t folder = rels.rfind("/_rels/");
-  if (folder == std::string_view::npos || !rels.ends_with(".rels")) return std::nullopt;
-  const size_t name = folder + 7;
-  std::string part = std::string(rels.substr(0, folder + 1)) + std::string(rels.substr(name, rels.size() - 5 - name));
-  if (part.empty() || part.back() == '/') part = part == "/" ? part : std::string();
-  if (part.empty() || opc::rels_part_name(part) != rels) return std::nullopt;
-  return part;
-}
-
 // The internal targets of the part's relationships in the package; none when
 // they cannot be read.
 std::optional<std::set<std::string>> internal_targets(const opc::Package& package, std::string_view part) {
@@ -422,7 +410,7 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
   }
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
-    const std::optional<std::string> part = part_of_relationships(name);
+    const std::optional<std::string> part = opc::part_of_relationships(name);
     if (!part) return false;
     const auto before = internal_targets(source, *part);
     const auto after = internal_targets(output, *part);
@@ -434,19 +422,47 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
 }
 
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  const PartNameSet before = opc::reachable_parts(context.source);
-  const PartNameSet after = opc::reachable_parts(context.output);
+  const auto [before, after] = opc::reachable_parts(context.source, context.output);
   for (const std::string& part : before) {
     if (after.contains(part)) continue;
-    for (const std::string& name : {part, opc::rels_part_name(part)}) {
-      if (opc::remove_part(context.output, name)) removed.push_back(name);
+    const std::string rels = opc::rels_part_name(part);
+    bool rels_removed = false;
+    for (const std::string& name : {part, rels}) {
+      if (!opc::remove_part(context.output, name)) continue;
+      removed.push_back(name);
+      rels_removed = name == rels;
     }
     if (opc::has_part(context.output, opc::CONTENT_TYPES_PART)) {
       claim_part(context, opc::CONTENT_TYPES_PART);
       SLIDES_TRY(remove_output_content_type(context, part));
+      // A package that declares its relationships parts by name declares the
+      // removed one no longer.
+      if (rels_removed) SLIDES_TRY(remove_output_content_type(context, rels));
     }
   }
   return {};
+}
+
+// Every part this save made has a content type. The writers declare the
+// parts they store; the relationships parts that adding a relationship to a
+// part without any makes, and the copies of source relationships parts, are
+// declared here, where no Default gives their extension one: a package may
+// declare every part by name, with no Default for "rels" or "xml". Gives
+// whether the content types changed.
+SaveResult<bool> declare_new_relationships_parts(SaveContext& context, const std::vector<std::string>& touched) {
+  bool declared = false;
+  for (const std::string& name : touched) {
+    if (!opc::part_of_relationships(name) || opc::has_part(context.source, name)) continue;
+    if (!context.content_types || !context.content_types->current(context.output)) {
+      if (!opc::has_part(context.output, opc::CONTENT_TYPES_PART)) return false;
+      context.content_types = SLIDES_TRY(package_step(opc::ContentTypesEditor::open(context.output)));
+    }
+    if (context.content_types->gives_type(name)) continue;
+    claim_part(context, opc::CONTENT_TYPES_PART);
+    SLIDES_TRY(set_output_content_type(context, name, opc::RELATIONSHIPS_CONTENT_TYPE));
+    declared = true;
+  }
+  return declared;
 }
 
 // What a reader of the saved bytes finds as the main part's content type.
@@ -486,7 +502,88 @@ model::PageSize notes_page_of(const model::Deck& deck) {
   return deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
 }
 
+// The check of every verified save; see set_save_check.
+SaveCheck g_save_check = nullptr;
+
+// The presentation part's text without its slide list.
+std::string without_slide_list(std::string_view text) {
+  const size_t start = text.find("<p:sldIdLst");
+  const size_t end = text.find("</p:sldIdLst>");
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return std::string(text);
+  return std::string(text.substr(0, start)) + std::string(text.substr(end));
+}
+
+// Whether a slide part that the save left as it was (with its relationships)
+// reads back as the read of the source read it: every part the save changed
+// is new (no part left as it was leads to it), a slide part or its
+// relationships, the presentation part where only its slide list changed, its
+// relationships, the content types or the document properties. A change to
+// anything else a slide's read draws on (a layout, master or theme, a notes
+// slide, a chart or a comments part) has every slide read again.
+bool slides_read_as_before(const opc::Package& source, const opc::Package& saved, std::string_view presentation,
+                           const std::vector<std::string>& touched) {
+  for (const std::string& name : touched) {
+    if (!opc::has_part(source, name) || name == opc::CONTENT_TYPES_PART || name == opc::rels_part_name(presentation) ||
+        name.starts_with("/ppt/slides/") || name.starts_with("/docProps/")) {
+      continue;
+    }
+    if (name != presentation) return false;
+    if (without_slide_list(source.parts.find(name)->second) != without_slide_list(saved.parts.find(name)->second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Hands the verified save to the check that is set, with the saved parts read
+// as the verification reads them, every slide read: a slide part left as it
+// was, where it reads as before, is taken as the read of the source gave it
+// rather than read again. A read that fails here failed the verification
+// already.
+void run_save_check(const model::Deck& deck, const opc::Package& source, const opc::Package& saved,
+                    const SaveOutcome& outcome, std::string_view presentation, const SlidePartMap& slide_parts,
+                    const SourceSlides& source_slides, const std::vector<std::string>& source_slide_parts) {
+  std::set<std::string_view> kept;
+  if (slides_read_as_before(source, saved, presentation, outcome.touched)) {
+    const std::set<std::string_view> read_before(source_slide_parts.begin(), source_slide_parts.end());
+    const std::set<std::string_view> touched(outcome.touched.begin(), outcome.touched.end());
+    for (const auto& [slide_id, part] : slide_parts) {
+      if (read_before.contains(part) && !touched.contains(part) && !touched.contains(opc::rels_part_name(part)) &&
+          source_slides.base_slide(slide_id) != nullptr) {
+        kept.insert(part);
+      }
+    }
+  }
+  ReadOptions options;
+  if (!kept.empty()) options.skip_slide = [&](std::string_view part) { return kept.contains(part); };
+  auto read = read_presentation(saved, deck.title, options);
+  if (!read.ok()) return;
+  if (!kept.empty()) {
+    // The slides as the deck lists them: each kept one as read before, the others as read now.
+    std::vector<model::Slide> slides;
+    size_t next = 0;
+    for (const model::Slide& slide : deck.slides) {
+      auto part = slide_parts.find(slide.id);
+      if (part != slide_parts.end() && kept.contains(part->second)) {
+        slides.push_back(*source_slides.base_slide(slide.id));
+      } else if (next < read->deck.slides.size()) {
+        slides.push_back(std::move(read->deck.slides[next++]));
+      }
+    }
+    // A read that gave other slides than those asked is taken whole.
+    if (next != read->deck.slides.size() || slides.size() != deck.slides.size()) {
+      read = read_presentation(saved, deck.title);
+      if (!read.ok()) return;
+    } else {
+      read->deck.slides = std::move(slides);
+    }
+  }
+  g_save_check(VerifiedSave{deck, source, saved, read.value(), outcome});
+}
+
 }  // namespace
+
+void set_save_check(SaveCheck check) { g_save_check = check; }
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
@@ -544,7 +641,8 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
   const LeftOutOfSlides left_out{held.read.skipped, slide_origins};
   WrittenSlides written =
       SLIDES_TRY(write_slides(context, writers, presentation, base, deck, source, plans, left_out));
-  SLIDES_TRY(drop_links_to_removed_slides(context, writers.slide_parts, removed_slides(source, writers.slide_parts)));
+  SLIDES_TRY(drop_links_to_removed_slides(context, presentation, writers.slide_parts,
+                                          removed_slides(source, writers.slide_parts)));
   // Each part once, however many slides share it.
   std::set<std::string_view> pruned;
   for (const auto& [slide_id, part] : writers.slide_parts) {
@@ -576,6 +674,9 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
     SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
     outcome.touched = changed_parts(context.source, context.output);
   }
+  if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
+    outcome.touched = changed_parts(context.source, context.output);
+  }
   // The source's archive, opened once for the parts copied from it and for
   // checking them afterwards.
   std::optional<opc::PackageZip> opened_here;
@@ -587,10 +688,17 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& held, const model::Deck& dec
       opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context.output);
+  // The parts the bytes hold, kept for the check: the verification takes them over.
+  std::optional<opc::Package> checked;
+  if (g_save_check != nullptr) checked = context.output;
   SLIDES_TRY(verify_saved_package(
-      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip},
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
+  if (checked) {
+    run_save_check(deck, held.package, *checked, outcome, presentation, writers.slide_parts, source,
+                   held.read.slide_parts);
+  }
   return outcome;
 }
 

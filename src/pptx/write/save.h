@@ -65,6 +65,20 @@ SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& d
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
                                   const SlideOrigins& slide_origins = {});
 
+// A save that passed its verification, as a check that the test build makes
+// of every save sees it. The program itself sets no check, and a save without
+// one does no more than it would.
+struct VerifiedSave {
+  const model::Deck& deck;             // the deck saved
+  const opc::Package& source;          // the package it was saved over
+  const opc::Package& saved;           // the saved package: the parts its bytes hold
+  const LoadResult& read_back;         // the saved package read as the verification reads it, every slide read
+  const SaveOutcome& outcome;
+};
+using SaveCheck = void (*)(const VerifiedSave& save);
+// The check every later save calls once it is verified; none stops the calls.
+void set_save_check(SaveCheck check);
+
 // Saves a deck that has no source package into a new one.
 SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,
                                       const ElementOrigins& origins);

@@ -110,6 +110,23 @@ SaveResult<std::string> add_output_relationship(SaveContext& context, std::strin
   return package_step(editor->second.add_internal(context.output, type, target_part));
 }
 
+SaveResult<void> copy_output_relationships(SaveContext& context, std::string_view from, std::string_view to) {
+  const std::string rels = opc::rels_part_name(from);
+  if (!opc::has_part(context.output, rels)) return {};
+  std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, rels))));
+  const std::string copy = opc::rels_part_name(to);
+  claim_part(context, copy);
+  opc::put_part(context.output, copy, std::move(bytes));
+  if (from.substr(0, from.rfind('/')) == to.substr(0, to.rfind('/'))) return {};
+  // Targets are written relative to the part's folder.
+  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, from)));
+  for (const opc::Relationship& r : relationships) {
+    if (r.target_mode != opc::TargetMode::Internal) continue;
+    SLIDES_TRY(package_step(opc::retarget_relationship(context.output, to, r.id, r.target)));
+  }
+  return {};
+}
+
 namespace {
 
 bool holds_part_like(const opc::Package& package, std::string_view name) {

@@ -146,6 +146,13 @@ SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_vi
 SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
                                                 std::string_view target_part);
 
+// Gives `to`, a copy of the part `from` of the output, the relationships of
+// `from` as the output holds them, claimed: each leads where it led, its
+// target written again where the two parts stand in different folders, so
+// that every id the copied markup names is in its relationships. Nothing
+// when `from` has no relationships part.
+SaveResult<void> copy_output_relationships(SaveContext& context, std::string_view from, std::string_view to);
+
 // The first "{prefix}{n}.xml", n = 1, 2, ..., that neither package holds.
 // Names handed out before are not remembered: store a part before asking again.
 std::string next_free_part_name(const SaveContext& context, std::string_view prefix);

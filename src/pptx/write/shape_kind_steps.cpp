@@ -68,7 +68,7 @@ bool group_fill_left_behind(const KindStep& step) {
 // under the theme saved the reference may give another.
 template <class E>
 bool fill_taken_as_own(const E& b, const E& n) {
-  return b.themeLooks.value.fill && !n.themeLooks.value.fill;
+  return b.provenance->themeLooks.fill && !n.provenance->themeLooks.fill;
 }
 
 bool text_fill_changed(const model::TextElement& b, const model::TextElement& n) {
@@ -293,7 +293,7 @@ BaseRunTable relaid_run_defaults(const KindStep& step, const model::TextElement&
 // has: remade from its layout (a reset), it holds none of the level flags its
 // read found there. Its saved text then states none, as the text shows none.
 bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) {
-  return n.placeholder && !b.levelFlags.value.empty() && n.levelFlags.value.empty();
+  return n.placeholder && !b.provenance->levelFlags.empty() && n.provenance->levelFlags.empty();
 }
 
 // The run defaults the runs of a text are stated against: those its source
@@ -391,14 +391,14 @@ std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool stat
 // runs are not joined again.
 std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::TextElement& n,
                                              std::vector<model::TextRun> runs) {
-  const std::vector<model::TextRun>& apart = n.runsApart.value;
+  const std::vector<model::TextRun>& apart = n.provenance->runsApart;
   if (n.text.empty() || !shows_runs_apart(n)) return runs;
   // The name at each byte of the text, from the runs as read.
   std::vector<std::pair<size_t, std::optional<model::ThemeFontSlot>>> names;  // (end, name)
   size_t end = 0;
   for (const model::TextRun& run : apart) {
     end += run.text.size();
-    names.emplace_back(end, run.sameFontTheme.value);
+    names.emplace_back(end, run.provenance->sameFontTheme);
   }
   if (end != n.text.size()) return runs;
   runs = document::runs_of_text(n.text, std::move(runs));
@@ -410,7 +410,7 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
     fonts = &catalogue::theme_of_layout(*deck, step.input.layout_id).fonts;
   }
   const auto name_piece = [&](model::TextRun& piece, std::optional<model::ThemeFontSlot> slot) {
-    piece.sameFontTheme.value = slot;
+    piece.provenance->sameFontTheme = slot;
     if (!slot || !fonts || piece.fontTheme || (piece.font && *piece.font != n.style.fontFamily)) return;
     if (pptx::theme_font(*fonts, *slot) != n.style.fontFamily) return;
     piece.font = n.style.fontFamily;

@@ -28,14 +28,15 @@ struct KindStep {
 // what the reference gave), which under the theme saved may give others.
 template <class E>
 bool effects_step_needed(const E& base, const E& next) {
-  return !(base.effects == next.effects) || (base.themeLooks.value.effects && !next.themeLooks.value.effects);
+  return !(base.effects == next.effects) ||
+         (base.provenance->themeLooks.effects && !next.provenance->themeLooks.effects);
 }
 
 // The same of an outline's colour, width or dash.
 template <class E>
 bool line_taken_as_own(const E& base, const E& next) {
-  const model::ThemeLookSources& was = base.themeLooks.value;
-  const model::ThemeLookSources& now = next.themeLooks.value;
+  const model::ThemeLookSources& was = base.provenance->themeLooks;
+  const model::ThemeLookSources& now = next.provenance->themeLooks;
   if (!was.line) return false;
   return !now.line || (was.lineColor && !now.lineColor) || (was.lineWidth && !now.lineWidth) ||
          (was.lineDash && !now.lineDash);

@@ -22,7 +22,7 @@ void sync_run_theme_colors(std::vector<model::TextRun>& base, const std::vector<
 void sync_stop_theme_colors(std::vector<model::GradientStop>& base, const std::vector<model::GradientStop>& next) {
   if (base.size() != next.size()) return;
   for (size_t i = 0; i < base.size(); ++i) {
-    if (theme_refs_match(base[i].colorTheme.value, next[i].colorTheme.value)) base[i].color = next[i].color;
+    if (theme_refs_match(base[i].provenance->colorTheme, next[i].provenance->colorTheme)) base[i].color = next[i].color;
   }
 }
 
@@ -33,7 +33,8 @@ void sync_line_gradient(E& base, const E& next) {
 
 // A picture's outline colour, linked by its own theme colour only.
 void sync_picture_line(model::PictureElement& base, const model::PictureElement& next) {
-  if (base.line && next.line && theme_refs_match(base.themeLooks.value.ownLine, next.themeLooks.value.ownLine)) {
+  if (base.line && next.line &&
+      theme_refs_match(base.provenance->themeLooks.ownLine, next.provenance->themeLooks.ownLine)) {
     base.line->color = next.line->color;
   }
   sync_line_gradient(base, next);
@@ -41,8 +42,8 @@ void sync_picture_line(model::PictureElement& base, const model::PictureElement&
 
 template <class E>
 void sync_fill_and_line(E& base, const E& next) {
-  const model::ThemeLookSources& own = base.themeLooks.value;
-  const model::ThemeLookSources& next_own = next.themeLooks.value;
+  const model::ThemeLookSources& own = base.provenance->themeLooks;
+  const model::ThemeLookSources& next_own = next.provenance->themeLooks;
   // Only a colour that both sides have can have followed the theme: a fill
   // the element no longer has is a change of its own.
   if (base.fill && next.fill &&

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "opc/part_name.h"
 #include "opc/xml_patch.h"
 #include "pptx/write/markup_links.h"
 
@@ -107,25 +108,73 @@ bool is_hyperlink(opc::XmlNode element) {
          (name == "hlinkClick" || name == "hlinkHover" || name == "hlinkMouseOver");
 }
 
+// A part that the output reaches without going through a removed slide and
+// that jumps to one: its relationships to removed slides, and the slide part
+// it was first reached through (none for the presentation's own parts, its
+// layouts and masters).
+struct JumpingPart {
+  std::string part;
+  std::optional<std::string> through;
+  std::map<std::string, const RemovedSlide*, std::less<>> gone;
+};
+
+// Every such part but the presentation part, whose slide list its own writer
+// rewrites, in part-name order.
+std::vector<JumpingPart> parts_jumping_to(const opc::Package& package, std::string_view presentation_part,
+                                          const std::vector<RemovedSlide>& removed,
+                                          const std::set<std::string_view>& slide_parts) {
+  const std::string slide_type = relationship_type("slide");
+  std::set<std::string_view> removed_parts;
+  for (const RemovedSlide& slide : removed) removed_parts.insert(slide.part);
+  std::vector<JumpingPart> out;
+  std::set<std::string, std::less<>> reached;
+  std::vector<std::pair<std::string, std::optional<std::string>>> stack{{std::string(opc::PACKAGE_ROOT), std::nullopt}};
+  while (!stack.empty()) {
+    auto [part, through] = std::move(stack.back());
+    stack.pop_back();
+    // Relationships that do not read lead nowhere, as in the walk that finds the unreachable parts.
+    const auto relationships = opc::read_relationships(package, part);
+    if (!relationships.ok()) continue;
+    JumpingPart jumping{part, through, {}};
+    for (const opc::Relationship& r : relationships.value()) {
+      if (r.target_mode != opc::TargetMode::Internal) continue;
+      if (removed_parts.contains(r.target)) {
+        if (r.type == slide_type && part != presentation_part) {
+          jumping.gone.emplace(r.id, removed_target(removed, r.target));
+        }
+        continue;
+      }
+      if (!opc::has_part(package, r.target) || !reached.insert(r.target).second) continue;
+      std::optional<std::string> owner = through;
+      if (slide_parts.contains(r.target)) owner = r.target;
+      stack.emplace_back(r.target, std::move(owner));
+    }
+    if (!jumping.gone.empty()) out.push_back(std::move(jumping));
+  }
+  std::sort(out.begin(), out.end(), [](const JumpingPart& a, const JumpingPart& b) { return a.part < b.part; });
+  return out;
+}
+
 }  // namespace
 
-SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlidePartMap& slide_parts,
+SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_view presentation_part,
+                                              const SlidePartMap& slide_parts,
                                               const std::vector<RemovedSlide>& removed) {
   if (removed.empty()) return {};
-  const std::string slide_type = relationship_type("slide");
   // The slides of each part, in id order.
   std::map<std::string_view, std::vector<std::string_view>> slides_of_part;
-  for (const auto& [slide_id, part] : slide_parts) slides_of_part[part].push_back(slide_id);
-  for (const auto& [part, slide_ids] : slides_of_part) {
-    if (!opc::has_part(context.output, part)) continue;
-    const auto jumps = SLIDES_TRY(package_step(opc::read_relationships_of_type(
-        context.output, part, [&](std::string_view type) { return type == slide_type; })));
-    std::map<std::string_view, const RemovedSlide*> gone;
-    for (const opc::Relationship& r : jumps) {
-      if (r.target_mode != opc::TargetMode::Internal) continue;
-      if (const RemovedSlide* target = removed_target(removed, r.target)) gone.emplace(r.id, target);
-    }
-    if (gone.empty()) continue;
+  std::set<std::string_view> parts;
+  for (const auto& [slide_id, part] : slide_parts) {
+    slides_of_part[part].push_back(slide_id);
+    parts.insert(part);
+  }
+  const std::vector<JumpingPart> jumping = parts_jumping_to(context.output, presentation_part, removed, parts);
+  for (const JumpingPart& found : jumping) {
+    const std::string& part = found.part;
+    // The slides whose jumps these are: those of the part, or of the slide
+    // part that reaches it; "presentation" for a part no slide reaches.
+    std::vector<std::string_view> slide_ids{"presentation"};
+    if (found.through) slide_ids = slides_of_part[*found.through];
     const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
     // The hyperlinks naming each such relationship; one named by other markup
     // keeps its relationship and its hyperlinks.
@@ -135,8 +184,8 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlideP
       if (!node.is_element()) continue;
       for (const opc::XmlAttribute& attribute : node.attributes()) {
         if (attribute.namespace_uri != markup::uri::kRelationships) continue;
-        const auto at = gone.find(attribute.value);
-        if (at == gone.end()) continue;
+        const auto at = found.gone.find(attribute.value);
+        if (at == found.gone.end()) continue;
         if (is_hyperlink(node) && attribute.local_name == "id") {
           links[at->first].push_back(node);
         } else {
@@ -146,7 +195,7 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlideP
     }
     opc::XmlPatch patch(parsed.text());
     std::vector<std::string_view> dropped;
-    for (const auto& [id, target] : gone) {
+    for (const auto& [id, target] : found.gone) {
       if (kept.contains(id)) continue;
       dropped.push_back(id);
       for (opc::XmlNode link : links[id]) opc::patch_delete(patch, link.start(), link.end());
@@ -159,7 +208,7 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlideP
     if (dropped.empty()) continue;
     std::string text = opc::finish_patch(std::move(patch));
     if (text != parsed.text()) {
-      opc::put_part(context.output, std::string(part), std::move(text));
+      opc::put_part(context.output, part, std::move(text));
       claim_part(context, part);
     }
     if (SLIDES_TRY(package_step(opc::remove_relationships(context.output, part, dropped))) > 0) {

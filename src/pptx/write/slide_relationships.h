@@ -39,13 +39,17 @@ struct RemovedSlide {
   std::string id;
 };
 
-// Takes out of each slide part of the deck (`slide_parts`, with the slides
-// that have each part) the links that jump to a removed slide's part: the
-// hyperlink elements and their relationship go, each noted "link-slide" for
-// the slide with the removed slide's id, so that no kept relationship holds a
-// removed slide in the package apart from the slide list. A relationship that
-// other markup than a hyperlink names stays.
-SaveResult<void> drop_links_to_removed_slides(SaveContext& context, const SlidePartMap& slide_parts,
+// Takes out of each part that the package keeps (the slide parts of the
+// deck, `slide_parts` with the slides that have each part, and any other part
+// they or the presentation reach, such as a diagram's) the links that jump to
+// a removed slide's part: the hyperlink elements and their relationship go,
+// each noted "link-slide" with the removed slide's id for the slides whose
+// part holds or reaches the link ("presentation" for a part no slide
+// reaches), so that no kept relationship holds a removed slide in the package
+// apart from the slide list, which the presentation part's writer takes it out
+// of. A relationship that other markup than a hyperlink names stays.
+SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_view presentation_part,
+                                              const SlidePartMap& slide_parts,
                                               const std::vector<RemovedSlide>& removed);
 
 // The image relationship of a picture fill from the part that carries it; none

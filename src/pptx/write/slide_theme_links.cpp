@@ -75,7 +75,7 @@ bool drop_broken_font_link(std::optional<model::ThemeFontSlot>& link, const std:
 }
 
 void drop_broken_stop_links(std::vector<model::GradientStop>& stops, const SlideColors& slide) {
-  for (model::GradientStop& stop : stops) drop_broken_link(stop.colorTheme.value, stop.color, slide);
+  for (model::GradientStop& stop : stops) drop_broken_link(stop.provenance->colorTheme, stop.color, slide);
 }
 
 bool drop_broken_links(model::ShapeElement& shape, const SlideLinks& slide) {

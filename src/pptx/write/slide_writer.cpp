@@ -58,7 +58,7 @@ markup::Background background_of(const model::Slide& slide, const std::optional<
   out.picture = slide.backgroundPicture ? &*slide.backgroundPicture : nullptr;
   out.picture_relationship_id = picture_id.value_or(std::string());
   out.alpha = slide.backgroundAlpha;
-  if (slide.background) out.theme = markup::kept_theme_link(slide.backgroundTheme.value, *slide.background);
+  if (slide.background) out.theme = markup::kept_theme_link(slide.provenance->backgroundTheme, *slide.background);
   return out;
 }
 
@@ -140,7 +140,7 @@ SaveResult<void> patch_background(SaveContext& context, const SlideWriterContext
 // The colour map a slide's part states: its own, else the one it keeps as
 // stated where that is what the slide inherits (it draws the same).
 const std::optional<model::ColorMapping>& map_in_part(const model::Slide& slide) {
-  return slide.colorMap ? slide.colorMap : slide.statedColorMap.value;
+  return slide.colorMap ? slide.colorMap : slide.provenance->statedColorMap;
 }
 
 // The colour map the slide states, where its part states another: the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,10 +37,31 @@ struct LayoutPlaceholderEntry {
 template <class V>
 using TextKeyedMap = std::map<std::string, V, std::less<>>;
 
+// The placeholders of the layouts with the looks their texts inherit, by
+// layout id. Made from a deck, a layout's entries are worked out the first
+// time a writer asks for them: a save that writes no text on a layout works
+// out none of its looks.
+class LayoutPlaceholders {
+ public:
+  LayoutPlaceholders() = default;
+  // The entries given, in their order; no others are worked out.
+  LayoutPlaceholders(const std::vector<LayoutPlaceholderEntry>& entries);
+  // The entries of the deck's layouts; the deck outlives the index.
+  static LayoutPlaceholders of_deck(const model::Deck& deck);
+
+  // One entry per placeholder of each layout with the id (layouts in deck
+  // order, placeholders in layout order); empty for an id no layout has.
+  std::span<const LayoutPlaceholderEntry> of_layout(std::string_view layout_id) const;
+
+ private:
+  const model::Deck* deck_ = nullptr;
+  mutable TextKeyedMap<std::vector<LayoutPlaceholderEntry>> by_layout_;
+};
+
 // Built once per save and lent to every slide writer.
 struct SlideWriterContext {
   std::string presentation_part;
-  std::vector<LayoutPlaceholderEntry> layout_placeholders;
+  LayoutPlaceholders layout_placeholders;
   // The deck being saved and the deck as read from the source, for what their
   // texts inherit.
   const model::Deck* deck = nullptr;

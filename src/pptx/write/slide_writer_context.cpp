@@ -75,6 +75,30 @@ SaveResult<void> read_text_defaults(SlideWriterContext& context, const opc::Pack
 
 }  // namespace
 
+LayoutPlaceholders::LayoutPlaceholders(const std::vector<LayoutPlaceholderEntry>& entries) {
+  for (const LayoutPlaceholderEntry& entry : entries) by_layout_[entry.layout_id].push_back(entry);
+}
+
+LayoutPlaceholders LayoutPlaceholders::of_deck(const model::Deck& deck) {
+  LayoutPlaceholders out;
+  out.deck_ = &deck;
+  return out;
+}
+
+std::span<const LayoutPlaceholderEntry> LayoutPlaceholders::of_layout(std::string_view layout_id) const {
+  auto found = by_layout_.find(layout_id);
+  if (found != by_layout_.end()) return found->second;
+  if (deck_ == nullptr) return {};
+  std::vector<LayoutPlaceholderEntry> entries;
+  for (const model::Layout& layout : deck_->layouts) {
+    if (layout.id != layout_id) continue;
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      entries.push_back(placeholder_entry(*deck_, layout, placeholder));
+    }
+  }
+  return by_layout_.emplace(std::string(layout_id), std::move(entries)).first->second;
+}
+
 SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
                                             const model::Deck& deck) {
   SlideWriterContext context;
@@ -87,11 +111,7 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::str
       context.layout_parts.try_emplace(part_base_name(r.target), r.target);
     }
   }
-  for (const model::Layout& layout : deck.layouts) {
-    for (const model::Placeholder& placeholder : layout.placeholders) {
-      context.layout_placeholders.push_back(placeholder_entry(deck, layout, placeholder));
-    }
-  }
+  context.layout_placeholders = LayoutPlaceholders::of_deck(deck);
   context.theme_colors = theme_color_values(deck.theme.colors);
   SLIDES_TRY(read_text_defaults(context, output, presentation_part));
   context.deck = &deck;
@@ -128,9 +148,11 @@ bool color_map_changed(const SlideWriterContext& writers, const model::Slide& ba
 std::optional<SlideColors> slide_colors_changed(const SlideWriterContext& writers, const model::Slide& base,
                                                 const model::Slide& slide) {
   if (writers.deck == nullptr || writers.base_deck == nullptr) return std::nullopt;
-  SlideColors now = links_of_slide(*writers.deck, slide).colors;
-  if (links_of_slide(*writers.base_deck, base).colors == now) return std::nullopt;
-  return now;
+  // The themes compared where they stand, their fonts left out.
+  const SlideTheme now = theme_of_slide(*writers.deck, slide);
+  const SlideTheme was = theme_of_slide(*writers.base_deck, base);
+  if (was.map == now.map && was.theme->colors == now.theme->colors) return std::nullopt;
+  return SlideColors{now.theme->colors, now.map};
 }
 
 void merge_layout_parts(SlideWriterContext& context, TextKeyedMap<std::string> placed) {

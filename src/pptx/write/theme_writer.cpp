@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -203,6 +204,38 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   return {};
 }
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Finds a file name in relationships texts, in any case: a target matches a
+// part's name so.
+class FileNameSearch {
+ public:
+  explicit FileNameSearch(std::string_view file)
+      : file_(file),
+        searcher_(file_.begin(), file_.end(), [](char c) { return std::hash<char>()(ascii_lower(c)); },
+                  [](char a, char b) { return ascii_lower(a) == ascii_lower(b); }) {}
+  // The searcher holds iterators into the name.
+  FileNameSearch(const FileNameSearch&) = delete;
+  FileNameSearch& operator=(const FileNameSearch&) = delete;
+
+  // Whether the text may hold a target that resolves to a part whose name
+  // ends in the file: it names the file, or writes some character by a
+  // character reference or a percent escape, which a resolved target reads
+  // otherwise.
+  bool may_name(std::string_view text) const {
+    if (file_.empty() || text.find('%') != std::string_view::npos || text.find('&') != std::string_view::npos) {
+      return true;
+    }
+    return std::search(text.begin(), text.end(), searcher_) != text.end();
+  }
+
+ private:
+  using Hash = size_t (*)(char);
+  using Equal = bool (*)(char, char);
+  std::string file_;
+  std::boyer_moore_horspool_searcher<std::string::const_iterator, Hash, Equal> searcher_;
+};
+
 // The parts whose relationships reach the part, each with the ids of those
 // relationships.
 SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
@@ -210,8 +243,13 @@ SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> source
   std::vector<std::pair<std::string, std::vector<std::string>>> out;
   std::vector<std::string> names{std::string(opc::PACKAGE_ROOT)};
   for (const auto& entry : package.parts) names.push_back(entry.first);
+  const FileNameSearch file(part.substr(part.rfind('/') + 1));
   for (const std::string& source : names) {
-    if (!opc::has_part(package, opc::rels_part_name(source))) continue;
+    const std::string rels = opc::rels_part_name(source);
+    if (!opc::has_part(package, rels)) continue;
+    // Most parts' relationships lead elsewhere: only those that may name the
+    // part are read.
+    if (!file.may_name(SLIDES_TRY(package_step(opc::part_bytes(package, rels))))) continue;
     const std::vector<opc::Relationship> relationships =
         SLIDES_TRY(package_step(opc::read_relationships(package, source)));
     std::vector<std::string> ids;
@@ -244,13 +282,7 @@ SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::s
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, *moved, std::move(bytes));
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
-  // Both parts stand in one folder, so the theme's relative targets still hold.
-  const std::string rels = opc::rels_part_name(part);
-  if (opc::has_part(context.output, rels)) {
-    std::string rels_bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, rels))));
-    claim_part(context, opc::rels_part_name(*moved));
-    opc::put_part(context.output, opc::rels_part_name(*moved), std::move(rels_bytes));
-  }
+  SLIDES_TRY(copy_output_relationships(context, part, *moved));
   if (!keeping.empty()) {
     std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
     opc::put_part(context.output, part, std::move(kept));
@@ -503,7 +535,7 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
   return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,
                           master.backgroundGradient ? &*master.backgroundGradient : nullptr, background.picture,
                           background.picture_relationship_id,
-                          markup::kept_theme_link(master.backgroundTheme.value, master.background));
+                          markup::kept_theme_link(master.provenance->backgroundTheme, master.background));
 }
 
 SaveResult<void> write_theme(SaveContext& context, std::string_view presentation_part, const model::Deck& base,

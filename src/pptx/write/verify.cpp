@@ -145,11 +145,18 @@ SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string
 SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
                                       const std::vector<std::string>& removed) {
   const opc::Package& source = saved.source;
-  // Only the parts a writer claimed and those the source lacks are inflated;
+  // Only the parts a writer changed and those the source lacks are inflated;
   // every other one is a source part that comes back unchanged or not at all.
+  // A part claimed but stored with the source's bytes is one of those: the
+  // archive holds it as the source's, checked below against its record.
   SortedLookup in_source(source.parts);
+  const NameSet changed = saved.changed != nullptr ? name_set(*saved.changed) : NameSet();
   auto partly = opc::open_package_partly(
-      saved.bytes, [&](std::string_view name) { return claimed.contains(name) || !in_source.contains(name); },
+      saved.bytes,
+      [&](std::string_view name) {
+        return (claimed.contains(name) && (saved.changed == nullptr || changed.contains(name))) ||
+               !in_source.contains(name);
+      },
       own_output_limits());
   // What this way cannot settle as the whole verification would, the whole
   // verification settles: bytes that do not open, entries that name one part
@@ -181,6 +188,17 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   // The checks ask for the source parts in name order.
   SortedLookup in_reread(reread.parts);
   SortedLookup listed_source(opened.listed);
+  // A claimed part left uninflated must be in the archive as the output holds
+  // it, for the read below reads the output's bytes in its place.
+  SortedLookup claimed_in_reread(reread.parts);
+  for (const auto& [name, record] : opened.listed) {
+    if (!claimed.contains(name)) continue;
+    auto held = claimed_in_reread.find(name);
+    if (held == reread.parts.end() || record.size != held->second.size() ||
+        record.crc != source_crc(saved.source_zip, name, held->second)) {
+      return whole();
+    }
+  }
   SLIDES_TRY(check_parts(
       source, claimed, name_set(removed), [&](std::string_view name) { return in_reread.contains(name); },
       [&](std::string_view name, const std::string& bytes) {

@@ -27,13 +27,18 @@ struct SavedPackage {
   // The archive the source was opened from, when the save holds it open: a
   // part it gave whole is known by its entry's record.
   const opc::PackageZip* source_zip = nullptr;
+  // The parts of the output that differ from the source's or that the source
+  // lacks, in name order (changed_parts), when the save knows them: a claimed
+  // part the output holds with the source's bytes is checked as an unclaimed
+  // one would be rather than inflated. Without them every claimed part is.
+  const std::vector<std::string>* changed = nullptr;
 };
 
 // The same verification, with the same outcome, doing only the work that the
-// save's own changes call for: the parts no writer claimed are checked against
-// their directory records (size and CRC-32) and not inflated, nor their CRC-32
-// worked out again where the source's own record gives it, the claimed and
-// new parts are inflated, and the read of the saved package passes over every
+// save's own changes call for: the parts no writer claimed, and those claimed
+// that the output holds unchanged, are checked against their directory records
+// (size and CRC-32) and not inflated, nor their CRC-32 worked out again where
+// the source's own record gives it, the changed and new parts are inflated, and the read of the saved package passes over every
 // slide whose part and relationships part the source read already read.
 SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
                                       const std::vector<std::string>& removed);

@@ -28,8 +28,7 @@ model::Deck deck_without_slides(const model::Deck& deck) {
   out.tableStyles = deck.tableStyles;
   out.readOnlyRecommended = deck.readOnlyRecommended;
   out.rev = deck.rev;
-  out.textBoxDefaults = deck.textBoxDefaults;
-  out.tableStylesSource = deck.tableStylesSource;
+  out.provenance = deck.provenance;
   return out;
 }
 

@@ -134,8 +134,8 @@ TEST(Backgrounds, GradientStopsAndPaths) {
       ""));
   bg = read_background(linked, e.context(), "slide1", notes);
   ASSERT_TRUE(bg.gradient);
-  EXPECT_EQ(bg.gradient->gradient.stops[0].colorTheme.value, shaded);
-  EXPECT_EQ(bg.gradient->gradient.stops[1].colorTheme.value, std::nullopt);
+  EXPECT_EQ(bg.gradient->gradient.stops[0].provenance->colorTheme, shaded);
+  EXPECT_EQ(bg.gradient->gradient.stops[1].provenance->colorTheme, std::nullopt);
   EXPECT_EQ(bg.colorTheme, shaded);
 
   // Where plain slots are kept (a slide's background), a stop of a plain
@@ -157,7 +157,7 @@ TEST(Backgrounds, GradientStopsAndPaths) {
     EXPECT_EQ(got[0].alpha, 50);
     EXPECT_EQ(got[1].color == "lt2", keep) << got[1].color;
     EXPECT_TRUE(got[2].color.starts_with("#")) << got[2].color;
-    EXPECT_EQ(got[2].colorTheme.value, shaded);
+    EXPECT_EQ(got[2].provenance->colorTheme, shaded);
     EXPECT_EQ(bg.color, got[0].color);
   }
 

@@ -360,14 +360,14 @@ TEST(GraphicFrame, ChartThemeLinks) {
   model::OpaqueElement e = f.read_one(graphic_frame(chart_data("rId2")));
   ASSERT_TRUE(e.chart);
   ASSERT_EQ(e.chart->series.size(), 2u);
-  ASSERT_TRUE(e.chart->series[0].colorTheme.value);
-  EXPECT_EQ(*e.chart->series[0].colorTheme.value,
+  ASSERT_TRUE(e.chart->series[0].provenance->colorTheme);
+  EXPECT_EQ(*e.chart->series[0].provenance->colorTheme,
             (model::ThemeColorRef{"accent1", {model::ColorOp{"lumMod", 75000}}, std::nullopt}));
-  EXPECT_EQ(e.chart->series[1].colorTheme.value, std::nullopt);
+  EXPECT_EQ(e.chart->series[1].provenance->colorTheme, std::nullopt);
   ASSERT_EQ(e.chart->combo.size(), 1u);
   ASSERT_EQ(e.chart->combo[0].series.size(), 1u);
-  EXPECT_EQ(e.chart->combo[0].series[0].colorTheme.value, (model::ThemeColorRef{"dk2", {}, "tx2"}));
-  EXPECT_EQ(e.chart->paletteStyle.value, 3u);
+  EXPECT_EQ(e.chart->combo[0].series[0].provenance->colorTheme, (model::ThemeColorRef{"dk2", {}, "tx2"}));
+  EXPECT_EQ(e.chart->provenance->paletteStyle, 3u);
 
   const std::string point = "<c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill></c:spPr></c:dPt>";
   f.parts["/ppt/charts/chart1.xml"] = testing::chart_space(
@@ -375,10 +375,10 @@ TEST(GraphicFrame, ChartThemeLinks) {
   e = f.read_one(graphic_frame(chart_data("rId2")));
   ASSERT_TRUE(e.chart);
   EXPECT_EQ(e.chart->series[0].points, (std::vector<std::optional<std::string>>{std::nullopt, "#ED7D31", std::nullopt}));
-  EXPECT_EQ(e.chart->series[0].pointThemes.value,
-            (std::vector<std::optional<model::ThemeColorRef>>{std::nullopt, model::ThemeColorRef{"accent2", {}, std::nullopt},
-                                                              std::nullopt}));
-  EXPECT_EQ(e.chart->paletteStyle.value, std::nullopt);
+  EXPECT_EQ(e.chart->series[0].provenance->pointThemes,
+            (std::vector<std::optional<model::ThemeColorRef>>{
+                std::nullopt, model::ThemeColorRef{"accent2", {}, std::nullopt}, std::nullopt}));
+  EXPECT_EQ(e.chart->provenance->paletteStyle, std::nullopt);
 
   FrameFixture o;
   o.parts["/ppt/charts/chart1.xml"] = testing::chart_space(testing::bar_group(testing::series("A", {"1"}, tinted)), "", "",
@@ -389,8 +389,8 @@ TEST(GraphicFrame, ChartThemeLinks) {
                       "../theme/themeOverride1.xml"}});
   e = o.read_one(graphic_frame(chart_data("rId2")));
   ASSERT_TRUE(e.chart);
-  EXPECT_EQ(e.chart->series[0].colorTheme.value, std::nullopt);
-  EXPECT_EQ(e.chart->paletteStyle.value, std::nullopt);
+  EXPECT_EQ(e.chart->series[0].provenance->colorTheme, std::nullopt);
+  EXPECT_EQ(e.chart->provenance->paletteStyle, std::nullopt);
 }
 
 TEST(SmartArtDrawing, ShapesOfTheDrawing) {
@@ -456,9 +456,9 @@ TEST(SmartArtDrawing, LooksTakenThroughStyleReferencesAreRecorded) {
   expected.fill = model::StyleReference{1, model::StyleColor{"accent1", {{"shade", 50000}}, {}}};
   expected.line = model::StyleReference{2, model::StyleColor{"accent2", {}, {}}};
   expected.lineColor = expected.lineWidth = true;
-  EXPECT_EQ(e.shapes[0].themeLooks.value, expected);
+  EXPECT_EQ(e.shapes[0].provenance->themeLooks, expected);
   // Own looks: nothing came through a reference.
-  EXPECT_EQ(e.shapes[1].themeLooks.value, model::ThemeLookSources{});
+  EXPECT_EQ(e.shapes[1].provenance->themeLooks, model::ThemeLookSources{});
 }
 
 // A drawn shape's picture fill names its picture by the drawing part's own

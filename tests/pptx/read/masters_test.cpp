@@ -240,7 +240,7 @@ TEST(Masters, PlaceholdersPassOnWhatTheirSlidePlaceholdersRead) {
             "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="subTitle" idx="1"/>)", "<a:p/>"));
   LoadResult r = read_ok(f);
   ASSERT_EQ(r.deck.layouts[0].placeholders.size(), 1u);
-  const std::optional<model::PassedOnLook>& look = r.deck.layouts[0].placeholders[0].passedOn.value;
+  const std::optional<model::PassedOnLook>& look = r.deck.layouts[0].placeholders[0].provenance->passedOn;
   ASSERT_TRUE(look.has_value());
   EXPECT_EQ(look->style.fontSize, 20.0);
   EXPECT_EQ(look->style.fontFamily, "Calibri Light");
@@ -261,13 +261,13 @@ TEST(Masters, PlaceholdersPassOnWhatTheirSlidePlaceholdersRead) {
   EXPECT_EQ(shown.anchor, look->anchor);
 
   // The master's placeholder passes on its own and its text style's look.
-  const std::optional<model::PassedOnLook>& master_look = r.deck.masters[0].placeholders[0].passedOn.value;
+  const std::optional<model::PassedOnLook>& master_look = r.deck.masters[0].placeholders[0].provenance->passedOn;
   ASSERT_TRUE(master_look.has_value());
   EXPECT_EQ(master_look->style.fontSize, 32.0);
   EXPECT_EQ(master_look->style.color, look->style.color);
   ASSERT_TRUE(master_look->body.has_value());
   EXPECT_EQ(master_look->body->insets, (model::TextInsets{91440, 0, 91440, 45720}));
-  EXPECT_EQ(r.deck.masters[0].textStyles.body[0].fontTheme.value, model::ThemeFontSlot::Major);
+  EXPECT_EQ(r.deck.masters[0].textStyles.body[0].provenance->fontTheme, model::ThemeFontSlot::Major);
 }
 
 // The plain text colour (tx1 under the usual map), which a text's own style
@@ -281,7 +281,7 @@ TEST(Masters, PlainTextColourPassesOnItsThemeLink) {
             "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p/>"));
   LoadResult r = read_ok(f);
   ASSERT_FALSE(r.deck.masters[0].placeholders.empty());
-  const std::optional<model::PassedOnLook>& look = r.deck.masters[0].placeholders[0].passedOn.value;
+  const std::optional<model::PassedOnLook>& look = r.deck.masters[0].placeholders[0].provenance->passedOn;
   ASSERT_TRUE(look.has_value());
   ASSERT_TRUE(look->style.colorTheme.has_value());
   EXPECT_EQ(look->style.colorTheme->scheme, std::optional<std::string>("tx1"));
@@ -317,7 +317,7 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
     deck = r.deck;
   }
   ASSERT_EQ(deck.layouts[0].placeholders.size(), 1u);
-  model::PassedOnAs& others = deck.layouts[0].placeholders[0].passedOnAs.value;
+  model::PassedOnAs& others = deck.layouts[0].placeholders[0].provenance->passedOnAs;
   EXPECT_NE(others.source, nullptr);
   const model::Deck copy = deck;
 
@@ -339,14 +339,14 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   EXPECT_TRUE(look->colorUnstated);
   EXPECT_EQ(as_shown(*look), shown);
   EXPECT_EQ(look->style.fontSize, 20.0);
-  EXPECT_NE(look->style, deck.layouts[0].placeholders[0].passedOn.value->style);
+  EXPECT_NE(look->style, deck.layouts[0].placeholders[0].provenance->passedOn->style);
   // No look of the placeholder's own kind among them.
   for (const auto& entry : others.looks()) EXPECT_NE(entry.first, model::PlaceholderKind::Body);
 
   for (auto& [kind, edited] : others.edit()) edited.style.color = "#123456";
   EXPECT_EQ(others.source, nullptr);
   EXPECT_EQ(subtitle_look(others.looks())->style.color, "#123456");
-  const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].passedOnAs.value;
+  const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].provenance->passedOnAs;
   ASSERT_NE(subtitle_look(kept.looks()), nullptr);
   EXPECT_EQ(as_shown(*subtitle_look(kept.looks())), shown);
   EXPECT_FALSE(others == kept);

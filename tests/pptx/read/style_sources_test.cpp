@@ -127,10 +127,10 @@ std::vector<Case> cases() {
 TEST(StyleSources, ReaderRecordsWhatCameThroughTheReferences) {
   for (const Case& c : cases()) {
     const model::ShapeElement read = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
-    EXPECT_EQ(read.themeLooks.value, c.sources) << c.sp_pr;
+    EXPECT_EQ(read.provenance->themeLooks, c.sources) << c.sp_pr;
   }
   const model::ShapeElement plain = read_under(first_theme(), kFirstEffects, shape("<p:spPr>" + kGeometry + "</p:spPr>", ""));
-  EXPECT_EQ(plain.themeLooks.value, model::ThemeLookSources{});
+  EXPECT_EQ(plain.provenance->themeLooks, model::ThemeLookSources{});
 }
 
 // Taking the looks afresh from the second theme gives exactly what reading the
@@ -142,7 +142,7 @@ TEST(StyleSources, RestylingFollowsTheNewThemeAsTheReaderDoes) {
     model::ShapeElement restyled = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
     const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
     ASSERT_NE(restyled, expected) << "the themes must give other looks: " << c.sp_pr;
-    const model::ThemeLookSources& sources = restyled.themeLooks.value;
+    const model::ThemeLookSources& sources = restyled.provenance->themeLooks;
     restyle_element(restyled, styled_looks(sources, first, {}, true), styled_looks(sources, second, {}, true));
     EXPECT_EQ(restyled, expected) << c.sp_pr;
   }
@@ -154,7 +154,7 @@ TEST(StyleSources, LooksEditedSinceTheReadStay) {
   edited.gradient.reset();
   edited.fill = "#ABCDEF";
   edited.line->width = 1;
-  const model::ThemeLookSources& sources = edited.themeLooks.value;
+  const model::ThemeLookSources& sources = edited.provenance->themeLooks;
   restyle_element(edited, styled_looks(sources, style_theme_of(first_theme()), {}, true),
                   styled_looks(sources, style_theme_of(second_theme()), {}, true));
   const model::ShapeElement expected = read_under(second_theme(), kSecondEffects, shape(c.sp_pr, c.style));
@@ -231,8 +231,8 @@ TEST(StyleSources, OwnFillAndOutlineKeepTheThemeColourTheyWereWrittenAs) {
   };
   for (const OwnCase& c : cases) {
     const model::ShapeElement read = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
-    EXPECT_EQ(read.themeLooks.value.ownFill, c.own_fill) << c.sp_pr;
-    EXPECT_EQ(read.themeLooks.value.ownLine, c.own_line) << c.sp_pr;
+    EXPECT_EQ(read.provenance->themeLooks.ownFill, c.own_fill) << c.sp_pr;
+    EXPECT_EQ(read.provenance->themeLooks.ownLine, c.own_line) << c.sp_pr;
     if (c.own_fill) {
       EXPECT_EQ(read.fill, resolve_theme_color_ref(*c.own_fill, first_theme().colors)) << c.sp_pr;
     }
@@ -259,7 +259,7 @@ TEST(StyleSources, AColourValueStatedBesideAReferenceIsNoThemeLink) {
   ASSERT_TRUE(values.line);
   EXPECT_EQ(values.line->color, "#4472C4");
   EXPECT_EQ(values.lineTheme, std::nullopt);
-  EXPECT_EQ(values.themeLooks.value.ownFill, std::nullopt);
+  EXPECT_EQ(values.provenance->themeLooks.ownFill, std::nullopt);
 
   const model::ShapeElement scheme = read(
       R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:ln><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:ln>)");
@@ -286,7 +286,7 @@ TEST(StyleSources, GradientStopsKeepTheThemeColourTheyWereWrittenAs) {
       slot_ref("accent1", {{"shade", 51000}, {"satMod", 130000}}), std::nullopt,
       slot_ref("accent4", {{"lumMod", 60000}, {"lumOff", 40000}})};
   for (size_t i = 0; i < stops.size(); ++i) {
-    EXPECT_EQ(stops[i].colorTheme.value, expected[i]) << i;
+    EXPECT_EQ(stops[i].provenance->colorTheme, expected[i]) << i;
     if (expected[i]) {
       EXPECT_EQ(stops[i].color, resolve_theme_color_ref(*expected[i], first_theme().colors)) << i;
     }
@@ -298,8 +298,8 @@ TEST(StyleSources, GradientStopsKeepTheThemeColourTheyWereWrittenAs) {
       shape("<p:spPr>" + kGeometry + "</p:spPr>", R"(<a:fillRef idx="2"><a:schemeClr val="accent2"/></a:fillRef>)"));
   ASSERT_TRUE(referenced.gradient);
   ASSERT_EQ(referenced.gradient->gradient.stops.size(), 2u);
-  EXPECT_EQ(referenced.gradient->gradient.stops[0].colorTheme.value, slot_ref("accent2", {{"tint", 50000}}));
-  EXPECT_EQ(referenced.gradient->gradient.stops[1].colorTheme.value, slot_ref("accent2", {{"shade", 80000}}));
+  EXPECT_EQ(referenced.gradient->gradient.stops[0].provenance->colorTheme, slot_ref("accent2", {{"tint", 50000}}));
+  EXPECT_EQ(referenced.gradient->gradient.stops[1].provenance->colorTheme, slot_ref("accent2", {{"shade", 80000}}));
 }
 
 // A model theme becomes the lists a parse of the theme part written from it gives.

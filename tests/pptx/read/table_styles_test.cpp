@@ -311,7 +311,7 @@ TEST(TableStyles, FillsKeepTheThemeColourTheyCameFrom) {
     StyleFixture f;
     model::TableStylePart part = f.whole(cell_style(c.fill));
     ASSERT_TRUE(part.fill && part.fill->color) << c.fill;
-    EXPECT_EQ(part.fill->colorTheme.value, c.link) << c.fill;
+    EXPECT_EQ(part.fill->provenance->colorTheme, c.link) << c.fill;
     if (!c.link) continue;
     const std::optional<std::string> expected =
         c.resolved ? resolve_theme_color_ref(*c.link, f.theme.colors) : std::optional<std::string>(c.link->slot);
@@ -322,7 +322,7 @@ TEST(TableStyles, FillsKeepTheThemeColourTheyCameFrom) {
   TableStylesReading r = f.read(style("<a:tblBg>" + solid(R"(<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>)") +
                                       "</a:tblBg>"));
   ASSERT_TRUE(r.styles.at(0).background);
-  EXPECT_EQ(r.styles[0].background->colorTheme.value, (Ref{"accent1", {{"shade", 50000}}, std::nullopt}));
+  EXPECT_EQ(r.styles[0].background->provenance->colorTheme, (Ref{"accent1", {{"shade", 50000}}, std::nullopt}));
 }
 
 TEST(TableStyles, Backgrounds) {

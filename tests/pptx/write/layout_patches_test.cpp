@@ -244,7 +244,7 @@ TEST(LayoutBackgroundPatcher, PicturesGradientsAndColoursAreWritten) {
   // A colour that follows a theme colour, plain or modified, is written as it.
   model::Layout linked = coloured;
   linked.background = "#4472C4";
-  linked.backgroundTheme.value = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  linked.provenance->backgroundTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
   struct Case {
     const model::Layout* layout;
     std::string expected;  // a text the part holds afterwards

@@ -78,9 +78,9 @@ TEST(MarkupColor, GradientsWriteStopsAndEitherAnAngleOrAPath) {
 TEST(MarkupColor, GradientStopsKeepTheThemeColourTheyFollow) {
   const model::ThemeColorRef shaded{"lt2", {model::ColorOp{"lumMod", 75000}}, "bg2"};
   const model::ThemeColorRef plain{"accent1", {}, std::nullopt};
-  const std::vector<model::GradientStop> stops = {{0.0, "#BFBFBF", 50, {shaded}},
-                                                  {25.0, "#4472C4", std::nullopt, {plain}},
-                                                  {50.0, "accent2", std::nullopt, {shaded}},
+  const std::vector<model::GradientStop> stops = {{0.0, "#BFBFBF", 50, model::ColorProvenance{shaded}},
+                                                  {25.0, "#4472C4", std::nullopt, model::ColorProvenance{plain}},
+                                                  {50.0, "accent2", std::nullopt, model::ColorProvenance{shaded}},
                                                   {100.0, "#123456", std::nullopt, {}}};
   EXPECT_EQ(write_gradient_stops("a:", stops),
             R"(<a:gs pos="0"><a:schemeClr val="bg2"><a:lumMod val="75000"/><a:alpha val="50000"/></a:schemeClr></a:gs>)"

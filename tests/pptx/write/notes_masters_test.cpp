@@ -7,6 +7,7 @@
 #include "pptx/write/markup_prefixes.h"
 #include "pptx/write/notes_masters.h"
 #include "save_fixture.h"
+#include "support/package_faults.h"
 
 namespace slides::pptx {
 namespace {
@@ -89,6 +90,47 @@ TEST(NotesHeaderFooter, ANotesMasterIsCreatedWhenThereIsNone) {
   ASSERT_TRUE(back.notesHeaderFooter);
   EXPECT_EQ(back.notesHeaderFooter->header, "H");
   EXPECT_FALSE(back.notesMaster);  // the created master has the default boxes
+}
+
+// A master made for notes or handouts takes a copy of the slide master's
+// theme with the theme's relationships: the picture its background fill
+// names is in the copy's relationships, the copy in the first's folder or
+// in another.
+TEST(NotesHeaderFooter, ACreatedMastersThemeKeepsThePictureItsFillNames) {
+  struct Case {
+    std::string theme;
+    std::string target;  // the picture from the theme
+    std::string copy_rels;
+  };
+  const Case cases[] = {
+      {"/ppt/theme/theme1.xml", "../media/image1.png", "/ppt/theme/_rels/theme2.xml.rels"},
+      {"/ppt/theme/extra/theme1.xml", "../../media/image1.png", "/ppt/theme/_rels/theme1.xml.rels"},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    std::string theme = testing::theme_xml();
+    theme.replace(theme.find("</a:bgFillStyleLst>"), 0,
+                  R"(<a:blipFill><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>)");
+    fixture.parts.erase("/ppt/theme/theme1.xml");
+    fixture.parts[c.theme] = theme;
+    const std::string folder = c.theme.substr(0, c.theme.rfind('/'));
+    fixture.parts[folder + "/_rels/theme1.xml.rels"] = testing::rels({{"rId1", "image", c.target}});
+    fixture.parts["/ppt/media/image1.png"] = "png";
+    const std::string from_master = ".." + c.theme.substr(4);
+    fixture.parts["/ppt/slideMasters/_rels/slideMaster1.xml.rels"] =
+        testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}, {"rId2", "theme", from_master}});
+    fixture.parts["/ppt/_rels/presentation.xml.rels"] =
+        testing::rels({{"rId1", "slideMaster", "slideMasters/slideMaster1.xml"},
+                       {"rId2", "slide", "slides/slide1.xml"},
+                       {"rId3", "theme", c.theme.substr(5)}});
+    auto saved = save_with(fixture, [](model::Deck& deck) {
+      deck.notesHeaderFooter = model::NotesHeaderFooter{"H", std::nullopt, std::nullopt, true};
+    });
+    const std::string rels = saved.part(c.copy_rels);
+    EXPECT_NE(rels.find(R"(Id="rId1")"), std::string::npos) << c.theme << "\n" << rels;
+    EXPECT_NE(rels.find(R"(Target="../media/image1.png")"), std::string::npos) << c.theme << "\n" << rels;
+    EXPECT_EQ(slides::testing::package_faults(saved.package), std::vector<std::string>{}) << c.theme;
+  }
 }
 
 TEST(NotesPlaceholders, RemovedKindsGoNewKindsComeAndMovedOnesMove) {

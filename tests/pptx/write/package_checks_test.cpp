@@ -10,6 +10,7 @@
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/verify.h"
 #include "save_fixture.h"
+#include "support/package_faults.h"
 
 namespace slides::pptx {
 namespace {
@@ -40,6 +41,48 @@ std::vector<std::string> relationship_ids(const opc::Package& package, std::stri
     for (const opc::Relationship& r : *rels) out.push_back(r.id);
   }
   return out;
+}
+
+// The check every save of the tests makes of its package finds each kind of
+// fault, and of a saved package only those its source did not have.
+TEST(PackageFaults, EachKindOfFaultIsFoundAndNamed) {
+  struct Case {
+    std::string label;
+    std::function<void(DeckFixture&)> break_it;
+    std::vector<std::string> faults;
+  };
+  const std::string slide_type = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+  const Case cases[] = {
+      {"the fixture as it is", [](DeckFixture&) {}, {}},
+      {"a part without a content type",
+       [](DeckFixture& f) { f.parts["/ppt/media/image1.gif"] = "gif"; },
+       {"/ppt/media/image1.gif: no content type"}},
+      {"an id the markup names and the relationships lack",
+       [](DeckFixture& f) {
+         f.parts[std::string(kSlide)] = testing::slide_xml(
+             R"(<p:pic><p:nvPicPr><p:cNvPr id="2" name="P"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)"
+             R"(<p:blipFill><a:blip r:embed="rId9"/></p:blipFill><p:spPr/></p:pic>)");
+       },
+       {"/ppt/slides/slide1.xml: rId9 is in no relationship"}},
+      {"an internal target that is no part",
+       [](DeckFixture& f) { f.add_rels(std::string(kSlideRels), {{"rId5", "image", "../media/gone.png"}}); },
+       {"/ppt/slides/_rels/slide1.xml.rels: rId5 names no part (/ppt/media/gone.png)"}},
+      {"a slide outside the slide list",
+       [&](DeckFixture& f) {
+         f.parts["/ppt/slides/slide2.xml"] = testing::slide_xml();
+         f.replace("/[Content_Types].xml", "</Types>",
+                   R"(<Override PartName="/ppt/slides/slide2.xml" ContentType=")" + slide_type + R"("/></Types>)");
+       },
+       {"/ppt/slides/slide2.xml: a slide outside the slide list"}},
+  };
+  for (const Case& c : cases) {
+    DeckFixture fixture;
+    c.break_it(fixture);
+    const opc::Package broken = fixture.package();
+    EXPECT_EQ(slides::testing::package_faults(broken), c.faults) << c.label;
+    EXPECT_EQ(slides::testing::new_package_faults(DeckFixture().package(), broken), c.faults) << c.label;
+    EXPECT_EQ(slides::testing::new_package_faults(broken, broken), std::vector<std::string>{}) << c.label;
+  }
 }
 
 TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
@@ -316,6 +359,16 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
        {"/_rels/.rels"}, {}, "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument"},
       {"a claimed slide that is no XML", both([&](opc::Package& p) { p.parts.at(slide) = "<p:sld"; }), {slide}, {},
        "сохранение потеряло бы часть : часть /ppt/slides/slide1.xml не XML: …"},
+      // Claimed, but stored with the source's bytes: with the save's list of
+      // the parts it changed, such a part is checked by its record, and a copy
+      // that is not the source's is read back as the whole verification reads it.
+      {"a claimed slide left as it was", [](opc::Package&, opc::Package&) {}, {slide}, {}, "ok"},
+      {"a claimed slide left as it was, its copy corrupted",
+       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide) = testing::slide_xml("<!-- other -->"); },
+       {slide}, {}, "ok"},
+      {"a claimed slide left as it was, its copy no XML",
+       [&](opc::Package&, opc::Package& saved) { saved.parts.at(slide) = "<p:sld"; }, {slide}, {},
+       "сохранение потеряло бы часть : часть /ppt/slides/slide1.xml не XML: …"},
       {"a slide whose relationships no longer parse",
        both([](opc::Package& p) { p.parts.at("/ppt/slides/_rels/slide1.xml.rels") = "<Relationships"; }),
        {"/ppt/slides/_rels/slide1.xml.rels"}, {}, "сохранение потеряло бы часть : …"},
@@ -342,6 +395,10 @@ TEST_F(Verification, TheSavesOwnVerificationSettlesEveryCaseAsTheWholeOneDoes) {
     const std::string by_records = text_of(verify_saved_package(
         SavedPackage{source, slide_parts, output, bytes, &source_zip.value()}, c.claimed, c.removed));
     EXPECT_EQ(by_records, whole) << c.label;
+    const std::vector<std::string> changed = changed_parts(source, output);
+    const std::string by_changes = text_of(verify_saved_package(
+        SavedPackage{source, slide_parts, output, bytes, &source_zip.value(), &changed}, c.claimed, c.removed));
+    EXPECT_EQ(by_changes, whole) << c.label;
     if (c.outcome.ends_with("…")) {
       const std::string start = c.outcome.substr(0, c.outcome.size() - std::string_view("…").size());
       EXPECT_TRUE(whole.starts_with(start)) << c.label << ": " << whole;

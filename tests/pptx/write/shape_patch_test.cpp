@@ -131,14 +131,14 @@ TEST(ShapePatch, OwnThemeColoursThatOnlyFollowTheThemeAreNoChange) {
   auto set = save_slide(own, [](model::Slide& s) {
     auto& shape = element_of<model::ShapeElement>(s, "slide1-2");
     shape.fill = "#123456";
-    shape.themeLooks.value.ownFill.reset();
+    shape.provenance->themeLooks.ownFill.reset();
   });
   EXPECT_EQ(set.after(), replaced(set.before, "<a:solidFill>" + shaded + "</a:solidFill><a:ln",
                                   R"(<a:solidFill><a:srgbClr val="123456"/></a:solidFill><a:ln)"));
   auto set_stop = save_slide(graded, [](model::Slide& s) {
     model::GradientStop& stop = element_of<model::ShapeElement>(s, "slide1-2").gradient->gradient.stops.at(0);
     stop.color = "#123456";
-    stop.colorTheme.value.reset();
+    stop.provenance->colorTheme.reset();
   });
   EXPECT_NE(set_stop.after().find(R"(<a:srgbClr val="123456"/>)"), std::string::npos);
   // A fill taken away (a gradient set and then cleared leaves the link to

@@ -200,6 +200,56 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
   }
 }
 
+// A design moves the theme to a part named after it, and every relationship
+// to the old part follows it, however its target is spelt: in another case,
+// with a percent escape or with a character reference, as the reader takes
+// each to name the part.
+TEST(ThemeWriter, EveryRelationshipToAMovedThemeFollowsItHoweverSpelt) {
+  const catalogue::ThemeDesign* design = catalogue::find_theme_design("berlin");
+  ASSERT_NE(design, nullptr);
+  const std::string moved = "/ppt/theme/" + std::string(design->id) + ".xml";
+  const std::string master_rels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+  for (std::string_view target :
+       {"../theme/theme1.xml", "../theme/THEME1.XML", "../theme/theme%31.xml", "../theme/theme&#49;.xml"}) {
+    DeckFixture fixture;
+    fixture.replace(master_rels, "../theme/theme1.xml", std::string(target));
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      deck.theme.id = std::string(design->id);
+      deck.theme.name = std::string(design->name);
+      deck.theme.colors = catalogue::theme_colors_from_scheme(design->look.colors);
+    });
+    ASSERT_FALSE(saved.outcome.bytes.empty()) << target;
+    const auto relationships = opc::read_relationships(saved.package, kMaster);
+    ASSERT_TRUE(relationships.ok()) << target;
+    const auto theme = std::find_if(relationships->begin(), relationships->end(),
+                                    [](const opc::Relationship& r) { return r.type.ends_with("/theme"); });
+    ASSERT_NE(theme, relationships->end()) << target;
+    EXPECT_EQ(theme->target, moved) << target;
+    EXPECT_NE(std::find(saved.outcome.removed.begin(), saved.outcome.removed.end(), kTheme), saved.outcome.removed.end())
+        << target;
+    EXPECT_EQ(read_deck_of(saved.outcome.bytes).masters.front().themeId, design->id) << target;
+  }
+}
+
+// A relationships part that names no theme is not read for the move: one that
+// is not XML, of a part the deck does not read, is kept byte for byte.
+TEST(ThemeWriter, AMovedThemeReadsOnlyTheRelationshipsThatMayNameIt) {
+  const catalogue::ThemeDesign* design = catalogue::find_theme_design("berlin");
+  ASSERT_NE(design, nullptr);
+  DeckFixture fixture;
+  const std::string broken = "/customXml/_rels/item1.xml.rels";
+  fixture.parts["/customXml/item1.xml"] = "<x/>";
+  fixture.parts[broken] = "<Relationships";
+  testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+    deck.theme.id = std::string(design->id);
+    deck.theme.name = std::string(design->name);
+    deck.theme.colors = catalogue::theme_colors_from_scheme(design->look.colors);
+  });
+  ASSERT_FALSE(saved.outcome.bytes.empty());
+  EXPECT_EQ(saved.part(broken), "<Relationships");
+  EXPECT_EQ(read_deck_of(saved.outcome.bytes).masters.front().themeId, design->id);
+}
+
 // Each master reads back with the theme it shows: a master that keeps the old
 // theme while the others take a design keeps the old part, and a master theme
 // the package lacks gets a part of its own, named after it.

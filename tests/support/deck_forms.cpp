@@ -1,7 +1,8 @@
-#include "cli/deck_forms.h"
+#include "support/deck_forms.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -193,7 +194,13 @@ void drop_colourless_outline(json::Value* look) {
   }
 }
 
+// The index a file may state for a placeholder without one, which reads back as 0.
+constexpr uint64_t kNoIndex = 4294967295;
+
 void normal_element(json::Object& element) {
+  if (const json::Value* idx = element.find("placeholderIdx"); idx && idx->to_u64() == kNoIndex) {
+    element.insert_or_assign("placeholderIdx", json::Value(0));
+  }
   if (const json::Value* title = element.find("title"); title && title->is_string() && default_frame_name(title->as_string())) {
     element.erase("title");
   }
@@ -203,6 +210,12 @@ void normal_element(json::Object& element) {
   }
   const json::Value* style = element.find("style");
   if (style != nullptr && style->is_object() && element.contains("runs")) normal_text_looks(element);
+  // A resolved style's flag left out is off.
+  if (json::Value* look = element.find("style"); look != nullptr && look->is_object()) {
+    for (std::string_view flag : {"bold", "italic"}) {
+      if (member(look->as_object(), flag) == json::Value(false)) look->as_object().erase(flag);
+    }
+  }
 }
 
 // Animations in play order per sequence: the click sequence first, then each
@@ -219,8 +232,8 @@ void by_sequence(json::Array& animations) {
 
 }  // namespace
 
-json::Value normal_form(const json::Value& deck) {
-  json::Value out = deck.is_object() ? deck : json::Value(json::Object{});
+json::Value normal_form(json::Value deck) {
+  json::Value out = deck.is_object() ? std::move(deck) : json::Value(json::Object{});
   json::Object& d = out.as_object();
   for (std::string_view key : {"rev", "slideRevisions", "id"}) d.erase(key);
   drop_made_up_ids(out, "");

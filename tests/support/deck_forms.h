@@ -15,7 +15,8 @@
 
 namespace slides::cli::roundtrip {
 
-// The deck in normal form (a new value; the argument is left as it is).
-json::Value normal_form(const json::Value& deck);
+// The deck in normal form (made of the value given, which a caller that needs
+// it no longer may move in).
+json::Value normal_form(json::Value deck);
 
 }  // namespace slides::cli::roundtrip
