@@ -465,6 +465,21 @@ void refresh_chart(model::ChartView& chart, const Retheme& retheme) {
   refresh_palette(chart, retheme.old_colors, retheme.new_colors);
 }
 
+// A table cell's runs, and its fill and border lines written as theme
+// colours.
+void refresh_cell(model::TableCell& cell, const model::ThemeFonts& fonts, const Retheme& retheme) {
+  refresh_runs(cell.runs, fonts, retheme);
+  model::Box<model::CellThemeColors>& links = cell.provenance->themeColors;
+  if (!links) return;
+  if (cell.fill && *cell.fill) retheme(**cell.fill, links->fill);
+  std::optional<model::ShapeLine>* sides[] = {&cell.borders.left,   &cell.borders.right,
+                                              &cell.borders.top,    &cell.borders.bottom,
+                                              &cell.borders.diagonalDown, &cell.borders.diagonalUp};
+  for (size_t side = 0; side < std::size(sides); ++side) {
+    if (*sides[side]) retheme((*sides[side])->color, links->borders[side]);
+  }
+}
+
 void refresh_element(model::Element& element, const model::ThemeFonts& fonts, const Retheme& retheme) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
     refresh_runs(shape->runs, fonts, retheme);
@@ -479,7 +494,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     if (picture->recolor) refresh_duotone(*picture->recolor, retheme);
   } else if (auto* table = std::get_if<model::TableElement>(&element)) {
     for (model::TableRow& row : table->rows) {
-      for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);
+      for (model::TableCell& cell : row.cells) refresh_cell(cell, fonts, retheme);
     }
   } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
     if (opaque->chart) refresh_chart(*opaque->chart, retheme);

@@ -233,6 +233,25 @@ DeckFixture theme_stated_looks_deck(bool dark_second) {
   return fixture;
 }
 
+DeckFixture themed_cells_deck() {
+  DeckFixture fixture = one_theme_deck();
+  const auto line = [](std::string_view side, std::string_view color) {
+    return "<a:" + std::string(side) + R"( w="12700"><a:solidFill>)" + std::string(color) + "</a:solidFill></a:" +
+           std::string(side) + ">";
+  };
+  const std::string first =
+      line("lnL", R"(<a:schemeClr val="accent3"/>)") + line("lnB", R"(<a:schemeClr val="tx2"/>)") +
+      R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/><a:lumOff val="60000"/></a:schemeClr></a:solidFill>)";
+  const std::string second =
+      line("lnR", R"(<a:srgbClr val="FF0000"/>)") + R"(<a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)";
+  std::string table = themed_table(20);
+  const std::string plain = "<a:tcPr/>";
+  table.replace(table.find(plain), plain.size(), "<a:tcPr>" + first + "</a:tcPr>");
+  table.replace(table.find(plain), plain.size(), "<a:tcPr>" + second + "</a:tcPr>");
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", table);
+  return fixture;
+}
+
 // The deck above with a second master on a theme part of its own (other
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck() {

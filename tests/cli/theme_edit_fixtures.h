@@ -117,6 +117,11 @@ DeckFixture stated_looks_deck();
 // second master on a theme of its own with the dark colour map and a layout.
 DeckFixture theme_stated_looks_deck(bool dark_second = false);
 
+// The one-theme deck with a table on its slide whose first cell is filled
+// with a tinted accent1 and lined below in tx2 and left in accent3, and whose
+// second cell is filled with bg2 and lined right in a colour by value.
+DeckFixture themed_cells_deck();
+
 // A request: its operation and its params as JSON text.
 struct Edit {
   std::string op;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json/write.h"
@@ -39,6 +40,7 @@ using theme_edits::one_font_deck;
 using theme_edits::picture_background_deck;
 using theme_edits::stated_looks_deck;
 using theme_edits::theme_stated_looks_deck;
+using theme_edits::themed_cells_deck;
 using theme_edits::Edit;
 
 const Edit kThemeEdits[] = {
@@ -334,6 +336,51 @@ TEST(ThemeEditsSave, AThemeLookTheRunsStateFollowsTheTheme) {
     EXPECT_EQ(text("Stated box").style.color, shown("tx2"));
     EXPECT_EQ(text("Stated box").style.fontFamily, theme.fonts.major);
     EXPECT_EQ(text("Plain box").style.fontFamily, theme.fonts.minor);
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A table cell's fill and border lines written as theme colours follow a new
+// theme and colour map as its saved markup draws them (a tinted accent, a
+// text colour the dark map moves), and the save leaves them written as the
+// theme colours they are; one written by value stays.
+TEST(ThemeEditsSave, TableCellsFollowTheThemeColoursTheyAreWrittenIn) {
+  const Edit edits[] = {{"theme_apply", R"({"themeId":"berlin"})"},
+                        {"theme_colors", R"({"colorsId":"blue"})"},
+                        {"theme_apply", R"({"themeId":"office-theme"})"}};
+  for (const Edit& edit : edits) {
+    const std::string trail = "themed cells: " + edit.op + " " + edit.params;
+    SCOPED_TRACE(trail);
+    Session session = session_of(themed_cells_deck());
+    take(session, edit.op, edit.params);
+    const model::Deck& deck = *session.document.deck;
+    const model::Slide& slide = deck.slides[0];
+    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    const model::TableElement* table = nullptr;
+    for (const model::Element& element : slide.elements) {
+      if (const auto* found = std::get_if<model::TableElement>(&element)) table = found;
+    }
+    ASSERT_NE(table, nullptr);
+    const model::TableCell& first = table->rows.at(0).cells.at(0);
+    const model::TableCell& second = table->rows.at(0).cells.at(1);
+    ASSERT_TRUE(first.fill && *first.fill);
+    EXPECT_EQ(**first.fill, pptx::resolve_theme_color_ref(
+                                model::ThemeColorRef{"accent1", {{"lumMod", 40000}, {"lumOff", 60000}}, std::nullopt},
+                                theme.colors));
+    ASSERT_TRUE(first.borders.bottom && first.borders.left);
+    EXPECT_EQ(first.borders.bottom->color, model::map_color_mapping_slot(map, "tx2"));
+    EXPECT_EQ(first.borders.left->color, "accent3");
+    ASSERT_TRUE(second.fill && *second.fill && second.borders.right);
+    EXPECT_EQ(**second.fill, model::map_color_mapping_slot(map, "bg2"));
+    EXPECT_EQ(second.borders.right->color, "#FF0000");
+    const std::string part = layout_reopen::saved_part(session, "/ppt/slides/slide1.xml");
+    for (const std::string_view link : {R"(<a:lnL w="12700"><a:solidFill><a:schemeClr val="accent3"/>)",
+                                        R"(<a:lnB w="12700"><a:solidFill><a:schemeClr val="tx2"/>)",
+                                        R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/>)",
+                                        R"(<a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)"}) {
+      EXPECT_NE(part.find(link), std::string::npos) << link;
+    }
     expect_save_keeps_deck(session, trail);
   }
 }
