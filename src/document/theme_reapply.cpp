@@ -48,6 +48,7 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
     look.color = style.color;
+    look.colorTheme = style.colorTheme;
   }
   // Placeholders and text boxes alike draw with the theme of their slide's
   // master, as a read resolves their theme fonts.
