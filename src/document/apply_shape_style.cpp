@@ -58,8 +58,14 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
+    // The style's colour is stated by value from now on, but where an empty
+    // placeholder takes the one it inherits.
+    model::ThemeLookSources& stated = text->provenance->themeLooks;
+    stated.styleColor.reset();
+    stated.colorStated = true;
     if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
       text->style.colorTheme = inherited->colorTheme;
+      stated.colorStated = false;
     }
   }
 }

@@ -727,38 +727,30 @@ TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const m
   return ink;
 }
 
-namespace {
+std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
+                           const std::optional<model::ColorMapping>& slide_map) {
+  return text_box_style(deck, layout_id, slide_map).color;
+}
 
-TextInk slide_text_box_ink(const model::Deck& deck, std::string_view layout_id,
-                              const std::optional<model::ColorMapping>& slide_map) {
+model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
+  model::TextStyle style;
+  style.fontSize = kDefaultFontSize;
+  const std::optional<std::string>& face = deck.provenance->textBoxDefaults.font;
+  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
+  TextInk ink = text_box_ink(deck, theme, map);
+  style.color = std::move(ink.color);
+  style.colorTheme = std::move(ink.colorTheme);
+  return style;
+}
+
+model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
+                                const std::optional<model::ColorMapping>& slide_map) {
   const model::Layout* layout = find_layout(deck, layout_id);
   const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
                                                                  : master_color_map(deck, master);
-  return text_box_ink(deck, catalogue::theme_of(deck, master), map);
-}
-
-}  // namespace
-
-std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
-                           const std::optional<model::ColorMapping>& slide_map) {
-  return slide_text_box_ink(deck, layout_id, slide_map).color;
-}
-
-model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
-                                const std::optional<model::ColorMapping>& slide_map) {
-  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
-  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = catalogue::theme_of(deck, master);
-  model::TextStyle style;
-  style.fontSize = kDefaultFontSize;
-  const std::optional<std::string>& face = deck.provenance->textBoxDefaults.font;
-  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
-  TextInk ink = slide_text_box_ink(deck, layout_id, slide_map);
-  style.color = std::move(ink.color);
-  style.colorTheme = std::move(ink.colorTheme);
-  return style;
+  return text_box_look(deck, catalogue::theme_of(deck, master), map);
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
@@ -780,7 +772,7 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
     follow_theme_color(*look.color, look.colorTheme,
                        theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
   }
-  if (look.fontTheme) look.font = *look.fontTheme == model::ThemeFontSlot::Major ? theme.fonts.major : theme.fonts.minor;
+  if (look.fontTheme) look.font = pptx::theme_font(theme.fonts, *look.fontTheme);
   std::vector<model::TextRun> runs = runs_of_text(now->text, now->runs);
   for (model::TextRun& run : runs) {
     if (defaults.bold && !run.bold) run.bold = true;
@@ -1153,36 +1145,39 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
                                            const model::TextElement& element) {
   const std::optional<model::ThemeFontSlot> referenced = element.provenance->themeLooks.styleFont;
   if (!referenced) return std::nullopt;
-  const model::ThemeFonts& fonts = catalogue::theme_of_layout(deck, layout_id).fonts;
-  return *referenced == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+  return pptx::theme_font(catalogue::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value) {
-  if (!element.placeholder) return element.style.fontFamily;
-  const std::string old =
-      inherited_placeholder_font(deck, old_layout_id, element.placeholderIdx.value_or(0), *element.placeholder);
-  return old == element.style.fontFamily ? std::move(new_value) : element.style.fontFamily;
+                                 std::string_view new_layout_id, std::string new_value) {
+  const model::ThemeLookSources& stated = element.provenance->themeLooks;
+  if (!element.placeholder || stated.fontStated) return element.style.fontFamily;
+  const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
+  if (!slot) return new_value;
+  return pptx::theme_font(catalogue::theme_of_layout(deck, new_layout_id).fonts, *slot);
 }
 
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
-                               std::string_view old_layout_id, const PlaceholderRef& now_ref,
-                               const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
-                               model::TextStyle& out) {
-  if (element.placeholder) {
-    // The colour of the old binding, as it resolves and as the slide's own
-    // colour map shows it.
-    const PlaceholderRef old_ref{old_layout_id, element.placeholderIdx.value_or(0), element.placeholder};
-    const model::TextStyle was = resolve_text_style(deck, old_ref);
-    if (was.color == element.style.color || inherited_ink(deck, old_ref, was, slide_map).color == element.style.color) {
-      TextInk ink = inherited_ink(deck, now_ref, now, slide_map);
-      out.color = std::move(ink.color);
-      out.colorTheme = std::move(ink.colorTheme);
-      return;
-    }
-  }
+                               const PlaceholderRef& now_ref, const model::TextStyle& now,
+                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
+  const model::ThemeLookSources& stated = element.provenance->themeLooks;
   out.color = element.style.color;
   out.colorTheme = element.style.colorTheme;
+  // A gradient's colour is its first stop's.
+  if (!element.placeholder || stated.colorStated || element.style.gradient) return;
+  if (stated.styleColor) {
+    // The theme colour it states, through the colour map in force there.
+    const model::ThemeColorRef mapped =
+        mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
+    if (auto color = pptx::resolve_theme_color_ref(mapped, catalogue::theme_of_layout(deck, now_ref.layoutId).colors)) {
+      out.color = std::move(*color);
+      out.colorTheme = pptx::style_color_link(mapped);
+    }
+    return;
+  }
+  TextInk ink = inherited_ink(deck, now_ref, now, slide_map);
+  out.color = std::move(ink.color);
+  out.colorTheme = std::move(ink.colorTheme);
 }
 
 }  // namespace slides::document

@@ -233,17 +233,21 @@ model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRe
 // the map; with the theme colour it follows where the default text style
 // names it and the link says more than the usual tx1.
 TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
+// The look a package read gives a text box that states nothing of its own
+// under a theme and colour map: the typeface the presentation's default text
+// style names (a theme font names the theme's, whose body font stands in
+// without one), the default size and `text_box_ink`.
+model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
 
-// That colour on a slide of the layout: through the colour map in force on the
-// slide (its own map, else its layout's), against the theme of the layout's
-// master.
+// The colour of `text_box_ink` on a slide of the layout: through the colour
+// map in force on the slide (its own map, else its layout's), against the
+// theme of the layout's master.
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
                            const std::optional<model::ColorMapping>& slide_map);
 // The look a package read gives a text box on a slide of the layout that
-// states nothing of its own: the typeface the presentation's default text
-// style names (a theme font names that of the theme of the layout's master,
-// whose body font stands in without one), the default size, and the colour of
-// `text_box_color` under the slide's own map or the layout's.
+// states nothing of its own: `text_box_look` under the theme of the layout's
+// master and the colour map in force on the slide (its own map, else its
+// layout's).
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
@@ -324,19 +328,22 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
                                                   const PlaceholderRef& old_ref, const model::Deck& new_deck,
                                                   const PlaceholderRef& new_ref);
 
-// The element's font family, replaced by the new layout's value when it is
-// still the old layout's.
+// The typeface of a placeholder's style on its new layout, by what its own
+// markup states of it (ThemeLookSources): a typeface stated by value stays,
+// a theme font stated is that font of the new layout's theme, and an
+// inherited one is the new layout's `new_value`.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
-                                 std::string_view old_layout_id, std::string new_value);
+                                 std::string_view new_layout_id, std::string new_value);
 
-// The colour of the element's style and its theme link, the pair taken
-// together: those its new binding `now_ref` (resolving to `now`) gives it on
-// its slide when the element still shows the old layout's colour, else its
-// own. `slide_map` is the slide's own colour map, through which a slide shows
-// a scheme colour its binding passes on.
+// The colour of a placeholder's style and its theme link, the pair taken
+// together, on its new binding `now_ref` (resolving to `now`), by what its own
+// markup states of it: a colour stated by value stays, a theme colour stated
+// is that colour through the colour map in force there, and an inherited one
+// is what the new binding gives it on its slide. `slide_map` is the slide's
+// own colour map, through which a slide shows a scheme colour its binding
+// passes on. A text box, and a gradient's colour, stay.
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
-                               std::string_view old_layout_id, const PlaceholderRef& now_ref,
-                               const model::TextStyle& now, const std::optional<model::ColorMapping>& slide_map,
-                               model::TextStyle& out);
+                               const PlaceholderRef& now_ref, const model::TextStyle& now,
+                               const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out);
 
 }  // namespace slides::document

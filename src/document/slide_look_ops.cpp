@@ -68,10 +68,10 @@ std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<Placeho
   return std::nullopt;
 }
 
-std::string keep_own_font(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
-                          const std::string& new_layout, uint32_t idx, PlaceholderKind kind) {
+std::string keep_own_font(const model::Deck& deck, const model::TextElement& element, const std::string& new_layout,
+                          uint32_t idx, PlaceholderKind kind) {
   const std::string font = resolve_text_style(deck, PlaceholderRef{new_layout, idx, kind}).fontFamily;
-  return keep_own_font_family(deck, element, old_layout, font);
+  return keep_own_font_family(deck, element, new_layout, font);
 }
 
 // The gradient, outline and effects of the letters that the element set
@@ -97,7 +97,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
   const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
   const model::TextStyle bound = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
-  const std::string font = keep_own_font(deck, element, old_layout, new_layout, key.idx, key.kind);
+  const std::string font = keep_own_font(deck, element, new_layout, key.idx, key.kind);
   model::TextElement result;
   std::optional<model::Element> fresh;
   if (element.inherited) {
@@ -112,6 +112,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;
     result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
+    // So does what it states of its typeface and colour.
+    result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
+    result.provenance->themeLooks.colorStated = element.provenance->themeLooks.colorStated;
+    result.provenance->themeLooks.ownFont = element.provenance->themeLooks.ownFont;
+    result.provenance->themeLooks.styleColor = element.provenance->themeLooks.styleColor;
   } else {
     result = element;
     result.style = bound;
@@ -136,7 +141,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   if (!rebuilt) rebase_visual(result, was, now);
   result.align = align;
   result.anchor = anchor;
-  keep_own_style_color_link(deck, element, old_layout, PlaceholderRef{new_layout, key.idx, key.kind}, bound, slide_map,
+  keep_own_style_color_link(deck, element, PlaceholderRef{new_layout, key.idx, key.kind}, bound, slide_map,
                             result.style);
   result.style.fontFamily = font;
   keep_own_letter_looks(deck, element, old_layout, result.style);
@@ -183,8 +188,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const PlaceholderRef now_ref{layout_id, own_idx, kind};
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide_map,
-                                kept.style);
+      keep_own_style_color_link(deck, *text, now_ref, resolve_text_style(deck, now_ref), slide_map, kept.style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;
@@ -198,8 +202,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     } else if (!text->text.empty()) {
       model::TextElement orphan = *text;
       orphan.inherited = false;
-      keep_own_style_color_link(deck, *text, old_layout, now_ref, resolve_text_style(deck, now_ref), slide_map,
-                                orphan.style);
+      keep_own_style_color_link(deck, *text, now_ref, resolve_text_style(deck, now_ref), slide_map, orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.
       reinherit_placeholder(orphan, deck, old_layout, deck, layout_id, std::nullopt);

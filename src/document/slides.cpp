@@ -16,6 +16,7 @@
 #include "document/theme_ops.h"
 #include "model/json_write.h"
 #include "model/wide_math.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
@@ -146,7 +147,7 @@ namespace {
 // A level of a master's text styles that names one of the theme's fonts, and
 // so follows the theme when its fonts change.
 model::LevelStyle theme_font_level(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
-  model::LevelStyle level{.level = 0, .font = slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor};
+  model::LevelStyle level{.level = 0, .font = pptx::theme_font(fonts, slot)};
   level.provenance->fontTheme = slot;
   return level;
 }

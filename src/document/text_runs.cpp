@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf16.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
@@ -22,7 +23,7 @@ void tidy_run_styles(model::TextRun& run) {
 
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts) {
   if (!run.fontTheme || run.font != style_font) return;
-  if ((*run.fontTheme == model::ThemeFontSlot::Major ? fonts.major : fonts.minor) != style_font) return;
+  if (pptx::theme_font(fonts, *run.fontTheme) != style_font) return;
   run.provenance->sameFontTheme = run.fontTheme;
   run.font.reset();
   run.fontTheme.reset();

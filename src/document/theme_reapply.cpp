@@ -48,6 +48,7 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
     const model::TextStyle style = text_box_style(deck, slide);
     look.font = style.fontFamily;
     look.color = style.color;
+    look.colorTheme = style.colorTheme;
   }
   // Placeholders and text boxes alike draw with the theme of their slide's
   // master, as a read resolves their theme fonts.
@@ -57,23 +58,6 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
   look.major = theme.fonts.major;
   look.minor = theme.fonts.minor;
   return look;
-}
-
-// Per slide, per element position: the look of each text element.
-using InheritedLooks = std::vector<std::vector<std::optional<InheritedLook>>>;
-
-InheritedLooks remember_looks(const model::Deck& deck) {
-  InheritedLooks looks(deck.slides.size());
-  for (size_t s = 0; s < deck.slides.size(); ++s) {
-    const model::Slide& slide = deck.slides[s];
-    looks[s].resize(slide.elements.size());
-    for (size_t e = 0; e < slide.elements.size(); ++e) {
-      if (const auto* text = std::get_if<model::TextElement>(&slide.elements[e])) {
-        looks[s][e] = inherited_look(deck, slide, *text);
-      }
-    }
-  }
-  return looks;
 }
 
 std::string upper(std::string text) {
@@ -94,15 +78,11 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
-const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
-  return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
-}
-
 // What a placeholder passes on follows the theme: a theme font names the new
 // font, a theme colour (of the text, the fill or a gradient stop) the new
 // colour of its slot under the mapping in force.
 void refresh_passed_on(model::PassedOnLook& look, const model::Theme& theme, const model::ColorMapping& mapping) {
-  if (look.fontTheme) look.style.fontFamily = theme_font(theme.fonts, *look.fontTheme);
+  if (look.fontTheme) look.style.fontFamily = pptx::theme_font(theme.fonts, *look.fontTheme);
   follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
   if (look.drawn) pptx::follow_visual_theme(*look.drawn, theme.colors, mapping);
 }
@@ -167,7 +147,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     const model::Theme& theme = catalogue::theme_of(deck, &master);
     for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
-        if (level.provenance->fontTheme) level.font = theme_font(theme.fonts, *level.provenance->fontTheme);
+        if (level.provenance->fontTheme) level.font = pptx::theme_font(theme.fonts, *level.provenance->fontTheme);
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
@@ -248,48 +228,33 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   refresh_inherited_looks(deck);
 }
 
-void refresh_text_look(model::TextElement& text, const InheritedLook& old, const InheritedLook& now,
-                       const model::ThemeColors& old_colors, const model::ThemeColors& new_colors,
+// A text's style after a change of what its binding, theme or colour map
+// give (`now`, the look it inherits under the new ones): what its own markup
+// states by value stays, a theme colour or font it states follows the theme
+// under the mapping, and what it does not state is what it inherits now.
+void refresh_text_look(model::TextElement& text, const InheritedLook& now, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  if (!style.gradient) {
-    // A placeholder that still shows the look it inherited, colour and theme
-    // link alike, shows the one it inherits now, as its saved markup reads:
-    // it states neither.
-    bool done = text.placeholder && style.color == old.color && style.colorTheme == old.colorTheme;
-    if (done) {
+  model::ThemeLookSources& stated = text.provenance->themeLooks;
+  if (!style.gradient && !stated.colorStated) {
+    if (stated.styleColor) {
+      model::ThemeColorRef mapped = mapped_ref(*stated.styleColor, mapping);
+      if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
+        style.color = *next;
+        style.colorTheme = pptx::style_color_link(mapped);
+        stated.styleColor = std::move(mapped);
+      }
+    } else {
       style.color = now.color;
       style.colorTheme = now.colorTheme;
     }
-    if (!done && style.colorTheme) {
-      auto was = pptx::resolve_theme_color_ref(*style.colorTheme, old_colors);
-      if (was && *was == style.color) {
-        model::ThemeColorRef mapped = mapped_ref(*style.colorTheme, mapping);
-        if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
-          style.color = *next;
-          style.colorTheme = pptx::style_color_link(std::move(mapped));
-        }
-        done = true;
-      }
-    }
-    if (!done && style.color == old.color) {
-      // The inherited colour comes with the theme colour it follows.
-      style.color = now.color;
-      if (style.colorTheme == old.colorTheme) style.colorTheme = now.colorTheme;
-    }
   }
-  // A typeface the style reference gives is that theme font, which may share
-  // its name with the one the binding gives.
-  const std::optional<model::ThemeFontSlot> referenced = text.provenance->themeLooks.styleFont;
-  const bool major = referenced == model::ThemeFontSlot::Major;
-  if (referenced && style.fontFamily == (major ? old.major : old.minor)) {
-    style.fontFamily = major ? now.major : now.minor;
-  } else if (style.fontFamily == old.font) {
+  if (stated.fontStated) return;
+  const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
+  if (!slot) {
     style.fontFamily = now.font;
-  } else if (style.fontFamily == old.major) {
-    style.fontFamily = now.major;
-  } else if (style.fontFamily == old.minor) {
-    style.fontFamily = now.minor;
+  } else {
+    style.fontFamily = *slot == model::ThemeFontSlot::Major ? now.major : now.minor;
   }
 }
 
@@ -426,8 +391,8 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
     // A run that names a theme font that was the text's typeface shows that
     // font once the theme's fonts part, as its markup reads back.
     const std::optional<model::ThemeFontSlot>& named = run.provenance->sameFontTheme;
-    if (style_font != nullptr && named && !run.font && theme_font(fonts, *named) != *style_font) {
-      run.font = theme_font(fonts, *named);
+    if (style_font != nullptr && named && !run.font && pptx::theme_font(fonts, *named) != *style_font) {
+      run.font = pptx::theme_font(fonts, *named);
       run.fontTheme = named;
     } else if (style_font != nullptr) {
       // A theme font that is now the text's typeface.
@@ -501,6 +466,21 @@ void refresh_chart(model::ChartView& chart, const Retheme& retheme) {
   refresh_palette(chart, retheme.old_colors, retheme.new_colors);
 }
 
+// A table cell's runs, and its fill and border lines written as theme
+// colours.
+void refresh_cell(model::TableCell& cell, const model::ThemeFonts& fonts, const Retheme& retheme) {
+  refresh_runs(cell.runs, fonts, retheme);
+  model::Box<model::CellThemeColors>& links = cell.provenance->themeColors;
+  if (!links) return;
+  if (cell.fill && *cell.fill) retheme(**cell.fill, links->fill);
+  std::optional<model::ShapeLine>* sides[] = {&cell.borders.left,   &cell.borders.right,
+                                              &cell.borders.top,    &cell.borders.bottom,
+                                              &cell.borders.diagonalDown, &cell.borders.diagonalUp};
+  for (size_t side = 0; side < std::size(sides); ++side) {
+    if (*sides[side]) retheme((*sides[side])->color, links->borders[side]);
+  }
+}
+
 void refresh_element(model::Element& element, const model::ThemeFonts& fonts, const Retheme& retheme) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
     refresh_runs(shape->runs, fonts, retheme);
@@ -515,7 +495,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     if (picture->recolor) refresh_duotone(*picture->recolor, retheme);
   } else if (auto* table = std::get_if<model::TableElement>(&element)) {
     for (model::TableRow& row : table->rows) {
-      for (model::TableCell& cell : row.cells) refresh_runs(cell.runs, fonts, retheme);
+      for (model::TableCell& cell : row.cells) refresh_cell(cell, fonts, retheme);
     }
   } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
     if (opaque->chart) refresh_chart(*opaque->chart, retheme);
@@ -630,59 +610,35 @@ void refresh_background(Background& owner, const Retheme& retheme) {
 }
 
 // The look a text box of a layout or master inherits under the tree's theme
-// and colour map: the theme's body font, and the text colour tx1 the map gives.
+// and colour map, as on a slide (text_box_look).
 InheritedLook tree_text_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& mapping) {
-  InheritedLook look;
-  look.font = theme.fonts.minor;
-  TextInk ink = text_box_ink(deck, theme, mapping);
-  look.color = std::move(ink.color);
-  look.colorTheme = std::move(ink.colorTheme);
-  look.major = theme.fonts.major;
-  look.minor = theme.fonts.minor;
-  return look;
+  model::TextStyle style = text_box_look(deck, theme, mapping);
+  return InheritedLook{std::move(style.fontFamily), std::move(style.color), std::move(style.colorTheme),
+                       theme.fonts.major, theme.fonts.minor};
 }
 
-// What a layout's or master's own shapes were shown in before the change.
-struct TreeLook {
-  model::ThemeColors colors;
-  InheritedLook text;
-};
-
-// The layouts' looks, then the masters', in deck order.
-std::vector<TreeLook> tree_looks(const model::Deck& deck) {
-  std::vector<TreeLook> looks;
-  looks.reserve(deck.layouts.size() + deck.masters.size());
+// The layouts' theme colours, then the masters', in deck order: what their
+// own shapes were shown in before the change.
+std::vector<model::ThemeColors> tree_colors(const model::Deck& deck) {
+  std::vector<model::ThemeColors> colors;
+  colors.reserve(deck.layouts.size() + deck.masters.size());
   for (const model::Layout& layout : deck.layouts) {
-    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
-    const model::ColorMapping mapping = catalogue::effective_color_map(deck, layout.id, std::nullopt);
-    looks.push_back({theme.colors, tree_text_look(deck, theme, mapping)});
+    colors.push_back(catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout)).colors);
   }
-  for (const model::Master& master : deck.masters) {
-    const model::Theme& theme = catalogue::theme_of(deck, &master);
-    looks.push_back({theme.colors, tree_text_look(deck, theme, master_color_map(deck, &master))});
-  }
-  return looks;
+  for (const model::Master& master : deck.masters) colors.push_back(catalogue::theme_of(deck, &master).colors);
+  return colors;
 }
 
-// The own shapes of a layout or master follow its theme and colour map,
-// where they still show what the old ones gave them: theme-linked colours,
-// theme fonts and a text box's inherited look.
-void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>& elements, const TreeLook& was,
-                           const model::Theme& theme, const model::ColorMapping& mapping) {
-  const Retheme retheme{mapping, was.colors, theme.colors};
+// The own shapes of a layout or master follow its theme and colour map:
+// theme-linked colours where they still show what the old ones gave them,
+// theme fonts, and a text box's look as refresh_text_look brings it.
+void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>& elements,
+                           const model::ThemeColors& was, const model::Theme& theme,
+                           const model::ColorMapping& mapping) {
+  const Retheme retheme{mapping, was, theme.colors};
   const InheritedLook now = tree_text_look(deck, theme, mapping);
   for (model::Element& element : elements) {
-    if (auto* text = std::get_if<model::TextElement>(&element)) {
-      const model::TextStyle before = text->style;
-      refresh_text_look(*text, was.text, now, was.colors, theme.colors, mapping);
-      // A typeface or colour every run states itself is not the theme's,
-      // whichever it equals.
-      if (text->provenance->themeLooks.fontStated) text->style.fontFamily = before.fontFamily;
-      if (text->provenance->themeLooks.colorStated) {
-        text->style.color = before.color;
-        text->style.colorTheme = before.colorTheme;
-      }
-    }
+    if (auto* text = std::get_if<model::TextElement>(&element)) refresh_text_look(*text, now, theme.colors, mapping);
     refresh_element(element, theme.fonts, retheme);
   }
 }
@@ -690,13 +646,13 @@ void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>&
 // A layout's or master's background and own shapes, as its part reads back
 // under the new theme and colour map.
 template <class Owner>
-void refresh_tree(const model::Deck& deck, Owner& owner, const TreeLook& was, const model::Theme& theme,
+void refresh_tree(const model::Deck& deck, Owner& owner, const model::ThemeColors& was, const model::Theme& theme,
                   const model::ColorMapping& mapping) {
-  refresh_background(owner, Retheme{mapping, was.colors, theme.colors});
+  refresh_background(owner, Retheme{mapping, was, theme.colors});
   refresh_tree_elements(deck, owner.elements, was, theme, mapping);
 }
 
-void refresh_trees(model::Deck& deck, const std::vector<TreeLook>& was) {
+void refresh_trees(model::Deck& deck, const std::vector<model::ThemeColors>& was) {
   size_t at = 0;
   for (model::Layout& layout : deck.layouts) {
     if (at >= was.size()) return;
@@ -742,8 +698,7 @@ void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const
     });
     const auto* old_text = old != old_slide.elements.end() ? std::get_if<model::TextElement>(&*old) : nullptr;
     if (old_text == nullptr || old_text->placeholder) continue;
-    refresh_text_look(*text, inherited_look(old_deck, old_slide, *old_text), inherited_look(new_deck, slide, *text),
-                      old_theme.colors, new_theme.colors, new_map);
+    refresh_text_look(*text, inherited_look(new_deck, slide, *text), new_theme.colors, new_map);
   }
   follow_slide_colors(slide, old_theme, old_map, new_theme, new_map);
 }
@@ -754,8 +709,7 @@ void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& ele
   const std::vector<ShapeTree> before{{&elements, &old_theme, old_map, false}};
   const std::vector<ShapeTree> after{{&elements, &new_theme, new_map, false}};
   restyle_trees(after, styled_trees(before), styled_trees(after));
-  const TreeLook was{old_theme.colors, tree_text_look(deck, old_theme, old_map)};
-  refresh_tree_elements(deck, elements, was, new_theme, new_map);
+  refresh_tree_elements(deck, elements, old_theme.colors, new_theme, new_map);
 }
 
 void follow_table_styles(model::Deck& deck, const model::Deck& old) {
@@ -764,13 +718,12 @@ void follow_table_styles(model::Deck& deck, const model::Deck& old) {
 }
 
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
-  const InheritedLooks looks = remember_looks(deck);
   std::vector<model::ThemeColors> old_colors;
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
   const StyledTrees styled = styled_trees(shape_trees(deck));
-  const std::vector<TreeLook> trees_were = tree_looks(deck);
+  const std::vector<model::ThemeColors> trees_were = tree_colors(deck);
 
   const TableStylesLook old_tables = table_styles_look(deck);
   install_theme(deck, std::move(theme), request);
@@ -783,10 +736,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     model::Slide& slide = deck.slides[s];
     const model::Theme& now = slide_theme(deck, slide);
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
-    for (size_t e = 0; e < slide.elements.size(); ++e) {
-      auto* text = std::get_if<model::TextElement>(&slide.elements[e]);
-      if (text == nullptr || !looks[s][e]) continue;
-      refresh_text_look(*text, *looks[s][e], inherited_look(deck, slide, *text), old_colors[s], now.colors, mapping);
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr) refresh_text_look(*text, inherited_look(deck, slide, *text), now.colors, mapping);
     }
     const Retheme retheme{mapping, old_colors[s], now.colors};
     refresh_background(slide, retheme);
@@ -815,9 +767,7 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   const model::Element before = element;
   const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
   auto* text = std::get_if<model::TextElement>(&element);
-  if (text != nullptr && was.text && now->text) {
-    refresh_text_look(*text, *was.text, *now->text, was.colors, now->colors, mapping);
-  }
+  if (text != nullptr && now->text) refresh_text_look(*text, *now->text, now->colors, mapping);
   refresh_element(element, slide_theme(deck, slide).fonts, Retheme{mapping, was.colors, now->colors});
   return !(element == before);
 }

@@ -133,14 +133,20 @@ struct ThemeLookSources {
   // as, where they are theme colours that the style references do not give.
   std::optional<ThemeColorRef> ownFill;
   std::optional<ThemeColorRef> ownLine;
-  // Every run of the text names its Latin typeface itself, not as a theme
-  // font: the text keeps it whatever fonts the theme comes to have.
+  // What the text's own markup states of its style's typeface and colour:
+  // the first of its runs (where they agree), an empty text's paragraph end,
+  // a text box's own first list level and its style reference that names
+  // them. A typeface or colour stated by value (`fontStated`, `colorStated`)
+  // stays whatever its binding, theme or colour map come to give; one stated
+  // as a theme font or colour follows that font or colour (`ownFont` where a
+  // run or list level names the font, `styleFont` where the style reference
+  // does; `styleColor`); one the markup does not state is what the text
+  // inherits, and follows that.
   bool fontStated = false;
-  // Every run states its colour itself, not as a theme colour.
   bool colorStated = false;
-  // The theme font the style's typeface is, where the shape's style reference
-  // (its fontRef) gives it: it follows that font whatever its binding gives.
+  std::optional<ThemeFontSlot> ownFont;
   std::optional<ThemeFontSlot> styleFont;
+  std::optional<ThemeColorRef> styleColor;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

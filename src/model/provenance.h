@@ -15,6 +15,7 @@
 //   values (fill.h, text.h, slide.h, table.h, chart.h)
 //     ColorProvenance        a gradient stop, shadow, glow, fill overlay,
 //                            table style fill, placeholder geometry fill
+//     CellProvenance         a table cell
 //     DuotoneProvenance      a picture fill, a picture's recolouring
 //     RunProvenance          a text run
 //     LevelProvenance        a list level of a text style

@@ -30,6 +30,24 @@ struct CellBorders {
   bool operator==(const CellBorders&) const = default;
 };
 
+// The theme colours a table cell's fill and border lines (in the order of
+// CellBorders) were written as.
+struct CellThemeColors {
+  std::optional<ThemeColorRef> fill;
+  std::array<std::optional<ThemeColorRef>, 6> borders;
+  bool operator==(const CellThemeColors&) const = default;
+};
+
+// The provenance of a table cell.
+struct CellProvenance {
+  // The theme colours its fill and border lines were read as, where any was
+  // one: set by the package reader, read by theme changes, which give the
+  // fill and lines the new theme's colours through the colour map in force.
+  // Boxed, as most cells have none.
+  Box<CellThemeColors> themeColors;
+  bool operator==(const CellProvenance&) const = default;
+};
+
 struct TableCell {
   std::string text;
   std::vector<TextRun> runs;
@@ -45,6 +63,7 @@ struct TableCell {
   std::optional<TextInsets> insets;
   std::optional<TextVertical> vertical;
   std::vector<ParagraphFormat> paragraphs;
+  Provenance<CellProvenance> provenance;
   bool operator==(const TableCell&) const = default;
 };
 

@@ -205,6 +205,53 @@ DeckFixture one_theme_deck() {
   return fixture;
 }
 
+DeckFixture stated_looks_deck() {
+  DeckFixture fixture = one_theme_deck();
+  const auto stated = [](std::string_view face) {
+    return R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill><a:latin typeface=")" + std::string(face) + "\"/>";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph("Stated title", stated("Calibri Light"))) +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Stated body", stated("Calibri"))) +
+      text_box(4, "Stated box", stated("Calibri")) + text_box(5, "Plain box"));
+  return fixture;
+}
+
+DeckFixture theme_stated_looks_deck(bool dark_second) {
+  DeckFixture fixture = dark_second ? two_theme_deck() : one_theme_deck();
+  if (dark_second) fixture.replace("/ppt/presentation.xml", R"(<p:sldId id="257" r:id="rId8"/>)", "");
+  std::string& master = fixture.parts["/ppt/slideMasters/slideMaster1.xml"];
+  master.replace(master.find("tx1", master.find("<p:titleStyle>")), 3, "accent2");
+  const auto stated = [](std::string_view scheme, std::string_view face) {
+    return R"(<a:solidFill><a:schemeClr val=")" + std::string(scheme) + R"("/></a:solidFill><a:latin typeface=")" +
+           std::string(face) + "\"/>";
+  };
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", paragraph("Stated title", stated("tx1", "+mn-lt"))) +
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", paragraph("Stated body", stated("accent1", "+mj-lt"))) +
+      text_box(4, "Stated box", stated("tx2", "+mj-lt")) + text_box(5, "Plain box"));
+  return fixture;
+}
+
+DeckFixture themed_cells_deck() {
+  DeckFixture fixture = one_theme_deck();
+  const auto line = [](std::string_view side, std::string_view color) {
+    return "<a:" + std::string(side) + R"( w="12700"><a:solidFill>)" + std::string(color) + "</a:solidFill></a:" +
+           std::string(side) + ">";
+  };
+  const std::string first =
+      line("lnL", R"(<a:schemeClr val="accent3"/>)") + line("lnB", R"(<a:schemeClr val="tx2"/>)") +
+      R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/><a:lumOff val="60000"/></a:schemeClr></a:solidFill>)";
+  const std::string second =
+      line("lnR", R"(<a:srgbClr val="FF0000"/>)") + R"(<a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)";
+  std::string table = themed_table(20);
+  const std::string plain = "<a:tcPr/>";
+  table.replace(table.find(plain), plain.size(), "<a:tcPr>" + first + "</a:tcPr>");
+  table.replace(table.find(plain), plain.size(), "<a:tcPr>" + second + "</a:tcPr>");
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", table);
+  return fixture;
+}
+
 // The deck above with a second master on a theme part of its own (other
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck() {

@@ -104,6 +104,24 @@ DeckFixture one_font_deck();
 // A layout whose background is a picture: the colour under it is bg1's.
 DeckFixture picture_background_deck();
 
+// The one-theme deck whose slide's title, body and first text box have every
+// run state a colour and typeface by value, the very ones they inherit (black,
+// the theme's heading font for the title, its body font for the rest), and
+// whose second text box states nothing.
+DeckFixture stated_looks_deck();
+
+// The same with the looks stated as the theme's: the master's title style in
+// accent2, the slide's title runs in tx1 and the theme's body font, its body
+// runs in accent1 and the heading font, its first text box's in tx2 and the
+// heading font; the second text box states nothing. With `dark_second`, a
+// second master on a theme of its own with the dark colour map and a layout.
+DeckFixture theme_stated_looks_deck(bool dark_second = false);
+
+// The one-theme deck with a table on its slide whose first cell is filled
+// with a tinted accent1 and lined below in tx2 and left in accent3, and whose
+// second cell is filled with bg2 and lined right in a colour by value.
+DeckFixture themed_cells_deck();
+
 // A request: its operation and its params as JSON text.
 struct Edit {
   std::string op;

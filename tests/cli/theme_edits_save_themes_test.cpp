@@ -3,19 +3,24 @@
 // the session shows the new theme's looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json/write.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_layouts.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/theme_edit_fixtures.h"
+#include "model/chart_defaults.h"
 #include "pptx/read/fixture.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::cli {
 namespace {
@@ -33,6 +38,9 @@ using theme_edits::default_text_style_deck;
 using theme_edits::theme_classes_deck;
 using theme_edits::one_font_deck;
 using theme_edits::picture_background_deck;
+using theme_edits::stated_looks_deck;
+using theme_edits::theme_stated_looks_deck;
+using theme_edits::themed_cells_deck;
 using theme_edits::Edit;
 
 const Edit kThemeEdits[] = {
@@ -61,6 +69,7 @@ TEST(ThemeEditsSave, TheSavedDeckIsTheDeckShown) {
       {"theme colours and fonts on every level", theme_classes_deck()},
       {"one font for headings and body", one_font_deck()},
       {"a layout's picture background", picture_background_deck()},
+      {"runs stating their look", stated_looks_deck()},
   };
   for (const auto& [name, fixture] : decks) {
     for (const Edit& edit : kThemeEdits) {
@@ -188,6 +197,191 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
     Session session = session_of(c.deck);
     take(session, c.edit.op, c.edit.params);
     c.check(*session.document.deck);
+  }
+}
+
+// A colour and typeface that every run of a text states by value are the
+// text's own, though they equal what it inherits: its saved runs keep stating
+// them, so the text keeps them through designs (a dark one among them), new
+// theme colours and fonts and another layout of the design, on placeholders
+// and text boxes alike, in the session and in the saved deck. A text that
+// states nothing shows what the new theme gives.
+TEST(ThemeEditsSave, ALookEveryRunStatesStaysThroughThemeEdits) {
+  const std::vector<std::vector<Edit>> chains = {
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}},
+      {{"theme_fonts", R"({"fontsId":"arial"})"}},
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}, {"theme_colors", R"({"colorsId":"blue"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}, {"theme_fonts", R"({"fontsId":"georgia"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}, {"background_apply", R"({"style":3})"},
+       {"slide_apply_layout", ""}},
+  };
+  for (const std::vector<Edit>& chain : chains) {
+    std::string trail = "runs stating their look:";
+    Session session = session_of(stated_looks_deck());
+    for (const Edit& edit : chain) {
+      std::string params = edit.params;
+      // Another layout of the design: the slide's title and body go with it.
+      if (edit.op == "slide_apply_layout") {
+        const model::Deck& deck = *session.document.deck;
+        const std::string& now = deck.slides[0].layoutId;
+        for (const model::Layout& layout : deck.layouts) {
+          if (layout.id != now && layout.layoutType == std::optional<std::string>("twoObj")) {
+            params = R"({"slideId":")" + deck.slides[0].id + R"(","layoutId":")" + layout.id + R"("})";
+          }
+        }
+        ASSERT_FALSE(params.empty()) << "the design has a Two Content layout";
+      }
+      take(session, edit.op, params);
+      trail += " " + edit.op + " " + params;
+    }
+    SCOPED_TRACE(trail);
+    const model::Deck& deck = *session.document.deck;
+    const auto text = [&](std::string_view name) -> const model::TextElement& {
+      for (const model::Element& element : deck.slides[0].elements) {
+        const auto* found = std::get_if<model::TextElement>(&element);
+        if (found != nullptr && found->text == name) return *found;
+      }
+      ADD_FAILURE() << "no text " << name;
+      static const model::TextElement none;
+      return none;
+    };
+    const std::pair<std::string_view, std::string_view> stated[] = {
+        {"Stated title", "Calibri Light"}, {"Stated body", "Calibri"}, {"Stated box", "Calibri"}};
+    for (const auto& [name, face] : stated) {
+      EXPECT_EQ(text(name).style.color, "#000000") << name;
+      EXPECT_EQ(text(name).style.fontFamily, face) << name;
+    }
+    const model::TextElement& plain = text("Plain box");
+    EXPECT_EQ(plain.style.fontFamily, deck.theme.fonts.minor);
+    const bool dark = std::any_of(chain.begin(), chain.end(), [](const Edit& edit) {
+      return edit.params.find("dark") != std::string::npos || edit.op == "background_apply";
+    });
+    if (dark) {
+      EXPECT_NE(plain.style.color, "#000000");
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+
+  // A colour and typeface given to part of the text are that part's runs':
+  // the rest keeps what its markup states.
+  Session part = session_of(stated_looks_deck());
+  const model::Slide& slide = part.document.deck->slides[0];
+  const auto& box = std::get<model::TextElement>(slide.elements.at(2));
+  ASSERT_EQ(box.text, "Stated box");
+  take(part, "text_format",
+       R"({"slideId":")" + slide.id + R"(","elementId":")" + box.id +
+           R"(","range":{"start":0,"end":6},"format":{"color":"#C00000","font":"Georgia"}})");
+  take(part, "theme_apply", R"({"themeId":"dark-gradient"})");
+  const auto& formatted = std::get<model::TextElement>(part.document.deck->slides[0].elements.at(2));
+  EXPECT_EQ(formatted.style.color, "#000000");
+  EXPECT_EQ(formatted.style.fontFamily, "Calibri");
+  ASSERT_FALSE(formatted.runs.empty());
+  EXPECT_EQ(formatted.runs[0].color, "#C00000");
+  EXPECT_EQ(formatted.runs[0].font, "Georgia");
+  expect_save_keeps_deck(part, "runs stating their look: part of a text formatted, then a design");
+}
+
+// A theme colour and font that the runs of a text state are the text's own,
+// though its binding gives another colour: the text shows that theme colour
+// through the colour map in force, and that font, through designs (dark ones
+// among them, which map the text colour to a light one), new theme colours
+// and fonts and a layout of a master with the dark map, as its saved runs
+// draw them. A text that states nothing shows what its binding gives.
+TEST(ThemeEditsSave, AThemeLookTheRunsStateFollowsTheTheme) {
+  const std::vector<std::vector<Edit>> chains = {
+      {{"theme_apply", R"({"themeId":"berlin"})"}},
+      {{"theme_apply", R"({"themeId":"dark-gradient"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}},
+      {{"theme_colors", R"({"colorsId":"blue"})"}},
+      {{"theme_fonts", R"({"fontsId":"georgia"})"}},
+      {{"theme_apply", R"({"themeId":"berlin"})"}, {"theme_fonts", R"({"fontsId":"arial"})"}},
+      {{"slide_apply_layout", ""}},
+  };
+  for (const std::vector<Edit>& chain : chains) {
+    std::string trail = "runs stating theme looks:";
+    Session session = session_of(theme_stated_looks_deck(true));
+    for (const Edit& edit : chain) {
+      std::string params = edit.params;
+      // The layout of the second master, whose map is dark.
+      if (edit.op == "slide_apply_layout") {
+        const model::Deck& deck = *session.document.deck;
+        params = R"({"slideId":")" + deck.slides[0].id + R"(","layoutId":")" + deck.layouts.at(1).id + R"("})";
+      }
+      take(session, edit.op, params);
+      trail += " " + edit.op + " " + params;
+    }
+    SCOPED_TRACE(trail);
+    const model::Deck& deck = *session.document.deck;
+    const model::Slide& slide = deck.slides[0];
+    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    const auto shown = [&](std::string_view scheme) {
+      return pptx::resolve_theme_color_ref(
+          model::ThemeColorRef{model::map_color_mapping_slot(map, scheme), {}, std::string(scheme)}, theme.colors);
+    };
+    const auto text = [&](std::string_view name) -> const model::TextElement& {
+      for (const model::Element& element : slide.elements) {
+        const auto* found = std::get_if<model::TextElement>(&element);
+        if (found != nullptr && found->text == name) return *found;
+      }
+      ADD_FAILURE() << "no text " << name;
+      static const model::TextElement none;
+      return none;
+    };
+    EXPECT_EQ(text("Stated title").style.color, shown("tx1"));
+    EXPECT_EQ(text("Stated title").style.fontFamily, theme.fonts.minor);
+    EXPECT_EQ(text("Stated body").style.color, shown("accent1"));
+    EXPECT_EQ(text("Stated body").style.fontFamily, theme.fonts.major);
+    EXPECT_EQ(text("Stated box").style.color, shown("tx2"));
+    EXPECT_EQ(text("Stated box").style.fontFamily, theme.fonts.major);
+    EXPECT_EQ(text("Plain box").style.fontFamily, theme.fonts.minor);
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A table cell's fill and border lines written as theme colours follow a new
+// theme and colour map as its saved markup draws them (a tinted accent, a
+// text colour the dark map moves), and the save leaves them written as the
+// theme colours they are; one written by value stays.
+TEST(ThemeEditsSave, TableCellsFollowTheThemeColoursTheyAreWrittenIn) {
+  const Edit edits[] = {{"theme_apply", R"({"themeId":"berlin"})"},
+                        {"theme_colors", R"({"colorsId":"blue"})"},
+                        {"theme_apply", R"({"themeId":"office-theme"})"}};
+  for (const Edit& edit : edits) {
+    const std::string trail = "themed cells: " + edit.op + " " + edit.params;
+    SCOPED_TRACE(trail);
+    Session session = session_of(themed_cells_deck());
+    take(session, edit.op, edit.params);
+    const model::Deck& deck = *session.document.deck;
+    const model::Slide& slide = deck.slides[0];
+    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+    const model::TableElement* table = nullptr;
+    for (const model::Element& element : slide.elements) {
+      if (const auto* found = std::get_if<model::TableElement>(&element)) table = found;
+    }
+    ASSERT_NE(table, nullptr);
+    const model::TableCell& first = table->rows.at(0).cells.at(0);
+    const model::TableCell& second = table->rows.at(0).cells.at(1);
+    ASSERT_TRUE(first.fill && *first.fill);
+    EXPECT_EQ(**first.fill, pptx::resolve_theme_color_ref(
+                                model::ThemeColorRef{"accent1", {{"lumMod", 40000}, {"lumOff", 60000}}, std::nullopt},
+                                theme.colors));
+    ASSERT_TRUE(first.borders.bottom && first.borders.left);
+    EXPECT_EQ(first.borders.bottom->color, model::map_color_mapping_slot(map, "tx2"));
+    EXPECT_EQ(first.borders.left->color, "accent3");
+    ASSERT_TRUE(second.fill && *second.fill && second.borders.right);
+    EXPECT_EQ(**second.fill, model::map_color_mapping_slot(map, "bg2"));
+    EXPECT_EQ(second.borders.right->color, "#FF0000");
+    const std::string part = layout_reopen::saved_part(session, "/ppt/slides/slide1.xml");
+    for (const std::string_view link : {R"(<a:lnL w="12700"><a:solidFill><a:schemeClr val="accent3"/>)",
+                                        R"(<a:lnB w="12700"><a:solidFill><a:schemeClr val="tx2"/>)",
+                                        R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/>)",
+                                        R"(<a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)"}) {
+      EXPECT_NE(part.find(link), std::string::npos) << link;
+    }
+    expect_save_keeps_deck(session, trail);
   }
 }
 

@@ -486,28 +486,38 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   model::Deck deck = bare_deck();
   model::TextElement element;
   element.placeholder = K::Title;
-  element.style.fontFamily = inherited_placeholder_font(deck, "title", 0, K::Title);
-  EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
+  // A typeface its markup does not state is the new binding's, whatever it
+  // shows; one stated by value stays; a theme font stated is the new
+  // layout's theme's.
   element.style.fontFamily = "Mine";
+  EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
+  element.provenance->themeLooks.fontStated = true;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
-  // The colour goes with its theme link: the new binding's pair while the
-  // element shows the old one's colour, else its own pair.
+  element.provenance->themeLooks.fontStated = false;
+  element.provenance->themeLooks.styleFont = model::ThemeFontSlot::Major;
+  EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), deck.theme.fonts.major);
+  // The colour goes with its theme link: the new binding's pair where the
+  // markup states none, else its own pair, a theme colour through the map.
   const PlaceholderRef now{"title", 0, K::Title};
   const model::TextStyle bound = resolve_text_style(deck, now);
-  element.style.color = inherited_placeholder_string(deck, "title", 0, K::Title);
-  element.style.colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
-  model::TextStyle out;
-  keep_own_style_color_link(deck, element, "title", now, bound, std::nullopt, out);
-  EXPECT_EQ(out.color, bound.color);
-  EXPECT_EQ(out.colorTheme, bound.colorTheme);
   element.style.color = "#010203";
   element.style.colorTheme.reset();
-  keep_own_style_color_link(deck, element, "title", now, bound, std::nullopt, out);
+  model::TextStyle out;
+  keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
+  EXPECT_EQ(out.color, bound.color);
+  EXPECT_EQ(out.colorTheme, bound.colorTheme);
+  element.provenance->themeLooks.colorStated = true;
+  keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
+  element.provenance->themeLooks.colorStated = false;
+  element.provenance->themeLooks.styleColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
+  EXPECT_EQ(out.color, deck.theme.colors.accent1);
+  EXPECT_EQ(out.colorTheme, element.provenance->themeLooks.styleColor);
+  element.provenance->themeLooks.styleColor.reset();
   element.placeholder.reset();
-  element.style.color = inherited_placeholder_string(deck, "title", 0, K::Title);
-  keep_own_style_color_link(deck, element, "title", now, bound, std::nullopt, out);
+  keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);
   model::TextElement pinned;
   pinned.text = "abc";

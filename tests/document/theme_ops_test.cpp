@@ -153,6 +153,9 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   const std::string old_font = title.style.fontFamily;
   subtitle.style.color = "#123456";
   subtitle.style.fontFamily = "Hand Picked";
+  // As runs that state them by value are read.
+  subtitle.provenance->themeLooks.colorStated = true;
+  subtitle.provenance->themeLooks.fontStated = true;
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
   const auto& new_title = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   const auto& new_subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);
@@ -178,6 +181,32 @@ TEST(ThemeOps, ThemeLinkedTextColoursFollowTheNewMapping) {
   ASSERT_TRUE(now.style.colorTheme);
   EXPECT_EQ(now.style.colorTheme->slot, "lt1");
   EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
+}
+
+// A text box stating no colour of its own, where the presentation's default
+// text style names its colour (tx1), shows the new theme's tx1 after a dark
+// design with its link, as a read of its saved slide gives it; with no link
+// once the default style names none.
+TEST(ThemeOps, TextBoxesKeepTheColourLinkTheyInherit) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "tx1 named" : "none named");
+    CoreDocument document = testing::slides_document(1);
+    model::Slide& slide = document.deck->slides[0];
+    if (named) document.deck->provenance->textBoxDefaults.colorScheme = "tx1";
+    model::TextElement box;
+    box.id = "box";
+    box.text = "a box";
+    box.style = text_box_style(*document.deck, slide);
+    slide.elements.push_back(box);
+    run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
+    const model::Deck& deck = *document.deck;
+    const auto& now = std::get<model::TextElement>(deck.slides[0].elements.back());
+    const model::TextStyle inherited = text_box_style(deck, deck.slides[0]);
+    EXPECT_EQ(now.style.color, deck.theme.colors.lt1);
+    EXPECT_EQ(now.style.color, inherited.color);
+    EXPECT_EQ(now.style.colorTheme, inherited.colorTheme);
+    EXPECT_EQ(now.style.colorTheme.has_value(), named);
+  }
 }
 
 // A placeholder that shows the look it inherits, theme link included, shows

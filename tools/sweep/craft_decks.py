@@ -87,6 +87,10 @@ Each variant rewrites a copy of a base deck's package:
   accent2 in the major font, the second italic in a darker tx2), a second-level paragraph in every slide body.
 - placeholder-style-refs: title, body and subtitle placeholders of the layouts and slides drawn through the theme's
   style matrix (a line in accent1, text in accent2 in the minor font).
+- stated-runs: every run of the slides' text (placeholders, text boxes, shapes, table cells) states a colour and a
+  Latin typeface, the very ones a plain text inherits: on the first slide of each three by value (the theme's dk1,
+  its heading font in titles and body font elsewhere), on the second by the theme's names (tx1, +mj-lt, +mn-lt), on
+  the third by value in each paragraph's first run alone.
 - capital-titles: the masters' titles and second body levels in capitals.
 - zero-margins: the masters' second body level hangs its text; every slide body a second-level paragraph stating no
   margin and no indent.
@@ -108,8 +112,8 @@ Each variant rewrites a copy of a base deck's package:
 - other-root: every part of the presentation under "deck/" in place of "ppt/", as a producer with folders of its own
   writes them: the parts a save adds go to the usual folders beside them.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, capital-titles, zero-margins, declared-by-name, the package kinds and other-root aside), then two more
-  masters.
+  newer kinds, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and other-root aside),
+  then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2083,6 +2087,63 @@ def placeholder_style_refs(pkg):
         pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", styled, pkg.text(name), flags=re.S))
 
 
+def theme_text_look(pkg):
+    """The first theme's dk1 colour (RRGGBB) and its heading and body Latin typefaces."""
+    t = pkg.text(themes_of(pkg)[0])
+    dk1 = re.search(r"<a:dk1>(.*?)</a:dk1>", t, re.S).group(1)
+    colour = re.search(r'(?:lastClr|val)="([0-9A-Fa-f]{6})"', dk1)
+    faces = [re.search(rf"<a:{kind}>\s*<a:latin typeface=\"([^\"]*)\"", t) for kind in ("majorFont", "minorFont")]
+    return (colour.group(1).upper() if colour else "000000", *(f.group(1) if f else "Calibri" for f in faces))
+
+
+def stated_runs(pkg):
+    """Every run of the slides' text states a colour and a Latin typeface, the very ones a plain text inherits: by
+    value, by the theme's names, or by value in each paragraph's first run alone, slide by slide in turn."""
+    dk1, major, minor = theme_text_look(pkg)
+
+    def state(properties, title, way):
+        if way == 1:
+            colour, face = '<a:schemeClr val="tx1"/>', "+mj-lt" if title else "+mn-lt"
+        else:
+            colour, face = f'<a:srgbClr val="{dk1}"/>', major if title else minor
+        body = re.sub(r"<a:(solidFill|gradFill|noFill|latin)\b[^>]*?(?:/>|>.*?</a:\1>)", "", properties.group(2),
+                      flags=re.S)
+        # the fill goes before the typefaces and what follows them, the typeface before the other scripts' faces
+        at = re.search(r"<a:(highlight|uLnTx|uLn|uFillTx|uFill|latin|ea|cs|sym|hlinkClick|hlinkMouseOver|rtl|extLst)\b",
+                       body)
+        fill = f"<a:solidFill>{colour}</a:solidFill>"
+        body = body[:at.start()] + fill + body[at.start():] if at else body + fill
+        at = re.search(r"<a:(ea|cs|sym|hlinkClick|hlinkMouseOver|rtl|extLst)\b", body)
+        latin = f'<a:latin typeface="{face}"/>'
+        body = body[:at.start()] + latin + body[at.start():] if at else body + latin
+        return f"<a:rPr{properties.group(1)}>{body}</a:rPr>"
+
+    for n, slide in enumerate(slides_of(pkg)):
+        way = n % 3
+
+        def shape(match):
+            sp = match.group(0)
+            title = re.search(r'<p:ph\b[^>]*type="(title|ctrTitle)"', sp) is not None
+
+            def paragraph(p):
+                first = [True]
+
+                def run(r):
+                    if way == 2 and not first[0]:
+                        return r.group(0)
+                    first[0] = False
+                    inner = re.sub(r"<a:rPr\b([^>]*)/>", r"<a:rPr\1></a:rPr>", r.group(1), count=1)
+                    if "<a:rPr" not in inner:
+                        inner = '<a:rPr lang="en-US"></a:rPr>' + inner
+                    inner = re.sub(r"<a:rPr\b([^>]*)>(.*?)</a:rPr>", lambda m: state(m, title, way), inner, count=1,
+                                   flags=re.S)
+                    return f"<a:r>{inner}</a:r>"
+                return re.sub(r"<a:r>(.*?)</a:r>", run, p.group(0), flags=re.S)
+            return re.sub(r"<a:p>.*?</a:p>", paragraph, sp, flags=re.S)
+        t = re.sub(r"<p:sp>.*?</p:sp>|<a:tc\b.*?</a:tc>", shape, pkg.text(slide), flags=re.S)
+        pkg.put(slide, t)
+
+
 def declared_by_name(pkg):
     """The content types: an Override for every part, with the type its Override or its extension's Default gave it,
     and no Default. Parts added after this step must declare themselves."""
@@ -2555,6 +2616,7 @@ VARIANTS = {
     "filled-master-placeholders": [filled_master_placeholders],
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
+    "stated-runs": [stated_runs],
     "capital-titles": [capital_titles],
     "zero-margins": [zero_margins],
     "declared-by-name": [declared_by_name],
@@ -2575,7 +2637,7 @@ VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
                                     "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
-                                    "other-root")
+                                    "other-root", "stated-runs")
                           + PACKAGE_KINDS
                           + NEWER_KINDS
                           for f in v] + [multi_master]

@@ -66,6 +66,10 @@ std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view ty
   return std::string(typeface);
 }
 
+const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot) {
+  return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
+}
+
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface) {
   return theme ? resolve_typeface(theme->fonts, typeface) : std::string(typeface);
 }

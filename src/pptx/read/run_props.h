@@ -29,6 +29,8 @@ inline constexpr std::string_view kRunDefaultLanguage = "en-US";
 // three characters decide); any other typeface is returned unchanged.
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface);
 std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view typeface);
+// The typeface of the theme's major or minor font.
+const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot);
 
 // The colour without its alpha modifiers, and the opacity in whole percent when
 // below 100.

@@ -46,33 +46,13 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
   return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
-// What every run of a text states itself: a Latin typeface that is not a
-// theme font, a colour that is not a theme colour. Neither holds for a text
-// without runs.
-struct RunsStated {
-  bool typeface = true;
-  bool color = true;
-};
-
-RunsStated runs_stated(opc::XmlNode body) {
-  RunsStated stated;
-  bool any = false;
-  for (opc::XmlNode paragraph : body.element_children()) {
-    if (!paragraph.has_name(opc::ns::kDrawingML, "p")) continue;
-    for (opc::XmlNode run : paragraph.element_children()) {
-      if (!run.has_name(opc::ns::kDrawingML, "r") && !run.has_name(opc::ns::kDrawingML, "fld")) continue;
-      any = true;
-      const opc::XmlNode properties = opc::find_child(run, opc::ns::kDrawingML, "rPr");
-      const std::optional<std::string_view> face =
-          opc::find_child(properties, opc::ns::kDrawingML, "latin").attribute("typeface");
-      if (!face || face->empty() || face->starts_with('+')) stated.typeface = false;
-      const opc::XmlNode color = opc::find_child(properties, opc::ns::kDrawingML, "solidFill").first_element_child();
-      if (!color || color.has_name(opc::ns::kDrawingML, "schemeClr")) stated.color = false;
-      if (!stated.typeface && !stated.color) return stated;
-    }
-  }
-  if (!any) return {false, false};
-  return stated;
+// What the text's own markup states of its style, as read_text_style found it.
+void take_stated_look(const model::ThemeLookSources& stated, model::ThemeLookSources& out) {
+  out.fontStated = stated.fontStated;
+  out.colorStated = stated.colorStated;
+  out.ownFont = stated.ownFont;
+  out.styleFont = stated.styleFont;
+  out.styleColor = stated.styleColor;
 }
 
 // Whether the element's markup states a colour value of its own, not a theme
@@ -161,7 +141,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   if (context.default_text_style && !context.default_text_style->levels.empty()) {
     chain.push_back(&context.default_text_style->levels[0]);
   }
-  e.style = read_text_style(context, c.body, chain, false, false, c.nv.name, notes);
+  model::ThemeLookSources stated;
+  e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated);
 
   // The body's own list style over the presentation's default text style.
   std::vector<LevelList> lists{&own_levels};
@@ -177,12 +158,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
-  if (!c.uniform.first.latin && !own_levels[0].latin && font_ref.latin) {
-    e.provenance->themeLooks.styleFont = theme_font_of(*font_ref.latin);
-  }
-  const RunsStated stated = runs_stated(c.body);
-  e.provenance->themeLooks.fontStated = stated.typeface;
-  e.provenance->themeLooks.colorStated = stated.color;
+  take_stated_look(stated, e.provenance->themeLooks);
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
@@ -252,8 +228,9 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   for (LevelList list : levels) {
     if (!list->empty()) chain.push_back(&(*list)[0]);
   }
-  e.style =
-      read_text_style(context, c.body, chain, kind == model::PlaceholderKind::Title, true, c.nv.name, notes, true);
+  model::ThemeLookSources stated;
+  e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
+                            true, stated);
   if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
 
   // Alignment: the body's own level 1, the templates, the master style, left.
@@ -279,7 +256,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;
   e.provenance->themeLooks =
       theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
-  if (!c.uniform.first.latin && font_ref.latin) e.provenance->themeLooks.styleFont = theme_font_of(*font_ref.latin);
+  take_stated_look(stated, e.provenance->themeLooks);
   apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =

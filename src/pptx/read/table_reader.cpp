@@ -13,6 +13,7 @@
 #include "pptx/read/body_props.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/read/paragraph_props.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/table_style_notes.h"
@@ -49,6 +50,21 @@ bool color_shows(const drawingml::Color& color) {
   return true;
 }
 
+// The theme colour a solid fill was written as, where it is one.
+std::optional<model::ThemeColorRef> solid_theme_color(const ReadContext& context,
+                                                     const std::optional<drawingml::DrawingFill>& fill,
+                                                     const std::optional<std::string>& value) {
+  const auto* solid = fill ? std::get_if<drawingml::SolidFill>(&*fill) : nullptr;
+  if (solid == nullptr) return std::nullopt;
+  return own_theme_color(context, split_color_alpha(solid->color).color, value);
+}
+
+model::CellThemeColors& theme_colors_of(model::TableCell& cell) {
+  model::Box<model::CellThemeColors>& colors = cell.provenance->themeColors;
+  if (!colors) colors.emplace();
+  return *colors;
+}
+
 struct CellReading {
   model::TableCell cell;
   bool border_dropped = false;
@@ -76,7 +92,8 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
         {"lnL", &model::CellBorders::left},           {"lnR", &model::CellBorders::right},
         {"lnT", &model::CellBorders::top},            {"lnB", &model::CellBorders::bottom},
         {"lnTlToBr", &model::CellBorders::diagonalDown}, {"lnBlToTr", &model::CellBorders::diagonalUp}};
-    for (const Slot& slot : kSlots) {
+    for (size_t side = 0; side < std::size(kSlots); ++side) {
+      const Slot& slot = kSlots[side];
       XmlNode line = opc::find_child(tc_pr, ns::kDrawingML, slot.element);
       if (!line) continue;
       if (!has_visible_fill(line)) {
@@ -90,6 +107,9 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
       }
       model::ShapeLine border;
       border.color = std::move(color).value();
+      if (auto link = solid_theme_color(context, drawingml::find_fill(line), border.color)) {
+        theme_colors_of(cell).borders[side] = std::move(link);
+      }
       auto w = opc::i64_attribute(line, "w");
       border.width = w && *w >= 1 ? *w : kDefaultBorderWidth;
       auto dash = opc::find_child(line, ns::kDrawingML, "prstDash").attribute("val");
@@ -100,6 +120,7 @@ CellReading read_cell(const ReadContext& context, XmlNode tc, std::string_view n
       auto color = drawingml::resolve_fill(theme, fill, std::nullopt, map, context.keep_slots);
       if (color.ok()) {
         cell.fill = std::move(color).value();
+        if (auto link = solid_theme_color(context, fill, *cell.fill)) theme_colors_of(cell).fill = std::move(link);
       } else {
         record_fidelity_note(notes, context.owner_id, color.error(), name);
         cell.fill = std::optional<std::string>();

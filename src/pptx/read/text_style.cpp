@@ -4,6 +4,7 @@
 
 #include "drawingml/color_map.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
@@ -179,17 +180,85 @@ RunDisagreement runs_disagree(opc::XmlNode body) {
   return out;
 }
 
-model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
+namespace {
+
+// Whether every run and field of a text states a Latin typeface that is not
+// a theme font, and a colour that is not a theme colour. Neither holds for a
+// text without runs.
+struct RunsStated {
+  bool typeface = true;
+  bool color = true;
+};
+
+RunsStated runs_stated(opc::XmlNode body) {
+  RunsStated stated;
+  bool any = false;
+  for (opc::XmlNode paragraph : body.element_children()) {
+    if (!paragraph.has_name(opc::ns::kDrawingML, "p")) continue;
+    for (opc::XmlNode run : paragraph.element_children()) {
+      if (!run.has_name(opc::ns::kDrawingML, "r") && !run.has_name(opc::ns::kDrawingML, "fld")) continue;
+      any = true;
+      const opc::XmlNode properties = opc::find_child(run, opc::ns::kDrawingML, "rPr");
+      const std::optional<std::string_view> face =
+          opc::find_child(properties, opc::ns::kDrawingML, "latin").attribute("typeface");
+      if (!face || face->empty() || face->starts_with('+')) stated.typeface = false;
+      const opc::XmlNode color = opc::find_child(properties, opc::ns::kDrawingML, "solidFill").first_element_child();
+      if (!color || color.has_name(opc::ns::kDrawingML, "schemeClr")) stated.color = false;
+      if (!stated.typeface && !stated.color) return stated;
+    }
+  }
+  if (!any) return {false, false};
+  return stated;
+}
+
+// What the element's own markup states of a style: the first entry of each
+// chain that names a typeface, and a colour, is the element's own where it is
+// among the chain's first `own` entries (the last of them its style
+// reference); by value, or as a theme font or colour (a colour that names a
+// theme slot and gives the style's colour).
+void record_stated_look(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
+                        PropertiesChain colors, size_t colors_own, const model::TextStyle& style,
+                        model::ThemeLookSources& stated) {
+  for (size_t i = 0; i < faces.size() && i < faces_own; ++i) {
+    if (!faces[i] || !faces[i]->latin) continue;
+    const std::optional<model::ThemeFontSlot> slot = theme_font_of(*faces[i]->latin);
+    (i + 1 == faces_own ? stated.styleFont : stated.ownFont) = slot;
+    stated.fontStated = !slot;
+    break;
+  }
+  for (size_t i = 0; i < colors.size() && i < colors_own && !style.gradient; ++i) {
+    if (!colors[i] || !colors[i]->color) continue;
+    stated.styleColor = theme_color_of(context, split_color_alpha(colors[i]->color).color, style.color);
+    stated.colorStated = !stated.styleColor;
+    break;
+  }
+  // Runs whose look is the style's leave it to the style: where every run
+  // and field states its typeface or colour by value, so does the style.
+  const RunsStated every = body ? runs_stated(body) : RunsStated{false, false};
+  if (every.typeface) {
+    stated.fontStated = true;
+    stated.ownFont.reset();
+    stated.styleFont.reset();
+  }
+  if (every.color && !style.gradient) {
+    stated.colorStated = true;
+    stated.styleColor.reset();
+  }
+}
+
+}  // namespace
+
+model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads) {
+                                 bool end_color_leads, model::ThemeLookSources& stated) {
   std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
-  std::optional<drawingml::CharacterProperties> own;
+  std::optional<drawingml::CharacterProperties> empty;
   opc::XmlNode end;
   if (body && runs.empty()) {
     std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
     if (!paragraphs.empty()) {
       end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
-      if (end) own = drawingml::read_character_properties(end);
+      if (end) empty = drawingml::read_character_properties(end);
     }
   }
   // An empty body keeps the look of the text typed into it on its paragraph
@@ -198,21 +267,26 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   // empty placeholder (an empty text box keeps the colour as the look of its
   // empty run).
   PropertiesChain levels = chain;
+  size_t levels_own = own;
   drawingml::CharacterProperties end_look;
   std::vector<const drawingml::CharacterProperties*> led;
-  if (own) {
-    if (end_color_leads) end_look.color = own->color;
-    end_look.line = own->line;
+  if (empty) {
+    if (end_color_leads) end_look.color = empty->color;
+    end_look.line = empty->line;
   }
   if (end_look.color || end_look.line) {
     led.reserve(chain.size() + 1);
     led.push_back(&end_look);
     led.insert(led.end(), chain.begin(), chain.end());
     levels = led;
+    ++levels_own;
   }
-  model::TextStyle style = text_style_from_levels(context, levels, own ? &*own : nullptr, use_major_font,
+  model::TextStyle style = text_style_from_levels(context, levels, empty ? &*empty : nullptr, use_major_font,
                                                   record_notes, detail, notes);
-  if (!body) return style;
+  if (!body) {
+    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    return style;
+  }
 
   // The first stop's colour is the style's, with the stop's theme link or none.
   auto take_gradient = [&](opc::XmlNode properties) {
@@ -255,9 +329,13 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   }
 
   RunDisagreement disagree = runs_disagree(body);
-  if (!disagree.sizes && !disagree.typefaces && !disagree.colors) return style;
+  if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
+    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    return style;
+  }
   LoadNotes scratch;
   PropertiesChain rest = chain.empty() ? chain : chain.subspan(1);
+  const size_t rest_own = own > 0 ? own - 1 : 0;
   model::TextStyle inherited =
       text_style_from_levels(context, rest, nullptr, use_major_font, record_notes, detail, scratch);
   if (disagree.sizes) style.fontSize = inherited.fontSize;
@@ -271,6 +349,8 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     style.color = inherited.color;
     style.colorTheme = inherited.colorTheme;
   }
+  record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
+                     disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
   return style;
 }
 

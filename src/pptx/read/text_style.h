@@ -45,12 +45,16 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 // The full style of an element with its text body (or the null node): the
 // formatting of an empty body, the runs' effects and gradient, and where the
 // runs disagree on size, typeface or colour the inherited value. The chain
-// starts with the run-level entry. An empty body shows the outline of its
-// paragraph end ahead of the chain's; with `end_color_leads` (a placeholder's)
-// its colour as well.
-model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain,
+// starts with the run-level entry; its first `own` entries are the element's
+// own markup (its runs, a text box's own list level, its style reference last
+// of them), the rest what it inherits. An empty body shows the outline of its paragraph
+// end ahead of the chain's; with `end_color_leads` (a placeholder's) its
+// colour as well. What the element's own markup states of the style's
+// typeface and colour goes to `stated` (fontStated, colorStated, ownFont,
+// styleFont, styleColor).
+model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads = false);
+                                 bool end_color_leads, model::ThemeLookSources& stated);
 
 struct RunDisagreement {
   bool sizes = false;

@@ -138,12 +138,13 @@ bool rereads_otherwise(const ColorReread* reread, opc::XmlNode owner, const std:
 }
 
 // The fills of a cell's border lines that would read back as other colours
-// than the model's, the model's colour stated in their place.
+// than the model's, the model's colour stated in their place. A line differs
+// from its base in its colour alone only where colours are reread.
 void restate_border_colors(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::XmlNode tc_pr,
                            const model::CellBorders& base, const model::CellBorders& next, const ColorReread* reread) {
   for (const BorderSlot& slot : kBorderSlots) {
     const std::optional<model::ShapeLine>& line = next.*slot.field;
-    if (!line || !(base.*slot.field == line)) continue;
+    if (!line || !(base.*slot.field)) continue;
     const opc::XmlNode node = opc::find_child(tc_pr, uri::kDrawingML, slot.element);
     if (!rereads_otherwise(reread, node, line->color)) continue;
     for (opc::XmlNode child : node.element_children()) {
@@ -181,8 +182,11 @@ void update_in_place(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, opc::
       const model::TableCell& base_cell = base_row.cells[c];
       const model::TableCell& next_cell = next_row.cells[c];
       const opc::XmlNode tc_pr = opc::find_child(cells[c], uri::kDrawingML, "tcPr");
-      const bool fill_changed =
-          base_cell.fill != next_cell.fill || (next_cell.fill && rereads_otherwise(reread, tc_pr, *next_cell.fill));
+      // Where colours are reread, a fill of the model's is written only where
+      // the markup would read back as another.
+      const bool fill_changed = reread != nullptr && tc_pr && next_cell.fill
+                                    ? rereads_otherwise(reread, tc_pr, *next_cell.fill)
+                                    : base_cell.fill != next_cell.fill;
       if (tc_pr) restate_border_colors(patch, own, tc_pr, base_cell.borders, next_cell.borders, reread);
       const std::vector<OptionalAttribute> base_attributes = cell_property_attributes(base_cell);
       const std::vector<OptionalAttribute> next_attributes = cell_property_attributes(next_cell);
@@ -336,7 +340,8 @@ opc::XmlNode find_table_element(opc::XmlNode frame) {
   return {};
 }
 
-bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, const model::TableElement& next) {
+bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, const model::TableElement& next,
+                         bool colors_reread) {
   const std::vector<opc::XmlNode> columns = collect_grid_columns(opc::find_child(table, uri::kDrawingML, "tblGrid"));
   const std::vector<opc::XmlNode> rows = collect_table_rows(table);
   if (columns.size() != next.columns.size() || columns.size() != base.columns.size()) return false;
@@ -344,7 +349,18 @@ bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, co
   for (opc::XmlNode row : rows) {
     if (drawingml_children(row, "tc").size() != columns.size()) return false;
   }
-  return collect_cell_formats(base.rows) == collect_cell_formats(next.rows);
+  std::vector<CellFormat> before = collect_cell_formats(base.rows);
+  std::vector<CellFormat> after = collect_cell_formats(next.rows);
+  if (colors_reread) {
+    for (std::vector<CellFormat>* formats : {&before, &after}) {
+      for (CellFormat& format : *formats) {
+        for (const BorderSlot& slot : kBorderSlots) {
+          if (std::optional<model::ShapeLine>& line = format.borders.*slot.field) line->color.reset();
+        }
+      }
+    }
+  }
+  return before == after;
 }
 
 bool line_fits_model(opc::XmlNode line) {
@@ -383,7 +399,7 @@ TableUpdate patch_table(opc::XmlPatch& patch, const MarkupPrefixes& prefixes, op
     update.notes.emplace_back("table");
     return update;
   }
-  if (table_fits_in_place(table, base, next)) {
+  if (table_fits_in_place(table, base, next, reread != nullptr)) {
     update_in_place(patch, prefixes, table, base, next, update, reread, restate_grid);
     return update;
   }

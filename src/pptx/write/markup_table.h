@@ -81,8 +81,11 @@ opc::XmlNode find_table_element(opc::XmlNode frame);
 
 // Whether a source table can take the model's changes attribute by attribute:
 // the same grid and row counts in the part, the base and the model, every row
-// with one a:tc per grid column, and equal cell formats.
-bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, const model::TableElement& next);
+// with one a:tc per grid column, and equal cell formats (but for the colours
+// of border lines, with `colors_reread`: those are restated where the markup
+// would read back as another colour).
+bool table_fits_in_place(opc::XmlNode table, const model::TableElement& base, const model::TableElement& next,
+                         bool colors_reread = false);
 
 // Whether a border line element can be carried by a ShapeLine: its fill
 // shows, it is single (no cmpd other than "sng"), it has no custom dash and
@@ -117,9 +120,11 @@ struct TableUpdate {
 //
 // `reread`, when given, tells what a read of the saved part takes the colour
 // of a fill or line element's fill to be (none where it reads none): a cell
-// fill or border the model left unchanged whose markup would now read as
-// another colour (the slide's theme or colour map changed under a scheme
-// colour the model holds as a colour of its own) states the model's colour.
+// fill or border whose markup would now read as another colour than the
+// model's (the slide's theme or colour map changed under a scheme colour the
+// model holds as a colour of its own) states the model's colour, and one the
+// markup reads back as the model's colour (a theme colour the model followed
+// to the new theme) is left as it is written.
 //
 // With `restate_grid` (the table left a group whose scaling its markup's
 // column widths and row heights are given in) every column width and row

@@ -412,7 +412,7 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
   const auto name_piece = [&](model::TextRun& piece, std::optional<model::ThemeFontSlot> slot) {
     piece.provenance->sameFontTheme = slot;
     if (!slot || !fonts || piece.fontTheme || (piece.font && *piece.font != n.style.fontFamily)) return;
-    if ((*slot == model::ThemeFontSlot::Major ? fonts->major : fonts->minor) != n.style.fontFamily) return;
+    if (pptx::theme_font(*fonts, *slot) != n.style.fontFamily) return;
     piece.font = n.style.fontFamily;
     piece.fontTheme = slot;
   };

@@ -69,7 +69,7 @@ bool drop_broken_link(std::optional<model::ThemeColorRef>& link, const std::opti
 bool drop_broken_font_link(std::optional<model::ThemeFontSlot>& link, const std::optional<std::string>& shown,
                            const model::ThemeFonts& fonts) {
   if (!link || !shown) return false;
-  if (*shown == (*link == model::ThemeFontSlot::Major ? fonts.major : fonts.minor)) return false;
+  if (*shown == pptx::theme_font(fonts, *link)) return false;
   link.reset();
   return true;
 }
