@@ -153,6 +153,7 @@ std::optional<model::ShapeElement> read_drawing_shape(const ReadContext& context
     e.anchor = model::TextAnchor::Bottom;
   }
   e.body = text_body_from_properties(body);
+  model::drop_defaults(e.provenance);
   return e;
 }
 
