@@ -204,6 +204,8 @@ std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& contex
       shapes.push_back(std::move(*shape));
     }
   }
+  // Held as long as the deck is open: without the room growing left over.
+  if (shapes.capacity() > shapes.size()) shapes.shrink_to_fit();
   return shapes;
 }
 
