@@ -260,8 +260,6 @@ std::optional<std::string> apply_office_theme(const ThemeLayoutCatalogue& catalo
           if (entry->second.size) placeholder.fontSize = entry->second.size;
         }
       }
-      placeholder.provenance->sourceText.reset();
-      placeholder.provenance->sourceBody.reset();
     }
   }
 

@@ -33,12 +33,15 @@
 // Every field of a provenance record defaults to "nothing known", which is
 // what a record made in the session holds until something sets it.
 //
-// Provenance<T> holds its T in place, so a copy of a record copies its
-// provenance as it copied those fields before they were gathered. Its users
-// reach the fields through -> and * alone, so that it can come to hold a large
-// or mostly empty T otherwise (shared, say) without a change where it is used.
+// Provenance<T> holds its T on the heap, and none until something is set (a
+// T of defaults given whole leaves it none): most records hold nothing, and a
+// record that holds nothing costs a pointer. A const record that holds none
+// reads a T of defaults. A copy of a record copies its T, so what -> reaches
+// on one copy is never another's. Its users reach the fields through -> and *
+// alone.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 namespace slides::model {
@@ -68,17 +71,52 @@ template <class T>
 class Provenance {
  public:
   Provenance() = default;
-  Provenance(T value) : value_(std::move(value)) {}
+  Provenance(T value) {
+    if (!(value == defaults())) held_ = std::make_unique<T>(std::move(value));
+  }
+  Provenance(const Provenance& other) : held_(other.held_ ? std::make_unique<T>(*other.held_) : nullptr) {}
+  Provenance(Provenance&&) noexcept = default;
+  // Assigned in place where this one holds a T, so that what -> reached on it
+  // stays its own.
+  Provenance& operator=(const Provenance& other) {
+    if (held_) {
+      if (this != &other) *held_ = *other;
+    } else if (other.held_) {
+      held_ = std::make_unique<T>(*other.held_);
+    }
+    return *this;
+  }
+  Provenance& operator=(Provenance&&) noexcept = default;
 
-  const T& operator*() const { return value_; }
-  T& operator*() { return value_; }
-  const T* operator->() const { return &value_; }
-  T* operator->() { return &value_; }
+  const T& operator*() const { return held_ ? *held_ : defaults(); }
+  T& operator*() { return own(); }
+  const T* operator->() const { return &**this; }
+  T* operator->() { return &own(); }
 
-  bool operator==(const Provenance& other) const { return !detail::t_strict_equality || value_ == other.value_; }
+  bool operator==(const Provenance& other) const {
+    return !detail::t_strict_equality || (!held_ && !other.held_) || **this == *other;
+  }
 
  private:
-  T value_{};
+  static const T& defaults() {
+    static const T value{};
+    return value;
+  }
+  T& own() {
+    if (!held_) held_ = std::make_unique<T>();
+    return *held_;
+  }
+
+  std::unique_ptr<T> held_;
 };
+
+// Leaves a provenance that holds nothing but defaults holding none: for a
+// reader that sets fields as it finds them, found or not.
+template <class T>
+void drop_defaults(Provenance<T>& provenance) {
+  const Provenance<T> none;
+  const T& held = *std::as_const(provenance);
+  if (&held != &*none && held == *none) provenance = Provenance<T>();
+}
 
 }  // namespace slides::model

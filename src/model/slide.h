@@ -233,10 +233,6 @@ struct TextStyleLooks {
 // found in its shape and worked out it passes on. A placeholder made in the
 // session holds none of it (it then passes on its master's).
 struct PlaceholderProvenance {
-  // What the package reader found in the placeholder's own text body, kept
-  // for the package writer; a design's placeholders clear it.
-  std::optional<std::string> sourceText;
-  std::optional<TextBody> sourceBody;
   // What a slide placeholder bound to it shows: set by the package reader
   // and worked out again from passedOnAs's source by theme changes and
   // placeholder edits; read where slide placeholders take what they inherit

@@ -20,7 +20,6 @@ model::Placeholder placeholder(std::uint32_t idx, PlaceholderKind kind) {
   p.kind = kind;
   p.transform = model::Transform{1, 2, 3, 4, 0.0};
   p.fontSize = 40.0;
-  p.provenance->sourceText = "typed on the master";
   return p;
 }
 
@@ -106,8 +105,7 @@ TEST(ApplyOfficeTheme, OfficeLayoutsReplaceTheLayoutsOfTheMasterInUse) {
   EXPECT_EQ(slide_layouts, (std::vector<std::string>{"a", "b", "c", "b"}));
   expect_slides_on_layouts(deck);
 
-  // The master's placeholders sit where the built-in master has them and
-  // forget what the package gave them.
+  // The master's placeholders sit where the built-in master has them.
   const model::Master office = office_master();
   for (const auto& p : deck.masters[1].placeholders) {
     auto same = std::find_if(office.placeholders.begin(), office.placeholders.end(),
@@ -115,11 +113,9 @@ TEST(ApplyOfficeTheme, OfficeLayoutsReplaceTheLayoutsOfTheMasterInUse) {
     ASSERT_NE(same, office.placeholders.end());
     EXPECT_EQ(p.transform, same->transform);
     EXPECT_EQ(p.fontSize, same->fontSize);
-    EXPECT_FALSE(p.provenance->sourceText.has_value());
   }
   // The idle master is untouched.
   EXPECT_EQ(deck.masters[0].placeholders[0].transform, (model::Transform{1, 2, 3, 4, 0.0}));
-  EXPECT_TRUE(deck.masters[0].placeholders[0].provenance->sourceText.has_value());
 }
 
 TEST(ApplyOfficeTheme, CatalogueDesignsTakeIdsByNameTypeAndSlug) {
@@ -199,7 +195,6 @@ TEST(ApplyOfficeTheme, NothingToApplyLeavesTheDeckAlone) {
     model::Deck deck = before;
     EXPECT_FALSE(apply_office_theme(ThemeLayoutCatalogue{}, deck, c.design, {}, c.in_use)) << c.design;
     EXPECT_EQ(deck, before) << c.design;
-    EXPECT_TRUE(deck.masters[0].placeholders[0].provenance->sourceText.has_value());
   }
   // A design of the theme catalogue without a layout set of its own.
   model::Deck deck = before;

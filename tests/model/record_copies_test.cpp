@@ -54,16 +54,18 @@ TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {
   // The reader-only fields of a placeholder are copied but not compared, and
   // stay out of the JSON form.
   Placeholder p;
-  p.provenance->sourceText = "<a:lstStyle/>";
+  p.provenance->passedOn.emplace().style.fontFamily = "Arial";
   Placeholder q = p;
-  EXPECT_EQ(q.provenance->sourceText, p.provenance->sourceText);
-  q.provenance->sourceText.reset();
+  EXPECT_EQ(q.provenance->passedOn, p.provenance->passedOn);
+  q.provenance->passedOn.reset();
+  EXPECT_TRUE(p.provenance->passedOn.has_value());
   EXPECT_EQ(p, q);
   EXPECT_EQ(json::to_compact(to_json(p)), R"({"fontSize":null,"idx":0,"kind":null,"transform":null})");
 }
 
 // A record whose provenance alone was set: copied with it, equal to the record
 // without it and alike in JSON, told apart only while a StrictEquality lives.
+// A copy that changes its provenance changes no other copy's.
 template <class R, class Set>
 void expect_provenance_kept_apart(const char* kind, Set set) {
   SCOPED_TRACE(kind);
@@ -71,11 +73,18 @@ void expect_provenance_kept_apart(const char* kind, Set set) {
   R read = plain;
   set(*read.provenance);
   const R copy = read;
+  R cleared = read;
+  *cleared.provenance = {};
+  R set_again = cleared;
+  set(*set_again.provenance);
   EXPECT_EQ(read, plain);
   EXPECT_EQ(json::to_compact(to_json(read)), json::to_compact(to_json(plain)));
   const StrictEquality strict;
   EXPECT_EQ(copy, read);
   EXPECT_NE(read, plain);
+  EXPECT_EQ(cleared, plain);
+  EXPECT_EQ(set_again, read);
+  EXPECT_NE(cleared, set_again);
 }
 
 TEST(ModelRecords, ProvenanceOfEveryKindStaysOutOfEqualityAndJson) {

@@ -136,7 +136,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       if (!color) continue;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
-      shadow.provenance->colorTheme = std::move(color->link);
+      if (color->link) shadow.provenance->colorTheme = std::move(color->link);
       shadow.blur = whole_or(effect, "blurRad", 0);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
@@ -154,7 +154,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
       shadow.preset = preset;
       shadow.color = std::move(color->color);
       shadow.alpha = color->alpha;
-      shadow.provenance->colorTheme = std::move(color->link);
+      if (color->link) shadow.provenance->colorTheme = std::move(color->link);
       shadow.distance = whole_or(effect, "dist", 0);
       shadow.direction = direction_degrees(effect);
       out.shadow = std::move(shadow);
@@ -192,7 +192,7 @@ std::optional<model::ShapeEffects> read_effects(const ReadContext& context, opc:
         }
         overlay.color = std::move(color->color);
         overlay.alpha = color->alpha;
-        overlay.provenance->colorTheme = std::move(color->link);
+        if (color->link) overlay.provenance->colorTheme = std::move(color->link);
       } else if (first.has_name(opc::ns::kDrawingML, "gradFill")) {
         auto gradient = read_linear_gradient(context, effect, "fill", name, notes);
         if (!gradient) {

@@ -322,6 +322,7 @@ void read_picture_with(const ReadContext& context, const PlaceholderSources& sou
   e.flipV = placement->flip_v;
   e.lockAspect = read_lock_aspect(pic);
   e.effects = read_shape_effects(context, sp_pr, style, nv.name, notes);
+  model::drop_defaults(e.provenance);
   out.push_back(std::move(e));
 }
 

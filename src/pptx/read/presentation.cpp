@@ -239,6 +239,13 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
   std::set<std::string, std::less<>> listed_parts;
+  // Each listed slide that resolves is read: the list holds the deck's slides
+  // at their size from the start, without the slack of growing. A part listed
+  // again and again is read as often, but takes no room before it is read.
+  const auto listed_end = slide_list.begin() + static_cast<std::ptrdiff_t>(std::min(slide_list.size(), slide_ids.size()));
+  const auto resolved = static_cast<size_t>(
+      std::count_if(slide_list.begin(), listed_end, [](const auto& listed) { return listed.target.has_value(); }));
+  deck.slides.reserve(std::min(resolved, package.parts.size()));
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);

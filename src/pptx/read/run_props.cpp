@@ -183,7 +183,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     if (!style || font != style->fontFamily) {
       run.fontTheme = slot;
       run.font = std::move(font);
-    } else {
+    } else if (slot) {
       run.provenance->sameFontTheme = slot;
     }
   }
@@ -266,7 +266,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
       auto resolved = resolve_run_color(context, *color);
       if (resolved.ok()) {
         run.highlight = resolved.value();
-        run.provenance->highlightTheme = theme_color_of(context, color, resolved.value());
+        if (auto theme = theme_color_of(context, color, resolved.value())) run.provenance->highlightTheme = std::move(theme);
       }
     }
   }

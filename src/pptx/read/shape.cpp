@@ -173,6 +173,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   theme_refs(context, c, e);
   e.body = text_body_from_properties(c.body);
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
+  model::drop_defaults(e.provenance);
   out.push_back(std::move(e));
 }
 
@@ -281,6 +282,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
   e.placeholderIdx = idx.value_or(0);
+  model::drop_defaults(e.provenance);
   out.push_back(std::move(e));
 }
 
@@ -341,6 +343,7 @@ void read_drawn_shape(const ReadContext& context, const Common& c, const std::op
   e.hidden = c.nv.hidden;
   e.noSelect = c.nv.noSelect;
   e.lockAspect = c.lock_aspect;
+  model::drop_defaults(e.provenance);
   out.push_back(std::move(e));
 }
 

@@ -79,7 +79,7 @@ std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& con
       return std::nullopt;
     }
     model::GradientStop resolved{static_cast<double>(stop.pos) / 1000.0, std::move(color).value(), split.alpha, {}};
-    resolved.provenance->colorTheme = theme_color_of(context, stop.color, resolved.color);
+    if (auto theme = theme_color_of(context, stop.color, resolved.color)) resolved.provenance->colorTheme = std::move(theme);
     out.gradient.stops.push_back(std::move(resolved));
   }
   std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(),

@@ -129,6 +129,9 @@ std::vector<model::Element> read_shape_tree(const ReadContext& context, opc::Xml
     if (mode == PlaceholderMode::Skip && find_placeholder_element(child)) continue;
     read_tree_element(context, child, std::nullopt, std::nullopt, out, notes);
   }
+  // The elements are held as long as the deck is open: without the room that
+  // growing the list left over.
+  if (out.capacity() > out.size()) out.shrink_to_fit();
   return out;
 }
 

@@ -48,7 +48,7 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
     record_fidelity_note(state.notes, id, "background-layout", layout->layout.id);
   }
   slide.background = background.color;
-  slide.provenance->backgroundTheme = std::move(background.colorTheme);
+  if (background.colorTheme) slide.provenance->backgroundTheme = std::move(background.colorTheme);
   slide.backgroundGradient = std::move(background.gradient);
   slide.backgroundAlpha = background.alpha;
   slide.backgroundPicture = std::move(background.picture);

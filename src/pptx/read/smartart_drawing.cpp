@@ -153,6 +153,7 @@ std::optional<model::ShapeElement> read_drawing_shape(const ReadContext& context
     e.anchor = model::TextAnchor::Bottom;
   }
   e.body = text_body_from_properties(body);
+  model::drop_defaults(e.provenance);
   return e;
 }
 
@@ -203,6 +204,8 @@ std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& contex
       shapes.push_back(std::move(*shape));
     }
   }
+  // Held as long as the deck is open: without the room growing left over.
+  if (shapes.capacity() > shapes.size()) shapes.shrink_to_fit();
   return shapes;
 }
 

@@ -100,9 +100,9 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
     out.italic = props.italic;
     if (props.cap) {
       out.caps = *props.cap == "all";
-      out.provenance->smallCaps = *props.cap == "small";
+      if (*props.cap == "small") out.provenance->smallCaps = true;
     }
-    out.provenance->underline = props.underline;
+    if (props.underline) out.provenance->underline = props.underline;
   }
   model::LevelStyle empty;
   empty.level = out.level;
