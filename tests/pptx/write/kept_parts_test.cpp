@@ -683,7 +683,8 @@ TEST(KeptParts, ADiagramDrawnAnewNotesTheLinksOfItsShapesTexts) {
   const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
   const std::vector<LoadNote> notes = {{"slide1", "link", "slide1-201"}};
   EXPECT_EQ(saved.outcome.unsaved, notes);
-  const model::OpaqueElement* back = opaque_at(testing::read_deck_of(saved.outcome.bytes), 1);
+  const model::Deck read = testing::read_deck_of(saved.outcome.bytes);
+  const model::OpaqueElement* back = opaque_at(read, 1);
   ASSERT_TRUE(back && back->shapes.size() == 2u);
   EXPECT_EQ(back->shapes[1].text, "run link");
 }
