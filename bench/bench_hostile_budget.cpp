@@ -35,6 +35,7 @@
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "program_runs.h"
+#include "table_frames.h"
 
 namespace {
 
@@ -70,25 +71,6 @@ std::string lines(const std::string& line, int64_t count) {
   std::string out;
   for (int64_t i = 0; i < count; ++i) out += line + "\n";
   return out;
-}
-
-std::string frame_of_table(const std::string& grid, const std::string& rows) {
-  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 2"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-         R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="9144000" cy="6858000"/></p:xfrm><a:graphic>)"
-         R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
-         grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
-}
-
-// A table of `side` x `side` cells, each with an empty paragraph.
-std::string square_table(int side) {
-  std::string grid;
-  for (int c = 0; c < side; ++c) grid += R"(<a:gridCol w="28937"/>)";
-  std::string row = R"(<a:tr h="21703">)";
-  for (int c = 0; c < side; ++c) row += "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>";
-  row += "</a:tr>";
-  std::string rows;
-  for (int r = 0; r < side; ++r) rows += row;
-  return frame_of_table(grid, rows);
 }
 
 pptx::testing::DeckFixture slide_holding(const std::string& tree) {
@@ -132,13 +114,13 @@ void BM_PaddedBareCells(benchmark::State& state) {
   row += "</a:tr>";
   std::string rows;
   for (int64_t r = 0; r < state.range(0); ++r) rows += row;
-  snapshot(state, slide_holding(frame_of_table(grid, rows)));
+  snapshot(state, slide_holding(bench::frame_of_table(grid, rows)));
 }
 BENCHMARK(BM_PaddedBareCells)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutWithATableDuplicated(benchmark::State& state) {
   pptx::testing::DeckFixture deck;
-  deck.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Title Slide", square_table(100));
+  deck.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Title Slide", bench::square_table(100));
   save_after(state, deck,
              lines(R"({"op":"layout_duplicate","params":{"layoutId":"slideLayout1"}})", state.range(0)));
 }
@@ -164,7 +146,7 @@ void BM_SlideOfManyShapesDuplicated(benchmark::State& state) {
 BENCHMARK(BM_SlideOfManyShapesDuplicated)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LargeTableDuplicated(benchmark::State& state) {
-  save_after(state, slide_holding(square_table(316)),
+  save_after(state, slide_holding(bench::square_table(316)),
              lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", state.range(0)));
 }
 BENCHMARK(BM_LargeTableDuplicated)->Arg(5)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -172,7 +154,7 @@ BENCHMARK(BM_LargeTableDuplicated)->Arg(5)->Arg(10)->Iterations(1)->Unit(benchma
 void BM_LargeTableDuplicatedAndUndone(benchmark::State& state) {
   const std::string round = lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", 1) +
                             lines(R"({"op":"history_undo"})", 1);
-  save_after(state, slide_holding(square_table(300)),
+  save_after(state, slide_holding(bench::square_table(300)),
              lines(round, 5) + R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})" + "\n");
 }
 BENCHMARK(BM_LargeTableDuplicatedAndUndone)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "session_open.h"
+#include "table_frames.h"
 
 namespace {
 
@@ -94,20 +95,8 @@ void BM_SparseChartCaches(benchmark::State& state) {
 BENCHMARK(BM_SparseChartCaches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LargeTableDuplicated(benchmark::State& state) {
-  constexpr int kSide = 316;
-  std::string grid;
-  for (int c = 0; c < kSide; ++c) grid += R"(<a:gridCol w="28937"/>)";
-  std::string row = R"(<a:tr h="21703">)";
-  for (int c = 0; c < kSide; ++c) row += "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>";
-  row += "</a:tr>";
-  std::string rows;
-  for (int r = 0; r < kSide; ++r) rows += row;
   pptx::testing::DeckFixture deck;
-  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
-      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 2"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="9144000" cy="6858000"/></p:xfrm><a:graphic>)"
-      R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>)" +
-      grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  deck.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(bench::square_table(316));
   const std::string zip = opc::package_to_zip(deck.package()).value();
   const std::string line = bench::deck_open_line(zip);
   double heap_peak = 0, seconds = 0, refused = 0;
