@@ -774,14 +774,21 @@ bool edit_elements_match(const change::EditElements& c, const model::Deck& deck,
   return true;
 }
 
+// Whether the records from `from` on begin with the expected ones.
 template <class Record>
-bool slides_equal(const std::vector<Record>& slides, size_t from,
-                  const std::vector<std::shared_ptr<const Record>>& expected) {
-  if (from > slides.size() || expected.size() > slides.size() - from) return false;
+bool records_equal_from(const std::vector<Record>& records, size_t from,
+                        const std::vector<std::shared_ptr<const Record>>& expected) {
+  if (from > records.size() || expected.size() > records.size() - from) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
-    if (!(slides[from + i] == *expected[i])) return false;
+    if (!(records[from + i] == *expected[i])) return false;
   }
   return true;
+}
+
+// Whether the records are the expected ones, the whole list.
+template <class Record>
+bool records_equal(const std::vector<Record>& records, const std::vector<std::shared_ptr<const Record>>& expected) {
+  return records.size() == expected.size() && records_equal_from(records, 0, expected);
 }
 
 std::vector<std::string> slide_order(const model::Deck& deck) {
@@ -917,10 +924,10 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
           },
           [&](const change::ReplaceSlideList& c) {
             const auto& expected = undo ? c.after : c.before;
-            return expected.size() == count && slides_equal(deck.slides, 0, expected);
+            return records_equal(deck.slides, expected);
           },
           [&](const change::InsertSlides& c) {
-            if (undo) return slides_equal(deck.slides, c.index, c.slides);
+            if (undo) return records_equal_from(deck.slides, c.index, c.slides);
             return c.index <= count;
           },
           [&](const change::SetSections& c) {
@@ -934,11 +941,8 @@ bool state_matches(const DeckChange& change, const model::Deck& deck, bool undo,
           },
           [&](const change::SetLayoutsState& c) {
             const auto& expected = undo ? c.after : c.before;
-            return expected && deck.layouts.size() == expected->layouts.size() &&
-                   slides_equal(deck.layouts, 0, expected->layouts) &&
-                   deck.masters.size() == expected->masters.size() &&
-                   slides_equal(deck.masters, 0, expected->masters) && expected->slides.size() == count &&
-                   slides_equal(deck.slides, 0, expected->slides);
+            return expected && records_equal(deck.layouts, expected->layouts) &&
+                   records_equal(deck.masters, expected->masters) && records_equal(deck.slides, expected->slides);
           },
           [&](const auto&) { return false; },
       },
