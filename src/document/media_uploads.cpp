@@ -164,11 +164,8 @@ std::set<std::string> media_of_other_decks(const CoreDocument& document, const s
   std::set<std::string> ids;
   for (const MediaUpload& upload : uploads) {
     std::optional<std::string_view> held;
-    for (const MediaItem& item : document.media) {
-      if (item.id == upload.mediaId && item.data) {
-        held = *item.data;
-        break;
-      }
+    if (const MediaItem* item = find_media_item(document, upload.mediaId); item != nullptr && item->data) {
+      held = *item->data;
     }
     if (!held && document.source_part) held = document.source_part(upload.mediaId);
     if (held && *held != upload.bytes) ids.insert(upload.mediaId);
