@@ -84,11 +84,10 @@ CommentsReference comments_reference(opc::XmlNode root, const std::vector<opc::R
     const opc::XmlNode named = opc::find_child(extension, ns::kP188, "commentRel");
     const std::optional<std::string_view> id = named ? named.attribute(ns::kRelationships, "id") : std::nullopt;
     if (!id) continue;
-    for (const opc::Relationship& relationship : relationships) {
-      if (relationship.id == *id && relationship.type == kCommentsType &&
-          relationship.target_mode == opc::TargetMode::Internal) {
-        return {named, relationship.id};
-      }
+    const opc::Relationship* relationship = find_relationship_by_id(relationships, *id);
+    if (relationship != nullptr && relationship->type == kCommentsType &&
+        relationship->target_mode == opc::TargetMode::Internal) {
+      return {named, relationship->id};
     }
   }
   return {};
