@@ -189,8 +189,8 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
 
 }  // namespace
 
-json::Object out_of_memory_reply(const std::optional<json::Value>& request_id, std::string_view reason) {
-  return refusal_reply(request_id, kOutOfMemoryCode, reason);
+json::Object out_of_memory_reply(const std::optional<json::Value>& request_id) {
+  return refusal_reply(request_id, kOutOfMemoryCode, kOutOfMemoryReason);
 }
 
 json::Object handle_request_line(std::string_view text, Session& session) {

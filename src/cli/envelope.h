@@ -25,8 +25,7 @@ json::Object refusal_reply(const std::optional<json::Value>& request_id, std::st
 json::Object invalid_request_reply(const std::optional<json::Value>& request_id, std::string_view reason);
 json::Object refusal_to_reply(const std::optional<json::Value>& request_id, const Refusal& refusal);
 
-json::Object out_of_memory_reply(const std::optional<json::Value>& request_id,
-                                 std::string_view reason = kOutOfMemoryReason);
+json::Object out_of_memory_reply(const std::optional<json::Value>& request_id);
 
 // Checks and serves one request: `text` is valid UTF-8 and already trimmed. A
 // request that runs out of memory is undone and refused with kOutOfMemoryCode;
