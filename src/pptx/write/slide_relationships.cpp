@@ -127,10 +127,11 @@ struct JumpingPart {
 };
 
 // Every such part but the presentation part, whose slide list its own writer
-// rewrites, in part-name order.
+// rewrites, in part-name order; `slide_parts` holds the slides of each kept
+// slide part.
 std::vector<JumpingPart> parts_jumping_to(const opc::Package& package, std::string_view presentation_part,
                                           const std::vector<RemovedSlide>& removed,
-                                          const std::set<std::string_view>& slide_parts) {
+                                          const std::map<std::string_view, std::vector<std::string_view>>& slide_parts) {
   const std::string slide_type = relationship_type("slide");
   std::set<std::string_view> removed_parts;
   for (const RemovedSlide& slide : removed) removed_parts.insert(slide.part);
@@ -183,12 +184,8 @@ SaveResult<void> drop_links_to_removed_slides(SaveContext& context, std::string_
   if (removed.empty()) return {};
   // The slides of each part, in id order.
   std::map<std::string_view, std::vector<std::string_view>> slides_of_part;
-  std::set<std::string_view> parts;
-  for (const auto& [slide_id, part] : slide_parts) {
-    slides_of_part[part].push_back(slide_id);
-    parts.insert(part);
-  }
-  const std::vector<JumpingPart> jumping = parts_jumping_to(context.output, presentation_part, removed, parts);
+  for (const auto& [slide_id, part] : slide_parts) slides_of_part[part].push_back(slide_id);
+  const std::vector<JumpingPart> jumping = parts_jumping_to(context.output, presentation_part, removed, slides_of_part);
   for (const JumpingPart& found : jumping) {
     const std::string& part = found.part;
     // Whose jumps these are: the slides of the part, or of the slide part
