@@ -15,6 +15,7 @@
 #include "model/placeholder_binding.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
+#include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -854,30 +855,9 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 
 namespace {
 
-// What the level styles of a binding give the runs of one paragraph level.
-struct LevelFlags {
-  std::optional<bool> bold;
-  std::optional<bool> italic;
-  std::optional<model::TextCap> cap;
-  std::optional<bool> underline;
-  bool operator==(const LevelFlags&) const = default;
-};
-
-using BindingFlags = std::array<LevelFlags, 9>;
-
-std::optional<model::TextCap> level_cap(const model::LevelStyle& level) {
-  if (!level.caps) return std::nullopt;
-  if (*level.caps) return model::TextCap::All;
-  return level.provenance->smallCaps ? model::TextCap::Small : model::TextCap::None;
-}
-
-// What `given` gives, put under `into` where it gives nothing yet.
-void take_flags(LevelFlags& into, const LevelFlags& given) {
-  if (!into.bold) into.bold = given.bold;
-  if (!into.italic) into.italic = given.italic;
-  if (!into.cap) into.cap = given.cap;
-  if (!into.underline) into.underline = given.underline;
-}
+// What the level styles of a binding give the runs of each paragraph level:
+// bold, italic, capitals and underline, as a read takes them.
+using BindingFlags = std::array<model::TextRun, 9>;
 
 // The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -886,7 +866,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
-      take_flags(out[level.level], LevelFlags{level.bold, level.italic, level_cap(level), level.provenance->underline});
+      pptx::take_level_flags(out[level.level], pptx::level_flags_of(pptx::level_flag_properties(level)));
     }
   }
   return out;
@@ -981,14 +961,6 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
   });
 }
 
-// What each level of a list of level runs gives, put under `flags`.
-void take_level_flags(BindingFlags& flags, const std::vector<model::TextRun>& levels) {
-  for (size_t level = 0; level < std::min(levels.size(), flags.size()); ++level) {
-    const model::TextRun& given = levels[level];
-    take_flags(flags[level], LevelFlags{given.bold, given.italic, given.cap, given.underline});
-  }
-}
-
 }  // namespace
 
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
@@ -1020,10 +992,13 @@ namespace {
 BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
                                  const PlaceholderRef& ref) {
   BindingFlags flags{};
-  take_level_flags(flags, element.provenance->levelFlags);
+  const std::vector<model::TextRun>& own = element.provenance->levelFlags;
+  for (size_t level = 0; level < std::min(own.size(), flags.size()); ++level) {
+    pptx::take_level_flags(flags[level], own[level]);
+  }
   if (element.placeholder) {
     const BindingFlags bound = binding_flags(deck, ref);
-    for (size_t level = 0; level < flags.size(); ++level) take_flags(flags[level], bound[level]);
+    for (size_t level = 0; level < flags.size(); ++level) pptx::take_level_flags(flags[level], bound[level]);
   }
   return flags;
 }
@@ -1032,16 +1007,8 @@ BindingFlags element_level_flags(const model::TextElement& element, const model:
 
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref) {
-  std::vector<model::TextRun> out;
-  for (const LevelFlags& flags : element_level_flags(element, deck, ref)) {
-    model::TextRun run;
-    run.bold = flags.bold;
-    run.italic = flags.italic;
-    run.cap = flags.cap;
-    run.underline = flags.underline;
-    out.push_back(std::move(run));
-  }
-  return out;
+  const BindingFlags flags = element_level_flags(element, deck, ref);
+  return std::vector<model::TextRun>(flags.begin(), flags.end());
 }
 
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
@@ -1067,8 +1034,8 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   };
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
-    const LevelFlags& from = flags[was[paragraph]];
-    const LevelFlags& to = flags[now[paragraph]];
+    const model::TextRun& from = flags[was[paragraph]];
+    const model::TextRun& to = flags[now[paragraph]];
     follow(piece.bold, from.bold, to.bold, style.bold);
     follow(piece.italic, from.italic, to.italic, style.italic);
     follow(piece.underline, from.underline, to.underline, std::nullopt);
@@ -1094,7 +1061,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
                                       const PlaceholderRef& ref) {
   LevelFlagsUnshown out;
   const BindingFlags flags = binding_flags(deck, ref);
-  if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) {
+  if (std::none_of(flags.begin(), flags.end(), [](const model::TextRun& f) {
         return f.bold == true || f.italic == true || f.underline == true || shows_capitals(f.cap);
       })) {
     return out;
@@ -1104,7 +1071,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
   edit_runs_by_level(pieces, [&](model::TextRun& piece, size_t level) {
     // Only drawn characters: a paragraph's end keeps what its level gives.
     if (piece.text.find_first_not_of('\n') == std::string::npos) return;
-    const LevelFlags& given = flags[level];
+    const model::TextRun& given = flags[level];
     if (given.bold == true && !piece.bold.value_or(style.bold == true)) out.bold[level] = true;
     if (given.italic == true && !piece.italic.value_or(style.italic == true)) out.italic[level] = true;
     if (given.underline == true && piece.underline != true) out.underline[level] = true;
