@@ -872,22 +872,8 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   return out;
 }
 
-// What a read pins on a run stating no flag of its own: on where its level
-// gives it, off where only the style does, else nothing.
-std::optional<bool> pinned_flag(std::optional<bool> level, std::optional<bool> style) {
-  if (level == true) return true;
-  if (style == true) return false;
-  return std::nullopt;
-}
-
 bool shows_capitals(std::optional<model::TextCap> cap) {
   return cap == model::TextCap::All || cap == model::TextCap::Small;
-}
-
-std::optional<model::TextCap> pinned_cap(std::optional<model::TextCap> level, std::optional<bool> style) {
-  if (shows_capitals(level)) return level;
-  if (style == true) return model::TextCap::None;
-  return std::nullopt;
 }
 
 // What a run stating no flag of its own must say so as to show what its level
@@ -974,12 +960,15 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   }
   const model::TextStyle& style = element.style;
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-    follow_pin(piece.bold, pinned_flag(was[level].bold, old_style.bold), shown_flag(now[level].bold, style.bold));
-    follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
+    // What a read pinned on a run stating no flag of its own.
+    follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
+               shown_flag(now[level].bold, style.bold));
+    follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
                shown_flag(now[level].italic, style.italic));
-    follow_pin(piece.cap, pinned_cap(was[level].cap, old_style.caps), shown_cap(now[level].cap, style.caps));
+    follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
+               shown_cap(now[level].cap, style.caps));
     // No element style underlines: a run shows what its level gives.
-    follow_pin(piece.underline, pinned_flag(was[level].underline, std::nullopt),
+    follow_pin(piece.underline, pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt),
                shown_flag(now[level].underline, std::nullopt));
   });
 }

@@ -40,14 +40,32 @@ bool is_theme_slot(std::string_view name) {
   return false;
 }
 
-std::optional<model::TextCap> cap_of(const std::optional<std::string>& value) {
+}  // namespace
+
+std::optional<model::TextCap> text_cap_of(const std::optional<std::string>& value) {
   if (value == "all") return model::TextCap::All;
   if (value == "small") return model::TextCap::Small;
   if (value == "none") return model::TextCap::None;
   return std::nullopt;
 }
 
-}  // namespace
+std::optional<bool> run_flag_as_read(std::optional<bool> own, std::optional<bool> level, std::optional<bool> style) {
+  const std::optional<bool> effective = own ? own : level;
+  if (effective == true) return true;
+  if (level == true || style == true) return false;
+  return std::nullopt;
+}
+
+std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own, std::optional<model::TextCap> level,
+                                              std::optional<bool> style_caps) {
+  const auto capitals = [](std::optional<model::TextCap> cap) {
+    return cap == model::TextCap::All || cap == model::TextCap::Small;
+  };
+  const std::optional<model::TextCap> effective = own ? own : level;
+  if (capitals(effective)) return effective;
+  if (capitals(level) || style_caps == true) return model::TextCap::None;
+  return std::nullopt;
+}
 
 bool is_known_underline_style(std::string_view value) {
   static constexpr std::string_view styles[] = {
@@ -211,24 +229,10 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     if (face && !face->empty()) (script == "ea" ? run.eastAsianFont : run.complexFont) = std::string(*face);
   }
 
-  auto relative = [](std::optional<bool> own_flag, std::optional<bool> inherited_flag,
-                     std::optional<bool> style_flag) -> std::optional<bool> {
-    std::optional<bool> effective = own_flag ? own_flag : inherited_flag;
-    if (effective == true) return true;
-    if (inherited_flag == true || style_flag == true) return false;
-    return std::nullopt;
-  };
-  run.bold = relative(own.bold, from.bold, style ? style->bold : std::nullopt);
-  run.italic = relative(own.italic, from.italic, style ? style->italic : std::nullopt);
-
-  {
-    std::optional<bool> effective = own.underline ? own.underline : from.underline;
-    if (effective == true) {
-      run.underline = true;
-    } else if (effective == false && from.underline == true) {
-      run.underline = false;
-    }
-  }
+  run.bold = run_flag_as_read(own.bold, from.bold, style ? style->bold : std::nullopt);
+  run.italic = run_flag_as_read(own.italic, from.italic, style ? style->italic : std::nullopt);
+  // No element style underlines.
+  run.underline = run_flag_as_read(own.underline, from.underline, std::nullopt);
   if (!own.underline_style) {
     run.underlineStyle = from.underlineStyle;
   } else if (is_known_underline_style(*own.underline_style)) {
@@ -242,16 +246,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     }
   }
 
-  {
-    std::optional<model::TextCap> own_cap = cap_of(own.cap);
-    std::optional<model::TextCap> effective = own_cap ? own_cap : from.cap;
-    if (effective == model::TextCap::All || effective == model::TextCap::Small) {
-      run.cap = effective;
-    } else if (from.cap == model::TextCap::All || from.cap == model::TextCap::Small ||
-               (style && style->caps == true)) {
-      run.cap = model::TextCap::None;
-    }
-  }
+  run.cap = run_cap_as_read(text_cap_of(own.cap), from.cap, style ? style->caps : std::nullopt);
 
   if (own.fill_none) run.fillNone = true;
 

@@ -80,6 +80,20 @@ drawingml::ColorResolution resolve_run_color(const ReadContext& context, const d
 // underline, underlineStyle and cap are read.
 using InheritedRuns = std::vector<model::TextRun>;
 
+// The capitals a cap attribute names ("all", "small", "none"); none for any
+// other value.
+std::optional<model::TextCap> text_cap_of(const std::optional<std::string>& value);
+
+// What a read gives a run of one flag (bold, italic; underline with no style
+// flag): on where the run's own markup, else its list level, turns it on; off
+// where that level or the element's style turns it on and the run's own
+// markup does not; else nothing.
+std::optional<bool> run_flag_as_read(std::optional<bool> own, std::optional<bool> level, std::optional<bool> style);
+// The same for capitals: capitals the run's own markup, else its level, shows;
+// none where its level or its style shows capitals; else nothing.
+std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own, std::optional<model::TextCap> level,
+                                              std::optional<bool> style_caps);
+
 // One run's formatting from its character properties (or the null node), the
 // paragraph's inherited record (entry `paragraph`, a blank run past the end)
 // and the element's text style (or none). A colour equal to the style's, with

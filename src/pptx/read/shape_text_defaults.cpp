@@ -30,11 +30,7 @@ model::TextRun level_flags_of(const drawingml::CharacterProperties& level) {
   run.italic = level.italic;
   run.underline = level.underline;
   if (level.underline) run.underlineStyle = known_underline_style(level);
-  if (level.cap) {
-    if (*level.cap == "all") run.cap = model::TextCap::All;
-    if (*level.cap == "none") run.cap = model::TextCap::None;
-    if (*level.cap == "small") run.cap = model::TextCap::Small;
-  }
+  run.cap = text_cap_of(level.cap);
   return run;
 }
 
