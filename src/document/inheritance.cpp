@@ -13,6 +13,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "model/placeholder_binding.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_levels.h"
@@ -582,8 +583,9 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
   const auto on_layout = read_binding(layout->placeholders, own_idx, kind);
   const auto on_master = master != nullptr ? master_binding(*master, kind) : model::ListBinding<model::Placeholder>{};
   if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
-  for (const model::Placeholder* bound : {on_layout.bound, on_master.bound}) {
-    if (bound != nullptr && bound->transform) return {true, false, bound->transform};
+  const std::array<const model::Placeholder*, 2> bound{on_layout.bound, on_master.bound};
+  if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {
+    return {true, false, std::move(box)};
   }
   return {};
 }
@@ -644,10 +646,9 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  if (own != nullptr && own->align) look.first = *own->align;
-  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
-  if (own != nullptr && own->anchor) look.second = *own->anchor;
-  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
+  const std::array<const model::Placeholder*, 2> bound{own, inherited};
+  look.first = pptx::first_stated(bound, &model::Placeholder::align).value_or(look.first);
+  look.second = pptx::first_stated(bound, &model::Placeholder::anchor).value_or(look.second);
   return look;
 }
 
