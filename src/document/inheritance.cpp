@@ -134,7 +134,7 @@ std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, c
   const std::string_view color = title ? design->title_color : design->body_color;
   if (master != nullptr) {
     const model::ThemeColorRef text{master_color_map(deck, master).tx1, {}, std::string("tx1")};
-    if (catalogue::resolve_slot_color(text.slot, text.ops, theme.colors) == color) return text;
+    if (pptx::resolve_theme_color_ref(text, theme.colors) == color) return text;
   }
   return std::string(color);
 }
@@ -173,7 +173,7 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
 std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink) {
   if (const auto* text = std::get_if<std::string>(&ink)) return *text;
   const auto& ref = std::get<model::ThemeColorRef>(ink);
-  return catalogue::resolve_slot_color(ref.slot, ref.ops, theme.colors).value_or(ref.slot);
+  return pptx::resolve_theme_color_ref(ref, theme.colors).value_or(ref.slot);
 }
 
 // The placeholder shape of the layout's part, left out of the list, that
@@ -300,7 +300,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   std::optional<model::ThemeColorRef> named;
   if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
     named = styled->style.colorTheme->scheme
-                ? mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
+                ? pptx::mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
                 : *styled->style.colorTheme;
   }
   const std::optional<std::string> named_color =
@@ -345,11 +345,6 @@ model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Mas
 
 }  // namespace
 
-model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
-  return ref;
-}
-
 void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
                         const model::ColorMapping& mapping) {
   pptx::follow_theme_link(color, link, theme.colors, mapping);
@@ -358,7 +353,7 @@ void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>&
 std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
                                         const model::ColorMapping& slide_map) {
   if (!link.scheme) return std::nullopt;
-  model::ThemeColorRef ref = mapped_ref(link, slide_map);
+  model::ThemeColorRef ref = pptx::mapped_ref(link, slide_map);
   std::optional<std::string> color = pptx::resolve_theme_color_ref(ref, theme.colors);
   if (!color) return std::nullopt;
   return TextInk{std::move(*color), pptx::style_color_link(std::move(ref))};
@@ -1125,7 +1120,7 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
   if (stated.styleColor) {
     // The theme colour it states, through the colour map in force there.
     const model::ThemeColorRef mapped =
-        mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
+        pptx::mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
     if (auto color = pptx::resolve_theme_color_ref(mapped, catalogue::theme_of_layout(deck, now_ref.layoutId).colors)) {
       out.color = std::move(*color);
       out.colorTheme = pptx::style_color_link(mapped);

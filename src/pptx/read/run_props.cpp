@@ -120,13 +120,6 @@ std::optional<model::ThemeColorRef> slot_reached(const drawingml::Color& color, 
   return ref;
 }
 
-// "#RRGGBB" in capitals: what working out a colour with no modifiers gives back.
-bool is_plain_hex(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  return std::all_of(text.begin() + 1, text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
-}
-
 }  // namespace
 
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
@@ -134,27 +127,19 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
   return slot_reached(color, map, false);
 }
 
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  return ref;
+}
+
 void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& link,
                        const model::ThemeColors& colors, const model::ColorMapping& mapping) {
   if (!link) return;
-  model::ThemeColorRef ref = *link;
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  model::ThemeColorRef ref = mapped_ref(*link, mapping);
   if (auto resolved = resolve_theme_color_ref(ref, colors)) {
     color = std::move(*resolved);
     link = std::move(ref);
   }
-}
-
-std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
-                                                   const model::ThemeColors& colors) {
-  std::optional<std::string> base = drawingml::theme_color_by_slot(colors, ref.slot);
-  if (!base) return std::nullopt;
-  if (ref.ops.empty() && is_plain_hex(*base)) return base;
-  std::vector<drawingml::ColorModifier> modifiers;
-  for (const model::ColorOp& op : ref.ops) modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
-  auto applied = drawingml::apply_color_transforms(*base, modifiers);
-  if (!applied.ok()) return std::nullopt;
-  return std::move(applied).value();
 }
 
 std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& color, std::string_view hex,

@@ -62,10 +62,10 @@ std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& c
 // through the colour map, with the colour's modifiers; none otherwise.
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
                                                               const drawingml::ColorMap& map);
-// The slot's colour with the reference's modifiers applied; none for an
-// unknown slot or a modifier the arithmetic does not know.
-std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
-                                                   const model::ThemeColors& colors);
+using drawingml::resolve_theme_color_ref;
+// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
+// mapping gives that name, as a package read under it does.
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping);
 // A colour with a theme link takes the colour of the link's slot under the
 // mapping (a scheme name takes the slot the mapping gives it), and the link
 // that slot; unchanged without a link or where the colours have no such slot.
