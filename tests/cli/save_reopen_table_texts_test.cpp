@@ -86,6 +86,34 @@ TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
   }
 }
 
+// A cell whose first paragraph has no paragraph end of its own (its break
+// shows its run's theme font, as a read takes it) written again under a theme
+// or font change: the break reads back in the typeface the session shows.
+TEST(TableTextsSave, ACellsParagraphBreakKeepsItsTypefaceUnderAThemeOrFontChange) {
+  const std::string run = R"(<a:r><a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr><a:t>)";
+  const std::string two_paragraphs = R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>)" + run +
+                                     R"(one</a:t></a:r></a:p><a:p>)" + run +
+                                     R"(two</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>)";
+  const std::string plain = cell("/>", "plain");
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="741680"/></p:xfrm>)"
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
+      R"(<a:tblGrid><a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid><a:tr h="370840">)" +
+      two_paragraphs + plain + "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"theme_apply", R"({"themeId":"berlin"})"},
+      {"theme_fonts", R"({"fontsId":"georgia"})"},
+      {"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
+  };
+  for (const auto& [op, params] : edits) {
+    Session session = session_of(fixture);
+    take(session, op, params);
+    expect_save_keeps_deck(session, "a cell's paragraph break: " + op + " " + params);
+  }
+}
+
 // A table pasted onto a slide of another design keeps the colours and fonts
 // its cells showed where it came from; its saved runs state them.
 TEST(TableTextsSave, ATablePastedUnderAnotherDesignKeepsItsCellsLooks) {
