@@ -715,12 +715,10 @@ TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const m
   const std::string scheme = named.value_or("tx1");
   const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
   TextInk ink;
-  if (std::optional<std::string> color = pptx::resolve_theme_color_ref(text, theme.colors)) {
-    ink.color = std::move(*color);
-    if (named) ink.colorTheme = pptx::style_color_link(text);
-  } else {
-    ink.color = theme.colors.dk1;
-  }
+  ink.color = pptx::unstated_text_color(theme.colors, text);
+  // A scheme colour the default text style names stays linked where it
+  // resolves.
+  if (named && pptx::resolve_theme_color_ref(text, theme.colors)) ink.colorTheme = pptx::style_color_link(text);
   return ink;
 }
 
