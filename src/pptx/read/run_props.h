@@ -62,6 +62,8 @@ std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& c
 // through the colour map, with the colour's modifiers; none otherwise.
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
                                                               const drawingml::ColorMap& map);
+// The slot's colour with the reference's modifiers applied (one rule, below
+// the catalogue's design colours).
 using drawingml::resolve_theme_color_ref;
 // A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
 // mapping gives that name, as a package read under it does.
