@@ -128,7 +128,10 @@ Each variant rewrites a copy of a base deck's package:
   paragraphs in them, a text box crossing the slots; the themes' own East Asian and complex-script typefaces.
 - master-placeholder-fonts: theme fonts stated by the master placeholders' list styles alone (titles in the minor
   font, bodies in the major and the major complex-script font), the layout placeholders stating nothing of their text.
-- held-out-looks: the seven kinds above together, then two more masters with their own themes.
+- chart-theme-colours: every chart's series filled with a darkened accent and outlined in a lightened tx1, a point
+  of each in another accent at a transparency, the chart's area a gradient of theme colours, its text in a lightened
+  tx1 in the minor font.
+- held-out-looks: the eight kinds above together, then two more masters with their own themes.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
   newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and
   other-root aside), then two more masters.
@@ -2819,6 +2822,46 @@ def master_placeholder_fonts(pkg):
     edit_shapes(pkg, layouts_of(pkg), bare)
 
 
+CHART_CT = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"
+
+
+def chart_theme_colours(pkg):
+    """Charts in theme colours, as PowerPoint's chart styles write them: every series filled with an accent darkened
+    and outlined in tx1 lightened, its second point in another accent at a transparency; the chart's area a gradient
+    of theme colours and its text in tx1 lightened (lumMod and lumOff)."""
+    for chart in parts_of_type(pkg, CHART_CT):
+        t = pkg.text(chart)
+        counter = [0]
+
+        def series(match):
+            ser = match.group(0)
+            k = counter[0]
+            counter[0] += 1
+            if "<c:spPr>" not in ser:
+                sp_pr = ("<c:spPr>" + solid(f"accent{k % 6 + 1}", '<a:lumMod val="75000"/>') + '<a:ln w="12700">' +
+                         solid("tx1", '<a:lumMod val="50000"/><a:lumOff val="50000"/>') + "</a:ln></c:spPr>")
+                # after the series' idx, order and tx, which come first
+                ser = re.sub(r"^<c:ser>\s*<c:idx\b[^>]*/>\s*<c:order\b[^>]*/>\s*(<c:tx>.*?</c:tx>)?",
+                             lambda m: m.group(0) + sp_pr, ser, count=1, flags=re.S)
+            if "<c:dPt>" not in ser:
+                point = ('<c:dPt><c:idx val="1"/><c:spPr>' + solid(f"accent{(k + 3) % 6 + 1}", '<a:alpha val="70000"/>') +
+                         "</c:spPr></c:dPt>")
+                ser = re.sub(r"<c:(dLbls|trendline|errBars|cat|val|xVal|yVal)\b", lambda m: point + m.group(0), ser,
+                             count=1)
+            return ser
+        t = re.sub(r"<c:ser>.*?</c:ser>", series, t, flags=re.S)
+        at = t.find("</c:chart>")
+        if at < 0:
+            continue
+        head, tail = t[:at + len("</c:chart>")], t[at + len("</c:chart>"):]
+        tail = re.sub(r"^<c:spPr>.*?</c:spPr>", "", tail, count=1, flags=re.S)
+        tail = re.sub(r"^<c:txPr>.*?</c:txPr>", "", tail, count=1, flags=re.S)
+        area = ("<c:spPr>" + gradient(FOUR_STOPS) + "</c:spPr><c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr "
+                'sz="1400">' + solid("tx1", '<a:lumMod val="65000"/><a:lumOff val="35000"/>') + '<a:latin typeface="+mn-lt"/>'
+                '</a:defRPr></a:pPr><a:endParaRPr lang="en-US"/></a:p></c:txPr>')
+        pkg.put(chart, head + area + tail)
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2884,13 +2927,14 @@ VARIANTS = {
     "dark-layout-maps": [dark_layout_maps],
     "script-runs": [script_runs],
     "master-placeholder-fonts": [master_placeholder_fonts],
+    "chart-theme-colours": [chart_theme_colours],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
                "filled-master-placeholders")
 # the looks that theme-wide edits re-derive, apart and together (on several masters: held-out-looks)
 LOOK_KINDS = ("nine-levels", "modded-runs", "gradient-stops", "bgref-overrides", "dark-layout-maps", "script-runs",
-              "master-placeholder-fonts")
+              "master-placeholder-fonts", "chart-theme-colours")
 # the packages of other producers, apart and together (every part then declared by name)
 PACKAGE_KINDS = ("package-forms", "shared-masters", "cross-links", "comments", "package-extras")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
