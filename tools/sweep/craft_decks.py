@@ -1443,14 +1443,21 @@ def layout_colour_maps(pkg):
     background and text the other way round (accents keep their names: the model keeps the four text and background
     entries of a map); a text and a shape in mapped colours on every layout and slide; every third slide
     states the master's map."""
-    for i, layout in enumerate(layouts_of(pkg)):
-        if COLOUR_MAPS[i % 3]:
-            set_colour_map(pkg, layout, COLOUR_MAPS[i % 3])
-        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
-    for i, slide in enumerate(slides_of(pkg)):
-        if i % 3 == 2:
-            set_colour_map(pkg, slide, None)
-        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    maps_in_turn(pkg, lambda i: COLOUR_MAPS[i % 3] or False, lambda i: None if i % 3 == 2 else False)
+
+
+def maps_in_turn(pkg, layout_map, slide_map, layout_edit=None):
+    """The i-th layout and slide in the colour maps layout_map(i) and slide_map(i) give (None: the master's stated,
+    False: left as they are), layout_edit (if any) applied to every layout shape, a text and a shape in mapped colours on
+    every layout and slide."""
+    for parts, map_of, edit in ((layouts_of(pkg), layout_map, layout_edit), (slides_of(pkg), slide_map, None)):
+        for i, part in enumerate(parts):
+            mapping = map_of(i)
+            if mapping is not False:
+                set_colour_map(pkg, part, mapping)
+            if edit:
+                edit_shapes(pkg, [part], edit)
+            add_to_tree(pkg, part, lambda first, n=part: mapped_colours_shape(first, os.path.basename(n)[:-4]))
 
 
 def placeholder_looks(pkg):
@@ -2754,16 +2761,9 @@ def dark_layout_maps(pkg):
         m = re.sub(r"<p:bg>.*?</p:bg>", "", m, count=1, flags=re.S)
         pkg.put(master, re.sub(r"(<p:cSld\b[^>]*>)", r'\g<1><p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/>'
                                r'</p:bgRef></p:bg>', m, count=1))
-    for i, layout in enumerate(layouts_of(pkg)):
-        if maps[i % 4]:
-            set_colour_map(pkg, layout, maps[i % 4])
-        edit_shapes(pkg, [layout], lambda sp: restyle_lst(sp, lambda s: restyle_level(
-            s, 1, rpr_added=[("solidFill", solid("tx1"))])) if placeholder_kind(sp) in ("title", "ctrTitle") else sp)
-        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
-    for i, slide in enumerate(slides_of(pkg)):
-        if i % 4 == 3:
-            set_colour_map(pkg, slide, LIGHT_MAP)
-        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    maps_in_turn(pkg, lambda i: maps[i % 4] or False, lambda i: LIGHT_MAP if i % 4 == 3 else False,
+                 lambda sp: restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=[("solidFill", solid("tx1"))]))
+                 if placeholder_kind(sp) in ("title", "ctrTitle") else sp)
 
 
 def script_runs(pkg):
