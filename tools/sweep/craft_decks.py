@@ -131,7 +131,10 @@ Each variant rewrites a copy of a base deck's package:
 - chart-theme-colours: every chart's series filled with a darkened accent and outlined in a lightened tx1, a point
   of each in another accent at a transparency, the chart's area a gradient of theme colours, its text in a lightened
   tx1 in the minor font.
-- held-out-looks: the eight kinds above together, then two more masters with their own themes.
+- rare-modifiers: theme colours with the modifiers few writers use (hueMod, hueOff, satOff, lumOff alone, lum, comp,
+  inv, gray, gamma and invGamma, redMod, blueOff) in a text box's runs and a shape's fill, line and text on every
+  slide, and in the masters' and layouts' titles.
+- held-out-looks: the nine kinds above together, then two more masters with their own themes.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
   newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and
   other-root aside), then two more masters.
@@ -2862,6 +2865,37 @@ def chart_theme_colours(pkg):
         pkg.put(chart, head + area + tail)
 
 
+RARE_MODS = [("accent1", '<a:hueMod val="50000"/>'), ("accent2", '<a:satOff val="-30000"/>'),
+             ("tx2", '<a:lumOff val="20000"/>'), ("accent3", '<a:comp/>'), ("accent4", '<a:inv/>'), ("accent5", '<a:gray/>'),
+             ("accent6", '<a:gamma/><a:shade val="80000"/><a:invGamma/>'), ("tx1", '<a:redMod val="150000"/><a:blueOff val="10000"/>'),
+             ("bg2", '<a:hueOff val="5400000"/><a:satMod val="200000"/>'), ("accent1", '<a:lum val="40000"/>')]
+
+
+def rare_modifiers(pkg):
+    """Theme colours with the modifiers few writers use (hueMod, hueOff, satOff, lumOff alone, lum, comp, inv, gray,
+    gamma and invGamma, redMod, blueOff): on every slide a text box whose runs state each, and a shape filled, outlined
+    and lettered in them; the masters' and layouts' titles in accent1 with its hue turned."""
+    for slide in slides_of(pkg):
+        runs = "".join("<a:r>" + with_children('<a:rPr lang="en-US"/>', RPR_SLOTS, [("solidFill", solid(c, m))]) +
+                       f"<a:t>mod {k} </a:t></a:r>" for k, (c, m) in enumerate(RARE_MODS))
+        add_to_tree(pkg, slide, lambda first, r=runs: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Rare modifiers"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4114800"/><a:ext cx="3657600" cy="685800"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>{r}'
+            '</a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Rare modifiers shape"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="4114800"/><a:ext cx="1828800" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom>' + solid(*RARE_MODS[3]) + '<a:ln w="25400">' + solid(*RARE_MODS[0]) +
+            '</a:ln></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US">' + solid(*RARE_MODS[4]) +
+            '</a:rPr><a:t>shape</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+    def title(sp):
+        if placeholder_kind(sp) not in ("title", "ctrTitle"):
+            return sp
+        return restyle_lst(sp, lambda st: restyle_level(st, 1, rpr_added=[("solidFill", solid(*RARE_MODS[8]))]))
+    edit_shapes(pkg, masters_of(pkg) + layouts_of(pkg), title)
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2928,13 +2962,14 @@ VARIANTS = {
     "script-runs": [script_runs],
     "master-placeholder-fonts": [master_placeholder_fonts],
     "chart-theme-colours": [chart_theme_colours],
+    "rare-modifiers": [rare_modifiers],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
                "filled-master-placeholders")
 # the looks that theme-wide edits re-derive, apart and together (on several masters: held-out-looks)
 LOOK_KINDS = ("nine-levels", "modded-runs", "gradient-stops", "bgref-overrides", "dark-layout-maps", "script-runs",
-              "master-placeholder-fonts", "chart-theme-colours")
+              "master-placeholder-fonts", "chart-theme-colours", "rare-modifiers")
 # the packages of other producers, apart and together (every part then declared by name)
 PACKAGE_KINDS = ("package-forms", "shared-masters", "cross-links", "comments", "package-extras")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
