@@ -152,6 +152,14 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   }
   model::Element edited = current;
   auto& text = std::get<model::TextElement>(edited);
+  // The gradient paints every run without a colour of its own, in place of
+  // the solid colour their opacity was of: a saved run has no solid fill to
+  // hold it.
+  if (gradient.value()) {
+    for (model::TextRun& run : text.runs) {
+      if (!run.color && !run.colorTheme) run.colorAlpha.reset();
+    }
+  }
   text.style.gradient = std::move(gradient).value();
   text.style.color = color;
   text.style.colorTheme = link;

@@ -131,6 +131,33 @@ TEST(Gradients, ReplaceOtherFillsAndCheckTheirStops) {
             });
 }
 
+// A text gradient paints the runs that have no colour of their own, as the
+// saved runs read back: their opacity was of the solid colour the gradient
+// replaces and goes with it. A run's own colour keeps its opacity; undo gives
+// both back.
+TEST(Gradients, ATextGradientTakesTheOpacityOfRunsWithoutAColourOfTheirOwn) {
+  CoreDocument document = property_document();
+  auto& text = std::get<model::TextElement>(document.deck->slides[1].elements[1]);
+  model::TextRun faded{.text = "ab"};
+  faded.colorAlpha = 50;
+  model::TextRun own{.text = "cd"};
+  own.color = "#00FF00";
+  own.colorAlpha = 40;
+  text.text = "abcd";
+  text.runs = {faded, own};
+  const model::Element before = document.deck->slides[1].elements[1];
+  run_value(document, "text_gradient_fill",
+            R"({"slideId":"slide3","elementId":"slide3-3","gradient":{"angle":0,"scaled":false,"stops":[)"
+            R"({"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]}})");
+  const auto& painted = std::get<model::TextElement>(document.deck->slides[1].elements[1]);
+  ASSERT_EQ(painted.runs.size(), 2U);
+  EXPECT_FALSE(painted.runs[0].colorAlpha);
+  EXPECT_EQ(painted.runs[1].color, "#00FF00");
+  EXPECT_EQ(painted.runs[1].colorAlpha, 40);
+  ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
+  EXPECT_EQ(document.deck->slides[1].elements[1], before);
+}
+
 // An outline holds one paint: a gradient line shows its first stop's colour
 // as the line's colour, as the saved outline reads back; a line's width and
 // dash stay, and removing the gradient leaves that colour.

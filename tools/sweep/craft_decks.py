@@ -111,9 +111,33 @@ Each variant rewrites a copy of a base deck's package:
 - held-out: the five kinds above together, every part then declared by name.
 - other-root: every part of the presentation under "deck/" in place of "ppt/", as a producer with folders of its own
   writes them: the parts a save adds go to the usual folders beside them.
+- nine-levels: the masters' body levels 6 to 9 in theme colours; every layout body's list style colouring and sizing
+  its levels 2 to 9 (theme colours with alpha, lumMod and lumOff, shade, tint), every layout title's first level in
+  tx2 at a transparency; paragraphs at levels 1 to 9 in every slide body.
+- modded-runs: every run of the slide placeholders, a text box's runs and a themed table's cell runs stating theme
+  colours with the modifiers a colour picker writes (lumMod and lumOff, alpha, shade, tint, satMod).
+- gradient-stops: on every master, layout and slide a shape filled with a six-stop gradient of modified theme
+  colours, outlined with a four-stop one, its text in a gradient, a circle filled along a path and a connector whose
+  line is a gradient; a path gradient of theme colours behind every layout.
+- bgref-overrides: backgrounds by reference to the theme's background and fill styles, each with a colour of its own
+  (theme colours with modifiers and alpha, one by value).
+- dark-layout-maps: masters mapping light text on dark; the layouts in turn keeping that map, mapping dark text on
+  light, swapping the second colours alone or stating the master's map; layout titles in tx1; every fourth slide
+  mapping dark text on light itself; a text and a shape in mapped colours on every layout and slide.
+- script-runs: slide placeholder runs naming +mj-ea and +mj-cs (titles) or +mn-ea and +mn-cs, Japanese and Arabic
+  paragraphs in them, a text box crossing the slots; the themes' own East Asian and complex-script typefaces.
+- master-placeholder-fonts: theme fonts stated by the master placeholders' list styles alone (titles in the minor
+  font, bodies in the major and the major complex-script font), the layout placeholders stating nothing of their text.
+- chart-theme-colours: every chart's series filled with a darkened accent and outlined in a lightened tx1, a point
+  of each in another accent at a transparency, the chart's area a gradient of theme colours, its text in a lightened
+  tx1 in the minor font.
+- rare-modifiers: theme colours with the modifiers few writers use (hueMod, hueOff, satOff, lumOff alone, lum, comp,
+  inv, gray, gamma and invGamma, redMod, blueOff) in a text box's runs and a shape's fill, line and text on every
+  slide, and in the masters' and layouts' titles.
+- held-out-looks: the nine kinds above together, then two more masters with their own themes.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and other-root aside),
-  then two more masters.
+  newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and
+  other-root aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -1422,14 +1446,21 @@ def layout_colour_maps(pkg):
     background and text the other way round (accents keep their names: the model keeps the four text and background
     entries of a map); a text and a shape in mapped colours on every layout and slide; every third slide
     states the master's map."""
-    for i, layout in enumerate(layouts_of(pkg)):
-        if COLOUR_MAPS[i % 3]:
-            set_colour_map(pkg, layout, COLOUR_MAPS[i % 3])
-        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
-    for i, slide in enumerate(slides_of(pkg)):
-        if i % 3 == 2:
-            set_colour_map(pkg, slide, None)
-        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    maps_in_turn(pkg, lambda i: COLOUR_MAPS[i % 3] or False, lambda i: None if i % 3 == 2 else False)
+
+
+def maps_in_turn(pkg, layout_map, slide_map, layout_edit=None):
+    """The i-th layout and slide in the colour maps layout_map(i) and slide_map(i) give (None: the master's stated,
+    False: left as they are), layout_edit (if any) applied to every layout shape, a text and a shape in mapped colours on
+    every layout and slide."""
+    for parts, map_of, edit in ((layouts_of(pkg), layout_map, layout_edit), (slides_of(pkg), slide_map, None)):
+        for i, part in enumerate(parts):
+            mapping = map_of(i)
+            if mapping is not False:
+                set_colour_map(pkg, part, mapping)
+            if edit:
+                edit_shapes(pkg, [part], edit)
+            add_to_tree(pkg, part, lambda first, n=part: mapped_colours_shape(first, os.path.basename(n)[:-4]))
 
 
 def placeholder_looks(pkg):
@@ -2568,6 +2599,303 @@ def package_extras(pkg):
     pkg.put("ppt/presentation.xml", p[:m.start()] + f'<p:custDataLst><p:tags r:id="{rid}"/></p:custDataLst>' + p[m.start():])
 
 
+def restyle_lst(sp, edit):
+    """The shape with edit applied to its list style (an empty one made where it has none)."""
+    style = re.search(r"<a:lstStyle\s*/>|<a:lstStyle>.*?</a:lstStyle>", sp, re.S)
+    if not style:
+        return sp
+    s = style.group(0) if not style.group(0).endswith("/>") else "<a:lstStyle></a:lstStyle>"
+    return sp.replace(style.group(0), edit(s), 1)
+
+
+def edit_shapes(pkg, names, edit):
+    """Applies edit to every shape (p:sp) of the parts."""
+    for name in names:
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", lambda m: edit(m.group(0)), pkg.text(name), flags=re.S))
+
+
+NINE_LEVELS = [  # level: scheme colour, modifiers, size
+    (2, "accent1", '<a:alpha val="60000"/>', 2600), (3, "tx2", '<a:lumMod val="60000"/><a:lumOff val="40000"/>', 2400),
+    (4, "accent2", '<a:shade val="75000"/>', 2200), (5, "bg2", '<a:lumMod val="25000"/>', 2000),
+    (6, "accent3", "", 1900), (7, "accent4", '<a:lumMod val="50000"/>', 1800),
+    (8, "accent5", '<a:tint val="66000"/><a:satMod val="160000"/>', 1700), (9, "accent6", '<a:alpha val="75000"/>', 1600),
+]
+
+
+def nine_levels(pkg):
+    """Text coloured level by level through every list style: the masters' body levels 6 to 9 in theme colours of
+    their own; each layout body's list style colours and sizes its levels 2 to 9 (theme colours with alpha, lumMod
+    and lumOff, shade, tint); each layout title's first level in tx2 at a transparency; paragraphs at levels 1 to 9
+    in every slide body."""
+    def body(style):
+        for n, colour, mods, size in NINE_LEVELS[4:]:
+            style = restyle_level(style, n, rpr_added=[("solidFill", solid("tx1" if n % 2 else colour, mods))],
+                                  rpr_attrs=f'sz="{size - 200}"', ppr_attrs=f'marL="{n * 342900}" indent="-228600"')
+        return style
+    master_styles(pkg, "bodyStyle", body)
+
+    def levels(style):
+        for n, colour, mods, size in NINE_LEVELS:
+            style = restyle_level(style, n, rpr_added=[("solidFill", solid(colour, mods))], rpr_attrs=f'sz="{size}"')
+        return style
+
+    def layout_shape(sp):
+        kind = placeholder_kind(sp)
+        if kind in ("body", "obj"):
+            return restyle_lst(sp, levels)
+        if kind in ("title", "ctrTitle"):
+            return restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=[("solidFill", solid(
+                "tx2", '<a:alpha val="80000"/>'))]))
+        return sp
+    edit_shapes(pkg, layouts_of(pkg), layout_shape)
+    append_to_slide_bodies(pkg, "".join(f'<a:p><a:pPr lvl="{n - 1}"/><a:r><a:rPr lang="en-US"/><a:t>Level {n} text'
+                                        '</a:t></a:r></a:p>' for n in range(1, 10)))
+
+
+RUN_MODS = [("tx1", '<a:lumMod val="75000"/><a:lumOff val="25000"/>'), ("accent1", '<a:alpha val="50000"/>'),
+            ("tx2", '<a:lumMod val="50000"/>'), ("accent2", '<a:lumMod val="60000"/><a:lumOff val="40000"/>'),
+            ("bg1", '<a:lumMod val="65000"/>'), ("accent4", '<a:shade val="50000"/><a:alpha val="80000"/>'),
+            ("accent6", '<a:tint val="75000"/><a:satMod val="200000"/>')]
+
+
+def with_run_colour(rpr, k):
+    """A run's properties (<a:rPr .../> or <a:rPr ...>...</a:rPr>) in the k-th modded theme colour of RUN_MODS."""
+    colour, mods = RUN_MODS[k % len(RUN_MODS)]
+    return with_children(rpr, RPR_SLOTS, [("solidFill", solid(colour, mods))])
+
+
+def modded_runs(pkg):
+    """Runs that state theme colours with the modifiers PowerPoint's colour picker writes (lumMod and lumOff, alpha,
+    shade, tint, satMod): every run of every slide placeholder in turn, a text box of such runs and a table of the
+    package's themed style whose cells' runs state them, on every slide."""
+    counter = [0]
+
+    def colour_runs(text):
+        def one(match):
+            counter[0] += 1
+            return with_run_colour(match.group(0), counter[0])
+        return re.sub(r"<a:rPr\b[^>]*/>|<a:rPr\b[^>]*>.*?</a:rPr>", one, text, flags=re.S)
+    theme_table_styles_part(pkg)
+    for slide in slides_of(pkg):
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", lambda m: colour_runs(m.group(0)) if "<p:ph" in m.group(0)
+                              else m.group(0), pkg.text(slide), flags=re.S))
+        runs = "".join("<a:r>" + with_run_colour('<a:rPr lang="en-US"/>', k) + f"<a:t>run {k} </a:t></a:r>"
+                       for k in range(len(RUN_MODS)))
+        add_to_tree(pkg, slide, lambda first, r=runs: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Modded runs"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4114800"/><a:ext cx="3657600" cy="685800"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>{r}'
+            '</a:p></p:txBody></p:sp>' + colour_runs(table_frame(first + 1, CRAFT_TABLE_STYLE))))
+
+
+def gradient(stops, path=None, angle=2700000):
+    """A gradient fill of the (position, scheme colour, modifiers) stops, linear at the angle or along the path."""
+    gs = "".join(f'<a:gs pos="{p}"><a:schemeClr val="{c}">{m}</a:schemeClr></a:gs>' for p, c, m in stops)
+    shade = (f'<a:path path="{path}"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path>' if path
+             else f'<a:lin ang="{angle}" scaled="1"/>')
+    return f'<a:gradFill rotWithShape="1"><a:gsLst>{gs}</a:gsLst>{shade}</a:gradFill>'
+
+
+SIX_STOPS = [(0, "accent1", '<a:tint val="66000"/><a:satMod val="160000"/>'), (20000, "accent2", ""),
+             (40000, "tx2", '<a:lumMod val="75000"/>'), (60000, "bg2", '<a:alpha val="50000"/>'),
+             (80000, "accent5", '<a:shade val="30000"/><a:satMod val="115000"/>'), (100000, "dk1", "")]
+FOUR_STOPS = [(0, "accent6", ""), (33000, "lt2", '<a:lumMod val="90000"/>'), (66000, "accent3", '<a:alpha val="40000"/>'),
+              (100000, "tx1", '<a:lumMod val="50000"/><a:lumOff val="50000"/>')]
+
+
+def gradient_shapes(first, label):
+    """A shape filled with a six-stop linear gradient of theme colours, outlined with a four-stop one, its text in a
+    gradient; a circle filled along a path; a connector whose line is a gradient."""
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Gradient {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="457200" y="5029200"/><a:ext cx="2286000" cy="914400"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom>{gradient(SIX_STOPS)}<a:ln w="38100">{gradient(FOUR_STOPS, angle=0)}'
+            '</a:ln></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="2800" b="1">'
+            f'{gradient(FOUR_STOPS, angle=5400000)}</a:rPr><a:t>{label}</a:t></a:r></a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Path gradient {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="2971800" y="5029200"/><a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom '
+            f'prst="ellipse"><a:avLst/></a:prstGeom>{gradient(SIX_STOPS[::-1], path="circle")}</p:spPr></p:sp>'
+            f'<p:cxnSp><p:nvCxnSpPr><p:cNvPr id="{first + 2}" name="Gradient line {label}"/><p:cNvCxnSpPr/><p:nvPr/>'
+            '</p:nvCxnSpPr><p:spPr><a:xfrm><a:off x="4114800" y="5486400"/><a:ext cx="1828800" cy="0"/></a:xfrm>'
+            f'<a:prstGeom prst="line"><a:avLst/></a:prstGeom><a:ln w="57150">{gradient(SIX_STOPS, angle=0)}</a:ln>'
+            '</p:spPr></p:cxnSp>')
+
+
+def gradient_stops(pkg):
+    """Gradients of many theme-coloured stops (with tint, shade, satMod, lumMod, lumOff and alpha) in fills, lines and
+    text on every master, layout and slide, and behind every layout."""
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: gradient_shapes(first, os.path.basename(n)[:-4]))
+    for layout in layouts_of(pkg):
+        t = re.sub(r"<p:bg>.*?</p:bg>", "", pkg.text(layout), count=1, flags=re.S)
+        pkg.put(layout, re.sub(r"(<p:cSld\b[^>]*>)", r"\g<1><p:bg><p:bgPr>" + gradient(FOUR_STOPS, path="rect") +
+                               "<a:effectLst/></p:bgPr></p:bg>", t, count=1))
+
+
+BG_REFS = [('1003', '<a:schemeClr val="accent1"><a:lumMod val="50000"/></a:schemeClr>'),
+           ('1001', '<a:schemeClr val="tx2"/>'), ('1002', '<a:schemeClr val="accent2"><a:shade val="60000"/></a:schemeClr>'),
+           ('1003', '<a:srgbClr val="2E4A62"/>'), ('2', '<a:schemeClr val="accent5"/>'),
+           ('1002', '<a:schemeClr val="bg2"><a:lumMod val="90000"/><a:alpha val="85000"/></a:schemeClr>')]
+
+
+def bgref_overrides(pkg):
+    """Backgrounds drawn from the theme's background styles by reference, each with a colour of its own in place of
+    the style's placeholder colour: the masters the third style in accent1 darkened, the layouts and slides in turn
+    the first, second and third styles in tx2, a shaded accent2, a colour by value, a fill style (idx 2) in accent5
+    and bg2 darkened at a transparency."""
+    def set_bg(name, ref):
+        idx, colour = ref
+        t = re.sub(r"<p:bg>.*?</p:bg>", "", pkg.text(name), count=1, flags=re.S)
+        pkg.put(name, re.sub(r"(<p:cSld\b[^>]*>)", rf'\g<1><p:bg><p:bgRef idx="{idx}">{colour}</p:bgRef></p:bg>', t,
+                             count=1))
+    for master in masters_of(pkg):
+        set_bg(master, BG_REFS[0])
+    for i, name in enumerate(layouts_of(pkg) + slides_of(pkg)):
+        set_bg(name, BG_REFS[1 + i % (len(BG_REFS) - 1)])
+
+
+def dark_layout_maps(pkg):
+    """Layouts that override the colour map of a dark master: the masters map light text on dark with a dark
+    background, the layouts in turn keep that map, map dark text on light, map the second colours alone the other
+    way, or state the master's map as their own; every layout's title states tx1 in its list style; every fourth
+    slide maps dark text on light itself; a text and a shape in mapped colours on every layout and slide."""
+    maps = [None, LIGHT_MAP, DARK_MAP.replace('bg2="dk2" tx2="lt2"', 'bg2="lt2" tx2="dk2"'), DARK_MAP]
+    for master in masters_of(pkg):
+        m = re.sub(r"<p:clrMap\b[^>]*/>", f"<p:clrMap {DARK_MAP}/>", pkg.text(master), count=1)
+        m = re.sub(r"<p:bg>.*?</p:bg>", "", m, count=1, flags=re.S)
+        pkg.put(master, re.sub(r"(<p:cSld\b[^>]*>)", r'\g<1><p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/>'
+                               r'</p:bgRef></p:bg>', m, count=1))
+    maps_in_turn(pkg, lambda i: maps[i % 4] or False, lambda i: LIGHT_MAP if i % 4 == 3 else False,
+                 lambda sp: restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=[("solidFill", solid("tx1"))]))
+                 if placeholder_kind(sp) in ("title", "ctrTitle") else sp)
+
+
+def script_runs(pkg):
+    """Runs naming the theme's East Asian and complex-script fonts, as PowerPoint writes text typed in those scripts:
+    every run of the slide placeholders states +mj-ea and +mj-cs in titles, +mn-ea and +mn-cs elsewhere (the Latin
+    slot left to the chain); a paragraph of Japanese and one of Arabic in every slide body and title; a text box whose
+    runs cross the slots (+mj-ea beside +mn-lt, +mn-cs beside +mj-lt); the themes' fonts keep their own East Asian
+    and complex-script typefaces (often none)."""
+    def fonts(sp):
+        kind = placeholder_kind(sp)
+        if kind is None or kind in ("dt", "ftr", "sldNum"):
+            return sp
+        slot = "mj" if kind in ("title", "ctrTitle") else "mn"
+        sp = re.sub(r"<a:rPr\b[^>]*/>|<a:rPr\b[^>]*>.*?</a:rPr>", lambda m: with_children(m.group(0), RPR_SLOTS, [
+            ("ea", f'<a:ea typeface="+{slot}-ea"/>'), ("cs", f'<a:cs typeface="+{slot}-cs"/>')]), sp, flags=re.S)
+        if "</p:txBody>" in sp:
+            sp = sp.replace("</p:txBody>", f'<a:p><a:r><a:rPr lang="ja-JP" altLang="en-US"><a:ea typeface="+{slot}-ea"/>'
+                            f'</a:rPr><a:t>日本語の文</a:t></a:r></a:p><a:p><a:r><a:rPr lang="ar-SA"><a:cs '
+                            f'typeface="+{slot}-cs"/></a:rPr><a:t>نص عربي</a:t></a:r></a:p></p:txBody>', 1)
+        return sp
+    for slide in slides_of(pkg):
+        edit_shapes(pkg, [slide], fonts)
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Script runs"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="4572000"/><a:ext cx="3657600" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p><a:r>'
+            '<a:rPr lang="ja-JP" altLang="en-US"><a:latin typeface="+mn-lt"/><a:ea typeface="+mj-ea"/></a:rPr><a:t>'
+            'Latin 日本語</a:t></a:r><a:r><a:rPr lang="ar-SA"><a:latin typeface="+mj-lt"/><a:cs typeface="+mn-cs"/>'
+            '</a:rPr><a:t> Latin عربي</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
+def master_placeholder_fonts(pkg):
+    """Theme fonts stated by the masters' placeholders alone: each master title's list style names the minor font
+    (Latin, East Asian), each master body's its major font at the first level and the major complex-script font at
+    the second, the other placeholders the major font; the layouts' placeholders state nothing of their text (empty
+    list styles, their prompts' own looks dropped)."""
+    def master_shape(sp):
+        kind = placeholder_kind(sp)
+        if kind in ("title", "ctrTitle"):
+            added = [("latin", '<a:latin typeface="+mn-lt"/>'), ("ea", '<a:ea typeface="+mn-ea"/>')]
+            return restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=added))
+        if kind in ("body", "obj"):
+            return restyle_lst(sp, lambda s: restyle_level(restyle_level(
+                s, 1, rpr_added=[("latin", '<a:latin typeface="+mj-lt"/>')]), 2,
+                rpr_added=[("cs", '<a:cs typeface="+mj-cs"/>')]))
+        if kind is not None:
+            return restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=[("latin", '<a:latin typeface="+mj-lt"/>')]))
+        return sp
+    edit_shapes(pkg, masters_of(pkg), master_shape)
+
+    def bare(sp):
+        if placeholder_kind(sp) is None:
+            return sp
+        sp = re.sub(r"<a:lstStyle>.*?</a:lstStyle>", "<a:lstStyle/>", sp, count=1, flags=re.S)
+        return re.sub(r"<a:rPr\b[^>]*/>|<a:rPr\b[^>]*>.*?</a:rPr>", '<a:rPr lang="en-US"/>', sp, flags=re.S)
+    edit_shapes(pkg, layouts_of(pkg), bare)
+
+
+CHART_CT = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"
+
+
+def chart_theme_colours(pkg):
+    """Charts in theme colours, as PowerPoint's chart styles write them: every series filled with an accent darkened
+    and outlined in tx1 lightened, its second point in another accent at a transparency; the chart's area a gradient
+    of theme colours and its text in tx1 lightened (lumMod and lumOff)."""
+    for chart in parts_of_type(pkg, CHART_CT):
+        t = pkg.text(chart)
+        counter = [0]
+
+        def series(match):
+            ser = match.group(0)
+            k = counter[0]
+            counter[0] += 1
+            if "<c:spPr>" not in ser:
+                sp_pr = ("<c:spPr>" + solid(f"accent{k % 6 + 1}", '<a:lumMod val="75000"/>') + '<a:ln w="12700">' +
+                         solid("tx1", '<a:lumMod val="50000"/><a:lumOff val="50000"/>') + "</a:ln></c:spPr>")
+                # after the series' idx, order and tx, which come first
+                ser = re.sub(r"^<c:ser>\s*<c:idx\b[^>]*/>\s*<c:order\b[^>]*/>\s*(<c:tx>.*?</c:tx>)?",
+                             lambda m: m.group(0) + sp_pr, ser, count=1, flags=re.S)
+            if "<c:dPt>" not in ser:
+                point = ('<c:dPt><c:idx val="1"/><c:spPr>' + solid(f"accent{(k + 3) % 6 + 1}", '<a:alpha val="70000"/>') +
+                         "</c:spPr></c:dPt>")
+                ser = re.sub(r"<c:(dLbls|trendline|errBars|cat|val|xVal|yVal)\b", lambda m: point + m.group(0), ser,
+                             count=1)
+            return ser
+        t = re.sub(r"<c:ser>.*?</c:ser>", series, t, flags=re.S)
+        at = t.find("</c:chart>")
+        if at < 0:
+            continue
+        head, tail = t[:at + len("</c:chart>")], t[at + len("</c:chart>"):]
+        tail = re.sub(r"^<c:spPr>.*?</c:spPr>", "", tail, count=1, flags=re.S)
+        tail = re.sub(r"^<c:txPr>.*?</c:txPr>", "", tail, count=1, flags=re.S)
+        area = ("<c:spPr>" + gradient(FOUR_STOPS) + "</c:spPr><c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr "
+                'sz="1400">' + solid("tx1", '<a:lumMod val="65000"/><a:lumOff val="35000"/>') + '<a:latin typeface="+mn-lt"/>'
+                '</a:defRPr></a:pPr><a:endParaRPr lang="en-US"/></a:p></c:txPr>')
+        pkg.put(chart, head + area + tail)
+
+
+RARE_MODS = [("accent1", '<a:hueMod val="50000"/>'), ("accent2", '<a:satOff val="-30000"/>'),
+             ("tx2", '<a:lumOff val="20000"/>'), ("accent3", '<a:comp/>'), ("accent4", '<a:inv/>'), ("accent5", '<a:gray/>'),
+             ("accent6", '<a:gamma/><a:shade val="80000"/><a:invGamma/>'), ("tx1", '<a:redMod val="150000"/><a:blueOff val="10000"/>'),
+             ("bg2", '<a:hueOff val="5400000"/><a:satMod val="200000"/>'), ("accent1", '<a:lum val="40000"/>')]
+
+
+def rare_modifiers(pkg):
+    """Theme colours with the modifiers few writers use (hueMod, hueOff, satOff, lumOff alone, lum, comp, inv, gray,
+    gamma and invGamma, redMod, blueOff): on every slide a text box whose runs state each, and a shape filled, outlined
+    and lettered in them; the masters' and layouts' titles in accent1 with its hue turned."""
+    for slide in slides_of(pkg):
+        runs = "".join("<a:r>" + with_children('<a:rPr lang="en-US"/>', RPR_SLOTS, [("solidFill", solid(c, m))]) +
+                       f"<a:t>mod {k} </a:t></a:r>" for k, (c, m) in enumerate(RARE_MODS))
+        add_to_tree(pkg, slide, lambda first, r=runs: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Rare modifiers"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="4114800"/><a:ext cx="3657600" cy="685800"/></a:xfrm><a:prstGeom '
+            f'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/><a:p>{r}'
+            '</a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Rare modifiers shape"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4572000" y="4114800"/><a:ext cx="1828800" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom>' + solid(*RARE_MODS[3]) + '<a:ln w="25400">' + solid(*RARE_MODS[0]) +
+            '</a:ln></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US">' + solid(*RARE_MODS[4]) +
+            '</a:rPr><a:t>shape</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+    def title(sp):
+        if placeholder_kind(sp) not in ("title", "ctrTitle"):
+            return sp
+        return restyle_lst(sp, lambda st: restyle_level(st, 1, rpr_added=[("solidFill", solid(*RARE_MODS[8]))]))
+    edit_shapes(pkg, masters_of(pkg) + layouts_of(pkg), title)
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2626,10 +2954,22 @@ VARIANTS = {
     "comments": [comments],
     "package-extras": [package_extras],
     "other-root": [other_root],
+    "nine-levels": [nine_levels],
+    "modded-runs": [modded_runs],
+    "gradient-stops": [gradient_stops],
+    "bgref-overrides": [bgref_overrides],
+    "dark-layout-maps": [dark_layout_maps],
+    "script-runs": [script_runs],
+    "master-placeholder-fonts": [master_placeholder_fonts],
+    "chart-theme-colours": [chart_theme_colours],
+    "rare-modifiers": [rare_modifiers],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
                "filled-master-placeholders")
+# the looks that theme-wide edits re-derive, apart and together (on several masters: held-out-looks)
+LOOK_KINDS = ("nine-levels", "modded-runs", "gradient-stops", "bgref-overrides", "dark-layout-maps", "script-runs",
+              "master-placeholder-fonts", "chart-theme-colours", "rare-modifiers")
 # the packages of other producers, apart and together (every part then declared by name)
 PACKAGE_KINDS = ("package-forms", "shared-masters", "cross-links", "comments", "package-extras")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
@@ -2640,10 +2980,12 @@ VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                                     "other-root", "stated-runs")
                           + PACKAGE_KINDS
                           + NEWER_KINDS
+                          + LOOK_KINDS
                           for f in v] + [multi_master]
 VARIANTS["held-out"] = [f for k in PACKAGE_KINDS[1:] + PACKAGE_KINDS[:1] for f in VARIANTS[k]] + [declared_by_name]
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
+VARIANTS["held-out-looks"] = [f for k in LOOK_KINDS for f in VARIANTS[k]] + [multi_master]
 
 
 class DesignSession:

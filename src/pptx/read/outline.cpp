@@ -1,5 +1,6 @@
 #include "pptx/read/outline.h"
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -122,6 +123,15 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
 std::optional<drawingml::Color> effective_line_color(const drawingml::ParsedTheme& theme, opc::XmlNode sp_pr,
                                                      opc::XmlNode style) {
   opc::XmlNode ln = opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
+  if (drawingml::first_fill_child(ln).local_name() == "gradFill") {
+    // A gradient line's colour is its first stop by position (the first
+    // written of stops at one position), as read_outline takes it.
+    std::optional<drawingml::GradFill> gradient = drawingml::read_gradient_child(ln);
+    if (!gradient || gradient->stops.empty()) return std::nullopt;
+    const auto first = std::ranges::min_element(
+        gradient->stops, [](const drawingml::GradStop& a, const drawingml::GradStop& b) { return a.pos < b.pos; });
+    return drawingml::split_alpha(first->color).color;
+  }
   if (auto fill = drawingml::find_fill(ln)) {
     const auto* solid = std::get_if<drawingml::SolidFill>(&*fill);
     if (!solid) return std::nullopt;

@@ -18,8 +18,9 @@ inline constexpr int64_t kDefaultLineWidth = 9525;
 bool is_model_dash(std::string_view dash);
 
 // The colour that draws the element's outline, unresolved and without alpha:
-// the explicit solid colour of its a:ln, or the colour of the theme line its
-// lnRef names when the a:ln gives no fill; none for other fills.
+// the explicit solid colour of its a:ln, the first stop of its gradient, or the
+// colour of the theme line its lnRef names when the a:ln gives no fill; none
+// for other fills.
 std::optional<drawingml::Color> effective_line_color(const drawingml::ParsedTheme& theme, opc::XmlNode sp_pr,
                                                      opc::XmlNode style);
 

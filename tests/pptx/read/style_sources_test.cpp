@@ -228,6 +228,18 @@ TEST(StyleSources, OwnFillAndOutlineKeepTheThemeColourTheyWereWrittenAs) {
        refs, std::nullopt, std::nullopt},
       // The looks came through the references: their links are the references'.
       {"<p:spPr>" + kGeometry + "</p:spPr>", refs, std::nullopt, std::nullopt},
+      // A gradient outline's colour is its first stop by position, whatever
+      // order the stops are written in; a stop by value links nothing.
+      {"<p:spPr>" + kGeometry +
+           R"(<a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="100000"><a:schemeClr val="accent1"/></a:gs>)"
+           R"(<a:gs pos="0"><a:schemeClr val="accent5"><a:lumMod val="50000"/><a:alpha val="60000"/></a:schemeClr></a:gs>)"
+           R"(</a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill></a:ln></p:spPr>)",
+       refs, std::nullopt, slot_ref("accent5", {{"lumMod", 50000}})},
+      {"<p:spPr>" + kGeometry +
+           R"(<a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs>)"
+           R"(<a:gs pos="100000"><a:schemeClr val="accent1"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>)"
+           R"(</a:ln></p:spPr>)",
+       refs, std::nullopt, std::nullopt},
   };
   for (const OwnCase& c : cases) {
     const model::ShapeElement read = read_under(first_theme(), kFirstEffects, shape(c.sp_pr, c.style));
