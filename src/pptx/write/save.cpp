@@ -138,6 +138,28 @@ bool table_colors_moved(const SlideWriterContext& writers, const model::Slide& b
   return slide_colors_changed(writers, base, slide).has_value();
 }
 
+// Whether the slide's part would be written as it stands although the slide
+// differs from the slide as read: it differs only in the shapes of the
+// drawings its diagram frames keep (as a theme change moves them), which a
+// slide's part does not hold. Under another colour map the part restates the
+// scheme colours it names, and the slide is written.
+bool written_as_read(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
+  if (base.elements.size() != slide.elements.size()) return false;
+  // The frames whose drawings differ.
+  std::vector<size_t> redrawn_frames;
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    const auto* frame = std::get_if<model::OpaqueElement>(&slide.elements[i]);
+    const auto* was = std::get_if<model::OpaqueElement>(&base.elements[i]);
+    if (frame != nullptr && was != nullptr && !(frame->shapes == was->shapes)) redrawn_frames.push_back(i);
+  }
+  if (redrawn_frames.empty() || color_map_changed(writers, base, slide)) return false;
+  model::Slide redrawn = base;
+  for (size_t i : redrawn_frames) {
+    std::get<model::OpaqueElement>(redrawn.elements[i]).shapes = std::get<model::OpaqueElement>(slide.elements[i]).shapes;
+  }
+  return redrawn == slide;
+}
+
 SaveResult<AgainstSource> against_source(const SaveContext& context, const SlideWriterContext& writers,
                                          const model::Deck& base, const model::Deck& deck,
                                          const model::Slide& base_slide, const model::Slide& slide,
@@ -145,7 +167,7 @@ SaveResult<AgainstSource> against_source(const SaveContext& context, const Slide
   AgainstSource out;
   out.read = &base_slide;
   out.unpinned = SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
-  out.changed = !(slide == out.base());
+  out.changed = !(slide == out.base()) && !written_as_read(writers, out.base(), slide);
   if (!out.changed) out.changed = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
   if (!out.changed) out.changed = table_colors_moved(writers, out.base(), slide);
   return out;
