@@ -3,8 +3,10 @@
 // deck-wide edit should cost no more than reading and printing the deck
 // (goal: x_snapshot at most 1). Each iteration opens the deck afresh outside
 // the timed part, so that every request changes the deck from as read. Then
-// the save after theme_apply beside the unchanged save of the same deck.
-// Medians in processor time.
+// the save after an edit (theme_apply; theme_colors and theme_fonts at 5,000
+// slides) beside the unchanged save of the same deck.
+// Medians in processor time; held_MB is what the session holds more once the
+// edit is made (its reply gone), the most of any iteration.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,16 +70,21 @@ void BM_ThemeEditGrown(benchmark::State& state) {
   const bench::GrownDeck* grown = grown_and_edit(state, line);
   if (grown == nullptr) return;
   std::vector<double> edits;
+  double held = 0;
   for (auto _ : state) {
     std::optional<cli::Session> session = bench::open_untimed(state, grown->zip);
     if (!session) return;
-    const double start = bench::cpu_seconds();
-    json::Object reply = cli::handle_request_line(line, *session);
-    edits.push_back(bench::cpu_seconds() - start);
-    if (reply.find("code") != nullptr) {
-      state.SkipWithError(json::to_compact(json::Value(reply)).c_str());
-      return;
+    const double before = bench::heap_live_bytes();
+    {
+      const double start = bench::cpu_seconds();
+      json::Object reply = cli::handle_request_line(line, *session);
+      edits.push_back(bench::cpu_seconds() - start);
+      if (reply.find("code") != nullptr) {
+        state.SkipWithError(json::to_compact(json::Value(reply)).c_str());
+        return;
+      }
     }
+    held = std::max(held, bench::heap_live_bytes() - before);
     state.PauseTiming();
     session.reset();
     state.ResumeTiming();
@@ -86,6 +93,7 @@ void BM_ThemeEditGrown(benchmark::State& state) {
   state.counters["edit_ms"] = bench::median(edits) * 1e3;
   state.counters["snapshot_ms"] = snapshot * 1e3;
   state.counters["x_snapshot"] = bench::median(edits) / snapshot;
+  state.counters["held_MB"] = held / 1e6;
 }
 BENCHMARK(BM_ThemeEditGrown)
     ->Args({500, 0})
@@ -142,6 +150,8 @@ void BM_SaveAfterThemeEditGrown(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAfterThemeEditGrown)
     ->Args({500, 2})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Args({5000, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

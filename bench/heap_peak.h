@@ -26,6 +26,9 @@ class HeapPeak {
   size_t base_;
 };
 
+// The bytes live now.
+inline double heap_live_bytes() { return static_cast<double>(g_heap_live); }
+
 inline void* counted_alloc(size_t size) noexcept {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block != nullptr) {

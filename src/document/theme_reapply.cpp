@@ -147,7 +147,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     const model::Theme& theme = catalogue::theme_of(deck, &master);
     for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
-        if (level.provenance->fontTheme) level.font = pptx::theme_font(theme.fonts, *level.provenance->fontTheme);
+        if (const auto& slot = std::as_const(level.provenance)->fontTheme) level.font = pptx::theme_font(theme.fonts, *slot);
       }
     }
     const model::ColorMapping mapping = master_color_map(deck, &master);
@@ -235,14 +235,14 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 void refresh_text_look(model::TextElement& text, const InheritedLook& now, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  model::ThemeLookSources& stated = text.provenance->themeLooks;
+  const model::ThemeLookSources& stated = std::as_const(text.provenance)->themeLooks;
   if (!style.gradient && !stated.colorStated) {
     if (stated.styleColor) {
       model::ThemeColorRef mapped = pptx::mapped_ref(*stated.styleColor, mapping);
       if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
         style.color = *next;
         style.colorTheme = pptx::style_color_link(mapped);
-        stated.styleColor = std::move(mapped);
+        text.provenance->themeLooks.styleColor = std::move(mapped);
       }
     } else {
       style.color = now.color;
@@ -290,17 +290,20 @@ struct Retheme {
 };
 
 void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& retheme) {
-  for (model::GradientStop& stop : stops) retheme(stop.color, stop.provenance->colorTheme);
+  for (model::GradientStop& stop : stops) {
+    if (std::as_const(stop.provenance)->colorTheme) retheme(stop.color, stop.provenance->colorTheme);
+  }
 }
 
 // The colours of an element's own effects (shadow, glow, fill overlay) that
 // were written as theme colours.
 void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme& retheme) {
   if (!effects) return;
-  if (effects->shadow) retheme(effects->shadow->color, effects->shadow->provenance->colorTheme);
-  if (effects->glow) retheme(effects->glow->color, effects->glow->provenance->colorTheme);
+  const auto linked = [](const auto& effect) { return effect && std::as_const(effect->provenance)->colorTheme; };
+  if (linked(effects->shadow)) retheme(effects->shadow->color, effects->shadow->provenance->colorTheme);
+  if (linked(effects->glow)) retheme(effects->glow->color, effects->glow->provenance->colorTheme);
   if (effects->fillOverlay) {
-    retheme(effects->fillOverlay->color, effects->fillOverlay->provenance->colorTheme);
+    if (linked(effects->fillOverlay)) retheme(effects->fillOverlay->color, effects->fillOverlay->provenance->colorTheme);
     if (effects->fillOverlay->gradient) refresh_stops(effects->fillOverlay->gradient->stops, retheme);
   }
 }
@@ -309,7 +312,11 @@ void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme&
 template <class Recolored>
 void refresh_duotone(Recolored& recolored, const Retheme& retheme) {
   if (!recolored.duotone) return;
-  for (size_t i = 0; i < 2; ++i) retheme((*recolored.duotone)[i], recolored.provenance->duotoneTheme[i]);
+  for (size_t i = 0; i < 2; ++i) {
+    if (std::as_const(recolored.provenance)->duotoneTheme[i]) {
+      retheme((*recolored.duotone)[i], recolored.provenance->duotoneTheme[i]);
+    }
+  }
 }
 
 void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& retheme) {
@@ -320,7 +327,7 @@ void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& r
 // one the new mapping gives), a colour text takes the new theme's colour,
 // each only where it still is what the old theme gave.
 void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& retheme) {
-  if (fill) retheme(fill->color, fill->provenance->colorTheme);
+  if (fill && std::as_const(fill->provenance)->colorTheme) retheme(fill->color, fill->provenance->colorTheme);
 }
 
 // The theme and colour map the table styles are read under: the first
@@ -347,7 +354,7 @@ void follow_value(T& value, const T& was, const T& now) {
 // read from.
 void refresh_table_styles(model::Deck& deck, const TableStylesLook& old) {
   const TableStylesLook look = table_styles_look(deck);
-  if (const std::shared_ptr<const std::string>& source = deck.provenance->tableStylesSource) {
+  if (const std::shared_ptr<const std::string>& source = std::as_const(deck.provenance)->tableStylesSource) {
     std::vector<model::TableStyle> was = pptx::table_styles_under(*source, pptx::style_theme_of(old.theme), old.mapping);
     std::vector<model::TableStyle> now = pptx::table_styles_under(*source, pptx::style_theme_of(look.theme), look.mapping);
     if (was.size() != deck.tableStyles.size() || now.size() != was.size()) return;
@@ -382,7 +389,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
     if (run.fontTheme == model::ThemeFontSlot::Minor) run.font = fonts.minor;
     // A run that names a theme font that was the text's typeface shows that
     // font once the theme's fonts part, as its markup reads back.
-    const std::optional<model::ThemeFontSlot>& named = run.provenance->sameFontTheme;
+    const std::optional<model::ThemeFontSlot>& named = std::as_const(run.provenance)->sameFontTheme;
     if (style_font != nullptr && named && !run.font && pptx::theme_font(fonts, *named) != *style_font) {
       run.font = pptx::theme_font(fonts, *named);
       run.fontTheme = named;
@@ -391,7 +398,7 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
       leave_theme_font_to_style(run, *style_font, fonts);
     }
     retheme(run.color, run.colorTheme);
-    retheme(run.highlight, run.provenance->highlightTheme);
+    if (std::as_const(run.provenance)->highlightTheme) retheme(run.highlight, run.provenance->highlightTheme);
   }
 }
 
@@ -400,11 +407,11 @@ void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fo
 // follow the theme and are joined again. Only while the text still shows the
 // runs as read; false (the runs as read forgotten) otherwise.
 bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, const Retheme& retheme) {
-  std::vector<model::TextRun>& apart = text.provenance->runsApart;
   if (!pptx::shows_runs_apart(text)) {
-    apart.clear();
+    if (!std::as_const(text.provenance)->runsApart.empty()) text.provenance->runsApart.clear();
     return false;
   }
+  std::vector<model::TextRun>& apart = text.provenance->runsApart;
   refresh_runs(apart, fonts, retheme, &text.style.fontFamily);
   text.runs = pptx::normalize_runs(text.text, apart);
   return true;
@@ -415,12 +422,12 @@ bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, 
 // with, and stop by stop in its gradients.
 template <class E>
 void refresh_fill_and_line(E& element, const Retheme& retheme) {
-  model::ThemeLookSources& own = element.provenance->themeLooks;
+  const model::ThemeLookSources& own = std::as_const(element.provenance)->themeLooks;
   retheme(element.fill, element.fillTheme);
-  retheme(element.fill, own.ownFill);
+  if (own.ownFill) retheme(element.fill, element.provenance->themeLooks.ownFill);
   if (element.line) {
     retheme(element.line->color, element.lineTheme);
-    retheme(element.line->color, own.ownLine);
+    if (own.ownLine) retheme(element.line->color, element.provenance->themeLooks.ownLine);
   }
   if (element.gradient) refresh_stops(element.gradient->gradient.stops, retheme);
   if (element.lineGradient) refresh_stops(element.lineGradient->stops, retheme);
@@ -430,7 +437,9 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
 
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
   for (model::ChartSeries& one : series) {
-    retheme(one.color, one.provenance->colorTheme);
+    const model::SeriesProvenance& links = *std::as_const(one.provenance);
+    if (links.colorTheme) retheme(one.color, one.provenance->colorTheme);
+    if (links.pointThemes.empty()) continue;
     std::vector<std::optional<model::ThemeColorRef>>& themes = one.provenance->pointThemes;
     for (size_t i = 0; i < themes.size() && i < one.points.size(); ++i) retheme(one.points[i], themes[i]);
   }
@@ -440,8 +449,9 @@ void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& reth
 // from the new accents.
 void refresh_palette(model::ChartView& chart, const model::ThemeColors& old_colors,
                      const model::ThemeColors& new_colors) {
-  if (!chart.provenance->paletteStyle) return;
-  const uint32_t style = *chart.provenance->paletteStyle;
+  const std::optional<uint32_t>& palette_style = std::as_const(chart.provenance)->paletteStyle;
+  if (!palette_style) return;
+  const uint32_t style = *palette_style;
   const size_t count = pptx::chart_palette_count(chart);
   if (pptx::chart_style_palette(style, pptx::accent_palette(old_colors), count) != chart.palette) return;
   if (auto palette = pptx::chart_style_palette(style, pptx::accent_palette(new_colors), count)) {
@@ -462,8 +472,8 @@ void refresh_chart(model::ChartView& chart, const Retheme& retheme) {
 // colours.
 void refresh_cell(model::TableCell& cell, const model::ThemeFonts& fonts, const Retheme& retheme) {
   refresh_runs(cell.runs, fonts, retheme);
+  if (!std::as_const(cell.provenance)->themeColors) return;
   model::Box<model::CellThemeColors>& links = cell.provenance->themeColors;
-  if (!links) return;
   if (cell.fill && *cell.fill) retheme(**cell.fill, links->fill);
   std::optional<model::ShapeLine>* sides[] = {&cell.borders.left,   &cell.borders.right,
                                               &cell.borders.top,    &cell.borders.bottom,
@@ -481,7 +491,9 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     refresh_fill_and_line(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
-    if (picture->line) retheme(picture->line->color, picture->provenance->themeLooks.ownLine);
+    if (picture->line && std::as_const(picture->provenance)->themeLooks.ownLine) {
+      retheme(picture->line->color, picture->provenance->themeLooks.ownLine);
+    }
     if (picture->lineGradient) refresh_stops(picture->lineGradient->stops, retheme);
     refresh_effects(picture->effects, retheme);
     if (picture->recolor) refresh_duotone(*picture->recolor, retheme);
@@ -596,7 +608,7 @@ void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& befor
 // new theme, where they are still what the old one gave.
 template <class Background>
 void refresh_background(Background& owner, const Retheme& retheme) {
-  retheme(owner.background, owner.provenance->backgroundTheme);
+  if (std::as_const(owner.provenance)->backgroundTheme) retheme(owner.background, owner.provenance->backgroundTheme);
   if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
   if (owner.backgroundPicture) refresh_duotone(*owner.backgroundPicture, retheme);
 }

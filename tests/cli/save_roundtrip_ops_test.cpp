@@ -588,6 +588,39 @@ INSTANTIATE_TEST_SUITE_P(Designs, DesignOps, ::testing::ValuesIn(design_ids()),
                            return name;
                          });
 
+// After a theme edit, a slide whose looks moved only in the drawing that its
+// diagram frame keeps is left as its part holds it, and one edited besides is
+// written: either way the saved deck reads back as the deck shown.
+TEST(ThemeEditSaves, ASlideEditedBesidesTheThemeIsWritten) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  if (!shared) GTEST_SKIP() << "no shared corpus";
+  const std::string bytes = slides::testing::read_file(*shared + "/corpus/decks/ph-populated-placeholders.pptx");
+  const std::pair<std::string, std::string> colors{"theme_colors", R"({"colorsId":"blue"})"};
+  const std::pair<std::string, std::string> fonts{"theme_fonts", R"({"fontsId":"arial"})"};
+  const std::pair<std::string, std::string> moved{
+      "element_update", R"({"slideId":"slide7","elementId":"slide7-3","transform":{"x":12700}})"};
+  const std::pair<std::string, std::string> chart_moved{
+      "element_update", R"({"slideId":"slide5","elementId":"slide5-3","transform":{"y":25400}})"};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;
+  };
+  const Case cases[] = {
+      {"the theme's colours", {colors}},
+      {"the theme's fonts", {fonts}},
+      {"the theme's colours, then the diagram frame moved", {colors, moved}},
+      {"the diagram frame moved, then the theme's fonts", {moved, fonts}},
+      {"the theme's fonts, then the chart frame moved", {fonts, chart_moved}},
+  };
+  for (const Case& c : cases) {
+    auto opened = open_session(bytes, "corpus", std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    Session session = std::move(opened).value();
+    for (const auto& [op, params] : c.edits) roundtrip::take(session, op, params);
+    roundtrip::expect_save_keeps_deck(session, c.what);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusOps, ::testing::ValuesIn(roundtrip::corpus_or_nothing()), roundtrip::deck_test_name);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document_fixture.h"
+#include "edit_fixture.h"
 #include "looks_fixture.h"
 #include "pptx/read/chart.h"
 #include "pptx/read/run_props.h"
@@ -865,6 +866,42 @@ TEST(ThemeOps, LayoutAndMasterShapesFollowTheTheme) {
   ASSERT_NE(run(document, "history_undo").find("\"rev\""), std::string::npos);
   EXPECT_EQ(document.deck->layouts, before.layouts);
   EXPECT_EQ(document.deck->masters, before.masters);
+}
+
+// Whether a provenance holds no record of its own: read through a const view,
+// it gives the one record of defaults every such provenance shares.
+template <class T>
+bool holds_none(const model::Provenance<T>& provenance) {
+  static const model::Provenance<T> none;
+  return &*provenance == &*none;
+}
+
+// A theme edit reads the links of runs, gradient stops and elements without
+// giving those that hold none a record of their own: a deck made in the
+// session holds as little after a design as before it.
+TEST(ThemeOps, ThemeEditsGiveRecordsThatHoldNoProvenanceNone) {
+  model::Element text = testing::text_box("slide2-9", "Hello");
+  std::get<model::TextElement>(text).runs = {model::TextRun{"Hello"}};
+  model::Element shape = testing::shape("slide2-8", "Hi");
+  auto& drawn = std::get<model::ShapeElement>(shape);
+  drawn.runs = {model::TextRun{"Hi"}};
+  drawn.gradient = model::BackgroundGradient{};
+  drawn.gradient->gradient.stops = {model::GradientStop{0.0, "#112233"}, model::GradientStop{1.0, "#445566"}};
+  for (const auto& [op, params] : {std::pair{"theme_apply", R"({"themeId":"berlin"})"},
+                                   std::pair{"theme_colors", R"({"colorsId":"blue"})"},
+                                   std::pair{"theme_fonts", R"({"fontsId":"arial"})"}}) {
+    SCOPED_TRACE(op);
+    CoreDocument document = testing::edit_document({text, shape});
+    testing::run_value(document, op, params);
+    const model::Slide& slide = document.deck->slides.at(0);
+    const auto& edited_text = std::get<model::TextElement>(slide.elements.at(slide.elements.size() - 2));
+    const auto& edited_shape = std::get<model::ShapeElement>(slide.elements.back());
+    EXPECT_TRUE(holds_none(edited_text.provenance));
+    EXPECT_TRUE(holds_none(edited_shape.provenance));
+    for (const model::TextRun& r : edited_text.runs) EXPECT_TRUE(holds_none(r.provenance));
+    for (const model::TextRun& r : edited_shape.runs) EXPECT_TRUE(holds_none(r.provenance));
+    for (const model::GradientStop& stop : edited_shape.gradient->gradient.stops) EXPECT_TRUE(holds_none(stop.provenance));
+  }
 }
 
 }  // namespace

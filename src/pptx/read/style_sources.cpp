@@ -135,7 +135,7 @@ void set_line_theme(E& element, const std::optional<model::ThemeColorRef>& link)
 // what `previous` gives.
 template <class E>
 void restyle_line_and_effects(E& element, const StyledLooks& previous, const StyledLooks& next) {
-  const model::ThemeLookSources& sources = element.provenance->themeLooks;
+  const model::ThemeLookSources& sources = std::as_const(element.provenance)->themeLooks;
   if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
   if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
   model::ShapeLine& line = *element.line;
@@ -158,7 +158,7 @@ void restyle_line_and_effects(E& element, const StyledLooks& previous, const Sty
 
 template <class E>
 void restyle(E& element, const StyledLooks& previous, const StyledLooks& next) {
-  const model::ThemeLookSources& sources = element.provenance->themeLooks;
+  const model::ThemeLookSources& sources = std::as_const(element.provenance)->themeLooks;
   if (sources.fill && element.fill == previous.fill && element.gradient == previous.gradient && !element.pictureFill) {
     element.fill = next.fill;
     element.gradient = next.gradient;

@@ -2,6 +2,8 @@
 // pruning of image relationships that a part's markup no longer uses.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,37 @@
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
+
+// Finds a file name in relationships texts, in any case: a target matches a
+// part's name so.
+class FileNameSearch {
+ public:
+  explicit FileNameSearch(std::string_view file)
+      : file_(file),
+        searcher_(file_.begin(), file_.end(), [](char c) { return std::hash<char>()(lower(c)); },
+                  [](char a, char b) { return lower(a) == lower(b); }) {}
+  // The searcher holds iterators into the name.
+  FileNameSearch(const FileNameSearch&) = delete;
+  FileNameSearch& operator=(const FileNameSearch&) = delete;
+
+  // Whether the text may hold a target that resolves to a part whose name
+  // ends in the file: it names the file, or writes some character by a
+  // character reference or a percent escape, which a resolved target reads
+  // otherwise.
+  bool may_name(std::string_view text) const {
+    if (file_.empty() || text.find('%') != std::string_view::npos || text.find('&') != std::string_view::npos) {
+      return true;
+    }
+    return std::search(text.begin(), text.end(), searcher_) != text.end();
+  }
+
+ private:
+  static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+  using Hash = size_t (*)(char);
+  using Equal = bool (*)(char, char);
+  std::string file_;
+  std::boyer_moore_horspool_searcher<std::string::const_iterator, Hash, Equal> searcher_;
+};
 
 // The relationship type of the authors part of modern comments.
 inline constexpr std::string_view kAuthorsRelationshipType =

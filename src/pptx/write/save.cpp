@@ -138,6 +138,28 @@ bool table_colors_moved(const SlideWriterContext& writers, const model::Slide& b
   return slide_colors_changed(writers, base, slide).has_value();
 }
 
+// Whether the slide's part would be written as it stands although the slide
+// differs from the slide as read: it differs only in the shapes of the
+// drawings its diagram frames keep (as a theme change moves them), which a
+// slide's part does not hold. Under another colour map the part restates the
+// scheme colours it names, and the slide is written.
+bool written_as_read(const SlideWriterContext& writers, const model::Slide& base, const model::Slide& slide) {
+  if (base.elements.size() != slide.elements.size()) return false;
+  // The frames whose drawings differ.
+  std::vector<size_t> redrawn_frames;
+  for (size_t i = 0; i < slide.elements.size(); ++i) {
+    const auto* frame = std::get_if<model::OpaqueElement>(&slide.elements[i]);
+    const auto* was = std::get_if<model::OpaqueElement>(&base.elements[i]);
+    if (frame != nullptr && was != nullptr && !(frame->shapes == was->shapes)) redrawn_frames.push_back(i);
+  }
+  if (redrawn_frames.empty() || color_map_changed(writers, base, slide)) return false;
+  model::Slide redrawn = base;
+  for (size_t i : redrawn_frames) {
+    std::get<model::OpaqueElement>(redrawn.elements[i]).shapes = std::get<model::OpaqueElement>(slide.elements[i]).shapes;
+  }
+  return redrawn == slide;
+}
+
 SaveResult<AgainstSource> against_source(const SaveContext& context, const SlideWriterContext& writers,
                                          const model::Deck& base, const model::Deck& deck,
                                          const model::Slide& base_slide, const model::Slide& slide,
@@ -145,7 +167,7 @@ SaveResult<AgainstSource> against_source(const SaveContext& context, const Slide
   AgainstSource out;
   out.read = &base_slide;
   out.unpinned = SLIDES_TRY(with_inherited_boxes_unpinned(context, part, base, base_slide, deck, slide));
-  out.changed = !(slide == out.base());
+  out.changed = !(slide == out.base()) && !written_as_read(writers, out.base(), slide);
   if (!out.changed) out.changed = SLIDES_TRY(layout_relationship_stale(context, writers, part, slide));
   if (!out.changed) out.changed = table_colors_moved(writers, out.base(), slide);
   return out;
@@ -397,6 +419,17 @@ std::optional<std::set<std::string>> internal_targets(const opc::Package& packag
   return targets;
 }
 
+// Whether the output still has every part of the source.
+bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
+  // Both part maps are in name order.
+  auto in_output = output.parts.begin();
+  for (const auto& [name, bytes] : source.parts) {
+    while (in_output != output.parts.end() && in_output->first < name) ++in_output;
+    if (in_output == output.parts.end() || in_output->first != name) return false;
+  }
+  return true;
+}
+
 // Whether every part reachable in the source is reachable in the output
 // without walking either: the output still has every source part, and every
 // relationships part that is new or changed (`touched`, as changed_parts gives
@@ -405,12 +438,7 @@ std::optional<std::set<std::string>> internal_targets(const opc::Package& packag
 // as for new slides, take nothing out of reach.
 bool reach_unchanged(const opc::Package& source, const opc::Package& output,
                      const std::vector<std::string>& touched) {
-  // Both part maps are in name order.
-  auto in_output = output.parts.begin();
-  for (const auto& [name, bytes] : source.parts) {
-    while (in_output != output.parts.end() && in_output->first < name) ++in_output;
-    if (in_output == output.parts.end() || in_output->first != name) return false;
-  }
+  if (!keeps_every_part(source, output)) return false;
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
     const std::optional<std::string> part = opc::part_of_relationships(name);
@@ -424,8 +452,111 @@ bool reach_unchanged(const opc::Package& source, const opc::Package& output,
   return true;
 }
 
-SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed) {
-  const auto [before, after] = opc::reachable_parts(context.source, context.output);
+// The internal targets of parts' relationships, each read once.
+class TargetsRead {
+ public:
+  const std::optional<std::set<std::string>>& of(const opc::Package& package, const std::string& part) {
+    auto key = std::pair(&package, part);
+    auto at = read_.find(key);
+    if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
+    return at->second;
+  }
+
+ private:
+  std::map<std::pair<const opc::Package*, std::string>, std::optional<std::set<std::string>>> read_;
+};
+
+// Whether a relationship of one of the package's relationships parts leads to
+// the part: each part whose relationships may name its file is read.
+bool named_in(const opc::Package& package, const std::string& part, TargetsRead& read) {
+  const FileNameSearch file(part.substr(part.rfind('/') + 1));
+  for (const auto& [name, bytes] : package.parts) {
+    if (!name.ends_with(".rels") || !file.may_name(bytes)) continue;
+    const std::optional<std::string> owner = opc::part_of_relationships(name);
+    if (!owner) continue;
+    const auto& targets = read.of(package, *owner);
+    if (!targets || targets->contains(part)) return true;
+  }
+  return false;
+}
+
+// Whether the part is in the source's reach: a chain of parts that lead to
+// one another goes back from it to the package root. None when the chain is
+// not found within a few steps (a walk decides then).
+std::optional<bool> in_reach_going_back(const opc::Package& package, const std::string& part, TargetsRead& read) {
+  constexpr size_t kSteps = 16;
+  if (part == opc::PACKAGE_ROOT) return true;
+  if (!opc::has_part(package, part)) return false;
+  std::vector<std::string> queue{part};
+  std::set<std::string> seen{part};
+  for (size_t at = 0; at < queue.size(); ++at) {
+    if (at == kSteps) return std::nullopt;
+    const FileNameSearch file(queue[at].substr(queue[at].rfind('/') + 1));
+    for (const auto& [name, bytes] : package.parts) {
+      if (!name.ends_with(".rels") || !file.may_name(bytes)) continue;
+      std::optional<std::string> owner = opc::part_of_relationships(name);
+      if (!owner || (*owner != opc::PACKAGE_ROOT && !opc::has_part(package, *owner))) continue;
+      const auto& targets = read.of(package, *owner);
+      if (!targets) return std::nullopt;
+      if (!targets->contains(queue[at])) continue;
+      if (*owner == opc::PACKAGE_ROOT) return true;
+      if (seen.insert(*owner).second) queue.push_back(std::move(*owner));
+    }
+  }
+  return false;
+}
+
+// The parts that left the reach of the package root, found without walking
+// either package where that can be told: the output still has every source
+// part, and each part that a changed relationships part no longer leads to
+// has no relationships of its own and is led to by no relationship of the
+// output. Then only those parts left the output's reach (no path of the
+// source went on through them), each one that was in the source's reach
+// (through a part that led to it there); in name order. None where this
+// cannot be told.
+std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& source, const opc::Package& output,
+                                                           const std::vector<std::string>& touched) {
+  if (!keeps_every_part(source, output)) return std::nullopt;
+  TargetsRead read;
+  // Each part no longer led to, with the parts that led to it.
+  std::map<std::string, std::vector<std::string>> dropped;
+  for (const std::string& name : touched) {
+    if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
+    const std::optional<std::string> part = opc::part_of_relationships(name);
+    if (!part) return std::nullopt;
+    const auto& before = read.of(source, *part);
+    const auto& after = read.of(output, *part);
+    if (!before || !after) return std::nullopt;
+    for (const std::string& target : *before) {
+      if (!after->contains(target) && opc::has_part(source, target)) dropped[target].push_back(*part);
+    }
+  }
+  std::vector<std::string> out;
+  for (const auto& [part, leading] : dropped) {
+    const std::string rels = opc::rels_part_name(part);
+    if (opc::has_part(source, rels) || opc::has_part(output, rels) || named_in(output, part, read)) return std::nullopt;
+    bool reached = false;
+    for (const std::string& from : leading) {
+      const std::optional<bool> in_reach = in_reach_going_back(source, from, read);
+      if (!in_reach) return std::nullopt;
+      reached = reached || *in_reach;
+    }
+    if (reached) out.push_back(part);
+  }
+  return out;
+}
+
+// `out_of_reach`: the parts that left the reach, where they are known; else
+// both packages are walked.
+SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed,
+                                          const std::optional<std::vector<std::string>>& out_of_reach) {
+  std::set<std::string, std::less<>> before;
+  std::set<std::string, std::less<>> after;
+  if (out_of_reach) {
+    before.insert(out_of_reach->begin(), out_of_reach->end());
+  } else {
+    std::tie(before, after) = opc::reachable_parts(context.source, context.output);
+  }
   for (const std::string& part : before) {
     if (after.contains(part)) continue;
     const std::string rels = opc::rels_part_name(part);
@@ -683,7 +814,8 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
   if (!reach_unchanged(context.source, context.output, outcome.touched)) {
-    SLIDES_TRY(remove_unreachable_parts(context, outcome.removed));
+    SLIDES_TRY(remove_unreachable_parts(context, outcome.removed,
+                                        parts_out_of_reach(context.source, context.output, outcome.touched)));
     outcome.touched = changed_parts(context.source, context.output);
   }
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {

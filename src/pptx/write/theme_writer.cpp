@@ -204,38 +204,6 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
   return {};
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Finds a file name in relationships texts, in any case: a target matches a
-// part's name so.
-class FileNameSearch {
- public:
-  explicit FileNameSearch(std::string_view file)
-      : file_(file),
-        searcher_(file_.begin(), file_.end(), [](char c) { return std::hash<char>()(ascii_lower(c)); },
-                  [](char a, char b) { return ascii_lower(a) == ascii_lower(b); }) {}
-  // The searcher holds iterators into the name.
-  FileNameSearch(const FileNameSearch&) = delete;
-  FileNameSearch& operator=(const FileNameSearch&) = delete;
-
-  // Whether the text may hold a target that resolves to a part whose name
-  // ends in the file: it names the file, or writes some character by a
-  // character reference or a percent escape, which a resolved target reads
-  // otherwise.
-  bool may_name(std::string_view text) const {
-    if (file_.empty() || text.find('%') != std::string_view::npos || text.find('&') != std::string_view::npos) {
-      return true;
-    }
-    return std::search(text.begin(), text.end(), searcher_) != text.end();
-  }
-
- private:
-  using Hash = size_t (*)(char);
-  using Equal = bool (*)(char, char);
-  std::string file_;
-  std::boyer_moore_horspool_searcher<std::string::const_iterator, Hash, Equal> searcher_;
-};
-
 // The parts whose relationships reach the part, each with the ids of those
 // relationships.
 SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,

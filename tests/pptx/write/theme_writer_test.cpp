@@ -284,6 +284,8 @@ TEST(ThemeWriter, EveryMasterKeepsTheThemeItShows) {
       wanted = deck;
     });
     ASSERT_FALSE(saved.outcome.bytes.empty()) << c.what;
+    // The master that keeps the old theme still leads to its part.
+    EXPECT_EQ(std::count(saved.outcome.removed.begin(), saved.outcome.removed.end(), std::string(kTheme)), 0) << c.what;
     const model::Deck back = read_deck_of(saved.outcome.bytes);
     ASSERT_EQ(back.masters.size(), 2u) << c.what;
     EXPECT_EQ(back.masters[0].themeId, wanted.masters[0].themeId) << c.what;
