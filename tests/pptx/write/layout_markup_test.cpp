@@ -11,6 +11,9 @@ namespace {
 
 using model::Placeholder;
 using model::PlaceholderKind;
+using markup::PlaceholderLook;
+using markup::write_placeholder_list_style;
+using markup::write_placeholder_shape;
 
 TEST(LayoutMarkup, PlaceholderShapesCarryTheirKindIdxBoxAndListStyle) {
   const markup::MarkupPrefixes prefixes = markup::default_prefixes();

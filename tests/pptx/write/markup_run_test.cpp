@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "markup_support.h"
-#include "pptx/write/markup_run.h"
+#include "pptx/markup/markup_run.h"
 
 namespace slides::pptx::markup {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "base/guids.h"
 #include "markup_support.h"
-#include "pptx/write/markup_lists.h"
-#include "pptx/write/markup_text.h"
+#include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_text.h"
 
 namespace slides::pptx::markup {
 namespace {

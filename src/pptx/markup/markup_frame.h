@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "model/element.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 
@@ -91,5 +91,9 @@ std::string graphic_frame_locks(const MarkupPrefixes& prefixes, bool no_select, 
 // The anchor and alignment words of text bodies and paragraphs.
 std::string_view anchor_token(model::TextAnchor anchor);
 std::string_view align_token(model::ParagraphAlign align);
+
+// One spacing element (lnSpc, spcBef or spcAft, named by `name`): a share of
+// the line as spcPct, points as spcPts.
+std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing);
 
 }  // namespace slides::pptx::markup
