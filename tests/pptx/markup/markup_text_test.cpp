@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "../write/markup_support.h"
 #include "base/guids.h"
-#include "markup_support.h"
 #include "pptx/markup/markup_lists.h"
 #include "pptx/markup/markup_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "markup_support.h"
+#include "../write/markup_support.h"
 #include "pptx/markup/markup_run.h"
 
 namespace slides::pptx::markup {

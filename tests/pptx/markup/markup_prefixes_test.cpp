@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "markup_support.h"
+#include "../write/markup_support.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_prefixes.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "markup_support.h"
+#include "../write/markup_support.h"
 #include "pptx/markup/markup_color.h"
 
 namespace slides::pptx::markup {
