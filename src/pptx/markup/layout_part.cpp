@@ -5,7 +5,6 @@
 #include "pptx/markup/markup_body.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
-#include "pptx/markup/markup_lists.h"
 #include "pptx/markup/markup_parts.h"
 
 namespace slides::pptx::markup {

@@ -1,7 +1,8 @@
 // The small fragments around every shape-tree item: transforms with rotation
 // and flips, the non-visual drawing properties (p:cNvPr with description,
-// hidden flag, click link and decorative extension), click links and the
-// locking element of each element kind.
+// hidden flag, click link and decorative extension), click links, the
+// locking element of each element kind, and the anchor, alignment and spacing
+// words of text bodies and paragraphs.
 #pragma once
 
 #include <cstdint>
