@@ -13,7 +13,8 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
   // A placeholder of the model's own that binds to a master placeholder
   // passing a look on shows that look; stating nothing keeps that binding.
-  if (!placeholder.provenance->passedOn &&
+  const model::PassedOnLook* read = package_look(placeholder);
+  if (read == nullptr &&
       document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
     return std::nullopt;
   }
@@ -21,15 +22,16 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   // placeholder's colour leaves the colour to it, as its slides draw it.
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
-  if (placeholder.provenance->passedOn && parent != nullptr && parent->provenance->passedOn) {
-    const model::TextStyle& own = placeholder.provenance->passedOn->style;
-    const model::TextStyle& passed = parent->provenance->passedOn->style;
+  const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr;
+  if (read != nullptr && parent_read != nullptr) {
+    const model::TextStyle& own = read->style;
+    const model::TextStyle& passed = parent_read->style;
     if (own.color == passed.color && own.colorTheme == passed.colorTheme) return std::nullopt;
   }
   // One that passes on a colour of its own (read from a package, or from a
   // design's layout) states that colour, which its slides show.
-  if (placeholder.provenance->passedOn && !placeholder.provenance->passedOn->colorUnstated) {
-    const model::TextStyle& own = placeholder.provenance->passedOn->style;
+  if (read != nullptr && !read->colorUnstated) {
+    const model::TextStyle& own = read->style;
     if (own.colorTheme) return catalogue::DesignInk(*own.colorTheme);
     return catalogue::DesignInk(own.color);
   }
@@ -46,7 +48,7 @@ double read_inherited_size(const model::Deck& deck, const model::Layout& layout,
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return pptx::kDefaultFontSize;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (parent->provenance->passedOn) return parent->provenance->passedOn->style.fontSize;
+    if (const model::PassedOnLook* read = package_look(*parent)) return read->style.fontSize;
     if (parent->fontSize) return *parent->fontSize;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -59,7 +61,7 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return model::ParagraphAlign::Left;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (parent->provenance->passedOn) return parent->provenance->passedOn->align;
+    if (const model::PassedOnLook* read = package_look(*parent)) return read->align;
     if (parent->align) return *parent->align;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -73,9 +75,9 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
 // slides draw that without it). Stating them would make the slides draw the
 // text style's values in place of the master placeholder's.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
-  const std::optional<model::PassedOnLook>& passed = placeholder.provenance->passedOn;
+  const model::PassedOnLook* passed = package_look(placeholder);
   const model::Master* master = catalogue::master_of_layout(deck, layout);
-  if (!passed || !placeholder.kind || master == nullptr) return;
+  if (passed == nullptr || !placeholder.kind || master == nullptr) return;
   const std::optional<model::LevelStyle> style =
       document::first_level_style(document::master_text_style_of(*master, *placeholder.kind));
   const std::optional<double> style_size = style ? style->size : std::nullopt;
@@ -115,11 +117,14 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
     // on (text direction, insets, autofit) where its master's does not give them.
     std::optional<model::TextBody> body;
     std::optional<model::TextBody> inherited;
-    if (placeholder.provenance->passedOn && placeholder.kind) {
-      body = placeholder.provenance->passedOn->body;
+    const model::PassedOnLook* read = package_look(placeholder);
+    if (read != nullptr && placeholder.kind) {
+      body = read->body;
       const model::Placeholder* parent =
           master != nullptr ? document::master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-      if (parent != nullptr && parent->provenance->passedOn) inherited = parent->provenance->passedOn->body;
+      if (const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr) {
+        inherited = parent_read->body;
+      }
     }
     out += markup::write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
                                            layout_placeholder_look(deck, layout, placeholder), body, inherited);

@@ -70,7 +70,7 @@ TreeNumbers tree_numbers(opc::XmlNode tree) {
 // passes on what a read gave it (the design's layout equal to the one read):
 // the shape's own text look is not the one the session shows.
 bool drops_read_look(const model::Placeholder& before, const model::Placeholder& now, bool redesigned) {
-  return redesigned && !now.provenance->passedOn && before.provenance->passedOn;
+  return redesigned && package_look(now) == nullptr && package_look(before) != nullptr;
 }
 
 std::optional<std::string> size_text(const model::Placeholder& placeholder) {
@@ -166,7 +166,8 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
 }  // namespace
 
 bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now) {
-  return !now.provenance->passedOn && before.provenance->passedOn && before.provenance->passedOn->drawn;
+  const model::PassedOnLook* read = package_look(before);
+  return package_look(now) == nullptr && read != nullptr && read->drawn;
 }
 
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,

@@ -209,7 +209,7 @@ SaveResult<void> write_twins(Run& run) {
     // whose placeholders show the looks its part passes on.
     const bool kept_as_read =
         std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                    [](const model::Placeholder& p) { return p.provenance->passedOn.has_value(); });
+                    [](const model::Placeholder& p) { return package_look(p) != nullptr; });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
         !core_reads_back(run, *twin, layout);

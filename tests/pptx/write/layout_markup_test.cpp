@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "opc/xml.h"
+#include "pptx/write/layout_patches.h"
 
 namespace slides::pptx {
 namespace {
@@ -36,6 +37,42 @@ TEST(LayoutMarkup, WholeLayoutPartsParseWithHostileNamesAndValues) {
   EXPECT_NE(plain.find(R"(" preserve="1"><p:cSld)"), std::string::npos) << plain;
   EXPECT_NE(plain.find("</p:grpSpPr></p:spTree>"), std::string::npos) << plain;
   EXPECT_NE(plain.find("<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>"), std::string::npos);
+}
+
+// The writer writes a placeholder as read only where a package's part held
+// its markup: one a design or the session made is written from its record
+// whatever looks it passes on, and replacing a read one that drew a geometry
+// of its own by one made here drops that geometry, looks or none.
+TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
+  model::PassedOnLook drawn;
+  drawn.drawn = model::PlaceholderVisual{};
+  enum class From { Nothing, Design, Package };
+  const auto placeholder = [&drawn](From from) {
+    model::Placeholder out;
+    out.kind = PlaceholderKind::Body;
+    if (from != From::Nothing) out.provenance->passedOn = drawn;
+    out.provenance->fromPackage = from == From::Package;
+    return out;
+  };
+  struct Case {
+    From before, now;
+    bool read_before, dropped;
+  };
+  const Case cases[] = {
+      {From::Package, From::Nothing, true, true},
+      {From::Package, From::Design, true, true},
+      {From::Package, From::Package, true, false},
+      {From::Design, From::Nothing, false, false},
+      {From::Design, From::Design, false, false},
+      {From::Nothing, From::Nothing, false, false},
+  };
+  for (const Case& c : cases) {
+    const model::Placeholder before = placeholder(c.before);
+    const model::Placeholder now = placeholder(c.now);
+    const int at = static_cast<int>(&c - cases);
+    EXPECT_EQ(package_look(before) != nullptr, c.read_before) << at;
+    EXPECT_EQ(drops_read_visual(before, now), c.dropped) << at;
+  }
 }
 
 }  // namespace
